@@ -1,0 +1,67 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# skyrend_library(<target> [DEPS <targets>...] [PUBLIC_DEPS ...])
+# One static library from every .cpp of the calling folder; includes resolve from the
+# repository root ("platform/vb/Basic.h").
+function(skyrend_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(srcs ${ARG_SOURCES})
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  if(ARG_DEPS)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# skyrend_test(<label> LIBS <targets>... [SOURCES ...])
+# One GoogleTest program test_<label> from every .cpp of the calling folder; each test
+# carries the ctest label <label>, so `ctest -L <label>` runs one area.
+function(skyrend_test label)
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(srcs ${ARG_SOURCES})
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  set(exe test_${label})
+  add_executable(${exe} ${srcs})
+  target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${exe} PRIVATE
+    SKYREND_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+    SKYREND_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    SKYREND_BIN_DIR="${SKYREND_BIN_DIR}"
+    SKYREND_PROGRAM_DIR="${SKYREND_PROGRAM_DIR}")
+  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${label} TIMEOUT 300)
+endfunction()
+
+# skyrend_bench(<name> LIBS <targets>... [SOURCES ...])
+function(skyrend_bench name)
+  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(srcs ${ARG_SOURCES})
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(bench_${name} ${srcs})
+  target_include_directories(bench_${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark Threads::Threads)
+  set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_compile_definitions(bench_${name} PRIVATE
+    SKYREND_SOURCE_DIR="${CMAKE_SOURCE_DIR}" SKYREND_PROGRAM_DIR="${SKYREND_PROGRAM_DIR}"
+    SKYREND_BIN_DIR="${SKYREND_BIN_DIR}")
+endfunction()
+
+# Programs users run live in the program folder (App.Path is the executable's folder);
+# developer tools go to bin/.
+function(skyrend_program target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SKYREND_PROGRAM_DIR})
+endfunction()
+function(skyrend_tool target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SKYREND_BIN_DIR})
+endfunction()
