@@ -37,11 +37,21 @@ Separators& Current() {
 
 }  // namespace
 
-char NumberFormat::DecimalSeparator() { return Current().decimal; }
-char NumberFormat::ThousandsSeparator() { return Current().thousands; }
-void NumberFormat::SetDecimalSeparator(char c) { Current().decimal = c; }
-void NumberFormat::SetThousandsSeparator(char c) { Current().thousands = c; }
-void NumberFormat::ResetFromEnvironment() { Current() = FromEnvironment(); }
+char NumberFormat::DecimalSeparator() {
+    return Current().decimal;
+}
+char NumberFormat::ThousandsSeparator() {
+    return Current().thousands;
+}
+void NumberFormat::SetDecimalSeparator(char c) {
+    Current().decimal = c;
+}
+void NumberFormat::SetThousandsSeparator(char c) {
+    Current().thousands = c;
+}
+void NumberFormat::ResetFromEnvironment() {
+    Current() = FromEnvironment();
+}
 
 NumberFormat::Scope::Scope(char decimal, char thousands)
     : oldDecimal_(DecimalSeparator()), oldThousands_(ThousandsSeparator()) {

@@ -6,7 +6,7 @@ namespace win32 {
 // conversion reads them here, so a test (or the program's own thousands-separator rule) can
 // change them without touching any system-wide setting.
 class NumberFormat {
-public:
+  public:
     static char DecimalSeparator();
     static char ThousandsSeparator();
     static void SetDecimalSeparator(char c);
@@ -16,13 +16,13 @@ public:
 
     // Sets separators for a scope and restores the previous ones on exit (tests).
     class Scope {
-    public:
+      public:
         explicit Scope(char decimal, char thousands = 0);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
-    private:
+      private:
         char oldDecimal_;
         char oldThousands_;
     };

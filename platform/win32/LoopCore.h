@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/win32/MessageLoop.h"
+
+namespace win32 {
+
+// The bookkeeping every MessageLoop shares: the timer table, the posted calls and the watched
+// descriptors, with the replace, kill, die-with-owner and no-self-re-entry rules. A loop
+// implementation supplies the clock and the waiting; it asks the core what is due and when.
+class LoopCore {
+  public:
+    using TimerId = MessageLoop::TimerId;
+    using Callback = MessageLoop::Callback;
+
+    void SetTimer(const void* owner, TimerId id, std::uint32_t periodMs, Callback callback,
+                  std::uint64_t nowMs);
+    bool KillTimer(const void* owner, TimerId id);
+    void KillTimersOf(const void* owner);
+    bool HasTimer(const void* owner, TimerId id) const;
+
+    void Post(Callback call);
+    bool HasPosted() const;
+
+    void WatchFd(int fd, Callback onReady);
+    void UnwatchFd(int fd);
+    std::vector<int> WatchedFds() const;
+
+    // The earliest moment a timer is due (a timer whose callback is running is left out).
+    std::optional<std::uint64_t> NextDue() const;
+
+    // Fires every timer due at nowMs once (earliest first), then reschedules it one period
+    // after nowMs. Returns how many fired.
+    int RunDueTimers(std::uint64_t nowMs);
+    // Fires the single earliest timer due at or before limitMs, as if the clock stood at its due
+    // moment (the caller advances its clock to *dueMs first through onDue). Returns false when
+    // none is due.
+    bool RunNextTimerUpTo(std::uint64_t limitMs, const std::function<void(std::uint64_t)>& onDue);
+    // Runs the calls posted so far (calls they post wait for the next turn). Returns how many ran.
+    int RunPosted();
+    // Polls the watched descriptors without waiting (timeoutMs = 0) or up to timeoutMs, and
+    // calls the ready ones. A wake descriptor (>= 0) is polled too and drained, not called.
+    // Returns how many callbacks ran.
+    int PollFds(int timeoutMs, int wakeFd = -1);
+
+  private:
+    struct Timer {
+        std::uint32_t periodMs = 0;
+        std::uint64_t dueMs = 0;
+        std::shared_ptr<Callback> callback;
+        std::shared_ptr<bool> running;
+        std::uint64_t generation = 0;
+    };
+    struct Watch {
+        std::shared_ptr<Callback> callback;
+        std::shared_ptr<bool> running;
+    };
+    using Key = std::pair<const void*, TimerId>;
+
+    void Fire(const Key& key, std::uint64_t nowMs);
+
+    std::map<Key, Timer> timers_;
+    std::uint64_t generation_ = 0;
+    std::map<int, Watch> watches_;
+    mutable std::mutex postedMutex_;
+    std::deque<Callback> posted_;
+};
+
+}  // namespace win32

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace win32 {
+
+// The private-profile (ini) functions with the behaviour Windows gives them. File names are
+// Windows paths (translated through win32::Path); text is Windows-1252 bytes. A missing file
+// reads as empty; failures to write are reported only through the result, as on Windows.
+//
+// The "buffer size" is the size of the caller's buffer in characters, terminator included: a
+// value longer than size - 1 characters comes back cut to size - 1; a list (NUL-separated
+// names) that does not fit is cut so that it still ends in two NULs within the buffer.
+inline constexpr std::size_t kDefaultProfileBuffer = 256;
+
+// section = nullopt: the section names; key = nullopt: the key names of the section. Lists come
+// back as names each followed by one NUL (the buffer's final extra NUL is not part of the
+// string). Otherwise the trimmed value (one pair of surrounding quotes dropped), or the default
+// (trailing blanks removed) when the file, section or key is missing.
+std::string GetPrivateProfileString(const std::optional<std::string>& section,
+                                    const std::optional<std::string>& key,
+                                    const std::string& defaultValue, std::size_t bufferSize,
+                                    const std::string& fileName);
+
+// The common form: a 256-character buffer.
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue, const std::string& fileName);
+
+// value = nullopt deletes the key; key = nullopt deletes the whole section; section = nullopt
+// only drops cached copies of the file. Returns false when the file could not be written.
+bool WritePrivateProfileString(const std::optional<std::string>& section,
+                               const std::optional<std::string>& key,
+                               const std::optional<std::string>& value,
+                               const std::string& fileName);
+
+// The section's "key=value" lines, each followed by one NUL, cut to the buffer as lists are.
+std::string GetPrivateProfileSection(const std::string& section, std::size_t bufferSize,
+                                     const std::string& fileName);
+
+// Replaces the section's lines with the given NUL-separated "key=value" lines (a final NUL or
+// the double NUL ending is allowed); creates the section when missing.
+bool WritePrivateProfileSection(const std::string& section, const std::string& lines,
+                                const std::string& fileName);
+
+// Convenience forms of the lists above, without the buffer limit.
+std::vector<std::string> GetPrivateProfileSectionNames(const std::string& fileName);
+std::vector<std::string> GetPrivateProfileKeys(const std::string& section,
+                                               const std::string& fileName);
+
+// Forgets every parsed file kept for fast reading (the next read goes to the disk).
+void FlushPrivateProfileCache();
+
+}  // namespace win32
