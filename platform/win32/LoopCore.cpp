@@ -1,0 +1,203 @@
+#include "platform/win32/LoopCore.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <tuple>
+
+namespace win32 {
+
+namespace {
+
+// The lowest period a window timer takes; shorter ones are raised to it.
+constexpr std::uint32_t kMinimumPeriodMs = 10;
+
+// Marks a callback as running for its lifetime, also when it throws.
+class RunningFlag {
+  public:
+    explicit RunningFlag(std::shared_ptr<bool> flag) : flag_(std::move(flag)) { *flag_ = true; }
+    ~RunningFlag() { *flag_ = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+  private:
+    std::shared_ptr<bool> flag_;
+};
+
+}  // namespace
+
+void LoopCore::SetTimer(const void* owner, TimerId id, std::uint32_t periodMs, Callback callback,
+                        std::uint64_t nowMs) {
+    Timer t;
+    t.periodMs = std::max(periodMs, kMinimumPeriodMs);
+    t.dueMs = nowMs + t.periodMs;
+    t.callback = std::make_shared<Callback>(std::move(callback));
+    t.generation = ++generation_;
+    auto it = timers_.find({owner, id});
+    // A timer replaced from inside its own callback keeps the running mark, so a nested loop
+    // still cannot re-enter that callback.
+    t.running = it != timers_.end() ? it->second.running : std::make_shared<bool>(false);
+    timers_[{owner, id}] = std::move(t);
+}
+
+bool LoopCore::KillTimer(const void* owner, TimerId id) {
+    return timers_.erase({owner, id}) > 0;
+}
+
+void LoopCore::KillTimersOf(const void* owner) {
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (it->first.first == owner)
+            it = timers_.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool LoopCore::HasTimer(const void* owner, TimerId id) const {
+    return timers_.count({owner, id}) > 0;
+}
+
+void LoopCore::Post(Callback call) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(call));
+}
+
+bool LoopCore::HasPosted() const {
+    std::lock_guard lock(postedMutex_);
+    return !posted_.empty();
+}
+
+void LoopCore::WatchFd(int fd, Callback onReady) {
+    Watch w;
+    w.callback = std::make_shared<Callback>(std::move(onReady));
+    auto it = watches_.find(fd);
+    w.running = it != watches_.end() ? it->second.running : std::make_shared<bool>(false);
+    watches_[fd] = std::move(w);
+}
+
+void LoopCore::UnwatchFd(int fd) {
+    watches_.erase(fd);
+}
+
+std::vector<int> LoopCore::WatchedFds() const {
+    std::vector<int> fds;
+    for (const auto& [fd, w] : watches_) fds.push_back(fd);
+    return fds;
+}
+
+std::optional<std::uint64_t> LoopCore::NextDue() const {
+    std::optional<std::uint64_t> next;
+    for (const auto& [key, t] : timers_)
+        if (!*t.running && (!next || t.dueMs < *next)) next = t.dueMs;
+    return next;
+}
+
+void LoopCore::Fire(const Key& key, std::uint64_t nowMs) {
+    auto it = timers_.find(key);
+    if (it == timers_.end() || *it->second.running) return;
+    Timer& t = it->second;
+    t.dueMs = nowMs + t.periodMs;
+    // Copies: the callback may kill or replace its own timer.
+    std::shared_ptr<Callback> callback = t.callback;
+    RunningFlag mark(t.running);
+    if (*callback) (*callback)();
+}
+
+int LoopCore::RunDueTimers(std::uint64_t nowMs) {
+    std::vector<std::tuple<std::uint64_t, std::uint64_t, Key>> due;
+    for (const auto& [key, t] : timers_)
+        if (!*t.running && t.dueMs <= nowMs) due.emplace_back(t.dueMs, t.generation, key);
+    std::sort(due.begin(), due.end());
+    int fired = 0;
+    for (const auto& [dueMs, generation, key] : due) {
+        auto it = timers_.find(key);
+        // Killed, or set afresh, by an earlier callback of this turn.
+        if (it == timers_.end() || it->second.generation != generation || it->second.dueMs > nowMs)
+            continue;
+        Fire(key, nowMs);
+        ++fired;
+    }
+    return fired;
+}
+
+bool LoopCore::RunNextTimerUpTo(std::uint64_t limitMs,
+                                const std::function<void(std::uint64_t)>& onDue) {
+    const Key* best = nullptr;
+    const Timer* bestTimer = nullptr;
+    for (const auto& [key, t] : timers_) {
+        if (*t.running || t.dueMs > limitMs) continue;
+        if (!bestTimer || t.dueMs < bestTimer->dueMs ||
+            (t.dueMs == bestTimer->dueMs && t.generation < bestTimer->generation)) {
+            best = &key;
+            bestTimer = &t;
+        }
+    }
+    if (!best) return false;
+    Key key = *best;
+    std::uint64_t dueMs = bestTimer->dueMs;
+    if (onDue) onDue(dueMs);
+    Fire(key, dueMs);
+    return true;
+}
+
+int LoopCore::RunPosted() {
+    std::deque<Callback> batch;
+    {
+        std::lock_guard lock(postedMutex_);
+        batch.swap(posted_);
+    }
+    int ran = 0;
+    while (!batch.empty()) {
+        Callback call = std::move(batch.front());
+        batch.pop_front();
+        try {
+            if (call) call();
+        } catch (...) {
+            // The calls not yet run keep their turn ahead of anything posted meanwhile.
+            std::lock_guard lock(postedMutex_);
+            posted_.insert(posted_.begin(), std::make_move_iterator(batch.begin()),
+                           std::make_move_iterator(batch.end()));
+            throw;
+        }
+        ++ran;
+    }
+    return ran;
+}
+
+int LoopCore::PollFds(int timeoutMs, int wakeFd) {
+    std::vector<pollfd> fds;
+    for (const auto& [fd, w] : watches_)
+        if (!*w.running) fds.push_back({fd, POLLIN, 0});
+    if (wakeFd >= 0) fds.push_back({wakeFd, POLLIN, 0});
+    if (fds.empty()) return 0;
+    int n;
+    do {
+        n = ::poll(fds.data(), fds.size(), timeoutMs);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return 0;
+    int ran = 0;
+    for (const pollfd& p : fds) {
+        if (p.revents == 0) continue;
+        if (p.fd == wakeFd) {
+            std::uint64_t drained;
+            [[maybe_unused]] ssize_t r = ::read(wakeFd, &drained, sizeof drained);
+            continue;
+        }
+        auto it = watches_.find(p.fd);
+        if (it == watches_.end() || *it->second.running) continue;
+        if (p.revents & POLLNVAL) {
+            // Closed without being unwatched: nothing can ever be read from it.
+            watches_.erase(it);
+            continue;
+        }
+        std::shared_ptr<Callback> callback = it->second.callback;
+        RunningFlag mark(it->second.running);
+        if (*callback) (*callback)();
+        ++ran;
+    }
+    return ran;
+}
+
+}  // namespace win32
