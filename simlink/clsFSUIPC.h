@@ -138,19 +138,22 @@ class clsFSUIPC {
         int32_t offset;
         int32_t count;
         int32_t position;   // of the record header in the view
+        int32_t token;      // what the destination field says (0: no copy)
         void* destination;  // reads only
     };
 
     bool QueueRecord(int32_t kind, int32_t offset, int32_t count, const void* data,
                      void* destination, int32_t& dwresult);
     bool DeliverReplies(int32_t& dwresult);
+    void WriteValue(int32_t offset, int32_t count, int32_t value, int32_t& dwresult);
     void BuildTables();
     // Failure actions of the single reads and writes.
     [[noreturn]] void ReadingFailed(int32_t code);
     void WritingFailed(int32_t code);
     [[noreturn]] void ProcessFailed(int32_t code, bool blank);
 
-    std::vector<Request> requests_;
+    std::vector<Request> requests_;  // queued since the last send
+    std::vector<Request> batch_;     // the batch being sent
     std::vector<std::string> errorTexts_;
     std::vector<std::string> simNames_;
     std::string moduleName_;

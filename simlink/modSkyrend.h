@@ -12,31 +12,24 @@
 // around it (log, status bar, main window, message boxes, timers, the end of the program).
 namespace simlink {
 
-// What the link asks of its host program. The shell wires these to its log, status bar, main
-// window and message loop; tests wire them to recorders and a manual loop. Every hook left
-// empty does nothing, except End, which ends the process.
+// What the link asks of its host program beyond the message loop and the UI service of
+// platform/win32 (timers, DoEvents, Sleep and message boxes go through win32::Loop() and
+// win32::Ui()). The shell wires these to its log, status bar and main window; tests wire them
+// to recorders. A hook left empty does nothing, except End, which then ends the process.
 struct SimLinkHost {
     std::function<void(const std::string& line)> WriteLog;
     std::function<void(int16_t panel, const std::string& text)> SetStatusText;
-    // A message box with the critical icon and an OK button.
-    std::function<void(const std::string& text, const std::string& title)> CriticalBox;
     std::function<void(const std::string& caption)> SetMainCaption;
     std::function<void()> HideMainWindow;
-    // Lets the program process its pending messages (the readiness wait calls it).
-    std::function<void()> DoEvents;
-    // Blocks the UI thread (retry pauses, the readiness wait); std::this_thread when empty.
-    std::function<void(int32_t ms)> Sleep;
-    // Window timers keyed by (owner, id); setting a running one replaces it.
-    std::function<void(uintptr_t owner, int32_t id, int32_t ms, std::function<void()> tick)>
-        SetTimer;
-    std::function<void(uintptr_t owner, int32_t id)> KillTimer;
+    // Shows the main window (its status bar and Exit) while the link waits for the simulator.
+    std::function<void()> ShowMainWindow;
     // True once the user asked to leave (Exit) while the link waits for the simulator.
     std::function<bool()> ExitRequested;
-    // Ends the program at once, with no shut-down sequence. Empty: the process exits.
+    // Ends the program at once, with no shut-down sequence.
     std::function<void()> End;
     // Timer owners: the main window (data clock) and the panel window (panel timer).
-    uintptr_t MainWindow = 1;
-    uintptr_t PanelWindow = 2;
+    const void* MainWindow = &MainWindow;
+    const void* PanelWindow = &PanelWindow;
     // Product name and version for the main window's caption.
     std::string ProductName = "Skyrend_Single";
     int32_t VersionMajor = 1;
@@ -53,7 +46,9 @@ struct ProgramEnded : std::exception {
 // The link's services, for the link itself and its read sets.
 void WriteLog(const std::string& line);
 void SetStatusText(int16_t panel, const std::string& text);
+// A message box with the critical icon and an OK button.
 void CriticalBox(const std::string& text, const std::string& title);
+// Blocks the UI thread through the message loop (a manual loop in tests just moves its clock).
 void SleepMs(int32_t ms);
 void StopDataClock();   // timer id 0 on the main window
 void StopPanelTimer();  // timer id 0 on the panel window
