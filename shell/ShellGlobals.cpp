@@ -1,0 +1,78 @@
+#include "shell/ShellGlobals.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace shell {
+
+namespace {
+
+std::unique_ptr<Globals>& Instance() {
+    static std::unique_ptr<Globals> g = std::make_unique<Globals>();
+    return g;
+}
+
+std::function<void(int)>& EndHook() {
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+bool IsCommandLetter(const std::string& item) {
+    return item == "A" || item == "E" || item == "P" || item == "T";
+}
+
+}  // namespace
+
+Globals& G() {
+    return *Instance();
+}
+
+void ResetGlobals() {
+    Instance() = std::make_unique<Globals>();
+}
+
+std::string PollPrefix() {
+    int port = G().ClientPort;
+    int digit = (port < 0 ? -port : port) % 10;
+    return "p" + std::to_string(digit);
+}
+
+void AppendPollMessage(const std::string& tokens) {
+    std::string& msg = G().PollMessage;
+    msg += tokens;
+    if (msg.size() <= kPollMessageLimit) return;
+    // Keep the prefix and the newest tokens: drop items from the front until the rest fits,
+    // then up to the next command letter so no token loses its head.
+    const size_t prefixEnd = std::min<size_t>(2, msg.size());
+    std::string prefix = msg.substr(0, prefixEnd);
+    std::string body = msg.substr(prefixEnd);
+    size_t pos = 0;
+    while (pos < body.size() && prefix.size() + body.size() - pos > kPollMessageLimit) {
+        size_t blank = body.find(' ', pos);
+        pos = blank == std::string::npos ? body.size() : blank + 1;
+    }
+    while (pos < body.size()) {
+        size_t blank = body.find(' ', pos);
+        std::string item =
+            body.substr(pos, blank == std::string::npos ? std::string::npos : blank - pos);
+        if (IsCommandLetter(item)) break;
+        pos = blank == std::string::npos ? body.size() : blank + 1;
+    }
+    msg = prefix + body.substr(pos);
+}
+
+void EndProgram(int code) {
+    if (EndHook()) EndHook()(code);
+    std::exit(code);
+}
+
+void SetEndProgramHook(std::function<void(int)> hook) {
+    EndHook() = std::move(hook);
+}
+
+void EndProgramThrows() {
+    SetEndProgramHook([](int code) { throw ProgramEnded{code}; });
+}
+
+}  // namespace shell

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/vb/Variant.h"
+#include "platform/win32/UiService.h"
+
+namespace shell {
+
+// The program's product name and version, as captions, messages and the peer's hello see them.
+inline constexpr const char* kProductName = "Skyrend";
+inline constexpr const char* kProgramTitle = "Skyrend_Single";
+inline constexpr int kVersionMajor = 1;
+inline constexpr int kVersionMinor = 0;
+inline constexpr int kVersionRevision = 0;
+
+// The client's settings, read from Avionel.ini and the panel file and kept for the whole run.
+struct ClientSettingGlobals {
+    std::string CockpitName;
+    std::string CockpitFolder;  // program folder + "\Cockpits\" + CockpitName + "\"
+    std::string PreviousCockpitFolder;
+    std::string PanelFile;     // base name; the file is CockpitFolder + PanelFile + ".ini"
+    std::string GaugesFolder;  // "gauges" + last character of PanelFile (with "\" after a choice)
+    std::string ClientIdent;
+    int16_t PanelOn = 1;
+    int16_t PanelEngines = 0;
+    int32_t PanelWidth = 15360;  // twips
+    int32_t PanelHeight = 11520;
+    int32_t PanelTop = 0;
+    int32_t PanelLeft = 0;
+    int32_t MainTop = 0;
+    int32_t MainLeft = 0;
+    int16_t ProcSpeed = 99;  // MHz; 99 asks for the measured clock
+    int32_t PanelTimerMs = 100;
+    int16_t LockControls = 0;
+    int16_t NoBorder = 0;
+    int16_t AllowRemoteSwitching = 0;
+    int16_t KeyCommandsOn = 0;
+};
+
+// The colour tables the panel set-up dialog picks from; entries are COLORREF values.
+struct PaletteColors {
+    std::array<win32::ColorRef, 13> PanelDayColors{};
+    std::array<win32::ColorRef, 13> FrameDayColors{};
+    std::array<win32::ColorRef, 13> PanelNightColors{};
+    std::array<win32::ColorRef, 13> FrameNightColors{};
+    std::array<win32::ColorRef, 5> GaugeDayColors{};
+    std::array<win32::ColorRef, 5> GaugeNightColors{};
+};
+
+// One row of the key command table: command code, key code, description, unused field.
+using KeyCommandRow = std::array<vb::Variant, 4>;
+
+// The FMC master's share as the panel window knows it; kept for the whole run, also while the
+// panel window is unloaded.
+struct FmcLink {
+    std::string FMC;       // master's host name as typed
+    std::string FMCShare;  // "\\" + host + "\Avionel\FMS\"
+    std::string FMCFile;   // "ND_" + master's host name in capitals
+    std::string NDFile;    // "ND_" + this PC's host name in capitals
+    bool HasMaster = false;
+    bool IsMaster = false;
+};
+
+// The longest PollMessage kept while no tick collects it: one datagram's worth.
+inline constexpr std::size_t kPollMessageLimit = 2048;
+
+// Program-wide values of the shell, in one place so a test can start from a fresh set.
+struct Globals {
+    ClientSettingGlobals ClientSettings;
+    PaletteColors Palette;
+    FmcLink Fmc;
+    std::vector<KeyCommandRow> KeyCommandTable;
+
+    std::string FieldSeparator = " ";
+    bool SingleMode = false;
+    std::string TextPath;  // program folder + "\txt"; empty until the main window loads
+
+    // Locale separators (the thousands-separator rule stays inside our own conversions).
+    std::string DecimalSeparator;
+    bool SeparatorsChanged = false;
+    std::string SavedThousandSeparator;
+
+    // UDP link with the simulator-side peer.
+    std::string ServerMessage;
+    bool PeerConnected = false;
+    std::string PendingCommand;
+    std::string PollMessage = "p0";
+    int16_t ClientPort = 0;
+    int16_t TalkInterval = 0;
+    int16_t FlapDetentCount = 0;
+
+    // Panel clock kept by the panel's frame intake.
+    float PanelClockHours = 0;
+    int16_t PanelClockMinutes = 0;
+    int16_t PanelClockSeconds = 0;
+};
+
+Globals& G();
+// Starts from a fresh set of values (tests).
+void ResetGlobals();
+
+// The PollMessage prefix: "p" + the last digit of the client port.
+std::string PollPrefix();
+// Appends stick tokens to PollMessage, dropping whole oldest tokens beyond kPollMessageLimit.
+void AppendPollMessage(const std::string& tokens);
+
+// Ends the program at once (no shut-down sequence). The hook lets tests survive it: a hook
+// that returns still ends the process; a hook that throws unwinds to the test.
+[[noreturn]] void EndProgram(int code = 0);
+void SetEndProgramHook(std::function<void(int)> hook);
+
+// Thrown by the test hook that EndProgramThrows() installs.
+struct ProgramEnded {
+    int code;
+};
+// Installs a hook that throws ProgramEnded (tests).
+void EndProgramThrows();
+
+}  // namespace shell

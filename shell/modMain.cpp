@@ -1,0 +1,245 @@
+// The file, log, dialog and exchange-file routines of modMain.
+#include "shell/modMain.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/vb/Conversions.h"
+#include "platform/vb/FileIO.h"
+#include "platform/vb/Strings.h"
+#include "platform/win32/NumberFormat.h"
+#include "platform/win32/Path.h"
+#include "platform/win32/System.h"
+#include "platform/win32/UiService.h"
+#include "shell/ShellGlobals.h"
+#include "shell/modClient.h"
+
+namespace fs = std::filesystem;
+
+namespace modMain {
+
+namespace {
+
+// Windows-style wildcard match, letter case ignored.
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+    size_t p = 0, n = 0, star = std::string::npos, mark = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() &&
+            (pattern[p] == '?' || vb::UCaseChar(pattern[p]) == vb::UCaseChar(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    // "*.*" also matches names without a dot, as a folder listing does.
+    if (p < pattern.size() && pattern.substr(p) == ".*") p = pattern.size();
+    return p == pattern.size();
+}
+
+bool IsHiddenName(const std::string& name) {
+    return !name.empty() && name[0] == '.';
+}
+
+}  // namespace
+
+std::string LogFilePath() {
+    std::string text = shell::G().TextPath;
+    if (text.empty()) text = win32::App::Path() + "\\txt";
+    return text + "\\log.txt";
+}
+
+void WriteLog(const std::string& text) {
+    try {
+        std::string native = win32::Path::Native(LogFilePath());
+        if (native.empty()) return;
+        std::FILE* f = std::fopen(native.c_str(), "ab");
+        if (!f) return;
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fwrite("\r\n", 1, 2, f);
+        std::fclose(f);
+    } catch (...) {
+        // The log is best effort: a line that cannot be written is dropped.
+    }
+}
+
+bool FileExists(const std::string& path) {
+    std::string name;
+    std::string folder = SplitPath(path, name);
+    if (name.empty()) return false;
+    bool wild = name.find_first_of("*?") != std::string::npos;
+    std::error_code ec;
+    if (!wild) {
+        std::string native = win32::Path::Native(path);
+        if (native.empty()) return false;
+        return fs::is_regular_file(native, ec) && !IsHiddenName(fs::path(native).filename());
+    }
+    std::string nativeFolder = win32::Path::Native(folder.empty() ? "." : folder);
+    if (nativeFolder.empty() || !fs::is_directory(nativeFolder, ec)) return false;
+    for (const auto& entry : fs::directory_iterator(nativeFolder, ec)) {
+        std::string entryName = entry.path().filename().string();
+        if (IsHiddenName(entryName) || !entry.is_regular_file(ec)) continue;
+        if (WildcardMatch(name, entryName)) return true;
+    }
+    return false;
+}
+
+std::string TrimToFileName(const std::string& path) {
+    size_t p = path.rfind('\\');
+    if (p == std::string::npos) return path;
+    return path.substr(p + 1);
+}
+
+std::string SplitPath(const std::string& path, std::string& name) {
+    size_t p = path.rfind('\\');
+    if (p == std::string::npos) {
+        name = path;
+        return "";
+    }
+    name = path.substr(p + 1);
+    return path.substr(0, p + 1);
+}
+
+std::string MyDocumentsFolder() {
+    return win32::GetKnownFolder(win32::KnownFolder::Documents);
+}
+
+std::string CommonFilesFolder() {
+    return win32::GetKnownFolder(win32::KnownFolder::CommonFiles);
+}
+
+void OpenDocument(const std::string& file) {
+    int result = win32::ShellExecute("open", file);
+    if (result <= 30) {
+        win32::MsgBox(
+            "Problem running your web browser. "
+            "You should check that your browser is correctly installed.  (Error " +
+                std::to_string(result) + ")",
+            win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation, "Browser Unavailable");
+    } else if (result == win32::kShellNoAssociation) {
+        win32::MsgBox(win32::App::Title() + " could not find a file association for " + file +
+                          " on your system. You should check that your browser "
+                          "is correctly installed and associated with this type of file.",
+                      win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation,
+                      "Browser Unavailable");
+    }
+}
+
+bool ChooseBackColor(int32_t& backColor) {
+    std::optional<win32::ColorRef> chosen = win32::Ui().ChooseColor(win32::RGB(0, 0, 128));
+    if (!chosen) return false;
+    backColor = *chosen;
+    return true;
+}
+
+namespace {
+
+// The filter as the dialog takes it: every "|" and ";" a NUL, a closing NUL, then the fixed
+// "All Files" entry.
+std::string DialogFilter(const std::string& filter) {
+    std::string out;
+    for (char c : filter) out += (c == '|' || c == ';') ? '\0' : c;
+    if (out.empty() || out.back() != '\0') out += '\0';
+    out += std::string("All Files (*.*)") + '\0' + "*.*" + '\0';
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> OpenFileFilterEntries(const std::string& filter) {
+    return win32::FileFilterPairs(DialogFilter(filter));
+}
+
+std::string ShowOpenFileDialog(std::string& initialFolder, std::string& filter,
+                               std::string& title) {
+    win32::FileDialogRequest request;
+    request.filter = DialogFilter(filter);
+    request.initialFolder = initialFolder;
+    request.title = title;
+    std::string chosen = vb::Trim(win32::Ui().GetOpenFileName(request));
+    if (!chosen.empty() && chosen.back() == '\0') chosen.pop_back();
+    return chosen;
+}
+
+int32_t SelectListIndex(int32_t value, std::vector<int32_t>& list) {
+    if (value < 12) return value;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] == value) return static_cast<int32_t>(i);
+    if (list.empty()) list.resize(1);
+    list[0] = value;
+    return 0;
+}
+
+std::string GetDecimalSeparator() {
+    char c = win32::NumberFormat::DecimalSeparator();
+    return c ? std::string(1, c) : std::string();
+}
+
+// --- FMS share files --------------------------------------------------------------------------
+
+namespace {
+
+// The native path of a file in the master's share, or "" when no share is known or the name
+// would leave the share folder.
+std::string ShareFilePath(const std::string& name) {
+    const shell::FmcLink& fmc = shell::G().Fmc;
+    if (fmc.FMC.empty() || !win32::Path::IsValidShareName(fmc.FMC)) return "";
+    std::string folder = "\\\\" + fmc.FMC + "\\Avionel\\FMS\\";
+    std::optional<std::string> native = win32::Path::InsideFolder(folder, name);
+    return native ? *native : "";
+}
+
+}  // namespace
+
+void WriteFmsShareFile(const std::string& name, const std::string& value) {
+    try {
+        std::string target = ShareFilePath(name);
+        if (target.empty()) return;
+        // Readers on other PCs must never see a half-written or missing file: write beside
+        // it and rename over it.
+        static std::atomic<unsigned> counter{0};
+        std::string temp =
+            target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            if (!out) return;
+            out << value << "\r\n";
+            out.close();
+            if (!out) {
+                std::error_code ec;
+                fs::remove(temp, ec);
+                return;
+            }
+        }
+        std::error_code ec;
+        fs::rename(temp, target, ec);
+        if (ec) fs::remove(temp, ec);
+    } catch (...) {
+        // A lost exchange value is not reported.
+    }
+}
+
+std::string ReadFmsShareFile(const std::string& name) {
+    try {
+        std::string path = ShareFilePath(name);
+        if (path.empty()) return "";
+        vb::ListReader reader = vb::ListReader::FromFile(path);
+        if (reader.Eof()) return "";
+        return reader.InputString();
+    } catch (...) {
+        return "";
+    }
+}
+
+}  // namespace modMain

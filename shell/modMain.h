@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace forms {
+class ComboBox;
+}
+
+namespace modMain {
+
+// --- Log and files -------------------------------------------------------------------------
+
+// Appends the text as one line (CR LF) to txt\log.txt of the text folder. Never throws: a
+// log that cannot be written (missing or read-only txt folder) loses the line, not the run.
+void WriteLog(const std::string& text);
+
+// The log file's path as the program builds it (TextPath + "\log.txt").
+std::string LogFilePath();
+
+// True when an ordinary file matches the path; wildcards match as in a folder listing.
+bool FileExists(const std::string& path);
+
+// The text after the last "\"; the whole path when it holds none.
+std::string TrimToFileName(const std::string& path);
+
+// The folder part up to and including the last "\"; name receives the rest.
+std::string SplitPath(const std::string& path, std::string& name);
+
+// The user's documents folder; empty when it cannot be told.
+std::string MyDocumentsFolder();
+
+// The common-files folder; empty when it cannot be told.
+std::string CommonFilesFolder();
+
+// Opens a document with the desktop's "open" action; failures are reported with the
+// browser messages.
+void OpenDocument(const std::string& file);
+
+// --- Dialogs and lists ---------------------------------------------------------------------
+
+// Shows the colour dialog starting on dark blue. On OK sets backColor to the choice and
+// returns true; on Cancel leaves it and returns false.
+bool ChooseBackColor(int32_t& backColor);
+
+// The file-open dialog with a filter given as "description|pattern|..." (or ";"); returns the
+// chosen path or the empty text.
+std::string ShowOpenFileDialog(std::string& initialFolder, std::string& filter, std::string& title);
+
+// The filter entries (description, pattern) that ShowOpenFileDialog offers for a filter text.
+std::vector<std::pair<std::string, std::string>> OpenFileFilterEntries(const std::string& filter);
+
+// Selects the box entry that stands for the value: below 12 the value is the index; else the
+// first equal entry of the list; else the value is stored into entry 0 and 0 is selected.
+void SelectListValue(int32_t value, std::vector<int32_t>& list, forms::ComboBox& box);
+// The index SelectListValue selects (and the list change it makes), without a box.
+int32_t SelectListIndex(int32_t value, std::vector<int32_t>& list);
+
+// --- Locale --------------------------------------------------------------------------------
+
+// The user's decimal separator as text; empty when none is set.
+std::string GetDecimalSeparator();
+
+// --- Numbers and text ----------------------------------------------------------------------
+
+float FahrenheitToCelsius(float t);
+float CelsiusToFahrenheit(float t);
+// Radians; arguments outside -1..1 are pulled inside and written back.
+double ArcCos(double& x);
+// Radians; 1 and -1 give +-pi/2; values a rounding error outside the range are pulled in as
+// ArcCos does; anything further outside gives 0, which the drift-angle display relies on.
+double ArcSin(double x);
+float TextCenterOffset(const std::string& text, float width, const float& base);
+// Sorts entries 1..count of the list ascending with a diminishing-gap insertion sort seeded
+// by the caller's gap, which is halved to 0 and left there.
+void SortAngles(std::vector<float>& list, float& gap, int16_t& count);
+// Shortest text of a Single with "." as decimal separator.
+std::string NumToDotText(float x);
+
+std::string ReplaceAll(const std::string& text, char find, const std::string& replacement);
+std::string NextField(std::string& line, char separator);
+std::string TextAfter(const std::string& text, char separator);
+
+// --- Key command table, panel timer and FMS share files: see modMain.cpp ----------------
+
+void LoadKeyConfig();
+void PanelTimerProc();
+void WriteFmsShareFile(const std::string& name, const std::string& value);
+std::string ReadFmsShareFile(const std::string& name);
+
+}  // namespace modMain
