@@ -1,0 +1,372 @@
+// Textures from image files, with the decode cache, the D3DX resampling filters and the colour
+// key; empty textures; render-to-surface.
+
+#include <stb/stb_image.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "platform/d3d8/D3DX.h"
+
+namespace d3d8 {
+
+namespace {
+
+struct Decoded {
+    uint32_t width = 0, height = 0;
+    bool hasAlpha = false;
+    std::vector<D3DCOLOR> pixels;  // ARGB
+};
+
+struct FileStamp {
+    int64_t size = -1;
+    int64_t mtimeNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+struct DecodedEntry {
+    FileStamp stamp;
+    std::shared_ptr<const Decoded> image;
+};
+
+using ResultKey = std::tuple<std::string, uint32_t, uint32_t, uint32_t, D3DCOLOR>;
+struct ResultEntry {
+    FileStamp stamp;
+    std::shared_ptr<const std::vector<D3DCOLOR>> pixels;
+};
+
+// The cache holds at most this many bytes of resampled pixels; past it the resampled results
+// are dropped (the decoded files stay: they are what is costly to make again).
+constexpr size_t ResultCacheLimit = size_t(256) << 20;
+
+struct Cache {
+    std::mutex mutex;
+    std::map<std::string, DecodedEntry> decoded;
+    std::map<ResultKey, ResultEntry> results;
+    size_t resultBytes = 0;
+    uint64_t decodeCount = 0;
+};
+
+Cache& TheCache() {
+    static Cache c;
+    return c;
+}
+
+bool Stamp(const std::string& path, FileStamp& out) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    out.size = int64_t(st.st_size);
+    out.mtimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+std::shared_ptr<const Decoded> DecodeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Error(D3DERR_NOTFOUND, "cannot read image file " + path);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (bytes.empty() || bytes.size() > size_t(INT32_MAX))
+        throw Error(D3DXERR_INVALIDDATA, "empty or oversized image file " + path);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data =
+        stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (!data) {
+        throw Error(D3DXERR_INVALIDDATA, "cannot decode image file " + path + ": " +
+                                             (stbi_failure_reason() ? stbi_failure_reason() : ""));
+    }
+    auto d = std::make_shared<Decoded>();
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+        stbi_image_free(data);
+        throw Error(D3DXERR_INVALIDDATA, "image size out of range in " + path);
+    }
+    d->width = uint32_t(w);
+    d->height = uint32_t(h);
+    d->hasAlpha = channels == 2 || channels == 4;
+    d->pixels.resize(size_t(w) * h);
+    for (size_t i = 0; i < d->pixels.size(); ++i) {
+        const unsigned char* p = data + i * 4;
+        d->pixels[i] =
+            (D3DCOLOR(p[3]) << 24) | (D3DCOLOR(p[0]) << 16) | (D3DCOLOR(p[1]) << 8) | p[2];
+    }
+    stbi_image_free(data);
+    return d;
+}
+
+std::shared_ptr<const Decoded> LoadDecoded(const std::string& path, FileStamp& stamp) {
+    if (!Stamp(path, stamp)) throw Error(D3DERR_NOTFOUND, "image file not found: " + path);
+    Cache& c = TheCache();
+    {
+        std::lock_guard<std::mutex> lock(c.mutex);
+        auto it = c.decoded.find(path);
+        if (it != c.decoded.end() && it->second.stamp == stamp) return it->second.image;
+    }
+    auto image = DecodeFile(path);
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.decoded[path] = DecodedEntry{stamp, image};
+    ++c.decodeCount;
+    return image;
+}
+
+// One output sample: source indices and their weights (summing to 1).
+struct Tap {
+    std::vector<std::pair<uint32_t, float>> taps;
+};
+
+uint32_t WrapIndex(int64_t i, uint32_t n, bool mirror) {
+    if (mirror) {
+        int64_t period = 2 * int64_t(n);
+        int64_t m = ((i % period) + period) % period;
+        return uint32_t(m < int64_t(n) ? m : period - 1 - m);
+    }
+    return uint32_t(((i % int64_t(n)) + int64_t(n)) % int64_t(n));
+}
+
+std::vector<Tap> MakeTaps(uint32_t src, uint32_t dst, uint32_t filter, bool mirror) {
+    std::vector<Tap> out(dst);
+    double scale = double(src) / double(dst);
+    for (uint32_t d = 0; d < dst; ++d) {
+        auto& taps = out[d].taps;
+        if (filter == D3DX_FILTER_POINT) {
+            int64_t s = int64_t(std::floor((d + 0.5) * scale));
+            taps.emplace_back(WrapIndex(s, src, mirror), 1.0f);
+        } else if (filter == D3DX_FILTER_BOX) {
+            // The source area the output pixel covers, each source pixel weighted by overlap.
+            double a = d * scale, b = (d + 1) * scale;
+            double total = 0;
+            std::vector<std::pair<uint32_t, double>> w;
+            for (int64_t s = int64_t(std::floor(a)); double(s) < b; ++s) {
+                double lo = std::max(a, double(s)), hi = std::min(b, double(s + 1));
+                if (hi > lo) {
+                    w.emplace_back(WrapIndex(s, src, mirror), hi - lo);
+                    total += hi - lo;
+                }
+            }
+            for (auto& [i, x] : w) taps.emplace_back(i, float(x / total));
+        } else {  // LINEAR, TRIANGLE: a tent as wide as a source pixel or an output pixel
+            double centre = (d + 0.5) * scale - 0.5;
+            double radius = std::max(1.0, scale);
+            double total = 0;
+            std::vector<std::pair<uint32_t, double>> w;
+            for (int64_t s = int64_t(std::floor(centre - radius)) + 1; double(s) < centre + radius;
+                 ++s) {
+                double x = 1.0 - std::fabs(double(s) - centre) / radius;
+                if (x > 0) {
+                    w.emplace_back(WrapIndex(s, src, mirror), x);
+                    total += x;
+                }
+            }
+            if (w.empty())
+                w.emplace_back(WrapIndex(int64_t(std::lround(centre)), src, mirror), 1.0),
+                    total = 1.0;
+            for (auto& [i, x] : w) taps.emplace_back(i, float(x / total));
+        }
+    }
+    return out;
+}
+
+std::vector<D3DCOLOR> Resample(const std::vector<D3DCOLOR>& src, uint32_t sw, uint32_t sh,
+                               uint32_t dw, uint32_t dh, uint32_t filterValue) {
+    uint32_t filter = filterValue & 0xFF;
+    if (filterValue == D3DX_DEFAULT || filter == 0 || filter > D3DX_FILTER_BOX)
+        filter = D3DX_FILTER_TRIANGLE;
+    std::vector<D3DCOLOR> out(size_t(dw) * dh, 0u);
+    if (filter == D3DX_FILTER_NONE) {
+        for (uint32_t y = 0; y < std::min(sh, dh); ++y)
+            std::copy_n(src.begin() + size_t(y) * sw, std::min(sw, dw),
+                        out.begin() + size_t(y) * dw);
+        return out;
+    }
+    if (sw == dw && sh == dh) return src;
+    bool mirrorU = (filterValue & 0x10000) != 0, mirrorV = (filterValue & 0x20000) != 0;
+    auto tx = MakeTaps(sw, dw, filter, mirrorU);
+    auto ty = MakeTaps(sh, dh, filter, mirrorV);
+    // Horizontal pass into floats, then vertical pass; channels are filtered straight (not
+    // premultiplied), as D3DX filters them.
+    std::vector<float> mid(size_t(dw) * sh * 4);
+    for (uint32_t y = 0; y < sh; ++y) {
+        const D3DCOLOR* row = src.data() + size_t(y) * sw;
+        for (uint32_t x = 0; x < dw; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            for (auto& [i, w] : tx[x].taps) {
+                D3DCOLOR c = row[i];
+                acc[0] += w * float(c >> 24);
+                acc[1] += w * float((c >> 16) & 0xFF);
+                acc[2] += w * float((c >> 8) & 0xFF);
+                acc[3] += w * float(c & 0xFF);
+            }
+            std::copy_n(acc, 4, &mid[(size_t(y) * dw + x) * 4]);
+        }
+    }
+    for (uint32_t y = 0; y < dh; ++y) {
+        for (uint32_t x = 0; x < dw; ++x) {
+            float acc[4] = {0, 0, 0, 0};
+            for (auto& [i, w] : ty[y].taps) {
+                const float* m = &mid[(size_t(i) * dw + x) * 4];
+                for (int k = 0; k < 4; ++k) acc[k] += w * m[k];
+            }
+            auto b = [](float v) { return D3DCOLOR(std::clamp(std::lround(v), 0L, 255L)); };
+            out[size_t(y) * dw + x] =
+                (b(acc[0]) << 24) | (b(acc[1]) << 16) | (b(acc[2]) << 8) | b(acc[3]);
+        }
+    }
+    return out;
+}
+
+uint32_t SizeOrDefault(uint32_t requested, uint32_t own) {
+    return (requested == 0 || requested == D3DX_DEFAULT) ? own : requested;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> CreateTexture(Device& device, uint32_t width, uint32_t height,
+                                       uint32_t mipLevels, uint32_t usage, D3DFORMAT format,
+                                       D3DPOOL pool) {
+    if (width == 0 || width == D3DX_DEFAULT) width = 1;
+    if (height == 0 || height == D3DX_DEFAULT) height = 1;
+    if (format == D3DFMT_UNKNOWN) format = D3DFMT_A8R8G8B8;
+    return device.CreateTexture(width, height, mipLevels, usage, format, pool);
+}
+
+ImageInfo GetImageInfoFromFile(const std::string& path) {
+    FileStamp stamp;
+    auto d = LoadDecoded(path, stamp);
+    ImageInfo info;
+    info.Width = d->width;
+    info.Height = d->height;
+    info.Format = d->hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    return info;
+}
+
+std::shared_ptr<Texture> CreateTextureFromFileEx(Device& device, const std::string& path,
+                                                 uint32_t width, uint32_t height, uint32_t,
+                                                 uint32_t usage, D3DFORMAT format, D3DPOOL pool,
+                                                 uint32_t filter, uint32_t, D3DCOLOR colorKey,
+                                                 ImageInfo* srcInfo) {
+    FileStamp stamp;
+    auto decoded = LoadDecoded(path, stamp);
+    uint32_t w = SizeOrDefault(width, decoded->width);
+    uint32_t h = SizeOrDefault(height, decoded->height);
+    if (format == D3DFMT_UNKNOWN) format = D3DFMT_A8R8G8B8;
+    auto texture = device.CreateTexture(w, h, 1, usage, format, pool);
+
+    Cache& c = TheCache();
+    ResultKey key{path, w, h, filter, colorKey};
+    std::shared_ptr<const std::vector<D3DCOLOR>> pixels;
+    {
+        std::lock_guard<std::mutex> lock(c.mutex);
+        auto it = c.results.find(key);
+        if (it != c.results.end() && it->second.stamp == stamp) pixels = it->second.pixels;
+    }
+    if (!pixels) {
+        std::vector<D3DCOLOR> keyed = decoded->pixels;
+        // The key is applied to the file's pixels, before any resampling.
+        if (colorKey != 0)
+            for (auto& p : keyed)
+                if (p == colorKey) p = 0;
+        auto made = std::make_shared<const std::vector<D3DCOLOR>>(
+            Resample(keyed, decoded->width, decoded->height, w, h, filter));
+        std::lock_guard<std::mutex> lock(c.mutex);
+        size_t bytes = made->size() * sizeof(D3DCOLOR);
+        if (c.resultBytes + bytes > ResultCacheLimit) {
+            c.results.clear();
+            c.resultBytes = 0;
+        }
+        auto& slot = c.results[key];
+        if (slot.pixels) c.resultBytes -= slot.pixels->size() * sizeof(D3DCOLOR);
+        slot = ResultEntry{stamp, made};
+        c.resultBytes += bytes;
+        pixels = made;
+    }
+    std::copy(pixels->begin(), pixels->end(), texture->Pixels());
+    if (format == D3DFMT_X8R8G8B8)
+        for (uint32_t i = 0; i < w * h; ++i) texture->Pixels()[i] |= 0xFF000000u;
+    texture->MarkDirty();
+    if (srcInfo) {
+        srcInfo->Width = decoded->width;
+        srcInfo->Height = decoded->height;
+        srcInfo->Depth = 1;
+        srcInfo->MipLevels = 1;
+        srcInfo->Format = decoded->hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    }
+    return texture;
+}
+
+std::shared_ptr<Texture> CreateTextureFromFile(Device& device, const std::string& path) {
+    return CreateTextureFromFileEx(device, path, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                   D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0);
+}
+
+uint64_t ImageDecodeCount() {
+    std::lock_guard<std::mutex> lock(TheCache().mutex);
+    return TheCache().decodeCount;
+}
+
+void ClearImageCache() {
+    Cache& c = TheCache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.decoded.clear();
+    c.results.clear();
+    c.resultBytes = 0;
+    c.decodeCount = 0;
+}
+
+RenderToSurface::RenderToSurface(Device& device, uint32_t width, uint32_t height, D3DFORMAT format,
+                                 bool depthStencil, D3DFORMAT)
+    : device_(device), width_(width), height_(height) {
+    if (width == 0 || height == 0)
+        throw Error(D3DERR_INVALIDCALL, "CreateRenderToSurface: empty size");
+    if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8 && format != D3DFMT_UNKNOWN)
+        throw Error(D3DERR_INVALIDCALL, "CreateRenderToSurface: format not supported");
+    if (depthStencil)
+        throw Error(D3DERR_NOTAVAILABLE, "CreateRenderToSurface: no depth buffer for surfaces");
+}
+
+RenderToSurface::~RenderToSurface() {
+    if (active_) {
+        try {
+            EndScene();
+        } catch (const Error&) {
+            // A destructor cannot report; the device keeps whatever target it could restore.
+        }
+    }
+}
+
+void RenderToSurface::BeginScene(Surface* surface, const Viewport* viewport) {
+    if (active_) throw Error(D3DERR_INVALIDCALL, "RenderToSurface::BeginScene: already begun");
+    if (!surface) throw Error(D3DERR_INVALIDCALL, "RenderToSurface::BeginScene: no surface");
+    if (surface->Width() != width_ || surface->Height() != height_)
+        throw Error(D3DERR_INVALIDCALL,
+                    "RenderToSurface::BeginScene: the surface is not the size it was made for");
+    Surface* old = device_.GetRenderTarget();
+    savedTarget_ = old ? std::make_shared<Surface>(old->TexturePtr()) : nullptr;
+    savedViewport_ = device_.GetViewport();
+    device_.SetRenderTarget(surface);
+    surface_ = std::make_shared<Surface>(surface->TexturePtr());
+    active_ = true;
+    if (viewport) device_.SetViewport(*viewport);
+}
+
+void RenderToSurface::EndScene() {
+    if (!active_) throw Error(D3DERR_INVALIDCALL, "RenderToSurface::EndScene: not begun");
+    active_ = false;
+    surface_->GetTexture().MarkDirty();
+    surface_.reset();
+    device_.SetRenderTarget(savedTarget_.get());
+    savedTarget_.reset();
+    device_.SetViewport(savedViewport_);
+}
+
+std::unique_ptr<RenderToSurface> CreateRenderToSurface(Device& device, uint32_t width,
+                                                       uint32_t height, D3DFORMAT format,
+                                                       bool depthStencil, D3DFORMAT depthFormat) {
+    return std::make_unique<RenderToSurface>(device, width, height, format, depthStencil,
+                                             depthFormat);
+}
+
+}  // namespace d3d8

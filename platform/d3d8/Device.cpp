@@ -1,0 +1,390 @@
+#include "platform/d3d8/Device.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "platform/d3d8/RecordingDevice.h"
+
+namespace d3d8 {
+
+namespace {
+
+constexpr uint32_t MaxSize = 4096;
+
+std::atomic<uint64_t> nextDeviceId{1};
+
+std::mutex& FactoryMutex() {
+    static std::mutex m;
+    return m;
+}
+
+DeviceFactory& Factory() {
+    static DeviceFactory f;
+    return f;
+}
+
+bool KnownPrimitive(uint32_t type) {
+    return type >= D3DPT_POINTLIST && type <= D3DPT_TRIANGLEFAN;
+}
+
+}  // namespace
+
+Texture::Texture(uint64_t deviceId, uint32_t width, uint32_t height, D3DFORMAT format,
+                 uint32_t usage, D3DPOOL pool)
+    : deviceId_(deviceId),
+      width_(width),
+      height_(height),
+      format_(format),
+      usage_(usage),
+      pool_(pool),
+      pixels_(size_t(width) * height, 0u) {}
+
+void Texture::Fill(D3DCOLOR c) {
+    std::fill(pixels_.begin(), pixels_.end(), c);
+    MarkDirty();
+}
+
+std::shared_ptr<Surface> Texture::GetSurfaceLevel(uint32_t level) {
+    if (level != 0) throw Error(D3DERR_INVALIDCALL, "GetSurfaceLevel: the texture has one level");
+    return std::make_shared<Surface>(shared_from_this());
+}
+
+void Device::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount,
+                             std::span<const Vertex> vertices) {
+    uint32_t needed = VerticesForPrimitives(type, primitiveCount);
+    if (needed > vertices.size())
+        throw Error(D3DERR_INVALIDCALL, "DrawPrimitiveUP: " + std::to_string(primitiveCount) +
+                                            " primitives need " + std::to_string(needed) +
+                                            " vertices, " + std::to_string(vertices.size()) +
+                                            " given");
+    DrawPrimitiveUP(type, primitiveCount, static_cast<const void*>(vertices.data()),
+                    uint32_t(sizeof(Vertex)));
+}
+
+void SetDeviceFactory(DeviceFactory factory) {
+    std::lock_guard<std::mutex> lock(FactoryMutex());
+    Factory() = std::move(factory);
+}
+
+std::unique_ptr<Device> CreateDevice(uint32_t adapter, D3DDEVTYPE type, uintptr_t,
+                                     uint32_t behaviorFlags, const PresentParameters& params) {
+    if (adapter != 0) throw Error(D3DERR_INVALIDCALL, "CreateDevice: only adapter 0 exists");
+    if (type != D3DDEVTYPE_HAL && type != D3DDEVTYPE_REF && type != D3DDEVTYPE_SW)
+        throw Error(D3DERR_INVALIDCALL, "CreateDevice: unknown device type");
+    if ((behaviorFlags &
+         (D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING)) == 0)
+        throw Error(D3DERR_INVALIDCALL, "CreateDevice: no vertex processing given");
+    if (params.BackBufferWidth == 0 || params.BackBufferHeight == 0 ||
+        params.BackBufferWidth > MaxSize || params.BackBufferHeight > MaxSize)
+        throw Error(D3DERR_INVALIDCALL,
+                    "CreateDevice: back buffer " + std::to_string(params.BackBufferWidth) + "x" +
+                        std::to_string(params.BackBufferHeight) + " is not 1..4096 square pixels");
+    if (params.BackBufferFormat != D3DFMT_X8R8G8B8 && params.BackBufferFormat != D3DFMT_A8R8G8B8 &&
+        params.BackBufferFormat != D3DFMT_UNKNOWN)
+        throw Error(D3DERR_INVALIDCALL, "CreateDevice: back buffer format not supported");
+    DeviceFactory f;
+    {
+        std::lock_guard<std::mutex> lock(FactoryMutex());
+        f = Factory();
+    }
+    if (!f) return std::make_unique<RecordingDevice>(params);
+    auto device = f(params);
+    if (!device) throw Error(D3DERR_NOTAVAILABLE, "CreateDevice: no device could be made");
+    return device;
+}
+
+DisplayMode GetAdapterDisplayMode(uint32_t adapter) {
+    if (adapter != 0) throw Error(D3DERR_INVALIDCALL, "GetAdapterDisplayMode: only adapter 0");
+    return DisplayMode{1920, 1080, 60, D3DFMT_X8R8G8B8};
+}
+
+HRESULT CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE, D3DFORMAT adapterFormat, uint32_t usage,
+                          D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) {
+    if (adapter != 0 || adapterFormat != D3DFMT_X8R8G8B8) return D3DERR_NOTAVAILABLE;
+    if (usage & D3DUSAGE_DEPTHSTENCIL)
+        return (checkFormat == D3DFMT_D16 && resourceType == D3DRTYPE_SURFACE)
+                   ? D3D_OK
+                   : D3DERR_NOTAVAILABLE;
+    if (checkFormat == D3DFMT_A8R8G8B8 || checkFormat == D3DFMT_X8R8G8B8) return D3D_OK;
+    return D3DERR_NOTAVAILABLE;
+}
+
+BasicDevice::BasicDevice(const PresentParameters& params) : id_(nextDeviceId++), params_(params) {
+    if (params_.BackBufferFormat == D3DFMT_UNKNOWN) params_.BackBufferFormat = D3DFMT_X8R8G8B8;
+    uint32_t* rs = renderStates_;
+    rs[D3DRS_ZENABLE] = params_.EnableAutoDepthStencil ? D3DZB_TRUE : D3DZB_FALSE;
+    rs[D3DRS_FILLMODE] = D3DFILL_SOLID;
+    rs[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
+    rs[D3DRS_ZWRITEENABLE] = 1;
+    rs[D3DRS_ALPHATESTENABLE] = 0;
+    rs[D3DRS_LASTPIXEL] = 1;
+    rs[D3DRS_SRCBLEND] = D3DBLEND_ONE;
+    rs[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
+    rs[D3DRS_CULLMODE] = D3DCULL_CCW;
+    rs[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
+    rs[D3DRS_ALPHAREF] = 0;
+    rs[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
+    rs[D3DRS_ALPHABLENDENABLE] = 0;
+    rs[D3DRS_TEXTUREFACTOR] = 0xFFFFFFFFu;
+    rs[D3DRS_LIGHTING] = 1;
+    rs[D3DRS_AMBIENT] = 0;
+    rs[D3DRS_COLORVERTEX] = 1;
+    rs[D3DRS_BLENDOP] = D3DBLENDOP_ADD;
+    for (uint32_t s = 0; s < MaxTextureStages; ++s) {
+        uint32_t* ts = stageStates_[s];
+        ts[D3DTSS_COLOROP] = s == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
+        ts[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+        ts[D3DTSS_COLORARG2] = D3DTA_CURRENT;
+        ts[D3DTSS_ALPHAOP] = s == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
+        ts[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+        ts[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+        ts[D3DTSS_TEXCOORDINDEX] = s;
+        ts[D3DTSS_ADDRESSU] = D3DTADDRESS_WRAP;
+        ts[D3DTSS_ADDRESSV] = D3DTADDRESS_WRAP;
+        ts[D3DTSS_ADDRESSW] = D3DTADDRESS_WRAP;
+        ts[D3DTSS_MAGFILTER] = D3DTEXF_POINT;
+        ts[D3DTSS_MINFILTER] = D3DTEXF_POINT;
+        ts[D3DTSS_MIPFILTER] = D3DTEXF_NONE;
+        ts[D3DTSS_MAXANISOTROPY] = 1;
+        ts[D3DTSS_COLORARG0] = D3DTA_CURRENT;
+        ts[D3DTSS_ALPHAARG0] = D3DTA_CURRENT;
+        ts[D3DTSS_RESULTARG] = D3DTA_CURRENT;
+    }
+    world_ = view_ = projection_ = MatrixIdentity();
+    viewport_ = Viewport{0, 0, params_.BackBufferWidth, params_.BackBufferHeight, 0.0f, 1.0f};
+}
+
+BasicDevice::~BasicDevice() = default;
+
+void BasicDevice::Fail(HRESULT code, const std::string& what) {
+    throw Error(code, what);
+}
+
+void BasicDevice::SetVertexShader(uint32_t fvf) {
+    if (FvfStride(fvf) == 0)
+        Fail(D3DERR_INVALIDCALL,
+             "SetVertexShader: vertex format " + std::to_string(fvf) + " not supported");
+    fvf_ = fvf;
+}
+
+void BasicDevice::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {
+    if (state >= D3DRS_MAX) Fail(D3DERR_INVALIDCALL, "SetRenderState: unknown state");
+    renderStates_[state] = value;
+}
+
+uint32_t BasicDevice::GetRenderState(D3DRENDERSTATETYPE state) const {
+    if (state >= D3DRS_MAX) Fail(D3DERR_INVALIDCALL, "GetRenderState: unknown state");
+    return renderStates_[state];
+}
+
+void BasicDevice::SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                       uint32_t value) {
+    if (stage >= MaxTextureStages || type >= D3DTSS_MAX)
+        Fail(D3DERR_INVALIDCALL, "SetTextureStageState: unknown stage or state");
+    stageStates_[stage][type] = value;
+}
+
+uint32_t BasicDevice::GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const {
+    if (stage >= MaxTextureStages || type >= D3DTSS_MAX)
+        Fail(D3DERR_INVALIDCALL, "GetTextureStageState: unknown stage or state");
+    return stageStates_[stage][type];
+}
+
+void BasicDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const Matrix& matrix) {
+    switch (state) {
+        case D3DTS_WORLD:
+            world_ = matrix;
+            break;
+        case D3DTS_VIEW:
+            view_ = matrix;
+            break;
+        case D3DTS_PROJECTION:
+            projection_ = matrix;
+            break;
+        default:
+            Fail(D3DERR_INVALIDCALL, "SetTransform: transform state not supported");
+    }
+}
+
+Matrix BasicDevice::GetTransform(D3DTRANSFORMSTATETYPE state) const {
+    switch (state) {
+        case D3DTS_WORLD:
+            return world_;
+        case D3DTS_VIEW:
+            return view_;
+        case D3DTS_PROJECTION:
+            return projection_;
+        default:
+            Fail(D3DERR_INVALIDCALL, "GetTransform: transform state not supported");
+    }
+    return {};
+}
+
+void BasicDevice::SetTexture(uint32_t stage, Texture* texture) {
+    if (stage >= MaxTextureStages) Fail(D3DERR_INVALIDCALL, "SetTexture: stage out of range");
+    if (texture && texture->DeviceId() != id_)
+        Fail(D3DERR_INVALIDCALL, "SetTexture: the texture belongs to another device");
+    textures_[stage] = texture ? texture->shared_from_this() : nullptr;
+}
+
+Texture* BasicDevice::GetTexture(uint32_t stage) const {
+    if (stage >= MaxTextureStages) Fail(D3DERR_INVALIDCALL, "GetTexture: stage out of range");
+    return textures_[stage].get();
+}
+
+void BasicDevice::SetViewport(const Viewport& vp) {
+    uint32_t w = target_ ? target_->Width() : params_.BackBufferWidth;
+    uint32_t h = target_ ? target_->Height() : params_.BackBufferHeight;
+    if (vp.Width == 0 || vp.Height == 0 || vp.X > w || vp.Y > h || vp.Width > w - vp.X ||
+        vp.Height > h - vp.Y || !(vp.MinZ >= 0.0f && vp.MinZ <= 1.0f) ||
+        !(vp.MaxZ >= 0.0f && vp.MaxZ <= 1.0f))
+        Fail(D3DERR_INVALIDCALL, "SetViewport: the viewport lies outside the render target");
+    viewport_ = vp;
+}
+
+void BasicDevice::SetRenderTarget(Surface* target) {
+    if (target && target->GetTexture().DeviceId() != id_)
+        Fail(D3DERR_INVALIDCALL, "SetRenderTarget: the surface belongs to another device");
+    target_ = target ? std::make_shared<Surface>(target->TexturePtr()) : nullptr;
+    uint32_t w = target_ ? target_->Width() : params_.BackBufferWidth;
+    uint32_t h = target_ ? target_->Height() : params_.BackBufferHeight;
+    viewport_ = Viewport{0, 0, w, h, 0.0f, 1.0f};
+}
+
+void BasicDevice::Clear(uint32_t count, const Rect* rects, uint32_t flags, D3DCOLOR color, float z,
+                        uint32_t) {
+    if (flags == 0 || (flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)))
+        Fail(D3DERR_INVALIDCALL, "Clear: no or unknown flags");
+    if ((flags & D3DCLEAR_STENCIL) ||
+        ((flags & D3DCLEAR_ZBUFFER) && (target_ || !params_.EnableAutoDepthStencil)))
+        Fail(D3DERR_INVALIDCALL, "Clear: there is no depth or stencil buffer to clear");
+    if (count > 0 && !rects) Fail(D3DERR_INVALIDCALL, "Clear: rectangles missing");
+    // Everything is clipped to the viewport, as Direct3D clears.
+    Rect vp{int32_t(viewport_.X), int32_t(viewport_.Y), int32_t(viewport_.X + viewport_.Width),
+            int32_t(viewport_.Y + viewport_.Height)};
+    std::vector<Rect> list;
+    if (count == 0) {
+        list.push_back(vp);
+    } else {
+        for (uint32_t i = 0; i < count; ++i) {
+            Rect r{std::max(rects[i].left, vp.left), std::max(rects[i].top, vp.top),
+                   std::min(rects[i].right, vp.right), std::min(rects[i].bottom, vp.bottom)};
+            if (r.left < r.right && r.top < r.bottom) list.push_back(r);
+        }
+    }
+    if (target_) {
+        Texture& t = target_->GetTexture();
+        if (flags & D3DCLEAR_TARGET) {
+            for (const Rect& r : list)
+                for (int32_t y = r.top; y < r.bottom; ++y)
+                    std::fill_n(t.Pixels() + size_t(y) * t.Width() + r.left, r.right - r.left,
+                                color);
+            t.MarkDirty();
+        }
+        return;
+    }
+    if (!list.empty())
+        DoClear(list, color, (flags & D3DCLEAR_TARGET) != 0, (flags & D3DCLEAR_ZBUFFER) != 0,
+                std::clamp(z, 0.0f, 1.0f));
+}
+
+void BasicDevice::BeginScene() {
+    if (inScene_) Fail(D3DERR_INVALIDCALL, "BeginScene: a scene is already begun");
+    inScene_ = true;
+}
+
+void BasicDevice::EndScene() {
+    if (!inScene_) Fail(D3DERR_INVALIDCALL, "EndScene: no scene was begun");
+    inScene_ = false;
+}
+
+void BasicDevice::Present(const Rect*, const Rect*, uintptr_t, const void*) {
+    if (inScene_) Fail(D3DERR_INVALIDCALL, "Present: the scene has not been ended");
+    DoReadBack(presented_);
+    if (presentCallback_) presentCallback_(presented_);
+}
+
+void BasicDevice::CheckTarget(const char* call) const {
+    if (!inScene_) Fail(D3DERR_INVALIDCALL, std::string(call) + ": not inside BeginScene/EndScene");
+    if (target_)
+        Fail(D3DERR_INVALIDCALL,
+             std::string(call) + ": drawing primitives into a texture surface is not supported");
+    if (fvf_ == 0) Fail(D3DERR_INVALIDCALL, std::string(call) + ": no vertex format set");
+}
+
+void BasicDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices,
+                                  uint32_t stride) {
+    CheckTarget("DrawPrimitiveUP");
+    if (!KnownPrimitive(type)) Fail(D3DERR_INVALIDCALL, "DrawPrimitiveUP: unknown primitive type");
+    if (primitiveCount == 0) {  // draws nothing, but concrete devices still see the call
+        DoDraw(type, 0, nullptr, stride, 0);
+        return;
+    }
+    if (!vertices) Fail(D3DERR_INVALIDCALL, "DrawPrimitiveUP: no vertices");
+    if (stride < FvfStride(fvf_))
+        Fail(D3DERR_INVALIDCALL, "DrawPrimitiveUP: the stride is smaller than the vertex");
+    DoDraw(type, primitiveCount, static_cast<const uint8_t*>(vertices), stride,
+           VerticesForPrimitives(type, primitiveCount));
+}
+
+void BasicDevice::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t stride) {
+    if (stream != 0) Fail(D3DERR_INVALIDCALL, "SetStreamSource: only stream 0 exists");
+    if (buffer && buffer->DeviceId() != id_)
+        Fail(D3DERR_INVALIDCALL, "SetStreamSource: the buffer belongs to another device");
+    stream_ = buffer ? buffer->shared_from_this() : nullptr;
+    streamStride_ = stride;
+}
+
+void BasicDevice::DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) {
+    CheckTarget("DrawPrimitive");
+    if (!KnownPrimitive(type)) Fail(D3DERR_INVALIDCALL, "DrawPrimitive: unknown primitive type");
+    if (!stream_) Fail(D3DERR_INVALIDCALL, "DrawPrimitive: no vertex buffer set");
+    if (primitiveCount == 0) {
+        DoDraw(type, 0, nullptr, streamStride_, 0);
+        return;
+    }
+    if (streamStride_ < FvfStride(fvf_))
+        Fail(D3DERR_INVALIDCALL, "DrawPrimitive: the stride is smaller than the vertex");
+    uint64_t vertexCount = VerticesForPrimitives(type, primitiveCount);
+    uint64_t end = (uint64_t(startVertex) + vertexCount) * streamStride_;
+    if (end > stream_->Length())
+        Fail(D3DERR_INVALIDCALL, "DrawPrimitive: the primitives read past the vertex buffer");
+    DoDraw(type, primitiveCount, stream_->Data() + size_t(startVertex) * streamStride_,
+           streamStride_, uint32_t(vertexCount));
+}
+
+std::shared_ptr<Texture> BasicDevice::CreateTexture(uint32_t width, uint32_t height,
+                                                    uint32_t levels, uint32_t usage,
+                                                    D3DFORMAT format, D3DPOOL pool) {
+    if (width == 0 || height == 0 || width > MaxSize || height > MaxSize)
+        Fail(D3DERR_INVALIDCALL, "CreateTexture: size " + std::to_string(width) + "x" +
+                                     std::to_string(height) + " is not 1..4096");
+    if (levels > 1) levels = 1;  // one level: nothing samples a mip chain
+    if (format == D3DFMT_UNKNOWN) format = D3DFMT_A8R8G8B8;
+    if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8)
+        Fail(D3DERR_INVALIDCALL, "CreateTexture: format not supported");
+    if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED && pool != D3DPOOL_SYSTEMMEM)
+        Fail(D3DERR_INVALIDCALL, "CreateTexture: unknown pool");
+    return std::make_shared<Texture>(id_, width, height, format, usage, pool);
+}
+
+std::shared_ptr<VertexBuffer> BasicDevice::CreateVertexBuffer(uint32_t length, uint32_t,
+                                                              uint32_t fvf, D3DPOOL) {
+    if (length == 0 || length > (64u << 20))
+        Fail(D3DERR_INVALIDCALL, "CreateVertexBuffer: length out of range");
+    return std::make_shared<VertexBuffer>(id_, length, fvf);
+}
+
+void BasicDevice::SetPresentCallback(std::function<void(const Image&)> callback) {
+    presentCallback_ = std::move(callback);
+}
+
+Image BasicDevice::ReadBackBuffer() {
+    Image image;
+    DoReadBack(image);
+    return image;
+}
+
+}  // namespace d3d8

@@ -1,0 +1,264 @@
+#pragma once
+
+// The Direct3D 8 device subset: textures, surfaces, vertex buffers and the device itself.
+//
+// `Device` is the interface a gauge draws through. `BasicDevice` keeps the states with
+// Direct3D's defaults, checks every call as the runtime does and leaves the pixels to a concrete
+// device: `RecordingDevice` (records calls, draws nothing; platform/d3d8/RecordingDevice.h) or the
+// OpenGL ES device (target d3d8gl, platform/d3d8/GlDevice.h).
+//
+// Direct3D's defaults where a caller sets none: CULLMODE CCW (clockwise triangles are drawn),
+// ZENABLE only with an automatic depth buffer, LIGHTING TRUE, alpha blending off with ONE/ZERO,
+// stage 0 colour = MODULATE(TEXTURE, CURRENT) and alpha = SELECTARG1(TEXTURE), other stages
+// DISABLE, ADDRESSU/V WRAP, MIN/MAG filter POINT, MIPFILTER NONE. A stage with no texture reads
+// opaque white. Every failing call throws d3d8::Error.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/d3d8/D3D8Types.h"
+#include "platform/d3d8/D3DXMath.h"
+
+namespace d3d8 {
+
+class Surface;
+
+// A texture with one level of ARGB pixels kept in memory (the managed pool): whoever fills it
+// writes Pixels() and calls MarkDirty(); a device uploads the pixels again when it next draws
+// with the texture. Textures belong to the device that made them.
+class Texture : public std::enable_shared_from_this<Texture> {
+  public:
+    Texture(uint64_t deviceId, uint32_t width, uint32_t height, D3DFORMAT format, uint32_t usage,
+            D3DPOOL pool);
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    uint32_t Width() const { return width_; }
+    uint32_t Height() const { return height_; }
+    D3DFORMAT Format() const { return format_; }
+    uint32_t Usage() const { return usage_; }
+    D3DPOOL Pool() const { return pool_; }
+    uint32_t LevelCount() const { return 1; }
+    uint64_t DeviceId() const { return deviceId_; }
+
+    // Row-major, top row first, Width() pixels per row.
+    D3DCOLOR* Pixels() { return pixels_.data(); }
+    const D3DCOLOR* Pixels() const { return pixels_.data(); }
+    D3DCOLOR PixelAt(uint32_t x, uint32_t y) const { return pixels_[size_t(y) * width_ + x]; }
+    void SetPixel(uint32_t x, uint32_t y, D3DCOLOR c) { pixels_[size_t(y) * width_ + x] = c; }
+    void Fill(D3DCOLOR c);
+
+    // Counts changes to the pixels; a device compares it with what it uploaded.
+    void MarkDirty() { ++generation_; }
+    uint64_t Generation() const { return generation_; }
+
+    // Level 0 only (textures have no mip chain); other levels throw D3DERR_INVALIDCALL.
+    std::shared_ptr<Surface> GetSurfaceLevel(uint32_t level);
+
+    // The device-side copy, kept and interpreted only by the device that uploads it.
+    std::shared_ptr<void> deviceData;
+    uint64_t deviceGeneration = ~0ull;
+
+  private:
+    uint64_t deviceId_;
+    uint32_t width_, height_;
+    D3DFORMAT format_;
+    uint32_t usage_;
+    D3DPOOL pool_;
+    std::vector<D3DCOLOR> pixels_;
+    uint64_t generation_ = 0;
+};
+
+// Level 0 of a texture, usable as a render target (Clear, D3DX text).
+class Surface {
+  public:
+    explicit Surface(std::shared_ptr<Texture> texture) : texture_(std::move(texture)) {}
+    Texture& GetTexture() const { return *texture_; }
+    const std::shared_ptr<Texture>& TexturePtr() const { return texture_; }
+    uint32_t Width() const { return texture_->Width(); }
+    uint32_t Height() const { return texture_->Height(); }
+
+  private:
+    std::shared_ptr<Texture> texture_;
+};
+
+// Vertices in memory for SetStreamSource/DrawPrimitive.
+class VertexBuffer : public std::enable_shared_from_this<VertexBuffer> {
+  public:
+    VertexBuffer(uint64_t deviceId, uint32_t length, uint32_t fvf)
+        : deviceId_(deviceId), fvf_(fvf), bytes_(length) {}
+    uint32_t Length() const { return uint32_t(bytes_.size()); }
+    uint32_t Fvf() const { return fvf_; }
+    uint64_t DeviceId() const { return deviceId_; }
+    uint8_t* Data() { return bytes_.data(); }
+    const uint8_t* Data() const { return bytes_.data(); }
+
+  private:
+    uint64_t deviceId_;
+    uint32_t fvf_;
+    std::vector<uint8_t> bytes_;
+};
+
+class Device {
+  public:
+    virtual ~Device() = default;
+
+    virtual uint64_t Id() const = 0;
+    virtual const PresentParameters& GetPresentParameters() const = 0;
+
+    virtual void SetVertexShader(uint32_t fvf) = 0;
+    virtual uint32_t GetVertexShader() const = 0;
+    virtual void SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) = 0;
+    virtual uint32_t GetRenderState(D3DRENDERSTATETYPE state) const = 0;
+    virtual void SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                                      uint32_t value) = 0;
+    virtual uint32_t GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const = 0;
+    virtual void SetTransform(D3DTRANSFORMSTATETYPE state, const Matrix& matrix) = 0;
+    virtual Matrix GetTransform(D3DTRANSFORMSTATETYPE state) const = 0;
+    // The device keeps a reference to a bound texture; nullptr unbinds the stage.
+    virtual void SetTexture(uint32_t stage, Texture* texture) = 0;
+    virtual Texture* GetTexture(uint32_t stage) const = 0;
+    virtual void SetViewport(const Viewport& viewport) = 0;
+    virtual Viewport GetViewport() const = 0;
+    // nullptr is the back buffer. Setting a target resets the viewport to the whole target.
+    virtual void SetRenderTarget(Surface* target) = 0;
+    virtual Surface* GetRenderTarget() const = 0;
+
+    // count 0 / rects nullptr clears the whole viewport.
+    virtual void Clear(uint32_t count, const Rect* rects, uint32_t flags, D3DCOLOR color, float z,
+                       uint32_t stencil) = 0;
+    virtual void BeginScene() = 0;
+    virtual void EndScene() = 0;
+    // Hands the back buffer to the host as an RGBA image (PresentedImage and the present
+    // callback). The rectangles and window stand for the whole buffer and the device's window.
+    virtual void Present(const Rect* source = nullptr, const Rect* dest = nullptr,
+                         uintptr_t window = 0, const void* dirtyRegion = nullptr) = 0;
+
+    // Draws `primitiveCount` primitives from user memory, `stride` bytes per vertex, in the
+    // current vertex format. The caller guarantees the vertices exist (see the checked form).
+    virtual void DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices,
+                                 uint32_t stride) = 0;
+    // Checked form: fails with D3DERR_INVALIDCALL, drawing nothing, when the primitives would
+    // read past the end of `vertices`.
+    void DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, std::span<const Vertex> vertices);
+
+    virtual void SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t stride) = 0;
+    virtual void DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) = 0;
+
+    // Only A8R8G8B8 / X8R8G8B8 / UNKNOWN (taken as A8R8G8B8) and one level; levels 0 also
+    // gives one level. Sizes must be 1 to 4096.
+    virtual std::shared_ptr<Texture> CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
+                                                   uint32_t usage, D3DFORMAT format,
+                                                   D3DPOOL pool) = 0;
+    virtual std::shared_ptr<VertexBuffer> CreateVertexBuffer(uint32_t length, uint32_t usage,
+                                                             uint32_t fvf, D3DPOOL pool) = 0;
+
+    // The image of the last Present (empty before the first).
+    virtual const Image& PresentedImage() const = 0;
+    // Called on every Present with the new image (the host shows it and schedules a repaint).
+    virtual void SetPresentCallback(std::function<void(const Image&)> callback) = 0;
+    // The back buffer as it is now, without presenting (tools and tests).
+    virtual Image ReadBackBuffer() = 0;
+};
+
+// Makes devices. The process has one factory; the default makes RecordingDevice instances, so
+// the core runs without a GPU. A program that shows pixels installs the OpenGL ES device at
+// start (d3d8::gl::UseGlDevices(), target d3d8gl).
+using DeviceFactory = std::function<std::unique_ptr<Device>(const PresentParameters&)>;
+void SetDeviceFactory(DeviceFactory factory);  // empty = back to the default
+// Direct3D 8 CreateDevice: throws D3DERR_INVALIDCALL for a zero or oversized back buffer.
+std::unique_ptr<Device> CreateDevice(uint32_t adapter, D3DDEVTYPE type, uintptr_t focusWindow,
+                                     uint32_t behaviorFlags, const PresentParameters& params);
+// Adapter 0's mode: the display format is X8R8G8B8 (the size and rate are nominal).
+DisplayMode GetAdapterDisplayMode(uint32_t adapter);
+// D3D_OK when the format can be made (A8R8G8B8, X8R8G8B8 textures and targets, D16 depth);
+// D3DERR_NOTAVAILABLE otherwise. Returns the code rather than throwing, as callers test it.
+HRESULT CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
+                          uint32_t usage, D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat);
+
+// The state keeping and call checking shared by every concrete device.
+class BasicDevice : public Device {
+  public:
+    explicit BasicDevice(const PresentParameters& params);
+    ~BasicDevice() override;
+
+    uint64_t Id() const override { return id_; }
+    const PresentParameters& GetPresentParameters() const override { return params_; }
+
+    void SetVertexShader(uint32_t fvf) override;
+    uint32_t GetVertexShader() const override { return fvf_; }
+    void SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override;
+    uint32_t GetRenderState(D3DRENDERSTATETYPE state) const override;
+    void SetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type,
+                              uint32_t value) override;
+    uint32_t GetTextureStageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) const override;
+    void SetTransform(D3DTRANSFORMSTATETYPE state, const Matrix& matrix) override;
+    Matrix GetTransform(D3DTRANSFORMSTATETYPE state) const override;
+    void SetTexture(uint32_t stage, Texture* texture) override;
+    Texture* GetTexture(uint32_t stage) const override;
+    void SetViewport(const Viewport& viewport) override;
+    Viewport GetViewport() const override { return viewport_; }
+    void SetRenderTarget(Surface* target) override;
+    Surface* GetRenderTarget() const override { return target_.get(); }
+
+    void Clear(uint32_t count, const Rect* rects, uint32_t flags, D3DCOLOR color, float z,
+               uint32_t stencil) override;
+    void BeginScene() override;
+    void EndScene() override;
+    void Present(const Rect* source = nullptr, const Rect* dest = nullptr, uintptr_t window = 0,
+                 const void* dirtyRegion = nullptr) override;
+    using Device::DrawPrimitiveUP;
+    void DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices,
+                         uint32_t stride) override;
+    void SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t stride) override;
+    void DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) override;
+
+    std::shared_ptr<Texture> CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
+                                           uint32_t usage, D3DFORMAT format, D3DPOOL pool) override;
+    std::shared_ptr<VertexBuffer> CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
+                                                     D3DPOOL pool) override;
+
+    const Image& PresentedImage() const override { return presented_; }
+    void SetPresentCallback(std::function<void(const Image&)> callback) override;
+    Image ReadBackBuffer() override;
+
+    bool InScene() const { return inScene_; }
+    uint32_t BackBufferWidth() const { return params_.BackBufferWidth; }
+    uint32_t BackBufferHeight() const { return params_.BackBufferHeight; }
+    const std::shared_ptr<Texture>& BoundTexture(uint32_t stage) const { return textures_[stage]; }
+
+  protected:
+    // Concrete devices draw here. The base has checked the call and the states are current.
+    // Clears of a texture surface are done by the base in memory; these see the back buffer.
+    virtual void DoClear(const std::vector<Rect>& rects, D3DCOLOR color, bool target, bool zbuffer,
+                         float z) = 0;
+    virtual void DoDraw(uint32_t type, uint32_t primitiveCount, const uint8_t* vertices,
+                        uint32_t stride, uint32_t vertexCount) = 0;
+    // Fills `image` with the back buffer (RGBA, alpha 255).
+    virtual void DoReadBack(Image& image) = 0;
+
+    static void Fail(HRESULT code, const std::string& what);
+
+  private:
+    void CheckTarget(const char* call) const;
+
+    uint64_t id_;
+    PresentParameters params_;
+    uint32_t fvf_ = 0;
+    uint32_t renderStates_[D3DRS_MAX] = {};
+    uint32_t stageStates_[MaxTextureStages][D3DTSS_MAX] = {};
+    Matrix world_, view_, projection_;
+    std::shared_ptr<Texture> textures_[MaxTextureStages];
+    std::shared_ptr<Surface> target_;
+    Viewport viewport_;
+    bool inScene_ = false;
+    std::shared_ptr<VertexBuffer> stream_;
+    uint32_t streamStride_ = 0;
+    Image presented_;
+    std::function<void(const Image&)> presentCallback_;
+};
+
+}  // namespace d3d8

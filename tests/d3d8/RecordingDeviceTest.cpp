@@ -1,0 +1,132 @@
+#include "platform/d3d8/RecordingDevice.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/d3d8/D3DX.h"
+
+namespace d3d8 {
+namespace {
+
+PresentParameters Params(uint32_t w = 64, uint32_t h = 48) {
+    PresentParameters p;
+    p.BackBufferWidth = w;
+    p.BackBufferHeight = h;
+    return p;
+}
+
+std::vector<Vertex> Quad(D3DCOLOR c) {
+    return {{-1, 1, 0, c, 0, 0, 0},
+            {1, 1, 0, c, 0, 1, 0},
+            {-1, -1, 0, c, 0, 0, 1},
+            {1, -1, 0, c, 0, 1, 1}};
+}
+
+TEST(RecordingDevice, RecordsTexturesTransformsAndDrawsInOrder) {
+    RecordingDevice dev(Params());
+    auto tex = dev.CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+    auto quad = Quad(0xFF102030);
+    dev.SetVertexShader(Vertex::Fvf);
+    dev.BeginScene();
+    dev.SetTransform(D3DTS_WORLD, MatrixTranslation(1, 2, 3));
+    dev.SetTexture(0, tex.get());
+    dev.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(Vertex));
+    dev.SetTexture(0, nullptr);
+    dev.EndScene();
+    dev.Present();
+
+    std::vector<CallKind> kinds;
+    for (const auto& c : dev.Calls()) kinds.push_back(c.kind);
+    EXPECT_EQ(kinds, (std::vector<CallKind>{CallKind::SetVertexShader, CallKind::BeginScene,
+                                            CallKind::SetTransform, CallKind::SetTexture,
+                                            CallKind::DrawPrimitiveUP, CallKind::SetTexture,
+                                            CallKind::EndScene, CallKind::Present}));
+    auto draws = dev.Draws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].primitiveType, D3DPT_TRIANGLESTRIP);
+    EXPECT_EQ(draws[0].primitiveCount, 2u);
+    EXPECT_EQ(draws[0].stride, 28u);
+    ASSERT_EQ(draws[0].vertices.size(), 4u);
+    EXPECT_EQ(draws[0].vertices[3].diffuse, 0xFF102030u);
+    EXPECT_EQ(draws[0].vertices[1].tu, 1.0f);
+    EXPECT_EQ(draws[0].texture0, tex);
+    EXPECT_EQ(draws[0].world, MatrixTranslation(1, 2, 3));
+    auto texCalls = dev.CallsOf(CallKind::SetTexture);
+    ASSERT_EQ(texCalls.size(), 2u);
+    EXPECT_EQ(texCalls[0].texture, tex);
+    EXPECT_EQ(texCalls[1].texture, nullptr);
+}
+
+TEST(RecordingDevice, CopiesVerticesAtDrawTime) {
+    RecordingDevice dev(Params());
+    auto quad = Quad(0xFFFFFFFF);
+    dev.SetVertexShader(Vertex::Fvf);
+    dev.BeginScene();
+    dev.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(Vertex));
+    quad[0].x = 99;
+    dev.EndScene();
+    EXPECT_EQ(dev.Draws()[0].vertices[0].x, -1.0f);
+}
+
+// Calls a real device refuses are refused here too, so a caller's mistake shows in tests.
+TEST(RecordingDevice, RefusesWhatDirect3DRefuses) {
+    RecordingDevice dev(Params());
+    RecordingDevice other(Params());
+    auto foreign = other.CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+    auto quad = Quad(0xFFFFFFFF);
+    dev.SetVertexShader(Vertex::Fvf);
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+    };
+    Case cases[] = {
+        {"draw outside a scene",
+         [&] { dev.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(Vertex)); }},
+        {"EndScene without BeginScene", [&] { dev.EndScene(); }},
+        {"texture of another device", [&] { dev.SetTexture(0, foreign.get()); }},
+        {"unsupported vertex format", [&] { dev.SetVertexShader(0x1000); }},
+        {"texture too large",
+         [&] { dev.CreateTexture(8192, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED); }},
+        {"nested BeginScene",
+         [&] {
+             dev.BeginScene();
+             struct End {
+                 RecordingDevice& d;
+                 ~End() { d.EndScene(); }
+             } end{dev};
+             dev.BeginScene();
+         }},
+        {"checked draw past the vertices",
+         [&] {
+             dev.BeginScene();
+             struct End {
+                 RecordingDevice& d;
+                 ~End() { d.EndScene(); }
+             } end{dev};
+             dev.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 3, std::span<const Vertex>(quad));
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), D3DERR_INVALIDCALL);
+        }
+    }
+    EXPECT_TRUE(dev.Draws().empty());
+}
+
+TEST(RecordingDevice, FactoryDefaultMakesRecordingDevices) {
+    SetDeviceFactory(nullptr);
+    auto dev =
+        CreateDevice(0, D3DDEVTYPE_HAL, 0, D3DCREATE_SOFTWARE_VERTEXPROCESSING, Params(10, 20));
+    ASSERT_NE(dynamic_cast<RecordingDevice*>(dev.get()), nullptr);
+    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0);
+    dev->Present();
+    EXPECT_EQ(dev->PresentedImage().width, 10);
+    EXPECT_EQ(dev->PresentedImage().ArgbAt(3, 3), 0xFF336699u);
+}
+
+}  // namespace
+}  // namespace d3d8
