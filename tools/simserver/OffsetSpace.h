@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,5 +83,10 @@ class StillAircraft : public FlightScript {
   public:
     void Update(double, OffsetSpace&) override {}
 };
+
+// The built-in scripted flight (take-off, climb, turns, descent, with engines, radios,
+// autopilot, lights, flaps, gear and time) for the FS or the X-Plane offset space. Defined with
+// the flight in tools/simserver/ScriptedFlight.cpp; the server uses it when that file is there.
+std::unique_ptr<FlightScript> MakeScriptedFlight(SimKind kind);
 
 }  // namespace simserver
