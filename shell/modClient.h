@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace modClient {
 
@@ -33,5 +34,44 @@ std::string FilterNumericText(const std::string& text, int32_t& mode, bool& allo
 
 // The text after the last "\"; the empty text when there is none.
 std::string FileNameOfPath(const std::string& path);
+
+// --- Start-up and file checks ----------------------------------------------------------------
+
+// The program's entry: run-time file check, write test, log and temporary database reset,
+// program-wide values, then the main window's load. Returns once the main window is loaded.
+void Main();
+
+// One run-time file the program needs: the name the program knows it by and the file of this
+// platform that stands in for it, looked for in the system folder.
+struct SystemFile {
+    const char* knownAs;
+    const char* file;
+};
+// The run-time files checked at start, in their order.
+const std::vector<SystemFile>& SystemFileList();
+// Step 1-4 of the start: ends the program with the missing-file message at the first file
+// not found.
+void CheckSystemFiles();
+
+// Write test (writeTest True: a test file is written, read back and deleted; its name is
+// unique, so no file of the user is touched) or read test of a folder; a failure shows the
+// file-access message and ends the program.
+void CheckFileAccess(const std::string& path, bool writeTest);
+
+// The folder the system's shared libraries live in, without a trailing separator.
+std::string SystemFolder();
+
+// When no file or folder of that name exists: "<path> not found" and the end of the program.
+void RequireFile(const std::string& path);
+
+// True when a file or folder of that name exists.
+bool PathExists(const std::string& path);
+
+// Closes the peer socket and shows the synchronisation error for a reason.
+void ShowSyncError(const std::string& reason);
+
+// Remote panel switching on request of the frame.
+void SelectSubPanel(int16_t n);
+void SelectSubPanelByAxis(int16_t v);
 
 }  // namespace modClient

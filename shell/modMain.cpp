@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/NumberFormat.h"
@@ -240,6 +241,75 @@ std::string ReadFmsShareFile(const std::string& name) {
     } catch (...) {
         return "";
     }
+}
+
+}  // namespace modMain
+
+// --- Key command table ------------------------------------------------------------------------
+
+namespace modMain {
+
+namespace {
+
+bool IsNumberCell(const vb::Variant& v) {
+    return v.HoldsNumber();
+}
+
+}  // namespace
+
+std::vector<shell::KeyCommandRow> ParseKeyConfig(const std::string& bytes,
+                                                 std::vector<std::string>* skipped) {
+    std::vector<shell::KeyCommandRow> table;
+    size_t pos = 0;
+    int lineNo = 0;
+    while (pos < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", pos);
+        std::string line =
+            bytes.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        if (end == std::string::npos)
+            pos = bytes.size();
+        else if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
+            pos = end + 2;
+        else
+            pos = end + 1;
+        ++lineNo;
+        if (vb::Trim(line).empty()) continue;
+
+        // Each line is read on its own with the list-input rules, so a line with too few or
+        // too many fields is dropped alone instead of shifting every later row.
+        std::vector<vb::Variant> fields;
+        try {
+            vb::ListReader reader(line + "\r\n");
+            while (!reader.Eof() && fields.size() <= 4) fields.push_back(reader.InputVariant());
+        } catch (const vb::Error&) {
+            fields.clear();
+        }
+        bool comment = fields.size() >= 3 && fields[2].IsString() &&
+                       !fields[2].StringValue().empty() && fields[2].StringValue()[0] == '#';
+        if (comment) continue;
+        if (fields.size() != 4 || !IsNumberCell(fields[0]) || !IsNumberCell(fields[1])) {
+            if (skipped)
+                skipped->push_back("keyconfig.txt line " + std::to_string(lineNo) +
+                                   " skipped: " + line);
+            continue;
+        }
+        table.push_back({fields[0], fields[1], fields[2], fields[3]});
+    }
+    return table;
+}
+
+void LoadKeyConfig() {
+    std::string path = shell::G().TextPath + "\\keyconfig.txt";
+    modClient::RequireFile(path);
+    std::string bytes;
+    try {
+        bytes = vb::ReadAllBytes(win32::Path::Native(path));
+    } catch (const vb::Error& e) {
+        WriteLog("keyconfig.txt: " + e.Description());
+    }
+    std::vector<std::string> skipped;
+    shell::G().KeyCommandTable = ParseKeyConfig(bytes, &skipped);
+    for (const std::string& line : skipped) WriteLog(line);
 }
 
 }  // namespace modMain

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/ShellGlobals.h"
+
 namespace forms {
 class ComboBox;
 }
@@ -84,7 +86,12 @@ std::string TextAfter(const std::string& text, char separator);
 
 // --- Key command table, panel timer and FMS share files: see modMain.cpp ----------------
 
+// Reads txt\keyconfig.txt into the key command table; a missing file ends the program.
+// Lines that are not four fields with numeric command and key codes are skipped and logged.
 void LoadKeyConfig();
+// The rows of a key command file's text; skipped receives a log line per dropped line.
+std::vector<shell::KeyCommandRow> ParseKeyConfig(const std::string& bytes,
+                                                 std::vector<std::string>* skipped);
 void PanelTimerProc();
 void WriteFmsShareFile(const std::string& name, const std::string& value);
 std::string ReadFmsShareFile(const std::string& name);

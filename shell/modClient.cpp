@@ -1,0 +1,127 @@
+// Start-up checks and file routines of modClient.
+#include "shell/modClient.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "platform/vb/Error.h"
+#include "platform/vb/FileIO.h"
+#include "platform/win32/Path.h"
+#include "platform/win32/UiService.h"
+#include "shell/ShellGlobals.h"
+#include "shell/modMain.h"
+
+namespace fs = std::filesystem;
+
+namespace modClient {
+
+namespace {
+
+// The library folder of this machine's architecture below the system folder.
+std::string MultiarchFolder() {
+#if defined(__x86_64__)
+    return "x86_64-linux-gnu";
+#elif defined(__aarch64__)
+    return "aarch64-linux-gnu";
+#elif defined(__i386__)
+    return "i386-linux-gnu";
+#else
+    return "";
+#endif
+}
+
+}  // namespace
+
+const std::vector<SystemFile>& SystemFileList() {
+    // What each run-time file of the original platform is here: the database engine is
+    // SQLite, the controls and dialogs are Qt, Direct3D is OpenGL ES through EGL, fonts come
+    // through FreeType, sockets and files through the C library.
+    static const std::vector<SystemFile> list = {
+        {"dao360.dll", "libsqlite3.so.0"},      {"mfc42.dll", "libQt6Core.so.6"},
+        {"msacm32.dll", "libstdc++.so.6"},      {"scrrun.dll", "libstdc++.so.6"},
+        {"mswinsck.ocx", "libc.so.6"},          {"mscomctl.ocx", "libQt6Widgets.so.6"},
+        {"comctl32.ocx", "libQt6Widgets.so.6"}, {"tabctl32.ocx", "libQt6Widgets.so.6"},
+        {"dx8vb.dll", "libGLESv2.so.2"},        {"d3dxof.dll", "libfreetype.so.6"},
+        {"agauge.ocx", "libEGL.so.1"},
+    };
+    return list;
+}
+
+std::string SystemFolder() {
+    std::string base = win32::GetKnownFolder(win32::KnownFolder::System);
+    std::string arch = MultiarchFolder();
+    std::error_code ec;
+    if (!arch.empty() && fs::is_directory(fs::path(base) / arch, ec)) return base + "/" + arch;
+    return base;
+}
+
+bool PathExists(const std::string& path) {
+    std::string native = win32::Path::Native(path);
+    if (native.empty()) return false;
+    std::error_code ec;
+    return fs::exists(native, ec);
+}
+
+void CheckSystemFiles() {
+    for (const SystemFile& f : SystemFileList()) {
+        std::string path = SystemFolder() + "\\" + f.file;
+        if (!PathExists(path)) {
+            win32::MsgBox(path + " not found" + "\r\n" + "You are missing a system file",
+                          win32::MsgBoxButtons::OK, win32::MsgBoxIcon::None, "");
+            shell::EndProgram(1);
+        }
+    }
+}
+
+void RequireFile(const std::string& path) {
+    if (PathExists(path)) return;
+    win32::MsgBox(path + " not found", win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation,
+                  "File error");
+    shell::EndProgram(1);
+}
+
+void CheckFileAccess(const std::string& path, bool writeTest) {
+    std::string action = " read from ";
+    std::string shown = path;
+    bool ok = true;
+    try {
+        if (writeTest) {
+            // A name no user file has: the test must never overwrite or delete one.
+            static std::atomic<unsigned> counter{0};
+            std::string name = "~skyrend-access-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(counter++) + ".tmp";
+            std::string native = win32::Path::Native(path + "\\" + name);
+            if (native.empty()) vb::Raise(vb::err::PathNotFound);
+            action = " write to ";
+            {
+                vb::OutputFile out(native, vb::OutputFile::Mode::Output);
+                out.Put(vb::WriteLine({vb::Variant("test")}));
+                out.Close();
+            }
+            action = " read from ";
+            vb::ListReader reader = vb::ListReader::FromFile(native);
+            (void)reader.InputString();
+            std::error_code ec;
+            if (!fs::remove(native, ec) || ec) vb::Raise(vb::err::PermissionDenied);
+        } else {
+            std::string name;
+            std::string folder = modMain::SplitPath(path, name);
+            shown = folder;
+            std::string native = win32::Path::Native(path);
+            if (native.empty()) vb::Raise(vb::err::FileNotFound);
+            (void)vb::ReadAllBytes(native);
+        }
+    } catch (const vb::Error&) {
+        ok = false;
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (ok) return;
+    win32::MsgBox("Couldn't " + action + shown + "\r\n" + "Check your file permissions",
+                  win32::MsgBoxButtons::OK, win32::MsgBoxIcon::None, "");
+    shell::EndProgram(1);
+}
+
+}  // namespace modClient
