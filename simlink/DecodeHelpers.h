@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+
+// Small pieces shared by the FS and X-Plane decoders.
+namespace DecodeHelpers {
+
+// Runs one decode statement. A statement whose conversion fails (overflow, a text that is no
+// number, a division by zero) is skipped: its target keeps the value of the previous tick and
+// the tick goes on with the next statement.
+template <class F>
+inline void Guarded(F&& statement) {
+    try {
+        statement();
+    } catch (const vb::Error&) {
+    }
+}
+
+// Narrowing as an assignment to a typed variable does it: Integer and Long round half to
+// even and overflow out of range; Single rounds to the nearest float. A value that is not a
+// number at all (a NaN or an infinity from the simulator) fails the statement too.
+inline int16_t ToInteger(double v) {
+    if (!std::isfinite(v)) vb::Raise(vb::err::Overflow);
+    return vb::CInt(v);
+}
+inline int32_t ToLong(double v) {
+    if (!std::isfinite(v)) vb::Raise(vb::err::Overflow);
+    return vb::CLng(v);
+}
+inline float ToSingle(double v) {
+    if (!std::isfinite(v)) vb::Raise(vb::err::Overflow);
+    return vb::CSng(v);
+}
+inline double ToDouble(double v) {
+    if (!std::isfinite(v)) vb::Raise(vb::err::Overflow);
+    return v;
+}
+// Basic's "/" with a zero divisor.
+inline double Divide(double a, double b) {
+    if (b == 0) vb::Raise(a == 0 ? vb::err::Overflow : vb::err::DivisionByZero);
+    return a / b;
+}
+
+// Fix((t - 32) / 1.8) with t and the result as Singles.
+inline float FahrenheitToCelsius(float t) {
+    return ToSingle(std::trunc((static_cast<double>(t) - 32.0) / 1.8));
+}
+
+// Int(v / 16) * 10 + (v Mod 16) of a byte: the high nibble times ten plus the low nibble.
+inline int16_t Bcd(uint8_t v) {
+    return static_cast<int16_t>((v >> 4) * 10 + (v & 0x0F));
+}
+
+// Little-endian reads from a byte buffer.
+inline uint16_t Word(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+inline uint32_t Long(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// A station ident: the bytes of a zero-terminated field of `size` bytes, up to the first zero
+// byte and never past the field, blanks left out.
+inline std::string Ident(const uint8_t* field, size_t size) {
+    std::string s;
+    for (size_t i = 0; i < size && field[i] != 0; ++i)
+        if (field[i] != ' ') s.push_back(static_cast<char>(field[i]));
+    return s;
+}
+
+// Each ident field (NAV1, NAV2, ADF, ADF2) holds its ident zero-terminated in 6 bytes.
+constexpr size_t kIdentFieldSize = 6;
+
+// One clock or time character as a frame word: a blank, a control character or a zero byte
+// would split the word or add nothing, so it reads as "0" and the word count stays three.
+inline char TimeChar(uint8_t c) {
+    return c <= ' ' || c == 0x7F ? '0' : static_cast<char>(c);
+}
+
+}  // namespace DecodeHelpers

@@ -1,0 +1,6 @@
+#include "simlink/FlightDataGlobals.h"
+
+FlightDataGlobals& FlightData() {
+    static FlightDataGlobals g;
+    return g;
+}

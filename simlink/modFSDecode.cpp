@@ -1,0 +1,255 @@
+#include "simlink/modFSDecode.h"
+
+#include <string>
+
+#include "platform/vb/Conversions.h"
+#include "platform/win32/NumberFormat.h"
+#include "simlink/DecodeHelpers.h"
+#include "simlink/SimDataFrame.h"
+#include "simlink/clsFSUIPC.h"
+#include "simlink/modFSEngines.h"
+#include "simlink/modFSRead.h"
+#include "simlink/modFSSystems.h"
+
+using namespace DecodeHelpers;
+
+namespace modFSDecode {
+
+namespace {
+
+constexpr double k2Pow32 = 4294967296.0;
+
+// A BCD frequency: whole megahertz in one byte, hundredths in the other, 100 MHz implied.
+double BcdMegahertz(uint8_t whole, uint8_t hundredths) {
+    return Bcd(whole) + 100 + Bcd(hundredths) / 100.0;
+}
+
+// One ADF frequency from its BCD main digits and its extension bytes; each term is its own
+// statement, so a failing term keeps its earlier value.
+void DecodeAdf(const FsRaw& r, int32_t mainLow, int32_t ext, int16_t& mainTerm,
+               int16_t& thousandsTerm, double& tenthsTerm, float& freq) {
+    Guarded([&] { mainTerm = ToInteger(Bcd(r.Byte(mainLow + 1)) * 100 + Bcd(r.Byte(mainLow))); });
+    Guarded([&] { thousandsTerm = ToInteger(r.Byte(ext + 1) * 1000.0); });
+    Guarded([&] { tenthsTerm = r.Byte(ext) / 10.0; });
+    Guarded([&] { freq = ToSingle(mainTerm + thousandsTerm + tenthsTerm); });
+}
+
+// A DME text of four characters: "." stands for the user's decimal separator; the simulator's
+// "no station" text reads as 0.
+void DecodeDme(const FsRaw& r, int32_t o, const char* noStation, float& target) {
+    Guarded([&] {
+        std::string text(reinterpret_cast<const char*>(r.At(o)), 4);
+        if (text == noStation) {
+            target = 0;
+            return;
+        }
+        const char sep = win32::NumberFormat::DecimalSeparator();
+        for (char& c : text)
+            if (c == '.') c = sep;
+        target = vb::CSng(text);
+    });
+}
+
+}  // namespace
+
+void DecodeStateAndRadios(FlightDataGlobals& g) {
+    const FsRaw r{g.Fs};
+    const auto& tb = g.Fs.TimeBytes;
+
+    Guarded([&] { g.EngineCount = r.Byte(0x0AEC); });
+    Guarded([&] { g.GmtTime = ToSingle(tb[4] + tb[5] / 100.0); });
+    Guarded([&] { g.SimPaused = r.Byte(0x0264); });
+    Guarded([&] { g.NavLightsSwitch = r.Byte(0x0280); });
+    Guarded([&] { g.StrobesSwitch = r.Byte(0x0281); });
+    Guarded([&] { g.LightsSwitch = r.Byte(0x028C); });
+    Guarded([&] { g.PitotSwitch = r.Byte(0x029C); });
+
+    // Speeds and altimeter.
+    Guarded([&] {
+        double v = r.Word(0x02A0) * 360.0 / 65536.0;
+        g.MagVariation = ToSingle(v > 180 ? v - 360 : v);
+    });
+    Guarded([&] { g.GroundSpeed = ToInteger(r.Long(0x02B4) / 65536.0 * 3600.0 / 1852.0); });
+    Guarded([&] { g.TrueAirspeed = ToInteger(r.Long(0x02B8) / 128.0); });
+    Guarded([&] { g.IndicatedAirspeed = ToSingle(r.Long(0x02BC) / 128.0); });
+    Guarded([&] {
+        if (g.SimPaused > 0) g.IndicatedAirspeed = 0;
+    });
+    Guarded([&] { g.BarberPole = ToSingle(r.Word(0x02C4) / 128.0); });
+    Guarded([&] {
+        double v = r.Word(0x02C8);
+        g.VerticalSpeed = ToSingle(v > 32767 ? v - 65535 : v);
+    });
+    Guarded([&] { g.VerticalSpeed = ToSingle(g.VerticalSpeed / 256.0 * 60.0 * 3.28084); });
+    Guarded([&] { g.AltimeterSetting = ToSingle(r.Word(0x0330) / 16.0); });
+
+    // Radios.
+    DecodeAdf(r, 0x034C, 0x0356, g.Adf1MainTerm, g.Adf1ThousandsTerm, g.Adf1TenthsTerm, g.Adf1Freq);
+    DecodeAdf(r, 0x02D4, 0x02D6, g.Adf2MainTerm, g.Adf2ThousandsTerm, g.Adf2TenthsTerm, g.Adf2Freq);
+    Guarded([&] { g.Adf2Bearing = ToSingle(r.Word(0x02D8) * 360.0 / 65536.0); });
+    Guarded([&] { g.Adf2Ident = Ident(r.At(0x02DC), kIdentFieldSize); });
+    Guarded([&] { g.Com1Freq = ToSingle(BcdMegahertz(r.Byte(0x034F), r.Byte(0x034E))); });
+    Guarded([&] { g.Nav1Freq = ToSingle(BcdMegahertz(r.Byte(0x0351), r.Byte(0x0350))); });
+    Guarded([&] { g.Nav2Freq = ToSingle(BcdMegahertz(r.Byte(0x0353), r.Byte(0x0352))); });
+    Guarded([&] { g.TransponderCode = ToSingle(Bcd(r.Byte(0x0355)) * 100 + Bcd(r.Byte(0x0354))); });
+    if (g.SimVersionCode < g.Fs2kVersion) {
+        g.Com2Freq = 0;
+        g.Com1Standby = 0;
+        g.Com2Standby = 0;
+    } else {
+        const auto& b = g.Fs.Block3100;
+        auto mhz = [&](int32_t lowOffset) {
+            int i = lowOffset - 0x3100 + 1;
+            return ToSingle(BcdMegahertz(b[i + 1], b[i]));
+        };
+        Guarded([&] { g.Com2Freq = mhz(0x3118); });
+        Guarded([&] { g.Com1Standby = mhz(0x311A); });
+        Guarded([&] { g.Com2Standby = mhz(0x311C); });
+        Guarded([&] { g.Nav1Standby = mhz(0x311E); });
+        Guarded([&] { g.Nav2Standby = mhz(0x3120); });
+    }
+
+    // Aircraft state.
+    Guarded([&] { g.OnGround = ToInteger(r.Word(0x0366)); });
+    Guarded([&] {
+        int b = r.Byte(0x036E);
+        g.Ball = static_cast<float>(b > 127 ? 255 - b : -b);
+    });
+    Guarded([&] { g.DmeSelector = ToInteger(r.Word(0x0378)); });
+    Guarded([&] {
+        double v = r.Word(0x037C);
+        g.TurnRate = ToSingle(v > 32767 ? v - 65535 : v);
+    });
+    Guarded([&] { g.Latitude = ToSingle(static_cast<int32_t>(r.Long(0x0564)) / 111130.53125); });
+    Guarded([&] {
+        double v = r.Long(0x056C) / 11930464.7111111;
+        g.Longitude = ToSingle(v > 180 ? v - 360 : v);
+    });
+    Guarded([&] {
+        // Metres first: a whole part and a fraction. Before FS2K the whole part is a 16-bit
+        // word, whose negative half is folded by 65536; later the whole part is the upper
+        // 32 bits of a 64-bit fixed-point value.
+        double w, f, wrap;
+        if (g.SimVersionCode < g.Fs2kVersion) {
+            w = r.Word(0x0574);
+            f = 0;
+            wrap = 65536.0;
+        } else {
+            w = r.Long(0x0574);
+            f = r.Long(0x0570) / 65536.0 / 65536.0;
+            wrap = k2Pow32;
+        }
+        g.Altitude = ToDouble(w > 32767 ? (f + (w - wrap)) * 3.28115 : (w + f) * 3.28115);
+    });
+    Guarded([&] {
+        double v = r.Long(0x0578) * 360.0 / k2Pow32;
+        g.Pitch = ToSingle(v > 90 ? 360 - v : -v);
+    });
+    Guarded([&] { g.Bank = ToSingle(r.Long(0x057C) * 360.0 / k2Pow32); });
+    Guarded([&] { g.TrueHeading = ToSingle(r.Long(0x0580) * 360.0 / k2Pow32); });
+    Guarded([&] { g.MagHeading = ToSingle(double(g.TrueHeading) - g.MagVariation); });
+    Guarded([&] {
+        if (g.MagHeading < 0) g.MagHeading = ToSingle(g.MagHeading + 360.0);
+    });
+    Guarded([&] {
+        if (g.MagHeading > 360) g.MagHeading = ToSingle(g.MagHeading - 360.0);
+    });
+    Guarded([&] { g.EngineType = r.Byte(0x0609); });
+    Guarded([&] { g.Suction = ToSingle(g.Fs.SimDoubles[49]); });
+
+    // Autopilot.
+    Guarded([&] { g.ApNav1Hold = ToInteger(r.Word(0x07C4)); });
+    Guarded([&] { g.ApHeadingHold = ToInteger(r.Word(0x07C8)); });
+    Guarded([&] { g.ApHeading = ToSingle(Divide(Word(&g.Fs.ApBlock[1]), g.FactorApHeading)); });
+    Guarded([&] { g.ApMaster = ToInteger(r.Word(0x07BC)); });
+    Guarded([&] { g.ApWingLeveler = ToInteger(r.Word(0x07C0)); });
+    Guarded([&] { g.ApAltitudeHold = ToInteger(r.Word(0x07D0)); });
+    Guarded([&] { g.ApAltitude = ToLong(r.Long(0x07D4) / 19975.372); });
+    Guarded([&] { g.ApAttitudeHold = ToInteger(r.Word(0x07D8)); });
+    Guarded([&] { g.ApAirspeedHold = ToInteger(r.Word(0x07DC)); });
+    Guarded([&] { g.ApAirspeed = ToInteger(r.Word(0x07E2)); });
+    Guarded([&] { g.ApMachHold = ToInteger(r.Word(0x07E4)); });
+    Guarded([&] { g.ApMach = ToSingle(r.Word(0x07E8) / 65500.0); });
+    Guarded([&] { g.ApVerticalSpeed = ToLong(r.Word(0x07F2)); });
+    Guarded([&] {
+        if (g.ApVerticalSpeed > 32767) g.ApVerticalSpeed = ToLong(r.Word(0x07F2) - 65535.0);
+    });
+    Guarded([&] { g.ApGlideslopeHold = ToInteger(r.Word(0x07FC)); });
+    Guarded([&] { g.ApLocalizerHold = ToInteger(r.Word(0x0800)); });
+    Guarded([&] { g.ApBackcourseHold = ToInteger(r.Word(0x0804)); });
+    Guarded([&] { g.ApYawDamper = ToInteger(r.Word(0x0808)); });
+    Guarded([&] { g.ApToga = ToInteger(r.Word(0x080C)); });
+    Guarded([&] { g.ApAutothrottle = ToInteger(r.Word(0x0810)); });
+
+    Guarded([&] { g.NavRecords[1].Heading = ToSingle(r.Word(0x0870) * 360.0 / 65535.0); });
+    Guarded([&] {
+        int sum = r.Byte(0x0888) + r.Byte(0x0889);
+        if (sum > 255) vb::Raise(vb::err::Overflow);
+        g.EngineSelectBits = static_cast<uint8_t>(sum);
+    });
+}
+
+void DecodeNavAndFuel(FlightDataGlobals& g) {
+    const FsRaw r{g.Fs};
+
+    Guarded([&] {
+        int32_t v = ToLong(r.Word(0x0B4C));
+        g.HeightAboveGround =
+            ToLong(v < 32768 ? g.Altitude - v * 3.28115 : g.Altitude - (v - 65536) * 3.28084);
+    });
+    Guarded([&] { g.FuelWeight = ToSingle(r.Word(0x0AF4) / 256.0); });
+    for (int t = 0; t < FuelTankCount; ++t) {
+        const int32_t o = 0x0B74 + 8 * t;
+        Guarded([&] { g.FuelTanks[t].Level = ToSingle(r.Long(o) * 0.0000119209289550781); });
+        Guarded([&] { g.FuelTanks[t].Capacity = ToLong(r.Long(o + 4)); });
+    }
+    for (int t : {TankLeftAux, TankRightAux})
+        if (g.FuelTanks[t].Capacity == 0) g.FuelTanks[t].Level = 0;
+    Guarded([&] {
+        double sum = 0;
+        for (const FuelTank& tank : g.FuelTanks)
+            sum += static_cast<double>(tank.Level) * tank.Capacity;
+        g.TotalFuelWeight = ToSingle(g.FuelWeight / 100.0 * sum);
+    });
+
+    NavRecord& n1 = g.NavRecords[1];
+    NavRecord& n2 = g.NavRecords[2];
+    Guarded([&] { n1.InnerMarker = r.Byte(0x0BAC); });
+    Guarded([&] { n1.MiddleMarker = r.Byte(0x0BAE); });
+    Guarded([&] { n1.OuterMarker = r.Byte(0x0BB0); });
+    DecodeDme(r, 0x0C29, ";;.;", n1.DmeDistance);
+    DecodeDme(r, 0x0C2E, ";;;.", n1.DmeSpeed);
+    DecodeDme(r, 0x0C33, ";;.;", n2.DmeDistance);
+    DecodeDme(r, 0x0C38, ";;;.", n2.DmeSpeed);
+    Guarded([&] { n1.Needle = r.Signed(0x0C48); });
+    Guarded([&] { n1.GsNeedle = r.Signed(0x0C49); });
+    Guarded([&] { n1.ToFrom = r.Byte(0x0C4B); });
+    Guarded([&] { n1.GsActive = r.Byte(0x0C4C); });
+    Guarded([&] { n1.Obs = ToInteger(r.Word(0x0C4E)); });
+    Guarded([&] { n1.Radial = ToInteger(r.Word(0x0C50) * 360.0 / 65536.0); });
+    Guarded([&] { n2.Needle = r.Signed(0x0C59); });
+    Guarded([&] { n2.Flags = r.Byte(0x0C5A); });
+    Guarded([&] { n2.ToFrom = r.Byte(0x0C5B); });
+    Guarded([&] { n2.Obs = ToInteger(r.Word(0x0C5E)); });
+    Guarded([&] { n2.Radial = ToInteger(r.Word(0x0C60) * 360.0 / 65536.0); });
+    Guarded([&] { g.AdfBearing = ToSingle(r.Word(0x0C6A) * 360.0 / 65536.0); });
+    Guarded([&] { n2.GsNeedle = r.Signed(0x0C6E); });
+    Guarded([&] { n2.GsActive = r.Byte(0x0C6F); });
+}
+
+void Decode(FlightDataGlobals& g) {
+    g.EngineBlocksText.clear();
+    DecodeStateAndRadios(g);
+    modFSEngines::DecodeEngines(g);
+    DecodeNavAndFuel(g);
+    modFSSystems::DecodeSystems(g);
+    SimDataFrame::Assemble(g);
+}
+
+void FsTick(clsFSUIPC& link, FlightDataGlobals& g) {
+    g.FactorApHeading = link.Factor_APHeading();
+    modFSRead::PeekAll(link, g.Fs);
+    Decode(g);
+}
+
+}  // namespace modFSDecode

@@ -1,0 +1,307 @@
+#include "simlink/modXPlaneDecode.h"
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <string>
+
+#include "simlink/DecodeHelpers.h"
+#include "simlink/SimDataFrame.h"
+#include "simlink/clsFSUIPC.h"
+#include "simlink/modFSSystems.h"
+#include "simlink/modXPlaneRead.h"
+
+using namespace DecodeHelpers;
+
+namespace modXPlaneDecode {
+
+namespace {
+
+constexpr double k2Pow32 = 4294967296.0;
+
+// The four hexadecimal digits of a BCD word read as a decimal number; a digit above 9 fails.
+int Digits(int16_t word) {
+    const auto w = static_cast<uint16_t>(word);
+    int v = 0;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        int d = (w >> shift) & 0x0F;
+        if (d > 9) vb::Raise(vb::err::TypeMismatch);
+        v = v * 10 + d;
+    }
+    return v;
+}
+
+// An ADF frequency from its main digits and its extension word (thousands and tenths).
+double AdfKilohertz(int16_t mainWord, int16_t extWord) {
+    const int m = Digits(mainWord);
+    const int x = Digits(extWord);
+    const int thousands = x / 100;
+    return m + thousands * 1000.0 + (x - thousands * 100) / 10.0;
+}
+
+double BcdMegahertz(uint8_t whole, uint8_t hundredths) {
+    return Bcd(whole) + 100 + Bcd(hundredths) / 100.0;
+}
+
+int16_t SignedByte(uint8_t b) {
+    return static_cast<int16_t>(static_cast<int8_t>(b));
+}
+
+// A 64-bit fixed-point value given as two signed 32-bit halves.
+double Fixed64(int32_t low, int32_t high) {
+    return low / 65536.0 / 65536.0 + high;
+}
+
+void AppendNumber(std::string& out, int v) {
+    char buf[12];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, res.ptr);
+}
+
+}  // namespace
+
+TimeOfDay LocalTimeOfDay() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
+    const XPlaneArrays& x = g.Xp;
+    const auto& sd = g.Fs.SimDoubles;
+    const auto& sl = g.Fs.SimLongs;
+    const auto& mb = g.Fs.MiscBytes;
+    const bool early = g.SimVersionCode < g.Fs2kVersion;
+
+    g.EngineBlocksText.clear();
+
+    // GMT, pause, lights, variation.
+    Guarded([&] { g.GmtTime = ToSingle(x.XpLongs023B[1] + x.XpLongs023B[2] / 100.0); });
+    Guarded([&] { g.SimPaused = ToInteger(x.XpLongs0264[1]); });
+    Guarded([&] { g.NavLightsSwitch = x.XpBytes0280[1]; });
+    Guarded([&] { g.StrobesSwitch = x.XpBytes0280[2]; });
+    Guarded([&] { g.LightsSwitch = x.XpBytes0280[3]; });
+    Guarded([&] { g.PitotSwitch = x.XpBytes0280[4]; });
+    Guarded([&] {
+        double v = x.XpWords02A0[1] * 360.0 / 65536.0;
+        g.MagVariation = ToSingle(v > 180 ? v - 360 : v);
+    });
+
+    // Speeds and the altimeter.
+    Guarded([&] { g.GroundSpeed = ToInteger(x.XpLongs02B4[1] / 65535.0 * 3600.0 / 1852.0); });
+    Guarded([&] { g.TrueAirspeed = ToInteger(x.XpLongs02B4[2] / 128.0); });
+    Guarded([&] { g.IndicatedAirspeed = ToSingle(x.XpLongs02B4[3] / 128.0); });
+    // Any pause word above 0 means paused, also one too large for the pause flag itself.
+    if (x.XpLongs0264[1] > 0) g.IndicatedAirspeed = 0;
+    Guarded([&] { g.BarberPole = ToSingle(x.XpLongs02B4[4] / 128.0); });
+    Guarded([&] { g.VerticalSpeed = ToSingle(x.XpLongs02B4[5]); });
+    Guarded([&] { g.AltimeterSetting = ToSingle(x.XpWords032C[2] / 16.0); });
+
+    // Radios.
+    const auto& rw = x.XpWords032C;  // element 9 is 0x034C, then one per word
+    Guarded([&] { g.Adf1Freq = ToSingle(AdfKilohertz(rw[9], rw[14])); });
+    Guarded([&] { g.Adf2Freq = ToSingle(AdfKilohertz(x.XpWords02D4[1], x.XpWords02D4[2])); });
+    Guarded([&] { g.Com1Freq = ToSingle(Digits(rw[10]) / 100.0 + 100); });
+    Guarded([&] { g.Nav1Freq = ToSingle(Digits(rw[11]) / 100.0 + 100); });
+    Guarded([&] { g.Nav2Freq = ToSingle(Digits(rw[12]) / 100.0 + 100); });
+    Guarded([&] { g.TransponderCode = ToSingle(Digits(rw[13])); });
+    const auto& b31 = g.Fs.Block3100;
+    auto mhz = [&](int32_t lowOffset) {
+        const int i = lowOffset - 0x3100 + 1;
+        return ToSingle(BcdMegahertz(b31[i + 1], b31[i]));
+    };
+    if (early) {
+        g.Com2Freq = 0;
+        g.Com1Standby = 0;
+        g.Com2Standby = 0;
+    } else {
+        Guarded([&] { g.Com2Freq = mhz(0x3118); });
+        Guarded([&] { g.Com1Standby = mhz(0x311A); });
+        Guarded([&] { g.Com2Standby = mhz(0x311C); });
+        Guarded([&] { g.Nav1Standby = mhz(0x311E); });
+        Guarded([&] { g.Nav2Standby = mhz(0x3120); });
+    }
+
+    // Aircraft state.
+    Guarded([&] { g.OnGround = rw[17]; });
+    Guarded([&] {
+        int b = x.XpBytes036C[3];
+        g.Ball = static_cast<float>(b > 127 ? 255 - b : -b);
+    });
+    Guarded([&] { g.DmeSelector = x.XpWords0372[3]; });
+    Guarded([&] { g.TurnRate = x.XpWords0372[4]; });
+    const auto& pos = x.XpLongs0560;
+    Guarded([&] { g.Latitude = ToSingle(Fixed64(pos[1], pos[2]) / 111130.53125); });
+    Guarded([&] { g.Longitude = ToSingle(Fixed64(pos[3], pos[4]) / k2Pow32 * 360.0); });
+    Guarded([&] { g.Altitude = ToDouble(Fixed64(pos[5], pos[6]) * 3.28275); });
+    Guarded([&] { g.Pitch = ToSingle(-(double)x.XpLongs0578[1] * 360.0 / k2Pow32); });
+    Guarded([&] { g.Bank = ToSingle(x.XpLongs0578[2] * 360.0 / k2Pow32); });
+    Guarded([&] { g.TrueHeading = ToSingle(x.XpLongs0578[3] * 360.0 / k2Pow32); });
+    Guarded([&] { g.MagHeading = ToSingle(double(g.TrueHeading) - g.MagVariation); });
+    Guarded([&] {
+        if (g.MagHeading < 0) g.MagHeading = ToSingle(g.MagHeading + 360.0);
+    });
+    Guarded([&] {
+        if (g.MagHeading > 360) g.MagHeading = ToSingle(g.MagHeading - 360.0);
+    });
+    Guarded([&] { g.EngineType = x.XpBytes0609[1]; });
+
+    // Suction, autopilot and the selected engine.
+    Guarded([&] { g.Suction = ToSingle(sd[49]); });
+    auto flag = [](int32_t v, int16_t& target) { Guarded([&] { target = ToInteger(v); }); };
+    flag(x.XpLongs07D0[4], g.ApAirspeedHold);
+    flag(x.XpLongs07D0[1], g.ApAltitudeHold);
+    flag(x.XpLongs07FC[1], g.ApGlideslopeHold);
+    flag(x.XpLongs07D0[3], g.ApAttitudeHold);
+    flag(x.XpLongs07FC[3], g.ApBackcourseHold);
+    flag(x.XpLongs0760[27], g.ApHeadingHold);
+    flag(x.XpLongs07FC[2], g.ApLocalizerHold);
+    flag(x.XpLongs07E4[1], g.ApMachHold);
+    flag(x.XpLongs0760[24], g.ApMaster);
+    flag(x.XpLongs0760[26], g.ApNav1Hold);
+    flag(x.XpLongs0760[25], g.ApWingLeveler);
+    flag(x.XpLongs07FC[6], g.ApAutothrottle);
+    flag(x.XpLongs07FC[5], g.ApToga);
+    flag(x.XpLongs07FC[4], g.ApYawDamper);
+    Guarded([&] { g.ApAltitude = ToLong(x.XpLongs07D0[2] / 19975.372); });
+    Guarded([&] { g.ApHeading = ToSingle(Divide(x.XpWords07CC[1], g.FactorApHeading)); });
+    Guarded([&] { g.ApMach = ToSingle(x.XpLongs07E4[2] / 65500.0); });
+    Guarded([&] { g.ApAirspeed = x.XpWords07E2[1]; });
+    Guarded([&] { g.ApVerticalSpeed = x.XpWords07F2[1]; });
+    Guarded([&] { g.EngineSelectBits = x.XpBytes0888[1]; });
+
+    // Engines: all four records, one block per engine of the count.
+    for (int e = 1; e <= 4; ++e) modXPlaneRead::FillEngineRecord(g, e);
+    const int blocks = SimDataFrame::EngineBlockCount(g.EngineCount);
+    for (int e = 1; e <= blocks; ++e)
+        SimDataFrame::AppendEngineBlock(g.EngineBlocksText, g.EngineRecords[e]);
+
+    // Weights and height.
+    Guarded([&] {
+        const int16_t w = x.XpWords0AEC[3];
+        g.FuelWeight = w < 1 ? 6.6f : ToSingle(w / 256.0);
+    });
+    Guarded([&] { g.TankSelector = x.XpWords0AEC[4]; });
+    Guarded([&] { g.GrossWeight = ToLong(sd[46]); });
+    Guarded([&] { g.HeightAboveGround = ToLong(g.Altitude - x.XpWords0B20[3] * 3.28084); });
+
+    // Switch bytes.
+    g.MiscByteText.clear();
+    for (int i = 3; i <= 22; ++i) {
+        AppendNumber(g.MiscByteText, mb[i]);
+        g.MiscByteText.push_back(' ');
+    }
+
+    // Fuel tanks.
+    for (int t = 0; t < FuelTankCount; ++t) {
+        Guarded([&] {
+            g.FuelTanks[t].Level = ToSingle(x.XpLongs0B74[1 + 2 * t] * 0.0000119209289550781);
+        });
+        g.FuelTanks[t].Capacity = x.XpLongs0B74[2 + 2 * t];
+    }
+    for (int t : {TankLeftAux, TankRightAux})
+        if (g.FuelTanks[t].Capacity == 0) g.FuelTanks[t].Level = 0;
+    Guarded([&] {
+        double sum = 0;
+        for (const FuelTank& tank : g.FuelTanks)
+            sum += static_cast<double>(tank.Level) * tank.Capacity;
+        g.TotalFuelWeight = ToSingle(g.FuelWeight / 100.0 * sum);
+    });
+
+    // Markers, controls, trims, brakes, flaps and gear.
+    NavRecord& n1 = g.NavRecords[1];
+    NavRecord& n2 = g.NavRecords[2];
+    const auto& cw = x.XpWords0BAC;  // element 1 is 0x0BAC, one per word
+    n1.InnerMarker = cw[1];
+    n1.MiddleMarker = cw[2];
+    n1.OuterMarker = cw[3];
+    g.ElevatorInput = cw[4];
+    g.AileronInput = cw[6];
+    g.RudderInput = cw[8];
+    g.ElevatorTrimInput = cw[10];
+    g.ParkingBrake = cw[14];
+    Guarded([&] { g.AileronTrim = ToDouble(sd[47] * 57.295777918682); });
+    Guarded([&] { g.RudderTrim = ToDouble(sd[48] * 57.295777918682); });
+    const auto& cl = x.XpLongs0BCC;  // element 1 is 0x0BCC, one per long
+    Guarded([&] { g.SpoilerControl = ToInteger(cl[2]); });
+    Guarded([&] { g.FlapsControl = ToInteger(cl[5]); });
+    Guarded([&] { g.FlapsLeft = ToInteger(cl[6]); });
+    Guarded([&] { g.FlapsRight = ToInteger(cl[7]); });
+    Guarded([&] { g.GearControl = ToInteger(cl[8]); });
+    Guarded([&] { g.GearNose = ToInteger(cl[9]); });
+    Guarded([&] { g.GearRight = ToInteger(cl[10]); });
+    Guarded([&] { g.GearLeft = ToInteger(cl[11]); });
+
+    // The time words, all three from one reading of the clock.
+    g.TimeText.clear();
+    AppendNumber(g.TimeText, now.Hour);
+    g.TimeText.push_back(' ');
+    AppendNumber(g.TimeText, now.Minute);
+    g.TimeText.push_back(' ');
+    AppendNumber(g.TimeText, now.Second);
+
+    // Receivers, gyro, ADF, idents.
+    Guarded([&] { n1.Heading = ToSingle(x.XpWords0870[1] * 360.0 / 65535.0); });
+    Guarded([&] { g.GyroDrift = ToSingle(x.XpWords0C3E[1] * 360.0 / 65536.0); });
+    n1.Needle = SignedByte(x.XpBytes0C48[1]);
+    n1.GsNeedle = SignedByte(x.XpBytes0C48[2]);
+    n1.ToFrom = x.XpBytes0C48[4];
+    n1.GsActive = x.XpBytes0C48[5];
+    n1.Obs = x.XpWords0C4E[1];
+    Guarded([&] { n1.Radial = ToInteger(x.XpWords0C4E[2] * 360.0 / 65536.0); });
+    n2.Needle = SignedByte(x.XpBytes0C59[1]);
+    n2.Flags = x.XpBytes0C59[2];
+    n2.ToFrom = x.XpBytes0C59[3];
+    n2.GsNeedle = SignedByte(x.XpBytes0C59[4]);
+    n2.GsActive = x.XpBytes0C59[5];
+    n2.Obs = x.XpWords0C5E[1];
+    Guarded([&] { n2.Radial = ToInteger(x.XpWords0C5E[2] * 360.0 / 65536.0); });
+    Guarded([&] { g.AdfBearing = ToSingle(x.XpWords0C5E[3] * 360.0 / 65536.0); });
+    Guarded([&] { g.Adf2Bearing = ToSingle(x.XpWords02D4[3] * 360.0 / 65536.0); });
+    const auto& b30 = g.Fs.Block3000;
+    g.Nav1Ident = Ident(&b30[1], kIdentFieldSize);
+    g.Nav2Ident = Ident(&b30[32], kIdentFieldSize);
+    g.AdfIdent = Ident(&b30[63], kIdentFieldSize);
+    // X-Plane gives no ADF2 ident, GPS switch or autobrake.
+    g.Adf2Ident.clear();
+    g.GpsSwitch = 0;
+    g.Autobrake = 0;
+
+    // Flight director and environment.
+    Guarded([&] { g.FdActive = ToInteger(sl[1]); });
+    Guarded([&] { g.FdPitch = ToSingle(sd[44] < -32767 ? 0 : sd[44]); });
+    Guarded([&] { g.FdBank = ToSingle(sd[45] < -32767 ? 0 : sd[45]); });
+    const auto& ew = x.XpWords0D98;
+    Guarded([&] { g.OutsideAirTemp = ToSingle(ew[26] / 256.0); });
+    Guarded([&] { g.WindSpeed = ew[27]; });
+    Guarded([&] { g.WindDirection = ToSingle(ew[28] * 360.0 / 65536.0); });
+    Guarded([&] { g.SeaLevelPressure = ToSingle(x.XpWords0F1C[23] / 16.0); });
+    Guarded([&] { g.WindTopAltitude = ToLong(x.XpWords0F1C[43] * 3.28275); });
+    Guarded([&] { g.MachNumber = ToSingle(x.XpWords11BA[3] / 20480.0); });
+    Guarded([&] { g.TotalAirTemp = ToSingle(x.XpWords11BA[4] / 256.0); });
+
+    // Tail tables: nothing fills radio elements 10 to 12 here.
+    g.RadioTailValues[10] = g.RadioTailValues[11] = g.RadioTailValues[12] = 0;
+    modFSSystems::FillSystemTailValues(g);
+
+    Guarded([&] { g.BatterySwitch = ToInteger(sl[2]); });
+    Guarded([&] { g.AvionicsSwitch = ToInteger(sl[3]); });
+    Guarded([&] { g.AutofeatherSwitch = ToInteger(sl[4]); });
+    Guarded([&] { g.PropSyncSwitch = ToInteger(sl[5]); });
+    static constexpr int kElectrical[11] = {52, 50, 51, 53, 54, 55, 56, 57, 58, 59, 60};
+    for (int i = 0; i < 11; ++i)
+        Guarded([&] { g.ElectricalValues[i] = ToSingle(sd[kElectrical[i]]); });
+    g.StatusBytes = {g.Fs.Block3366[1], g.Fs.Block3366[2], g.Fs.Block3100[5], mb[23]};
+
+    modFSSystems::BuildModeWords(g);
+    SimDataFrame::Assemble(g);
+}
+
+void XPlaneTick(clsFSUIPC& link, FlightDataGlobals& g) {
+    g.FactorApHeading = link.Factor_APHeading();
+    modXPlaneRead::PeekAllXPlane(link, g);
+    Decode(g, LocalTimeOfDay());
+}
+
+}  // namespace modXPlaneDecode
