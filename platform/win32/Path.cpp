@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <vector>
 
@@ -78,9 +79,14 @@ std::string Resolve(const std::string& base, const std::vector<std::string>& com
     for (const std::string& c : components) {
         if (c == ".") continue;
         if (c == "..") {
-            if (!names.empty()) {
+            if (!names.empty() && names.back() != "..") {
                 names.pop_back();
                 found.pop_back();
+            } else if (base.empty()) {
+                // A relative path may start above the current folder; a rooted one stops at
+                // its root (the file system's, or a share's).
+                names.push_back("..");
+                found.push_back(true);
             }
             continue;
         }
@@ -114,6 +120,22 @@ std::string ExecutableFolder() {
 std::string EnvOr(const char* name, const std::string& fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::string(v) : fallback;
+}
+
+// The documents folder the desktop names in user-dirs.dirs (XDG_DOCUMENTS_DIR="$HOME/Docs").
+std::optional<std::string> UserDocumentsDir(const std::string& home) {
+    std::string config = EnvOr("XDG_CONFIG_HOME", Join(home, ".config"));
+    std::ifstream in(Join(config, "user-dirs.dirs"));
+    std::string line;
+    const std::string key = "XDG_DOCUMENTS_DIR=";
+    while (std::getline(in, line)) {
+        if (line.compare(0, key.size(), key) != 0) continue;
+        std::string v = line.substr(key.size());
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        if (v.compare(0, 5, "$HOME") == 0) v = home + v.substr(5);
+        if (!v.empty() && v[0] == '/') return v;
+    }
+    return std::nullopt;
 }
 
 struct AppState {
@@ -235,6 +257,8 @@ std::string GetKnownFolder(KnownFolder folder) {
             const char* xdg = std::getenv("XDG_DOCUMENTS_DIR");
             if (xdg && *xdg) return xdg;
             std::string home = EnvOr("HOME", "/tmp");
+            if (std::optional<std::string> d = UserDocumentsDir(home); d && IsDirectory(*d))
+                return *d;
             std::string docs = Join(home, "Documents");
             return IsDirectory(docs) ? docs : home;
         }

@@ -109,7 +109,16 @@ Profile Parse(const std::string& content) {
         std::size_t stop = nl == std::string::npos ? content.size() : nl;
         std::size_t len = stop - start;
         if (len > 0 && content[start + len - 1] == '\r') --len;
-        p.lines.push_back(ParseLine(content.substr(start, len)));
+        Line line = ParseLine(content.substr(start, len));
+        if (start == 0 && line.kind == LineKind::Other &&
+            content.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+            // A byte-order mark left by an editor: the first line is read without it and
+            // written back with it.
+            Line bare = ParseLine(content.substr(3, len >= 3 ? len - 3 : 0));
+            bare.text = std::move(line.text);
+            line = std::move(bare);
+        }
+        p.lines.push_back(std::move(line));
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
@@ -208,21 +217,28 @@ bool ReadWhole(const std::string& path, std::string& out) {
     return ok;
 }
 
-// The file's current content; an absent or unreadable file reads as empty. Caller holds the lock.
+bool IsAbsent(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+// The file's current content: empty for an absent file, nullptr for one that is there but
+// cannot be read (a folder, no permission), which must never be written over as if empty.
+// Caller holds the lock.
 std::shared_ptr<const Profile> Load(const std::string& path) {
     auto& cache = Cache();
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::optional<Stamp> before = StampOf(path);
         if (!before) {
             cache.erase(path);
-            return EmptyProfile();
+            return IsAbsent(path) ? EmptyProfile() : nullptr;
         }
         auto it = cache.find(path);
         if (it != cache.end() && it->second.stamp == *before) return it->second.profile;
         std::string content;
         if (!ReadWhole(path, content)) {
             cache.erase(path);
-            return EmptyProfile();
+            return IsAbsent(path) ? EmptyProfile() : nullptr;
         }
         auto profile = std::make_shared<const Profile>(Parse(content));
         // Only keep a copy known to match the stamp: a file changing under our read is read again.
@@ -234,6 +250,12 @@ std::shared_ptr<const Profile> Load(const std::string& path) {
         if (attempt == 2) return profile;
     }
     return EmptyProfile();
+}
+
+std::shared_ptr<const Profile> LoadForReading(const std::string& path) {
+    std::lock_guard lock(ProfileMutex());
+    std::shared_ptr<const Profile> p = path.empty() ? nullptr : Load(path);
+    return p ? p : EmptyProfile();
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -254,7 +276,12 @@ bool Store(const std::string& path, const std::string& data) {
     bool exists = ::lstat(path.c_str(), &st) == 0;
     // A new file is simply created (with the usual permissions); a link is written through.
     if (exists && S_ISREG(st.st_mode)) {
-        std::string tmp = path + ".~XXXXXX";
+        // A hidden name, so that a temporary file left by a crash never shows in a listing
+        // such as "panel*.*".
+        auto slash = path.rfind('/');
+        std::string tmp = slash == std::string::npos ? ".~" + path + ".XXXXXX"
+                                                     : path.substr(0, slash + 1) + ".~" +
+                                                           path.substr(slash + 1) + ".XXXXXX";
         int fd = ::mkstemp(tmp.data());
         if (fd >= 0) {
             bool ok = WriteAll(fd, data);
@@ -344,11 +371,7 @@ std::string GetPrivateProfileString(const std::optional<std::string>& section,
                                     const std::string& defaultValue, std::size_t bufferSize,
                                     const std::string& fileName) {
     std::string path = NativeOf(fileName);
-    std::shared_ptr<const Profile> p;
-    {
-        std::lock_guard lock(ProfileMutex());
-        p = path.empty() ? EmptyProfile() : Load(path);
-    }
+    std::shared_ptr<const Profile> p = LoadForReading(path);
     if (!section) {
         std::vector<std::string> names;
         std::unordered_set<std::string> seen;
@@ -397,6 +420,7 @@ bool WritePrivateProfileString(const std::optional<std::string>& section,
     if (value && HasLineBreak(*value)) return false;
 
     std::shared_ptr<const Profile> current = Load(path);
+    if (!current) return false;
     const Section* s = FindSection(*current, *section);
     std::string sectionName(Trim(*section));
     std::string keyName = key ? std::string(Trim(*key)) : std::string();
@@ -439,11 +463,7 @@ bool WritePrivateProfileString(const std::optional<std::string>& section,
 std::string GetPrivateProfileSection(const std::string& section, std::size_t bufferSize,
                                      const std::string& fileName) {
     std::string path = NativeOf(fileName);
-    std::shared_ptr<const Profile> p;
-    {
-        std::lock_guard lock(ProfileMutex());
-        p = path.empty() ? EmptyProfile() : Load(path);
-    }
+    std::shared_ptr<const Profile> p = LoadForReading(path);
     std::vector<std::string> lines;
     if (const Section* s = FindSection(*p, section)) {
         for (std::size_t i = s->header + 1; i < s->end; ++i) {
@@ -476,6 +496,7 @@ bool WritePrivateProfileSection(const std::string& section, const std::string& l
     }
     std::lock_guard lock(ProfileMutex());
     std::shared_ptr<const Profile> current = Load(path);
+    if (!current) return false;
     Profile p = *current;
     if (const Section* s = FindSection(*current, section)) {
         auto first = p.lines.begin() + static_cast<std::ptrdiff_t>(s->header + 1);

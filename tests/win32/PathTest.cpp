@@ -80,9 +80,11 @@ TEST_F(PathTree, ResolvesRelativeNamesFromTheCurrentFolder) {
     ASSERT_EQ(::chdir(root_.Path().c_str()), 0);
     std::string a = Path::Native("cockpits\\generic\\PANEL1.ini");
     std::string b = Path::Native("D:gauges1");
+    std::string c = Path::Native("..\\..\\x\\..\\y");
     ASSERT_EQ(::chdir(cwd), 0);
     EXPECT_EQ(a, "Cockpits/Generic/Panel1.ini");
     EXPECT_EQ(b, "Gauges1");
+    EXPECT_EQ(c, "../../y");
 }
 
 TEST_F(PathTree, MapsNetworkPathsUnderTheShareRoot) {

@@ -218,6 +218,37 @@ TEST(ProfileFile, EveryReadSeesTheLatestContent) {
     EXPECT_EQ(GetPrivateProfileString("S", "k", "gone", file), "gone");
 }
 
+TEST(ProfileFile, NeverWritesOverWhatItCannotRead) {
+    TempDir dir;
+    dir.MakeDirs("Panel.ini");  // a folder where a file was expected
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "none", dir / "Panel.ini"), "none");
+    EXPECT_FALSE(WritePrivateProfileString(std::string("S"), std::string("k"), std::string("v"),
+                                           dir / "Panel.ini"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "Panel.ini"));
+}
+
+TEST(ProfileFile, LeavesNoOtherFileInTheFolder) {
+    TempDir dir;
+    std::string file = dir / "panel1.ini";
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(
+            WritePrivateProfileString(std::string("S"), std::string("k"), std::to_string(i), file));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"panel1.ini"});
+}
+
+TEST(ProfileFile, ReadsPastAByteOrderMarkAndKeepsIt) {
+    TempDir dir;
+    dir.Write("bom.ini", "\xEF\xBB\xBF[Avionel]\r\nA=1\r\n");
+    std::string file = dir / "bom.ini";
+    EXPECT_EQ(GetPrivateProfileString("Avionel", "A", "", file), "1");
+    ASSERT_TRUE(WritePrivateProfileString(std::string("Avionel"), std::string("A"),
+                                          std::string("2"), file));
+    EXPECT_EQ(dir.Read("bom.ini"), "\xEF\xBB\xBF[Avionel]\r\nA=2\r\n");
+}
+
 TEST(ProfileFile, SurvivesBinaryContent) {
     TempDir dir;
     std::string junk("\0\xFF[\r\r=\n[S\nk = v \r\n\x01\x02]]\n=x\n", 24);
