@@ -1,7 +1,10 @@
 #include "platform/win32/NumberFormat.h"
 
 #include <clocale>
+#include <cstring>
 #include <string>
+
+#include "platform/win32/Cp1252.h"
 
 namespace win32 {
 
@@ -20,11 +23,13 @@ Separators FromEnvironment() {
     std::string saved = old ? old : "C";
     if (std::setlocale(LC_NUMERIC, "")) {
         const std::lconv* lc = std::localeconv();
-        if (lc && lc->decimal_point && lc->decimal_point[0]) s.decimal = lc->decimal_point[0];
-        if (lc && lc->thousands_sep && lc->thousands_sep[0])
-            s.thousands = lc->thousands_sep[0];
-        else
-            s.thousands = s.decimal == ',' ? '.' : ',';
+        if (lc && lc->decimal_point)
+            s.decimal = NumberFormat::SeparatorFromLocaleText(lc->decimal_point, '.');
+        char fallback = s.decimal == ',' ? '.' : ',';
+        s.thousands = lc && lc->thousands_sep
+                          ? NumberFormat::SeparatorFromLocaleText(lc->thousands_sep, fallback)
+                          : fallback;
+        if (s.thousands == s.decimal) s.thousands = fallback;
     }
     std::setlocale(LC_NUMERIC, saved.c_str());
     return s;
@@ -36,6 +41,19 @@ Separators& Current() {
 }
 
 }  // namespace
+
+char NumberFormat::SeparatorFromLocaleText(const char* text, char fallback) {
+    if (!text || !*text) return fallback;
+    std::size_t n = std::strlen(text);
+    if (n == 1) return text[0];
+    // A UTF-8 locale gives its separator as UTF-8: the no-break spaces (U+00A0, and the narrow
+    // U+202F that Windows does not have) are the code page's no-break space; any other
+    // character the code page holds is taken as it is.
+    if (std::strcmp(text, "\xE2\x80\xAF") == 0) return '\xA0';
+    std::string c = Cp1252::FromUtf8(text);
+    if (c.size() == 1 && c[0] != '?') return c[0];
+    return fallback;
+}
 
 char NumberFormat::DecimalSeparator() {
     return Current().decimal;

@@ -13,6 +13,9 @@ class NumberFormat {
     static void SetThousandsSeparator(char c);
     // Seeds both separators from the process's LC_NUMERIC (the user's locale).
     static void ResetFromEnvironment();
+    // One separator from the text a C locale gives for it (one byte, or one UTF-8 character
+    // mapped into Windows-1252); the fallback when it is empty or has no single-byte form.
+    static char SeparatorFromLocaleText(const char* text, char fallback);
 
     // Sets separators for a scope and restores the previous ones on exit (tests).
     class Scope {
