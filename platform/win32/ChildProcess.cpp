@@ -72,10 +72,26 @@ bool ChildProcess::Start(const std::vector<std::string>& args) {
     argv.push_back(program.data());
     for (std::size_t i = 1; i < args.size(); ++i) argv.push_back(const_cast<char*>(args[i].data()));
     argv.push_back(nullptr);
+    // The child gets none of our descriptors (sockets, shared memory, files) and starts with
+    // no blocked signals and the default handling of the ones we may have changed.
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    ::posix_spawnattr_init(&attr);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGCHLD, SIGHUP}) sigaddset(&defaults, sig);
+    ::posix_spawnattr_setsigmask(&attr, &none);
+    ::posix_spawnattr_setsigdefault(&attr, &defaults);
+    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
     int rc = program.find('/') == std::string::npos
-                 ? ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
-                 : ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+                 ? ::posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ)
+                 : ::posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attr);
+    ::posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return false;
     pid_ = pid;
     exitCode_ = -1;

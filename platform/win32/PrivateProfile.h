@@ -37,6 +37,16 @@ bool WritePrivateProfileString(const std::optional<std::string>& section,
                                const std::optional<std::string>& value,
                                const std::string& fileName);
 
+// NULL is std::nullopt here: a nullptr would become a std::string and fail at run time.
+std::string GetPrivateProfileString(const std::optional<std::string>&, std::nullptr_t,
+                                    const std::string&, std::size_t, const std::string&) = delete;
+std::string GetPrivateProfileString(const std::string&, std::nullptr_t, const std::string&,
+                                    const std::string&) = delete;
+bool WritePrivateProfileString(const std::optional<std::string>&, const std::optional<std::string>&,
+                               std::nullptr_t, const std::string&) = delete;
+bool WritePrivateProfileString(const std::optional<std::string>&, std::nullptr_t,
+                               const std::optional<std::string>&, const std::string&) = delete;
+
 // The section's "key=value" lines, each followed by one NUL, cut to the buffer as lists are.
 std::string GetPrivateProfileSection(const std::string& section, std::size_t bufferSize,
                                      const std::string& fileName);

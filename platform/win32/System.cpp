@@ -68,6 +68,7 @@ bool SpawnDetached(const std::string& program, const std::vector<std::string>& a
     if (middle == 0) {
         pid_t pid = ::fork();
         if (pid == 0) {
+            ::close_range(3, ~0U, 0);
             ::execve(program.c_str(), argv.data(), environ);
             ::_exit(127);
         }
