@@ -61,9 +61,11 @@ struct Tables {
     std::map<void*, ViewEntry> views;
 };
 
+// Never destroyed: links held by other statics are released during exit, after this
+// translation unit's statics would have gone.
 Tables& T() {
-    static Tables t;
-    return t;
+    static Tables* t = new Tables;
+    return *t;
 }
 
 int ConnectTo(const std::string& path) {
