@@ -224,6 +224,20 @@ std::string String(std::int32_t n, std::string_view s) {
     return String(n, s[0]);
 }
 
+std::string LSet(std::string_view s, std::int32_t n) {
+    RequireNonNegative(n);
+    std::string r(s.substr(0, static_cast<std::size_t>(n)));
+    r.resize(static_cast<std::size_t>(n), ' ');
+    return r;
+}
+
+std::string RSet(std::string_view s, std::int32_t n) {
+    RequireNonNegative(n);
+    std::string r(s.substr(0, static_cast<std::size_t>(n)));
+    r.insert(0, static_cast<std::size_t>(n) - r.size(), ' ');
+    return r;
+}
+
 std::string Chr(std::int32_t code) {
     if (code < 0 || code > 255) Raise(err::InvalidProcedureCall);
     return std::string(1, static_cast<char>(static_cast<unsigned char>(code)));

@@ -58,6 +58,11 @@ std::string String(std::int32_t n, char c);
 // The first character of s repeated (error 5 for an empty s).
 std::string String(std::int32_t n, std::string_view s);
 
+// LSet / RSet into a fixed-length text of n characters (String * n): the text cut to n, or
+// padded with blanks on the right (LSet) or the left (RSet).
+std::string LSet(std::string_view s, std::int32_t n);
+std::string RSet(std::string_view s, std::int32_t n);
+
 // Code 0 to 255 (error 5 otherwise).
 std::string Chr(std::int32_t code);
 // Code of the first character, 0 to 255 (error 5 for an empty text).

@@ -6,6 +6,7 @@
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Math.h"
 #include "platform/win32/NumberFormat.h"
 
 namespace {
@@ -242,6 +243,17 @@ TEST(ConversionsTest, IntAndFix) {
     EXPECT_EQ(vb::Int(2.7f), 2.0f);
     EXPECT_EQ(vb::Fix(2.7f), 2.0f);
     EXPECT_EQ(vb::Int(5), 5);
+}
+
+TEST(ConversionsTest, MathFunctionsRaiseOutsideTheirDomain) {
+    EXPECT_DOUBLE_EQ(vb::Sqr(2.25), 1.5);
+    EXPECT_EQ(ErrorOf([] { vb::Sqr(-1); }), vb::err::InvalidProcedureCall);
+    EXPECT_EQ(ErrorOf([] { vb::Log(0); }), vb::err::InvalidProcedureCall);
+    EXPECT_EQ(ErrorOf([] { vb::Exp(1000); }), vb::err::Overflow);
+    EXPECT_DOUBLE_EQ(vb::Log(vb::Exp(2)), 2);
+    EXPECT_DOUBLE_EQ(vb::Atn(1) * 4, 3.141592653589793);
+    EXPECT_EQ(vb::Sgn(-0.1), -1);
+    EXPECT_EQ(vb::Sgn(0), 0);
 }
 
 TEST(ErrorTest, CarriesNumberTextAndSource) {

@@ -118,6 +118,10 @@ TEST(StringsTest, CharactersCodesAndRepeats) {
     EXPECT_EQ(vb::Space(3), "   ");
     EXPECT_EQ(vb::String(3, '-'), "---");
     EXPECT_EQ(vb::String(2, "xyz"), "xx");
+    EXPECT_EQ(vb::LSet("14334", 6), "14334 ");
+    EXPECT_EQ(vb::LSet("1433.45", 6), "1433.4");
+    EXPECT_EQ(vb::RSet("ab", 4), "  ab");
+    EXPECT_EQ(vb::RSet("abcde", 4), "abcd");
     EXPECT_EQ(vb::Chr(176), "\xB0");
     EXPECT_EQ(vb::Chr(0), std::string(1, '\0'));
     EXPECT_EQ(vb::Asc("\xF8"), 248);
