@@ -14,16 +14,18 @@ namespace {
 // The lowest period a window timer takes; shorter ones are raised to it.
 constexpr std::uint32_t kMinimumPeriodMs = 10;
 
-// Marks a callback as running for its lifetime, also when it throws.
-class RunningFlag {
+// Marks a key as running for the callback's lifetime, also when it throws.
+template <typename K>
+class RunningMark {
   public:
-    explicit RunningFlag(std::shared_ptr<bool> flag) : flag_(std::move(flag)) { *flag_ = true; }
-    ~RunningFlag() { *flag_ = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
+    RunningMark(std::set<K>& set, K key) : set_(set), key_(std::move(key)) { set_.insert(key_); }
+    ~RunningMark() { set_.erase(key_); }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
 
   private:
-    std::shared_ptr<bool> flag_;
+    std::set<K>& set_;
+    K key_;
 };
 
 }  // namespace
@@ -35,10 +37,6 @@ void LoopCore::SetTimer(const void* owner, TimerId id, std::uint32_t periodMs, C
     t.dueMs = nowMs + t.periodMs;
     t.callback = std::make_shared<Callback>(std::move(callback));
     t.generation = ++generation_;
-    auto it = timers_.find({owner, id});
-    // A timer replaced from inside its own callback keeps the running mark, so a nested loop
-    // still cannot re-enter that callback.
-    t.running = it != timers_.end() ? it->second.running : std::make_shared<bool>(false);
     timers_[{owner, id}] = std::move(t);
 }
 
@@ -70,11 +68,7 @@ bool LoopCore::HasPosted() const {
 }
 
 void LoopCore::WatchFd(int fd, Callback onReady) {
-    Watch w;
-    w.callback = std::make_shared<Callback>(std::move(onReady));
-    auto it = watches_.find(fd);
-    w.running = it != watches_.end() ? it->second.running : std::make_shared<bool>(false);
-    watches_[fd] = std::move(w);
+    watches_[fd] = std::make_shared<Callback>(std::move(onReady));
 }
 
 void LoopCore::UnwatchFd(int fd) {
@@ -90,25 +84,25 @@ std::vector<int> LoopCore::WatchedFds() const {
 std::optional<std::uint64_t> LoopCore::NextDue() const {
     std::optional<std::uint64_t> next;
     for (const auto& [key, t] : timers_)
-        if (!*t.running && (!next || t.dueMs < *next)) next = t.dueMs;
+        if (!Running(key) && (!next || t.dueMs < *next)) next = t.dueMs;
     return next;
 }
 
 void LoopCore::Fire(const Key& key, std::uint64_t nowMs) {
     auto it = timers_.find(key);
-    if (it == timers_.end() || *it->second.running) return;
+    if (it == timers_.end() || Running(key)) return;
     Timer& t = it->second;
     t.dueMs = nowMs + t.periodMs;
     // Copies: the callback may kill or replace its own timer.
     std::shared_ptr<Callback> callback = t.callback;
-    RunningFlag mark(t.running);
+    RunningMark mark(runningTimers_, key);
     if (*callback) (*callback)();
 }
 
 int LoopCore::RunDueTimers(std::uint64_t nowMs) {
     std::vector<std::tuple<std::uint64_t, std::uint64_t, Key>> due;
     for (const auto& [key, t] : timers_)
-        if (!*t.running && t.dueMs <= nowMs) due.emplace_back(t.dueMs, t.generation, key);
+        if (!Running(key) && t.dueMs <= nowMs) due.emplace_back(t.dueMs, t.generation, key);
     std::sort(due.begin(), due.end());
     int fired = 0;
     for (const auto& [dueMs, generation, key] : due) {
@@ -127,7 +121,7 @@ bool LoopCore::RunNextTimerUpTo(std::uint64_t limitMs,
     const Key* best = nullptr;
     const Timer* bestTimer = nullptr;
     for (const auto& [key, t] : timers_) {
-        if (*t.running || t.dueMs > limitMs) continue;
+        if (Running(key) || t.dueMs > limitMs) continue;
         if (!bestTimer || t.dueMs < bestTimer->dueMs ||
             (t.dueMs == bestTimer->dueMs && t.generation < bestTimer->generation)) {
             best = &key;
@@ -169,7 +163,7 @@ int LoopCore::RunPosted() {
 int LoopCore::PollFds(int timeoutMs, int wakeFd) {
     std::vector<pollfd> fds;
     for (const auto& [fd, w] : watches_)
-        if (!*w.running) fds.push_back({fd, POLLIN, 0});
+        if (!runningFds_.count(fd)) fds.push_back({fd, POLLIN, 0});
     if (wakeFd >= 0) fds.push_back({wakeFd, POLLIN, 0});
     if (fds.empty()) return 0;
     int n;
@@ -186,14 +180,14 @@ int LoopCore::PollFds(int timeoutMs, int wakeFd) {
             continue;
         }
         auto it = watches_.find(p.fd);
-        if (it == watches_.end() || *it->second.running) continue;
+        if (it == watches_.end() || runningFds_.count(p.fd)) continue;
         if (p.revents & POLLNVAL) {
             // Closed without being unwatched: nothing can ever be read from it.
             watches_.erase(it);
             continue;
         }
-        std::shared_ptr<Callback> callback = it->second.callback;
-        RunningFlag mark(it->second.running);
+        std::shared_ptr<Callback> callback = it->second;
+        RunningMark mark(runningFds_, p.fd);
         if (*callback) (*callback)();
         ++ran;
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -56,20 +57,20 @@ class LoopCore {
         std::uint32_t periodMs = 0;
         std::uint64_t dueMs = 0;
         std::shared_ptr<Callback> callback;
-        std::shared_ptr<bool> running;
         std::uint64_t generation = 0;
-    };
-    struct Watch {
-        std::shared_ptr<Callback> callback;
-        std::shared_ptr<bool> running;
     };
     using Key = std::pair<const void*, TimerId>;
 
     void Fire(const Key& key, std::uint64_t nowMs);
+    bool Running(const Key& key) const { return runningTimers_.count(key) > 0; }
 
     std::map<Key, Timer> timers_;
     std::uint64_t generation_ = 0;
-    std::map<int, Watch> watches_;
+    std::map<int, std::shared_ptr<Callback>> watches_;
+    // What is running now, by key: a timer killed and set again, or a descriptor watched
+    // again, inside its own callback is still that callback and is not entered twice.
+    std::set<Key> runningTimers_;
+    std::set<int> runningFds_;
     mutable std::mutex postedMutex_;
     std::deque<Callback> posted_;
 };

@@ -2,6 +2,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -101,6 +102,25 @@ TEST_F(Manual, ATimerIsNotReenteredFromItsOwnDoEvents) {
     EXPECT_EQ(ticks, 1);
     // The other timer ran inside the wait, once, however long the wait was.
     EXPECT_EQ(log_, (std::vector<std::string>{"other@600"}));
+}
+
+TEST_F(Manual, ATimerStoppedAndRestartedInItsTickIsStillNotReentered) {
+    int depth = 0, maxDepth = 0, ticks = 0;
+    std::function<void()> tick = [&] {
+        ++ticks;
+        maxDepth = std::max(maxDepth, ++depth);
+        // As a Timer control switched off and on again from its own Tick.
+        loop_.KillTimer(&a_, 0);
+        loop_.SetTimer(&a_, 0, 100, tick);
+        loop_.Sleep(500);
+        loop_.DoEvents();
+        --depth;
+    };
+    loop_.SetTimer(&a_, 0, 100, tick);
+    loop_.Advance(100);
+    EXPECT_EQ(maxDepth, 1);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_TRUE(loop_.HasTimer(&a_, 0));
 }
 
 TEST_F(Manual, SleepMovesTheClockWithoutRunningAnything) {
