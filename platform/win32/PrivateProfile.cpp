@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "platform/win32/Cp1252.h"
+#include "platform/win32/NumberFormat.h"
 #include "platform/win32/Path.h"
 
 namespace win32 {
@@ -535,6 +536,17 @@ std::vector<std::string> GetPrivateProfileKeys(const std::string& section,
         start = nul + 1;
     }
     return names;
+}
+
+std::string GetProfileString(const std::string& section, const std::string& key,
+                             const std::string& defaultValue, std::size_t bufferSize) {
+    if (Cp1252::EqualsNoCase(Trim(section), "intl")) {
+        if (Cp1252::EqualsNoCase(Trim(key), "sDecimal"))
+            return CutValue(std::string(1, NumberFormat::DecimalSeparator()), bufferSize);
+        if (Cp1252::EqualsNoCase(Trim(key), "sThousand"))
+            return CutValue(std::string(1, NumberFormat::ThousandsSeparator()), bufferSize);
+    }
+    return CutValue(TrimEnd(defaultValue), bufferSize);
 }
 
 void FlushPrivateProfileCache() {

@@ -61,6 +61,12 @@ std::vector<std::string> GetPrivateProfileSectionNames(const std::string& fileNa
 std::vector<std::string> GetPrivateProfileKeys(const std::string& section,
                                                const std::string& fileName);
 
+// The user's own profile (win.ini) as far as programs read it: the [intl] separators
+// "sDecimal" and "sThousand" come from win32::NumberFormat; everything else is the default.
+std::string GetProfileString(const std::string& section, const std::string& key,
+                             const std::string& defaultValue,
+                             std::size_t bufferSize = kDefaultProfileBuffer);
+
 // Forgets every parsed file kept for fast reading (the next read goes to the disk).
 void FlushPrivateProfileCache();
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win32/PrivateProfile.h"
+
 namespace {
 
 using win32::NumberFormat;
@@ -18,6 +20,14 @@ TEST(NumberFormat, ScopeSetsAndRestoresBothSeparators) {
     }
     EXPECT_EQ(NumberFormat::DecimalSeparator(), decimal);
     EXPECT_EQ(NumberFormat::ThousandsSeparator(), thousands);
+}
+
+TEST(NumberFormat, IsWhatTheUsersProfileSays) {
+    NumberFormat::Scope german(',');
+    EXPECT_EQ(win32::GetProfileString("intl", "sDecimal", ""), ",");
+    EXPECT_EQ(win32::GetProfileString("Intl", "sthousand", ""), ".");
+    EXPECT_EQ(win32::GetProfileString("intl", "sDate", "/"), "/");
+    EXPECT_EQ(win32::GetProfileString("windows", "sDecimal", "x"), "x");
 }
 
 TEST(NumberFormat, TakesSeparatorsFromLocaleText) {
