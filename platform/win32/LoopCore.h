@@ -17,6 +17,12 @@ namespace win32 {
 // The bookkeeping every MessageLoop shares: the timer table, the posted calls and the watched
 // descriptors, with the replace, kill, die-with-owner and no-self-re-entry rules. A loop
 // implementation supplies the clock and the waiting; it asks the core what is due and when.
+//
+// A toolkit loop drives it like this: after every change to the timers, arm one single-shot
+// toolkit timer for NextDue() and call RunDueTimers(now) when it fires; on Post, wake the toolkit
+// and call RunPosted() from its queue; watch WatchedFds() with the toolkit's notifiers and call
+// PollFds(0) when one is readable; DoEvents = the toolkit's own event processing, then
+// RunPosted(), PollFds(0) and RunDueTimers(now). The core is not thread-safe except Post.
 class LoopCore {
   public:
     using TimerId = MessageLoop::TimerId;
