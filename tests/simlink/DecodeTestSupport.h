@@ -1,0 +1,123 @@
+#pragma once
+
+// Shared pieces of the decoder tests: a raw offset space as the simulator holds it, the read
+// sets filled from it as the link would fill them, and the frame split into its tokens.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/win32/NumberFormat.h"
+#include "simlink/FlightDataGlobals.h"
+#include "simlink/SimDataFrame.h"
+#include "simlink/modFSDecode.h"
+#include "simlink/modFSRead.h"
+#include "simlink/modXPlaneDecode.h"
+#include "simlink/modXPlaneRead.h"
+
+namespace decodetest {
+
+// One raw value at an IPC offset: `size` bytes of `value`, least significant first.
+struct Poke {
+    int32_t offset;
+    uint64_t value;
+    int size;
+};
+
+// A double at an offset.
+inline Poke Dbl(int32_t offset, double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    return {offset, bits, 8};
+}
+inline Poke B(int32_t offset, uint64_t v) {
+    return {offset, v, 1};
+}
+inline Poke W(int32_t offset, uint64_t v) {
+    return {offset, v, 2};
+}
+inline Poke L(int32_t offset, uint64_t v) {
+    return {offset, v, 4};
+}
+
+class RawSpace {
+  public:
+    RawSpace() : bytes_(0x10000, 0) {}
+    void Put(const Poke& p) {
+        for (int i = 0; i < p.size; ++i)
+            bytes_[static_cast<size_t>(p.offset + i)] = static_cast<uint8_t>(p.value >> (8 * i));
+    }
+    void Put(const std::vector<Poke>& pokes) {
+        for (const Poke& p : pokes) Put(p);
+    }
+    void PutText(int32_t offset, const std::string& s) {
+        std::memcpy(&bytes_[static_cast<size_t>(offset)], s.data(), s.size());
+    }
+    // Serves one read as the module does: the bytes at the offset, copied in request order.
+    void Read(int32_t offset, int32_t count, void* dest) const {
+        std::memcpy(dest, &bytes_[static_cast<size_t>(offset)], static_cast<size_t>(count));
+    }
+
+  private:
+    std::vector<uint8_t> bytes_;
+};
+
+// The frame split at single blanks; the separator after the last token ends it.
+inline std::vector<std::string> Tokens(const std::string& frame) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : frame) {
+        if (c == ' ') {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur.push_back(c);
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+// Positions in a frame with `blocks` engine blocks (1-based frame indices).
+inline int EngineIndex(int engine, int k) {
+    return 45 + 34 * (engine - 1) + (k - 1);
+}
+inline int TailIndex(int blocks, int t) {
+    return 44 + 34 * blocks + t;
+}
+
+// A decoding context on a fresh set of globals: the values the link start sets, as for FSX.
+struct Decoder {
+    FlightDataGlobals g;
+    RawSpace space;
+
+    explicit Decoder(int16_t simCode = 8) { g.SimVersionCode = simCode; }
+
+    void RunFs() {
+        modFSRead::QueueReadSet(g.Fs, 0x07CC,
+                                [&](int32_t o, int32_t n, void* d) { space.Read(o, n, d); });
+        modFSDecode::Decode(g);
+    }
+    void RunXPlane(modXPlaneDecode::TimeOfDay now = {12, 34, 56}) {
+        modXPlaneRead::QueueReadSet(g.Xp, g.Fs, 0x07CC,
+                                    [&](int32_t o, int32_t n, void* d) { space.Read(o, n, d); });
+        modXPlaneDecode::Decode(g, now);
+    }
+    std::vector<std::string> Frame() const { return Tokens(g.SimDataFrame); }
+    // Token at a 1-based frame index.
+    std::string At(int index) const {
+        auto t = Frame();
+        return index >= 1 && index <= static_cast<int>(t.size()) ? t[index - 1] : "<none>";
+    }
+};
+
+// An expected token written with "." as decimal separator, as the frame writes it in a locale
+// with decimal separator `sep`.
+inline std::string InLocale(std::string token, char sep) {
+    for (char& c : token)
+        if (c == '.') c = sep;
+    return token;
+}
+
+}  // namespace decodetest
