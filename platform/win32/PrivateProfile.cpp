@@ -490,7 +490,9 @@ bool WritePrivateProfileSection(const std::string& section, const std::string& l
         auto nul = lines.find('\0', start);
         std::string entry = lines.substr(start, nul == std::string::npos ? nul : nul - start);
         if (entry.empty()) break;  // the double NUL ends the list
-        if (HasLineBreak(entry)) return false;
+        // Each entry is one line of the section: none may open another section.
+        std::string_view t = Trim(entry);
+        if (HasLineBreak(entry) || (!t.empty() && t.front() == '[')) return false;
         body.push_back(MakeLine(std::move(entry)));
         if (nul == std::string::npos) break;
         start = nul + 1;

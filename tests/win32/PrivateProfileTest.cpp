@@ -272,6 +272,7 @@ TEST(ProfileSection, ReplacesOrAddsTheWholeSection) {
     EXPECT_EQ(dir.Read("s.ini"), "[A]\r\np=1\r\nq=2\r\n[B]\r\ny=2\r\n[C]\r\nz=3\r\n");
     EXPECT_EQ(GetPrivateProfileSection("A", 256, file), std::string("p=1\0q=2\0", 8));
     EXPECT_FALSE(WritePrivateProfileSection("A", std::string("p=1\r\n[X]\0", 10), file));
+    EXPECT_FALSE(WritePrivateProfileSection("A", std::string("p=1\0 [X]\0", 10), file));
     EXPECT_EQ(GetPrivateProfileString("C", "z", "", file), "3");
 }
 
