@@ -260,14 +260,14 @@ Long Mod(double a, double b) {
     return x % y;
 }
 
-double Div(double a, double b) {
+double DivDouble(double a, double b) {
     if (b == 0) Raise(a == 0 || std::isnan(a) ? err::Overflow : err::DivisionByZero);
     double r = a / b;
     if (std::isinf(r) && !std::isinf(a)) Raise(err::Overflow);
     return r;
 }
 
-float Div(float a, float b) {
+float DivSingle(float a, float b) {
     if (b == 0) Raise(a == 0 || std::isnan(a) ? err::Overflow : err::DivisionByZero);
     float r = a / b;
     if (std::isinf(r) && !std::isinf(a)) Raise(err::Overflow);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace vb {
 
@@ -31,6 +32,15 @@ inline Integer CInt(bool b) {
 }
 inline Long CLng(bool b) {
     return b ? -1 : 0;
+}
+// Whole numbers of any width (without these, int would be ambiguous between double and bool).
+template <std::integral T>
+requires(!std::same_as<T, bool>) Integer CInt(T v) {
+    return CInt(static_cast<double>(v));
+}
+template <std::integral T>
+requires(!std::same_as<T, bool>) Long CLng(T v) {
+    return CLng(static_cast<double>(v));
 }
 
 // ---- Conversions of text (the user's locale: decimal and thousands separators) ---------------
@@ -97,9 +107,21 @@ T Fix(T v) {
 Long IntDiv(double a, double b);
 Long Mod(double a, double b);
 // Basic's "/": error 11 for x / 0 with x non-zero, error 6 for 0 / 0 and for a result beyond the
-// type's range. Single / Single stays a Single.
-double Div(double a, double b);
-float Div(float a, float b);
+// type's range. As in Basic the quotient is a Single when both operands are Singles, Integers
+// or Bytes, and a Double otherwise.
+double DivDouble(double a, double b);
+float DivSingle(float a, float b);
+template <typename T>
+concept SingleOperand =
+    std::same_as<T, float> || std::same_as<T, std::int16_t> || std::same_as<T, std::uint8_t>;
+template <typename A, typename B>
+requires std::is_arithmetic_v<A> && std::is_arithmetic_v<B>
+auto Div(A a, B b) {
+    if constexpr (SingleOperand<A> && SingleOperand<B>)
+        return DivSingle(static_cast<float>(a), static_cast<float>(b));
+    else
+        return DivDouble(static_cast<double>(a), static_cast<double>(b));
+}
 
 // ---- Val and IsNumeric ----------------------------------------------------------------------
 // Basic's Val: blanks, tabs and line feeds anywhere are skipped, "." is the only decimal point,

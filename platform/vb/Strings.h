@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -74,6 +75,14 @@ std::string Hex(std::int32_t v);
 std::string Hex(std::int16_t v);
 std::string Oct(std::int32_t v);
 std::string Oct(std::int16_t v);
+template <std::integral T>
+requires(!std::same_as<T, std::int16_t> && !std::same_as<T, std::int32_t>) std::string Hex(T v) {
+    return Hex(static_cast<std::int32_t>(v));
+}
+template <std::integral T>
+requires(!std::same_as<T, std::int16_t> && !std::same_as<T, std::int32_t>) std::string Oct(T v) {
+    return Oct(static_cast<std::int32_t>(v));
+}
 
 // -1, 0 or 1. Text compare ignores case (Windows-1252 letters included).
 int StrComp(std::string_view a, std::string_view b, Compare compare = Compare::Binary);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace vb {
@@ -43,6 +45,15 @@ class Variant {
     Variant(std::string_view v) : value_(std::string(v)) {}
     Variant(const char* v) : value_(std::string(v)) {}
     Variant(NullValue v) : value_(v) {}
+    // Other whole-number types: a Long when the value fits, else a Double.
+    template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, std::int16_t> &&
+             !std::same_as<T, std::int32_t>) Variant(T v) {
+        if (std::in_range<std::int32_t>(v))
+            value_ = static_cast<std::int32_t>(v);
+        else
+            value_ = static_cast<double>(v);
+    }
 
     static Variant Null() { return Variant(NullValue{}); }
 

@@ -62,6 +62,9 @@ TEST(ConversionsTest, CLngCByteAndCSngRanges) {
     EXPECT_EQ(vb::CSng(0.1), 0.1f);
     EXPECT_EQ(ErrorOf([] { vb::CSng(1e39); }), vb::err::Overflow);
     EXPECT_EQ(vb::CInt(true), -1);
+    EXPECT_EQ(vb::CInt(std::int32_t{-5}), -5);
+    EXPECT_EQ(ErrorOf([] { vb::CInt(std::int32_t{40000}); }), vb::err::Overflow);
+    EXPECT_EQ(vb::CLng(std::int64_t{7}), 7);
     EXPECT_EQ(vb::CLng(false), 0);
 }
 
@@ -234,7 +237,11 @@ TEST(ConversionsTest, IntegerArithmeticRaisesBasicsErrors) {
     EXPECT_EQ(ErrorOf([] { vb::Div(0.0, 0.0); }), vb::err::Overflow);
     EXPECT_EQ(ErrorOf([] { vb::Div(1e308, 1e-308); }), vb::err::Overflow);
     EXPECT_EQ(ErrorOf([] { vb::Div(1e30f, 1e-30f); }), vb::err::Overflow);
+    // Singles and Integers divide as Singles, anything with a Long or a Double as Doubles.
     EXPECT_EQ(vb::Div(1.0f, 3.0f), 1.0f / 3.0f);
+    EXPECT_EQ(vb::Div(std::int16_t{1}, std::int16_t{3}), 1.0f / 3.0f);
+    EXPECT_EQ(vb::Div(1, 3), 1.0 / 3.0);
+    EXPECT_EQ(vb::Div(1.0f, 3.0), 1.0 / 3.0);
 }
 
 TEST(ConversionsTest, IntAndFix) {

@@ -133,6 +133,7 @@ TEST(StringsTest, CharactersCodesAndRepeats) {
     EXPECT_EQ(vb::Hex(-1), "FFFFFFFF");
     EXPECT_EQ(vb::Hex(static_cast<int16_t>(-1)), "FFFF");
     EXPECT_EQ(vb::Hex(0), "0");
+    EXPECT_EQ(vb::Hex(std::uint16_t{0xABCD}), "ABCD");
     EXPECT_EQ(vb::Oct(8), "10");
     EXPECT_EQ(vb::Oct(static_cast<int16_t>(-1)), "177777");
 }

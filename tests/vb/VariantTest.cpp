@@ -35,6 +35,8 @@ TEST(VariantTest, TypesOfTheConstructors) {
         {Variant(1.0), VarType::Double},
         {Variant(true), VarType::Boolean},
         {Variant("s"), VarType::String},
+        {Variant(std::uint8_t{7}), VarType::Long},
+        {Variant(std::int64_t{1} << 40), VarType::Double},
         {Variant(std::string("s")), VarType::String},
     };
     for (const auto& c : cases) EXPECT_EQ(c.v.Type(), c.type);
