@@ -5,7 +5,7 @@
 //
 // Targets: "d3d8" holds everything that needs no GPU context (these types, the device interface,
 // the D3DX maths, textures from files, text textures and the recording device); "d3d8gl" adds the
-// OpenGL ES 3 device through EGL (platform/d3d8/GlDevice.h).
+// OpenGL ES 3 device through EGL (platform/d3d8/gl/GlDevice.h).
 
 #include <cstdint>
 #include <stdexcept>

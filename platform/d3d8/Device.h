@@ -5,7 +5,7 @@
 // `Device` is the interface a gauge draws through. `BasicDevice` keeps the states with
 // Direct3D's defaults, checks every call as the runtime does and leaves the pixels to a concrete
 // device: `RecordingDevice` (records calls, draws nothing; platform/d3d8/RecordingDevice.h) or the
-// OpenGL ES device (target d3d8gl, platform/d3d8/GlDevice.h).
+// OpenGL ES device (target d3d8gl, platform/d3d8/gl/GlDevice.h).
 //
 // Direct3D's defaults where a caller sets none: CULLMODE CCW (clockwise triangles are drawn),
 // ZENABLE only with an automatic depth buffer, LIGHTING TRUE, alpha blending off with ONE/ZERO,

@@ -1,0 +1,679 @@
+#include "platform/d3d8/gl/GlDevice.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/d3d8/gl/EglContext.h"
+
+namespace d3d8::gl {
+
+namespace {
+
+// Direct3D 8 fixed function, stage 0, as one program. The vertex stage maps Direct3D's clip
+// space (z from 0 to w) onto OpenGL's (z from -w to w), moves everything by half a pixel so that
+// pixel centres fall on integer coordinates as in Direct3D, and flips y so framebuffer rows run
+// top down (row 0 is the top of the image, as the host reads it).
+const char* VertexSource = R"(#version 300 es
+layout(location = 0) in vec4 aPos;
+layout(location = 1) in vec4 aDiffuse;
+layout(location = 2) in vec4 aSpecular;
+layout(location = 3) in vec2 aTex;
+uniform mat4 uWVP;
+uniform vec4 uViewport;
+uniform int uPreTransformed;
+uniform int uLighting;
+out vec4 vDiffuse;
+out vec4 vSpecular;
+out vec2 vTex;
+void main() {
+    vec4 clip;
+    if (uPreTransformed == 1) {
+        float w = aPos.w != 0.0 ? 1.0 / aPos.w : 1.0;
+        vec2 ndc = vec2((aPos.x - uViewport.x) / uViewport.z * 2.0 - 1.0,
+                        1.0 - (aPos.y - uViewport.y) / uViewport.w * 2.0);
+        clip = vec4(ndc * w, aPos.z * w, w);
+    } else {
+        clip = uWVP * vec4(aPos.xyz, 1.0);
+    }
+    clip.z = 2.0 * clip.z - clip.w;
+    clip.x += clip.w / uViewport.z;
+    clip.y = -clip.y + clip.w / uViewport.w;
+    gl_Position = clip;
+    vec4 d = aDiffuse.zyxw;  // D3DCOLOR bytes are B, G, R, A
+    vec4 s = aSpecular.zyxw;
+    if (uLighting == 1) {  // lit without lights or material: black, the vertex alpha kept
+        d.rgb = vec3(0.0);
+        s = vec4(0.0);
+    }
+    vDiffuse = d;
+    vSpecular = s;
+    vTex = aTex;
+}
+)";
+
+const char* FragmentSource = R"(#version 300 es
+precision highp float;
+in vec4 vDiffuse;
+in vec4 vSpecular;
+in vec2 vTex;
+uniform sampler2D uTex;
+uniform int uHasTex;
+uniform int uTexOpaque;
+uniform ivec3 uColor;  // op, arg1, arg2
+uniform ivec3 uAlpha;
+uniform vec4 uTFactor;
+uniform int uSpecular;
+uniform ivec2 uAlphaTest;  // function (0 = off), reference 0..255
+out vec4 fragColor;
+
+vec4 arg(int a, vec4 tex, vec4 cur) {
+    int sel = a & 15;
+    vec4 v = cur;
+    if (sel == 0) v = vDiffuse;
+    else if (sel == 2) v = tex;
+    else if (sel == 3) v = uTFactor;
+    else if (sel == 4) v = vSpecular;
+    if ((a & 32) != 0) v = vec4(v.a);
+    if ((a & 16) != 0) v = vec4(1.0) - v;
+    return v;
+}
+
+vec4 op(int o, vec4 a1, vec4 a2, vec4 cur) {
+    if (o == 2) return a1;
+    if (o == 3) return a2;
+    if (o == 4) return a1 * a2;
+    if (o == 5) return a1 * a2 * 2.0;
+    if (o == 6) return a1 * a2 * 4.0;
+    if (o == 7) return a1 + a2;
+    if (o == 8) return a1 + a2 - 0.5;
+    if (o == 9) return (a1 + a2 - 0.5) * 2.0;
+    if (o == 10) return a1 - a2;
+    return cur;
+}
+
+bool passes(int f, float a, int ref) {
+    int v = int(floor(a * 255.0 + 0.5));
+    if (f == 1) return false;
+    if (f == 2) return v < ref;
+    if (f == 3) return v == ref;
+    if (f == 4) return v <= ref;
+    if (f == 5) return v > ref;
+    if (f == 6) return v != ref;
+    if (f == 7) return v >= ref;
+    return true;
+}
+
+void main() {
+    vec4 tex = vec4(1.0);  // a stage without a texture reads opaque white
+    if (uHasTex == 1) {
+        tex = texture(uTex, vTex).bgra;
+        if (uTexOpaque == 1) tex.a = 1.0;
+    }
+    vec4 cur = vDiffuse;
+    vec4 result = cur;
+    if (uColor.x != 1) {
+        result.rgb = clamp(op(uColor.x, arg(uColor.y, tex, cur), arg(uColor.z, tex, cur), cur).rgb,
+                           0.0, 1.0);
+        if (uAlpha.x != 1)
+            result.a = clamp(op(uAlpha.x, arg(uAlpha.y, tex, cur), arg(uAlpha.z, tex, cur), cur).a,
+                             0.0, 1.0);
+    }
+    if (uSpecular == 1) result.rgb = clamp(result.rgb + vSpecular.rgb, 0.0, 1.0);
+    if (uAlphaTest.x != 0 && !passes(uAlphaTest.x, result.a, uAlphaTest.y)) discard;
+    fragColor = result;
+}
+)";
+
+struct Program {
+    GLuint id = 0;
+    GLint wvp, viewport, preTransformed, lighting, tex, hasTex, texOpaque, color, alpha, tfactor,
+        specular, alphaTest;
+};
+
+GLuint Compile(GLenum type, const char* src) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+        glDeleteShader(s);
+        throw Error(D3DERR_NOTAVAILABLE, std::string("shader does not compile: ") + log);
+    }
+    return s;
+}
+
+// One program for the process (the context is shared by every device).
+const Program& TheProgram() {
+    static Program p;
+    if (p.id) return p;
+    GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource);
+    GLuint id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(id, sizeof log - 1, nullptr, log);
+        glDeleteProgram(id);
+        throw Error(D3DERR_NOTAVAILABLE, std::string("shader does not link: ") + log);
+    }
+    p.wvp = glGetUniformLocation(id, "uWVP");
+    p.viewport = glGetUniformLocation(id, "uViewport");
+    p.preTransformed = glGetUniformLocation(id, "uPreTransformed");
+    p.lighting = glGetUniformLocation(id, "uLighting");
+    p.tex = glGetUniformLocation(id, "uTex");
+    p.hasTex = glGetUniformLocation(id, "uHasTex");
+    p.texOpaque = glGetUniformLocation(id, "uTexOpaque");
+    p.color = glGetUniformLocation(id, "uColor");
+    p.alpha = glGetUniformLocation(id, "uAlpha");
+    p.tfactor = glGetUniformLocation(id, "uTFactor");
+    p.specular = glGetUniformLocation(id, "uSpecular");
+    p.alphaTest = glGetUniformLocation(id, "uAlphaTest");
+    p.id = id;
+    return p;
+}
+
+GLenum BlendFactor(uint32_t b, bool source) {
+    switch (b) {
+        case D3DBLEND_ZERO:
+            return GL_ZERO;
+        case D3DBLEND_ONE:
+            return GL_ONE;
+        case D3DBLEND_SRCCOLOR:
+            return GL_SRC_COLOR;
+        case D3DBLEND_INVSRCCOLOR:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case D3DBLEND_SRCALPHA:
+            return GL_SRC_ALPHA;
+        case D3DBLEND_INVSRCALPHA:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case D3DBLEND_DESTALPHA:
+            return GL_DST_ALPHA;
+        case D3DBLEND_INVDESTALPHA:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case D3DBLEND_DESTCOLOR:
+            return GL_DST_COLOR;
+        case D3DBLEND_INVDESTCOLOR:
+            return GL_ONE_MINUS_DST_COLOR;
+        case D3DBLEND_SRCALPHASAT:
+            return GL_SRC_ALPHA_SATURATE;
+        case 12:
+            return source ? GL_SRC_ALPHA : GL_ONE_MINUS_SRC_ALPHA;  // BOTHSRCALPHA
+        case 13:
+            return source ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;  // BOTHINVSRCALPHA
+        default:
+            return source ? GL_ONE : GL_ZERO;
+    }
+}
+
+GLenum BlendEquation(uint32_t op) {
+    switch (op) {
+        case D3DBLENDOP_SUBTRACT:
+            return GL_FUNC_SUBTRACT;
+        case D3DBLENDOP_REVSUBTRACT:
+            return GL_FUNC_REVERSE_SUBTRACT;
+        case D3DBLENDOP_MIN:
+            return GL_MIN;
+        case D3DBLENDOP_MAX:
+            return GL_MAX;
+        default:
+            return GL_FUNC_ADD;
+    }
+}
+
+GLenum CompareFunc(uint32_t f) {
+    switch (f) {
+        case D3DCMP_NEVER:
+            return GL_NEVER;
+        case D3DCMP_LESS:
+            return GL_LESS;
+        case D3DCMP_EQUAL:
+            return GL_EQUAL;
+        case D3DCMP_LESSEQUAL:
+            return GL_LEQUAL;
+        case D3DCMP_GREATER:
+            return GL_GREATER;
+        case D3DCMP_NOTEQUAL:
+            return GL_NOTEQUAL;
+        case D3DCMP_GREATEREQUAL:
+            return GL_GEQUAL;
+        default:
+            return GL_ALWAYS;
+    }
+}
+
+GLenum Address(uint32_t a) {
+    switch (a) {
+        case D3DTADDRESS_MIRROR:
+            return GL_MIRRORED_REPEAT;
+        case D3DTADDRESS_CLAMP:
+        case D3DTADDRESS_BORDER:
+            return GL_CLAMP_TO_EDGE;
+        default:
+            return GL_REPEAT;
+    }
+}
+
+GLenum Filter(uint32_t f) {
+    return f == D3DTEXF_POINT || f == D3DTEXF_NONE ? GL_NEAREST : GL_LINEAR;
+}
+
+GLenum Mode(uint32_t type) {
+    switch (type) {
+        case D3DPT_POINTLIST:
+            return GL_POINTS;
+        case D3DPT_LINELIST:
+            return GL_LINES;
+        case D3DPT_LINESTRIP:
+            return GL_LINE_STRIP;
+        case D3DPT_TRIANGLELIST:
+            return GL_TRIANGLES;
+        case D3DPT_TRIANGLESTRIP:
+            return GL_TRIANGLE_STRIP;
+        default:
+            return GL_TRIANGLE_FAN;
+    }
+}
+
+// Everything a draw depends on, taken when the draw is asked for; the draws of a frame are
+// uploaded in one go and replayed when the frame's pixels are needed.
+struct DrawState {
+    Matrix wvp;
+    Viewport viewport;
+    uint32_t fvf = 0, stride = 0;
+    uint32_t cull = 0, blend = 0, srcBlend = 0, destBlend = 0, blendOp = 0;
+    uint32_t zEnable = 0, zWrite = 0, zFunc = 0;
+    uint32_t alphaTest = 0, alphaFunc = 0, alphaRef = 0;
+    uint32_t lighting = 0, specular = 0, tfactor = 0;
+    uint32_t colorOp = 0, colorArg1 = 0, colorArg2 = 0, alphaOp = 0, alphaArg1 = 0, alphaArg2 = 0;
+    uint32_t addressU = 0, addressV = 0, magFilter = 0, minFilter = 0;
+    std::shared_ptr<Texture> texture;
+};
+
+struct Command {
+    DrawState state;
+    GLenum mode = GL_TRIANGLES;
+    size_t offset = 0;
+    uint32_t vertexCount = 0;
+};
+
+struct GlTexture {
+    GLuint id = 0;
+    ~GlTexture() {
+        EglContext* ctx = EglContext::Get();
+        if (id && ctx && ctx->IsCurrent()) glDeleteTextures(1, &id);
+    }
+};
+
+class GlDevice : public BasicDevice {
+  public:
+    explicit GlDevice(const PresentParameters& params) : BasicDevice(params) {
+        ctx_ = EglContext::Get();
+        if (!ctx_)
+            throw Error(D3DERR_NOTAVAILABLE, "no OpenGL ES 3 context: " + EglContext::Reason());
+        ctx_->MakeCurrent();
+        program_ = &TheProgram();
+        uint32_t w = BackBufferWidth(), h = BackBufferHeight();
+        glGenFramebuffers(1, &fbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glGenRenderbuffers(1, &color_);
+        glBindRenderbuffer(GL_RENDERBUFFER, color_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(w), GLsizei(h));
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+        if (params.EnableAutoDepthStencil) {
+            glGenRenderbuffers(1, &depth_);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, GLsizei(w), GLsizei(h));
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Release();
+            throw Error(D3DERR_OUTOFVIDEOMEMORY, "cannot make the back buffer");
+        }
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &vbo_);
+        glGenSamplers(1, &sampler_);
+        // A new back buffer holds black, as a new Direct3D one may hold anything.
+        glViewport(0, 0, GLsizei(w), GLsizei(h));
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClearDepthf(1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | (depth_ ? GL_DEPTH_BUFFER_BIT : 0));
+    }
+
+    ~GlDevice() override {
+        if (ctx_->IsCurrent() || TryCurrent()) Release();
+    }
+
+  protected:
+    void DoClear(const std::vector<Rect>& rects, D3DCOLOR color, bool target, bool zbuffer,
+                 float z) override {
+        Flush();
+        Bind();
+        glEnable(GL_SCISSOR_TEST);
+        // The back buffer has no alpha (X8R8G8B8): its alpha is kept at 1 so that destination
+        // alpha reads as opaque.
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(float((color >> 16) & 0xFF) / 255.0f, float((color >> 8) & 0xFF) / 255.0f,
+                     float(color & 0xFF) / 255.0f, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClearDepthf(z);
+        GLbitfield bits =
+            (target ? GL_COLOR_BUFFER_BIT : 0) | (zbuffer && depth_ ? GL_DEPTH_BUFFER_BIT : 0);
+        for (const Rect& r : rects) {
+            glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+            if (bits) glClear(bits);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        applied_ = false;
+    }
+
+    void DoDraw(uint32_t type, uint32_t primitiveCount, const uint8_t* vertices, uint32_t stride,
+                uint32_t vertexCount) override {
+        if (primitiveCount == 0 || vertexCount == 0) return;
+        Command c;
+        Capture(c.state, stride);
+        c.mode = Mode(type);
+        c.offset = pending_.size();
+        c.vertexCount = vertexCount;
+        Texture* t = c.state.texture.get();
+        if (t && (!t->deviceData || t->deviceGeneration != t->Generation())) {
+            // The texture changed since it was last uploaded: the draws already queued must see
+            // its old pixels, so they go first; then the new pixels go up with this draw.
+            Flush();
+            c.offset = 0;
+            ctx_->MakeCurrent();
+            Upload(*t);
+        }
+        pending_.insert(pending_.end(), vertices, vertices + size_t(vertexCount) * stride);
+        commands_.push_back(std::move(c));
+        if (pending_.size() > (size_t(8) << 20)) Flush();
+    }
+
+    void DoReadBack(Image& image) override {
+        Flush();
+        Bind();
+        image.width = int32_t(BackBufferWidth());
+        image.height = int32_t(BackBufferHeight());
+        image.rgba.resize(size_t(image.width) * image.height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+        for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+        if (glGetError() != GL_NO_ERROR)
+            throw Error(D3DERR_DEVICELOST, "reading the back buffer failed");
+    }
+
+  private:
+    bool TryCurrent() {
+        try {
+            ctx_->MakeCurrent();
+            return true;
+        } catch (const Error&) {
+            return false;
+        }
+    }
+
+    void Release() {
+        if (sampler_) glDeleteSamplers(1, &sampler_);
+        if (vbo_) glDeleteBuffers(1, &vbo_);
+        if (vao_) glDeleteVertexArrays(1, &vao_);
+        if (depth_) glDeleteRenderbuffers(1, &depth_);
+        if (color_) glDeleteRenderbuffers(1, &color_);
+        if (fbo_) glDeleteFramebuffers(1, &fbo_);
+        sampler_ = vbo_ = vao_ = depth_ = color_ = fbo_ = 0;
+    }
+
+    void Bind() {
+        ctx_->MakeCurrent();
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    }
+
+    void Capture(DrawState& s, uint32_t stride) {
+        s.wvp = MatrixMultiply(MatrixMultiply(GetTransform(D3DTS_WORLD), GetTransform(D3DTS_VIEW)),
+                               GetTransform(D3DTS_PROJECTION));
+        s.viewport = GetViewport();
+        s.fvf = GetVertexShader();
+        s.stride = stride;
+        s.cull = GetRenderState(D3DRS_CULLMODE);
+        s.blend = GetRenderState(D3DRS_ALPHABLENDENABLE);
+        s.srcBlend = GetRenderState(D3DRS_SRCBLEND);
+        s.destBlend = GetRenderState(D3DRS_DESTBLEND);
+        s.blendOp = GetRenderState(D3DRS_BLENDOP);
+        s.zEnable = depth_ ? GetRenderState(D3DRS_ZENABLE) : 0;
+        s.zWrite = GetRenderState(D3DRS_ZWRITEENABLE);
+        s.zFunc = GetRenderState(D3DRS_ZFUNC);
+        s.alphaTest = GetRenderState(D3DRS_ALPHATESTENABLE);
+        s.alphaFunc = GetRenderState(D3DRS_ALPHAFUNC);
+        s.alphaRef = GetRenderState(D3DRS_ALPHAREF) & 0xFF;
+        s.lighting = GetRenderState(D3DRS_LIGHTING);
+        s.specular = GetRenderState(D3DRS_SPECULARENABLE);
+        s.tfactor = GetRenderState(D3DRS_TEXTUREFACTOR);
+        s.colorOp = GetTextureStageState(0, D3DTSS_COLOROP);
+        s.colorArg1 = GetTextureStageState(0, D3DTSS_COLORARG1);
+        s.colorArg2 = GetTextureStageState(0, D3DTSS_COLORARG2);
+        s.alphaOp = GetTextureStageState(0, D3DTSS_ALPHAOP);
+        s.alphaArg1 = GetTextureStageState(0, D3DTSS_ALPHAARG1);
+        s.alphaArg2 = GetTextureStageState(0, D3DTSS_ALPHAARG2);
+        s.addressU = GetTextureStageState(0, D3DTSS_ADDRESSU);
+        s.addressV = GetTextureStageState(0, D3DTSS_ADDRESSV);
+        s.magFilter = GetTextureStageState(0, D3DTSS_MAGFILTER);
+        s.minFilter = GetTextureStageState(0, D3DTSS_MINFILTER);
+        s.texture = BoundTexture(0);
+    }
+
+    void Upload(Texture& t) {
+        auto* gt = static_cast<GlTexture*>(t.deviceData.get());
+        bool fresh = false;
+        if (!gt) {
+            auto holder = std::make_shared<GlTexture>();
+            glGenTextures(1, &holder->id);
+            t.deviceData = holder;
+            gt = holder.get();
+            fresh = true;
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, gt->id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        // ARGB words are stored B, G, R, A; the shader swizzles them back.
+        if (fresh)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(t.Width()), GLsizei(t.Height()), 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels());
+        else
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.Width()), GLsizei(t.Height()),
+                            GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        t.deviceGeneration = t.Generation();
+    }
+
+    void Apply(const DrawState& s, bool force) {
+        const Program& p = *program_;
+        const DrawState& o = last_;
+        if (force || std::memcmp(&s.wvp, &o.wvp, sizeof(Matrix)) != 0)
+            glUniformMatrix4fv(p.wvp, 1, GL_FALSE, &s.wvp.m[0][0]);
+        if (force || !(s.viewport == o.viewport)) {
+            glViewport(GLint(s.viewport.X), GLint(s.viewport.Y), GLsizei(s.viewport.Width),
+                       GLsizei(s.viewport.Height));
+            glDepthRangef(s.viewport.MinZ, s.viewport.MaxZ);
+            glUniform4f(p.viewport, float(s.viewport.X), float(s.viewport.Y),
+                        float(s.viewport.Width), float(s.viewport.Height));
+        }
+        if (force || s.fvf != o.fvf)
+            glUniform1i(p.preTransformed, (s.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW);
+        if (force || s.lighting != o.lighting)
+            glUniform1i(p.lighting, s.lighting && (s.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZ);
+        if (force || s.cull != o.cull) {
+            if (s.cull == D3DCULL_CW || s.cull == D3DCULL_CCW) {
+                // With rows running top down, Direct3D's clockwise is OpenGL's counter-clockwise.
+                glEnable(GL_CULL_FACE);
+                glFrontFace(GL_CCW);
+                glCullFace(s.cull == D3DCULL_CCW ? GL_BACK : GL_FRONT);
+            } else {
+                glDisable(GL_CULL_FACE);
+            }
+        }
+        if (force || s.blend != o.blend || s.srcBlend != o.srcBlend || s.destBlend != o.destBlend ||
+            s.blendOp != o.blendOp) {
+            if (s.blend) {
+                glEnable(GL_BLEND);
+                glBlendFunc(BlendFactor(s.srcBlend, true), BlendFactor(s.destBlend, false));
+                glBlendEquation(BlendEquation(s.blendOp));
+            } else {
+                glDisable(GL_BLEND);
+            }
+        }
+        if (force || s.zEnable != o.zEnable || s.zWrite != o.zWrite || s.zFunc != o.zFunc) {
+            if (s.zEnable) {
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(CompareFunc(s.zFunc));
+                glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
+            } else {
+                glDisable(GL_DEPTH_TEST);
+            }
+        }
+        if (force || s.alphaTest != o.alphaTest || s.alphaFunc != o.alphaFunc ||
+            s.alphaRef != o.alphaRef)
+            glUniform2i(p.alphaTest, s.alphaTest ? GLint(s.alphaFunc) : 0, GLint(s.alphaRef));
+        if (force || s.specular != o.specular) glUniform1i(p.specular, s.specular ? 1 : 0);
+        if (force || s.tfactor != o.tfactor) {
+            Color c(s.tfactor);
+            glUniform4f(p.tfactor, c.r, c.g, c.b, c.a);
+        }
+        if (force || s.colorOp != o.colorOp || s.colorArg1 != o.colorArg1 ||
+            s.colorArg2 != o.colorArg2)
+            glUniform3i(p.color, GLint(s.colorOp), GLint(s.colorArg1), GLint(s.colorArg2));
+        if (force || s.alphaOp != o.alphaOp || s.alphaArg1 != o.alphaArg1 ||
+            s.alphaArg2 != o.alphaArg2)
+            glUniform3i(p.alpha, GLint(s.alphaOp), GLint(s.alphaArg1), GLint(s.alphaArg2));
+        if (force || s.addressU != o.addressU || s.addressV != o.addressV ||
+            s.magFilter != o.magFilter || s.minFilter != o.minFilter) {
+            glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GLint(Address(s.addressU)));
+            glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GLint(Address(s.addressV)));
+            glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GLint(Filter(s.magFilter)));
+            // No mip filter: only level 0 is ever sampled.
+            glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GLint(Filter(s.minFilter)));
+        }
+        if (force || s.texture != o.texture) {
+            if (s.texture) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D,
+                              static_cast<GlTexture*>(s.texture->deviceData.get())->id);
+                glUniform1i(p.hasTex, 1);
+                glUniform1i(p.texOpaque, s.texture->Format() == D3DFMT_X8R8G8B8);
+            } else {
+                glUniform1i(p.hasTex, 0);
+            }
+        }
+        last_ = s;
+    }
+
+    void Attributes(const DrawState& s, size_t offset) {
+        uint32_t fvf = s.fvf;
+        size_t at = offset;
+        GLsizei stride = GLsizei(s.stride);
+        bool rhw = (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, rhw ? 4 : 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(at));
+        at += rhw ? 16 : 12;
+        if (fvf & D3DFVF_NORMAL) at += 12;
+        if (fvf & D3DFVF_DIFFUSE) {
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  reinterpret_cast<const void*>(at));
+            at += 4;
+        } else {
+            glDisableVertexAttribArray(1);
+            glVertexAttrib4f(1, 1, 1, 1, 1);  // no diffuse colour: opaque white
+        }
+        if (fvf & D3DFVF_SPECULAR) {
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  reinterpret_cast<const void*>(at));
+            at += 4;
+        } else {
+            glDisableVertexAttribArray(2);
+            glVertexAttrib4f(2, 0, 0, 0, 0);
+        }
+        if ((fvf & D3DFVF_TEXCOUNT_MASK) == D3DFVF_TEX1) {
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(at));
+        } else {
+            glDisableVertexAttribArray(3);
+            glVertexAttrib4f(3, 0, 0, 0, 0);
+        }
+    }
+
+    // Replays the queued draws: one vertex upload, then state changes only where they differ.
+    void Flush() {
+        if (commands_.empty()) return;
+        Bind();
+        glUseProgram(program_->id);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pending_.size()), pending_.data(), GL_STREAM_DRAW);
+        glBindSampler(0, sampler_);
+        glUniform1i(program_->tex, 0);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);  // keep the back buffer's alpha at 1
+        glDisable(GL_SCISSOR_TEST);
+        bool force = !applied_;
+        for (const Command& c : commands_) {
+            Apply(c.state, force);
+            force = false;
+            Attributes(c.state, c.offset);
+            glDrawArrays(c.mode, 0, GLsizei(c.vertexCount));
+        }
+        // Other devices share the context's state, so the next flush starts afresh.
+        applied_ = false;
+        last_ = DrawState{};
+        commands_.clear();
+        pending_.clear();
+        if (glGetError() == GL_OUT_OF_MEMORY)
+            throw Error(E_OUTOFMEMORY, "drawing ran out of memory");
+    }
+
+    EglContext* ctx_ = nullptr;
+    const Program* program_ = nullptr;
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0, vao_ = 0, vbo_ = 0, sampler_ = 0;
+    std::vector<uint8_t> pending_;
+    std::vector<Command> commands_;
+    DrawState last_;
+    bool applied_ = false;
+};
+
+}  // namespace
+
+bool Available() {
+    return EglContext::Get() != nullptr;
+}
+
+std::string UnavailableReason() {
+    return EglContext::Get() ? std::string() : EglContext::Reason();
+}
+
+std::string RendererName() {
+    EglContext* c = EglContext::Get();
+    return c ? c->Renderer() : std::string();
+}
+
+std::unique_ptr<Device> CreateGlDevice(const PresentParameters& params) {
+    return std::make_unique<GlDevice>(params);
+}
+
+void UseGlDevices() {
+    SetDeviceFactory(&CreateGlDevice);
+}
+
+}  // namespace d3d8::gl
