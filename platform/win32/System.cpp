@@ -118,7 +118,8 @@ void SetHostName(std::optional<std::string> name) {
 }
 
 int ShellExecute(const std::string& verb, const std::string& document) {
-    if (!verb.empty() && !StartsWithNoCase(verb, "open")) return kShellNoAssociation;
+    if (!verb.empty() && !(verb.size() == 4 && StartsWithNoCase(verb, "open")))
+        return kShellNoAssociation;
     std::string target;
     if (StartsWithNoCase(document, "http://") || StartsWithNoCase(document, "https://") ||
         StartsWithNoCase(document, "mailto:")) {

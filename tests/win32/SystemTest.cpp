@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "TempDir.h"
@@ -64,6 +66,26 @@ TEST(ShellExecute, ReportsWhatItCannotOpen) {
               win32::kShellFileNotFound);
     EXPECT_EQ(win32::ShellExecute("open", ""), win32::kShellFileNotFound);
     EXPECT_EQ(win32::ShellExecute("print", "/etc/hostname"), win32::kShellNoAssociation);
+}
+
+TEST(ShellExecute, HandsTheDocumentToTheDesktopAsOneArgument) {
+    TempDir dir;
+    dir.MakeDirs("bin");
+    dir.MakeDirs("docs");
+    dir.Write("docs/Manual; $(x).htm", "<html/>");
+    // A stand-in for the desktop's opener that records what it was given.
+    dir.Write("bin/xdg-open",
+              "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"$(dirname \"$0\")/got.tmp\"\n"
+              "mv \"$(dirname \"$0\")/got.tmp\" \"$(dirname \"$0\")/got\"\n");
+    std::filesystem::permissions(dir / "bin/xdg-open", std::filesystem::perms::owner_all);
+    std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir.Path() + "/bin:/usr/bin:/bin").c_str(), 1);
+    int result = win32::ShellExecute("open", "file:///" + dir.Path() + "\\DOCS\\manual; $(x).htm");
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_GT(result, 32);
+    for (int i = 0; i < 1000 && !std::filesystem::exists(dir / "bin/got"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(dir.Read("bin/got"), "1|" + dir.Path() + "/docs/Manual; $(x).htm");
 }
 
 TEST(System, HostNameAndProcessorClock) {
