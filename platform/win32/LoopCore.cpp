@@ -116,8 +116,7 @@ int LoopCore::RunDueTimers(std::uint64_t nowMs) {
     return fired;
 }
 
-bool LoopCore::RunNextTimerUpTo(std::uint64_t limitMs,
-                                const std::function<void(std::uint64_t)>& onDue) {
+bool LoopCore::RunNextTimerUpTo(std::uint64_t limitMs, std::uint64_t& clockMs) {
     const Key* best = nullptr;
     const Timer* bestTimer = nullptr;
     for (const auto& [key, t] : timers_) {
@@ -130,9 +129,8 @@ bool LoopCore::RunNextTimerUpTo(std::uint64_t limitMs,
     }
     if (!best) return false;
     Key key = *best;
-    std::uint64_t dueMs = bestTimer->dueMs;
-    if (onDue) onDue(dueMs);
-    Fire(key, dueMs);
+    if (bestTimer->dueMs > clockMs) clockMs = bestTimer->dueMs;
+    Fire(key, clockMs);
     return true;
 }
 

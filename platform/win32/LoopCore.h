@@ -47,10 +47,11 @@ class LoopCore {
     // Fires every timer due at nowMs once (earliest first), then reschedules it one period
     // after nowMs. Returns how many fired.
     int RunDueTimers(std::uint64_t nowMs);
-    // Fires the single earliest timer due at or before limitMs, as if the clock stood at its due
-    // moment (the caller advances its clock to *dueMs first through onDue). Returns false when
-    // none is due.
-    bool RunNextTimerUpTo(std::uint64_t limitMs, const std::function<void(std::uint64_t)>& onDue);
+    // Fires the single earliest timer due at or before limitMs for a virtual clock: the clock
+    // moves on to the timer's due moment first (never back), and a timer already overdue fires
+    // once and starts its period from the clock, as missed ticks do not pile up. Returns false
+    // when none is due.
+    bool RunNextTimerUpTo(std::uint64_t limitMs, std::uint64_t& clockMs);
     // Runs the calls posted so far (calls they post wait for the next turn). Returns how many ran.
     int RunPosted();
     // Polls the watched descriptors without waiting (timeoutMs = 0) or up to timeoutMs, and

@@ -47,10 +47,7 @@ void ManualLoop::Sleep(std::uint32_t ms) {
 void ManualLoop::Advance(std::uint64_t ms) {
     const std::uint64_t target = nowMs_ + ms;
     RunPostedAndFds();
-    while (core_.RunNextTimerUpTo(target, [this](std::uint64_t due) {
-        if (due > nowMs_) nowMs_ = due;
-    }))
-        RunPostedAndFds();
+    while (core_.RunNextTimerUpTo(target, nowMs_)) RunPostedAndFds();
     if (target > nowMs_) nowMs_ = target;
     RunPostedAndFds();
 }

@@ -135,6 +135,11 @@ TEST_F(Manual, SleepMovesTheClockWithoutRunningAnything) {
     EXPECT_EQ(log_, (std::vector<std::string>{"p@1000", "t@1000"}));
     loop_.Advance(100);
     EXPECT_EQ(log_.back(), "t@1100");
+    // The same when the clock is moved on by Advance after a sleep.
+    loop_.Sleep(1000);
+    loop_.Advance(0);
+    loop_.Advance(100);
+    EXPECT_EQ(log_, (std::vector<std::string>{"p@1000", "t@1000", "t@1100", "t@2100", "t@2200"}));
 }
 
 TEST_F(Manual, WatchedDescriptorsAreCalledWhenReadable) {
