@@ -1,0 +1,421 @@
+// The OpenGL ES device against the Direct3D defaults the gauges rely on. Geometry is given in
+// Direct3D screen pixels through identity transforms, so each expected pixel is exact.
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/d3d8/D3DX.h"
+#include "platform/d3d8/gl/GlDevice.h"
+
+namespace d3d8 {
+namespace {
+
+constexpr uint32_t W = 8, H = 8;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb RgbOf(D3DCOLOR c) {
+    return {int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)};
+}
+
+void ExpectRgb(D3DCOLOR got, Rgb want, int tol, const std::string& where = "") {
+    Rgb g = RgbOf(got);
+    EXPECT_NEAR(g.r, want.r, tol) << where;
+    EXPECT_NEAR(g.g, want.g, tol) << where;
+    EXPECT_NEAR(g.b, want.b, tol) << where;
+}
+
+class GlDeviceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!gl::Available())
+            GTEST_SKIP() << "no OpenGL ES 3 context can be had here: " << gl::UnavailableReason();
+    }
+
+    std::unique_ptr<Device> Make(uint32_t w = W, uint32_t h = H, bool depth = false) {
+        PresentParameters p;
+        p.BackBufferWidth = w;
+        p.BackBufferHeight = h;
+        p.EnableAutoDepthStencil = depth;
+        p.AutoDepthStencilFormat = depth ? D3DFMT_D16 : D3DFMT_UNKNOWN;
+        auto d = gl::CreateGlDevice(p);
+        d->SetVertexShader(Vertex::Fvf);
+        d->SetRenderState(D3DRS_LIGHTING, 0);  // as the gauges set it; the rest stays default
+        return d;
+    }
+
+    // A vertex at Direct3D screen position (sx, sy) through identity transforms.
+    static Vertex At(const Device& d, float sx, float sy, float z, D3DCOLOR c, float u = 0,
+                     float v = 0) {
+        const auto& p = d.GetPresentParameters();
+        return Vertex{sx / float(p.BackBufferWidth) * 2.0f - 1.0f,
+                      1.0f - sy / float(p.BackBufferHeight) * 2.0f,
+                      z,
+                      c,
+                      0,
+                      u,
+                      v};
+    }
+
+    // The start quad of a gauge element: 0 top left, 1 top right, 2 bottom left, 3 bottom right
+    // (clockwise on screen); `reversed` swaps left and right (counter-clockwise).
+    static std::vector<Vertex> Quad(const Device& d, float l, float t, float r, float b, float z,
+                                    D3DCOLOR c, bool reversed = false) {
+        if (reversed) std::swap(l, r);
+        float u0 = reversed ? 1.0f : 0.0f, u1 = 1.0f - u0;
+        return {At(d, l, t, z, c, u0, 0), At(d, r, t, z, c, u1, 0), At(d, l, b, z, c, u0, 1),
+                At(d, r, b, z, c, u1, 1)};
+    }
+
+    static void DrawQuad(Device& d, const std::vector<Vertex>& q) {
+        d.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, std::span<const Vertex>(q));
+    }
+
+    static std::shared_ptr<Texture> MakeTexture(Device& d, uint32_t w, uint32_t h,
+                                                std::vector<D3DCOLOR> pixels) {
+        auto t = CreateTexture(d, w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+        std::copy(pixels.begin(), pixels.end(), t->Pixels());
+        t->MarkDirty();
+        return t;
+    }
+
+    // Clears to `back`, runs `draw` in a scene, presents, returns the image.
+    static Image Frame(Device& d, D3DCOLOR back, const std::function<void()>& draw) {
+        d.Clear(0, nullptr, D3DCLEAR_TARGET, back, 1.0f, 0);
+        d.BeginScene();
+        draw();
+        d.EndScene();
+        d.Present();
+        return d.PresentedImage();
+    }
+};
+
+// Counter-clockwise triangles are culled by default; the start quad is clockwise and drawn.
+TEST_F(GlDeviceTest, CullsCounterClockwiseByDefault) {
+    struct Case {
+        const char* name;
+        uint32_t cull;  // 0: leave the default
+        bool reversed;
+        bool drawn;
+    };
+    Case cases[] = {
+        {"default, clockwise", 0, false, true},
+        {"default, counter-clockwise", 0, true, false},
+        {"CW, clockwise", D3DCULL_CW, false, false},
+        {"CW, counter-clockwise", D3DCULL_CW, true, true},
+        {"NONE, counter-clockwise", D3DCULL_NONE, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = Make();
+        EXPECT_EQ(d->GetRenderState(D3DRS_CULLMODE), uint32_t(D3DCULL_CCW));
+        if (c.cull) d->SetRenderState(D3DRS_CULLMODE, c.cull);
+        Image img = Frame(*d, 0xFF000000, [&] {
+            DrawQuad(*d, Quad(*d, 0, 0, W, H, 0.5f, 0xFFFFFFFF, c.reversed));
+        });
+        ExpectRgb(img.ArgbAt(4, 4), c.drawn ? Rgb{255, 255, 255} : Rgb{0, 0, 0}, 0);
+    }
+}
+
+// Addressing wraps by default: a bilinear tap at the left edge mixes in the right edge.
+TEST_F(GlDeviceTest, TextureAddressWrapsByDefault) {
+    struct Case {
+        const char* name;
+        uint32_t address;  // 0: default
+        Rgb expected;
+    };
+    Case cases[] = {{"default wrap", 0, {128, 0, 128}}, {"clamp", D3DTADDRESS_CLAMP, {255, 0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = Make();
+        EXPECT_EQ(d->GetTextureStageState(0, D3DTSS_ADDRESSU), uint32_t(D3DTADDRESS_WRAP));
+        d->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+        d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+        if (c.address) {
+            d->SetTextureStageState(0, D3DTSS_ADDRESSU, c.address);
+            d->SetTextureStageState(0, D3DTSS_ADDRESSV, c.address);
+        }
+        auto tex = MakeTexture(*d, 2, 1, {0xFFFF0000, 0xFF0000FF});
+        Image img = Frame(*d, 0xFF000000, [&] {
+            auto q = Quad(*d, 0, 0, W, H, 0.5f, 0xFFFFFFFF);
+            for (auto& v : q) v.tu = 0.0f, v.tv = 0.5f;
+            d->SetTexture(0, tex.get());
+            DrawQuad(*d, q);
+            d->SetTexture(0, nullptr);
+        });
+        ExpectRgb(img.ArgbAt(4, 4), c.expected, 2);
+    }
+}
+
+// Stage 0: colour = texture x diffuse, alpha = texture alpha; no texture reads opaque white;
+// lighting left on (the device default) gives black.
+TEST_F(GlDeviceTest, StageZeroModulatesColourAndTakesTextureAlpha) {
+    struct Case {
+        const char* name;
+        D3DCOLOR texel;  // 0: no texture bound
+        D3DCOLOR diffuse;
+        bool blend;
+        bool lighting;
+        Rgb expected;  // over a blue background
+    };
+    Case cases[] = {
+        {"texture x diffuse", 0xFF804020, 0xFF808080, false, false, {64, 32, 16}},
+        {"texture alpha blends", 0x80FFFFFF, 0xFFFFFFFF, true, false, {128, 128, 255}},
+        {"diffuse alpha ignored with a texture", 0xFFFFFFFF, 0x00FF0000, true, false, {255, 0, 0}},
+        {"unbound stage is opaque white", 0, 0x000AC81E, true, false, {10, 200, 30}},
+        {"lighting on by default", 0, 0xFFFFFFFF, false, true, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = Make();
+        if (c.lighting) d->SetRenderState(D3DRS_LIGHTING, 1);
+        if (c.blend) {
+            d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+            d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        }
+        auto tex = c.texel ? MakeTexture(*d, 1, 1, {c.texel}) : nullptr;
+        Image img = Frame(*d, 0xFF0000FF, [&] {
+            d->SetTexture(0, tex.get());
+            DrawQuad(*d, Quad(*d, 0, 0, W, H, 0.5f, c.diffuse));
+        });
+        ExpectRgb(img.ArgbAt(3, 3), c.expected, 2);
+    }
+}
+
+// Blending is off by default (the source replaces); on with SRCALPHA/INVSRCALPHA it mixes.
+TEST_F(GlDeviceTest, BlendsSourceAlphaOnlyWhenEnabled) {
+    struct Case {
+        const char* name;
+        bool enable;
+        bool factors;
+        Rgb expected;
+    };
+    Case cases[] = {
+        {"default: off", false, false, {255, 0, 0}},
+        {"enabled with default factors ONE/ZERO", true, false, {255, 0, 0}},
+        {"SRCALPHA/INVSRCALPHA", true, true, {64, 0, 191}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = Make();
+        EXPECT_EQ(d->GetRenderState(D3DRS_ALPHABLENDENABLE), 0u);
+        if (c.enable) d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        if (c.factors) {
+            d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        }
+        auto tex = MakeTexture(*d, 1, 1, {0x40FF0000});
+        Image img = Frame(*d, 0xFF0000FF, [&] {
+            d->SetTexture(0, tex.get());
+            DrawQuad(*d, Quad(*d, 0, 0, W, H, 0.5f, 0xFFFFFFFF));
+        });
+        ExpectRgb(img.ArgbAt(2, 5), c.expected, 2);
+    }
+}
+
+// Pixel centres lie on integer coordinates: a quad from 2.25 to 6.25 covers pixels 3 to 6
+// (OpenGL's own centres would give 2 to 5).
+TEST_F(GlDeviceTest, PixelCentresAreOnIntegers) {
+    auto d = Make();
+    Image img = Frame(*d, 0xFF000000, [&] {
+        DrawQuad(*d, Quad(*d, 2.25f, 1.25f, 6.25f, 3.25f, 0.5f, 0xFFFFFFFF));
+    });
+    for (int y = 0; y < int(H); ++y)
+        for (int x = 0; x < int(W); ++x) {
+            bool inside = x >= 3 && x <= 6 && y >= 2 && y <= 3;
+            EXPECT_EQ(img.ArgbAt(x, y), inside ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
+        }
+}
+
+// The same half-pixel rule for texels: a quad from -0.5 to 3.5 maps a 4x4 texture one texel to
+// one pixel, even with linear filtering.
+TEST_F(GlDeviceTest, TexelsMapOneToOneWithTheHalfPixelOffset) {
+    auto d = Make(4, 4);
+    d->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    std::vector<D3DCOLOR> texels;
+    for (uint32_t i = 0; i < 16; ++i)
+        texels.push_back(0xFF000000u | (i * 16) << 16 | (255 - i * 16));
+    auto tex = MakeTexture(*d, 4, 4, texels);
+    Image img = Frame(*d, 0xFF000000, [&] {
+        d->SetTexture(0, tex.get());
+        DrawQuad(*d, Quad(*d, -0.5f, -0.5f, 3.5f, 3.5f, 0.5f, 0xFFFFFFFF));
+    });
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            ExpectRgb(img.ArgbAt(x, y), RgbOf(texels[y * 4 + x]), 1,
+                      std::to_string(x) + "," + std::to_string(y));
+}
+
+// Clip space runs from z 0 to w: in front of the near plane or past the far plane is cut.
+TEST_F(GlDeviceTest, ClipsAtNearAndFarPlanes) {
+    struct Case {
+        const char* name;
+        bool perspective;
+        float z;
+        bool drawn;
+    };
+    Case cases[] = {
+        {"z below 0", false, -0.1f, false}, {"z 0", false, 0.0f, true},
+        {"z 0.5", false, 0.5f, true},       {"z just under 1", false, 0.999f, true},
+        {"z above 1", false, 1.1f, false},  {"before the near plane", true, 5.0f, false},
+        {"inside", true, 15.0f, true},      {"past the far plane", true, 25.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = Make();
+        std::vector<Vertex> q;
+        if (c.perspective) {
+            // A depth window from 10 to 20, as the gauges clip a scale.
+            d->SetTransform(D3DTS_PROJECTION, MatrixPerspectiveFovLH(45.0f * 0.0174532930056254f,
+                                                                     1.0f, 10.0f, 20.0f));
+            float s = 0.2f * c.z;  // well inside the field of view at that depth
+            q = {{-s, s, c.z, 0xFFFFFFFF, 0, 0, 0},
+                 {s, s, c.z, 0xFFFFFFFF, 0, 1, 0},
+                 {-s, -s, c.z, 0xFFFFFFFF, 0, 0, 1},
+                 {s, -s, c.z, 0xFFFFFFFF, 0, 1, 1}};
+        } else {
+            q = Quad(*d, 0, 0, W, H, c.z, 0xFFFFFFFF);
+        }
+        Image img = Frame(*d, 0xFF000000, [&] { DrawQuad(*d, q); });
+        ExpectRgb(img.ArgbAt(4, 4), c.drawn ? Rgb{255, 255, 255} : Rgb{0, 0, 0}, 0);
+    }
+}
+
+// Without a depth buffer ZENABLE tests nothing and later draws cover earlier ones.
+TEST_F(GlDeviceTest, NoDepthBufferUnlessOneIsMade) {
+    struct Case {
+        const char* name;
+        bool depthBuffer;
+        Rgb expected;
+    };
+    Case cases[] = {{"no depth buffer: the later, farther quad covers", false, {0, 0, 255}},
+                    {"depth buffer: the nearer quad stays", true, {255, 0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = Make(W, H, c.depthBuffer);
+        EXPECT_EQ(d->GetRenderState(D3DRS_ZENABLE), c.depthBuffer ? 1u : 0u);
+        d->SetRenderState(D3DRS_ZENABLE, 1);
+        uint32_t flags = D3DCLEAR_TARGET | (c.depthBuffer ? D3DCLEAR_ZBUFFER : 0);
+        d->Clear(0, nullptr, flags, 0xFF000000, 1.0f, 0);
+        d->BeginScene();
+        DrawQuad(*d, Quad(*d, 0, 0, W, H, 0.2f, 0xFFFF0000));
+        DrawQuad(*d, Quad(*d, 0, 0, W, H, 0.8f, 0xFF0000FF));
+        d->EndScene();
+        d->Present();
+        ExpectRgb(d->PresentedImage().ArgbAt(4, 4), c.expected, 0);
+    }
+}
+
+// Only level 0 is sampled (no mip filter): a minified 1-pixel checker stays black and white.
+TEST_F(GlDeviceTest, MinifiedTexturesSampleLevelZero) {
+    auto d = Make(4, 4);
+    EXPECT_EQ(d->GetTextureStageState(0, D3DTSS_MIPFILTER), uint32_t(D3DTEXF_NONE));
+    std::vector<D3DCOLOR> checker;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) checker.push_back(((x + y) & 1) ? 0xFFFFFFFF : 0xFF000000);
+    auto tex = MakeTexture(*d, 16, 16, checker);
+    Image img = Frame(*d, 0xFF808080, [&] {
+        d->SetTexture(0, tex.get());
+        DrawQuad(*d, Quad(*d, -0.5f, -0.5f, 3.5f, 3.5f, 0.5f, 0xFFFFFFFF));
+    });
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            int r = RgbOf(img.ArgbAt(x, y)).r;
+            EXPECT_TRUE(r == 0 || r == 255) << x << "," << y << ": " << r;
+        }
+}
+
+// Diffuse colours are interpolated across the quad (the glare's corner colours rely on it).
+TEST_F(GlDeviceTest, DiffuseIsInterpolated) {
+    auto d = Make(9, 9);
+    auto q = Quad(*d, -0.5f, -0.5f, 8.5f, 8.5f, 0.5f, 0);
+    q[0].diffuse = 0xFF000000;
+    q[1].diffuse = 0xFFFF0000;
+    q[2].diffuse = 0xFF000000;
+    q[3].diffuse = 0xFFFF0000;
+    Image img = Frame(*d, 0xFF000000, [&] { DrawQuad(*d, q); });
+    EXPECT_LE(RgbOf(img.ArgbAt(0, 4)).r, 20);
+    EXPECT_NEAR(RgbOf(img.ArgbAt(4, 4)).r, 128, 3);
+    EXPECT_GE(RgbOf(img.ArgbAt(8, 4)).r, 235);
+}
+
+// Present hands the host an opaque RGBA image; it can be written as PNG; a clear rectangle is
+// clipped to the viewport.
+TEST_F(GlDeviceTest, PresentHandsAnRgbaImage) {
+    auto d = Make(6, 4);
+    int calls = 0;
+    d->SetPresentCallback([&](const Image& img) {
+        ++calls;
+        EXPECT_EQ(img.width, 6);
+    });
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00112233, 1.0f, 0);
+    Rect r{4, 2, 100, 100};
+    d->Clear(1, &r, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+    d->Present();
+    EXPECT_EQ(calls, 1);
+    const Image& img = d->PresentedImage();
+    ASSERT_EQ(img.height, 4);
+    EXPECT_EQ(img.rgba[0], 0x11);
+    EXPECT_EQ(img.rgba[1], 0x22);
+    EXPECT_EQ(img.rgba[2], 0x33);
+    EXPECT_EQ(img.rgba[3], 0xFF);  // the back buffer has no alpha
+    EXPECT_EQ(img.ArgbAt(5, 3), 0xFFFFFFFFu);
+    EXPECT_EQ(img.ArgbAt(3, 3), 0xFF112233u);
+
+    auto path = std::filesystem::temp_directory_path() /
+                ("d3d8-present-" + std::to_string(::getpid()) + ".png");
+    WritePng(img, path.string());
+    int w = 0, h = 0, n = 0;
+    unsigned char* back = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(w, 6);
+    EXPECT_EQ(std::vector<uint8_t>(back, back + 6 * 4 * 4), img.rgba);
+    stbi_image_free(back);
+    std::filesystem::remove(path);
+}
+
+// Every device has its own framebuffer; textures belong to the device that made them.
+TEST_F(GlDeviceTest, DevicesAreSeparate) {
+    auto a = Make(), b = Make();
+    auto texA = MakeTexture(*a, 1, 1, {0xFFFFFFFF});
+    EXPECT_THROW(b->SetTexture(0, texA.get()), Error);
+    a->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+    b->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0);
+    EXPECT_EQ(a->ReadBackBuffer().ArgbAt(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(b->ReadBackBuffer().ArgbAt(1, 1), 0xFF00FF00u);
+    // The factory makes OpenGL ES devices once installed.
+    gl::UseGlDevices();
+    PresentParameters p;
+    p.BackBufferWidth = p.BackBufferHeight = 2;
+    auto c = CreateDevice(0, D3DDEVTYPE_HAL, 0, D3DCREATE_SOFTWARE_VERTEXPROCESSING, p);
+    c->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
+    EXPECT_EQ(c->ReadBackBuffer().ArgbAt(0, 0), 0xFF0000FFu);
+    SetDeviceFactory(nullptr);
+}
+
+// A texture changed between two draws of one frame: each draw shows the pixels it was drawn
+// with (the device queues draws and uploads them together).
+TEST_F(GlDeviceTest, TextureChangesBetweenDrawsKeepTheirOrder) {
+    auto d = Make();
+    auto tex = MakeTexture(*d, 1, 1, {0xFFFF0000});
+    Image img = Frame(*d, 0xFF000000, [&] {
+        d->SetTexture(0, tex.get());
+        DrawQuad(*d, Quad(*d, 0, 0, 4, H, 0.5f, 0xFFFFFFFF));
+        tex->SetPixel(0, 0, 0xFF00FF00);
+        tex->MarkDirty();
+        DrawQuad(*d, Quad(*d, 4, 0, W, H, 0.5f, 0xFFFFFFFF));
+    });
+    EXPECT_EQ(img.ArgbAt(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(img.ArgbAt(6, 1), 0xFF00FF00u);
+}
+
+}  // namespace
+}  // namespace d3d8
