@@ -7,6 +7,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/UiService.h"
+#include "simlink/SimExchanges.h"
 
 namespace simlink {
 
@@ -110,6 +111,8 @@ ExchangeHooks& Exchanges() {
 void StartSimLink() {
     auto& host = simlink::Host();
     auto& v = StartValues();
+    // A host that put in no exchanges of its own gets the read sets and decoders.
+    if (!Exchanges().FsTick && !Exchanges().XPlaneTick) SimExchanges::Install();
     if (Exchanges().ResetRecords) Exchanges().ResetRecords();
 
     clsFSUIPC& link = simlink::Link();

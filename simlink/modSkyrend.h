@@ -75,8 +75,9 @@ struct LinkStartValues {
 };
 LinkStartValues& StartValues();
 
-// The exchanges the data clock runs. The read sets and decoders install theirs; tests put in
-// their own. ResetRecords clears the engine and NAV records at each link start.
+// The exchanges the data clock runs: the read sets and decoders (SimExchanges::Install, which
+// StartSimLink calls when no exchange is installed), or a test's own. ResetRecords clears the
+// engine and NAV records at each link start.
 struct ExchangeHooks {
     std::function<void()> ResetRecords;
     std::function<void()> FsTick;

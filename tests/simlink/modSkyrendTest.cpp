@@ -4,7 +4,6 @@
 
 #include "SimLinkFixture.h"
 #include "simlink/FlightDataGlobals.h"
-#include "simlink/SimExchanges.h"
 
 namespace {
 
@@ -189,8 +188,8 @@ TEST_F(LinkStartTest, AFailingSingleReadEndsTheStart) {
 TEST_F(LinkStartTest, AFailedReadSetEndsTheProgram) {
     for (SimKind kind : {SimKind::FS, SimKind::XPlane}) {
         SCOPED_TRACE(kind == SimKind::FS ? "FS" : "X-Plane");
+        // No exchanges installed: the start puts in the read sets and decoders.
         modSkyrend::Exchanges() = modSkyrend::ExchangeHooks{};
-        SimExchanges::Install();
         ServerOptions o;
         o.kind = kind;
         StartServer(o);
