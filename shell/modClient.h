@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace forms {
+class ComboBox;
+}
+
 namespace modClient {
 
 // A result that is a Single on one branch and a Double on another. Callers that only need
@@ -69,6 +73,14 @@ bool PathExists(const std::string& path);
 
 // Closes the peer socket and shows the synchronisation error for a reason.
 void ShowSyncError(const std::string& reason);
+
+// Selects a combo box entry without raising its Click event.
+void SetComboIndex(forms::ComboBox& box, int16_t index);
+
+// Connects the simulator link's log, status bar, caption and end to the shell.
+void WireSimLink();
+// The owner of the main window's window timers (timer id 0: the data clock).
+const void* MainWindowOwner();
 
 // Remote panel switching on request of the frame.
 void SelectSubPanel(int16_t n);

@@ -1,0 +1,16 @@
+#include "setup/frmSetup.h"
+
+#include "panel/frmPanel.h"
+#include "platform/forms/Forms.h"
+
+frmSetup::frmSetup() : forms::Form("frmSetup") {
+    SetCaption("Panel setup");
+}
+
+void frmSetup::Form_Load() {
+    bool success = false;
+    float xres = 0, yres = 0;
+    frmPanel& panel = forms::Forms::Get<frmPanel>();
+    panel.InitPanel(success, xres, yres);
+    if (success) panel.Show();
+}

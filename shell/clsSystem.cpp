@@ -1,0 +1,52 @@
+#include "shell/clsSystem.h"
+
+#include <cmath>
+
+#include "platform/vb/Error.h"
+#include "platform/win32/System.h"
+
+namespace {
+
+clsSystem::DisplaySizeSource& Source() {
+    static clsSystem::DisplaySizeSource source = nullptr;
+    return source;
+}
+
+int32_t& Instances() {
+    static int32_t count = 0;
+    return count;
+}
+
+}  // namespace
+
+clsSystem::clsSystem() {
+    if (Source()) Source()(width_, height_);
+}
+
+void clsSystem::SetDisplaySizeSource(DisplaySizeSource source) {
+    Source() = source;
+}
+
+int32_t clsSystem::DisplayX() const {
+    return static_cast<int32_t>(std::lround(width_));
+}
+int32_t clsSystem::DisplayY() const {
+    return static_cast<int32_t>(std::lround(height_));
+}
+
+int32_t clsSystem::GetCPUSpeed() const {
+    return win32::ProcessorMHz();
+}
+
+HwConnector::HwConnector() {
+    ++Instances();
+}
+
+HwConnector::~HwConnector() {
+    if (Instances() == INT32_MIN) return;  // the count's overflow check: never below its range
+    --Instances();
+}
+
+int32_t HwConnector::InstanceCount() {
+    return Instances();
+}

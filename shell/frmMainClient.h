@@ -1,0 +1,235 @@
+#pragma once
+
+// The panel program's main window: the host of the shell. It carries the settings controls
+// Avionel.ini is read into and written from, the menus, the status bar every subsystem
+// reports through, the timers that drive the panel and the UDP socket of the peer link. It is
+// loaded once by the start and stays hidden except after an AIRAC update.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/CommandButton.h"
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Frame.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/Menu.h"
+#include "platform/forms/OptionButton.h"
+#include "platform/forms/StatusBar.h"
+#include "platform/forms/TextBox.h"
+#include "platform/forms/Timer.h"
+#include "platform/forms/Winsock.h"
+#include "platform/win32/ChildProcess.h"
+
+class frmMainClient : public forms::Form {
+  public:
+    frmMainClient();
+    ~frmMainClient() override;
+
+    void Form_Load() override;
+    void Form_QueryUnload(int16_t& cancel, int16_t unloadMode) override;
+
+    // --- Public operations ---------------------------------------------------------------
+    void SaveCfg();
+    void ReLoadAcft();
+    void ReloadPanel();
+    void DoFlaps();
+    void ReCalcFlightplanAndperfdata() {}
+    void SendFsData(const std::string& text);
+    void InitJoystick();
+    [[noreturn]] void QuitDirectly();
+    int16_t SetDirlist();
+    void FillSublist();
+    void FillIdent();
+    void SetStatusText(int16_t panel, const std::string& text);
+    void StartAllSticks();
+    void KillAllSticks();
+    void SetTabs();
+    void MirrorPanel();
+    static uint8_t HiByte(int32_t w) { return static_cast<uint8_t>((w >> 8) & 0xFF); }
+    static uint8_t LoByte(int32_t w) { return static_cast<uint8_t>(w & 0xFF); }
+    int16_t ResolX() const;
+    void SetResolX(int16_t v) { resolX_ = v; }
+    int16_t ResolY() const;
+    void SetResolY(int16_t v) { resolY_ = v; }
+    float StoredResolX() const { return resolX_; }
+    float StoredResolY() const { return resolY_; }
+    std::string PanelName;
+    std::string TextPath() const;
+    void SetTextPath(const std::string& path);
+    static void getnext(std::string& line, char separator, std::string& field);
+    void SetPanelFull(int16_t widen, int16_t move);
+    bool BindSock(int32_t localPort, const std::string& localIP);
+
+    // --- Settings (Avionel.ini) ------------------------------------------------------------
+    void LoadClientSettings();
+
+    // --- Exits -------------------------------------------------------------------------------
+    [[noreturn]] void cmdExit_Click();
+
+    // --- The UDP peer link ---------------------------------------------------------------
+    void Winsock1_DataArrival(int32_t bytesTotal);
+    // Handles one datagram that came from the configured peer.
+    void HandlePeerMessage(const std::string& message);
+    void cmdStop_Click();
+    // The only sender whose datagrams are taken: address (IPv4 text) and port.
+    void SetPeer(const std::string& address, int32_t port);
+    const std::string& PeerAddress() const { return peerAddress_; }
+    int32_t PeerPort() const { return peerPort_; }
+
+    // --- The FMC master share --------------------------------------------------------------
+    void txtFMS_LostFocus();
+    bool CheckMasterShare();
+    bool CheckSimShare();
+
+    // --- Controls ----------------------------------------------------------------------------
+    forms::Label lblDir{this, "Label1"};
+    forms::ComboBox cboDir{this, "cboDir"};
+    forms::Label lblSub{this, "Label2"};
+    forms::ComboBox cboSub{this, "cboSub"};
+    forms::CheckBox chkPanel{this, "chkPanel"};
+    forms::CommandButton cmdReload{this, "cmdReload"};
+    forms::CommandButton cmdPanel{this, "cmdPanel"};
+    forms::CommandButton cmdTemplates{this, "cmdTemplates"};
+    forms::CommandButton cmdPicker{this, "cmdPicker"};
+    forms::CommandButton cmdExit{this, "cmdExit"};
+    forms::Label lblIdent{this, "Label3"};
+    forms::ComboBox CboClientIdent{this, "CboClientIdent"};
+    forms::TextBox txtflaps{this, "txtflaps"};
+    forms::TextBox txtCPU{this, "txtCPU"};
+
+    forms::Frame fraStick{this, "Frame2"};
+    forms::CheckBox chkStick{&fraStick, "chkStick"};
+    forms::TextBox txtSticks{&fraStick, "txtSticks"};
+    forms::ComboBox cboStick{&fraStick, "cboStick"};
+    forms::TextBox txtPoll{&fraStick, "txtPoll"};
+    forms::CommandButton cmdStick{&fraStick, "cmdStick"};
+
+    forms::Frame fraConn{this, "Frame1"};
+    forms::Label lblHost{&fraConn, "Label4"};
+    forms::TextBox txtHost{&fraConn, "txtHost"};
+    forms::Label lblIP{&fraConn, "Label5"};
+    forms::TextBox txtIP{&fraConn, "txtIP"};
+    forms::Label lblPort{&fraConn, "Label6"};
+    forms::TextBox txtPort{&fraConn, "txtPort"};
+    forms::Label lblTalk{&fraConn, "Label7"};
+    forms::TextBox txtTalk{&fraConn, "txtTalk"};
+    forms::OptionButton Option1{&fraConn, "Option1"};
+    forms::Label lblFMS{&fraConn, "Label8"};
+    forms::TextBox txtFMS{&fraConn, "txtFMS"};
+    forms::Label lblMapFrom{&fraConn, "Label9"};
+    forms::TextBox txtMapFrom{&fraConn, "txtMapFrom"};
+    forms::Winsock Winsock1{this, "Winsock1"};
+    forms::Timer tmrConn{this, "tmrConn"};
+    forms::CommandButton cmdStop{this, "cmdStop"};
+
+    forms::Frame Frame4{this, "Frame4"};
+    forms::CheckBox ApConn{&Frame4, "ApConn"}, ApLeft{&Frame4, "ApLeft"}, ApCnt{&Frame4, "ApCnt"},
+        ApRgt{&Frame4, "ApRgt"}, AtArm{&Frame4, "AtArm"}, TOGA{&Frame4, "TOGA"},
+        LNAV{&Frame4, "LNAV"}, VNAV{&Frame4, "VNAV"}, Alt{&Frame4, "Alt"},
+        Vorloc{&Frame4, "Vorloc"}, HdgSel{&Frame4, "HdgSel"}, Spd{&Frame4, "Spd"},
+        AtSpd{&Frame4, "AtSpd"}, Vspd{&Frame4, "Vspd"}, N1{&Frame4, "N1"}, App{&Frame4, "App"},
+        Lvlchg{&Frame4, "Lvlchg"};
+    forms::TextBox txtMcpAlt{&Frame4, "txtMcpAlt"}, txtMcpCrs{&Frame4, "txtMcpCrs"},
+        txtMcpHdg{&Frame4, "txtMcpHdg"}, txtMcpSpd{&Frame4, "txtMcpSpd"},
+        txtMcpVspd{&Frame4, "txtMcpVspd"}, txtMcpN1{&Frame4, "txtMcpN1"},
+        txtPhase{&Frame4, "txtPhase"};
+
+    forms::StatusBar sbStatusBar{this, "sbStatusBar"};
+    forms::Timer tmrpanel{this, "tmrpanel"};
+    forms::Timer tmrShow{this, "tmrShow"};
+    forms::Timer tmrkey{this, "tmrkey"};
+    forms::Timer tmrCount{this, "tmrCount"};
+
+    // --- Menus -------------------------------------------------------------------------------
+    forms::Menu mnuFile{this, "mnuFile", "&File"};
+    forms::Menu mnuTemplate{&mnuFile, "mnuTemplate", "&Save as Template..."};
+    forms::Menu mnuFileSep{&mnuFile, "mnuFileSep", "-"};
+    forms::Menu mnuExit{&mnuFile, "mnuExit", "&Exit"};
+    forms::Menu mnuPanel{this, "mnuPanel", "&Panel"};
+    forms::Menu mnuNoBorder{&mnuPanel, "mnuNoBorder", "&No Border"};
+    forms::Menu mnuLock{&mnuPanel, "mnuLock", "&Lock Gauges"};
+    forms::Menu mnuRemote{&mnuPanel, "mnuRemote", "&Allow remote panel switching"};
+    forms::Menu mnuShowNames{&mnuPanel, "mnuShowNames", "&Show gauge names"};
+    forms::Menu mnuConv{&mnuPanel, "mnuConv", "&Conversion..."};
+    forms::ControlArray<forms::Menu> Conversion{&mnuConv, "Conversion"};
+    forms::Menu mnuCopy{&mnuPanel, "mnuCopy", "&Copy gauge"};
+    forms::Menu mnuMirror{&mnuPanel, "mnuMirror", "&Mirror"};
+    forms::Menu mnuKeys{&mnuPanel, "mnuKeys", "Configure &Key Commands"};
+    forms::Menu mnuKeysOn{&mnuPanel, "mnuKeysOn", "Key commands On"};
+    forms::Menu mnuBacklight{&mnuPanel, "mnuBacklight", "Backlighting..."};
+    forms::Menu mnuAuto{&mnuBacklight, "mnuAuto", "Auto"};
+    forms::Menu mnuDepth{&mnuBacklight, "mnuDepth", "Depth"};
+    forms::Menu mnuColour{&mnuBacklight, "mnuColour", "Colour"};
+    forms::Menu mnuGlare{&mnuPanel, "mnuGlare", "Glare On"};
+    forms::Menu mnuFlightplan{this, "mnuFlightplan", "&Flightplan"};
+    forms::Menu mnuImport4{&mnuFlightplan, "mnuImport4", "Import FS200&4"};
+    forms::Menu mnuImportX{&mnuFlightplan, "mnuImportX", "Import FS&X"};
+    forms::Menu mnuAirac{&mnuFlightplan, "mnuAirac", "&Update AIRAC"};
+    forms::Menu mnuFmsType{&mnuFlightplan, "mnuFmsType", "FMS Type..."};
+    forms::ControlArray<forms::Menu> FMSType{&mnuFmsType, "FMSType"};
+    forms::Menu mnuHardware{this, "mnuHardware", "Hard&ware"};
+    forms::Menu mnuMCP{&mnuHardware, "mnuMCP", "CPFlight MCP"};
+    forms::Menu mnuHelp{this, "mnuHelp", "&Help"};
+    forms::Menu mnuManual{&mnuHelp, "mnuManual", "&Manual"};
+
+    // --- Menu handlers (public so that the gauge locate dialog can share them) --------------
+    void mnuExit_Click();
+    void mnuNoBorder_Click();
+    void mnuLock_Click();
+    void mnuRemote_Click();
+    void mnuShowNames_Click();
+    void Conversion_Click(int16_t index);
+    void mnuKeysOn_Click();
+    void mnuAuto_Click();
+    void mnuDepth_Click();
+    void mnuColour_Click();
+    void mnuGlare_Click();
+    void mnuMCP_Click();
+    void mnuManual_Click();
+    void cmdPanel_Click();
+    void cboDir_Click();
+    void cboSub_Click();
+    void cmdReload_Click();
+    void chkStick_Click();
+    void txtSticks_Change();
+    void txtPoll_Change();
+    void txtPort_Change();
+    void txtPort_LostFocus();
+    void txtTalk_Change();
+
+    // The MCP hardware program started from the Hardware menu (closed by the full exit).
+    win32::ChildProcess& McpProcess() { return mcp_; }
+
+    // The stored colour of the palette form's sample shape (light grey until one is chosen).
+    int32_t BacklightSampleColor = 0xE0E0E0;
+
+    // The flap line as DoFlaps last read it (the exit writes only a changed, non-empty line).
+    std::string FlapsAsRead;
+
+    // Runs the panel set-up of the start and of the reload.
+    void RunPanelSetup();
+
+  private:
+    void BuildLayout();
+    void WireEvents();
+    void ProcessorClockSteps();
+    void GeometryGuard();
+    void HandleStop();
+    void HandleTick();
+    void HandleHello(const std::string& message);
+    void ReportLinkError(const std::string& description);
+    void SendToPeer(const std::string& text);
+
+    float resolX_ = 0;
+    float resolY_ = 0;
+    std::string peerAddress_;
+    int32_t peerPort_ = 0;
+    win32::ChildProcess mcp_;
+};
+
+// The main window (loaded on first use).
+frmMainClient& MainClient();
