@@ -154,6 +154,21 @@ std::string RuntimeDir() {
     return dir;
 }
 
+bool RuntimeDirIsPrivate(const std::string& dir, std::string* why) {
+    struct stat st {};
+    auto fail = [&](const std::string& reason) {
+        if (why) *why = dir + ": " + reason;
+        return false;
+    };
+    if (::lstat(dir.c_str(), &st) != 0) return fail("missing");
+    if (!S_ISDIR(st.st_mode)) return fail("not a folder");
+    if (st.st_uid != ::getuid()) return fail("owned by another user");
+    // Our own folder opened to others is closed again rather than refused.
+    if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0)
+        return fail("open to other users");
+    return true;
+}
+
 std::string WindowPath(const std::string& className) {
     return RuntimeDir() + "/" + className;
 }
@@ -163,7 +178,13 @@ HWND FindWindow(const std::string& className) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    std::string path = WindowPath(className);
+    // Only a module of this user, in a folder only this user can write, is taken for one.
+    const std::string dir = RuntimeDir();
+    if (!RuntimeDirIsPrivate(dir, nullptr)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    std::string path = dir + "/" + className;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -172,6 +193,13 @@ HWND FindWindow(const std::string& className) {
     // A socket file nobody listens on (a module that died) is no window.
     int fd = ConnectTo(path);
     if (fd < 0) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    ucred peer{};
+    socklen_t len = sizeof peer;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &len) != 0 || peer.uid != ::getuid()) {
+        ::close(fd);
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }

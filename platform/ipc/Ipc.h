@@ -31,6 +31,9 @@ void SetLastError(std::uint32_t code);
 // The run-time folder of the module sockets: $SKYREND_RUNTIME_DIR when set, else
 // $XDG_RUNTIME_DIR/skyrend, else /tmp/skyrend-<uid>. Created (mode 0700) when missing.
 std::string RuntimeDir();
+// True when the folder belongs to this user and nobody else can enter it (a folder of ours
+// open to others is closed first); otherwise false with the reason.
+bool RuntimeDirIsPrivate(const std::string& dir, std::string* why = nullptr);
 // The socket path of a window class in the run-time folder.
 std::string WindowPath(const std::string& className);
 

@@ -65,6 +65,8 @@ bool ModuleWindow::Start(std::string* error) {
         return false;
     };
     if (running_) return true;
+    std::string why;
+    if (!RuntimeDirIsPrivate(RuntimeDir(), &why)) return failWith(why);
     path_ = WindowPath(className_);
     sockaddr_un addr{};
     if (path_.size() >= sizeof addr.sun_path) return failWith("socket path too long: " + path_);

@@ -31,6 +31,26 @@ TEST_F(IpcTest, RuntimeDirFollowsTheEnvironment) {
     EXPECT_EQ(ipc::RuntimeDir(), "/tmp/skyrend-" + std::to_string(::getuid()));
 }
 
+TEST_F(IpcTest, TheRuntimeDirMustBePrivate) {
+    std::filesystem::permissions(dir_, std::filesystem::perms(0755));
+    EXPECT_TRUE(ipc::RuntimeDirIsPrivate(dir_));
+    EXPECT_EQ(std::filesystem::status(dir_).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+
+    const std::string file = dir_ + "/plain";
+    std::ofstream(file) << "x";
+    std::string why;
+    EXPECT_FALSE(ipc::RuntimeDirIsPrivate(file, &why));
+    EXPECT_NE(why.find("not a folder"), std::string::npos);
+    EXPECT_FALSE(ipc::RuntimeDirIsPrivate(dir_ + "/missing", &why));
+
+    // No module is served from, nor found in, a run-time folder that is not a folder.
+    ::setenv("SKYREND_RUNTIME_DIR", file.c_str(), 1);
+    ipc::ModuleWindow w("UIPCMAIN", nullptr);
+    EXPECT_FALSE(w.Start(&why));
+    EXPECT_EQ(ipc::FindWindow("UIPCMAIN"), 0);
+}
+
 TEST_F(IpcTest, RegisteredMessagesAndAtoms) {
     uint32_t a = ipc::RegisterWindowMessage("FSASMLIB:IPC");
     EXPECT_GE(a, 0xC000u);

@@ -121,7 +121,7 @@ class ModuleTest : public RuntimeDirTest {
   protected:
     void SetUp() override {
         RuntimeDirTest::SetUp();
-        name_ = "simserver-test:" + std::to_string(::getpid());
+        name_ = "FSASMLIB:IPC:T" + std::to_string(::getpid()) + ":1";
         map_ = ipc::CreateFileMapping(name_, 0x8000);
         view_ = static_cast<uint8_t*>(ipc::MapViewOfFile(map_));
         ASSERT_NE(view_, nullptr);
@@ -204,9 +204,19 @@ TEST_F(ModuleTest, BadRequestAreasAreAnsweredWithZero) {
         }
         EXPECT_EQ(Send(), 0);
     }
-    // A message other than the IPC one is not served.
+    // A message other than the IPC one is not served, nor an area of another name.
     Put(0, 0);
     EXPECT_EQ(Send(ipc::RegisterWindowMessage("something else")), 0);
+    const std::string other = "other-object:" + std::to_string(::getpid());
+    ipc::HANDLE h = ipc::CreateFileMapping(other, 0x8000);
+    ipc::ATOM atom = ipc::GlobalAddAtom(other);
+    ipc::HWND w = ipc::FindWindow("UIPCMAIN");
+    int32_t answer = -1;
+    ASSERT_TRUE(ipc::SendMessageTimeout(w, msg_, atom, 0, 2000, &answer));
+    EXPECT_EQ(answer, 0);
+    ipc::ForgetWindow(w);
+    ipc::GlobalDeleteAtom(atom);
+    ipc::CloseHandle(h);
 }
 
 }  // namespace

@@ -115,8 +115,9 @@ ipc::WindowReply SimServer::Handle(const ipc::WindowMessage& m) {
     if (fault == Fault::Refuse) return {ipc::WindowReply::Action::Drop, 0};
     if (fault == Fault::Stall && !window_.WaitMs(stall)) return {ipc::WindowReply::Action::Drop, 0};
 
-    // Only the IPC message is understood, and only with a mapping that exists.
-    if (m.messageName != "FSASMLIB:IPC" || m.atomName.empty()) return {};
+    // Only the IPC message is understood, and only with a request area named as the client
+    // names its own: the module never opens other shared objects on a client's word.
+    if (m.messageName != "FSASMLIB:IPC" || m.atomName.rfind("FSASMLIB:IPC:", 0) != 0) return {};
     ipc::SharedView view(m.atomName, kViewSize);
     if (!view.Valid()) return {};
 
