@@ -34,8 +34,19 @@ int32_t clsSystem::DisplayY() const {
     return static_cast<int32_t>(std::lround(height_));
 }
 
+namespace {
+int32_t& CpuOverride() {
+    static int32_t mhz = -1;
+    return mhz;
+}
+}  // namespace
+
+void clsSystem::SetCPUSpeedForTests(int32_t mhz) {
+    CpuOverride() = mhz;
+}
+
 int32_t clsSystem::GetCPUSpeed() const {
-    return win32::ProcessorMHz();
+    return CpuOverride() >= 0 ? CpuOverride() : win32::ProcessorMHz();
 }
 
 HwConnector::HwConnector() {

@@ -15,6 +15,8 @@ class clsSystem {
     // Where the display size comes from (the Qt screen in the program); pixels.
     using DisplaySizeSource = void (*)(float& width, float& height);
     static void SetDisplaySizeSource(DisplaySizeSource source);
+    // Replaces the measured clock (tests); a negative value goes back to the system's.
+    static void SetCPUSpeedForTests(int32_t mhz);
 
   private:
     float width_ = 0;
