@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -287,15 +288,23 @@ HANDLE CreateFileMapping(const std::string& name, std::uint32_t size) {
     }
     std::string shm = ShmName(name);
     bool created = true;
-    int fd = ::shm_open(shm.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST) {
+    int fd = -1;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        created = true;
+        fd = ::shm_open(shm.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) break;
         created = false;
         fd = ::shm_open(shm.c_str(), O_RDWR | O_CLOEXEC, 0600);
+        if (fd < 0) break;
+        // Unlike a Windows mapping, a shared-memory name outlives a process that crashed. Every
+        // live holder keeps a shared lock on it, so an object nobody holds is left over from
+        // such a process (which had our process id) and is made afresh.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) break;
+        ::close(fd);
+        fd = -1;
+        ::shm_unlink(shm.c_str());
     }
-    if (fd < 0) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
+    if (fd >= 0) ::flock(fd, LOCK_SH | LOCK_NB);
     if (created && ::ftruncate(fd, size) != 0) {
         ::close(fd);
         ::shm_unlink(shm.c_str());

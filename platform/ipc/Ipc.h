@@ -54,7 +54,8 @@ std::string GlobalGetAtomName(ATOM atom);
 
 // A named shared-memory object of size bytes, created when missing. When an object of that
 // name already exists it is opened instead and the last error is ERROR_ALREADY_EXISTS (the
-// handle is valid either way). 0 on failure.
+// handle is valid either way); an object left over by a process that died is replaced.
+// 0 on failure.
 HANDLE CreateFileMapping(const std::string& name, std::uint32_t size);
 // A writable view of the whole object; nullptr on failure.
 void* MapViewOfFile(HANDLE mapping);

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -98,6 +100,22 @@ TEST_F(IpcTest, MappingIsSharedAndReportsAnExistingName) {
     EXPECT_TRUE(ipc::CloseHandle(h));
     EXPECT_FALSE(ipc::SharedView(name, 0x8000).Valid());
     EXPECT_FALSE(ipc::CloseHandle(h));
+}
+
+TEST_F(IpcTest, AMappingLeftOverByACrashIsMadeAfresh) {
+    // What a process that died leaves behind: the object, with nobody holding it.
+    const std::string name = "ipc-test-stale:" + std::to_string(::getpid());
+    int fd = ::shm_open(ipc::ShmName(name).c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 16), 0);
+    ::close(fd);
+
+    ipc::HANDLE h = ipc::CreateFileMapping(name, 0x8000);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(ipc::GetLastError(), 0u);
+    EXPECT_TRUE(ipc::SharedView(name, 0x8000).Valid());  // the full size, not the old one
+    EXPECT_TRUE(ipc::CloseHandle(h));
+    EXPECT_FALSE(ipc::SharedView(name, 16).Valid());
 }
 
 TEST_F(IpcTest, NoWindowWithoutAListeningModule) {
