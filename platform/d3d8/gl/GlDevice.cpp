@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "platform/d3d8/gl/EglContext.h"
 
@@ -53,19 +54,22 @@ void main() {
 }
 )";
 
-const char* FragmentSource = R"(#version 300 es
+// The stage operations are compiled in (one program per combination in use), so a software
+// rasteriser runs straight-line code per pixel.
+const char* FragmentSource = R"(
 precision highp float;
 in vec4 vDiffuse;
 in vec4 vSpecular;
 in vec2 vTex;
 uniform sampler2D uTex;
-uniform int uHasTex;
-uniform int uTexOpaque;
-uniform ivec3 uColor;  // op, arg1, arg2
-uniform ivec3 uAlpha;
+const int kHasTex = HAS_TEX;
+const int kTexOpaque = TEX_OPAQUE;
+const ivec3 kColor = ivec3(COLOR_OP, COLOR_ARG1, COLOR_ARG2);
+const ivec3 kAlpha = ivec3(ALPHA_OP, ALPHA_ARG1, ALPHA_ARG2);
 uniform vec4 uTFactor;
-uniform int uSpecular;
-uniform ivec2 uAlphaTest;  // function (0 = off), reference 0..255
+const int kSpecular = SPECULAR;
+const int kAlphaFunc = ALPHA_FUNC;  // 0: no alpha test
+uniform int uAlphaRef;              // 0..255
 out vec4 fragColor;
 
 vec4 arg(int a, vec4 tex, vec4 cur) {
@@ -107,34 +111,41 @@ bool passes(int f, float a, int ref) {
 
 void main() {
     vec4 tex = vec4(1.0);  // a stage without a texture reads opaque white
-    if (uHasTex == 1) {
+    if (kHasTex == 1) {
         tex = texture(uTex, vTex).bgra;
-        if (uTexOpaque == 1) tex.a = 1.0;
+        if (kTexOpaque == 1) tex.a = 1.0;
     }
     vec4 cur = vDiffuse;
     vec4 result = cur;
-    if (uColor.x != 1) {
-        result.rgb = clamp(op(uColor.x, arg(uColor.y, tex, cur), arg(uColor.z, tex, cur), cur).rgb,
+    if (kColor.x != 1) {
+        result.rgb = clamp(op(kColor.x, arg(kColor.y, tex, cur), arg(kColor.z, tex, cur), cur).rgb,
                            0.0, 1.0);
-        if (uAlpha.x != 1)
-            result.a = clamp(op(uAlpha.x, arg(uAlpha.y, tex, cur), arg(uAlpha.z, tex, cur), cur).a,
+        if (kAlpha.x != 1)
+            result.a = clamp(op(kAlpha.x, arg(kAlpha.y, tex, cur), arg(kAlpha.z, tex, cur), cur).a,
                              0.0, 1.0);
     }
-    if (uSpecular == 1) result.rgb = clamp(result.rgb + vSpecular.rgb, 0.0, 1.0);
-    if (uAlphaTest.x != 0 && !passes(uAlphaTest.x, result.a, uAlphaTest.y)) discard;
+    if (kSpecular == 1) result.rgb = clamp(result.rgb + vSpecular.rgb, 0.0, 1.0);
+    if (kAlphaFunc != 0 && !passes(kAlphaFunc, result.a, uAlphaRef)) discard;
     fragColor = result;
 }
 )";
 
 struct Program {
     GLuint id = 0;
-    GLint wvp, viewport, preTransformed, lighting, tex, hasTex, texOpaque, color, alpha, tfactor,
-        specular, alphaTest;
+    GLint wvp, viewport, preTransformed, lighting, tex, tfactor, alphaRef;
 };
 
-GLuint Compile(GLenum type, const char* src) {
+// What a fragment program is compiled for.
+struct FragmentKey {
+    uint32_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+    uint32_t hasTex, texOpaque, specular, alphaFunc;
+    auto operator<=>(const FragmentKey&) const = default;
+};
+
+GLuint Compile(GLenum type, const std::string& src) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* text = src.c_str();
+    glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -147,12 +158,27 @@ GLuint Compile(GLenum type, const char* src) {
     return s;
 }
 
-// One program for the process (the context is shared by every device).
-const Program& TheProgram() {
-    static Program p;
-    if (p.id) return p;
+// Programs for the process (the context is shared by every device), one per key.
+const Program& ProgramFor(const FragmentKey& k) {
+    static std::map<FragmentKey, Program> programs;
+    auto it = programs.find(k);
+    if (it != programs.end()) return it->second;
+    std::string defs = "#version 300 es\n";
+    auto def = [&](const char* name, uint32_t v) {
+        defs += std::string("#define ") + name + " " + std::to_string(v) + "\n";
+    };
+    def("HAS_TEX", k.hasTex);
+    def("TEX_OPAQUE", k.texOpaque);
+    def("COLOR_OP", k.colorOp);
+    def("COLOR_ARG1", k.colorArg1);
+    def("COLOR_ARG2", k.colorArg2);
+    def("ALPHA_OP", k.alphaOp);
+    def("ALPHA_ARG1", k.alphaArg1);
+    def("ALPHA_ARG2", k.alphaArg2);
+    def("SPECULAR", k.specular);
+    def("ALPHA_FUNC", k.alphaFunc);
     GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, defs + FragmentSource);
     GLuint id = glCreateProgram();
     glAttachShader(id, vs);
     glAttachShader(id, fs);
@@ -167,20 +193,16 @@ const Program& TheProgram() {
         glDeleteProgram(id);
         throw Error(D3DERR_NOTAVAILABLE, std::string("shader does not link: ") + log);
     }
+    Program p;
     p.wvp = glGetUniformLocation(id, "uWVP");
     p.viewport = glGetUniformLocation(id, "uViewport");
     p.preTransformed = glGetUniformLocation(id, "uPreTransformed");
     p.lighting = glGetUniformLocation(id, "uLighting");
     p.tex = glGetUniformLocation(id, "uTex");
-    p.hasTex = glGetUniformLocation(id, "uHasTex");
-    p.texOpaque = glGetUniformLocation(id, "uTexOpaque");
-    p.color = glGetUniformLocation(id, "uColor");
-    p.alpha = glGetUniformLocation(id, "uAlpha");
     p.tfactor = glGetUniformLocation(id, "uTFactor");
-    p.specular = glGetUniformLocation(id, "uSpecular");
-    p.alphaTest = glGetUniformLocation(id, "uAlphaTest");
+    p.alphaRef = glGetUniformLocation(id, "uAlphaRef");
     p.id = id;
-    return p;
+    return programs.emplace(k, p).first->second;
 }
 
 GLenum BlendFactor(uint32_t b, bool source) {
@@ -322,7 +344,6 @@ class GlDevice : public BasicDevice {
         if (!ctx_)
             throw Error(D3DERR_NOTAVAILABLE, "no OpenGL ES 3 context: " + EglContext::Reason());
         ctx_->MakeCurrent();
-        program_ = &TheProgram();
         uint32_t w = BackBufferWidth(), h = BackBufferHeight();
         glGenFramebuffers(1, &fbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -498,20 +519,38 @@ class GlDevice : public BasicDevice {
     }
 
     void Apply(const DrawState& s, bool force) {
-        const Program& p = *program_;
+        FragmentKey key{s.colorOp,
+                        s.colorArg1,
+                        s.colorArg2,
+                        s.alphaOp,
+                        s.alphaArg1,
+                        s.alphaArg2,
+                        s.texture ? 1u : 0u,
+                        s.texture && s.texture->Format() == D3DFMT_X8R8G8B8 ? 1u : 0u,
+                        s.specular ? 1u : 0u,
+                        s.alphaTest ? s.alphaFunc : 0u};
+        const Program& p = ProgramFor(key);
+        // Uniforms belong to a program: a switch sets them all again.
+        bool uf = force || &p != program_;
+        if (uf) {
+            glUseProgram(p.id);
+            glUniform1i(p.tex, 0);
+            program_ = &p;
+        }
         const DrawState& o = last_;
-        if (force || std::memcmp(&s.wvp, &o.wvp, sizeof(Matrix)) != 0)
+        if (uf || std::memcmp(&s.wvp, &o.wvp, sizeof(Matrix)) != 0)
             glUniformMatrix4fv(p.wvp, 1, GL_FALSE, &s.wvp.m[0][0]);
         if (force || !(s.viewport == o.viewport)) {
             glViewport(GLint(s.viewport.X), GLint(s.viewport.Y), GLsizei(s.viewport.Width),
                        GLsizei(s.viewport.Height));
             glDepthRangef(s.viewport.MinZ, s.viewport.MaxZ);
+        }
+        if (uf || !(s.viewport == o.viewport))
             glUniform4f(p.viewport, float(s.viewport.X), float(s.viewport.Y),
                         float(s.viewport.Width), float(s.viewport.Height));
-        }
-        if (force || s.fvf != o.fvf)
+        if (uf || s.fvf != o.fvf)
             glUniform1i(p.preTransformed, (s.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW);
-        if (force || s.lighting != o.lighting)
+        if (uf || s.lighting != o.lighting || s.fvf != o.fvf)
             glUniform1i(p.lighting, s.lighting && (s.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZ);
         if (force || s.cull != o.cull) {
             if (s.cull == D3DCULL_CW || s.cull == D3DCULL_CCW) {
@@ -542,20 +581,11 @@ class GlDevice : public BasicDevice {
                 glDisable(GL_DEPTH_TEST);
             }
         }
-        if (force || s.alphaTest != o.alphaTest || s.alphaFunc != o.alphaFunc ||
-            s.alphaRef != o.alphaRef)
-            glUniform2i(p.alphaTest, s.alphaTest ? GLint(s.alphaFunc) : 0, GLint(s.alphaRef));
-        if (force || s.specular != o.specular) glUniform1i(p.specular, s.specular ? 1 : 0);
-        if (force || s.tfactor != o.tfactor) {
+        if (uf || s.alphaRef != o.alphaRef) glUniform1i(p.alphaRef, GLint(s.alphaRef));
+        if (uf || s.tfactor != o.tfactor) {
             Color c(s.tfactor);
             glUniform4f(p.tfactor, c.r, c.g, c.b, c.a);
         }
-        if (force || s.colorOp != o.colorOp || s.colorArg1 != o.colorArg1 ||
-            s.colorArg2 != o.colorArg2)
-            glUniform3i(p.color, GLint(s.colorOp), GLint(s.colorArg1), GLint(s.colorArg2));
-        if (force || s.alphaOp != o.alphaOp || s.alphaArg1 != o.alphaArg1 ||
-            s.alphaArg2 != o.alphaArg2)
-            glUniform3i(p.alpha, GLint(s.alphaOp), GLint(s.alphaArg1), GLint(s.alphaArg2));
         if (force || s.addressU != o.addressU || s.addressV != o.addressV ||
             s.magFilter != o.magFilter || s.minFilter != o.minFilter) {
             glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GLint(Address(s.addressU)));
@@ -564,16 +594,9 @@ class GlDevice : public BasicDevice {
             // No mip filter: only level 0 is ever sampled.
             glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GLint(Filter(s.minFilter)));
         }
-        if (force || s.texture != o.texture) {
-            if (s.texture) {
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D,
-                              static_cast<GlTexture*>(s.texture->deviceData.get())->id);
-                glUniform1i(p.hasTex, 1);
-                glUniform1i(p.texOpaque, s.texture->Format() == D3DFMT_X8R8G8B8);
-            } else {
-                glUniform1i(p.hasTex, 0);
-            }
+        if ((force || s.texture != o.texture) && s.texture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, static_cast<GlTexture*>(s.texture->deviceData.get())->id);
         }
         last_ = s;
     }
@@ -620,12 +643,10 @@ class GlDevice : public BasicDevice {
     void Flush() {
         if (commands_.empty()) return;
         Bind();
-        glUseProgram(program_->id);
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pending_.size()), pending_.data(), GL_STREAM_DRAW);
         glBindSampler(0, sampler_);
-        glUniform1i(program_->tex, 0);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);  // keep the back buffer's alpha at 1
         glDisable(GL_SCISSOR_TEST);
         bool force = !applied_;
@@ -638,6 +659,7 @@ class GlDevice : public BasicDevice {
         // Other devices share the context's state, so the next flush starts afresh.
         applied_ = false;
         last_ = DrawState{};
+        program_ = nullptr;
         commands_.clear();
         pending_.clear();
         if (glGetError() == GL_OUT_OF_MEMORY)
