@@ -10,12 +10,7 @@
 
 #include "tools/simserver/SimServer.h"
 
-#if __has_include("tools/simserver/ScriptedFlight.h")
-#include "tools/simserver/ScriptedFlight.h"
-#define SIMSERVER_HAS_SCRIPT 1
-#else
-#define SIMSERVER_HAS_SCRIPT 0
-#endif
+// SIMSERVER_HAS_SCRIPT: set by the build when the scripted flight is part of it.
 
 namespace {
 
