@@ -1,0 +1,156 @@
+#include "platform/qt/QtUiService.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "platform/qt/QtText.h"
+#include "platform/win32/Path.h"
+
+namespace qtviews {
+
+namespace {
+
+QWidget* Owner() {
+    return QApplication::activeWindow();
+}
+
+QString Title(const std::string& title) {
+    return Q(title.empty() ? win32::App::Title() : title);
+}
+
+QString Folder(const std::string& folder) {
+    if (folder.empty()) return {};
+    // Paths the program builds are Windows paths; an empty translation falls back to the
+    // dialog's own folder.
+    std::string native = win32::Path::Native(folder);
+    return QString::fromUtf8(native.c_str());
+}
+
+}  // namespace
+
+QString QtFileFilter(const std::string& windowsFilter) {
+    QStringList out;
+    for (const auto& [desc, patterns] : win32::FileFilterPairs(windowsFilter)) {
+        QString d = Q(desc).trimmed();
+        // The pattern list the dialog uses is the one after the description; a description that
+        // already shows it in brackets keeps its words only.
+        int open = d.lastIndexOf('(');
+        if (open > 0 && d.endsWith(')')) d = d.left(open).trimmed();
+        QStringList pats;
+        for (const QString& p : Q(patterns).split(';', Qt::SkipEmptyParts)) {
+            QString t = p.trimmed();
+            if (t.isEmpty()) continue;
+            pats << (t == "*.*" ? QStringLiteral("*") : t);
+        }
+        if (pats.isEmpty()) continue;
+        out << QStringLiteral("%1 (%2)").arg(d.isEmpty() ? pats.join(' ') : d, pats.join(' '));
+    }
+    return out.join(";;");
+}
+
+win32::MsgBoxResult QtUiService::MsgBox(const std::string& text, win32::MsgBoxButtons buttons,
+                                        win32::MsgBoxIcon icon, const std::string& title) {
+    QMessageBox box(Owner());
+    box.setWindowTitle(Title(title));
+    box.setText(Q(text));
+    switch (icon) {
+        case win32::MsgBoxIcon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case win32::MsgBoxIcon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case win32::MsgBoxIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case win32::MsgBoxIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case win32::MsgBoxIcon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+    }
+    switch (buttons) {
+        case win32::MsgBoxButtons::OK:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case win32::MsgBoxButtons::OKCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case win32::MsgBoxButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+    }
+    switch (box.exec()) {
+        case QMessageBox::Cancel:
+            return win32::MsgBoxResult::Cancel;
+        case QMessageBox::Yes:
+            return win32::MsgBoxResult::Yes;
+        case QMessageBox::No:
+            return win32::MsgBoxResult::No;
+        default:
+            // Closing a Yes/No box is not possible on Windows; treat it as No here.
+            return buttons == win32::MsgBoxButtons::YesNo      ? win32::MsgBoxResult::No
+                   : buttons == win32::MsgBoxButtons::OKCancel ? win32::MsgBoxResult::Cancel
+                                                               : win32::MsgBoxResult::OK;
+    }
+}
+
+std::string QtUiService::InputBox(const std::string& prompt, const std::string& title,
+                                  const std::string& defaultText) {
+    bool ok = false;
+    QString text = QInputDialog::getText(Owner(), Title(title), Q(prompt), QLineEdit::Normal,
+                                         Q(defaultText), &ok);
+    return ok ? S(text) : std::string();
+}
+
+std::optional<win32::ColorRef> QtUiService::ChooseColor(win32::ColorRef initial) {
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, QColor(0, 0, 0));
+    QColor start(win32::RedOf(initial), win32::GreenOf(initial), win32::BlueOf(initial));
+    QColor c = QColorDialog::getColor(start, Owner());
+    if (!c.isValid()) return std::nullopt;
+    return win32::RGB(c.red(), c.green(), c.blue());
+}
+
+std::optional<win32::FontChoice> QtUiService::ChooseFont(const win32::FontChoice& initial) {
+    QFont start(Q(initial.face));
+    if (initial.points > 0) start.setPointSizeF(initial.points);
+    start.setBold(initial.bold);
+    start.setItalic(initial.italic);
+    start.setUnderline(initial.underline);
+    start.setStrikeOut(initial.strikeout);
+    bool ok = false;
+    QFont f = QFontDialog::getFont(&ok, start, Owner());
+    if (!ok) return std::nullopt;
+    win32::FontChoice out = initial;
+    out.face = S(f.family());
+    out.points = f.pointSizeF();
+    out.bold = f.bold();
+    out.italic = f.italic();
+    out.underline = f.underline();
+    out.strikeout = f.strikeOut();
+    return out;
+}
+
+std::string QtUiService::GetOpenFileName(const win32::FileDialogRequest& request) {
+    QString path = QFileDialog::getOpenFileName(
+        Owner(), Q(request.title), Folder(request.initialFolder), QtFileFilter(request.filter));
+    return path.isEmpty() ? std::string() : S(path);
+}
+
+std::string QtUiService::GetSaveFileName(const win32::FileDialogRequest& request) {
+    QString start = Folder(request.initialFolder);
+    if (!request.fileName.empty())
+        start = start.isEmpty() ? Q(request.fileName) : start + "/" + Q(request.fileName);
+    QString path = QFileDialog::getSaveFileName(Owner(), Q(request.title), start,
+                                                QtFileFilter(request.filter));
+    return path.isEmpty() ? std::string() : S(path);
+}
+
+}  // namespace qtviews

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "QtTestApp.h"
+#include "platform/forms/Controls.h"
+#include "platform/qt/QtFormView.h"
+#include "platform/qt/QtMessageLoop.h"
+
+using namespace forms;
+
+namespace {
+
+std::vector<int16_t> closeModes;
+
+struct frmView : Form {
+    CheckBox chkPanel{this, "chkPanel"};
+    Frame fraAP{this, "fraAP"};
+    OptionButton opt0{&fraAP, "opt0"}, opt1{&fraAP, "opt1"};
+    TextBox txtPort{this, "txtPort"};
+    ComboBox cboDir{this, "cboDir"};
+    Slider sldSize{this, "sldSize"};
+    Label lblInfo{this, "lblInfo"};
+    CommandButton cmdExit{this, "cmdExit"};
+    StatusBar sbStatusBar{this, "sbStatusBar"};
+    Menu mnuPanel{this, "mnuPanel", "&Panel"};
+    Menu mnuNoBorder{&mnuPanel, "mnuNoBorder", "&No Border"};
+    std::map<std::string, int> count;
+
+    frmView() : Form("frmView") {
+        SetCaption("Skyrend");
+        Move(600, 300, 7710, 6000);
+        chkPanel.SetCaption("Enable panel");
+        chkPanel.Move(120, 120, 2000, 300);
+        fraAP.Move(120, 600, 3000, 1500);
+        opt0.Move(120, 240, 1500, 300);
+        opt1.Move(120, 600, 1500, 300);
+        txtPort.Move(120, 2200, 1500, 300);
+        cboDir.Move(120, 2700, 2000, 300);
+        cboDir.SetStyle(vbComboDropdownList);
+        cboDir.AddItem("Generic");
+        cboDir.AddItem("B737");
+        sldSize.Move(120, 3200, 3000, 450);
+        sldSize.SetMax(100);
+        lblInfo.Move(3300, 120, 2000, 300);
+        cmdExit.SetCaption("Exit");
+        cmdExit.Move(3300, 600, 1200, 375);
+        sbStatusBar.Move(0, 0, 7710, 300);
+        sbStatusBar.AddPanel("Status information");
+        sbStatusBar.AddPanel();
+        auto counter = [this](const char* n) { return [this, n] { ++count[n]; }; };
+        chkPanel.Click = counter("chkPanel");
+        opt0.Click = counter("opt0");
+        opt1.Click = counter("opt1");
+        txtPort.Change = counter("txtPort");
+        cboDir.Click = counter("cboDir");
+        sldSize.Change = counter("sldSize");
+        cmdExit.Click = counter("cmdExit");
+        mnuNoBorder.Click = [this] {
+            ++count["mnuNoBorder"];
+            mnuNoBorder.SetChecked(!mnuNoBorder.Checked());
+        };
+    }
+    void Form_QueryUnload(int16_t&, int16_t mode) override { closeModes.push_back(mode); }
+};
+
+class QtViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TestApp();
+        closeModes.clear();
+        qtviews::InstallQtViews();
+    }
+    void TearDown() override {
+        Forms::UnloadAll();
+        Forms::SetViewFactory(nullptr);
+        QCoreApplication::processEvents();
+    }
+    template <class W>
+    W* Widget(Form& f, const Control& c) {
+        auto* view = dynamic_cast<qtviews::QtFormView*>(f.View());
+        return view ? qobject_cast<W*>(view->WidgetOf(c)) : nullptr;
+    }
+    qtviews::QtMessageLoop loop;
+    win32::LoopScope scope{loop};
+};
+
+TEST_F(QtViewTest, WindowTakesTheFormsCaptionAndTwipGeometry) {
+    frmView& f = Forms::Get<frmView>();
+    f.Show();
+    auto* view = dynamic_cast<qtviews::QtFormView*>(f.View());
+    ASSERT_NE(view, nullptr);
+    QMainWindow* w = view->Window();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "Skyrend");
+    QWidget* chk = view->WidgetOf(f.chkPanel);
+    EXPECT_EQ(chk->geometry(), QRect(8, 8, 133, 20));
+    // A child of a frame sits inside the frame's widget.
+    EXPECT_EQ(view->WidgetOf(f.opt0)->parentWidget(), view->WidgetOf(f.fraAP));
+    f.SetCaption("Panel: Generic \xB0");
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Panel: Generic \u00B0"));
+    f.Hide();
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(QtViewTest, ModelChangesShowInTheWidgetsAndRaiseOneEventEach) {
+    frmView& f = Forms::Get<frmView>();
+    f.Show();
+    f.chkPanel.SetValue(vbChecked);
+    f.opt1.SetValue(true);
+    f.txtPort.SetText("5005");
+    f.cboDir.SetListIndex(1);
+    f.sldSize.SetValue(40);
+    f.lblInfo.SetCaption("ready");
+    f.sbStatusBar.SetPanelText(2, "Init Eng: failed");
+    f.cmdExit.SetEnabled(false);
+
+    EXPECT_EQ(Widget<QCheckBox>(f, f.chkPanel)->checkState(), Qt::Checked);
+    EXPECT_TRUE(Widget<QRadioButton>(f, f.opt1)->isChecked());
+    EXPECT_EQ(Widget<QLineEdit>(f, f.txtPort)->text(), "5005");
+    EXPECT_EQ(Widget<QComboBox>(f, f.cboDir)->currentIndex(), 1);
+    EXPECT_EQ(Widget<QSlider>(f, f.sldSize)->value(), 40);
+    EXPECT_EQ(Widget<QLabel>(f, f.lblInfo)->text(), "ready");
+    EXPECT_FALSE(Widget<QPushButton>(f, f.cmdExit)->isEnabled());
+    auto labels = Widget<QWidget>(f, f.sbStatusBar)->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[1]->text(), "Init Eng: failed");
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.count,
+              (std::map<std::string, int>{
+                  {"chkPanel", 1}, {"opt1", 1}, {"txtPort", 1}, {"cboDir", 1}, {"sldSize", 1}}));
+}
+
+TEST_F(QtViewTest, WidgetActionsReachTheModelOnce) {
+    frmView& f = Forms::Get<frmView>();
+    f.Show();
+    Widget<QCheckBox>(f, f.chkPanel)->click();
+    EXPECT_EQ(f.chkPanel.Value(), vbChecked);
+    Widget<QRadioButton>(f, f.opt0)->click();
+    Widget<QRadioButton>(f, f.opt1)->click();
+    EXPECT_FALSE(f.opt0.Value());
+    EXPECT_FALSE(Widget<QRadioButton>(f, f.opt0)->isChecked());
+    Widget<QPushButton>(f, f.cmdExit)->click();
+    emit Widget<QComboBox>(f, f.cboDir)->activated(1);
+    EXPECT_EQ(f.cboDir.Text(), "B737");
+
+    QLineEdit* port = Widget<QLineEdit>(f, f.txtPort);
+    port->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7");
+    QApplication::sendEvent(port, &press);
+    EXPECT_EQ(f.txtPort.Text(), "7");
+
+    QAction* noBorder = dynamic_cast<qtviews::QtFormView*>(f.View())->ActionOf(f.mnuNoBorder);
+    ASSERT_NE(noBorder, nullptr);
+    noBorder->trigger();
+    EXPECT_TRUE(f.mnuNoBorder.Checked());
+    EXPECT_TRUE(noBorder->isChecked());
+    noBorder->trigger();
+    EXPECT_FALSE(noBorder->isChecked());
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.count, (std::map<std::string, int>{{"chkPanel", 1},
+                                                   {"opt0", 1},
+                                                   {"opt1", 1},
+                                                   {"cmdExit", 1},
+                                                   {"cboDir", 1},
+                                                   {"txtPort", 1},
+                                                   {"mnuNoBorder", 2}}));
+}
+
+TEST_F(QtViewTest, CloseBoxUnloadsThroughQueryUnloadModeZero) {
+    frmView& f = Forms::Get<frmView>();
+    f.Show();
+    QMainWindow* w = dynamic_cast<qtviews::QtFormView*>(f.View())->Window();
+    w->close();
+    PumpUntil([] { return !Forms::IsLoaded<frmView>(); });
+    EXPECT_FALSE(Forms::IsLoaded<frmView>());
+    EXPECT_EQ(closeModes, (std::vector<int16_t>{vbFormControlMenu}));
+}
+
+}  // namespace
