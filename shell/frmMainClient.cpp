@@ -91,6 +91,7 @@ void frmMainClient::BuildLayout() {
     txtPoll.SetText("200");
     place(txtPoll, 1860, 720, 780, 315);
     cmdStick.SetCaption("Stick setup");
+    cmdStick.SetEnabled(false);  // enabled while the sticks are on
     place(cmdStick, 120, 1140, 1800, 375);
 
     fraConn.SetCaption("Connection");
