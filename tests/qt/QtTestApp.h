@@ -12,8 +12,9 @@ inline QApplication& TestApp() {
     static char name[] = "test_qt";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's own statics are gone by the time a static object would go.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // Runs Qt's events until done() holds, for a bounded number of rounds.
