@@ -320,6 +320,8 @@ void BasicDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const 
     if (!KnownPrimitive(type)) Fail(D3DERR_INVALIDCALL, "DrawPrimitiveUP: unknown primitive type");
     if (primitiveCount == 0) {  // draws nothing, but concrete devices still see the call
         DoDraw(type, 0, nullptr, stride, 0);
+        stream_.reset();
+        streamStride_ = 0;
         return;
     }
     if (!vertices) Fail(D3DERR_INVALIDCALL, "DrawPrimitiveUP: no vertices");
@@ -327,6 +329,8 @@ void BasicDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const 
         Fail(D3DERR_INVALIDCALL, "DrawPrimitiveUP: the stride is smaller than the vertex");
     DoDraw(type, primitiveCount, static_cast<const uint8_t*>(vertices), stride,
            VerticesForPrimitives(type, primitiveCount));
+    stream_.reset();
+    streamStride_ = 0;
 }
 
 void BasicDevice::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t stride) {

@@ -130,8 +130,10 @@ class Device {
     // count 0 / rects nullptr clears the whole viewport.
     virtual void Clear(uint32_t count, const Rect* rects, uint32_t flags, D3DCOLOR color, float z,
                        uint32_t stencil) = 0;
+    // A nested BeginScene fails, as does EndScene without a scene.
     virtual void BeginScene() = 0;
     virtual void EndScene() = 0;
+    virtual bool InScene() const = 0;
     // Hands the back buffer to the host as an RGBA image (PresentedImage and the present
     // callback). The rectangles and window stand for the whole buffer and the device's window.
     virtual void Present(const Rect* source = nullptr, const Rect* dest = nullptr,
@@ -139,6 +141,7 @@ class Device {
 
     // Draws `primitiveCount` primitives from user memory, `stride` bytes per vertex, in the
     // current vertex format. The caller guarantees the vertices exist (see the checked form).
+    // As in Direct3D, stream 0 is unset afterwards.
     virtual void DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices,
                                  uint32_t stride) = 0;
     // Checked form: fails with D3DERR_INVALIDCALL, drawing nothing, when the primitives would
@@ -162,6 +165,31 @@ class Device {
     virtual void SetPresentCallback(std::function<void(const Image&)> callback) = 0;
     // The back buffer as it is now, without presenting (tools and tests).
     virtual Image ReadBackBuffer() = 0;
+};
+
+// Begins a scene and ends it when it goes out of scope, also when a draw in it throws, so a
+// failed pass does not leave the device in a scene for good (every later BeginScene would fail).
+class SceneGuard {
+  public:
+    explicit SceneGuard(Device& device) : device_(device) { device_.BeginScene(); }
+    ~SceneGuard() {
+        if (device_.InScene()) {
+            try {
+                device_.EndScene();
+            } catch (const Error&) {
+                // Nothing to report from a destructor; the scene is closed either way.
+            }
+        }
+    }
+    // Ends the scene now, reporting a failure.
+    void End() {
+        if (device_.InScene()) device_.EndScene();
+    }
+    SceneGuard(const SceneGuard&) = delete;
+    SceneGuard& operator=(const SceneGuard&) = delete;
+
+  private:
+    Device& device_;
 };
 
 // Makes devices. The process has one factory; the default makes RecordingDevice instances, so
@@ -225,7 +253,7 @@ class BasicDevice : public Device {
     void SetPresentCallback(std::function<void(const Image&)> callback) override;
     Image ReadBackBuffer() override;
 
-    bool InScene() const { return inScene_; }
+    bool InScene() const override { return inScene_; }
     uint32_t BackBufferWidth() const { return params_.BackBufferWidth; }
     uint32_t BackBufferHeight() const { return params_.BackBufferHeight; }
     const std::shared_ptr<Texture>& BoundTexture(uint32_t stage) const { return textures_[stage]; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/d3d8/D3DX.h"
 
 namespace d3d8 {
@@ -115,6 +117,41 @@ TEST(RecordingDevice, RefusesWhatDirect3DRefuses) {
         }
     }
     EXPECT_TRUE(dev.Draws().empty());
+}
+
+// A pass that throws inside its scene does not leave the device in a scene.
+TEST(RecordingDevice, SceneGuardClosesTheSceneOnFailure) {
+    RecordingDevice dev(Params());
+    dev.SetVertexShader(Vertex::Fvf);
+    auto quad = Quad(0xFFFFFFFF);
+    try {
+        SceneGuard scene(dev);
+        dev.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 3, std::span<const Vertex>(quad));
+        ADD_FAILURE() << "no error";
+    } catch (const Error&) {
+    }
+    EXPECT_FALSE(dev.InScene());
+    SceneGuard again(dev);
+    EXPECT_TRUE(dev.InScene());
+    again.End();
+    EXPECT_FALSE(dev.InScene());
+}
+
+// Vertex buffers: bounds are checked, and a user-memory draw unsets stream 0 as in Direct3D.
+TEST(RecordingDevice, VertexBufferDrawsAreChecked) {
+    RecordingDevice dev(Params());
+    dev.SetVertexShader(Vertex::Fvf);
+    auto vb = dev.CreateVertexBuffer(4 * sizeof(Vertex), 0, Vertex::Fvf, D3DPOOL_MANAGED);
+    auto quad = Quad(0xFF00FF00);
+    std::memcpy(vb->Data(), quad.data(), 4 * sizeof(Vertex));
+    SceneGuard scene(dev);
+    dev.SetStreamSource(0, vb.get(), sizeof(Vertex));
+    dev.DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+    EXPECT_THROW(dev.DrawPrimitive(D3DPT_TRIANGLESTRIP, 1, 2), Error);  // one vertex too far
+    ASSERT_EQ(dev.Draws().size(), 1u);
+    EXPECT_EQ(dev.Draws()[0].vertices[2].diffuse, 0xFF00FF00u);
+    dev.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(Vertex));
+    EXPECT_THROW(dev.DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), Error);
 }
 
 TEST(RecordingDevice, FactoryDefaultMakesRecordingDevices) {
