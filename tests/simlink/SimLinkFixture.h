@@ -55,13 +55,12 @@ class SimLinkTest : public ::testing::Test {
         std::filesystem::remove_all(dir_, ec);
     }
 
-    // Short sends so that ten failed ones take well under a second; the pauses run on the
-    // manual loop's clock and cost nothing.
-    static LinkTiming FastTiming() {
-        LinkTiming t;
-        t.sendTimeoutMs = 60;
-        return t;
-    }
+    // The pauses run on the manual loop's clock and cost nothing; a send keeps its full time-out
+    // (a loaded machine must not turn a slow answer into a failure) except where a test stalls
+    // the module on purpose (kStallTimeoutMs).
+    static LinkTiming FastTiming() { return LinkTiming{}; }
+    static constexpr int32_t kStallTimeoutMs = 50;
+    static constexpr uint32_t kStallMs = 300;
 
     simserver::SimServer& StartServer(simserver::ServerOptions options = {}) {
         server_ = std::make_unique<simserver::SimServer>(std::move(options));

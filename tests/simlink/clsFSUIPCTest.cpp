@@ -260,9 +260,10 @@ TEST_F(ClientTest, FailedSendsGiveTheirCodesAndDeliverNothing) {
         SCOPED_TRACE(c.name);
         clsFSUIPC& link = OpenedLink();
         server_->SetValue<uint32_t>(0x0238, 0x01020304);
-        server_->SetStallMs(200);
+        server_->SetStallMs(kStallMs);
         server_->SetBadAnswerValue(c.answer);
         server_->SetFault(c.fault);
+        if (c.fault == Fault::Stall) link.Timing.sendTimeoutMs = kStallTimeoutMs;
         uint32_t a = 0xDEADBEEF, b = 0xDEADBEEF;
         int32_t dw = 0;
         ASSERT_TRUE(link.QueueRead(0x0238, 4, &a, dw));
@@ -275,6 +276,7 @@ TEST_F(ClientTest, FailedSendsGiveTheirCodesAndDeliverNothing) {
 
         // The next batch goes through once the module behaves again.
         server_->SetFault(Fault::None);
+        link.Timing = FastTiming();
         ASSERT_TRUE(link.QueueRead(0x0238, 4, &a, dw));
         EXPECT_TRUE(link.ProcessRequests(dw));
         EXPECT_EQ(a, 0x01020304u);
@@ -345,8 +347,9 @@ TEST_F(ClientTest, FailureActionsOfTheSingleCalls) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clsFSUIPC& link = OpenedLink();
-        server_->SetStallMs(200);
+        server_->SetStallMs(kStallMs);
         server_->SetFault(c.fault);
+        if (c.fault == Fault::Stall) link.Timing.sendTimeoutMs = kStallTimeoutMs;
         if (c.closeFirst) link.CloseLink();
         ui_.Clear();
         status_.clear();
