@@ -19,6 +19,7 @@
 #include "platform/vb/Variant.h"
 
 class clsReadWrite;
+struct VistrelRenderState;
 
 // The element tables of one kind: a slot holds an element or is empty; a table that was never
 // dimensioned (overlays and glares of a new control) makes every member of its kind fail.
@@ -309,6 +310,8 @@ class UserVistrel {
 
   private:
     friend struct VistrelDispatch;
+    // The drawing half (gaugelib/RenderState.h) works on the model's fields directly.
+    friend struct VistrelRenderer;
 
     clsShapes3D& Slot(ElementTable& table, int16_t id);
     clsShapes3D& SelAnnular() {
@@ -420,4 +423,6 @@ class UserVistrel {
     std::string nameOverlayText_ = "txtTooltip";
     std::string dumpFolder_;
     EventSink eventSink_;
+    // Device, textures and caches of the drawing half; made by the first Initialise.
+    std::shared_ptr<VistrelRenderState> render_;
 };

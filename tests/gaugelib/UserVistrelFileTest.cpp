@@ -1,0 +1,291 @@
+// Gauge definition files: loading the fixture, saving and loading again, the rules the loader
+// applies, and what a failed or foreign save must not do.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "VistrelTestSupport.h"
+#include "gaugelib/UserVistrel.h"
+#include "platform/win32/NumberFormat.h"
+#include "platform/win32/PrivateProfile.h"
+
+using vistreltest::ErrorOf;
+using vistreltest::TempFolder;
+
+namespace {
+
+constexpr double kK = 0.0174532930056254;
+
+std::string Fixture(const std::string& name) {
+    std::ifstream in(std::string(SKYREND_FIXTURES) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A data folder with the fixture gauge in Cockpits\B737 and some of its images.
+class GaugeFileTest : public ::testing::Test {
+  protected:
+    GaugeFileTest() {
+        dir.Write("Cockpits/B737/Asi2.ini", Fixture("Asi2.ini"));
+        for (const char* image : {"face.png", "bug.png", "needle.png"})
+            dir.Write(std::string("GBmp/Boeing/Asi_A_1/") + image, "png");
+        dir.Write("GBmp/secret.png", "png");
+        dir.Write("Imagery/Frames/round.png", "png");
+        win32::FlushPrivateProfileCache();
+    }
+    void Prepare(UserVistrel& c) {
+        c.AvionelPath(dir.Path());
+        c.CockpitPath("Cockpits\\B737");
+    }
+    std::string GaugeText(const std::string& name) {
+        return dir.Read("Cockpits/B737/" + name + ".ini");
+    }
+
+    TempFolder dir;
+};
+
+// Every readable member of two controls, read the same way on both: the values, or the error
+// a read raises, must agree.
+void ExpectSameState(UserVistrel& a, UserVistrel& b) {
+    for (const MemberInfo& m : UserVistrel::Members()) {
+        if (m.access != MemberAccess::ReadWrite && m.access != MemberAccess::ReadOnly) continue;
+        std::string name = m.name;
+        if (name == "Hwnd") continue;
+        vb::Variant va, vbv;
+        int ea = ErrorOf([&] { va = a.Get(name); });
+        int eb = ErrorOf([&] { vbv = b.Get(name); });
+        EXPECT_EQ(ea, eb) << name;
+        if (ea == 0 && eb == 0) EXPECT_EQ(va, vbv) << name;
+    }
+}
+
+// The same comparison for every element of the counted kinds and every tic label.
+void ExpectSameGauge(UserVistrel& a, UserVistrel& b) {
+    ASSERT_EQ(a.Annulars(), b.Annulars());
+    int16_t most = std::max({a.Annulars(), a.Bugs(), a.Captions(), a.Hubs(), a.Icons(), a.Needles(),
+                             a.tics(), a.Scales(), a.Fonts()});
+    for (int16_t i = 0; i < most; ++i) {
+        for (UserVistrel* c : {&a, &b}) {
+            c->AnnularID(i), c->BugID(i), c->CaptionID(i), c->HubID(i), c->IconID(i);
+            c->NeedleID(i), c->TicID(i), c->ScaleID(i), c->FontID(i);
+        }
+        ExpectSameState(a, b);
+    }
+    for (int16_t i = 0; i < a.tics(); ++i) {
+        a.TicID(i), b.TicID(i);
+        ASSERT_EQ(a.TicLabels(), b.TicLabels());
+        for (int16_t j = 0; j < a.TicLabels(); ++j)
+            EXPECT_EQ(a.LabelValue(vb::Variant(j)), b.LabelValue(vb::Variant(j)));
+    }
+}
+
+}  // namespace
+
+TEST_F(GaugeFileTest, LoadsTheFixture) {
+    UserVistrel c;
+    Prepare(c);
+    EXPECT_FALSE(c.ReadIniFile("Asi2"));
+    EXPECT_EQ(c.Family(), "Boeing");
+    EXPECT_EQ(c.CodeBase(), "Collins");
+    EXPECT_EQ(c.Captions(), 2);
+    std::string images = dir.Path() + "\\GBmp\\Boeing\\Asi_A_1";
+    EXPECT_EQ(c.BitmapPath(), images);
+    EXPECT_EQ(c.MapBitmapPath(), dir.Path() + "\\MBmp\\Boeing\\");
+    EXPECT_EQ(c.BackPicture(), images + "\\face.png");
+    EXPECT_TRUE(c.HasBackImage());
+    EXPECT_EQ(c.MaskPicture(), images + "\\");
+    EXPECT_FALSE(c.HasMaskImage());
+    EXPECT_TRUE(c.HasFrameImage());
+    EXPECT_EQ(c.FramePicture(), dir.Path() + "\\Imagery\\Frames\\round.png");
+    EXPECT_NEAR(c.CameraDistanceFactor(), 1.0f, 1e-6);
+    EXPECT_EQ(c.CameraPositionX(), 0.5f);
+    EXPECT_EQ(c.BlackGaugeEnabled(), -1);
+    EXPECT_TRUE(c.AdfInRmiMode());
+
+    // Captions: the legacy centring key, the empty text, the right alignment.
+    EXPECT_EQ(c.CaptionAlign(), "C");
+    c.CaptionID(1);
+    EXPECT_EQ(c.Caption(), " ");
+    EXPECT_EQ(c.CaptionAlign(), "R");
+    EXPECT_EQ(c.CaptionXRight(), "12.5");
+    EXPECT_TRUE(c.FontBold());
+    EXPECT_EQ(c.FontSize(), 16.0f);
+
+    // Angles in the file are degrees: the scales are 360 by 360 while the gauge loads.
+    EXPECT_DOUBLE_EQ(c.NeedleValue(), 135 * kK);
+    EXPECT_NEAR(c.BugValue(), 40, 1e-12);
+    EXPECT_TRUE(c.HasBugImage());
+    EXPECT_EQ(c.NeedleParameter(), "42");
+    EXPECT_EQ(c.Shapes().digitals.slots[0]->Caption(), "135");
+    // No fitted curve: a straight one with breakpoints at a third, a half and three quarters.
+    EXPECT_EQ(c.NeedleX2(), 100.0f);
+    EXPECT_EQ(c.NeedleX3(), 150.0f);
+    EXPECT_EQ(c.NeedleX4(), 225.0f);
+    EXPECT_EQ(c.NeedleM3(), 1.0f);
+
+    EXPECT_EQ(c.ScaleClipMinRaw(), 21.71573f);
+    EXPECT_NEAR(c.TicStopValue(), 300 * kK, 1e-15);
+    EXPECT_EQ(c.TicLabels(), 3);
+    EXPECT_EQ(c.LabelValue(vb::Variant(1)), "05");  // texts stay as written
+    EXPECT_EQ(c.LabelValue(vb::Variant(2)), "1,5");
+
+    // A name that climbs out of the image folder is no image, even where a file exists.
+    EXPECT_EQ(c.HubImage(), images + "\\");
+    EXPECT_FALSE(c.HasHubImage());
+    EXPECT_FALSE(c.HasIconImage());
+
+    EXPECT_EQ(c.NeedleID(), 0);
+    EXPECT_EQ(c.TicID(), 0);
+    EXPECT_EQ(c.Shapes().tics.slots[0]->ClassType(), "Tic");
+    EXPECT_EQ(c.Shapes().digitals.slots[0]->CaptionAlign(), "C");
+    EXPECT_FLOAT_EQ(c.Shapes().needles.slots[0]->LinScale(), 1.25f);
+    EXPECT_FLOAT_EQ(c.Shapes().hubs.slots[0]->LinScale(), 0.0f);
+}
+
+TEST_F(GaugeFileTest, SaveAndLoadAgainKeepsTheGauge) {
+    UserVistrel a;
+    Prepare(a);
+    a.ReadIniFile("Asi2");
+    ASSERT_TRUE(a.WriteIniFile("Asi2", true));
+    std::string first = GaugeText("Asi2");
+    UserVistrel b;
+    Prepare(b);
+    b.ReadIniFile("Asi2");
+    ExpectSameGauge(a, b);
+
+    // A second save of the reloaded gauge writes the same text: nothing drifts.
+    ASSERT_TRUE(b.WriteIniFile("Asi2", true));
+    EXPECT_EQ(GaugeText("Asi2"), first);
+    EXPECT_NE(first.find("NeedleValue=135\r\n"), std::string::npos);
+    EXPECT_NE(first.find("TicStopValue=300\r\n"), std::string::npos);
+    EXPECT_NE(first.find("BugValue=40\r\n"), std::string::npos);
+    EXPECT_NE(first.find("BackPicture=face.png\r\n"), std::string::npos);
+    EXPECT_NE(first.find("FontBold=-1\r\n"), std::string::npos);
+}
+
+TEST_F(GaugeFileTest, FilesWrittenInACommaLocaleLoadAnywhere) {
+    UserVistrel a;
+    Prepare(a);
+    a.ReadIniFile("Asi2");
+    {
+        win32::NumberFormat::Scope comma(',', '.');
+        ASSERT_TRUE(a.WriteIniFile("Asi5", true));
+    }
+    std::string text = GaugeText("Asi5");
+    EXPECT_NE(text.find("BackPicScale=1.10000002384186\r\n"), std::string::npos);
+    EXPECT_NE(text.find("AnnularOffset=0.5\r\n"), std::string::npos);
+    for (char grouping : {'.', ' '}) {
+        win32::NumberFormat::Scope comma(',', grouping);
+        UserVistrel b;
+        Prepare(b);
+        b.ReadIniFile("Asi5");
+        UserVistrel ref;
+        Prepare(ref);
+        ref.ReadIniFile("Asi5");
+        ExpectSameGauge(ref, b);
+        b.AnnularID(0);
+        EXPECT_EQ(b.AnnularOffset(), 0.5f) << grouping;
+        EXPECT_EQ(b.BackPicScale(), static_cast<double>(1.1f)) << grouping;
+    }
+}
+
+TEST_F(GaugeFileTest, AircraftTypeMovesToCodeBase) {
+    std::string text = Fixture("Asi2.ini");
+    text.replace(text.find("CodeBase=Collins"), 16, "AircraftType=B737");
+    dir.Write("Cockpits/B737/Old1.ini", text);
+    win32::FlushPrivateProfileCache();
+    UserVistrel c;
+    Prepare(c);
+    c.ReadIniFile("Old1");
+    EXPECT_EQ(c.CodeBase(), "Boeing");
+    EXPECT_EQ(c.AircraftType(), "");
+    win32::FlushPrivateProfileCache();
+    std::string after = GaugeText("Old1");
+    EXPECT_NE(after.find("AircraftType=\r\n"), std::string::npos);
+    EXPECT_NE(after.find("CodeBase=Boeing\r\n"), std::string::npos);
+}
+
+TEST_F(GaugeFileTest, LoaderFailuresAndDefaults) {
+    struct Case {
+        const char* what;
+        const char* find;
+        const char* replace;
+        int error;
+    } cases[] = {
+        {"missing count", "Annulars=1\r\n", "", 13},
+        {"empty radius", "TicInnerRadius=16", "TicInnerRadius=", 13},
+        {"curve key missing", "NeedleStopvalue=0", "NeedleStopvalue=0\r\nNeedleHasSens=True", 13},
+        {"needle scale outside", "NeedleScaleID=0", "NeedleScaleID=4", 9},
+    };
+    for (const Case& k : cases) {
+        std::string text = Fixture("Asi2.ini");
+        text.replace(text.find(k.find), std::string(k.find).size(), k.replace);
+        dir.Write("Cockpits/B737/Bad.ini", text);
+        win32::FlushPrivateProfileCache();
+        UserVistrel c;
+        Prepare(c);
+        EXPECT_EQ(ErrorOf([&] { c.ReadIniFile("Bad"); }), k.error) << k.what;
+    }
+    UserVistrel missing;
+    Prepare(missing);
+    missing.QuadSize(3);
+    EXPECT_EQ(ErrorOf([&] { missing.ReadIniFile("Nowhere"); }), 13);
+    EXPECT_EQ(missing.QuadSize(), 3.0f);
+    EXPECT_EQ(ErrorOf([&] { missing.ReadIniFile("..\\Asi2"); }), 64);
+    EXPECT_EQ(ErrorOf([&] { missing.WriteIniFile("A*"); }), 64);
+}
+
+TEST_F(GaugeFileTest, AFailedSaveKeepsTheOldFile) {
+    UserVistrel c;
+    Prepare(c);
+    c.ReadIniFile("Asi2");
+    std::string before = GaugeText("Asi2");
+    // The save's own scratch file cannot be made: the save fails and the gauge stays.
+    dir.Write("Cockpits/B737/Asi2.ini.saving/blocker", "x");
+    c.GaugeName("Changed");
+    EXPECT_FALSE(c.WriteIniFile("Asi2", true));
+    EXPECT_EQ(GaugeText("Asi2"), before);
+    std::filesystem::remove_all(dir.File("Cockpits/B737/Asi2.ini.saving"));
+    EXPECT_TRUE(c.WriteIniFile("Asi2", false));
+    EXPECT_NE(GaugeText("Asi2").find("GaugeName=Changed"), std::string::npos);
+    EXPECT_NE(GaugeText("Asi2").find("LabelValue3=stale"), std::string::npos);  // kept
+    // A fresh save drops what the gauge no longer has, but not the panel program's keys.
+    EXPECT_TRUE(c.WriteIniFile("Asi2", true));
+    EXPECT_EQ(GaugeText("Asi2").find("LabelValue3"), std::string::npos);
+    EXPECT_NE(GaugeText("Asi2").find("RmiMode=True"), std::string::npos);
+}
+
+TEST_F(GaugeFileTest, SectionWritesKeepPendingRedrawsAndCurves) {
+    UserVistrel c;
+    Prepare(c);
+    c.ReadIniFile("Asi2");
+    c.FrameColor(123);
+    c.AnnularColor(77);
+    c.IconX(5);
+    std::string path = dir.File("Cockpits/B737/Asi2.ini");
+    for (const char* group : {"Meta", "Back", "Frame", "Annulars", "Icons", "Needles", "tics"})
+        c.WriteIniSection(group, path);
+    EXPECT_TRUE(c.FrameFlag());
+    c.AnnularID(0);
+    EXPECT_TRUE(c.Shapes().annulars.slots[0]->AnnularFlag());
+    EXPECT_TRUE(c.Shapes().icons.slots[0]->IconFlag());
+    win32::FlushPrivateProfileCache();
+    std::string text = GaugeText("Asi2");
+    EXPECT_NE(text.find("NeedleHasSens=False"), std::string::npos);
+    EXPECT_NE(text.find("AnnularColor=77"), std::string::npos);
+    EXPECT_NE(text.find("TicStopValue=300\r\n"), std::string::npos);  // "tics" wrote nothing
+
+    c.NeedleHasSens(true);
+    c.NeedleM3(0.5f);
+    c.WriteIniSection("Needles", path);
+    UserVistrel d;
+    Prepare(d);
+    d.ReadIniFile("Asi2");
+    EXPECT_TRUE(d.NeedleHasSens());
+    EXPECT_EQ(d.NeedleM3(), 0.5f);
+    EXPECT_EQ(ErrorOf([&] { c.WriteIniSection("Tics", dir.File("nofolder/x/y.ini")); }), 75);
+    EXPECT_EQ(c.AnnularID(), 0);
+}
