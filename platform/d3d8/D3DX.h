@@ -34,7 +34,8 @@ std::shared_ptr<Texture> CreateTexture(Device& device, uint32_t width, uint32_t 
                                        uint32_t mipLevels, uint32_t usage, D3DFORMAT format,
                                        D3DPOOL pool);
 
-// A texture from a BMP, PNG, JPG or GIF file (first frame), `path` being a host path.
+// A texture from a BMP, PNG, JPG or GIF file (first frame). `path` is a native path: callers
+// translate the Windows paths they build with win32::Path::Native first.
 // - width/height 0 or D3DX_DEFAULT take the image's own size; other values force that size,
 //   resampled with `filter` (NONE: copied into the top-left corner, the rest transparent black;
 //   POINT: nearest pixel; LINEAR and TRIANGLE: tent; BOX: area average). D3DX_DEFAULT is

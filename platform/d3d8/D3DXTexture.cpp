@@ -161,9 +161,10 @@ std::vector<Tap> MakeTaps(uint32_t src, uint32_t dst, uint32_t filter, bool mirr
                     total += x;
                 }
             }
-            if (w.empty())
-                w.emplace_back(WrapIndex(int64_t(std::lround(centre)), src, mirror), 1.0),
-                    total = 1.0;
+            if (w.empty()) {
+                w.emplace_back(WrapIndex(int64_t(std::lround(centre)), src, mirror), 1.0);
+                total = 1.0;
+            }
             for (auto& [i, x] : w) taps.emplace_back(i, float(x / total));
         }
     }

@@ -333,7 +333,13 @@ struct GlTexture {
     GLuint id = 0;
     ~GlTexture() {
         EglContext* ctx = EglContext::Get();
-        if (id && ctx && ctx->IsCurrent()) glDeleteTextures(1, &id);
+        if (!id || !ctx) return;
+        try {
+            ctx->MakeCurrent();
+            glDeleteTextures(1, &id);
+        } catch (const Error&) {
+            // The context cannot be had any more: the texture goes with it.
+        }
     }
 };
 
