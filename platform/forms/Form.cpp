@@ -216,6 +216,16 @@ void Form::UserWindowState(int16_t state) {
     SetWindowState(state);
 }
 
+bool Form::FormTakesKeys(const Control* focused) const {
+    if (keyPreview_) return true;
+    if (focused) return false;
+    // Without key preview the form itself hears keys only when no control can take the focus.
+    for (Control* c : AllControls())
+        if (!c->Windowless() && c->TabStop() && c->Visible() && c->EffectivelyEnabled())
+            return false;
+    return true;
+}
+
 void Form::UserKeyDown(int16_t keyCode, int16_t shift) {
     if (!enabled_) return;
     Control* focused = activeControl_;
@@ -229,7 +239,7 @@ void Form::UserKeyDown(int16_t keyCode, int16_t shift) {
         cancelButton_->UserClick();
         return;
     }
-    if (keyPreview_ || !focused) {
+    if (FormTakesKeys(focused)) {
         HandlerScope scope(this);
         Form_KeyDown(keyCode, shift);
         if (keyCode == 0) return;
@@ -240,7 +250,7 @@ void Form::UserKeyDown(int16_t keyCode, int16_t shift) {
 void Form::UserKeyUp(int16_t keyCode, int16_t shift) {
     if (!enabled_) return;
     Control* focused = activeControl_;
-    if (keyPreview_ || !focused) {
+    if (FormTakesKeys(focused)) {
         HandlerScope scope(this);
         Form_KeyUp(keyCode, shift);
         if (keyCode == 0) return;
@@ -251,7 +261,7 @@ void Form::UserKeyUp(int16_t keyCode, int16_t shift) {
 int16_t Form::UserKeyPress(int16_t keyAscii) {
     if (!enabled_) return 0;
     Control* focused = activeControl_;
-    if (keyPreview_ || !focused) {
+    if (FormTakesKeys(focused)) {
         HandlerScope scope(this);
         Form_KeyPress(keyAscii);
         if (keyAscii == 0) return 0;

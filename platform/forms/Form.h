@@ -167,6 +167,7 @@ class Form : public Container, public MenuHolder {
     // view gone. False when a handler cancelled it.
     bool RunUnload(int16_t mode);
     void FocusChanged(Control* to);
+    bool FormTakesKeys(const Control* focused) const;
 
     std::string name_;
     std::string caption_;

@@ -21,8 +21,10 @@ struct Registry {
 };
 
 Registry& R() {
-    static Registry r;
-    return r;
+    // Never destroyed: forms still loaded when the program ends are not torn down after the
+    // loop and the services they use have gone.
+    static Registry* r = new Registry;
+    return *r;
 }
 
 void PostRelease() {

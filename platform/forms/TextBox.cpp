@@ -61,11 +61,10 @@ void TextBox::UserSetText(std::string v) {
         Notify(Prop::Text);  // put the model's text back into the widget
         return;
     }
-    bool same = v == text_;
     SetText(std::move(v));
     selStart_ = static_cast<int32_t>(text_.size());
     // The model may have cut or rewritten what was typed; the widget shows the model's text.
-    if (same || text_.size() != 0) Notify(Prop::Text);
+    Notify(Prop::Text);
 }
 
 }  // namespace forms

@@ -209,6 +209,26 @@ TEST_F(FormsTest, KeyPreviewGivesTheFormTheKeyFirst) {
     EXPECT_EQ(f.seen, (std::vector<std::string>{"txt 65", "form 66/0", "txt 66", "form 67/2"}));
 }
 
+TEST_F(FormsTest, WithoutPreviewTheFormHearsKeysOnlyWhenNothingCanTakeTheFocus) {
+    struct frmPanelLike : Form {
+        Label lblName{this, "lblName"};
+        CommandButton cmdGauge{this, "cmdGauge"};
+        int heard = 0;
+        frmPanelLike() : Form("frmPanelLike") {}
+        void Form_KeyDown(int16_t&, int16_t) override { ++heard; }
+    } f;
+    f.Load();
+    f.UserKeyDown(65, 0);  // a button could take the focus: preview off means no key
+    EXPECT_EQ(f.heard, 0);
+    f.SetKeyPreview(true);
+    f.UserKeyDown(65, 0);
+    EXPECT_EQ(f.heard, 1);
+    f.SetKeyPreview(false);
+    f.cmdGauge.SetVisible(false);  // only a label left: the form hears the key itself
+    f.UserKeyDown(65, 0);
+    EXPECT_EQ(f.heard, 2);
+}
+
 TEST_F(FormsTest, EnterAndEscapePressDefaultAndCancelButtons) {
     struct frmDlg : Form {
         CommandButton ok{this, "cmdOK"}, cancel{this, "cmdCancel"};
