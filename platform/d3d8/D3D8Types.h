@@ -74,6 +74,8 @@ enum D3DPRIMITIVETYPE : uint32_t {
     D3DPT_TRIANGLESTRIP = 5,
     D3DPT_TRIANGLEFAN = 6,
 };
+// The most primitives one draw may ask for (as a Direct3D 8 device reports it).
+constexpr uint32_t MaxPrimitiveCount = 0xFFFFF;
 // Vertices read by `count` primitives of `type` (0 for an unknown type).
 uint32_t VerticesForPrimitives(uint32_t type, uint32_t count);
 

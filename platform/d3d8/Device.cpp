@@ -53,6 +53,8 @@ std::shared_ptr<Surface> Texture::GetSurfaceLevel(uint32_t level) {
 
 void Device::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount,
                              std::span<const Vertex> vertices) {
+    if (primitiveCount > MaxPrimitiveCount)
+        throw Error(D3DERR_INVALIDCALL, "DrawPrimitiveUP: too many primitives");
     uint32_t needed = VerticesForPrimitives(type, primitiveCount);
     if (needed > vertices.size())
         throw Error(D3DERR_INVALIDCALL, "DrawPrimitiveUP: " + std::to_string(primitiveCount) +
@@ -318,6 +320,8 @@ void BasicDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const 
                                   uint32_t stride) {
     CheckTarget("DrawPrimitiveUP");
     if (!KnownPrimitive(type)) Fail(D3DERR_INVALIDCALL, "DrawPrimitiveUP: unknown primitive type");
+    if (primitiveCount > MaxPrimitiveCount)
+        Fail(D3DERR_INVALIDCALL, "DrawPrimitiveUP: too many primitives");
     if (primitiveCount == 0) {  // draws nothing, but concrete devices still see the call
         DoDraw(type, 0, nullptr, stride, 0);
         stream_.reset();
@@ -344,6 +348,8 @@ void BasicDevice::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_
 void BasicDevice::DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) {
     CheckTarget("DrawPrimitive");
     if (!KnownPrimitive(type)) Fail(D3DERR_INVALIDCALL, "DrawPrimitive: unknown primitive type");
+    if (primitiveCount > MaxPrimitiveCount)
+        Fail(D3DERR_INVALIDCALL, "DrawPrimitive: too many primitives");
     if (!stream_) Fail(D3DERR_INVALIDCALL, "DrawPrimitive: no vertex buffer set");
     if (primitiveCount == 0) {
         DoDraw(type, 0, nullptr, streamStride_, 0);

@@ -90,21 +90,18 @@ TEST(RecordingDevice, RefusesWhatDirect3DRefuses) {
          [&] { dev.CreateTexture(8192, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED); }},
         {"nested BeginScene",
          [&] {
-             dev.BeginScene();
-             struct End {
-                 RecordingDevice& d;
-                 ~End() { d.EndScene(); }
-             } end{dev};
+             SceneGuard scene(dev);
              dev.BeginScene();
          }},
         {"checked draw past the vertices",
          [&] {
-             dev.BeginScene();
-             struct End {
-                 RecordingDevice& d;
-                 ~End() { d.EndScene(); }
-             } end{dev};
+             SceneGuard scene(dev);
              dev.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 3, std::span<const Vertex>(quad));
+         }},
+        {"a primitive count whose vertex count would wrap",
+         [&] {
+             SceneGuard scene(dev);
+             dev.DrawPrimitiveUP(D3DPT_TRIANGLELIST, 0x55555556u, std::span<const Vertex>(quad));
          }},
     };
     for (auto& c : cases) {
