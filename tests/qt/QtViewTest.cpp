@@ -178,6 +178,51 @@ TEST_F(QtViewTest, WidgetActionsReachTheModelOnce) {
                                                    {"mnuNoBorder", 2}}));
 }
 
+TEST_F(QtViewTest, RunTimeElementsFramesAndTabsFollowTheModel) {
+    struct frmSetupLike : Form {
+        TabStrip SSTab1{this, "SSTab1"};
+        Frame frOptions{&SSTab1, "frOptions"};
+        CheckBox chkLin{&frOptions, "chkLin"};
+        TextBox txtScale{&SSTab1, "txtScale"};
+        ControlArray<CheckBox> chkCLabel{this, "chkCLabel"};
+        frmSetupLike() : Form("frmSetupLike") {
+            SSTab1.Move(0, 0, 6000, 4000);
+            SSTab1.AddTab("Needles");
+            SSTab1.AddTab("Scales");
+            SSTab1.PlaceOnTab(frOptions, 0);
+            SSTab1.PlaceOnTab(txtScale, 1);
+            chkCLabel.Create(0).Move(120, 4200, 1500, 255);
+        }
+    };
+    frmSetupLike& f = Forms::Get<frmSetupLike>();
+    f.Show();
+    auto* view = dynamic_cast<qtviews::QtFormView*>(f.View());
+    QWidget* frame = view->WidgetOf(f.frOptions);
+    QWidget* text = view->WidgetOf(f.txtScale);
+    EXPECT_FALSE(frame->isHidden());
+    EXPECT_TRUE(text->isHidden());
+    f.SSTab1.SetTab(1);
+    EXPECT_TRUE(frame->isHidden());
+    EXPECT_FALSE(text->isHidden());
+
+    f.frOptions.SetEnabled(false);
+    EXPECT_FALSE(view->WidgetOf(f.chkLin)->isEnabled());  // disabled with its frame
+    EXPECT_TRUE(f.chkLin.Enabled());
+
+    CheckBox& added = f.chkCLabel.Load(1);
+    added.SetTop(4560);
+    added.SetCaption("Custom 1");
+    added.SetVisible(true);
+    auto* box = qobject_cast<QCheckBox*>(view->WidgetOf(added));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Custom 1");
+    EXPECT_EQ(box->geometry().top(), 304);
+    EXPECT_FALSE(box->isHidden());
+    f.chkCLabel.Unload(1);
+    EXPECT_EQ(view->WidgetOf(added), nullptr);
+    QCoreApplication::processEvents();
+}
+
 TEST_F(QtViewTest, CloseBoxUnloadsThroughQueryUnloadModeZero) {
     frmView& f = Forms::Get<frmView>();
     f.Show();
