@@ -1,0 +1,69 @@
+// Skyrend_Single: the panel program. Qt supplies the windows, the dialogs and the message loop;
+// the shell's start sequence does the rest.
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/qt/QtFormView.h"
+#include "platform/qt/QtMessageLoop.h"
+#include "platform/qt/QtUiService.h"
+#include "platform/win32/MessageLoop.h"
+#include "platform/win32/UiService.h"
+#include "shell/ShellGlobals.h"
+#include "shell/clsSystem.h"
+#include "shell/modClient.h"
+
+namespace {
+
+void ScreenSize(float& width, float& height) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    width = static_cast<float>(screen->geometry().width());
+    height = static_cast<float>(screen->geometry().height());
+}
+
+// With SKYREND_SCREENSHOT_DIR set, the whole screen is saved there every few seconds (the demo
+// uses it where no screenshot tool is installed).
+void StartScreenshots(QObject* parent) {
+    const char* dir = std::getenv("SKYREND_SCREENSHOT_DIR");
+    if (!dir || !*dir) return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    auto* timer = new QTimer(parent);
+    auto* count = new int(0);
+    QObject::connect(timer, &QTimer::timeout, [dir, count] {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen) return;
+        QPixmap shot = screen->grabWindow(0);
+        QString name = QString::fromLocal8Bit(dir) +
+                       QString("/screen-%1.png").arg(++*count, 2, 10, QChar('0'));
+        shot.save(name, "PNG");
+    });
+    timer->start(5000);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    qtviews::QtMessageLoop loop;
+    win32::SetLoop(&loop);
+    qtviews::QtUiService ui;
+    win32::SetUi(&ui);
+    qtviews::InstallQtViews();
+    clsSystem::SetDisplaySizeSource(&ScreenSize);
+    // The program ends at once wherever it is, as Basic's End does; every file it writes is
+    // closed after each write, so nothing is lost by not unwinding.
+    shell::SetEndProgramHook([](int code) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    });
+    StartScreenshots(&app);
+    modClient::Main();
+    return loop.Run();
+}
