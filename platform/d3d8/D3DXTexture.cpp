@@ -44,6 +44,8 @@ struct ResultEntry {
 // The cache holds at most this many bytes of resampled pixels; past it the resampled results
 // are dropped (the decoded files stay: they are what is costly to make again).
 constexpr size_t ResultCacheLimit = size_t(256) << 20;
+// The largest picture decoded (8192 x 8192): gauge pictures are a few hundred pixels wide.
+constexpr int64_t MaxDecodedPixels = int64_t(8192) * 8192;
 
 struct Cache {
     std::mutex mutex;
@@ -74,6 +76,11 @@ std::shared_ptr<const Decoded> DecodeFile(const std::string& path) {
     if (bytes.empty() || bytes.size() > size_t(INT32_MAX))
         throw Error(D3DXERR_INVALIDDATA, "empty or oversized image file " + path);
     int w = 0, h = 0, channels = 0;
+    // Look at the header first: a damaged or hostile file must not make us allocate gigabytes.
+    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels))
+        throw Error(D3DXERR_INVALIDDATA, "not an image file: " + path);
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || int64_t(w) * h > MaxDecodedPixels)
+        throw Error(D3DXERR_INVALIDDATA, "image size out of range in " + path);
     unsigned char* data =
         stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
     if (!data) {

@@ -153,6 +153,8 @@ TEST_F(D3DXTexture, UnreadableFilesFailWithTheirCode) {
         {(dir_ / "missing.png").string(), D3DERR_NOTFOUND},
         {dir_.string(), D3DERR_NOTFOUND},
         {std::string(SKYREND_FIXTURES) + "/garbage.png", D3DXERR_INVALIDDATA},
+        {std::string(SKYREND_FIXTURES) + "/huge.png", D3DXERR_INVALIDDATA},
+        {std::string(SKYREND_FIXTURES) + "/truncated.png", D3DXERR_INVALIDDATA},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
