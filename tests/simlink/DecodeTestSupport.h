@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/NumberFormat.h"
@@ -118,6 +119,45 @@ inline std::string InLocale(std::string token, char sep) {
     for (char& c : token)
         if (c == '.') c = sep;
     return token;
+}
+
+// What a read set asked for: one entry per request.
+struct Recorded {
+    int32_t offset;
+    int32_t count;
+    const uint8_t* dest;
+};
+
+// The byte range of every buffer a read set may write.
+template <class... Arrays>
+std::vector<std::pair<const uint8_t*, const uint8_t*>> Ranges(const Arrays&... a) {
+    return {{reinterpret_cast<const uint8_t*>(a.data()),
+             reinterpret_cast<const uint8_t*>(a.data() + a.size())}...};
+}
+
+inline bool InsideOneOf(const std::vector<std::pair<const uint8_t*, const uint8_t*>>& ranges,
+                        const Recorded& r) {
+    for (auto [lo, hi] : ranges)
+        if (r.dest >= lo && r.dest + r.count <= hi) return true;
+    return false;
+}
+
+// A pattern that gives every offset its own byte.
+inline uint8_t Pattern(int32_t o) {
+    return static_cast<uint8_t>(o * 7 + (o >> 8) + 3);
+}
+
+inline void FillPattern(RawSpace& s) {
+    for (int32_t o = 0; o < 0x10000; ++o) s.Put(B(o, Pattern(o)));
+}
+
+template <class T>
+T At(int32_t o) {
+    uint8_t bytes[sizeof(T)];
+    for (size_t i = 0; i < sizeof(T); ++i) bytes[i] = Pattern(o + static_cast<int32_t>(i));
+    T v;
+    std::memcpy(&v, bytes, sizeof v);
+    return v;
 }
 
 }  // namespace decodetest

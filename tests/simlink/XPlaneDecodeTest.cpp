@@ -1,4 +1,4 @@
-// X-Plane decoding and engine records: raw offset values in, exact frame tokens out, in both
+// X-Plane decoding: raw offset values in, exact frame tokens out, in both
 // decimal-separator locales.
 
 #include <gtest/gtest.h>
@@ -21,9 +21,6 @@ struct XpCase {
 };
 
 constexpr int T = 44;  // tail value t without engine blocks
-inline int E(int engine, int k) {
-    return EngineIndex(engine, k);
-}
 constexpr int32_t S(int engine) {
     return 0x98 * (engine - 1);
 }
@@ -79,35 +76,6 @@ const XpCase kCases[] = {
     {"TotalWithDefaultWeight", {L(0x0B74, 4194304), L(0x0B78, 1000)}, 43, "3300"},
     {"FuelWeightDefault", {W(0x0AF4, 0)}, 44, "6.6"},
     {"FuelWeight", {W(0x0AF4, 1715)}, 44, "6.699219"},
-    // Engine records.
-    {"ThrottleFull", {W(0x088C, 16384)}, E(1, 20), "100", 8, 4},
-    {"ThrottleOverTravel", {W(0x088C, 16385)}, E(1, 20), "-298.9939", 8, 4},
-    {"ThrottleReverse", {W(0x088C + S(2), 0xF000)}, E(2, 20), "-25", 8, 4},
-    {"Mixture", {W(0x0890, 8192)}, E(1, 23), "50", 8, 4},
-    {"MagnetoRawWord", {W(0x0892 + S(3), 0xFFFF)}, E(3, 19), "-1", 8, 4},
-    {"Rpm2", {W(0x0896, 0x2000)}, E(1, 3), "50", 8, 4},
-    {"Rpm1", {W(0x0898, 0x4000)}, E(1, 2), "100", 8, 4},
-    {"Rpm1BeforeFs2kIsAFraction", {W(0x0898, 0x2000)}, E(1, 2), "0.5", 1, 4},
-    {"Epr", {W(0x08A0 + S(4), 1024)}, E(4, 1), "1", 8, 4},
-    {"CarbHeat", {W(0x08B2, 1)}, E(1, 18), "1", 8, 4},
-    {"OilTemp", {W(0x08B8, 0x4000)}, E(1, 6), "140", 8, 4},
-    {"OilPressure", {W(0x08BA, 0x4000)}, E(1, 5), "55", 8, 4},
-    {"Egt", {W(0x08BE, 0x4000)}, E(1, 7), "460", 8, 4},
-    {"ManifoldPressure", {W(0x08C0, 30720)}, E(1, 4), "30", 8, 4},
-    {"OilQuantity", {L(0x08D0, 16384)}, E(1, 13), "100", 8, 4},
-    {"Vibration", {Dbl(0x0B18, 1.5)}, E(1, 14), "1.5", 8, 4},
-    {"HydPressure", {L(0x08D8, 12000)}, E(1, 15), "3000", 8, 4},
-    {"HydQuantity", {L(0x08DC, 8192)}, E(1, 16), "50", 8, 4},
-    {"Cht", {Dbl(0x08E8 + S(2), 350.5)}, E(2, 9), "350.5", 8, 4},
-    {"PropRpm", {Dbl(0x2408, 2400)}, E(1, 11), "2400", 8, 4},
-    {"GenVolts", {Dbl(0x2880, 28)}, E(1, 24), "28", 8, 4},
-    {"GenAmps", {Dbl(0x28B8, 45)}, E(4, 25), "45", 8, 4},
-    {"Itt", {L(0x08F0, 640)}, E(1, 10), "537", 8, 4},
-    {"Torque", {L(0x08F4, 16384)}, E(1, 12), "1", 8, 4},
-    {"FuelPressure", {L(0x08F8, 1440)}, E(1, 17), "10", 8, 4},
-    {"Rotor", {L(0x0908, 8192)}, E(1, 22), "50", 8, 4},
-    {"FuelFlow", {Dbl(0x09B0, 812.5)}, E(2, 8), "812.5", 8, 4},
-    {"ReservedZero", {}, E(1, 26), "0", 8, 4},
     // Tail.
     {"Com1", {W(0x034E, 0x2345)}, T + 1, "123.45"},
     {"Com1NonDecimalDigitKeepsPrevious", {W(0x034E, 0x12A0)}, T + 1, "0"},
@@ -252,20 +220,6 @@ TEST(XPlaneEngines, BlockCountFollowsTheEngineCount) {
         EXPECT_EQ(t[TailIndex(blocks, 1) - 1], "123.45");
         EXPECT_EQ(t.back(), "end");
     }
-}
-
-// An overflow in an engine's record leaves that field and the later ones as they were; the
-// other engines and the earlier fields follow the simulator.
-TEST(XPlaneEngines, OverflowAbandonsTheRestOfThatEngine) {
-    Decoder d;
-    d.g.EngineCount = 2;
-    d.space.Put({L(0x08D8, 400), L(0x08D8 + S(2), 400), W(0x088C, 8192)});
-    d.RunXPlane();
-    d.space.Put({L(0x08D0, 6000000), L(0x08D8, 800), L(0x08D8 + S(2), 800), W(0x088C, 16384)});
-    d.RunXPlane();
-    EXPECT_FLOAT_EQ(d.g.EngineRecords[1].Throttle, 100);
-    EXPECT_FLOAT_EQ(d.g.EngineRecords[1].HydPressure, 100);
-    EXPECT_FLOAT_EQ(d.g.EngineRecords[2].HydPressure, 200);
 }
 
 }  // namespace
