@@ -198,7 +198,8 @@ void frmPanel::InitPanel(bool& success, float& XRes, float& YRes) {
     modMain::WriteLog("Init panel");
     std::string caption = "Panel: " + s.CockpitName;
     if (s.LockControls == 1) caption += " - Gauges are locked";
-    SetCaption(caption);
+    frmPanel& panel = forms::Forms::Get<frmPanel>();
+    panel.SetCaption(caption);
     success = false;
     const std::string file = s.CockpitFolder + s.PanelFile + ".ini";
     if (!modClient::PathExists(file)) {

@@ -43,8 +43,9 @@ class frmPanel : public forms::Form {
     // The display cycle (thin: no gauges yet).
     void display();
 
-    // Panel loading (thin: reads the panel file's design resolution, creates no gauges).
-    void InitPanel(bool& success, float& XRes, float& YRes);
+    // Panel loading (thin: reads the panel file's design resolution, creates no gauges). Its
+    // caption step loads the panel window, and with it starts the simulator link.
+    static void InitPanel(bool& success, float& XRes, float& YRes);
     void SaveAllGauges(GaugeCollection& collection);
     void doconvert(float height, float width);
     void SetConversionMenuChecks(float XRes, float YRes);

@@ -10,7 +10,6 @@ frmSetup::frmSetup() : forms::Form("frmSetup") {
 void frmSetup::Form_Load() {
     bool success = false;
     float xres = 0, yres = 0;
-    frmPanel& panel = forms::Forms::Get<frmPanel>();
-    panel.InitPanel(success, xres, yres);
-    if (success) panel.Show();
+    frmPanel::InitPanel(success, xres, yres);
+    if (success) forms::Forms::Get<frmPanel>().Show();
 }

@@ -68,7 +68,10 @@ class ProgramFolder : public ::testing::Test {
         WriteFile(dir.Native("Cockpits/Generic/Flaps.cfg"), "0,1,5,15,30,40\r\nkeep this\r\n");
         WriteFile(dir.Native("FMS/db/empty.mdb"), "template");
         WriteFile(dir.Native("FMS/db/temp.mdb"), "old temp");
-        frmPanel::StartSimLinkHook() = [this] { ++linkStarts; };
+        frmPanel::StartSimLinkHook() = [this] {
+            ++linkStarts;
+            linkStartLogLines = LogLines();
+        };
     }
 
     void TearDown() override {
@@ -138,6 +141,7 @@ class ProgramFolder : public ::testing::Test {
     win32::UiScope uiScope{ui};
     win32::NumberFormat::Scope locale{'.', ','};
     int linkStarts = 0;
+    std::vector<std::string> linkStartLogLines;  // the log as the last link start found it
 };
 
 }  // namespace shelltest
