@@ -12,13 +12,14 @@
 // around it (log, status bar, main window, message boxes, timers, the end of the program).
 namespace simlink {
 
+// Timer owners until the shell gives its windows.
+inline const char kMainWindowMark = 0;
+inline const char kPanelWindowMark = 0;
+
 // What the link asks of its host program beyond the message loop and the UI service of
 // platform/win32 (timers, DoEvents, Sleep and message boxes go through win32::Loop() and
 // win32::Ui()). The shell wires these to its log, status bar and main window; tests wire them
 // to recorders. A hook left empty does nothing, except End, which then ends the process.
-inline const char kMainWindowMark = 0;
-inline const char kPanelWindowMark = 0;
-
 struct SimLinkHost {
     std::function<void(const std::string& line)> WriteLog;
     std::function<void(int16_t panel, const std::string& text)> SetStatusText;
@@ -31,7 +32,6 @@ struct SimLinkHost {
     // Ends the program at once, with no shut-down sequence.
     std::function<void()> End;
     // Timer owners: the main window (data clock) and the panel window (panel timer).
-    // The defaults stand in until the shell gives its windows.
     const void* MainWindow = &kMainWindowMark;
     const void* PanelWindow = &kPanelWindowMark;
     // Product name and version for the main window's caption.
