@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -221,6 +222,43 @@ TEST_F(QtViewTest, RunTimeElementsFramesAndTabsFollowTheModel) {
     f.chkCLabel.Unload(1);
     EXPECT_EQ(view->WidgetOf(added), nullptr);
     QCoreApplication::processEvents();
+}
+
+TEST_F(QtViewTest, ControlsOfOtherLibrariesGetTheirRegisteredWidget) {
+    struct Gauge : CustomControl {
+        using CustomControl::CustomControl;
+        std::string TypeName() const override { return "TestGauge"; }
+    };
+    qtviews::RegisterWidgetFactory(
+        "TestGauge", [](Control&, QWidget* parent) { return new QLabel("gauge", parent); });
+    struct frmGauges : Form {
+        Gauge UC3D{this, "UC3D"};
+        int clicks = 0, downs = 0;
+        frmGauges() : Form("frmGauges") {
+            UC3D.Move(150, 150, 3000, 3000);
+            UC3D.Click = [this] { ++clicks; };
+            UC3D.MouseDown = [this](int16_t button, int16_t, float x, float) {
+                if (button == vbRightButton && x == 150) ++downs;
+            };
+        }
+    };
+    frmGauges& f = Forms::Get<frmGauges>();
+    f.Show();
+    auto* w = qobject_cast<QLabel*>(Widget<QWidget>(f, f.UC3D));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->geometry(), QRect(10, 10, 200, 200));
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(10, 5), w->mapToGlobal(QPointF(10, 5)),
+                     Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &down);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), w->mapToGlobal(QPointF(20, 20)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(20, 20),
+                        w->mapToGlobal(QPointF(20, 20)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+    EXPECT_EQ(f.downs, 1);
+    EXPECT_EQ(f.clicks, 1);
 }
 
 TEST_F(QtViewTest, CloseBoxUnloadsThroughQueryUnloadModeZero) {
