@@ -221,17 +221,34 @@ TEST_F(GlDeviceTest, BlendsSourceAlphaOnlyWhenEnabled) {
 }
 
 // Pixel centres lie on integer coordinates: a quad from 2.25 to 6.25 covers pixels 3 to 6
-// (OpenGL's own centres would give 2 to 5).
+// (OpenGL's own centres would give 2 to 5), whether transformed or given in screen pixels.
 TEST_F(GlDeviceTest, PixelCentresAreOnIntegers) {
-    auto d = Make();
-    Image img = Frame(*d, 0xFF000000, [&] {
-        DrawQuad(*d, Quad(*d, 2.25f, 1.25f, 6.25f, 3.25f, 0.5f, 0xFFFFFFFF));
-    });
-    for (int y = 0; y < int(H); ++y)
-        for (int x = 0; x < int(W); ++x) {
-            bool inside = x >= 3 && x <= 6 && y >= 2 && y <= 3;
-            EXPECT_EQ(img.ArgbAt(x, y), inside ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
-        }
+    struct ScreenVertex {
+        float x, y, z, rhw;
+        D3DCOLOR diffuse;
+        float u, v;
+    };
+    for (bool pretransformed : {false, true}) {
+        SCOPED_TRACE(pretransformed ? "screen vertices (XYZRHW)" : "transformed vertices");
+        auto d = Make();
+        Image img = Frame(*d, 0xFF000000, [&] {
+            if (pretransformed) {
+                ScreenVertex q[4] = {{2.25f, 1.25f, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                                     {6.25f, 1.25f, 0.5f, 1, 0xFFFFFFFF, 1, 0},
+                                     {2.25f, 3.25f, 0.5f, 1, 0xFFFFFFFF, 0, 1},
+                                     {6.25f, 3.25f, 0.5f, 1, 0xFFFFFFFF, 1, 1}};
+                d->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+                d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, q, sizeof(ScreenVertex));
+            } else {
+                DrawQuad(*d, Quad(*d, 2.25f, 1.25f, 6.25f, 3.25f, 0.5f, 0xFFFFFFFF));
+            }
+        });
+        for (int y = 0; y < int(H); ++y)
+            for (int x = 0; x < int(W); ++x) {
+                bool inside = x >= 3 && x <= 6 && y >= 2 && y <= 3;
+                EXPECT_EQ(img.ArgbAt(x, y), inside ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
+            }
+    }
 }
 
 // The same half-pixel rule for texels: a quad from -0.5 to 3.5 maps a 4x4 texture one texel to
