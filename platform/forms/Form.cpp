@@ -1,5 +1,6 @@
 #include "platform/forms/Form.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/forms/Forms.h"

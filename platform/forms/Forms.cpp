@@ -98,12 +98,19 @@ void Forms::UnloadAll() {
 void Forms::ReleaseUnloaded() {
     // A release posted to a loop that has gone (a test's) must not block the next one.
     R().releasePosted = false;
-    // A released form's destructor may unload others; take the list first.
+    // A released form's destructor may unload others; take the list first. A form whose
+    // handler is still running below a nested pump waits for the next turn.
+    std::vector<std::unique_ptr<Form>> waiting;
     while (!R().released.empty()) {
         std::vector<std::unique_ptr<Form>> batch = std::move(R().released);
         R().released.clear();
+        for (auto& f : batch)
+            if (f->InHandler()) waiting.push_back(std::move(f));
         batch.clear();
     }
+    if (waiting.empty()) return;
+    for (auto& f : waiting) R().released.push_back(std::move(f));
+    PostRelease();
 }
 
 Form* Forms::ActiveForm() {

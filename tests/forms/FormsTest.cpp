@@ -33,6 +33,8 @@ class frmSettings : public Form {
         };
         cmdClose.Click = [this] {
             Forms::Unload<frmSettings>();
+            // A pump inside the handler (a message box, a wait) runs the loop's posted calls.
+            win32::DoEvents();
             txtName.SetText("still alive");
         };
     }
@@ -131,9 +133,10 @@ TEST_F(FormsTest, ReloadFromOwnHandlerIsQueuedOnTheLoop) {
 
 TEST_F(FormsTest, UnloadFromOwnHandlerReleasesTheObjectAfterwards) {
     frmSettings& f = Forms::Get<frmSettings>();
-    f.cmdClose.UserClick();  // unloads, then keeps using its own controls
+    f.cmdClose.UserClick();  // unloads, pumps, then keeps using its own controls
     EXPECT_FALSE(Forms::IsLoaded<frmSettings>());
     EXPECT_EQ(liveSettings, 1);
+    loop.DoEvents();
     loop.DoEvents();
     EXPECT_EQ(liveSettings, 0);
 }
