@@ -932,6 +932,18 @@ bool FormWindowController::eventFilter(QObject* obj, QEvent* ev) {
             if (it == controlOf.end()) break;
             Control* c = it->second;
             ControlKind k = c->Kind();
+            if (k == ControlKind::Slider) {
+                // The slider moves first (Change), then the click is reported.
+                if (ev->type() == QEvent::MouseButtonRelease &&
+                    static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton)
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, c] {
+                            if (form && widgets.count(c)) c->UserClick();
+                        },
+                        Qt::QueuedConnection);
+                break;
+            }
             // Buttons, boxes and lists report through their own signals.
             bool plain = k == ControlKind::Label || k == ControlKind::PictureBox ||
                          k == ControlKind::Shape || k == ControlKind::Frame ||

@@ -1,0 +1,103 @@
+#include "platform/qt/UserVistrelWidget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "gaugelib/RenderState.h"
+#include "gaugelib/UserVistrel.h"
+#include "platform/vb/Text1252.h"
+
+namespace {
+
+constexpr float kTwipsPerPixel = 15.0f;
+
+}  // namespace
+
+UserVistrelWidget::UserVistrelWidget(UserVistrel& control, QWidget* parent)
+    : QWidget(parent), control_(control) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Show(VistrelRender::PresentedImage(control_));
+    VistrelRender::SetPresentCallback(control_, [this](const d3d8::Image& image) { Show(image); });
+}
+
+UserVistrelWidget::~UserVistrelWidget() {
+    VistrelRender::SetPresentCallback(control_, nullptr);
+}
+
+void UserVistrelWidget::Show(const d3d8::Image& image) {
+    if (image.empty()) {
+        image_ = QImage();
+    } else {
+        image_ = QImage(image.rgba.data(), image.width, image.height, image.width * 4,
+                        QImage::Format_RGBA8888)
+                     .copy();
+    }
+    update();
+}
+
+QRect UserVistrelWidget::PictureRect() const {
+    int w = static_cast<int>(width() * control_.WidthFactor() + 0.5f);
+    int h = static_cast<int>(height() * control_.HeightFactor() + 0.5f);
+    return QRect(0, 0, w, h);
+}
+
+int16_t UserVistrelWidget::ButtonCode(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return 1;
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+int16_t UserVistrelWidget::ShiftMask(Qt::KeyboardModifiers modifiers) {
+    int16_t mask = 0;
+    if (modifiers & Qt::ShiftModifier) mask |= 1;
+    if (modifiers & Qt::ControlModifier) mask |= 2;
+    if (modifiers & Qt::AltModifier) mask |= 4;
+    return mask;
+}
+
+void UserVistrelWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    if (!image_.isNull()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(PictureRect(), image_);
+    }
+    if (control_.NameOverlayVisible()) {
+        QString text = QString::fromUtf8(vb::Utf8FromCp1252(control_.NameOverlayText()).c_str());
+        QRect box = p.fontMetrics().boundingRect(text).adjusted(-2, -1, 2, 1);
+        box.moveTopLeft(QPoint(0, 0));
+        p.fillRect(box, QColor(0xFF, 0xFF, 0xC0));
+        p.setPen(Qt::gray);
+        p.drawText(box, Qt::AlignCenter, text);
+    }
+}
+
+void UserVistrelWidget::mousePressEvent(QMouseEvent* event) {
+    int16_t button = ButtonCode(event->button());
+    int16_t shift = ShiftMask(event->modifiers());
+    QPointF at = event->position();
+    float x = static_cast<float>(at.x()) * kTwipsPerPixel;
+    float y = static_cast<float>(at.y()) * kTwipsPerPixel;
+    pressed_ = event->button() == Qt::LeftButton;
+    control_.Pic1_MouseDown(button, shift, x, y);
+}
+
+void UserVistrelWidget::mouseReleaseEvent(QMouseEvent* event) {
+    // A click is a left press and release on the picture.
+    bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
+    pressed_ = false;
+    if (click) control_.Pic1_Click();
+}
+
+void UserVistrelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double-click raises DblClick in place of another MouseDown.
+    pressed_ = false;
+    if (event->button() == Qt::LeftButton) control_.Pic1_DblClick();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The Qt face of a 3D gauge control: a black picture area ("Pic1") that shows the frame the
+// control last presented, stretched over the area, and passes the mouse on to the control,
+// which raises Click, DblClick and MouseDown to its host.
+
+#include <QImage>
+#include <QWidget>
+
+class UserVistrel;
+
+namespace d3d8 {
+struct Image;
+}
+
+class UserVistrelWidget : public QWidget {
+  public:
+    // The control must outlive the widget.
+    explicit UserVistrelWidget(UserVistrel& control, QWidget* parent = nullptr);
+    ~UserVistrelWidget() override;
+
+    UserVistrel& Control() const { return control_; }
+    // The picture area: at the widget's top-left corner, the widget's size times the control's
+    // width and height factors (taller than the widget, and cut off, for an aspect below 1).
+    QRect PictureRect() const;
+    // What is shown now.
+    const QImage& Shown() const { return image_; }
+
+    // The mouse state as the control's events carry it: buttons 1 left, 2 right, 4 middle;
+    // shift mask 1 Shift, 2 Ctrl, 4 Alt; positions in twips (15 per pixel).
+    static int16_t ButtonCode(Qt::MouseButton button);
+    static int16_t ShiftMask(Qt::KeyboardModifiers modifiers);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    void Show(const d3d8::Image& image);
+
+    UserVistrel& control_;
+    QImage image_;
+    bool pressed_ = false;
+};
