@@ -1,0 +1,48 @@
+// Geometry shared by the images and the gauge definition files, in gauge units (the dial
+// plane at 45 degrees field of view shows about -20.7 to 20.7). Each image is drawn in the
+// units of the quad the gauge stretches it over, so that the two always agree.
+#pragma once
+
+namespace gaugeart::layout {
+
+// Picture quads: background and mask are 20.75 x scale on each side, the frame 42.5 x scale.
+constexpr double kPictureHalf = 20.75;
+constexpr double kFrameScale = 0.5;
+constexpr double kFrameHalf = 42.5 * kFrameScale;
+
+// Bezel of the shared round frame.
+constexpr double kBezelInner = 19.0;
+constexpr double kBezelOuter = 20.4;
+
+// Airspeed indicator: 0 to 200 kt laid over 15 to 345 degrees.
+constexpr double kAsiMax = 200;
+constexpr double kAsiStartDeg = 15;
+constexpr double kAsiStopDeg = 345;
+constexpr double kAsiFaceRadius = 19.2;
+constexpr double kAsiNeedleWidth = 2.0;
+constexpr double kAsiNeedleBase = -4.5;  // tail below the pivot
+constexpr double kAsiNeedleLength = 21.5;
+constexpr double kAsiHubSide = 3.2;
+constexpr double kAsiBugWidth = 2.6;
+constexpr double kAsiBugBase = 18.3;
+constexpr double kAsiBugLength = 1.4;
+
+// Attitude indicator: the drum (sky, ground, ladder) shows through a round window.
+constexpr double kHoriWindow = 15.0;
+constexpr double kHoriDrumRadius = 20.0;
+constexpr double kHoriPointerWidth = 2.0;
+constexpr double kHoriPointerBase = 12.9;
+constexpr double kHoriPointerLength = 1.9;
+constexpr double kHoriSymbolWidth = 16.0;
+constexpr double kHoriSymbolHeight = 4.0;
+
+// Heading indicator: a compass card turning under a fixed lubber line.
+constexpr double kCardRadius = 17.6;
+constexpr double kDirBugWidth = 2.6;
+constexpr double kDirBugBase = 16.1;
+constexpr double kDirBugLength = 1.5;
+
+// Map symbols: 4.42 units square.
+constexpr double kSymbolHalf = 2.21;
+
+}  // namespace gaugeart::layout
