@@ -1,5 +1,6 @@
 #include "gaugelib/UserVistrel.h"
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <fstream>
@@ -18,7 +19,7 @@ namespace {
 
 // Set when any control is created on this thread; the device set-up requires it.
 thread_local bool g_controlCreated = false;
-int32_t g_nextHwnd = 0x10000;
+std::atomic<int32_t> g_nextHwnd{0x10000};
 
 template <typename T>
 void Grow(std::vector<T>& v, size_t n) {
@@ -82,6 +83,8 @@ UserVistrel::UserVistrel() {
     symbolLibrary_.emplace_back();
     heightFactor_ = 1.0f;
     widthFactor_ = 1.0f;
+    // An opaque handle, unique per control, for hosts that keep it as a key.
+    hwnd_ = g_nextHwnd++;
     g_controlCreated = true;
 }
 
@@ -116,14 +119,7 @@ double UserVistrel::ValueToAngle(double v) const {
 
 // --- gauge level ---------------------------------------------------------------------------
 
-int32_t UserVistrel::Hwnd() {
-    // An opaque handle, unique per control, for hosts that keep it as a key.
-    static thread_local std::vector<const UserVistrel*> known;
-    for (size_t i = 0; i < known.size(); ++i)
-        if (known[i] == this) return g_nextHwnd + static_cast<int32_t>(i);
-    known.push_back(this);
-    return g_nextHwnd + static_cast<int32_t>(known.size() - 1);
-}
+int32_t UserVistrel::Hwnd() { return hwnd_; }
 
 float UserVistrel::CameraPositionX() {
     return cameraPositionX_;
@@ -913,9 +909,10 @@ void UserVistrel::DoSensitivity(int16_t indicator, int16_t index, float fsVal) {
 // --- caption dump --------------------------------------------------------------------------
 
 void UserVistrel::writeparameters() {
-    std::string folder = dumpFolder_;
-    std::string path = folder.empty() ? std::string("cap.txt") : folder + "\\cap.txt";
-    std::string native = folder.empty() ? path : win32::Path::Native(path);
+    // The dump goes to a known place: the folder set for it, else the program folder.
+    std::string folder = dumpFolder_.empty() ? win32::App::Path() : dumpFolder_;
+    std::string native = win32::Path::Native(folder + "\\cap.txt");
+    if (native.empty()) Fail(vb::err::PathNotFound);
     std::string text;
     for (int16_t i = 0; i < captionsCount_; ++i) {
         clsShapes3D& c = Slot(shapes_.captions, i);

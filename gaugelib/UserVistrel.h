@@ -303,7 +303,7 @@ class UserVistrel {
     // Copies a ring's label placement into its label element.
     void CopyTicToLabel(int16_t ring);
 
-    // Folder of the caption dump (cap.txt); the process's current folder when empty.
+    // Folder of the caption dump (cap.txt); the program folder when empty.
     void SetDumpFolder(std::string folder) {
         dumpFolder_ = std::move(folder);
     }
@@ -423,6 +423,7 @@ class UserVistrel {
     std::string nameOverlayText_ = "txtTooltip";
     std::string dumpFolder_;
     EventSink eventSink_;
+    int32_t hwnd_ = 0;
     // Device, textures and caches of the drawing half; made by the first Initialise.
     std::shared_ptr<VistrelRenderState> render_;
 };

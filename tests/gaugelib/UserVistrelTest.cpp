@@ -427,3 +427,42 @@ TEST(UserVistrelEvents, SurfaceEventsReachTheHost) {
     ASSERT_EQ(UserVistrel::Events().size(), 3u);
     EXPECT_STREQ(UserVistrel::Events()[2].name, "MouseDown");
 }
+
+TEST(UserVistrelNavMap, ListsAndTheWholeLayerMove) {
+    UserVistrel c;
+    EXPECT_EQ(c.SymbolDrawOrder(), 0);
+    EXPECT_FALSE(c.LineOn());  // slot 0 of a new control
+    c.Lines(3);
+    c.LineID(3);
+    EXPECT_EQ(ErrorOf([&] { c.LineX1(); }), 9);
+    c.LineID(2);
+    c.LineX1(7.5);
+    EXPECT_TRUE(c.LineFlag());
+    c.ClearLines();
+    EXPECT_EQ(c.Lines(), 0);
+    EXPECT_EQ(c.LineX1(), 7.5);  // the element stays reachable
+    EXPECT_FALSE(c.LineFlag());
+    c.LineOpacity(0);
+    c.LineColor(255);
+    c.LineOpacity(255);
+    EXPECT_EQ(static_cast<uint32_t>(c.LineColorA()), 0x00FF0000u);
+
+    c.Symbols(2);
+    c.MapLabels(1);
+    c.Lines(1);
+    c.NavLabelOffsetX(2);
+    c.NavLabelOffsetY(-4);
+    EXPECT_TRUE(c.SetMapTransformationXYR(10, 0, 90));
+    EXPECT_EQ(c.SymbolID(), 1);
+    EXPECT_NEAR(c.SymbolDX(), 0, 1e-5);
+    EXPECT_NEAR(c.SymbolDY(), -10, 1e-5);
+    EXPECT_NEAR(c.SymbolValue(), 90 * kK, 1e-7);
+    EXPECT_NEAR(c.MapLabelDX(), 1, 1e-5);
+    EXPECT_NEAR(c.MapLabelDY(), -12, 1e-5);
+    EXPECT_NEAR(c.LineValue(), 90 * kK, 1e-7);
+
+    c.SymbolLibrary() = {{"VOR", "vor1.png"}, {"NDB", "ndb.png"}, {"VOR", "vor2.png"}};
+    std::string vor = "VOR", vor2 = "vor";
+    EXPECT_EQ(c.SymbolFromLib(vor).ToString(), "vor2.png");  // the last match wins
+    EXPECT_EQ(c.SymbolFromLib(vor2).ToString(), "");
+}
