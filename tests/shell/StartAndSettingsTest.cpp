@@ -35,9 +35,9 @@ TEST_F(Start, ANormalStartLogsResetsAndLoadsThePanel) {
     EXPECT_TRUE(Logged("Init panel setup"));
     EXPECT_TRUE(Logged("Init panel"));
     // The panel window's load, and with it the link start, comes after "Init panel".
-    EXPECT_EQ(linkStartLogLines, std::vector<std::string>({"SetBrantecSeparators", "Initialise",
-                                                           "Get CPU speed", "Init panel setup",
-                                                           "Init panel"}));
+    EXPECT_EQ(linkStartLogLines,
+              std::vector<std::string>({"SetBrantecSeparators", "Initialise", "Get CPU speed",
+                                        "Init panel setup", "Init panel"}));
     EXPECT_EQ(lines.back(), "Ready init");
     EXPECT_FALSE(Logged("previous run"));
 
