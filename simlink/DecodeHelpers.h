@@ -7,6 +7,7 @@
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "simlink/modSkyrend.h"
 
 // Small pieces shared by the FS and X-Plane decoders.
 namespace DecodeHelpers {
@@ -52,9 +53,9 @@ inline float FahrenheitToCelsius(float t) {
     return ToSingle(std::trunc((static_cast<double>(t) - 32.0) / 1.8));
 }
 
-// Int(v / 16) * 10 + (v Mod 16) of a byte: the high nibble times ten plus the low nibble.
+// A BCD byte: the high nibble times ten plus the low nibble.
 inline int16_t Bcd(uint8_t v) {
-    return static_cast<int16_t>((v >> 4) * 10 + (v & 0x0F));
+    return modSkyrend::BcdToDecimal(v);
 }
 
 // Little-endian reads from a byte buffer.

@@ -138,7 +138,7 @@ struct XPlaneArrays {
 };
 
 struct FlightDataGlobals {
-    // --- Set by the link start ---------------------------------------------------------
+    // --- Set by the link start (SimExchanges copies them in before each tick) -----------
     int16_t EngineCount = 0;
     int16_t SimVersionCode = 0;
     int16_t Fs2kVersion = 2;
