@@ -152,7 +152,7 @@ TEST_F(QtViewTest, WidgetActionsReachTheModelOnce) {
     EXPECT_FALSE(f.opt0.Value());
     EXPECT_FALSE(Widget<QRadioButton>(f, f.opt0)->isChecked());
     Widget<QPushButton>(f, f.cmdExit)->click();
-    emit Widget<QComboBox>(f, f.cboDir)->activated(1);
+    Q_EMIT Widget<QComboBox>(f, f.cboDir)->activated(1);
     EXPECT_EQ(f.cboDir.Text(), "B737");
 
     QLineEdit* port = Widget<QLineEdit>(f, f.txtPort);
