@@ -1,84 +1,19 @@
-// The control's scene set-up that the model needs (fresh element objects for a loaded gauge,
-// the ring-to-label copy, the nav-map list upkeep) and the entry points of the rendering half.
-// The device, scene build and render pass are built on top of these in the rendering module;
-// until a device is installed their entry points report that the control cannot draw.
+// The control's device and its drawing: Initialise and the world-matrix methods, the render
+// pass with its rebuild of changed elements, and the draw passes; with the scene set-up the model
+// needs (fresh element objects for a loaded gauge, the ring-to-label copy, the nav-map upkeep).
 
 #include <cmath>
 
+#include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
 #include "gaugelib/VistrelNumerics.h"
 #include "gaugelib/clsReadWrite.h"
+#include "gaugelib/modPublic.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Format.h"
 
 using Vistrel::Fail;
-
-namespace {
-
-[[noreturn]] void NoRenderer(const char* what) {
-    vb::Raise(vb::err::ObjectDoesNotSupport,
-              std::string("The gauge control cannot draw yet: ") + what + " is not available");
-}
-
-}  // namespace
-
-bool UserVistrel::Initialise() {
-    if (!CreationFlag()) return false;
-    NoRenderer("Initialise");
-}
-void UserVistrel::InitData() {
-    NoRenderer("InitData");
-}
-void UserVistrel::InitScale() {
-    NoRenderer("InitScale");
-}
-void UserVistrel::Render() {
-    NoRenderer("Render");
-}
-void UserVistrel::DrawGauge(int16_t) {
-    NoRenderer("DrawGauge");
-}
-void UserVistrel::Transform3D(float, float, float, float, float, float, float, float, float,
-                              float) {
-    NoRenderer("Transform3D");
-}
-void UserVistrel::Transform3DZRaw(float) {
-    NoRenderer("Transform3DZRaw");
-}
-void UserVistrel::TransLate3DRaw(float, float, float) {
-    NoRenderer("TransLate3DRaw");
-}
-
-vb::Variant UserVistrel::SetSymbols(const std::vector<int16_t>&, const std::vector<int32_t>&,
-                                    const std::vector<float>&, const std::vector<float>&,
-                                    const std::vector<std::string>&, float,
-                                    const std::vector<bool>&) {
-    NoRenderer("SetSymbols");
-}
-vb::Variant UserVistrel::SetSymbols_6(const std::vector<int16_t>&, const std::vector<int32_t>&,
-                                      const std::vector<float>&, const std::vector<float>&,
-                                      const std::vector<std::string>&, const std::vector<float>&,
-                                      float, const std::vector<float>&, const std::vector<bool>&) {
-    NoRenderer("SetSymbols_6");
-}
-vb::Variant UserVistrel::SetLines(const std::vector<float>&, const std::vector<float>&,
-                                  const std::vector<float>&, const std::vector<float>&,
-                                  const std::vector<float>&, float, const std::vector<int16_t>&,
-                                  const std::vector<int32_t>&, const std::vector<bool>&) {
-    NoRenderer("SetLines");
-}
-vb::Variant UserVistrel::SetLines_6(const std::vector<float>&, const std::vector<float>&,
-                                    const std::vector<float>&, const std::vector<float>&,
-                                    const std::vector<float>&, const std::vector<int16_t>&,
-                                    const std::vector<int32_t>&, const std::vector<std::string>&,
-                                    const std::vector<int16_t>&, const std::vector<bool>&) {
-    NoRenderer("SetLines_6");
-}
-vb::Variant UserVistrel::SetMapLabels(const std::vector<int32_t>&, const std::vector<int32_t>&,
-                                      const std::vector<float>&, const std::vector<float>&,
-                                      const std::vector<std::string>&,
-                                      const std::vector<std::string>&, float&,
-                                      const std::vector<bool>&) {
-    NoRenderer("SetMapLabels");
-}
+using Vistrel::Sng;
 
 void UserVistrel::ClearLines() {
     Lines(0);
@@ -176,4 +111,863 @@ void UserVistrel::CopyTicToLabel(int16_t ring) {
     label.TicOffset(tic.TicOffset());
     label.TicLabelOffset(tic.TicLabelOffset());
     label.TicLabelInvert(tic.TicLabelInvert());
+}
+
+// --- the drawing half --------------------------------------------------------------------
+
+namespace {
+
+using d3d8::D3DCOLOR;
+
+constexpr float kMinusQuarter = -1.5707964f;
+constexpr double kFullTurn = 6.28318530717958;
+
+void Sig(VistrelRenderState& st, const void* data, size_t n) {
+    auto* p = static_cast<const uint8_t*>(data);
+    st.signature.insert(st.signature.end(), p, p + n);
+}
+template <typename T>
+void SigValue(VistrelRenderState& st, const T& v) {
+    Sig(st, &v, sizeof v);
+}
+
+void Quad(clsShapes3D& e, double left, double right, double top, double bottom, int32_t color) {
+    e.Vertices(4);
+    e.DefineQUAD(0, Sng(left), Sng(top), 0.0f, color, 0.0f, 0.0f);
+    e.DefineQUAD(1, Sng(right), Sng(top), 0.0f, color, 1.0f, 0.0f);
+    e.DefineQUAD(2, Sng(left), Sng(bottom), 0.0f, color, 0.0f, 1.0f);
+    e.DefineQUAD(3, Sng(right), Sng(bottom), 0.0f, color, 1.0f, 1.0f);
+}
+
+}  // namespace
+
+using Vistrel::Sng;
+
+VistrelRenderState& VistrelRenderer::State(UserVistrel& c) {
+    if (!c.render_) c.render_ = std::make_shared<VistrelRenderState>();
+    return *c.render_;
+}
+
+d3d8::Device& VistrelRenderer::Dev(UserVistrel& c) {
+    // Drawing before Initialise: the device object is not set.
+    if (!c.render_ || !c.render_->device) Fail(91);
+    return *c.render_->device;
+}
+
+namespace VistrelRender {
+
+const d3d8::Image& PresentedImage(UserVistrel& control) {
+    static const d3d8::Image none;
+    d3d8::Device* device = DeviceOf(control);
+    return device ? device->PresentedImage() : none;
+}
+
+void SetPresentCallback(UserVistrel& control, std::function<void(const d3d8::Image&)> callback) {
+    VistrelRenderState& st = VistrelRenderer::State(control);
+    st.presentCallback = std::move(callback);
+    if (st.device) st.device->SetPresentCallback(st.presentCallback);
+}
+
+d3d8::Device* DeviceOf(UserVistrel& control) {
+    VistrelRenderState& st = VistrelRenderer::State(control);
+    return st.device.get();
+}
+
+RenderCounts Counts(UserVistrel& control) {
+    return VistrelRenderer::State(control).counts;
+}
+
+}  // namespace VistrelRender
+
+bool UserVistrel::Initialise() {
+    if (!CreationFlag()) return false;
+    return VistrelRenderer::Initialise(*this);
+}
+void UserVistrel::InitScale() {
+    VistrelRenderer::InitScale(*this);
+}
+void UserVistrel::Render() {
+    VistrelRenderer::Render(*this);
+}
+void UserVistrel::DrawGauge(int16_t drawId) {
+    VistrelRenderer::DrawGauge(*this, drawId);
+}
+void UserVistrel::Transform3D(float rx, float ry, float rz, float sc, float tx, float ty, float tz,
+                              float cx, float cy, float cz) {
+    VistrelRenderer::Transform3D(*this, rx, ry, rz, sc, tx, ty, tz, cx, cy, cz);
+}
+void UserVistrel::Transform3DZRaw(float ra) {
+    VistrelRenderer::Transform3DZRaw(*this, ra);
+}
+void UserVistrel::TransLate3DRaw(float x, float y, float z) {
+    VistrelRenderer::TransLate3DRaw(*this, x, y, z);
+}
+
+bool VistrelRenderer::Initialise(UserVistrel& c) {
+    VistrelRenderState& st = State(c);
+    st.displayMode = d3d8::GetAdapterDisplayMode(0);
+    d3d8::PresentParameters pp;
+    pp.BackBufferWidth = static_cast<uint32_t>(vb::CLng(
+        static_cast<double>(Sng(c.renderWidth_ * static_cast<double>(c.relativeResolution_)))));
+    pp.BackBufferHeight = static_cast<uint32_t>(vb::CLng(
+        static_cast<double>(Sng(c.renderHeight_ * static_cast<double>(c.relativeResolution_)))));
+    pp.BackBufferFormat = st.displayMode.Format;
+    pp.BackBufferCount = 0;
+    pp.MultiSampleType = 0;
+    pp.SwapEffect = d3d8::D3DSWAPEFFECT_COPY_VSYNC;
+    pp.hDeviceWindow = 0;
+    pp.Windowed = true;
+    pp.EnableAutoDepthStencil = false;
+    pp.AutoDepthStencilFormat =
+        d3d8::CheckDeviceFormat(0, d3d8::D3DDEVTYPE_HAL, st.displayMode.Format,
+                                d3d8::D3DUSAGE_DEPTHSTENCIL, d3d8::D3DRTYPE_SURFACE,
+                                d3d8::D3DFMT_D16) == d3d8::D3D_OK
+            ? d3d8::D3DFMT_D16
+            : d3d8::D3DFMT_UNKNOWN;
+    // A failed CreateDevice leaves the old device in place.
+    auto device = d3d8::CreateDevice(0, d3d8::D3DDEVTYPE_HAL, 0,
+                                     d3d8::D3DCREATE_SOFTWARE_VERTEXPROCESSING, pp);
+    st.device = std::move(device);
+    // What belonged to the old device is of no use to the new one.
+    st.fonts.clear();
+    st.colorTextures.clear();
+    st.images.clear();
+    st.haveLast = false;
+    ++st.textureEpoch;
+    d3d8::Device& dev = *st.device;
+    if (st.presentCallback) dev.SetPresentCallback(st.presentCallback);
+
+    dev.SetVertexShader(kShapeVertexFvf);
+    dev.SetRenderState(d3d8::D3DRS_LIGHTING, 0);
+    dev.SetRenderState(d3d8::D3DRS_ZENABLE, 1);
+    dev.SetRenderState(d3d8::D3DRS_ALPHABLENDENABLE, 1);
+    dev.SetRenderState(d3d8::D3DRS_SRCBLEND, d3d8::D3DBLEND_SRCALPHA);
+    dev.SetRenderState(d3d8::D3DRS_DESTBLEND, d3d8::D3DBLEND_INVSRCALPHA);
+    dev.SetTextureStageState(0, d3d8::D3DTSS_MINFILTER, d3d8::D3DTEXF_LINEAR);
+    dev.SetTextureStageState(0, d3d8::D3DTSS_MAGFILTER, d3d8::D3DTEXF_LINEAR);
+
+    st.cameraEye = {c.cameraPositionX_, c.cameraPositionY_,
+                    Sng(static_cast<double>(c.cameraDistanceFactor_) * -50.0)};
+    st.cameraUp = {c.directionX_, c.directionY_, 0.0f};
+    st.view = d3d8::MatrixLookAtLH(st.cameraEye, d3d8::Vector3{0, 0, 0}, st.cameraUp);
+    dev.SetTransform(d3d8::D3DTS_VIEW, st.view);
+    st.projection = d3d8::MatrixPerspectiveFovLH(
+        Sng(static_cast<double>(c.gaugeFieldOfView_) * Vistrel::kDegToRad), 1.0f, 0.1f, 500.0f);
+    dev.SetTransform(d3d8::D3DTS_PROJECTION, st.projection);
+
+    for (int16_t i = 0; i < c.ticsCount_; ++i) c.CopyTicToLabel(i);
+    return true;
+}
+
+void VistrelRenderer::Transform3D(UserVistrel& c, float rx, float ry, float rz, float sc, float tx,
+                                  float ty, float tz, float cx, float cy, float cz) {
+    VistrelRenderState& st = State(c);
+    if (!st.device) Fail(91);
+    st.world = d3d8::MatrixIdentity();
+    d3d8::Quaternion q = d3d8::QuaternionRotationYawPitchRoll(ry, rx, -rz);
+    d3d8::Vector3 centre{cx, cy, cz}, move{tx, ty, tz};
+    st.world = d3d8::MatrixAffineTransformation(sc, &centre, &q, &move);
+    if (!st.dry) st.device->SetTransform(d3d8::D3DTS_WORLD, st.world);
+}
+
+void VistrelRenderer::Transform3DZRaw(UserVistrel& c, float ra) {
+    VistrelRenderState& st = State(c);
+    if (!st.device) Fail(91);
+    st.world = d3d8::MatrixMultiply(st.world, d3d8::MatrixRotationZ(ra));
+    if (!st.dry) st.device->SetTransform(d3d8::D3DTS_WORLD, st.world);
+}
+
+void VistrelRenderer::TransLate3DRaw(UserVistrel& c, float x, float y, float z) {
+    VistrelRenderState& st = State(c);
+    if (!st.device) Fail(91);
+    st.world = d3d8::MatrixMultiply(st.world, d3d8::MatrixTranslation(x, y, z));
+    if (!st.dry) st.device->SetTransform(d3d8::D3DTS_WORLD, st.world);
+}
+
+// --- rebuild steps ---------------------------------------------------------------------------
+
+void VistrelRenderer::RebuildTicRing(UserVistrel& c, int16_t i, Pass& pass) {
+    c.CopyTicToLabel(i);
+    clsShapes3D& ring = c.Slot(c.shapes_.tics, i);
+    clsShapes3D& label = c.Slot(c.shapes_.labels, i);
+    VistrelTextures& tx = State(c).textures;
+    auto& sc = c.scales_;
+    int16_t b = label.TextureIndex();
+    c.scaleID_ = ring.TicScaleID();
+    size_t s = c.ScaleIndex();
+    int32_t color = ring.TicColorA();
+    int16_t labels = ring.TicLabels();
+
+    float start = Sng(ring.TicStartValue() * Vistrel::kRadToDeg);
+    float stop = Sng(ring.TicStopValue() * Vistrel::kRadToDeg);
+    float a = modPublic::RoundDecimals(start, 0);
+    float e = modPublic::RoundDecimals(stop, 0);
+    double delta = ring.TicDelta();
+    int16_t n = Vistrel::Int(std::fabs(Vistrel::Div(static_cast<double>(e) - a, delta)) + 1.0);
+    int16_t ticCount = n, labelCount = labels;
+    if (labels == 0) {
+        if (n < 1) n = 1;
+        ticCount = labelCount = n;
+    }
+    float v = start;
+
+    c.SetScaleRanges(static_cast<int16_t>(s));
+    float span = Sng(sc.stopAngle[s] - sc.startAngle[s]);
+    if (span < 0) span = Sng(static_cast<double>(span) + kFullTurn);
+    float step = Sng(std::fabs(Vistrel::Div(static_cast<double>(span) * delta, sc.valueRange[s])));
+
+    SelectFont(c, ring.TicFontID());
+    if (ring.TicLabel()) {
+        bool reversed = sc.direction[s] != 0;
+        int32_t count = labels != 0 ? labels : labelCount;
+        for (int32_t k = 0; k < count; ++k) {
+            int32_t j = reversed ? count - 1 - k : k;
+            std::string text;
+            if (labels != 0) {
+                std::string value = ring.LabelValue(j);
+                text = FormatTicLabel(c, value, i);
+            } else if (!reversed) {
+                text = vb::CStr(modPublic::RoundDecimals(
+                    Sng(static_cast<double>(ring.TicFactor()) * v), ring.TicDecimals()));
+                v = Sng(static_cast<double>(v) + delta);
+            } else {
+                text = vb::CStr(v);
+                v = Sng(static_cast<double>(v) + delta);
+            }
+            MakeTextTexture(c, tx.main, VistrelRender::CurrentFontResolution,
+                            static_cast<int32_t>(b) + j, text, ring.TicLabelColorA(),
+                            ring.TicLabelBackColorA(), true, "C", pass.rect, pass.widthRatio);
+        }
+    }
+    float w = pass.widthRatio;
+    double q = c.quadSize_;
+    label.Vertices(4);
+    bool invert = label.TicLabelInvert();
+    const int32_t white = -1;
+    label.DefineQUAD(0, Sng(-q * w), Sng(q), 0.0f, white, invert ? 1.0f : 0.0f,
+                     invert ? 1.0f : 0.0f);
+    label.DefineQUAD(1, Sng(q * w), Sng(q), 0.0f, white, invert ? 0.0f : 1.0f,
+                     invert ? 1.0f : 0.0f);
+    label.DefineQUAD(2, Sng(-q * w), Sng(-q), 0.0f, white, invert ? 1.0f : 0.0f,
+                     invert ? 0.0f : 1.0f);
+    label.DefineQUAD(3, Sng(q * w), Sng(-q), 0.0f, white, invert ? 0.0f : 1.0f,
+                     invert ? 0.0f : 1.0f);
+
+    float a0 = Sng(sc.startAngle[s]);
+    float ox = Sng(sc.originX[s]), oy = Sng(sc.originY[s]);
+    const int16_t forward = 0;
+    auto copyCurve = [&](clsShapes3D& target) {
+        clsShapes3D& needle = c.Slot(c.shapes_.needles, 0);
+        target.TicM1(needle.NeedleM1());
+        target.TicM2(needle.NeedleM2());
+        target.TicM3(needle.NeedleM3());
+        target.TicM4(needle.NeedleM4());
+        target.TicX2(needle.NeedleX2());
+        target.TicX3(needle.NeedleX3());
+        target.TicX4(needle.NeedleX4());
+    };
+    float startStored = Sng(ring.TicStartValue());
+    if (c.drawNonlinTics_) {
+        copyCurve(label);
+        label.SetStartLabelNonlin(a0, startStored, b);
+        label.RepeatLabelsNonlin(labelCount, a0, step, Sng(delta), startStored, 1, ox, oy, forward);
+    } else {
+        label.SetStartLabel(a0, b);
+        label.RepeatLabels(labelCount, a0, step, 1, ox, oy, forward);
+    }
+
+    if (ring.TicWidth() < 0.85)
+        Store(c, tx.tic, i,
+              LoadImage(c, c.avionelPath_ + c.gaugeImageFolder_ + "tic.png", 8,
+                        d3d8::D3DX_FILTER_BOX, d3d8::D3DX_FILTER_POINT, d3d8::D3DFMT_A8R8G8B8));
+    double h = (ring.TicOuterRadius() - ring.TicInnerRadius()) / 2.0;
+    Quad(ring, -ring.TicWidth() / 2.0, ring.TicWidth() / 2.0, h, -h, color);
+    if (c.drawNonlinTics_) {
+        copyCurve(ring);
+        ring.SetStartTicNonlin(a0, startStored, i);
+        ring.RepeatTicsNonlin(ticCount, a0, step, Sng(delta),
+                              Sng(ring.TicStartValue() * Vistrel::kRadToDeg), 1, ox, oy, forward);
+    } else {
+        ring.SetStartTic(a0, i);
+        ring.RepeatTics(ticCount, a0, step, 1, ox, oy, forward);
+    }
+    ring.TicFlag(false);
+}
+
+void VistrelRenderer::RebuildAnnular(UserVistrel& c, int16_t i) {
+    clsShapes3D& an = c.Slot(c.shapes_.annulars, i);
+    VistrelTextures& tx = State(c).textures;
+    auto& sc = c.scales_;
+    int16_t t = an.TextureIndex();
+    if (an.AnnularInnerRadius() > 0.5)
+        Store(c, tx.main, t,
+              LoadImage(c, c.avionelPath_ + c.gaugeImageFolder_ + "ann.png", 8,
+                        d3d8::D3DX_FILTER_TRIANGLE, d3d8::D3DX_FILTER_POINT));
+    c.scaleID_ = an.AnnularScaleID();
+    size_t s = c.ScaleIndex();
+    float span = Sng(sc.stopAngle[s] - sc.startAngle[s]);
+    if (span < 0) span = Sng(static_cast<double>(span) + kFullTurn);
+    double r = sc.maxValue[s] - sc.minValue[s];
+    auto p = [&](double x) { return Vistrel::Div(static_cast<double>(span) * x, r); };
+    double startValue = an.AnnularStartValue();
+    double stopValue = an.AnnularStopValue();
+    float a1, a2, bandStart;
+    if (sc.direction[s] == 0) {
+        float z = Sng(sc.startAngle[s] - p(sc.minValue[s]));
+        a1 = Sng(z + p(startValue));
+        a2 = Sng(z + p(stopValue));
+        bandStart = a1;
+    } else {
+        float z = Sng(sc.stopAngle[s] + p(sc.minValue[s]));
+        a1 = Sng(z - p(startValue));
+        a2 = Sng(z - p(stopValue));
+        bandStart = a2;
+    }
+    float d = Sng(std::fabs(static_cast<double>(a2) - a1));
+    int16_t segments = 1;
+    if (d != 0.0f) {
+        if (d > 6.2831855f) d = 7.0f;
+        segments = Vistrel::Add16(Vistrel::Int(150.0 / Vistrel::Div(kFullTurn, d)), 1);
+        if (segments < 1) segments = 1;
+    }
+    float step = Sng(kFullTurn / 150.0);
+    double w = segments > 1 ? 0.66 : 0.2;
+    double h = (an.AnnularOuterRadius() - an.AnnularInnerRadius()) / 2.0;
+    int32_t color = an.AnnularColorA();
+    if (an.AnnularInnerRadius() >= 0.01) {
+        Quad(an, -w, w, h, -h, color);
+    } else {
+        an.Vertices(4);
+        an.DefineQUAD(0, Sng(-w), Sng(h), 0.0f, color, 0.0f, 0.0f);
+        an.DefineQUAD(1, Sng(w), Sng(h), 0.0f, color, 1.0f, 0.0f);
+        an.DefineQUAD(2, 0.0f, Sng(-h), 0.0f, color, 0.0f, 1.0f);
+        an.DefineQUAD(3, 0.0f, Sng(-h), 0.0f, color, 1.0f, 1.0f);
+    }
+    an.SetStartAnnular(bandStart, t);
+    int16_t reverse = sc.direction[s];
+    an.RepeatAnnulars(segments, 0.0f, step, 1, Sng(sc.originX[s]), Sng(sc.originY[s]), reverse);
+    an.AnnularFlag(false);
+}
+
+void VistrelRenderer::RebuildCaption(UserVistrel& c, int16_t i, Pass& pass) {
+    clsShapes3D& e = c.Slot(c.shapes_.captions, i);
+    int16_t t = e.TextureIndex();
+    SelectFont(c, e.CaptionFontID());
+    pass.rect = {0, 0, 100, 100};
+    const std::string& text = e.Caption();
+    MakeTextTexture(c, State(c).textures.main, VistrelRender::CurrentFontResolution, t, text,
+                    e.CaptionColorA(), e.CaptionBackColorA(), true, e.CaptionAlign(), pass.rect,
+                    pass.widthRatio);
+    double w = pass.widthRatio;
+    double q = c.quadSize_;
+    const std::string& align = e.CaptionAlign();
+    // An empty caption has no extent: a quad of no width at its anchor draws nothing.
+    double left = e.CaptionX(), k = 0.0;
+    if (!text.empty()) {
+        double full = 2.0 * q * w;
+        auto right = [&] { return vb::CDbl(e.CaptionXRight()); };
+        if (static_cast<unsigned char>(text[0]) == 1) {
+            k = full - 1.4 * w;
+            left = align == "R" ? right() - k : e.CaptionX();
+        } else if (text.find("---") != std::string::npos) {
+            k = full + 1.5 * w;
+            left = align == "R" ? right() - k : align == "C" ? e.CaptionX() - k / 2 : e.CaptionX();
+        } else {
+            k = full;
+            left = align == "R" ? right() - k : align == "C" ? e.CaptionX() - k / 2 : e.CaptionX();
+        }
+    }
+    Quad(e, left, left + k, e.CaptionY() + q, e.CaptionY() - q, e.CaptionColorA());
+    e.CaptionFlag(false);
+}
+
+void VistrelRenderer::RebuildReadout(UserVistrel& c, int16_t i, Pass& pass) {
+    clsShapes3D& d = c.Slot(c.shapes_.digitals, i);
+    clsShapes3D& needle = c.Slot(c.shapes_.needles, i);
+    int16_t t = d.TextureIndex();
+    SelectFont(c, needle.NeedleDigitalFontID());
+    int16_t decimals = needle.NeedleDigitalDecimals();
+    std::string format;
+    if (decimals != 0) {
+        format = ".";
+        if (decimals > 0) format.append(static_cast<size_t>(decimals), '0');
+    }
+    // A needle whose value was never set has no readout text yet: it shows an empty readout.
+    std::string text;
+    if (!d.Caption().empty())
+        text = vb::Format(modPublic::RoundDecimals(vb::CSng(d.Caption()), decimals), format);
+    pass.rect.top = 0;
+    MakeTextTexture(c, State(c).textures.main, VistrelRender::CurrentFontResolution, t, text,
+                    d.CaptionColorA(), d.CaptionBackColorA(), true, d.CaptionAlign(), pass.rect,
+                    pass.widthRatio);
+    double k = 2.0 * c.quadSize_ * pass.widthRatio;
+    double left = d.CaptionX() - k / 2.0;
+    Quad(d, left, left + k, d.CaptionY() + c.quadSize_, d.CaptionY() - c.quadSize_,
+         d.CaptionColorA());
+    d.CaptionFlag(false);
+}
+
+void VistrelRenderer::RebuildMapLabel(UserVistrel& c, int16_t i, Pass& pass) {
+    clsShapes3D& e = c.Slot(c.shapes_.mapLabels, i);
+    SelectFont(c, e.MapLabelFontID());
+    int16_t k = pass.mapLabelCounter;
+    pass.rect.top = 0;
+    std::string text = e.MapLabel();
+    MakeTextTexture(c, State(c).textures.mapLabel, VistrelRender::CurrentFontResolution, k, text,
+                    e.MapLabelColorA(), e.MapLabelBackColorA(), true, "C", pass.rect,
+                    pass.widthRatio);
+    double w = pass.widthRatio, q = c.quadSize_;
+    double cx = c.scales_.originX[0] + e.QuadD3DX(), cy = c.scales_.originY[0] + e.QuadD3DY();
+    Quad(e, cx - q * w, cx + q * w, cy + q, cy - q, e.MapLabelColorA());
+    e.SetStartMapLabel(0.0f, k);
+    pass.mapLabelCounter = Vistrel::Add16(pass.mapLabelCounter, 1);
+    e.MapLabelFlag(false);
+}
+
+// --- the render pass -------------------------------------------------------------------------
+
+void VistrelRenderer::Render(UserVistrel& c) {
+    d3d8::Device& dev = Dev(c);
+    VistrelRenderState& st = State(c);
+    VistrelTextures& tx = st.textures;
+    auto& sc = c.scales_;
+    Pass pass;
+
+    // 1. Frame.
+    if (c.frameFlag_) {
+        double s = c.framePicScale_;
+        clsShapes3D& frame = *c.frameShape_;
+        frame.Vertices(4);
+        if (c.hasFrameImage_ != 0) {
+            Store(c, tx.picture, 2,
+                  LoadImage(c, c.framePicture_, 640, d3d8::D3DX_FILTER_BOX, d3d8::D3DX_FILTER_BOX));
+            Quad(frame, -42.5 * s, 42.5 * s, 42.5 * s, -42.5 * s, c.frameColorA_);
+        }
+        c.frameFlag_ = false;
+    }
+    // 2-6. Tic rings, annulars, captions, readouts, map labels.
+    for (int16_t i = 0, n = c.ticsCount_; i < n; ++i)
+        if (c.Slot(c.shapes_.tics, i).TicFlag()) RebuildTicRing(c, i, pass);
+    for (int16_t i = 0, n = c.annularsCount_; i < n; ++i)
+        if (c.Slot(c.shapes_.annulars, i).AnnularFlag()) RebuildAnnular(c, i);
+    for (int16_t i = 0, n = c.captionsCount_; i < n; ++i)
+        if (c.Slot(c.shapes_.captions, i).CaptionFlag()) RebuildCaption(c, i, pass);
+    for (int16_t i = 0, n = c.needlesCount_; i < n; ++i)
+        if (c.Slot(c.shapes_.digitals, i).CaptionFlag()) RebuildReadout(c, i, pass);
+    for (int16_t i = 0, n = c.mapLabelsCount_; i < n; ++i) {
+        clsShapes3D& e = c.Slot(c.shapes_.mapLabels, i);
+        if (e.MapLabelOn() && e.MapLabelFlag()) RebuildMapLabel(c, i, pass);
+    }
+    // 7. Icons.
+    for (int16_t i = 0, n = c.iconsCount_; i < n; ++i) {
+        clsShapes3D& e = c.Slot(c.shapes_.icons, i);
+        if (!e.IconFlag()) continue;
+        int16_t t = e.TextureIndex();
+        if (e.HasIconImage())
+            Store(c, tx.main, t,
+                  LoadImage(c, e.IconImage(), 256, d3d8::D3DX_FILTER_BOX, d3d8::D3DX_FILTER_BOX));
+        double x = e.IconX(), y = e.IconY();
+        Quad(e, x - e.IconWidth() / 2, x + e.IconWidth() / 2, y + e.IconHeight() / 2,
+             y - e.IconHeight() / 2, e.IconColorA());
+        e.SetStartIcon(t);
+        e.IconFlag(false);
+    }
+    // 8. Symbols.
+    for (int16_t i = 0, n = c.symbolsCount_; i < n; ++i) {
+        clsShapes3D& e = c.Slot(c.shapes_.symbols, i);
+        if (!(e.SymbolOn() && e.SymbolFlag())) continue;
+        if (e.HasSymbolImage())
+            Store(c, tx.symbol, i,
+                  LoadImage(c, e.SymbolImage(), 64, d3d8::D3DX_FILTER_BOX, d3d8::D3DX_FILTER_BOX));
+        double cx = e.QuadD3DX() + sc.originX[0], cy = e.QuadD3DY() + sc.originY[0];
+        Quad(e, cx - e.SymbolWidth() / 2, cx + e.SymbolWidth() / 2, cy + e.SymbolHeight() / 2,
+             cy - e.SymbolHeight() / 2, e.SymbolColorA());
+        e.SetStartSymbol(i);
+        e.SymbolFlag(false);
+    }
+    // 9. Lines: the getters of the course and the end points clear the line's flag.
+    for (int16_t i = 0, n = c.linesCount_; i < n; ++i) {
+        clsShapes3D& e = c.Slot(c.shapes_.lines, i);
+        if (!e.LineFlag()) continue;
+        int16_t k = pass.lineCounter;
+        pass.lineCounter = Vistrel::Add16(pass.lineCounter, 1);
+        if (e.HasLineImage())
+            Store(c, tx.line, k,
+                  LoadImage(c, e.LineImage(), 96, d3d8::D3DX_FILTER_BOX, d3d8::D3DX_FILTER_BOX));
+        // A course of any number of turns, or below 0, is first brought into one turn, so that
+        // it falls in one quadrant of the corner table.
+        double course = Sng(e.LineCourse());
+        course = std::fmod(course, kFullTurn);
+        if (course < 0) course += kFullTurn;
+        float cs = std::isfinite(course) ? Sng(course) : 0.0f;
+        if (cs >= 6.2831855f) cs = 0.0f;
+        float dx = Sng(std::fabs(e.LineWidth() / 2.0 * std::cos(static_cast<double>(cs))));
+        float dy = Sng(std::fabs(e.LineWidth() / 2.0 * std::sin(static_cast<double>(cs))));
+        double ox = sc.originX[0], oy = sc.originY[0];
+        double x1 = e.LineX1() + ox, y1 = e.LineY1() + oy;
+        double x2 = e.LineX2() + ox, y2 = e.LineY2() + oy;
+        // Corner signs (x, y) of vertices 0 and 1; vertices 2 and 3 repeat them at the far end.
+        int sx0, sy0;
+        if (cs < 1.5707964f) {
+            sx0 = 1, sy0 = -1;
+        } else if (cs < 3.1415927f) {
+            sx0 = -1, sy0 = -1;
+        } else if (cs < 4.712389f) {
+            sx0 = -1, sy0 = 1;
+        } else {
+            sx0 = 1, sy0 = 1;
+        }
+        int32_t color = e.LineColorA();
+        e.Vertices(4);
+        e.DefineVertex(0, Sng(x1 + sx0 * dx), Sng(y1 + sy0 * dy), 0.0f, color, 0, 0.0f, 0.0f);
+        e.DefineVertex(1, Sng(x1 - sx0 * dx), Sng(y1 - sy0 * dy), 0.0f, color, 0, 1.0f, 0.0f);
+        e.DefineVertex(2, Sng(x2 + sx0 * dx), Sng(y2 + sy0 * dy), 0.0f, color, 0, 0.0f, 1.0f);
+        e.DefineVertex(3, Sng(x2 - sx0 * dx), Sng(y2 - sy0 * dy), 0.0f, color, 0, 1.0f, 1.0f);
+        e.SetStartLine(k);
+    }
+    // 10, 11. Overlay and glare: uniform colour textures, remade only when their colour changes.
+    if (c.overlaysCount_ > 0) {
+        if (tx.overlay.empty()) Fail(9);
+        MakeColorTexture(c, tx.overlay, 0xFFFFFF, c.backlightOpacity_,
+                         static_cast<int32_t>(tx.overlay.size()) - 1, pass.rect);
+        clsShapes3D& e = c.Slot(c.shapes_.overlays, 0);
+        Quad(e, -32, 32, 32, -32, e.OverlayColorA());
+        e.SetStartOverlay(1);
+    }
+    if (c.glaresCount_ > 0) {
+        if (tx.glare.empty()) Fail(9);
+        MakeColorTexture(c, tx.glare, 0xFFFFFF, c.darkGlareOpacity_,
+                         static_cast<int32_t>(tx.glare.size()) - 1, pass.rect);
+        clsShapes3D& e = c.Slot(c.shapes_.glares, 0);
+        e.Vertices(4);
+        e.DefineQUAD(0, -32.0f, 32.0f, 0.0f, 0x00000000, 0.0f, 0.0f);
+        e.DefineQUAD(1, 32.0f, 32.0f, 0.0f, 0x00404080, 1.0f, 0.0f);
+        e.DefineQUAD(2, -32.0f, -32.0f, 0.0f, 0x00404080, 0.0f, 1.0f);
+        e.DefineQUAD(3, 32.0f, -32.0f, 0.0f, 0x000000FF, 1.0f, 1.0f);
+        e.SetStartGlare(1);
+    }
+
+    // Draw the frame. First a dry run of the passes: when it would draw exactly what the last
+    // frame drew, the last frame stands.
+    st.signature.clear();
+    SigValue(st, c.backColorA_);
+    SigValue(st, c.renderBlank_);
+    SigValue(st, c.scalesCount_);
+    SigValue(st, st.textureEpoch);
+    st.dry = true;
+    try {
+        if (c.renderBlank_ == 0)
+            for (int16_t d = 0; d < c.scalesCount_; ++d) DrawGauge(c, d);
+    } catch (...) {
+        st.dry = false;
+        throw;
+    }
+    st.dry = false;
+    if (st.haveLast && st.signature == st.lastSignature && !dev.PresentedImage().empty()) {
+        ++st.counts.skipped;
+        return;
+    }
+    st.haveLast = false;
+
+    dev.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, static_cast<D3DCOLOR>(c.backColorA_), 1.0f, 0);
+    dev.BeginScene();
+    try {
+        if (c.renderBlank_ == 0)
+            for (int16_t d = 0; d < c.scalesCount_; ++d) DrawGauge(c, d);
+    } catch (...) {
+        // A failing pass closes its scene, so the next render can open one again.
+        try {
+            dev.EndScene();
+        } catch (...) {
+        }
+        throw;
+    }
+    dev.EndScene();
+    dev.Present(nullptr, nullptr, 0, nullptr);
+    st.lastSignature.swap(st.signature);
+    st.haveLast = true;
+    ++st.counts.drawn;
+}
+
+// --- the draw passes -------------------------------------------------------------------------
+
+void VistrelRenderer::SetPictureTexture(UserVistrel& c, int32_t index) {
+    VistrelRenderState& st = State(c);
+    auto& table = st.textures.picture;
+    if (index < 0 || static_cast<size_t>(index) >= table.size()) Fail(9);
+    d3d8::Texture* t = table[static_cast<size_t>(index)].get();
+    if (st.dry) {
+        uint8_t marker = 'P';
+        SigValue(st, marker);
+        SigValue(st, t);
+        return;
+    }
+    Dev(c).SetTexture(0, t);
+}
+
+void VistrelRenderer::UnbindTexture(UserVistrel& c) {
+    VistrelRenderState& st = State(c);
+    if (st.dry) {
+        uint8_t marker = 'U';
+        SigValue(st, marker);
+        return;
+    }
+    Dev(c).SetTexture(0, nullptr);
+}
+
+namespace {
+
+void SigDraw(VistrelRenderState& st, clsShapes3D& e, uint8_t kind) {
+    SigValue(st, kind);
+    SigValue(st, st.world);
+    SigValue(st, st.projection);
+    int16_t quads = e.TicCnt();
+    SigValue(st, quads);
+    const auto& v = e.VertexList();
+    Sig(st, v.data(), v.size() * sizeof(ShapeVertex));
+}
+
+}  // namespace
+
+void VistrelRenderer::DrawShape(UserVistrel& c, clsShapes3D& e) {
+    VistrelRenderState& st = State(c);
+    if (st.dry) {
+        if (e.VertexList().size() < 4) Fail(9);
+        SigDraw(st, e, 'S');
+        return;
+    }
+    e.DrawShape(Dev(c), d3d8::D3DPT_TRIANGLESTRIP, 2);
+}
+
+void VistrelRenderer::DrawShapes(UserVistrel& c, clsShapes3D& e) {
+    VistrelRenderState& st = State(c);
+    if (st.dry) {
+        SigDraw(st, e, 'M');
+        return;
+    }
+    e.DrawShapes(Dev(c), d3d8::D3DPT_TRIANGLESTRIP, 0, 2);
+}
+
+void VistrelRenderer::DrawTextured(UserVistrel& c, clsShapes3D& e, const TextureTable& table,
+                                   bool single) {
+    VistrelRenderState& st = State(c);
+    if (!st.dry) {
+        if (single)
+            e.DrawSingleTexturedShapes(Dev(c), table, d3d8::D3DPT_TRIANGLESTRIP, 0);
+        else
+            e.DrawTexturedShapes(Dev(c), table, d3d8::D3DPT_TRIANGLESTRIP, 0);
+        return;
+    }
+    // The same checks as the draw, so that the dry run fails where the draw would.
+    int32_t first = e.TextureIndex();
+    int32_t count = single ? (e.TicCnt() > 0 ? 1 : 0) : e.TicCnt();
+    if (single && (first < 0 || static_cast<size_t>(first) >= table.size())) Fail(9);
+    SigDraw(st, e, single ? 'T' : 'Q');
+    for (int32_t q = 0; q < count; ++q) {
+        int32_t slot = first + q;
+        if (slot < 0 || static_cast<size_t>(slot) >= table.size()) Fail(9);
+        if (!single && 4 * q >= static_cast<int32_t>(e.VertexList().size())) Fail(9);
+        SigValue(st, table[static_cast<size_t>(slot)].get());
+    }
+}
+
+void VistrelRenderer::SetProjection(UserVistrel& c, float zn, float zf) {
+    VistrelRenderState& st = State(c);
+    st.projection = d3d8::MatrixPerspectiveFovLH(
+        Sng(static_cast<double>(c.gaugeFieldOfView_) * Vistrel::kDegToRad), 1.0f, zn, zf);
+    if (!st.dry) Dev(c).SetTransform(d3d8::D3DTS_PROJECTION, st.projection);
+}
+
+void VistrelRenderer::Place(UserVistrel& c, int16_t normal, double angle, double ortho, size_t s) {
+    auto& sc = c.scales_;
+    float rx = 0.0f, ry = 0.0f;
+    if (normal == 1) {
+        rx = kMinusQuarter;
+    } else if (normal == 2) {
+        ry = kMinusQuarter;
+    } else if (normal == 3) {
+        rx = Sng(ortho);
+        ry = kMinusQuarter;
+    }
+    float size = sc.relSize[s];
+    Transform3D(c, rx, ry, Sng(angle), size, Sng(sc.originX[s]), Sng(sc.originY[s]), 0.0f,
+                Sng(static_cast<double>(size) * sc.originX[s]),
+                Sng(static_cast<double>(size) * sc.originY[s]), 0.0f);
+}
+
+void VistrelRenderer::DrawGauge(UserVistrel& c, int16_t drawId) {
+    VistrelRenderState& st = State(c);
+    if (!st.device) Fail(91);
+    VistrelTextures& tx = st.textures;
+    auto& sc = c.scales_;
+    auto identity = [&] { Transform3D(c, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0); };
+    auto scaleTest = [&](size_t s) { return sc.drawOrder[s] == drawId && sc.on[s]; };
+    bool last = drawId == c.scalesCount_ - 1;
+    identity();
+
+    // 1. Back picture.
+    if (drawId == 0 && c.hasBackImage_ != 0) {
+        Transform3D(c, 0, 0, Sng(c.backPicValue_), 1, 0, 0, 0, 0, 0, 0);
+        SetPictureTexture(c, 0);
+        DrawShape(c, *c.gaugeShape_);
+    }
+    // 2. Annulars.
+    for (int16_t i = 0, n = c.annularsCount_; i < n; ++i) {
+        clsShapes3D& e = c.Slot(c.shapes_.annulars, i);
+        c.scaleID_ = e.AnnularScaleID();
+        size_t s = c.ScaleIndex();
+        if (!e.AnnularOn() || !scaleTest(s)) continue;
+        bool clip = sc.clipAnnular[s];
+        if (clip) SetProjection(c, sc.clipMin[s], sc.clipMax[s]);
+        Place(c, e.AnnularNormal(), e.AnnularVar(), e.AnnularOrthoVar(), s);
+        if (e.AnnularInnerRadius() > 0.5) {
+            DrawTextured(c, e, tx.main, true);
+        } else {
+            UnbindTexture(c);
+            DrawShapes(c, e);
+        }
+        if (clip) SetProjection(c, 0.1f, 500.0f);
+    }
+    // 3, 4. Tic labels, then tic rings.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int16_t t = 0, n = c.ticsCount_; t < n; ++t) {
+            clsShapes3D& ring = c.Slot(c.shapes_.tics, t);
+            c.scaleID_ = ring.TicScaleID();
+            size_t s = c.ScaleIndex();
+            if (!ring.TicON() || !scaleTest(s)) continue;
+            bool clip = sc.clipTic[s];
+            if (clip) SetProjection(c, sc.clipMin[s], sc.clipMax[s]);
+            Place(c, ring.TicNormal(), ring.TicVar(), ring.TicOrthoVar(), s);
+            if (pass == 0) {
+                if (ring.TicLabel()) DrawTextured(c, c.Slot(c.shapes_.labels, t), tx.main, false);
+            } else {
+                DrawTextured(c, ring, tx.tic, true);
+            }
+            if (clip) SetProjection(c, 0.1f, 500.0f);
+        }
+    }
+    // 5. Captions.
+    if (c.captionDrawOrder_ == drawId) {
+        identity();
+        for (int16_t i = 0, n = c.captionsCount_; i < n; ++i) {
+            clsShapes3D& e = c.Slot(c.shapes_.captions, i);
+            if (e.CaptionOn()) DrawTextured(c, e, tx.main, false);
+        }
+    }
+    // 6. Icons, each turned about its centre.
+    if (c.iconDrawOrder_ == drawId) {
+        for (int16_t i = 0, n = c.iconsCount_; i < n; ++i) {
+            clsShapes3D& e = c.Slot(c.shapes_.icons, i);
+            if (!e.IconOn()) continue;
+            Transform3D(c, 0, 0, e.IconValue(), 1, 0, 0, 0, Sng(e.IconX()), Sng(e.IconY()), 0);
+            DrawTextured(c, e, tx.main, false);
+        }
+    }
+    // 7. Mask.
+    if (c.maskDrawOrder_ == drawId && c.hasMaskImage_ != 0) {
+        Transform3D(c, 0, 0, Sng(c.maskpicValue_), 1, 0, 0, 0, 0, 0, 0);
+        SetPictureTexture(c, 1);
+        DrawShape(c, *c.maskShape_);
+    }
+    // 8, 9. Backlight overlay and dark glare, in the last pass. A layer whose texture is wholly
+    // transparent changes no pixel and is not drawn.
+    auto clearLayer = [&](clsShapes3D& e, const TextureTable& table) {
+        int32_t t = e.TextureIndex();
+        if (t < 0 || static_cast<size_t>(t) >= table.size() || !table[static_cast<size_t>(t)])
+            return false;
+        const d3d8::Texture& tex = *table[static_cast<size_t>(t)];
+        for (const auto& [argb, cached] : st.colorTextures)
+            if (cached.get() == &tex) return (argb >> 24) == 0;
+        return false;
+    };
+    if (last && c.overlaysCount_ > 0) {
+        clsShapes3D& e = c.Slot(c.shapes_.overlays, 0);
+        if (e.OverlayOn() && !clearLayer(e, tx.overlay)) {
+            identity();
+            DrawTextured(c, e, tx.overlay, false);
+        }
+    }
+    if (last && c.glaresCount_ > 0) {
+        clsShapes3D& e = c.Slot(c.shapes_.glares, 0);
+        if (e.GlareOn() && !clearLayer(e, tx.glare)) {
+            identity();
+            DrawTextured(c, e, tx.glare, false);
+        }
+    }
+    // 10. Frame.
+    if (last && c.hasFrameImage_ != 0) {
+        identity();
+        SetPictureTexture(c, 2);
+        DrawShape(c, *c.frameShape_);
+    }
+    // 11. Bugs ride on their tic ring.
+    for (int16_t i = 0, n = c.bugsCount_; i < n; ++i) {
+        clsShapes3D& e = c.Slot(c.shapes_.bugs, i);
+        c.scaleID_ = e.BugScaleID();
+        size_t s = c.ScaleIndex();
+        if (!e.BugOn() || !scaleTest(s)) continue;
+        double ringVar = c.Slot(c.shapes_.tics, e.BugTicID()).TicVar();
+        if (e.BugNormal() == 3)
+            Place(c, 3, e.BugVar(), -(ringVar + e.BugOrthoVar()), s);
+        else
+            Place(c, e.BugNormal(), ringVar + e.BugVar(), 0.0, s);
+        DrawTextured(c, e, tx.main, false);
+    }
+    // 12. Digital readouts.
+    for (int16_t i = 0, n = c.needlesCount_; i < n; ++i) {
+        clsShapes3D& needle = c.Slot(c.shapes_.needles, i);
+        c.scaleID_ = needle.NeedleScaleID();
+        size_t s = c.ScaleIndex();
+        if (!scaleTest(s) || !needle.NeedleDigital()) continue;
+        identity();
+        DrawTextured(c, c.Slot(c.shapes_.digitals, i), tx.main, false);
+    }
+    // 13. Needles.
+    for (int16_t i = 0, n = c.needlesCount_; i < n; ++i) {
+        clsShapes3D& e = c.Slot(c.shapes_.needles, i);
+        c.scaleID_ = e.NeedleScaleID();
+        size_t s = c.ScaleIndex();
+        if (!e.NeedleOn() || !scaleTest(s)) continue;
+        Place(c, e.NeedleNormal(), e.NeedleVar(), e.NeedleOrthoVar(), s);
+        DrawTextured(c, e, tx.main, false);
+    }
+    // 14. Hubs: scaled and moved, never turned.
+    for (int16_t i = 0, n = c.hubsCount_; i < n; ++i) {
+        clsShapes3D& e = c.Slot(c.shapes_.hubs, i);
+        c.scaleID_ = e.HubScaleID();
+        size_t s = c.ScaleIndex();
+        if (!e.HubOn() || !scaleTest(s)) continue;
+        Transform3D(c, 0, 0, 0, sc.relSize[s], Sng(sc.originX[s]), Sng(sc.originY[s]), 0, 0, 0, 0);
+        DrawTextured(c, e, tx.main, false);
+    }
+    // 15-17. The nav-map layer, placed about scale 0's origin, scaled by the current scale.
+    if (c.symbolDrawOrder_ != drawId) return;
+    auto mapScale = [&] { return sc.relSize[c.ScaleIndex()]; };
+    float c0x = Sng(static_cast<double>(sc.relSize[0]) * sc.originX[0]);
+    float c0y = Sng(static_cast<double>(sc.relSize[0]) * sc.originY[0]);
+    for (int16_t i = 0, n = c.mapLabelsCount_; i < n; ++i) {
+        clsShapes3D& e = c.Slot(c.shapes_.mapLabels, i);
+        if (!e.MapLabelOn()) continue;
+        Transform3D(c, 0, 0, 0, mapScale(), Sng(e.MapLabelDX() + sc.originX[0]),
+                    Sng(e.MapLabelDY() + sc.originY[0]), 0, c0x, c0y, 0);
+        DrawTextured(c, e, tx.mapLabel, false);
+    }
+    for (int16_t i = 0, n = c.symbolsCount_; i < n; ++i) {
+        clsShapes3D& e = c.Slot(c.shapes_.symbols, i);
+        if (!e.SymbolOn()) continue;
+        Transform3D(c, 0, 0, 0, mapScale(), Sng(e.SymbolDX() + sc.originX[0]),
+                    Sng(e.SymbolDY() + sc.originY[0]), 0, c0x, c0y, 0);
+        float px = Sng(2.0 * c0x + e.QuadD3DX()), py = Sng(2.0 * c0y + e.QuadD3DY());
+        TransLate3DRaw(c, -px, -py, 0);
+        Transform3DZRaw(c, Sng(-e.SymbolValue()));
+        TransLate3DRaw(c, px, py, 0);
+        DrawTextured(c, e, tx.symbol, false);
+    }
+    for (int16_t i = 0, n = c.linesCount_; i < n; ++i) {
+        clsShapes3D& e = c.Slot(c.shapes_.lines, i);
+        if (!e.LineOn()) continue;
+        Transform3D(c, 0, 0, Sng(e.LineValue()), mapScale(), Sng(e.LineDX() + sc.originX[0]),
+                    Sng(e.LineDY() + sc.originY[0]), 0, c0x, c0y, 0);
+        DrawTextured(c, e, tx.line, false);
+    }
 }

@@ -1,0 +1,154 @@
+#pragma once
+// The drawing half of the gauge control: what each control keeps beside its model to draw with
+// (device, matrices, texture tables, caches), the module-wide font values of the text texture
+// builder, and the steps of the scene build, the render pass and the draw passes. The steps work
+// on the model's own fields, so they live in one friend of UserVistrel.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "gaugelib/UserVistrel.h"
+#include "platform/d3d8/D3DX.h"
+#include "platform/d3d8/Device.h"
+
+namespace VistrelRender {
+
+// The font values of the next text texture, shared by every control of the process (all of
+// them run on the one UI thread).
+extern int16_t CurrentFontResolution;
+extern double CurrentFontScale;
+
+// Uniform-colour textures (overlay and glare) are this many pixels square: every texel is the
+// same, so a small texture draws exactly what a large one would.
+inline constexpr uint32_t kColorTextureSize = 8;
+
+// Where a measured text lands in its texture: the box after alignment and the vertical offset,
+// the texture width (a power-of-two multiple of the height, at least twice it) and the width
+// over the height.
+struct TextBox {
+    d3d8::Rect rect;
+    int32_t textureWidth = 0;
+    float widthRatio = 1.0f;
+};
+// `measured` is the box DT_CALCRECT gave (left 0, top as the caller passed it); `points` the
+// font's point size; `fontResolution` the current font resolution.
+TextBox LayoutTextBox(int32_t size, const d3d8::Rect& measured, const std::string& align,
+                      double points, int16_t fontResolution);
+
+// The image of the control's last drawn frame (empty before the first).
+const d3d8::Image& PresentedImage(UserVistrel& control);
+// Called with every newly presented frame; a render whose picture would not change presents
+// nothing new and does not call it.
+void SetPresentCallback(UserVistrel& control, std::function<void(const d3d8::Image&)> callback);
+// The control's device (nullptr before Initialise).
+d3d8::Device* DeviceOf(UserVistrel& control);
+
+// How many renders drew a frame and how many found nothing changed and kept the last one.
+struct RenderCounts {
+    uint64_t drawn = 0;
+    uint64_t skipped = 0;
+};
+RenderCounts Counts(UserVistrel& control);
+
+}  // namespace VistrelRender
+
+// The eight texture tables of a control.
+struct VistrelTextures {
+    TextureTable main, tic, picture, symbol, line, mapLabel, overlay, glare;
+};
+
+struct VistrelRenderState {
+    std::unique_ptr<d3d8::Device> device;
+    d3d8::DisplayMode displayMode;
+    d3d8::Matrix world{};  // all zero until the first Transform3D
+    d3d8::Matrix view, projection;
+    d3d8::Vector3 cameraEye, cameraUp;
+    VistrelTextures textures;
+
+    // Fonts by (face, points, bold, italic), made on first use.
+    std::map<std::tuple<std::string, float, bool, bool>, std::shared_ptr<d3d8::Font>> fonts;
+    // Uniform-colour textures by ARGB colour.
+    std::map<uint32_t, std::shared_ptr<d3d8::Texture>> colorTextures;
+    // Image textures by (host path, size, filter, format), with the file's stamp.
+    struct ImageEntry {
+        int64_t size = -1, mtimeNs = 0;
+        std::shared_ptr<d3d8::Texture> texture;
+    };
+    std::map<std::tuple<std::string, uint32_t, uint32_t, uint32_t>, ImageEntry> images;
+
+    std::function<void(const d3d8::Image&)> presentCallback;
+
+    // Skipping unchanged frames: a dry run of the draw passes writes what they would draw into
+    // `signature`; a frame whose signature equals the last drawn one is not drawn again.
+    bool dry = false;
+    std::vector<uint8_t> signature, lastSignature;
+    bool haveLast = false;
+    // Goes up whenever a texture slot gets another texture, so a texture made at the address of
+    // a released one still counts as a change.
+    uint64_t textureEpoch = 0;
+    VistrelRender::RenderCounts counts;
+};
+
+struct VistrelRenderer {
+    // The pass-local values of one render.
+    struct Pass {
+        int16_t mapLabelCounter = 0;
+        int16_t lineCounter = 0;
+        float widthRatio = 0.0f;
+        d3d8::Rect rect;
+    };
+
+    static VistrelRenderState& State(UserVistrel& c);
+    static d3d8::Device& Dev(UserVistrel& c);
+
+    // Entry points of the control's methods.
+    static bool Initialise(UserVistrel& c);
+    static void InitScale(UserVistrel& c);
+    static void Render(UserVistrel& c);
+    static void DrawGauge(UserVistrel& c, int16_t drawId);
+    static void Transform3D(UserVistrel& c, float rx, float ry, float rz, float sc, float tx,
+                            float ty, float tz, float cx, float cy, float cz);
+    static void Transform3DZRaw(UserVistrel& c, float ra);
+    static void TransLate3DRaw(UserVistrel& c, float x, float y, float z);
+
+    // Textures.
+    static void Store(UserVistrel& c, TextureTable& table, int32_t index,
+                      std::shared_ptr<d3d8::Texture> texture);
+    static std::shared_ptr<d3d8::Texture> LoadImage(UserVistrel& c, const std::string& path,
+                                                    uint32_t size, uint32_t filter,
+                                                    uint32_t mipFilter,
+                                                    d3d8::D3DFORMAT format = d3d8::D3DFMT_UNKNOWN);
+    static void MakeColorTexture(UserVistrel& c, TextureTable& textures, int32_t color,
+                                 int32_t alpha, int32_t index, d3d8::Rect& rect);
+    static void MakeTextTexture(UserVistrel& c, TextureTable& textures, int32_t size, int32_t index,
+                                const std::string& text, int32_t color, int32_t backColor,
+                                bool fitToText, const std::string& align, d3d8::Rect& rect,
+                                float& widthRatio);
+    static void SelectFont(UserVistrel& c, int16_t font);
+    static std::string FormatTicLabel(UserVistrel& c, std::string& text, int16_t ring);
+
+    // Rebuild steps of the render pass.
+    static void RebuildTicRing(UserVistrel& c, int16_t i, Pass& pass);
+    static void RebuildAnnular(UserVistrel& c, int16_t i);
+    static void RebuildCaption(UserVistrel& c, int16_t i, Pass& pass);
+    static void RebuildReadout(UserVistrel& c, int16_t i, Pass& pass);
+    static void RebuildMapLabel(UserVistrel& c, int16_t i, Pass& pass);
+
+    // Draw helpers: in a dry run they only write the signature.
+    static void SetPictureTexture(UserVistrel& c, int32_t index);
+    static void UnbindTexture(UserVistrel& c);
+    static void DrawShape(UserVistrel& c, clsShapes3D& e);
+    static void DrawShapes(UserVistrel& c, clsShapes3D& e);
+    static void DrawTextured(UserVistrel& c, clsShapes3D& e, const TextureTable& table,
+                             bool single);
+    static void SetProjection(UserVistrel& c, float zn, float zf);
+    static void Place(UserVistrel& c, int16_t normal, double angle, double ortho, size_t s);
+
+    // The nav-map loaders' shared point turn.
+    static void RotatePoint2D(float& x, float& y, float angle);
+};
