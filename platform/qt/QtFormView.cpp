@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QGroupBox>
@@ -206,6 +207,8 @@ class FormWindowController : public QObject {
     std::map<const Menu*, QAction*> actions;
     QEventLoop* modalLoop = nullptr;
     const QEvent* lastKey = nullptr;
+    // When the model raised the window itself: the activation Qt reports for that is its echo.
+    QElapsedTimer ownActivation;
     ulong lastKeyTime = 0;
 
     void Build();
@@ -711,6 +714,7 @@ void FormWindowController::SyncForm(Prop p) {
                 window->show();
                 window->raise();
                 window->activateWindow();
+                ownActivation.start();
             } else {
                 window->hide();
                 if (modalLoop) modalLoop->quit();
@@ -857,7 +861,16 @@ bool FormWindowController::eventFilter(QObject* obj, QEvent* ev) {
             }
             break;
         case QEvent::WindowActivate:
-            if (obj == window) form->UserActivated();
+            if (obj == window) {
+                // Our own show comes back as an activation, possibly after the model has
+                // activated another form since; only the user's switches count.
+                bool echo = ownActivation.isValid() && ownActivation.elapsed() < 1000;
+                ownActivation.invalidate();
+                Form* active = Forms::ActiveForm();
+                // While a modal form is up no other form becomes active.
+                bool blocked = active && active != form && active->Modal() && active->Visible();
+                if (!echo && !blocked) form->UserActivated();
+            }
             break;
         case QEvent::Move:
         case QEvent::Resize:
