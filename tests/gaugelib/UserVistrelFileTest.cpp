@@ -58,7 +58,9 @@ void ExpectSameState(UserVistrel& a, UserVistrel& b) {
         int ea = ErrorOf([&] { va = a.Get(name); });
         int eb = ErrorOf([&] { vbv = b.Get(name); });
         EXPECT_EQ(ea, eb) << name;
-        if (ea == 0 && eb == 0) EXPECT_EQ(va, vbv) << name;
+        if (ea == 0 && eb == 0) {
+            EXPECT_EQ(va, vbv) << name;
+        }
     }
 }
 
