@@ -214,7 +214,7 @@ std::vector<std::string> SplitLines(const std::string& text, bool single) {
 class FreeTypeFont : public Font {
   public:
     FreeTypeFont(Device& device, std::shared_ptr<SizedFace> face)
-        : device_(device), face_(std::move(face)) {}
+        : deviceId_(device.Id()), face_(std::move(face)) {}
 
     void Begin() override {}
     void End() override {}
@@ -255,7 +255,9 @@ class FreeTypeFont : public Font {
             rect.bottom = rect.top + textHeight;
             return textHeight;
         }
-        Surface* target = device_.GetRenderTarget();
+        Device* device = LiveDevice(deviceId_);
+        if (!device) throw Error(D3DERR_INVALIDCALL, "DrawTextW: the font's device is gone");
+        Surface* target = device->GetRenderTarget();
         if (!target)
             throw Error(D3DERR_INVALIDCALL,
                         "DrawTextW: text is drawn into texture surfaces (RenderToSurface) only");
@@ -316,7 +318,7 @@ class FreeTypeFont : public Font {
         }
     }
 
-    Device& device_;
+    uint64_t deviceId_;
     std::shared_ptr<SizedFace> face_;
 };
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/d3d8/RecordingDevice.h"
 
@@ -23,6 +24,16 @@ std::mutex& FactoryMutex() {
 DeviceFactory& Factory() {
     static DeviceFactory f;
     return f;
+}
+
+struct Registry {
+    std::mutex mutex;
+    std::unordered_map<uint64_t, Device*> devices;
+};
+
+Registry& Devices() {
+    static Registry r;
+    return r;
 }
 
 bool KnownPrimitive(uint32_t type) {
@@ -97,6 +108,13 @@ std::unique_ptr<Device> CreateDevice(uint32_t adapter, D3DDEVTYPE type, uintptr_
     return device;
 }
 
+Device* LiveDevice(uint64_t id) {
+    Registry& r = Devices();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto it = r.devices.find(id);
+    return it == r.devices.end() ? nullptr : it->second;
+}
+
 DisplayMode GetAdapterDisplayMode(uint32_t adapter) {
     if (adapter != 0) throw Error(D3DERR_INVALIDCALL, "GetAdapterDisplayMode: only adapter 0");
     return DisplayMode{1920, 1080, 60, D3DFMT_X8R8G8B8};
@@ -156,9 +174,16 @@ BasicDevice::BasicDevice(const PresentParameters& params) : id_(nextDeviceId++),
     }
     world_ = view_ = projection_ = MatrixIdentity();
     viewport_ = Viewport{0, 0, params_.BackBufferWidth, params_.BackBufferHeight, 0.0f, 1.0f};
+    Registry& r = Devices();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.devices[id_] = this;
 }
 
-BasicDevice::~BasicDevice() = default;
+BasicDevice::~BasicDevice() {
+    Registry& r = Devices();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.devices.erase(id_);
+}
 
 void BasicDevice::Fail(HRESULT code, const std::string& what) {
     throw Error(code, what);

@@ -200,6 +200,9 @@ void SetDeviceFactory(DeviceFactory factory);  // empty = back to the default
 // Direct3D 8 CreateDevice: throws D3DERR_INVALIDCALL for a zero or oversized back buffer.
 std::unique_ptr<Device> CreateDevice(uint32_t adapter, D3DDEVTYPE type, uintptr_t focusWindow,
                                      uint32_t behaviorFlags, const PresentParameters& params);
+// The device with this id while it exists, else nullptr (objects that outlive their device, such
+// as fonts, find it through this rather than keep a reference).
+Device* LiveDevice(uint64_t id);
 // Adapter 0's mode: the display format is X8R8G8B8 (the size and rate are nominal).
 DisplayMode GetAdapterDisplayMode(uint32_t adapter);
 // D3D_OK when the format can be made (A8R8G8B8, X8R8G8B8 textures and targets, D16 depth);

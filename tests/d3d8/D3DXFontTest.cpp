@@ -123,14 +123,22 @@ TEST_F(D3DXFontDraw, CentredTextStaysInsideItsBox) {
     EXPECT_EQ(t->PixelAt(0, 0), 0x33FFFFFFu);
 }
 
-TEST_F(D3DXFontDraw, TextNeedsATextureSurface) {
+// Text goes into texture surfaces only, and a font whose device is gone fails cleanly.
+TEST_F(D3DXFontDraw, TextNeedsATextureSurfaceOfALiveDevice) {
     Rect r{0, 0, 10, 10};
-    try {
-        font_->DrawTextW("A", -1, r, DT_CENTER, 0xFFFFFFFF);
-        ADD_FAILURE() << "drew on the back buffer";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.code(), D3DERR_INVALIDCALL);
-    }
+    auto fails = [&](const char* what) {
+        try {
+            font_->DrawTextW("A", -1, r, DT_CENTER, 0xFFFFFFFF);
+            ADD_FAILURE() << what;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), D3DERR_INVALIDCALL) << what;
+        }
+    };
+    fails("drew on the back buffer");
+    device_.reset();
+    fails("drew through a destroyed device");
+    // Measuring needs no device.
+    EXPECT_GT(font_->DrawTextW("A", -1, r, DT_CALCRECT, 0), 0);
 }
 
 }  // namespace
