@@ -97,3 +97,68 @@ TEST(FlightDataFrame, EngineBlockLayout) {
 }
 
 }  // namespace
+
+// Whole frames: a snapshot of offset values in, the exact frame text out. The expected frames
+// are in fixtures/ beside the snapshots; SKYREND_UPDATE_GOLDEN=1 rewrites them after a change
+// that is meant (check the difference by eye before committing).
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "tools/simserver/Assignment.h"
+
+namespace {
+
+struct GoldenCase {
+    const char* snapshot;
+    bool xplane;
+    char sep;
+    const char* expected;
+};
+
+const GoldenCase kGolden[] = {
+    {"fs_cruise.set", false, '.', "fs_cruise.point.frame"},
+    {"fs_cruise.set", false, ',', "fs_cruise.comma.frame"},
+    {"xplane_cruise.set", true, '.', "xplane_cruise.point.frame"},
+    {"xplane_cruise.set", true, ',', "xplane_cruise.comma.frame"},
+};
+
+class GoldenFrames : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenFrames, MatchTheExpectedText) {
+    const GoldenCase& c = GetParam();
+    win32::NumberFormat::Scope locale(c.sep);
+    std::string why;
+    auto sets =
+        simserver::ParseAssignmentFile(std::string(SKYREND_FIXTURES) + "/" + c.snapshot, &why);
+    ASSERT_TRUE(sets) << why;
+    Decoder d;
+    d.g.EngineCount = 2;  // the X-Plane link takes it at its start
+    for (const auto& a : *sets)
+        for (size_t i = 0; i < a.bytes.size(); ++i)
+            d.space.Put(B(static_cast<int32_t>(a.offset + i), a.bytes[i]));
+    if (c.xplane)
+        d.RunXPlane({13, 45, 30});
+    else
+        d.RunFs();
+    const std::string path = std::string(SKYREND_FIXTURES) + "/" + c.expected;
+    if (const char* update = std::getenv("SKYREND_UPDATE_GOLDEN"); update && *update == '1') {
+        std::ofstream(path, std::ios::binary) << d.g.SimDataFrame;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(d.g.SimDataFrame, expected.str());
+    EXPECT_EQ(d.Frame().size(), static_cast<size_t>(SimDataFrame::TokenCount(2)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, GoldenFrames, ::testing::ValuesIn(kGolden),
+                         [](const auto& info) {
+                             std::string n = info.param.expected;
+                             for (char& ch : n)
+                                 if (ch == '.') ch = '_';
+                             return n;
+                         });
+
+}  // namespace
