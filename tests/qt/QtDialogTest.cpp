@@ -16,14 +16,16 @@ namespace {
 
 // Acts on the modal dialog that is up once the event loop runs.
 void WhenModalUp(std::function<void(QWidget*)> act) {
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [act, attempt] {
-        if (QWidget* w = QApplication::activeModalWidget())
-            act(w);
-        else
-            QTimer::singleShot(5, *attempt);
-    };
-    QTimer::singleShot(0, *attempt);
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) return;
+        poll->stop();
+        poll->deleteLater();
+        act(w);
+    });
+    poll->start();
 }
 
 TEST(QtUiServiceTest, MessageBoxShowsTextTitleIconAndReturnsTheAnswer) {
