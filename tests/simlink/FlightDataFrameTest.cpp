@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include "DecodeTestSupport.h"
+#include "tools/simserver/Assignment.h"
 
 using namespace decodetest;
 
@@ -101,12 +106,6 @@ TEST(FlightDataFrame, EngineBlockLayout) {
 // Whole frames: a snapshot of offset values in, the exact frame text out. The expected frames
 // are in fixtures/ beside the snapshots; SKYREND_UPDATE_GOLDEN=1 rewrites them after a change
 // that is meant (check the difference by eye before committing).
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
-#include "tools/simserver/Assignment.h"
-
 namespace {
 
 struct GoldenCase {
