@@ -47,7 +47,7 @@ void BM_NeedleValueById(benchmark::State& state) {
 BENCHMARK(BM_NeedleValueById)->Unit(benchmark::kMillisecond);
 
 // A 40-section gauge: 8 rings with 12 labels each, 8 needles, 8 captions, 4 scales, 4 annulars,
-// 2 fonts, and the fixed sections.
+// 2 fonts, a hub, and the five fixed sections.
 struct GaugeOnDisk {
     std::filesystem::path root;
     GaugeOnDisk() {
@@ -61,6 +61,7 @@ struct GaugeOnDisk {
         for (int i = 0; i < 4; ++i) c.AddScale(vb::Variant(int16_t{1}));
         for (int i = 0; i < 2; ++i) c.AddFont(vb::Variant(int16_t{1}));
         for (int i = 0; i < 4; ++i) c.AddAnnular(vb::Variant(int16_t{1}));
+        c.AddHub(vb::Variant(int16_t{1}));
         for (int i = 0; i < 8; ++i) {
             c.AddTic(vb::Variant(int16_t{1}));
             c.TicLabelRepeat(1);
