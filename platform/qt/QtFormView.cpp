@@ -927,8 +927,22 @@ bool FormWindowController::eventFilter(QObject* obj, QEvent* ev) {
             if (text.size() == 1) {
                 std::string ch = S(text);
                 int16_t ascii = static_cast<unsigned char>(ch.empty() ? 0 : ch[0]);
-                if (ascii != 0 && f->UserKeyPress(ascii) == 0) return true;
-                if (!self || !form) return true;
+                if (ascii != 0) {
+                    int16_t kept = f->UserKeyPress(ascii);
+                    if (!self || !form) return true;
+                    if (kept == 0) return true;
+                    if (kept != ascii) {
+                        // The handler changed the character: type the new one instead.
+                        auto* edit = qobject_cast<QLineEdit*>(obj);
+                        auto it = controlOf.find(obj);
+                        if (edit && it != controlOf.end() &&
+                            it->second->Kind() == ControlKind::TextBox) {
+                            edit->insert(Q(std::string(1, static_cast<char>(kept))));
+                            static_cast<TextBox*>(it->second)->UserSetText(S(edit->text()));
+                            return true;
+                        }
+                    }
+                }
             }
             return false;
         }

@@ -156,10 +156,18 @@ TEST_F(QtViewTest, WidgetActionsReachTheModelOnce) {
     EXPECT_EQ(f.cboDir.Text(), "B737");
 
     QLineEdit* port = Widget<QLineEdit>(f, f.txtPort);
-    port->setFocus();
+    f.txtPort.SetFocus();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7");
     QApplication::sendEvent(port, &press);
     EXPECT_EQ(f.txtPort.Text(), "7");
+    // A KeyPress handler that swallows a key, and one that changes it.
+    f.txtPort.KeyPress = [](int16_t& k) { k = k == 'x' ? 0 : (k == 'a' ? 'A' : k); };
+    QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QApplication::sendEvent(port, &x);
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(port, &a);
+    EXPECT_EQ(f.txtPort.Text(), "7A");
+    EXPECT_EQ(port->text(), "7A");
 
     QAction* noBorder = dynamic_cast<qtviews::QtFormView*>(f.View())->ActionOf(f.mnuNoBorder);
     ASSERT_NE(noBorder, nullptr);
@@ -175,7 +183,7 @@ TEST_F(QtViewTest, WidgetActionsReachTheModelOnce) {
                                                    {"opt1", 1},
                                                    {"cmdExit", 1},
                                                    {"cboDir", 1},
-                                                   {"txtPort", 1},
+                                                   {"txtPort", 2},
                                                    {"mnuNoBorder", 2}}));
 }
 
