@@ -195,7 +195,7 @@ ScriptedFlight::State ScriptedFlight::At(double seconds) {
     s.com1 = t < 700 ? 122.80 : 121.90;
     s.com1Standby = t < 700 ? 121.90 : 122.80;
     s.com2 = 118.25;
-    s.nav1 = 110.50;
+    s.nav1 = t < 1000 ? 110.50 : 109.30;  // the approach tunes the localizer
     s.nav2 = 117.05;
     s.adf1Khz = 345.5;
     s.transponder = t < 400 ? 7000 : 1200;
@@ -282,11 +282,11 @@ void ScriptedFlight::WriteCommon(const State& s, OffsetSpace& o) const {
     PutFrequency(o, 0x3118, s.com2);
     PutFrequency(o, 0x311A, s.com1Standby);
     PutFrequency(o, 0x311C, 119.70);
-    PutFrequency(o, 0x311E, 109.30);
+    PutFrequency(o, 0x311E, s.nav1 < 110 ? 110.50 : 109.30);
     PutFrequency(o, 0x3120, 111.85);
-    o.SetString(0x3000, "KLO", 6);
+    o.SetString(0x3000, s.nav1 < 110 ? "I ZH" : "KLO", 6);
     o.SetString(0x301F, "ZUE", 6);
-    o.SetString(0x303E, "ZH", 6);
+    o.SetString(0x303E, s.loopSeconds < 700 ? "ZH" : "GLA", 6);
 
     // State and attitude.
     o.SetU16(0x0366, s.onGround);
