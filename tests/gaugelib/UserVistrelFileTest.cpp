@@ -291,3 +291,22 @@ TEST_F(GaugeFileTest, SectionWritesKeepPendingRedrawsAndCurves) {
     EXPECT_EQ(ErrorOf([&] { c.WriteIniSection("Tics", dir.File("nofolder/x/y.ini")); }), 75);
     EXPECT_EQ(c.AnnularID(), 0);
 }
+
+TEST_F(GaugeFileTest, TextsComeBackAsTheyWereSaved) {
+    UserVistrel a;
+    Prepare(a);
+    a.ReadIniFile("Asi2");
+    const std::string texts[] = {std::string(300, 'x'), "1,5 kt", "05", "2E1", "&H10"};
+    a.CaptionID(0);
+    a.TicID(0);
+    for (const std::string& text : texts) {
+        a.Caption(text);
+        a.LabelValue(vb::Variant(0), text);
+        ASSERT_TRUE(a.WriteIniFile("Asi2", false));
+        UserVistrel b;
+        Prepare(b);
+        b.ReadIniFile("Asi2");
+        EXPECT_EQ(b.Caption(), text);
+        EXPECT_EQ(b.LabelValue(vb::Variant(0)), text);
+    }
+}
