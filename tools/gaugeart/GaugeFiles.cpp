@@ -356,10 +356,10 @@ GaugeFile airspeed() {
     writeBug(ini, 0, {L::kAsiBugWidth, L::kAsiBugBase, L::kAsiBugLength, 3});
     writeCaption(ini, 0, {"AIRSPEED", 0, 7.4, 1});
     writeCaption(ini, 1, {"KNOTS", 0, 5.4, 1});
-    writeCaption(ini, 2, {"0", 2.6, -10.2, 2});
-    writeCaption(ini, 3, {"TAS", -2.6, -10.2, 1});
-    writeCaption(ini, 4, {"0", 1.4, -13.2, 2});
-    writeCaption(ini, 5, {"M", -2.2, -13.2, 1});
+    writeCaption(ini, 2, {"0", 2.6, -7.9, 2});
+    writeCaption(ini, 3, {"TAS", -2.4, -7.9, 1});
+    writeCaption(ini, 4, {"0", 2.6, -10.3, 2});
+    writeCaption(ini, 5, {"M", -2.4, -10.3, 1});
     writeFont(ini, 0, 13, true);
     writeFont(ini, 1, 7, false);
     writeFont(ini, 2, 9, true);
@@ -367,7 +367,7 @@ GaugeFile airspeed() {
     writeHub(ini, 0, L::kAsiHubSide);
     Needle n;
     n.digital = true;
-    n.digitalY = -6.4;
+    n.digitalY = -5.3;
     n.length = L::kAsiNeedleLength;
     n.width = L::kAsiNeedleWidth;
     n.base = L::kAsiNeedleBase;
@@ -448,21 +448,24 @@ GaugeFile attitude() {
     sky.labelRadius = L::kHoriDrumRadius;
     sky.colour = bgr(38, 112, 196);
     sky.start = 0;
-    sky.stop = 180;
+    // Sky and ground tics are centred 2 degrees off the horizon, so that neither band
+    // reaches across it.
+    sky.stop = 176;
     sky.delta = 4;
-    sky.floatOffsetDeg = 270;
+    sky.floatOffsetDeg = 272;
     sky.inner = 0;
     sky.outer = 64;
-    sky.width = 1.65;
+    sky.width = 1.42;
     writeTic(ini, 0, sky);
     Tic ground = sky;
     ground.colour = bgr(122, 80, 38);
-    ground.floatOffsetDeg = 90;
+    ground.floatOffsetDeg = 92;
     writeTic(ini, 1, ground);
     Tic horizon = sky;
     horizon.colour = kWhite;
     horizon.stop = 0;
     horizon.delta = 10;
+    horizon.floatOffsetDeg = 270;
     horizon.width = 0.32;
     writeTic(ini, 2, horizon);
     Tic tens = horizon;

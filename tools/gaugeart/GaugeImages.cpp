@@ -292,7 +292,7 @@ Canvas dirMask() {
             return rgb(0, 0, 0, int(150 * smooth(r - 0.5, r, std::hypot(x, y))));
         });
     // Lubber line reaching over the card edge.
-    c.polygon({{-0.3, r + 1.7}, {0.3, r + 1.7}, {0.3, r - 2.4}, {-0.3, r - 2.4}}, kAmber);
+    c.polygon({{-0.3, r + 1.7}, {0.3, r + 1.7}, {0.3, r - 2.4}, {-0.3, r - 2.4}}, kWhite);
     for (int deg : {45, 135, 225, 315}) {
         c.polygon({polar(deg, r + 0.2), polar(deg - 2.6, r + 1.5), polar(deg + 2.6, r + 1.5)},
                   kWhite);
