@@ -466,3 +466,34 @@ TEST(UserVistrelNavMap, ListsAndTheWholeLayerMove) {
     EXPECT_EQ(c.SymbolFromLib(vor).ToString(), "vor2.png");  // the last match wins
     EXPECT_EQ(c.SymbolFromLib(vor2).ToString(), "");
 }
+
+TEST(UserVistrelAdders, StartingValuesOfEveryKind) {
+    UserVistrel c;
+    c.Scales(1);
+    c.QuadSize(2);
+    for (const char* adder : {"AddBug", "AddIcon", "AddHub", "AddAnnular", "AddFont"}) {
+        std::vector<vb::Variant> one{vb::Variant(int16_t{1})};
+        c.Invoke(adder, InvokeKind::Call, one);
+    }
+    struct Case {
+        const char* member;
+        vb::Variant expected;
+    } cases[] = {
+        {"BugColor", vb::Variant(int32_t{0x0080FF})},
+        {"BugBase", vb::Variant(14.5)},
+        {"BugOn", vb::Variant(true)},
+        {"IconOpacity", vb::Variant(int32_t{255})},
+        {"IconColorA", vb::Variant(static_cast<int32_t>(0xFFFFFFFF))},
+        {"IconHeight", vb::Variant(10.0)},
+        {"HubRadius", vb::Variant(4.3)},
+        {"HubColorA", vb::Variant(static_cast<int32_t>(0xFFFFFFFF))},
+        {"AnnularOuterRadius", vb::Variant(18.0)},
+        {"AnnularStopValue", vb::Variant(100.0)},
+        {"Fontname", vb::Variant("Verdana")},
+        {"FontSize", vb::Variant(16.0f)},
+        {"FontResolution", vb::Variant(int16_t{64})},
+        {"Fonts", vb::Variant(int16_t{1})},
+        {"FontID", vb::Variant(int16_t{0})},
+    };
+    for (const Case& k : cases) EXPECT_EQ(c.Get(k.member), k.expected) << k.member;
+}
