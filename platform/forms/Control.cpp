@@ -8,7 +8,10 @@ namespace forms {
 
 Control::Control(Container* parent, std::string name, int16_t index)
     : parent_(parent), name_(std::move(name)), index_(index) {
-    if (parent_) parent_->AddChild(this);
+    if (!parent_) return;
+    // A new control goes to the end of the tab order.
+    if (Form* f = ParentForm()) tabIndex_ = static_cast<int16_t>(f->AllControls().size());
+    parent_->AddChild(this);
 }
 
 Control::~Control() {
@@ -68,6 +71,22 @@ void Control::SetFont(const FontSpec& f) {
     if (f == font_) return;
     font_ = f;
     Notify(Prop::Font);
+}
+
+void Control::SetTabIndex(int16_t v) {
+    Form* f = ParentForm();
+    if (!f) {
+        tabIndex_ = v;
+        return;
+    }
+    std::vector<Control*> order = f->AllControls();
+    std::stable_sort(order.begin(), order.end(),
+                     [](Control* a, Control* b) { return a->tabIndex_ < b->tabIndex_; });
+    order.erase(std::remove(order.begin(), order.end(), this), order.end());
+    size_t at = v < 0 ? 0 : std::min(static_cast<size_t>(v), order.size());
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), this);
+    for (size_t i = 0; i < order.size(); ++i) order[i]->tabIndex_ = static_cast<int16_t>(i);
+    Notify(Prop::TabOrder);
 }
 
 void Control::SetFocus() {

@@ -56,6 +56,7 @@ enum class Prop {
     Checked,
     WindowState,
     Style,
+    TabOrder,
 };
 
 enum class ControlKind {
@@ -136,8 +137,10 @@ class Control {
     void SetForeColor(int32_t c);
     const FontSpec& Font() const { return font_; }
     void SetFont(const FontSpec& f);
+    // The place in the form's tab order. Setting it moves the control there and renumbers the
+    // others, as Basic does, so the numbers stay 0 .. n-1 without gaps or doubles.
     int16_t TabIndex() const { return tabIndex_; }
-    void SetTabIndex(int16_t v) { tabIndex_ = v; }
+    void SetTabIndex(int16_t v);
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool v) { tabStop_ = v; }
 

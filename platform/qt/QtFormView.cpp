@@ -26,6 +26,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/forms/Controls.h"
@@ -220,6 +221,7 @@ class FormWindowController : public QObject {
     void SyncForm(Prop p);
     void SyncChildrenVisibility(TabStrip& t);
     void LayoutStatusBars();
+    void SyncTabOrder();
     bool ShouldShow(const Control& c) const;
     void BuildMenus(const Menu* excluded = nullptr);
     void AddMenuItems(QMenu* into, const MenuHolder& holder, const Menu* excluded);
@@ -268,6 +270,7 @@ void FormWindowController::Detach() {
 void FormWindowController::Build() {
     for (Control* c : form->AllControls()) MakeWidget(*c);
     BuildMenus();
+    SyncTabOrder();
     for (Prop p : {Prop::Caption, Prop::Colors, Prop::Picture, Prop::Style, Prop::Enabled,
                    Prop::Geometry, Prop::WindowState, Prop::Visible})
         SyncForm(p);
@@ -453,6 +456,19 @@ void FormWindowController::DropWidget(Control& c) {
     w->deleteLater();
 }
 
+void FormWindowController::SyncTabOrder() {
+    std::vector<Control*> order = form->AllControls();
+    std::stable_sort(order.begin(), order.end(),
+                     [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
+    QWidget* previous = nullptr;
+    for (Control* c : order) {
+        auto it = widgets.find(c);
+        if (it == widgets.end() || it->second->focusPolicy() == Qt::NoFocus) continue;
+        if (previous) QWidget::setTabOrder(previous, it->second);
+        previous = it->second;
+    }
+}
+
 bool FormWindowController::ShouldShow(const Control& c) const {
     if (!c.Visible()) return false;
     if (auto* t = dynamic_cast<const TabStrip*>(c.Parent())) return t->ShowsChild(c);
@@ -513,6 +529,9 @@ void FormWindowController::SyncCommon(Control& c, Prop p) {
             break;
         case Prop::Focus:
             if (!w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
+            break;
+        case Prop::TabOrder:
+            SyncTabOrder();
             break;
         default:
             SyncContent(c);

@@ -251,6 +251,27 @@ TEST_F(FormsTest, EnterAndEscapePressDefaultAndCancelButtons) {
     EXPECT_EQ(f.pressed, "ok cancel ");
 }
 
+TEST_F(FormsTest, TabIndexRenumbersTheOthers) {
+    struct frmTabs : Form {
+        TextBox a{this, "a"}, b{this, "b"}, c{this, "c"}, d{this, "d"};
+        frmTabs() : Form("frmTabs") {}
+    } f;
+    auto order = [&] {
+        std::string s;
+        for (Control* x : {static_cast<Control*>(&f.a), static_cast<Control*>(&f.b),
+                           static_cast<Control*>(&f.c), static_cast<Control*>(&f.d)})
+            s += std::to_string(x->TabIndex());
+        return s;
+    };
+    EXPECT_EQ(order(), "0123");  // creation order
+    // Numbering controls one after the other from 0 gives exactly that order.
+    f.d.SetTabIndex(0);
+    f.b.SetTabIndex(1);
+    EXPECT_EQ(order(), "2130");
+    f.a.SetTabIndex(99);  // past the end: last
+    EXPECT_EQ(order(), "3120");
+}
+
 TEST_F(FormsTest, FocusMovesWithLostFocusBeforeGotFocus) {
     struct frmFocus : Form {
         TextBox a{this, "a"}, b{this, "b"};
