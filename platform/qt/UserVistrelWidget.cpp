@@ -1,11 +1,14 @@
-#include "platform/qt/UserVistrelWidget.h"
-
-#include <QMouseEvent>
-#include <QPainter>
-
+// The gauge library's headers come before any Qt header: they use "slots" as a name, which Qt
+// defines as a keyword macro.
 #include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
 #include "platform/vb/Text1252.h"
+
+// Qt from here on.
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/qt/UserVistrelWidget.h"
 
 namespace {
 

@@ -1,0 +1,107 @@
+// The gauge widget: it shows what the control presents and turns the mouse into the control's
+// Click, DblClick and MouseDown events.
+
+// The gauge library's headers first: Qt defines "slots" as a keyword macro.
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "platform/vb/Conversions.h"
+
+// Qt from here on.
+#include <QApplication>
+#include <QMouseEvent>
+
+#include "platform/qt/UserVistrelWidget.h"
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_render_widget";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+struct Event {
+    int32_t id;
+    std::vector<vb::Variant> args;
+};
+
+class GaugeWidget : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        App();
+        rendertest::ResetModuleValues();
+        c.SetEventSink([this](int32_t id, std::vector<vb::Variant>& args) {
+            events.push_back({id, args});
+        });
+        widget = std::make_unique<UserVistrelWidget>(c);
+    }
+    void Send(QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPointF at) {
+        QMouseEvent e(type, at, widget->mapToGlobal(at), button, button, mods);
+        QApplication::sendEvent(widget.get(), &e);
+    }
+    rendertest::RecordingDevices devices;
+    UserVistrel c;
+    std::vector<Event> events;
+    std::unique_ptr<UserVistrelWidget> widget;
+};
+
+struct PressCase {
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers mods;
+    int16_t code, shift;
+};
+
+TEST_F(GaugeWidget, MouseDownCarriesButtonShiftAndTwips) {
+    widget->resize(100, 100);
+    const PressCase cases[] = {
+        {Qt::LeftButton, Qt::NoModifier, 1, 0},
+        {Qt::RightButton, Qt::ShiftModifier, 2, 1},
+        {Qt::MiddleButton, Qt::ControlModifier | Qt::AltModifier, 4, 6},
+    };
+    for (const auto& k : cases) {
+        events.clear();
+        Send(QEvent::MouseButtonPress, k.button, k.mods, QPointF(10, 20));
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].id, 3);
+        EXPECT_EQ(vb::CInt(events[0].args[0]), k.code);
+        EXPECT_EQ(vb::CInt(events[0].args[1]), k.shift);
+        EXPECT_FLOAT_EQ(vb::CSng(events[0].args[2]), 150.0f);
+        EXPECT_FLOAT_EQ(vb::CSng(events[0].args[3]), 300.0f);
+        Send(QEvent::MouseButtonRelease, k.button, k.mods, QPointF(10, 20));
+    }
+}
+
+TEST_F(GaugeWidget, ClickAndDoubleClick) {
+    widget->resize(100, 100);
+    Send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::NoModifier, QPointF(5, 5));
+    Send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoModifier, QPointF(5, 5));
+    Send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::NoModifier, QPointF(5, 5));
+    Send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoModifier, QPointF(5, 5));
+    std::vector<int32_t> ids;
+    for (const auto& e : events) ids.push_back(e.id);
+    EXPECT_EQ(ids, (std::vector<int32_t>{3, 1, 2}));
+    // A right press and release is no click.
+    events.clear();
+    Send(QEvent::MouseButtonPress, Qt::RightButton, Qt::NoModifier, QPointF(5, 5));
+    Send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoModifier, QPointF(5, 5));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].id, 3);
+}
+
+TEST_F(GaugeWidget, ShowsEachPresentedFrameOverItsPictureArea) {
+    rendertest::SetUpGauge(c, "Speed1", 64);
+    EXPECT_TRUE(widget->Shown().isNull());
+    c.Render();
+    ASSERT_FALSE(widget->Shown().isNull());
+    EXPECT_EQ(widget->Shown().width(), 64);
+    widget->resize(200, 100);
+    c.AspectRatio(0.5f);
+    // An aspect below 1 makes the picture taller than the widget.
+    EXPECT_EQ(widget->PictureRect(), QRect(0, 0, 200, 200));
+}
+
+}  // namespace
