@@ -14,6 +14,7 @@
 #include "platform/forms/Menu.h"
 #include "platform/forms/OptionButton.h"
 #include "platform/forms/PictureBox.h"
+#include "platform/forms/Screen.h"
 #include "platform/forms/Shape.h"
 #include "platform/forms/Slider.h"
 #include "platform/forms/StatusBar.h"

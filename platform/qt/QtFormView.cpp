@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
@@ -1088,6 +1090,23 @@ void QtFormView::RunModal() {
 
 void InstallQtViews() {
     Forms::SetViewFactory([](Form& form) { return std::make_unique<QtFormView>(form); });
+    Screen::Hooks hooks;
+    hooks.width = [] {
+        QScreen* s = QGuiApplication::primaryScreen();
+        return s ? s->size().width() * 15.0f : 1024 * 15.0f;
+    };
+    hooks.height = [] {
+        QScreen* s = QGuiApplication::primaryScreen();
+        return s ? s->size().height() * 15.0f : 768 * 15.0f;
+    };
+    hooks.pointerChanged = [](int16_t pointer) {
+        while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+        if (pointer == vbHourglass)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else if (pointer != vbDefault)
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    };
+    Screen::SetHooks(std::move(hooks));
 }
 
 void RegisterWidgetFactory(const std::string& typeName, WidgetFactory factory) {

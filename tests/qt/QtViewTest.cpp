@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 
 #include "QtTestApp.h"
@@ -267,6 +269,17 @@ TEST_F(QtViewTest, ControlsOfOtherLibrariesGetTheirRegisteredWidget) {
     QApplication::sendEvent(w, &release);
     EXPECT_EQ(f.downs, 1);
     EXPECT_EQ(f.clicks, 1);
+}
+
+TEST_F(QtViewTest, ScreenReportsTheDesktopAndSetsTheHourglass) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Screen::Width(), screen->size().width() * 15.0f);
+    Screen::SetMousePointer(vbHourglass);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    Screen::SetMousePointer(vbDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(QtViewTest, CloseBoxUnloadsThroughQueryUnloadModeZero) {
