@@ -98,35 +98,35 @@ void frmMainClient::BuildLayout() {
     fraConn.SetBackColor(kBackground);
     place(fraConn, 3840, 1320, 3600, 3000);
     lblHost.SetCaption("Connect to Host");
-    place(lblHost, 120, 300, 1600, 255);
+    place(lblHost, 120, 300, 1900, 255);
     txtHost.SetText(win32::HostName());
-    place(txtHost, 1800, 270, 1680, 315);
+    place(txtHost, 2040, 270, 1440, 315);
     lblIP.SetCaption("Avionel IP address");
-    place(lblIP, 120, 690, 1600, 255);
-    place(txtIP, 1800, 660, 1680, 315);
+    place(lblIP, 120, 690, 1900, 255);
+    place(txtIP, 2040, 660, 1440, 315);
     lblPort.SetCaption("Avionel port");
-    place(lblPort, 120, 1080, 1600, 255);
+    place(lblPort, 120, 1080, 1900, 255);
     txtPort.SetText("0");
-    place(txtPort, 1800, 1050, 1680, 315);
+    place(txtPort, 2040, 1050, 1440, 315);
     lblTalk.SetCaption("Talk to Skyrend (ms)");
-    place(lblTalk, 120, 1470, 1600, 255);
+    place(lblTalk, 120, 1470, 1900, 255);
     txtTalk.SetText("0");
-    place(txtTalk, 1800, 1440, 1680, 315);
+    place(txtTalk, 2040, 1440, 1440, 315);
     Option1.SetToolTipText("Connected!");
     place(Option1, 120, 1860, 300, 255);
     lblFMS.SetCaption("Master machine");
-    place(lblFMS, 120, 2250, 1600, 255);
-    place(txtFMS, 1800, 2220, 1680, 315);
+    place(lblFMS, 120, 2250, 1900, 255);
+    place(txtFMS, 2040, 2220, 1440, 315);
     lblMapFrom.SetCaption("Map updates from");
     lblMapFrom.SetVisible(false);
     txtMapFrom.SetVisible(false);
-    place(txtMapFrom, 1800, 2610, 1680, 315);
+    place(txtMapFrom, 2040, 2610, 1440, 315);
     cmdStop.SetCaption("Stop");
     cmdStop.SetVisible(false);
 
     Frame4.SetCaption("AP");
     Frame4.SetBackColor(kBackground);
-    place(Frame4, 120, 4440, 7320, 2880);
+    place(Frame4, 120, 4440, 7320, 2100);
     forms::CheckBox* boxes[] = {&ApConn, &ApLeft, &ApCnt, &ApRgt,  &AtArm,  &TOGA,
                                 &LNAV,   &VNAV,   &Alt,   &Vorloc, &HdgSel, &Spd,
                                 &AtSpd,  &Vspd,   &N1,    &App,    &Lvlchg};
@@ -164,7 +164,7 @@ void frmMainClient::BuildLayout() {
 
 void frmMainClient::WireEvents() {
     cmdExit.SetCaption("Exit");
-    cmdExit.Move(6240, 7020, 1200, 375);
+    cmdExit.Move(6240, 6720, 1200, 375);
     cmdExit.Click = [this] { cmdExit_Click(); };
     cmdReload.Click = [this] { cmdReload_Click(); };
     cmdPanel.Click = [this] { cmdPanel_Click(); };
