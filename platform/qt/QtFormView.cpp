@@ -212,6 +212,8 @@ class FormWindowController : public QObject {
     const QEvent* lastKey = nullptr;
     // When the model raised the window itself: the activation Qt reports for that is its echo.
     QElapsedTimer ownActivation;
+    // The height the window was given for its menu bar.
+    int menuOffset = 0;
     ulong lastKeyTime = 0;
 
     void Build();
@@ -717,6 +719,7 @@ void FormWindowController::SyncFormGeometry() {
     int menuHeight = window->menuBar()->isVisible() || !form->Items().empty()
                          ? window->menuBar()->sizeHint().height()
                          : 0;
+    menuOffset = menuHeight;
     window->move(Px(form->Left()), Px(form->Top()));
     window->resize(Px(form->ScaleWidth()), Px(form->ScaleHeight()) + menuHeight);
     LayoutStatusBars();
@@ -898,9 +901,9 @@ bool FormWindowController::eventFilter(QObject* obj, QEvent* ev) {
             if (obj == window && window->isVisible()) {
                 float frameW = form->Width() - form->ScaleWidth();
                 float frameH = form->Height() - form->ScaleHeight();
-                int menuHeight = window->menuBar()->isVisible() ? window->menuBar()->height() : 0;
+                // Measured as the window was sized: the menu bar takes what we gave it.
                 QPoint pos = window->pos();
-                QSize size(window->width(), window->height() - menuHeight);
+                QSize size(window->width(), window->height() - menuOffset);
                 // Only what the user changed goes back: the model's own values round to these.
                 if (pos.x() != Px(form->Left()) || pos.y() != Px(form->Top()) ||
                     size.width() != Px(form->ScaleWidth()) ||

@@ -74,6 +74,8 @@ struct frmView : Form {
         };
     }
     void Form_QueryUnload(int16_t&, int16_t mode) override { closeModes.push_back(mode); }
+    void Form_Resize() override { ++resizes; }
+    int resizes = 0;
 };
 
 class QtViewTest : public ::testing::Test {
@@ -111,6 +113,16 @@ TEST_F(QtViewTest, WindowTakesTheFormsCaptionAndTwipGeometry) {
     EXPECT_EQ(view->WidgetOf(f.opt0)->parentWidget(), view->WidgetOf(f.fraAP));
     f.SetCaption("Panel: Generic \xB0");
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Panel: Generic \u00B0"));
+    // The model's own placement does not come back as a move or resize.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.Left(), 600);
+    EXPECT_EQ(f.Height(), 6000);
+    EXPECT_EQ(f.resizes, 0);
+    // The user's does.
+    w->resize(w->width() + 10, w->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.Width(), 7710 + 150);
+    EXPECT_EQ(f.resizes, 1);
     f.Hide();
     EXPECT_FALSE(w->isVisible());
 }
