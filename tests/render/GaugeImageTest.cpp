@@ -1,0 +1,141 @@
+// Whole gauges drawn on the OpenGL ES device: pictures compared with references checked by eye,
+// exact pixels where the geometry is exact, and the gaugeshot tool end to end.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "RenderTestSupport.h"
+
+namespace {
+
+using rendertest::Fixture;
+
+class GaugeImage : public ::testing::Test {
+  protected:
+    void SetUp() override { rendertest::ResetModuleValues(); }
+    void TearDown() override { d3d8::SetDeviceFactory({}); }
+};
+
+TEST_F(GaugeImage, SpeedGaugeLooksLikeItsReference) {
+    RENDERTEST_REQUIRE_GL();
+    UserVistrel c;
+    rendertest::SetUpSpeedGauge(c, 256);
+    c.Render();
+    rendertest::ExpectLooksLike(VistrelRender::PresentedImage(c), Fixture("speed_256.png"));
+}
+
+TEST_F(GaugeImage, SpeedGaugeWithBacklightAndOtherValues) {
+    RENDERTEST_REQUIRE_GL();
+    UserVistrel c;
+    rendertest::SetUpSpeedGauge(c, 192, 0, 200);
+    c.OverlayOn(true);
+    c.BacklightOpacity(90);
+    c.Render();
+    rendertest::ExpectLooksLike(VistrelRender::PresentedImage(c), Fixture("speed_lit_192.png"));
+}
+
+TEST_F(GaugeImage, CompassWithTextLabelsOnAReversedScale) {
+    RENDERTEST_REQUIRE_GL();
+    UserVistrel c;
+    rendertest::SetUpGauge(c, "Compass1", 256);
+    c.NeedleID(0);
+    c.NeedleValue(30);
+    c.Render();
+    rendertest::ExpectLooksLike(VistrelRender::PresentedImage(c), Fixture("compass_256.png"));
+}
+
+TEST_F(GaugeImage, ExactPixelsOfAFlatHub) {
+    RENDERTEST_REQUIRE_GL();
+    UserVistrel c;
+    rendertest::SetUpGauge(c, "Hub1", 256);
+    c.Render();
+    const d3d8::Image& image = VistrelRender::PresentedImage(c);
+    ASSERT_EQ(image.width, 256);
+    // A square of side 10 at the gauge centre, seen from 50 units with a 45 degree field of
+    // view, spans 128 -+ 5 x 2.4142 / 50 x 128 = 97.1 .. 158.9 pixels: yellow (0x00FFFF) on the
+    // dark blue background (0x400000).
+    const d3d8::D3DCOLOR yellow = 0xFFFFFF00u, blue = 0xFF000040u;
+    struct Probe {
+        int x, y;
+        d3d8::D3DCOLOR argb;
+    } probes[] = {{128, 128, yellow}, {98, 98, yellow}, {157, 157, yellow}, {98, 157, yellow},
+                  {96, 128, blue},    {128, 96, blue},  {160, 128, blue},   {128, 160, blue},
+                  {0, 0, blue},       {255, 255, blue}};
+    for (const auto& p : probes) EXPECT_EQ(image.ArgbAt(p.x, p.y), p.argb) << p.x << "," << p.y;
+}
+
+TEST_F(GaugeImage, BacklightOverlayBlendsByItsOpacity) {
+    RENDERTEST_REQUIRE_GL();
+    UserVistrel c;
+    rendertest::SetUpGauge(c, "Hub1", 64);
+    c.Overlays(1);
+    c.OverlayID(0);
+    c.OverlayOn(true);
+    c.OverlayColor(0x0000FF);
+    c.BacklightOpacity(128);
+    c.InitScale();
+    c.Render();
+    // The overlay lies under the hub (hubs come later in a pass): the hub stays yellow, and the
+    // background is red at 128/255 over dark blue.
+    const d3d8::Image& image = VistrelRender::PresentedImage(c);
+    EXPECT_EQ(image.ArgbAt(32, 32), 0xFFFFFF00u);
+    d3d8::D3DCOLOR corner = image.ArgbAt(2, 2);
+    EXPECT_NEAR(int((corner >> 16) & 0xFF), 128, 1);
+    EXPECT_NEAR(int((corner >> 8) & 0xFF), 0, 1);
+    EXPECT_NEAR(int(corner & 0xFF), 32, 1);
+}
+
+// gaugeshot, run as a user runs it.
+class GaugeShot : public ::testing::Test {
+  protected:
+    static std::string Tool() { return std::string(SKYREND_BIN_DIR) + "/gaugeshot"; }
+    static int Run(const std::string& args) {
+        std::string command = "'" + Tool() + "' " + args + " >/dev/null 2>&1";
+        int rc = std::system(command.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    void SetUp() override {
+        if (!std::filesystem::exists(Tool())) GTEST_SKIP() << "gaugeshot is not built";
+        out = (std::filesystem::temp_directory_path() /
+               ("gaugeshot-" + std::to_string(::getpid()) + ".png"))
+                  .string();
+    }
+    void TearDown() override { std::filesystem::remove(out); }
+    std::string out;
+};
+
+TEST_F(GaugeShot, RendersAGaugeFileWithMemberValues) {
+    if (!d3d8::gl::Available()) GTEST_SKIP() << d3d8::gl::UnavailableReason();
+    std::string gauge = rendertest::DataRoot() + "/Cockpits/Test/Speed1.ini";
+    ASSERT_EQ(Run("'" + gauge + "' -o '" + out +
+                  "' --size 200 --set NeedleID=0 --set NeedleValue=120 --set NeedleID=1 "
+                  "--set NeedleValue=45.5"),
+              0);
+    d3d8::Image image = rendertest::ReadPng(out);
+    EXPECT_EQ(image.width, 200);
+    rendertest::ExpectLooksLike(image, Fixture("gaugeshot_speed_200.png"));
+}
+
+TEST_F(GaugeShot, RefusesWhatItCannotDo) {
+    std::string gauge = rendertest::DataRoot() + "/Cockpits/Test/Speed1.ini";
+    struct Case {
+        std::string args;
+        int rc;
+    } cases[] = {
+        {"'" + gauge + "'", 2},                                        // no output
+        {"-o '" + out + "'", 2},                                       // no gauge
+        {"'" + gauge + "' -o '" + out + "' --size 5", 2},              // size out of range
+        {"'" + gauge + "' -o '" + out + "' --set NoSuchMember=1", 2},  // unknown member
+        {"'" + gauge + "' -o '" + out + "' --set NeedleValue", 2},     // no value
+        {"'" + gauge + "x' -o '" + out + "'", 1},                      // no such file
+        {"'" + rendertest::DataRoot() + "/MBmp/Generic/symbol.dat' -o '" + out + "'", 2},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(Run(k.args), k.rc) << k.args;
+        EXPECT_FALSE(std::filesystem::exists(out)) << k.args;
+    }
+}
+
+}  // namespace
