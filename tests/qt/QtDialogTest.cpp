@@ -9,6 +9,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/qt/QtFormView.h"
 #include "platform/qt/QtMessageLoop.h"
+#include "platform/qt/QtRuntime.h"
 #include "platform/qt/QtUiService.h"
 #include "platform/win32/Path.h"
 
@@ -102,6 +103,25 @@ TEST(QtModalTest, ModalShowReturnsWhenTheFormHidesAndActivatesTheCaller) {
     forms::Forms::UnloadAll();
     forms::Forms::SetViewFactory(nullptr);
     QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QtRuntimeTest, InstallsTheQtLoopDialogsAndViewsAndPutsTheDefaultsBack) {
+    TestApp();
+    win32::MessageLoop* before = &win32::Loop();
+    {
+        qtviews::QtRuntime runtime;
+        EXPECT_EQ(&win32::Loop(), &runtime.Loop());
+        EXPECT_EQ(&win32::Ui(), &runtime.Ui());
+        frmModal& f = forms::Forms::Get<frmModal>();
+        f.Show();
+        EXPECT_NE(dynamic_cast<qtviews::QtFormView*>(f.View()), nullptr);
+    }
+    EXPECT_FALSE(forms::Forms::IsLoaded<frmModal>());
+    EXPECT_EQ(&win32::Loop(), before);
 }
 
 }  // namespace
