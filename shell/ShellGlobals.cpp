@@ -35,7 +35,9 @@ void ResetGlobals() {
 std::string PollPrefix() {
     int port = G().ClientPort;
     int digit = (port < 0 ? -port : port) % 10;
-    return "p" + std::to_string(digit);
+    std::string prefix(1, 'p');
+    prefix += static_cast<char>('0' + digit);
+    return prefix;
 }
 
 void AppendPollMessage(const std::string& tokens) {

@@ -226,7 +226,7 @@ void Main() {
     ResetTempDatabase();
 
     modSkyrend::StartValues().Fs2kVersion = 2;
-    g.FieldSeparator = " ";
+    g.FieldSeparator.assign(1, ' ');
     modSkyrend::StartValues().SimVersionCode = 1;
     FillPalette(g.Palette);
     planning::ResetLegs();

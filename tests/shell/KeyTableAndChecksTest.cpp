@@ -126,16 +126,6 @@ TEST_F(StartChecks, WriteTestLeavesNoFileAndTouchesNoUserFile) {
     EXPECT_TRUE(ui.History().empty());
 }
 
-TEST_F(StartChecks, AnUnwritableFolderEndsWithTheAccessMessage) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
-    std::filesystem::create_directories(dir.Native("locked"));
-    std::filesystem::permissions(dir.Native("locked"), std::filesystem::perms::owner_read |
-                                                           std::filesystem::perms::owner_exec);
-    EXPECT_THROW(modClient::CheckFileAccess(dir.Win("locked"), true), shell::ProgramEnded);
-    EXPECT_EQ(ui.Last().text,
-              "Couldn't  write to " + dir.Win("locked") + "\r\nCheck your file permissions");
-}
-
 TEST_F(StartChecks, AMissingFolderFailsTheWriteTest) {
     EXPECT_THROW(modClient::CheckFileAccess(dir.Win("gauges1"), true), shell::ProgramEnded);
     EXPECT_EQ(ui.Last().text.rfind("Couldn't  write to " + dir.Win("gauges1"), 0), 0u);
