@@ -109,8 +109,9 @@ TEST_P(RenderedGaugeTest, PixelShowsWhatTheValuesSay) {
     const fs::path out = fs::temp_directory_path() /
                          ("gaugeart-shot-" + std::to_string(::getpid()) + "-" + p.name + ".png");
     std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(SKYREND_BIN_DIR) +
-                      "/gaugeshot '" + std::string(SKYREND_SOURCE_DIR) + "/data/Cockpits/Generic/" +
-                      p.gauge + ".ini' -o '" + out.string() + "' --size " + std::to_string(kSize);
+                      "/gaugeshot '" + std::string(SKYREND_SOURCE_DIR) +
+                      "/data/Cockpits/Generic/gauges1/" + p.gauge + ".ini' -o '" + out.string() +
+                      "' --size " + std::to_string(kSize);
     for (const std::string& s : p.sets) cmd += " --set " + s;
     const int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;

@@ -46,7 +46,7 @@ bool Flag(UserVistrel& c, const char* member) {
 
 void Load(UserVistrel& c, const std::string& file) {
     c.AvionelPath(kData);
-    c.CockpitPath("Cockpits\\Generic");
+    c.CockpitPath("Cockpits\\Generic\\gauges1");
     c.ReadIniFile(file);
 }
 

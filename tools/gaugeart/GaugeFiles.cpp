@@ -49,6 +49,7 @@ struct Meta {
     int annulars = 0, bugs = 0, captions = 0, fonts = 0, hubs = 0, icons = 0, needles = 0,
         scales = 0, tics = 0;
     double quadSize = 1.6;
+    int top = 0, left = 0;  // place on the sample panel, pixels
 };
 
 void writeMeta(Ini& ini, const Meta& m) {
@@ -74,13 +75,13 @@ void writeMeta(Ini& ini, const Meta& m) {
     ini.key("MaskDrawOrder", 0);
     ini.flag("HasMap", false);
     ini.key("QuadSize", m.quadSize);
-    ini.key("RelativeResolution", 1);
+    ini.key("RelativeResolution", 2);
     ini.key("CameraPositionX", 0);
     ini.key("CameraPositionY", 0);
     ini.key("BlackGaugeEnabled", 0);
     ini.section("Panel");
-    ini.key("Top", 0);
-    ini.key("Left", 0);
+    ini.key("Top", m.top);
+    ini.key("Left", m.left);
     ini.key("Height", 240);
     ini.key("Width", 240);
     ini.key("DirectionX", 0);
@@ -339,6 +340,8 @@ GaugeFile airspeed() {
     Ini ini;
     Meta m;
     m.gaugeName = "Airspeed";
+    m.top = 40;
+    m.left = 20;
     m.annulars = 4;
     m.bugs = 1;
     m.captions = 6;
@@ -399,7 +402,7 @@ GaugeFile airspeed() {
     labels.label = true;
     writeTic(ini, 2, labels);
     writeTic(ini, 3, spareTic());  // the bug turns with this ring, which stays at 0
-    return {"Cockpits/Generic/Asi.ini", ini.text()};
+    return {"Cockpits/Generic/gauges1/Asi.ini", ini.text()};
 }
 
 // Attitude indicator: sky, ground, horizon and pitch ladder on a drum behind a fixed mask
@@ -409,6 +412,8 @@ GaugeFile attitude() {
     Ini ini;
     Meta m;
     m.gaugeName = "Attitude";
+    m.top = 40;
+    m.left = 280;
     m.fonts = 1;
     m.icons = 1;
     m.needles = 3;
@@ -481,7 +486,7 @@ GaugeFile attitude() {
     fives.width = 0.26;
     writeTic(ini, 4, fives);
     for (int i = 5; i < 20; ++i) writeTic(ini, i, spareTic());
-    return {"Cockpits/Generic/Hori.ini", ini.text()};
+    return {"Cockpits/Generic/gauges1/Hori.ini", ini.text()};
 }
 
 // Heading indicator: the compass card is the background picture, which the panel program
@@ -490,6 +495,8 @@ GaugeFile heading() {
     Ini ini;
     Meta m;
     m.gaugeName = "Heading";
+    m.top = 300;
+    m.left = 280;
     m.bugs = 1;
     m.fonts = 1;
     m.scales = 1;
@@ -502,7 +509,7 @@ GaugeFile heading() {
     writeOutline(ini);
     writeScale(ini, 0, {360, 0, 360});
     for (int i = 0; i < 3; ++i) writeTic(ini, i, spareTic());
-    return {"Cockpits/Generic/DirInd.ini", ini.text()};
+    return {"Cockpits/Generic/gauges1/DirInd.ini", ini.text()};
 }
 
 }  // namespace
