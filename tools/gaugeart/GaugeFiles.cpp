@@ -357,12 +357,13 @@ GaugeFile airspeed() {
     writeAnnular(ini, 3, {bgr(230, 25, 25), 16.3, 18.6, 179.3, 180.7});
     writeBack(ini, "face.png", "");
     writeBug(ini, 0, {L::kAsiBugWidth, L::kAsiBugBase, L::kAsiBugLength, 3});
-    writeCaption(ini, 0, {"AIRSPEED", 0, 7.4, 1});
-    writeCaption(ini, 1, {"KNOTS", 0, 5.4, 1});
-    writeCaption(ini, 2, {"0", 2.6, -7.9, 2});
-    writeCaption(ini, 3, {"TAS", -2.4, -7.9, 1});
-    writeCaption(ini, 4, {"0", 2.6, -10.3, 2});
-    writeCaption(ini, 5, {"M", -2.4, -10.3, 1});
+    // The readouts sit at the top of the dial, where the needle passes only beyond the scale.
+    writeCaption(ini, 0, {"AIRSPEED", 0, -6.2, 1});
+    writeCaption(ini, 1, {"KNOTS", 0, -8.0, 1});
+    writeCaption(ini, 2, {"0", 2.6, 8.2, 2});
+    writeCaption(ini, 3, {"TAS", -2.4, 8.2, 1});
+    writeCaption(ini, 4, {"0", 2.6, 5.9, 2});
+    writeCaption(ini, 5, {"M", -2.4, 5.9, 1});
     writeFont(ini, 0, 13, true);
     writeFont(ini, 1, 7, false);
     writeFont(ini, 2, 9, true);
@@ -370,7 +371,7 @@ GaugeFile airspeed() {
     writeHub(ini, 0, L::kAsiHubSide);
     Needle n;
     n.digital = true;
-    n.digitalY = -5.3;
+    n.digitalY = 10.8;
     n.length = L::kAsiNeedleLength;
     n.width = L::kAsiNeedleWidth;
     n.base = L::kAsiNeedleBase;
