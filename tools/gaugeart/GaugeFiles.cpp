@@ -437,7 +437,10 @@ GaugeFile attitude() {
     director.length = 11;
     director.width = 0.35;
     director.base = -5.5;
-    writeNeedle(ini, 1, director);
+    writeNeedle(ini, 1, director);  // roll command: a vertical bar
+    director.width = 11;            // pitch command: a horizontal bar
+    director.length = 0.35;
+    director.base = -0.175;
     writeNeedle(ini, 2, director);
     writeOutline(ini);
     writeScale(ini, 0, {360, 0, 360});
