@@ -491,7 +491,7 @@ std::string symbolTable() {
     // Written as Basic's Write # writes: quoted fields, comma separated, CR LF line ends.
     std::string out = "\"NavType\",\"Image\"\r\n";
     for (const SymbolEntry& e : kSymbols) {
-        out += "\"" + std::string(e.navType) + "\",\"" + e.image + "\"\r\n";
+        out.append("\"").append(e.navType).append("\",\"").append(e.image).append("\"\r\n");
     }
     return out;
 }
