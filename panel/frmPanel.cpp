@@ -3,8 +3,11 @@
 #include <cmath>
 
 #include "platform/forms/Forms.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/FileIO.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/MessageLoop.h"
+#include "platform/win32/Path.h"
 #include "platform/win32/System.h"
 #include "platform/win32/UiService.h"
 #include "shell/ShellGlobals.h"
@@ -242,4 +245,14 @@ void frmPanel::SetConversionMenuChecks(float XRes, float YRes) {
 
 void frmPanel::SetPanel() {
     MainClient().ReloadPanel();
+}
+
+std::string frmPanel::ReadFlapLine() {
+    std::string path = shell::G().ClientSettings.CockpitFolder + "Flaps.cfg";
+    try {
+        std::string bytes = vb::ReadAllBytes(win32::Path::Native(path));
+        return bytes.substr(0, bytes.find_first_of("\r\n"));
+    } catch (const vb::Error&) {
+        return "";
+    }
 }

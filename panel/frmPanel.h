@@ -50,6 +50,9 @@ class frmPanel : public forms::Form {
     void doconvert(float height, float width);
     void SetConversionMenuChecks(float XRes, float YRes);
     void SetPanel();
+    // The first line of the cockpit's Flaps.cfg (the flap angles), "" when there is none.
+    // (The full loader also rescales the flap indicator's gauge file from it.)
+    static std::string ReadFlapLine();
 
     // The FMC master's share; these keep their values for the whole run.
     static std::string FMC();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fms/clsFMS.h"
+#include "input/modSticks.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
@@ -169,6 +170,7 @@ void frmMainClient::WireEvents() {
     cmdReload.Click = [this] { cmdReload_Click(); };
     cmdPanel.Click = [this] { cmdPanel_Click(); };
     cmdStop.Click = [this] { cmdStop_Click(); };
+    cmdStick.Click = [this] { input::OpenStickSetup(cboStick.ListIndex()); };
     cboDir.Click = [this] { cboDir_Click(); };
     cboSub.Click = [this] { cboSub_Click(); };
     cboDir.GotFocus = [this] { cboDir.SetToolTipText(cboDir.Text()); };
@@ -424,17 +426,8 @@ void frmMainClient::RunPanelSetup() {
 
 // --- Flaps, sticks -----------------------------------------------------------------------
 
-// The flap angles are the first line of the cockpit's Flaps.cfg; the full exit writes the box
-// back. (The panel loader also rescales the flap indicator from them.)
 void frmMainClient::DoFlaps() {
-    std::string path = shell::G().ClientSettings.CockpitFolder + "Flaps.cfg";
-    std::string line;
-    try {
-        std::string bytes = vb::ReadAllBytes(win32::Path::Native(path));
-        line = bytes.substr(0, bytes.find_first_of("\r\n"));
-    } catch (const vb::Error&) {
-        line.clear();
-    }
+    std::string line = frmPanel::ReadFlapLine();
     txtflaps.SetText(line);
     FlapsAsRead = line;
 }
