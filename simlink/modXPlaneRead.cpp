@@ -37,7 +37,9 @@ void FillEngineRecord(FlightDataGlobals& g, int engine) {
     // of the engine as the previous tick left them.
     Guarded([&] {
         float v = ToSingle(W[1] * 100.0 / 16384);
-        r.Throttle = v > 100 ? ToSingle(v - 399.0) : v;
+        // The X-Plane lever word is signed: reverse arrives negative, so a word above full
+        // travel is over-travel, not reverse, and reads as full throttle.
+        r.Throttle = v > 100 ? 100.0f : v;
         r.Mixture = ToInteger(W[3] * 100.0 / 16384);
         r.Magneto = W[4];
         r.Rpm2 = ToSingle(W[6] * 100.0 / 16384);

@@ -74,7 +74,8 @@ constexpr int32_t S(int engine) {
 
 const EngineCase kEngineCases[] = {
     {"ThrottleFull", {W(0x088C, 16384)}, E(1, 20), "100"},
-    {"ThrottleOverTravel", {W(0x088C, 16385)}, E(1, 20), "-298.9939"},
+    {"ThrottleOverTravelIsFull", {W(0x088C, 16385)}, E(1, 20), "100"},
+    {"ThrottleFarOverTravelIsFull", {W(0x088C, 32767)}, E(1, 20), "100"},
     {"ThrottleReverse", {W(0x088C + S(2), 0xF000)}, E(2, 20), "-25"},
     {"Mixture", {W(0x0890, 8192)}, E(1, 23), "50"},
     {"MagnetoRawWord", {W(0x0892 + S(3), 0xFFFF)}, E(3, 19), "-1"},
