@@ -8,6 +8,7 @@
 
 #include "DecodeTestSupport.h"
 #include "SimLinkFixture.h"
+#include "simlink/SimExchanges.h"
 
 using namespace decodetest;
 
@@ -175,6 +176,26 @@ TEST_F(XPlaneReadSetOnTheLink, FailedXPlaneBatchStopsTheDataClockLogsAndEnds) {
     EXPECT_TRUE(Logged("FSUIPC Process errorIPC request contains bad data"));
     EXPECT_EQ(ends_, 1);
     EXPECT_FALSE(loop_.HasTimer(host.MainWindow, 0));
+}
+
+// The installed exchange runs a whole X-Plane tick on the program's link and context, with the
+// engine count of the link start.
+TEST_F(XPlaneReadSetOnTheLink, InstalledXPlaneTickBuildsTheFrame) {
+    win32::NumberFormat::Scope locale('.');
+    simserver::ServerOptions options;
+    options.kind = simserver::SimKind::XPlane;
+    clsFSUIPC& link = OpenedLink(options);
+    ASSERT_EQ(link.XPlane(), 1);
+    server_->SetValue<uint16_t>(0x034E, 0x2345);
+    SimExchanges::Install();
+    modSkyrend::StartValues().Fs2kVersion = 2;
+    modSkyrend::StartValues().SimVersionCode = 8;
+    modSkyrend::StartValues().EngineCount = 3;
+    modSkyrend::SimTick();
+    auto t = Tokens(FlightData().SimDataFrame);
+    ASSERT_EQ(t.size(), static_cast<size_t>(SimDataFrame::TokenCount(3)));
+    EXPECT_EQ(t[TailIndex(3, 1) - 1], "123.45");
+    modSkyrend::Exchanges() = {};
 }
 
 }  // namespace
