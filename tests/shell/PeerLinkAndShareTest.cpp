@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "setup/frmSetup.h"
 #include "shell/clsSystem.h"
 #include "tests/shell/ProgramFolder.h"
 
@@ -181,6 +182,18 @@ TEST_F(PeerLink, AStopClosesTheExchange) {
     EXPECT_TRUE(Main().cmdPanel.Enabled());
     EXPECT_TRUE(Main().tmrShow.Enabled());
     EXPECT_EQ(Main().chkPanel.Value(), forms::vbChecked);
+}
+
+TEST_F(PeerLink, ABadLocalAddressIsReportedAndThePanelSetUpWaitsForTheStop) {
+    EXPECT_FALSE(Main().BindSock(0, "999.1.1.1"));
+    EXPECT_EQ(ui.Last().text,
+              "Incorrect local PC Name or IP address,\r\nplease empty IP box and restart Avionel");
+    EXPECT_EQ(Main().Winsock1.State(), forms::sckClosed);
+
+    shell::G().PeerConnected = true;
+    Main().cmdPanel.UserClick();
+    EXPECT_FALSE(Main().cmdPanel.Enabled());
+    EXPECT_EQ(forms::Forms::Peek<frmSetup>()->Visible(), false);
 }
 
 TEST_F(PeerLink, PortAndTalkBoxes) {
