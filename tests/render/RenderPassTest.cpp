@@ -237,6 +237,74 @@ TEST_F(SpeedGaugePass, ReadoutsFollowTheirNeedlesDecimals) {
     EXPECT_EQ(t.Height(), 64u);
 }
 
+TEST_F(SpeedGaugePass, OnePassStacksTheKindsInItsOrder) {
+    // Every draw order is 0 and there is one scale: the one pass draws back, annular, tic
+    // labels, tic rings, captions, mask, overlay, glare, frame, then readouts, needles, hub.
+    c.OverlayOn(true);
+    auto& dev = Recorder(c);
+    dev.ClearLog();
+    c.Render();
+    auto& tx = VistrelRenderer::State(c).textures;
+    auto& s = c.Shapes();
+    auto firstDrawWith = [&](const d3d8::Texture* t) {
+        auto draws = dev.Draws();
+        for (size_t i = 0; i < draws.size(); ++i)
+            if (draws[i].texture0.get() == t) return static_cast<int>(i);
+        return -1;
+    };
+    auto main = [&](int16_t slot) { return tx.main[static_cast<size_t>(slot)].get(); };
+    std::vector<int> order = {
+        firstDrawWith(tx.picture[0].get()),
+        firstDrawWith(main(s.annulars.slots[0]->TextureIndex())),
+        firstDrawWith(main(s.labels.slots[0]->TextureIndex())),
+        firstDrawWith(tx.tic[0].get()),
+        firstDrawWith(main(s.captions.slots[0]->TextureIndex())),
+        firstDrawWith(tx.picture[1].get()),
+        firstDrawWith(tx.overlay[1].get()),
+        firstDrawWith(tx.glare[1].get()),
+        firstDrawWith(tx.picture[2].get()),
+        firstDrawWith(main(s.digitals.slots[0]->TextureIndex())),
+        firstDrawWith(main(s.needles.slots[0]->TextureIndex())),
+        firstDrawWith(main(s.hubs.slots[0]->TextureIndex())),
+    };
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_GE(order[i], 0) << i;
+    for (size_t i = 1; i < order.size(); ++i) EXPECT_LT(order[i - 1], order[i]) << i;
+}
+
+TEST_F(SpeedGaugePass, ABugOfNormalThreeTakesItsOrthoFromTheRing) {
+    c.Bugs(1);
+    c.BugID(0);
+    c.BugOn(true);
+    c.BugScaleID(0);
+    c.BugTicID(0);
+    c.BugColor(0x00FF00);
+    c.BugWidth(2);
+    c.BugLength(2);
+    c.BugBase(15);
+    c.BugNormal(3);
+    c.BugOrthoValue(0.1 / 0.0174532930056254);
+    c.TicID(0);
+    c.TicFloatOffset(0.3);
+    c.InitScale();
+    auto& dev = Recorder(c);
+    dev.ClearLog();
+    c.Render();
+    clsShapes3D& bug = *c.Shapes().bugs.slots[0];
+    const d3d8::RecordedCall* found = nullptr;
+    auto draws = dev.Draws();
+    for (const auto& d : draws)
+        if (!d.vertices.empty() && d.vertices[0].diffuse == 0xFF00FF00u) found = &d;
+    ASSERT_NE(found, nullptr);
+    // Rx = -(TicVar 0.3 + BugOrthoVar 0.1), Ry = -pi/2, Rz = BugVar, about scale 0's origin.
+    d3d8::Quaternion q = d3d8::QuaternionRotationYawPitchRoll(
+        -1.5707964f, static_cast<float>(-(0.3 + bug.BugOrthoVar())),
+        -static_cast<float>(bug.BugVar()));
+    d3d8::Vector3 zero{0, 0, 0};
+    d3d8::Matrix expected = d3d8::MatrixAffineTransformation(1.0f, &zero, &q, &zero);
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(found->world(r, k), expected(r, k), 1e-5);
+}
+
 // Line corners by the quadrant of the course; a course outside one turn comes to the same
 // corners as its equivalent within it.
 struct LineCase {
