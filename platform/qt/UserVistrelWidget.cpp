@@ -72,6 +72,11 @@ void UserVistrelWidget::paintEvent(QPaintEvent*) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(PictureRect(), image_);
     }
+    if (control_.GaugeBorderStyle() == 1) {
+        // Fixed single border.
+        p.setPen(Qt::black);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
     if (control_.NameOverlayVisible()) {
         QString text = QString::fromUtf8(vb::Utf8FromCp1252(control_.NameOverlayText()).c_str());
         QRect box = p.fontMetrics().boundingRect(text).adjusted(-2, -1, 2, 1);
