@@ -244,7 +244,7 @@ void ShowSyncError(const std::string& reason) {
     win32::MsgBox(text, win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Critical, "Avionel");
 }
 
-void SetComboIndex(forms::ComboBox& box, int16_t index) {
+void SetComboIndex(forms::ListControl& box, int16_t index) {
     box.SetListIndexSilently(index);
 }
 
@@ -275,7 +275,7 @@ void PanelTimerProc() {
     forms::Forms::Get<frmPanel>().StartPanel();
 }
 
-void SelectListValue(int32_t value, std::vector<int32_t>& list, forms::ComboBox& box) {
+void SelectListValue(int32_t value, std::vector<int32_t>& list, forms::ListControl& box) {
     int32_t index = SelectListIndex(value, list);
     if (index >= 0 && index < box.ListCount()) box.SetListIndex(static_cast<int16_t>(index));
 }

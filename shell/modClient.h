@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace forms {
-class ComboBox;
+class ListControl;
 }
 
 namespace modClient {
@@ -75,7 +75,7 @@ bool PathExists(const std::string& path);
 void ShowSyncError(const std::string& reason);
 
 // Selects a combo box entry without raising its Click event.
-void SetComboIndex(forms::ComboBox& box, int16_t index);
+void SetComboIndex(forms::ListControl& box, int16_t index);
 
 // Connects the simulator link's log, status bar, caption and end to the shell.
 void WireSimLink();

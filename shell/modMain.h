@@ -7,7 +7,7 @@
 #include "shell/ShellGlobals.h"
 
 namespace forms {
-class ComboBox;
+class ListControl;
 }
 
 namespace modMain {
@@ -55,7 +55,7 @@ std::vector<std::pair<std::string, std::string>> OpenFileFilterEntries(const std
 
 // Selects the box entry that stands for the value: below 12 the value is the index; else the
 // first equal entry of the list; else the value is stored into entry 0 and 0 is selected.
-void SelectListValue(int32_t value, std::vector<int32_t>& list, forms::ComboBox& box);
+void SelectListValue(int32_t value, std::vector<int32_t>& list, forms::ListControl& box);
 // The index SelectListValue selects (and the list change it makes), without a box.
 int32_t SelectListIndex(int32_t value, std::vector<int32_t>& list);
 
