@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -85,6 +86,31 @@ TEST_F(GaugeImage, BacklightOverlayBlendsByItsOpacity) {
     EXPECT_NEAR(int((corner >> 16) & 0xFF), 128, 1);
     EXPECT_NEAR(int((corner >> 8) & 0xFF), 0, 1);
     EXPECT_NEAR(int(corner & 0xFF), 32, 1);
+}
+
+TEST_F(GaugeImage, TheUntexturedNeedlePointsAtItsValue) {
+    RENDERTEST_REQUIRE_GL();
+    // The scale runs from -135 to +135 degrees for 0 to 200, clockwise on screen. A point 8
+    // units out along needle 1 (orange, 0x0080FF, 0.6 units wide) lies 8 x 2.4142 / 50 x 128 =
+    // 49.4 pixels from the centre of a 256 px picture.
+    struct Case {
+        double value, degrees;
+    } cases[] = {{100, 0}, {200, 135}, {50, -67.5}, {0, -135}};
+    for (const auto& k : cases) {
+        UserVistrel c;
+        rendertest::SetUpSpeedGauge(c, 256, 0, k.value);
+        c.Glares(0);
+        c.Render();
+        const d3d8::Image& image = VistrelRender::PresentedImage(c);
+        double a = k.degrees * 3.14159265358979 / 180.0, r = 8 * 2.4142136 / 50 * 128;
+        int x = static_cast<int>(std::floor(128 + r * std::sin(a)));
+        int y = static_cast<int>(std::floor(128 - r * std::cos(a)));
+        EXPECT_EQ(image.ArgbAt(x, y), 0xFFFF8000u) << k.value << " at " << x << "," << y;
+        // Turned by a quarter the same point is not on the needle.
+        int xq = static_cast<int>(std::floor(128 + r * std::sin(a + 1.5707963)));
+        int yq = static_cast<int>(std::floor(128 - r * std::cos(a + 1.5707963)));
+        EXPECT_NE(image.ArgbAt(xq, yq), 0xFFFF8000u) << k.value;
+    }
 }
 
 // gaugeshot, run as a user runs it.
