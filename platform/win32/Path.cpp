@@ -102,7 +102,7 @@ std::string Resolve(const std::string& base, const std::vector<std::string>& com
     }
     std::string out = base;
     for (const std::string& n : names) out = Join(out, n);
-    if (out.empty()) out = ".";
+    if (out.empty()) out.assign(1, '.');
     return out;
 }
 

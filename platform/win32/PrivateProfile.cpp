@@ -507,7 +507,10 @@ bool WritePrivateProfileSection(const std::string& section, const std::string& l
         first = p.lines.erase(first, last);
         p.lines.insert(first, body.begin(), body.end());
     } else {
-        p.lines.push_back(MakeLine("[" + std::string(Trim(section)) + "]"));
+        std::string header(1, '[');
+        header.append(Trim(section));
+        header.push_back(']');
+        p.lines.push_back(MakeLine(std::move(header)));
         p.lines.insert(p.lines.end(), body.begin(), body.end());
     }
     return Commit(path, std::move(p));

@@ -47,7 +47,7 @@ std::string FindInPath(const std::string& name) {
     while (true) {
         auto colon = rest.find(':');
         std::string dir(rest.substr(0, colon));
-        if (dir.empty()) dir = ".";
+        if (dir.empty()) dir.assign(1, '.');
         std::string candidate = dir + "/" + name;
         if (::access(candidate.c_str(), X_OK) == 0) return candidate;
         if (colon == std::string_view::npos) break;
