@@ -47,37 +47,59 @@ std::string ToUtf8(std::string_view text) {
     return out;
 }
 
-std::string FromUtf8(std::string_view s) {
+std::string FromUtf8(std::string_view utf8) {
     std::string out;
-    out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) {
-            out += '?';
+    out.reserve(utf8.size());
+    std::size_t i = 0, n = utf8.size();
+    while (i < n) {
+        unsigned char b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
             ++i;
             continue;
         }
-        char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            unsigned char c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            out += '?';
+        int extra;
+        char32_t cp;
+        char32_t min;
+        if ((b & 0xE0) == 0xC0) {
+            extra = 1, cp = b & 0x1F, min = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2, cp = b & 0x0F, min = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3, cp = b & 0x07, min = 0x10000;
+        } else {
+            out += '?';  // a stray continuation byte or an invalid lead byte
             ++i;
             continue;
         }
-        out += FromCodePoint(cp);
-        i += len;
+        int k = 1;
+        for (; k <= extra && i + k < n; ++k) {
+            unsigned char cb = static_cast<unsigned char>(utf8[i + k]);
+            if ((cb & 0xC0) != 0x80) break;
+            cp = (cp << 6) | (cb & 0x3F);
+        }
+        if (k <= extra) {
+            // A cut-off sequence is one '?'; whatever follows it is decoded afresh.
+            out += '?';
+            i += static_cast<std::size_t>(k);
+            continue;
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+        // Overlong forms, surrogates and code points beyond Unicode are malformed, not letters.
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            out += '?';
+        else
+            out += FromCodePoint(cp);
     }
     return out;
+}
+
+char32_t ToUnicode(unsigned char byte) {
+    return CodePoint(byte);
+}
+
+char FromUnicode(char32_t code) {
+    return FromCodePoint(code);
 }
 
 char ToLower(char c) {
