@@ -47,9 +47,12 @@ int16_t SignedByte(uint8_t b) {
     return static_cast<int16_t>(static_cast<int8_t>(b));
 }
 
-// A 64-bit fixed-point value given as two signed 32-bit halves.
+// A 64-bit fixed-point value given as its two 32-bit halves: the signed whole part in the
+// high half and the fraction in the low half. The fraction is unsigned: read as a signed value
+// a fraction of one half or more would come out one whole unit low (an altitude a metre short
+// whenever the fraction passes .5).
 double Fixed64(int32_t low, int32_t high) {
-    return low / 65536.0 / 65536.0 + high;
+    return static_cast<uint32_t>(low) / 65536.0 / 65536.0 + high;
 }
 
 void AppendNumber(std::string& out, int v) {
@@ -149,21 +152,32 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
 
     // Suction, autopilot and the selected engine.
     Guarded([&] { g.Suction = ToSingle(sd[49]); });
-    auto flag = [](int32_t v, int16_t& target) { Guarded([&] { target = ToInteger(v); }); };
-    flag(x.XpLongs07D0[4], g.ApAirspeedHold);
-    flag(x.XpLongs07D0[1], g.ApAltitudeHold);
-    flag(x.XpLongs07FC[1], g.ApGlideslopeHold);
-    flag(x.XpLongs07D0[3], g.ApAttitudeHold);
-    flag(x.XpLongs07FC[3], g.ApBackcourseHold);
-    flag(x.XpLongs0760[27], g.ApHeadingHold);
-    flag(x.XpLongs07FC[2], g.ApLocalizerHold);
-    flag(x.XpLongs07E4[1], g.ApMachHold);
-    flag(x.XpLongs0760[24], g.ApMaster);
-    flag(x.XpLongs0760[26], g.ApNav1Hold);
-    flag(x.XpLongs0760[25], g.ApWingLeveler);
-    flag(x.XpLongs07FC[6], g.ApAutothrottle);
-    flag(x.XpLongs07FC[5], g.ApToga);
-    flag(x.XpLongs07FC[4], g.ApYawDamper);
+    // Each mode word takes its flags straight from this tick's longs: a flag that does not fit
+    // an Integer fails the whole word, which is then 0, rather than leaving last tick's flag in
+    // it.
+    bool wordAFailed = false, wordBFailed = false, wordCFailed = false;
+    auto flag = [](int32_t v, int16_t& target, bool& wordFailed) {
+        bool done = false;
+        Guarded([&] {
+            target = ToInteger(v);
+            done = true;
+        });
+        if (!done) wordFailed = true;
+    };
+    flag(x.XpLongs07D0[4], g.ApAirspeedHold, wordAFailed);
+    flag(x.XpLongs07D0[1], g.ApAltitudeHold, wordAFailed);
+    flag(x.XpLongs07FC[1], g.ApGlideslopeHold, wordAFailed);
+    flag(x.XpLongs07D0[3], g.ApAttitudeHold, wordAFailed);
+    flag(x.XpLongs07FC[3], g.ApBackcourseHold, wordAFailed);
+    flag(x.XpLongs0760[27], g.ApHeadingHold, wordAFailed);
+    flag(x.XpLongs07FC[2], g.ApLocalizerHold, wordAFailed);
+    flag(x.XpLongs07E4[1], g.ApMachHold, wordAFailed);
+    flag(x.XpLongs0760[24], g.ApMaster, wordBFailed);
+    flag(x.XpLongs0760[26], g.ApNav1Hold, wordBFailed);
+    flag(x.XpLongs0760[25], g.ApWingLeveler, wordBFailed);
+    flag(x.XpLongs07FC[6], g.ApAutothrottle, wordCFailed);
+    flag(x.XpLongs07FC[5], g.ApToga, wordCFailed);
+    flag(x.XpLongs07FC[4], g.ApYawDamper, wordCFailed);
     Guarded([&] { g.ApAltitude = ToLong(x.XpLongs07D0[2] / 19975.372); });
     Guarded([&] { g.ApHeading = ToSingle(Divide(x.XpWords07CC[1], g.FactorApHeading)); });
     Guarded([&] { g.ApMach = ToSingle(x.XpLongs07E4[2] / 65500.0); });
@@ -295,6 +309,9 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     g.StatusBytes = {g.Fs.Block3366[1], g.Fs.Block3366[2], g.Fs.Block3100[5], mb[23]};
 
     modFSSystems::BuildModeWords(g);
+    if (wordAFailed) g.ApModeWordA = 0;
+    if (wordBFailed) g.ApModeWordB = 0;
+    if (wordCFailed) g.ApModeWordC = 0;
     SimDataFrame::Assemble(g);
 }
 

@@ -31,6 +31,9 @@ const XpCase kCases[] = {
     {"LongitudeEast", {L(0x056C, 0x40000000)}, 5, "90"},
     {"LongitudeWest", {L(0x056C, 0xC0000000u)}, 5, "-90"},
     {"Altitude", {L(0x0570, 0x40000000), L(0x0574, 1000)}, 6, "3283.5706875"},
+    // A fraction of one half or more is still a fraction, not a step down.
+    {"LatitudeFractionPastHalf", {L(0x0560, 0x80000000u), L(0x0564, 1111305)}, 4, "10"},
+    {"AltitudeFractionPastHalf", {L(0x0570, 0xC0000000u), L(0x0574, 1000)}, 6, "3285.2120625"},
     {"HeightAboveGround", {L(0x0574, 1000), W(0x0B4C, 100)}, 7, "2955"},
     {"MagVariationEast", {W(0x02A0, 0x2000)}, 8, "45"},
     {"MagVariationWest", {W(0x02A0, 0xE000)}, 8, "-45"},
@@ -185,6 +188,26 @@ INSTANTIATE_TEST_SUITE_P(Table, XPlaneDecode,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) == '.' ? "_Point" : "_Comma");
                          });
+
+// A flag long that does not fit an Integer leaves its mode word 0 on that tick, not the word
+// of the tick before.
+TEST(XPlaneModeWords, FlagThatDoesNotFitClearsItsWord) {
+    const struct {
+        int32_t offset;
+        int tail;
+        const char* before;
+    } kFlags[] = {{0x07C8, 50, "32"}, {0x07C4, 51, "16"}, {0x0808, 52, "4"}};
+    for (const auto& c : kFlags) {
+        SCOPED_TRACE(c.tail);
+        Decoder d;
+        d.space.Put(L(c.offset, 1));
+        d.RunXPlane();
+        EXPECT_EQ(d.At(T + c.tail), c.before);
+        d.space.Put(L(c.offset, 0x10000));
+        d.RunXPlane();
+        EXPECT_EQ(d.At(T + c.tail), "0");
+    }
+}
 
 // The three time words come from one reading of the clock.
 TEST(XPlaneTime, WordsComeFromOneReading) {
