@@ -300,7 +300,7 @@ void ScriptedFlight::WriteCommon(const State& s, OffsetSpace& o) const {
     o.SetU32(0x056C, Angle32(s.longitude));
     const double altM = s.altitudeFt / kFeetPerMetre;
     const double whole = std::floor(altM);
-    o.SetU32(0x0570, static_cast<uint32_t>((altM - whole) * 0.5 * k2Pow32));
+    o.SetU32(0x0570, static_cast<uint32_t>((altM - whole) * k2Pow32));
     o.SetS32(0x0574, static_cast<int32_t>(whole));
     o.SetU32(0x0578, Angle32(-s.pitch));
     o.SetU32(0x057C, Angle32(s.bank));
