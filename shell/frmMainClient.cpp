@@ -183,6 +183,11 @@ void frmMainClient::WireEvents() {
     txtTalk.Change = [this] { txtTalk_Change(); };
     txtFMS.LostFocus = [this] { txtFMS_LostFocus(); };
     Winsock1.DataArrival = [this](int32_t bytes) { Winsock1_DataArrival(bytes); };
+    // Errors the socket reports on its own (a peer whose port closed) end up where the
+    // handling's own errors go.
+    Winsock1.Error = [this](int32_t, const std::string& description) {
+        ReportLinkError(description);
+    };
 
     tmrpanel.Tick = [] { forms::Forms::Get<frmPanel>().StartPanel(); };
     tmrShow.Tick = [this] {

@@ -221,7 +221,12 @@ class frmMainClient : public forms::Form {
     void HandleStop();
     void HandleTick();
     void HandleHello(const std::string& message);
+
+  public:
+    // "DataArr: " + description in status panel 2 and the log (not the log for a reset peer).
     void ReportLinkError(const std::string& description);
+
+  private:
     void SendToPeer(const std::string& text);
 
     float resolX_ = 0;

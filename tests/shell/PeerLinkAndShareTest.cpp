@@ -196,6 +196,14 @@ TEST_F(PeerLink, ABadLocalAddressIsReportedAndThePanelSetUpWaitsForTheStop) {
     EXPECT_EQ(forms::Forms::Peek<frmSetup>()->Visible(), false);
 }
 
+TEST_F(PeerLink, LinkErrorsGoToTheStatusBarAndAResetPeerStaysOutOfTheLog) {
+    Main().ReportLinkError("The connection is reset by remote side");
+    EXPECT_EQ(Main().sbStatusBar.PanelText(2), "DataArr: The connection is reset by remote side");
+    EXPECT_FALSE(Logged("DataArr: The connection is reset by remote side"));
+    Main().ReportLinkError("Invalid argument");
+    EXPECT_TRUE(Logged("DataArr: Invalid argument"));
+}
+
 TEST_F(PeerLink, PortAndTalkBoxes) {
     frmMainClient& m = Main();
     m.txtPort.SetText("5005");
