@@ -73,6 +73,38 @@ std::size_t ReadRadixDigits(std::string_view s, std::size_t i, int radix,
     return i - start;
 }
 
+// The ASCII copy of a number that from_chars reads: short texts stay on the stack, a long run
+// of digits (leading zeros, a hundred decimals) moves to the heap instead of being refused.
+class DigitBuffer {
+  public:
+    void put(char c) {
+        if (heap_.empty() && n_ < sizeof(local_)) {
+            local_[n_++] = c;
+            return;
+        }
+        if (heap_.empty()) heap_.assign(local_, n_);
+        heap_.push_back(c);
+        ++n_;
+    }
+    const char* data() const { return heap_.empty() ? local_ : heap_.data(); }
+    std::size_t size() const { return n_; }
+    void resize(std::size_t n) {
+        n_ = n;
+        if (!heap_.empty()) heap_.resize(n);
+    }
+    // True when the exponent written after the digits is negative (an underflow, not overflow).
+    bool NegativeExponent() const {
+        std::string_view t(data(), n_);
+        std::size_t e = t.find('e');
+        return e != std::string_view::npos && e + 1 < t.size() && t[e + 1] == '-';
+    }
+
+  private:
+    char local_[128];
+    std::string heap_;
+    std::size_t n_ = 0;
+};
+
 }  // namespace
 
 namespace detail {
@@ -107,11 +139,8 @@ ParseResult ParseLocaleNumber(std::string_view s, char decimal, char thousands, 
     }
 
     // Clean ASCII copy for from_chars: digits, one '.', exponent.
-    char buf[128];
-    std::size_t n = 0;
-    auto put = [&](char c) {
-        if (n < sizeof(buf)) buf[n++] = c;
-    };
+    DigitBuffer buf;
+    auto put = [&](char c) { buf.put(c); };
     if (negative) put('-');
     bool digits = false, point = false;
     for (; i < s.size(); ++i) {
@@ -140,22 +169,17 @@ ParseResult ParseLocaleNumber(std::string_view s, char decimal, char thousands, 
         }
         if (!expDigits) return ParseResult::NotNumber;
     }
-    if (i != s.size() || n >= sizeof(buf)) {
-        if (i != s.size()) return ParseResult::NotNumber;
-        return ParseResult::Overflow;
-    }
-    auto [ptr, ec] = std::from_chars(buf, buf + n, out);
+    if (i != s.size()) return ParseResult::NotNumber;
+    auto [ptr, ec] = std::from_chars(buf.data(), buf.data() + buf.size(), out);
     if (ec == std::errc::result_out_of_range) {
         // Underflow reads as 0, as in Basic; only a too-large magnitude overflows.
-        std::size_t m = 0;
-        while (m < n && buf[m] != 'e') ++m;
-        if (m + 1 < n && buf[m + 1] == '-') {
+        if (buf.NegativeExponent()) {
             out = negative ? -0.0 : 0.0;
             return ParseResult::Ok;
         }
         return ParseResult::Overflow;
     }
-    if (ec != std::errc() || ptr != buf + n) return ParseResult::NotNumber;
+    if (ec != std::errc() || ptr != buf.data() + buf.size()) return ParseResult::NotNumber;
     return ParseResult::Ok;
 }
 
@@ -283,15 +307,8 @@ double Val(std::string_view s) {
         return i < s.size() ? static_cast<unsigned char>(s[i]) : -1;
     };
 
-    char buf[128];
-    std::size_t n = 0;
-    bool truncated = false;
-    auto put = [&](char c) {
-        if (n < sizeof(buf))
-            buf[n++] = c;
-        else
-            truncated = true;
-    };
+    DigitBuffer buf;
+    auto put = [&](char c) { buf.put(c); };
 
     int c = next();
     bool negative = false;
@@ -337,7 +354,7 @@ double Val(std::string_view s) {
     }
     if (!digits) return 0;
     if (c == 'e' || c == 'E' || c == 'd' || c == 'D') {
-        std::size_t save = i, saveN = n;
+        std::size_t save = i, saveN = buf.size();
         ++i;
         put('e');
         int d = next();
@@ -352,20 +369,13 @@ double Val(std::string_view s) {
         }
         if (!expDigits) {
             i = save;
-            n = saveN;
+            buf.resize(saveN);
         }
     }
-    if (truncated) {
-        // More than a hundred digits: beyond anything a Double tells apart; from_chars of the
-        // leading part keeps the magnitude only when there is no exponent to lose.
-        Raise(err::Overflow);
-    }
     double v = 0;
-    auto [ptr, ec] = std::from_chars(buf, buf + n, v);
+    auto [ptr, ec] = std::from_chars(buf.data(), buf.data() + buf.size(), v);
     if (ec == std::errc::result_out_of_range) {
-        std::size_t m = 0;
-        while (m < n && buf[m] != 'e') ++m;
-        if (m + 1 < n && buf[m + 1] == '-') return 0.0;
+        if (buf.NegativeExponent()) return 0.0;
         Raise(err::Overflow);
     }
     (void)ptr;
