@@ -3,10 +3,9 @@
 // value a host would read on the way out.
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 
+#include "gaugelib/IniDocument.h"
 #include "gaugelib/UserVistrel.h"
 #include "gaugelib/VistrelNumerics.h"
 #include "gaugelib/clsReadWrite.h"
@@ -71,16 +70,34 @@ class GaugeFile {
         return vb::CDbl(Number(s, k));
     }
 
+  private:
+    std::string path_;
+};
+
+// A save in progress: the file's text in memory, filled key by key with the private-profile
+// writer's placement, and stored once at the end. A key the writer would refuse (a text with a
+// line break) spoils the save, which then stores nothing.
+class GaugeText {
+  public:
+    IniDocument& Document() { return doc_; }
+
     // Numbers in the ini class's form ("." as the decimal point); texts exactly as they are.
     void Put(const std::string& section, const std::string& key, const vb::Variant& value) {
         std::string text =
             value.IsString() ? value.StringValue() : clsReadWrite::TextToStore(value);
-        if (!win32::WritePrivateProfileString(section, key, text, path_)) failed_ = true;
+        if (!doc_.Put(section, key, text)) failed_ = true;
     }
     bool Failed() const { return failed_; }
+    // Whether the text differs from what was read: an unchanged file is not written again.
+    bool Changed() const { return doc_.Text() != original_; }
+    void Start(IniDocument doc) {
+        doc_ = std::move(doc);
+        original_ = doc_.Text();
+    }
 
   private:
-    std::string path_;
+    IniDocument doc_;
+    std::string original_;
     bool failed_ = false;
 };
 
@@ -93,21 +110,6 @@ void CheckGaugeName(const std::string& file) {
     if (file.empty() || file.find_first_of("\\/:*?\"<>|") != std::string::npos ||
         file.find("..") != std::string::npos)
         Fail(vb::err::BadFileName);
-}
-
-bool CopyFile(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) return false;
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << in.rdbuf();
-    out.flush();
-    return static_cast<bool>(out);
-}
-
-bool NativeFileExists(const std::string& native) {
-    std::ifstream in(native, std::ios::binary);
-    return static_cast<bool>(in);
 }
 
 }  // namespace
@@ -145,8 +147,8 @@ bool UserVistrel::ReadIniFile(const std::string& file) {
     if (!aircraft.empty()) {
         CodeBase(family_);
         // An old file names its family as aircraft type: move it to CodeBase for good.
-        f.Put(meta, "AircraftType", vb::Variant(std::string()));
-        f.Put(meta, "CodeBase", vb::Variant(codeBase_));
+        win32::WritePrivateProfileString(meta, "AircraftType", std::string(), f.Path());
+        win32::WritePrivateProfileString(meta, "CodeBase", codeBase_, f.Path());
     } else {
         CodeBase(f.Text(meta, "CodeBase"));
     }
@@ -463,7 +465,7 @@ using V = vb::Variant;
 
 struct Writer {
     UserVistrel& c;
-    GaugeFile& f;
+    GaugeText& f;
     bool wholeFile;
 
     void Meta() {
@@ -759,71 +761,95 @@ struct Writer {
 
 }  // namespace
 
+namespace {
+
+// Drops the reader's cached copy of a file just replaced behind its back.
+void ForgetCachedCopy(const std::string& path) {
+    win32::WritePrivateProfileString(std::nullopt, std::nullopt, std::nullopt, path);
+}
+
+// Runs the writer on a copy of the file's text; stores it once when it changed. False when a
+// key was refused or the file could not be written; the file is then as it was.
+template <typename WriteFn>
+bool Save(UserVistrel& c, GaugeText& text, const std::string& path, const std::string& native,
+          bool readable, bool wholeFile, WriteFn write) {
+    {
+        FlagKeeper keep(c);
+        Writer w{c, text, wholeFile};
+        struct Reset {
+            Writer& w;
+            ~Reset() { w.ResetSelectors(); }
+        } reset{w};
+        write(w);
+    }
+    if (text.Failed()) return false;
+    if (!text.Changed()) return true;
+    // A file that is there but cannot be read is never written over as if it were empty.
+    if (!readable) return false;
+    bool stored = text.Document().Store(native);
+    ForgetCachedCopy(path);
+    return stored;
+}
+
+}  // namespace
+
 void UserVistrel::WriteIniSection(const std::string& section, const std::string& iniFile) {
-    GaugeFile f(iniFile);
-    FlagKeeper keep(*this);
-    Writer w{*this, f, false};
-    struct Reset {
-        Writer& w;
-        ~Reset() { w.ResetSelectors(); }
-    } reset{w};
-    if (section == "Meta")
-        w.Meta();
-    else if (section == "Panel")
-        w.Panel();
-    else if (section == "Annulars")
-        w.Annulars();
-    else if (section == "Back")
-        w.Back();
-    else if (section == "Bugs")
-        w.Bugs();
-    else if (section == "Captions")
-        w.Captions();
-    else if (section == "Fonts")
-        w.Fonts();
-    else if (section == "Frame")
-        w.Frame();
-    else if (section == "Hubs")
-        w.Hubs();
-    else if (section == "Icons")
-        w.Icons();
-    else if (section == "Needles") {
-        w.Needles();
-        w.Outline();
-    } else if (section == "Scales")
-        w.Scales();
-    else if (section == "Tics")
-        w.Tics();
-    if (f.Failed()) Fail(vb::err::PathFileAccessError);
+    std::string native = win32::Path::Native(iniFile);
+    GaugeText text;
+    IniDocument doc;
+    bool readable = IniDocument::Load(native, doc);
+    text.Start(std::move(doc));
+    bool saved = Save(*this, text, iniFile, native, readable, false, [&](Writer& w) {
+        if (section == "Meta")
+            w.Meta();
+        else if (section == "Panel")
+            w.Panel();
+        else if (section == "Annulars")
+            w.Annulars();
+        else if (section == "Back")
+            w.Back();
+        else if (section == "Bugs")
+            w.Bugs();
+        else if (section == "Captions")
+            w.Captions();
+        else if (section == "Fonts")
+            w.Fonts();
+        else if (section == "Frame")
+            w.Frame();
+        else if (section == "Hubs")
+            w.Hubs();
+        else if (section == "Icons")
+            w.Icons();
+        else if (section == "Needles") {
+            w.Needles();
+            w.Outline();
+        } else if (section == "Scales")
+            w.Scales();
+        else if (section == "Tics")
+            w.Tics();
+    });
+    if (!saved) Fail(vb::err::PathFileAccessError);
 }
 
 bool UserVistrel::WriteIniFile(const std::string& file, bool killFile) {
     std::string path = GaugeFilePath(file);
     std::string native = win32::Path::Native(path);
     if (native.empty()) return false;
-    // The gauge is written whole into a file beside the old one, which is replaced only once
-    // every key is in: a failure on the way leaves the old file as it was.
-    std::string tempNative = native + ".saving";
-    // The native name works as a profile path too, and names exactly the file copied below.
-    const std::string& tempPath = tempNative;
-    std::remove(tempNative.c_str());
-    win32::FlushPrivateProfileCache();
-    bool exists = NativeFileExists(native);
-    if (exists && !killFile && !CopyFile(native, tempNative)) return false;
-    if (exists && killFile) {
+    // The gauge is written whole into a scratch file beside the old one, which is replaced only
+    // once every key is in: a failure on the way leaves the old file as it was.
+    IniDocument old;
+    bool readable = IniDocument::Load(native, old);
+    GaugeText text;
+    if (killFile) {
         // What the panel program keeps for itself survives a fresh save.
-        std::string priv = win32::GetPrivateProfileSection("Private", kTextBuffer, path);
-        if (!priv.empty() && !win32::WritePrivateProfileSection("Private", priv, tempPath))
-            return false;
+        text.Start(IniDocument());
+        std::vector<std::string> priv = old.SectionBody("Private");
+        if (!priv.empty()) text.Document().AppendSection("Private", priv);
+    } else {
+        if (!readable) return false;
+        text.Start(std::move(old));
     }
-    GaugeFile f(tempPath);
-    try {
-        FlagKeeper keep(*this);
-        Writer w{*this, f, true};
-        struct Reset {
-            Writer& w;
-            ~Reset() { w.ResetSelectors(); }
-        } reset{w};
+    return Save(*this, text, path, native, true, true, [](Writer& w) {
         w.Meta();
         w.Panel();
         w.Annulars();
@@ -838,15 +864,5 @@ bool UserVistrel::WriteIniFile(const std::string& file, bool killFile) {
         w.Outline();
         w.Scales();
         w.Tics();
-    } catch (...) {
-        win32::FlushPrivateProfileCache();
-        std::remove(tempNative.c_str());
-        throw;
-    }
-    win32::FlushPrivateProfileCache();
-    if (f.Failed() || std::rename(tempNative.c_str(), native.c_str()) != 0) {
-        std::remove(tempNative.c_str());
-        return false;
-    }
-    return true;
+    });
 }

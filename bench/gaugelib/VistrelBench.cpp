@@ -116,6 +116,22 @@ void BM_WriteIniFile40Sections(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteIniFile40Sections)->Unit(benchmark::kMillisecond);
 
+// The panel program's save: every group in turn into the gauge's existing file.
+void BM_WriteIniSectionEveryGroup(benchmark::State& state) {
+    GaugeOnDisk gauge;
+    UserVistrel c;
+    gauge.Prepare(c);
+    c.ReadIniFile("Gauge40");
+    std::string path = gauge.root.string() + "\\Cockpits\\Bench\\Gauge40.ini";
+    const char* groups[] = {"Meta",  "Panel", "Annulars", "Back",    "Bugs",   "Captions", "Fonts",
+                            "Frame", "Hubs",  "Icons",    "Needles", "Scales", "Tics"};
+    for (auto _ : state) {
+        c.GaugeName(c.GaugeName() == "A" ? "B" : "A");
+        for (const char* g : groups) c.WriteIniSection(g, path);
+    }
+}
+BENCHMARK(BM_WriteIniSectionEveryGroup)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

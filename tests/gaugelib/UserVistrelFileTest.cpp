@@ -246,11 +246,11 @@ TEST_F(GaugeFileTest, AFailedSaveKeepsTheOldFile) {
     c.ReadIniFile("Asi2");
     std::string before = GaugeText("Asi2");
     // The save's own scratch file cannot be made: the save fails and the gauge stays.
-    dir.Write("Cockpits/B737/Asi2.ini.saving/blocker", "x");
+    dir.Write("Cockpits/B737/.~Asi2.ini.saving/blocker", "x");
     c.GaugeName("Changed");
     EXPECT_FALSE(c.WriteIniFile("Asi2", true));
     EXPECT_EQ(GaugeText("Asi2"), before);
-    std::filesystem::remove_all(dir.File("Cockpits/B737/Asi2.ini.saving"));
+    std::filesystem::remove_all(dir.File("Cockpits/B737/.~Asi2.ini.saving"));
     EXPECT_TRUE(c.WriteIniFile("Asi2", false));
     EXPECT_NE(GaugeText("Asi2").find("GaugeName=Changed"), std::string::npos);
     EXPECT_NE(GaugeText("Asi2").find("LabelValue3=stale"), std::string::npos);  // kept
@@ -258,6 +258,15 @@ TEST_F(GaugeFileTest, AFailedSaveKeepsTheOldFile) {
     EXPECT_TRUE(c.WriteIniFile("Asi2", true));
     EXPECT_EQ(GaugeText("Asi2").find("LabelValue3"), std::string::npos);
     EXPECT_NE(GaugeText("Asi2").find("RmiMode=True"), std::string::npos);
+
+    // A text the file cannot hold spoils the whole save, by either writer: nothing is stored.
+    std::string saved = GaugeText("Asi2");
+    c.CaptionID(0);
+    c.Caption("two\r\nlines");
+    EXPECT_FALSE(c.WriteIniFile("Asi2", false));
+    EXPECT_EQ(ErrorOf([&] { c.WriteIniSection("Captions", dir.File("Cockpits/B737/Asi2.ini")); }),
+              75);
+    EXPECT_EQ(GaugeText("Asi2"), saved);
 }
 
 TEST_F(GaugeFileTest, SectionWritesKeepPendingRedrawsAndCurves) {
