@@ -434,5 +434,36 @@ TEST_F(GlDeviceTest, TextureChangesBetweenDrawsKeepTheirOrder) {
     EXPECT_EQ(img.ArgbAt(6, 1), 0xFF00FF00u);
 }
 
+// A texture first drawn in the middle of a frame (a readout remade on this render), or one
+// changed there, does not split the frame: its vertices still go up in one piece.
+TEST_F(GlDeviceTest, TexturesNewInTheFrameKeepOneVertexUpload) {
+    auto d = Make();
+    auto old = MakeTexture(*d, 1, 1, {0xFFFF0000});
+    Frame(*d, 0xFF000000, [&] {  // `old` has been drawn once before
+        d->SetTexture(0, old.get());
+        DrawQuad(*d, Quad(*d, 0, 0, 2, H, 0.5f, 0xFFFFFFFF));
+    });
+    uint64_t before = gl::VertexUploads();
+    std::shared_ptr<Texture> fresh;
+    Image img = Frame(*d, 0xFF000000, [&] {
+        d->SetTexture(0, old.get());
+        DrawQuad(*d, Quad(*d, 0, 0, 2, H, 0.5f, 0xFFFFFFFF));
+        fresh = MakeTexture(*d, 1, 1, {0xFF0000FF});
+        d->SetTexture(0, fresh.get());
+        DrawQuad(*d, Quad(*d, 2, 0, 4, H, 0.5f, 0xFFFFFFFF));
+        old->SetPixel(0, 0, 0xFF00FF00);
+        old->MarkDirty();
+        d->SetTexture(0, old.get());
+        DrawQuad(*d, Quad(*d, 4, 0, 6, H, 0.5f, 0xFFFFFFFF));
+        d->SetTexture(0, fresh.get());
+        DrawQuad(*d, Quad(*d, 6, 0, W, H, 0.5f, 0xFFFFFFFF));
+    });
+    EXPECT_EQ(gl::VertexUploads() - before, 1u);
+    EXPECT_EQ(img.ArgbAt(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(img.ArgbAt(3, 1), 0xFF0000FFu);
+    EXPECT_EQ(img.ArgbAt(5, 1), 0xFF00FF00u);
+    EXPECT_EQ(img.ArgbAt(7, 1), 0xFF0000FFu);
+}
+
 }  // namespace
 }  // namespace d3d8

@@ -12,6 +12,8 @@ namespace d3d8::gl {
 
 namespace {
 
+uint64_t vertexUploads = 0;
+
 // Direct3D 8 fixed function, stage 0, as one program. The vertex stage maps Direct3D's clip
 // space (z from 0 to w) onto OpenGL's (z from -w to w), moves everything by half a pixel so that
 // pixel centres fall on integer coordinates as in Direct3D, and flips y so framebuffer rows run
@@ -307,6 +309,23 @@ GLenum Mode(uint32_t type) {
     }
 }
 
+// The device-side copy of a texture's pixels. A draw keeps the copy it was asked with, so a
+// texture whose pixels change later in the frame gets a new copy and the queued draws still
+// show the old pixels.
+struct GlTexture {
+    GLuint id = 0;
+    ~GlTexture() {
+        EglContext* ctx = EglContext::Get();
+        if (!id || !ctx) return;
+        try {
+            ctx->MakeCurrent();
+            glDeleteTextures(1, &id);
+        } catch (const Error&) {
+            // The context cannot be had any more: the texture goes with it.
+        }
+    }
+};
+
 // Everything a draw depends on, taken when the draw is asked for; the draws of a frame are
 // uploaded in one go and replayed when the frame's pixels are needed.
 struct DrawState {
@@ -320,6 +339,7 @@ struct DrawState {
     uint32_t colorOp = 0, colorArg1 = 0, colorArg2 = 0, alphaOp = 0, alphaArg1 = 0, alphaArg2 = 0;
     uint32_t addressU = 0, addressV = 0, magFilter = 0, minFilter = 0;
     std::shared_ptr<Texture> texture;
+    std::shared_ptr<GlTexture> glTexture;  // the uploaded pixels this draw shows
 };
 
 struct Command {
@@ -327,20 +347,6 @@ struct Command {
     GLenum mode = GL_TRIANGLES;
     size_t offset = 0;
     uint32_t vertexCount = 0;
-};
-
-struct GlTexture {
-    GLuint id = 0;
-    ~GlTexture() {
-        EglContext* ctx = EglContext::Get();
-        if (!id || !ctx) return;
-        try {
-            ctx->MakeCurrent();
-            glDeleteTextures(1, &id);
-        } catch (const Error&) {
-            // The context cannot be had any more: the texture goes with it.
-        }
-    }
 };
 
 class GlDevice : public BasicDevice {
@@ -416,13 +422,15 @@ class GlDevice : public BasicDevice {
         c.offset = pending_.size();
         c.vertexCount = vertexCount;
         Texture* t = c.state.texture.get();
-        if (t && (!t->deviceData || t->deviceGeneration != t->Generation())) {
-            // The texture changed since it was last uploaded: the draws already queued must see
-            // its old pixels, so they go first; then the new pixels go up with this draw.
-            Flush();
-            c.offset = 0;
-            ctx_->MakeCurrent();
-            Upload(*t);
+        if (t) {
+            if (!t->deviceData || t->deviceGeneration != t->Generation()) {
+                // New or changed pixels go up at once into a texture object of their own; draws
+                // already queued keep the object they were asked with, so nothing is flushed
+                // and the frame's vertices still go up in one piece.
+                ctx_->MakeCurrent();
+                Upload(*t);
+            }
+            c.state.glTexture = std::static_pointer_cast<GlTexture>(t->deviceData);
         }
         pending_.insert(pending_.end(), vertices, vertices + size_t(vertexCount) * stride);
         commands_.push_back(std::move(c));
@@ -500,18 +508,18 @@ class GlDevice : public BasicDevice {
         s.texture = BoundTexture(0);
     }
 
+    // Uploads the texture's pixels. A texture that was uploaded before gets a fresh texture
+    // object only while a queued draw still holds the old one; otherwise its object is reused.
     void Upload(Texture& t) {
-        auto* gt = static_cast<GlTexture*>(t.deviceData.get());
-        bool fresh = false;
-        if (!gt) {
-            auto holder = std::make_shared<GlTexture>();
+        auto holder = std::static_pointer_cast<GlTexture>(t.deviceData);
+        bool fresh = !holder || holder.use_count() > 2;  // t.deviceData and `holder` itself
+        if (fresh) {
+            holder = std::make_shared<GlTexture>();
             glGenTextures(1, &holder->id);
             t.deviceData = holder;
-            gt = holder.get();
-            fresh = true;
         }
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, gt->id);
+        glBindTexture(GL_TEXTURE_2D, holder->id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         // ARGB words are stored B, G, R, A; the shader swizzles them back.
         if (fresh)
@@ -600,9 +608,9 @@ class GlDevice : public BasicDevice {
             // No mip filter: only level 0 is ever sampled.
             glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GLint(Filter(s.minFilter)));
         }
-        if ((force || s.texture != o.texture) && s.texture) {
+        if ((force || s.glTexture != o.glTexture) && s.glTexture) {
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, static_cast<GlTexture*>(s.texture->deviceData.get())->id);
+            glBindTexture(GL_TEXTURE_2D, s.glTexture->id);
         }
         last_ = s;
     }
@@ -652,6 +660,7 @@ class GlDevice : public BasicDevice {
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pending_.size()), pending_.data(), GL_STREAM_DRAW);
+        ++vertexUploads;
         glBindSampler(0, sampler_);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);  // keep the back buffer's alpha at 1
         glDisable(GL_SCISSOR_TEST);
@@ -694,6 +703,10 @@ std::string UnavailableReason() {
 std::string RendererName() {
     EglContext* c = EglContext::Get();
     return c ? c->Renderer() : std::string();
+}
+
+uint64_t VertexUploads() {
+    return vertexUploads;
 }
 
 std::unique_ptr<Device> CreateGlDevice(const PresentParameters& params) {

@@ -22,6 +22,10 @@ std::string UnavailableReason();
 // The renderer's name, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
 std::string RendererName();
 
+// How many times the devices of the process have sent their queued vertices to OpenGL: a frame
+// whose draws all fit the queue goes up once, when its pixels are first needed.
+uint64_t VertexUploads();
+
 // Installs the OpenGL ES device as the process's device factory (d3d8::CreateDevice).
 void UseGlDevices();
 
