@@ -21,6 +21,13 @@ namespace {
 // Text values come back whole, however long they were written.
 constexpr std::size_t kTextBuffer = 1 << 16;
 
+// The most elements of one kind a gauge file may count: far more than any gauge uses, and few
+// enough that a damaged count cannot make the load build and read without end.
+constexpr int16_t kMostElements = 512;
+// The most labels of one ring: what a label ring can be built with (four vertices a label in a
+// 16-bit vertex count).
+constexpr int16_t kMostLabels = 8191;
+
 bool LooksLikePlainNumber(const std::string& t) {
     if (t.empty()) return false;
     for (char c : t)
@@ -60,6 +67,14 @@ class GaugeFile {
         return vb::CBool(v);
     }
     int16_t Int(const std::string& s, const std::string& k) const { return vb::CInt(Number(s, k)); }
+    // A count of elements, which sizes tables and the sections read next: one beyond what any
+    // gauge holds is an overflow, raised before anything is made for it. A count of 0 or less
+    // sizes nothing and stays as it is.
+    int16_t Count(const std::string& s, const std::string& k, int16_t most) const {
+        int16_t n = Int(s, k);
+        if (n > most) Fail(vb::err::Overflow);
+        return n;
+    }
     int32_t Long(const std::string& s, const std::string& k) const {
         return vb::CLng(Number(s, k));
     }
@@ -156,15 +171,15 @@ bool UserVistrel::ReadIniFile(const std::string& file) {
     Mode(f.Text(meta, "Mode"));
     DispType(f.Text(meta, "DispType"));
 
-    Annulars(f.Int(meta, "Annulars"));
-    Bugs(f.Int(meta, "Bugs"));
-    Captions(f.Int(meta, "Captions"));
-    Fonts(f.Int(meta, "Fonts"));
-    Hubs(f.Int(meta, "Hubs"));
-    Icons(f.Int(meta, "Icons"));
-    Needles(f.Int(meta, "Needles"));
-    Scales(f.Int(meta, "Scales"));
-    tics(f.Int(meta, "tics"));
+    Annulars(f.Count(meta, "Annulars", kMostElements));
+    Bugs(f.Count(meta, "Bugs", kMostElements));
+    Captions(f.Count(meta, "Captions", kMostElements));
+    Fonts(f.Count(meta, "Fonts", kMostElements));
+    Hubs(f.Count(meta, "Hubs", kMostElements));
+    Icons(f.Count(meta, "Icons", kMostElements));
+    Needles(f.Count(meta, "Needles", kMostElements));
+    Scales(f.Count(meta, "Scales", kMostElements));
+    tics(f.Count(meta, "tics", kMostElements));
 
     GaugeFieldOfView(f.Single(meta, "GaugeFieldOfView"));
     InflateLinScale(f.Single(meta, "InflateLinScale"));
@@ -421,7 +436,7 @@ bool UserVistrel::ReadIniFile(const std::string& file) {
         TicLabelRepeat(1);
         TicLabelInvert(f.Bool(s, "TicLabelInvert"));
         if (f.Present(s, "TicDecimals")) TicDecimals(f.Int(s, "TicDecimals"));
-        TicLabels(f.Int(s, "TicLabels"));
+        TicLabels(f.Count(s, "TicLabels", kMostLabels));
         int16_t labels = TicLabels();
         for (int16_t j = 0; j < labels; ++j)
             LabelValue(vb::Variant(j), f.Text(s, "LabelValue" + std::to_string(j)));

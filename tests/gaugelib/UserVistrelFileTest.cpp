@@ -240,6 +240,47 @@ TEST_F(GaugeFileTest, LoaderFailuresAndDefaults) {
     EXPECT_EQ(ErrorOf([&] { missing.WriteIniFile("A*"); }), 64);
 }
 
+// Damaged counts: one beyond what a gauge holds stops the load before anything is made for it;
+// a negative one sizes nothing and the rest of the gauge loads.
+TEST_F(GaugeFileTest, CountsBeyondAnyGaugeAreRefusedBeforeAnythingIsMade) {
+    struct Case {
+        const char* find;
+        const char* replace;
+        int error;
+    } cases[] = {
+        {"Needles=1\r\n", "Needles=2000000000\r\n", 6},
+        {"Annulars=1\r\n", "Annulars=30000\r\n", 6},
+        {"tics=1\r\n", "tics=513\r\n", 6},
+        {"TicLabels=3\r\n", "TicLabels=32767\r\n", 6},
+        {"tics=1\r\n", "tics=-5\r\n", 0},
+        {"Captions=2\r\n", "Captions=-1\r\n", 0},
+    };
+    for (const Case& k : cases) {
+        std::string text = Fixture("Asi2.ini");
+        text.replace(text.find(k.find), std::string(k.find).size(), k.replace);
+        dir.Write("Cockpits/B737/Bad.ini", text);
+        win32::FlushPrivateProfileCache();
+        UserVistrel c;
+        Prepare(c);
+        EXPECT_EQ(ErrorOf([&] { c.ReadIniFile("Bad"); }), k.error) << k.replace;
+        for (const ElementTable* t : {&c.Shapes().annulars, &c.Shapes().needles, &c.Shapes().tics})
+            EXPECT_LE(t->Size(), 1u) << k.replace;
+        c.TicID(0);
+        EXPECT_LE(c.TicLabels(), 3) << k.replace;
+        if (k.error == 0) {
+            // Everything else is there, and the gauge saves and loads again as it is.
+            c.ScaleID(0);
+            EXPECT_EQ(c.ScaleMaxValue(), 300.0) << k.replace;
+            EXPECT_EQ(c.Needles(), 1) << k.replace;
+            ASSERT_TRUE(c.WriteIniFile("Bad", true));
+            UserVistrel again;
+            Prepare(again);
+            EXPECT_EQ(ErrorOf([&] { again.ReadIniFile("Bad"); }), 0) << k.replace;
+            ExpectSameGauge(c, again);
+        }
+    }
+}
+
 TEST_F(GaugeFileTest, AFailedSaveKeepsTheOldFile) {
     UserVistrel c;
     Prepare(c);
