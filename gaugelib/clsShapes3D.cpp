@@ -438,12 +438,14 @@ void clsShapes3D::Turn(float a) {
     }
 }
 
-void clsShapes3D::Lift(double r, float depth) {
+void clsShapes3D::Lift(double r, double depth) {
     float rs = Sng(r);
     for (int i = 0; i < 4; ++i) {
         ShapeVertex& v = m_VertexList[static_cast<size_t>(i)];
         ShapeVertex m = MoveVertexXY(v, 0.0f, rs);
         v.x = m.x, v.y = m.y;
+        // The depth is taken off as it is kept (a needle's base is a double); only the result is
+        // a single.
         v.z = Sng(static_cast<double>(v.z) - depth);
     }
 }
@@ -463,7 +465,8 @@ float clsShapes3D::NonLinAngle(float a, float s) const {
                (static_cast<double>(s) * Vistrel::kRadToDeg));
 }
 
-void clsShapes3D::SetStartTic(float angle, int16_t t) {
+// The tic quad stood up (when Normal) and lifted to its radius; the turn comes last.
+void clsShapes3D::PlaceTic(int16_t t) {
     StartOnly(t);
     RequireStartQuad();
     double r;
@@ -474,15 +477,19 @@ void clsShapes3D::SetStartTic(float angle, int16_t t) {
         r = (m_TicOuterRadius + m_TicInnerRadius) / 2;
     }
     Lift(r, m_TicOffset);
+}
+
+void clsShapes3D::SetStartTic(float angle, int16_t t) {
+    PlaceTic(t);
     Turn(angle);
 }
 
 void clsShapes3D::SetStartTicNonlin(float angle, float startValue, int16_t t) {
-    float a = NonLinAngle(angle, startValue);
-    SetStartTic(a, t);
+    PlaceTic(t);
+    Turn(NonLinAngle(angle, startValue));
 }
 
-void clsShapes3D::SetStartLabel(float angle, int16_t t) {
+void clsShapes3D::PlaceLabel(int16_t t) {
     StartOnly(t);
     RequireStartQuad();
     double r;
@@ -495,6 +502,10 @@ void clsShapes3D::SetStartLabel(float angle, int16_t t) {
         r = (m_TicOuterRadius + m_TicInnerRadius) / 2;
     }
     Lift(r, m_TicLabelOffset);
+}
+
+// A rotated label turns with the scale; an upright one is carried round the label circle.
+void clsShapes3D::TurnLabel(float angle) {
     if (m_TicLabelRotated) {
         Turn(angle);
     } else {
@@ -505,9 +516,14 @@ void clsShapes3D::SetStartLabel(float angle, int16_t t) {
     }
 }
 
+void clsShapes3D::SetStartLabel(float angle, int16_t t) {
+    PlaceLabel(t);
+    TurnLabel(angle);
+}
+
 void clsShapes3D::SetStartLabelNonlin(float angle, float startValue, int16_t t) {
-    float a = NonLinAngle(angle, startValue);
-    SetStartLabel(a, t);
+    PlaceLabel(t);
+    TurnLabel(NonLinAngle(angle, startValue));
 }
 
 void clsShapes3D::SetStartAnnular(float angle, int16_t t) {
@@ -529,8 +545,8 @@ void clsShapes3D::SetStartNeedle(int16_t t, float lift) {
     RequireStartQuad();
     if (m_NeedleNormal != 0) {
         Tilt();
-        Lift(static_cast<double>(m_LinScale) * kLift, Sng(m_NeedleBase));
-        Lift(lift, Sng(m_NeedleBase));
+        Lift(static_cast<double>(m_LinScale) * kLift, m_NeedleBase);
+        Lift(lift, m_NeedleBase);
     }
 }
 
@@ -539,8 +555,8 @@ void clsShapes3D::SetStartBug(int16_t t, float lift) {
     RequireStartQuad();
     if (m_BugNormal != 0) {
         Tilt();
-        Lift(static_cast<double>(m_LinScale) * kLift, Sng(m_BugBase));
-        Lift(lift, Sng(m_BugBase));
+        Lift(static_cast<double>(m_LinScale) * kLift, m_BugBase);
+        Lift(lift, m_BugBase);
     }
 }
 
@@ -627,10 +643,11 @@ void clsShapes3D::RepeatTics(int16_t count, float, float rads, int16_t steps, fl
 void clsShapes3D::RepeatTicsNonlin(int16_t count, float, float rads, float delta,
                                    float scaleStartDegrees, int16_t steps, float tx, float ty,
                                    const int16_t& reverse) {
-    if (delta == 0.0f) Fail(11);
     float s = scaleStartDegrees;
     float base = NonLinValue(s);
     RepeatFrame(count, rads, steps, reverse, [&](int k, float step, const ShapeVertex& v) {
+        // The spacing divides by delta at each copy: a ring of one quad needs none.
+        if (delta == 0.0f) Fail(11);
         float at = Sng(static_cast<double>(s) + static_cast<double>(k) * delta);
         double theta = (static_cast<double>(NonLinValue(at)) - base) * step / delta;
         return RotateVertexZ(v, Sng(theta));
@@ -670,7 +687,6 @@ void clsShapes3D::RepeatLabels(int16_t count, float start, float rads, int16_t s
 void clsShapes3D::RepeatLabelsNonlin(int16_t count, float start, float rads, float delta,
                                      float scaleStartRadians, int16_t steps, float tx, float ty,
                                      const int16_t& reverse) {
-    if (delta == 0.0f) Fail(11);
     double cx = 0, cy = 0;
     if (m_VertexList.size() >= 4) {
         cx = (static_cast<double>(m_VertexList[0].x) + m_VertexList[3].x) / 2;
@@ -680,12 +696,14 @@ void clsShapes3D::RepeatLabelsNonlin(int16_t count, float start, float rads, flo
     double r = m_TicLabelRadius;
     float sK = Sng(static_cast<double>(scaleStartRadians) * Vistrel::kRadToDeg);
     float base = NonLinValue(sK);
-    double a0 = scaleStartRadians != 0.0f ? static_cast<double>(start) * base / sK : start;
+    // Where the start quad went: its non-linear angle.
+    float a0 = NonLinAngle(start, scaleStartRadians);
     RepeatFrame(count, rads, steps, reverse, [&](int k, float step, const ShapeVertex& v) {
+        if (delta == 0.0f) Fail(11);
         float at = Sng(static_cast<double>(sK) + static_cast<double>(k) * delta);
         float theta = Sng((static_cast<double>(NonLinValue(at)) - base) * step / delta);
         if (rotated) return RotateVertexZ(v, theta);
-        return Upright(v, cx, cy, r, Sng(a0 + theta));
+        return Upright(v, cx, cy, r, Sng(static_cast<double>(a0) + theta));
     });
     FinalMove(tx, ty);
 }

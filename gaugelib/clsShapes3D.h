@@ -638,7 +638,10 @@ class clsShapes3D {
     void RequireStartQuad() const;
     void Tilt();
     void Turn(float a);
-    void Lift(double r, float depth);
+    void Lift(double r, double depth);
+    void PlaceTic(int16_t t);
+    void PlaceLabel(int16_t t);
+    void TurnLabel(float angle);
     void Shift(float dx, float dy);
     float NonLinAngle(float a, float s) const;
     // Common frame of the repeat builders: sizes the list and walks the copies.

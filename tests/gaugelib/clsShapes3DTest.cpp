@@ -462,6 +462,7 @@ TEST(clsShapes3D, RepeatsRefuseCountsThatCannotEnd) {
         {"too many quads", 9000, 1, 1, 6},
         {"no quads", 0, 1, 1, 9},
         {"zero delta", 4, 1, 0, 11},
+        {"zero delta, no copy to space", 1, 1, 0, 0},
     };
     for (const Case& c : cases) {
         clsShapes3D t;
