@@ -56,7 +56,10 @@ void FillEngineRecord(FlightDataGlobals& g, int engine) {
         r.Egt = FahrenheitToCelsius(ToSingle(W[13] * 860.0 / 16384));
         r.ManifoldPressure = ToSingle(W[14] / 1024.0);
         r.OilQuantity = ToInteger(A[1] * 100.0 / 16384);
-        r.Vibration = ToSingle(sd[48 + e]);
+        // The engine's own vibration long (0x08D4 + 0x98 per engine, 16384 = 5), as the FS
+        // decoding reads it; the shared doubles from element 49 on are the suction and the
+        // electrical values, not vibration.
+        r.Vibration = ToSingle(A[2] * 5.0 / 16384);
         r.HydPressure = ToSingle(A[3] / 4.0);
         r.HydQuantity = ToInteger(A[4] * 100.0 / 16384);
         // A double that is no number at all is not taken.

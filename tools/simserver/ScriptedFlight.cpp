@@ -503,6 +503,7 @@ void ScriptedFlight::WriteXPlane(const State& s, OffsetSpace& o) const {
         o.SetS16(0x08BE + w, ToWord((s.egtC * 1.8 + 32) * 16384 / 860));
         o.SetS16(0x08C0 + w, ToWord(29.92 * 1024));
         o.SetS32(0x08D0 + w, static_cast<int32_t>(std::lround(92 * 163.84)));
+        o.SetS32(0x08D4 + w, static_cast<int32_t>(std::lround(0.4 * 16384 / 5)));
         o.SetS32(0x08D8 + w, 3000 * 4);
         o.SetS32(0x08DC + w, static_cast<int32_t>(std::lround(96 * 163.84)));
         o.SetF64(0x08E8 + w, 0);
