@@ -24,8 +24,8 @@ constexpr std::size_t kTextBuffer = 1 << 16;
 // The most elements of one kind a gauge file may count: far more than any gauge uses, and few
 // enough that a damaged count cannot make the load build and read without end.
 constexpr int16_t kMostElements = 512;
-// The most labels of one ring: what a label ring can be built with (four vertices a label in a
-// 16-bit vertex count).
+// The most labels, or tics, of one ring: what a ring can be built with (four vertices a quad in
+// a 16-bit vertex count).
 constexpr int16_t kMostLabels = 8191;
 
 bool LooksLikePlainNumber(const std::string& t) {
@@ -423,8 +423,15 @@ bool UserVistrel::ReadIniFile(const std::string& file) {
             TicLabelXtraRotated(f.Bool(s, "TicLabelXtraRotated"));
         TicOuterRadius(f.Double(s, "TicOuterRadius"));
         TicScaleID(f.Int(s, "TicScaleID"));
-        TicStartValue(f.Double(s, "TicStartValue"));
-        TicStopValue(f.Double(s, "TicStopValue"));
+        double first = f.Double(s, "TicStartValue");
+        TicStartValue(first);
+        double last = f.Double(s, "TicStopValue");
+        TicStopValue(last);
+        // A ring has a quad for every step of its delta: one with more than a ring can be built
+        // with is refused here, before a build would make a label texture for every step.
+        double delta = TicDelta();
+        if (delta != 0 && !(std::fabs(last - first) / std::fabs(delta) + 1 <= kMostLabels))
+            Fail(vb::err::Overflow);
         TicStyle(f.Int(s, "TicStyle"));
         TicWidth(f.Double(s, "TicWidth"));
         TicNormal(f.Int(s, "TicNormal"));

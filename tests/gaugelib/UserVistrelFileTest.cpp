@@ -252,6 +252,8 @@ TEST_F(GaugeFileTest, CountsBeyondAnyGaugeAreRefusedBeforeAnythingIsMade) {
         {"Annulars=1\r\n", "Annulars=30000\r\n", 6},
         {"tics=1\r\n", "tics=513\r\n", 6},
         {"TicLabels=3\r\n", "TicLabels=32767\r\n", 6},
+        {"TicDelta=10\r\n", "TicDelta=0.001\r\n", 6},  // 300001 tics
+        {"TicDelta=10\r\n", "TicDelta=0.05\r\n", 0},   // 6001 tics
         {"tics=1\r\n", "tics=-5\r\n", 0},
         {"Captions=2\r\n", "Captions=-1\r\n", 0},
     };
