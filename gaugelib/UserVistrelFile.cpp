@@ -3,7 +3,6 @@
 // value a host would read on the way out.
 
 #include <cmath>
-#include <sstream>
 
 #include "gaugelib/IniDocument.h"
 #include "gaugelib/UserVistrel.h"
@@ -37,7 +36,7 @@ bool LooksLikePlainNumber(const std::string& t) {
     return true;
 }
 
-// One open gauge file: reads keys by type and writes them, remembering any failed write.
+// One gauge file being loaded: its keys read by type.
 class GaugeFile {
   public:
     explicit GaugeFile(std::string path) : path_(std::move(path)) {}
