@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <system_error>
 
 #include "platform/vb/Error.h"
@@ -73,37 +74,23 @@ std::size_t ReadRadixDigits(std::string_view s, std::size_t i, int radix,
     return i - start;
 }
 
-// The ASCII copy of a number that from_chars reads: short texts stay on the stack, a long run
-// of digits (leading zeros, a hundred decimals) moves to the heap instead of being refused.
-class DigitBuffer {
-  public:
-    void put(char c) {
-        if (heap_.empty() && n_ < sizeof(local_)) {
-            local_[n_++] = c;
-            return;
-        }
-        if (heap_.empty()) heap_.assign(local_, n_);
-        heap_.push_back(c);
-        ++n_;
-    }
-    const char* data() const { return heap_.empty() ? local_ : heap_.data(); }
-    std::size_t size() const { return n_; }
-    void resize(std::size_t n) {
-        n_ = n;
-        if (!heap_.empty()) heap_.resize(n);
-    }
-    // True when the exponent written after the digits is negative (an underflow, not overflow).
-    bool NegativeExponent() const {
-        std::string_view t(data(), n_);
-        std::size_t e = t.find('e');
-        return e != std::string_view::npos && e + 1 < t.size() && t[e + 1] == '-';
-    }
+// The ASCII copy of a number that from_chars reads lives in a stack buffer. Every character
+// put stands for at least one character of the source text, so a long source (leading zeros,
+// a hundred decimals) gets a buffer of its size instead of being refused.
+constexpr std::size_t kStackDigits = 128;
 
-  private:
-    char local_[128];
-    std::string heap_;
-    std::size_t n_ = 0;
-};
+char* DigitSpace(char* stack, std::unique_ptr<char[]>& heap, std::size_t sourceSize) {
+    if (sourceSize <= kStackDigits) return stack;
+    heap = std::make_unique<char[]>(sourceSize);
+    return heap.get();
+}
+
+// True when the exponent in the copy is negative: an underflow, which reads as 0.
+bool NegativeExponent(const char* text, std::size_t n) {
+    std::string_view t(text, n);
+    std::size_t e = t.find('e');
+    return e != std::string_view::npos && e + 1 < t.size() && t[e + 1] == '-';
+}
 
 }  // namespace
 
@@ -139,8 +126,11 @@ ParseResult ParseLocaleNumber(std::string_view s, char decimal, char thousands, 
     }
 
     // Clean ASCII copy for from_chars: digits, one '.', exponent.
-    DigitBuffer buf;
-    auto put = [&](char c) { buf.put(c); };
+    char stack[kStackDigits];
+    std::unique_ptr<char[]> heap;
+    char* buf = DigitSpace(stack, heap, s.size());
+    std::size_t n = 0;
+    auto put = [&](char c) { buf[n++] = c; };
     if (negative) put('-');
     bool digits = false, point = false;
     for (; i < s.size(); ++i) {
@@ -170,16 +160,16 @@ ParseResult ParseLocaleNumber(std::string_view s, char decimal, char thousands, 
         if (!expDigits) return ParseResult::NotNumber;
     }
     if (i != s.size()) return ParseResult::NotNumber;
-    auto [ptr, ec] = std::from_chars(buf.data(), buf.data() + buf.size(), out);
+    auto [ptr, ec] = std::from_chars(buf, buf + n, out);
     if (ec == std::errc::result_out_of_range) {
         // Underflow reads as 0, as in Basic; only a too-large magnitude overflows.
-        if (buf.NegativeExponent()) {
+        if (NegativeExponent(buf, n)) {
             out = negative ? -0.0 : 0.0;
             return ParseResult::Ok;
         }
         return ParseResult::Overflow;
     }
-    if (ec != std::errc() || ptr != buf.data() + buf.size()) return ParseResult::NotNumber;
+    if (ec != std::errc() || ptr != buf + n) return ParseResult::NotNumber;
     return ParseResult::Ok;
 }
 
@@ -307,8 +297,11 @@ double Val(std::string_view s) {
         return i < s.size() ? static_cast<unsigned char>(s[i]) : -1;
     };
 
-    DigitBuffer buf;
-    auto put = [&](char c) { buf.put(c); };
+    char stack[kStackDigits];
+    std::unique_ptr<char[]> heap;
+    char* buf = DigitSpace(stack, heap, s.size());
+    std::size_t n = 0;
+    auto put = [&](char c) { buf[n++] = c; };
 
     int c = next();
     bool negative = false;
@@ -354,7 +347,7 @@ double Val(std::string_view s) {
     }
     if (!digits) return 0;
     if (c == 'e' || c == 'E' || c == 'd' || c == 'D') {
-        std::size_t save = i, saveN = buf.size();
+        std::size_t save = i, saveN = n;
         ++i;
         put('e');
         int d = next();
@@ -369,13 +362,13 @@ double Val(std::string_view s) {
         }
         if (!expDigits) {
             i = save;
-            buf.resize(saveN);
+            n = saveN;
         }
     }
     double v = 0;
-    auto [ptr, ec] = std::from_chars(buf.data(), buf.data() + buf.size(), v);
+    auto [ptr, ec] = std::from_chars(buf, buf + n, v);
     if (ec == std::errc::result_out_of_range) {
-        if (buf.NegativeExponent()) return 0.0;
+        if (NegativeExponent(buf, n)) return 0.0;
         Raise(err::Overflow);
     }
     (void)ptr;
