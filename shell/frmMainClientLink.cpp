@@ -377,10 +377,20 @@ void frmMainClient::mnuMCP_Click() {
     vb::Variant port = clsIniRw::ReadIniValue("Avionel", "MCP_COM", file);
     if (!port.HoldsNumber()) {
         std::string answer = win32::InputBox("Please enter the COM port of your MCP:");
-        if (!vb::IsNumeric(answer)) return;
+        if (!vb::IsNumeric(answer)) {
+            // Given up: nothing runs, so the entry is not left ticked.
+            mnuMCP.SetChecked(false);
+            return;
+        }
     }
-    // The MCP program is a Windows program: its command line is configurable.
+    // The MCP program is a Windows program: its command line is configurable. The default
+    // path is quoted, as a program folder may hold blanks.
     std::string command = vb::CStr(clsIniRw::ReadIniValue("Avionel", "MCPCommand", file));
-    if (command.empty()) command = win32::App::Path() + "\\childapps\\CPFlight.exe";
-    if (!mcp_.IsRunning()) mcp_.Start(command);
+    if (command.empty()) command = "\"" + win32::App::Path() + "\\childapps\\CPFlight.exe\"";
+    if (mcp_.IsRunning() || mcp_.Start(command)) return;
+    // A program that cannot be started must not look started.
+    mnuMCP.SetChecked(false);
+    modMain::WriteLog("CPFlight MCP: cannot start " + command);
+    win32::MsgBox("Cannot start " + command, win32::MsgBoxButtons::OK,
+                  win32::MsgBoxIcon::Exclamation);
 }

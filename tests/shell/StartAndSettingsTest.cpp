@@ -4,6 +4,7 @@
 
 #include "setup/frmSetup.h"
 #include "shell/clsSystem.h"
+#include "shell/modApps.h"
 #include "shell/modClient.h"
 #include "tests/shell/ProgramFolder.h"
 
@@ -367,6 +368,39 @@ TEST_F(Start, ConversionAndDepthAnswers) {
     ui.AnswerMsgBox(win32::MsgBoxResult::No);
     m.mnuExit_Click();  // No: the program goes on
     EXPECT_EQ(ui.Last().title, "Exit program");
+}
+
+TEST_F(Start, TheMcpEntryStaysTickedOnlyWhileItsProgramRuns) {
+    ASSERT_TRUE(RunStart());
+    frmMainClient& m = Main();
+    const std::string ini = dir.Win("Avionel.ini");
+    struct Case {
+        const char* port;     // MCP_COM, nullptr for none
+        const char* answer;   // the COM port asked for when there is none
+        const char* command;  // MCPCommand
+        bool runs;
+    } cases[] = {
+        {"3", nullptr, "/nonexistent/CPFlight", false},
+        {nullptr, "abc", "/bin/sleep 30", false},
+        {"3", nullptr, "/bin/sleep 30", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        win32::WritePrivateProfileString(
+            "Avionel", "MCP_COM", c.port ? std::optional<std::string>(c.port) : std::nullopt, ini);
+        win32::WritePrivateProfileString("Avionel", "MCPCommand", c.command, ini);
+        ui.Clear();
+        if (c.answer) ui.AnswerText(c.answer);
+        m.mnuMCP_Click();
+        EXPECT_EQ(m.mnuMCP.Checked(), c.runs);
+        EXPECT_EQ(m.McpProcess().IsRunning(), c.runs);
+        if (!c.runs && !c.answer) {
+            EXPECT_EQ(ui.Last().text, std::string("Cannot start ") + c.command);
+            EXPECT_TRUE(Logged(std::string("CPFlight MCP: cannot start ") + c.command));
+        }
+    }
+    modApps::QuitChildApps();
+    EXPECT_FALSE(m.McpProcess().IsRunning());
 }
 
 TEST_F(Start, MirroringMovesGaugesAcrossAndBack) {
