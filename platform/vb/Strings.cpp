@@ -98,7 +98,8 @@ std::int32_t InStr(std::string_view s, std::string_view find, Compare compare) {
 std::int32_t InStr(std::int32_t start, std::string_view s, std::string_view find, Compare compare) {
     if (start < 1) Raise(err::InvalidProcedureCall);
     std::size_t from = static_cast<std::size_t>(start - 1);
-    if (from > s.size()) return 0;
+    // Basic answers 0 for an empty text before it looks at an empty find.
+    if (s.empty() || from > s.size()) return 0;
     if (find.empty()) return start;
     std::size_t p = FindFrom(s, find, from, compare);
     return p == std::string_view::npos ? 0 : static_cast<std::int32_t>(p + 1);

@@ -25,7 +25,7 @@ std::string Mid(std::string_view s, std::int32_t start, std::int32_t length = -1
 void MidAssign(std::string& target, std::int32_t start, std::string_view replacement,
                std::int32_t length = -1);
 
-// 0 when not found; an empty find gives start (InStr) as in Basic.
+// 0 when not found or when s is empty; an empty find gives start (InStr) as in Basic.
 std::int32_t InStr(std::string_view s, std::string_view find, Compare compare = Compare::Binary);
 std::int32_t InStr(std::int32_t start, std::string_view s, std::string_view find,
                    Compare compare = Compare::Binary);

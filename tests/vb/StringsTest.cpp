@@ -54,6 +54,7 @@ TEST(StringsTest, InStrAndInStrRev) {
         {1, "abc", "x", Compare::Binary, 0},   {1, "abc", "", Compare::Binary, 1},
         {9, "abc", "a", Compare::Binary, 0},   {1, "ABC", "bc", Compare::Binary, 0},
         {1, "ABC", "bc", Compare::Text, 2},    {1, "\xC9t\xE9", "\xE9T", Compare::Text, 1},
+        {1, "", "", Compare::Binary, 0},  // an empty text holds nothing, not even ""
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.s) + " / " + c.find);
