@@ -119,7 +119,9 @@ double UserVistrel::ValueToAngle(double v) const {
 
 // --- gauge level ---------------------------------------------------------------------------
 
-int32_t UserVistrel::Hwnd() { return hwnd_; }
+int32_t UserVistrel::Hwnd() {
+    return hwnd_;
+}
 
 float UserVistrel::CameraPositionX() {
     return cameraPositionX_;
