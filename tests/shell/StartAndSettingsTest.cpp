@@ -370,6 +370,22 @@ TEST_F(Start, ConversionAndDepthAnswers) {
     EXPECT_EQ(ui.Last().title, "Exit program");
 }
 
+TEST_F(Start, PanelSetupStopsTheDisplayUntilItsFormIsClosed) {
+    ASSERT_TRUE(RunStart());
+    frmMainClient& m = Main();
+    for (bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        m.cmdPanel.UserClick();
+        frmSetup& setup = *forms::Forms::Peek<frmSetup>();
+        EXPECT_TRUE(setup.Visible());
+        EXPECT_TRUE(setup.txtEng.Enabled());
+        EXPECT_FALSE(m.tmrShow.Enabled());
+        (ok ? setup.cmdOK : setup.cmdCancel).UserClick();
+        EXPECT_FALSE(setup.Visible());
+        EXPECT_TRUE(m.tmrShow.Enabled());
+    }
+}
+
 TEST_F(Start, TheMcpEntryStaysTickedOnlyWhileItsProgramRuns) {
     ASSERT_TRUE(RunStart());
     frmMainClient& m = Main();
