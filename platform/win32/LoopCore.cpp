@@ -59,7 +59,7 @@ bool LoopCore::HasTimer(const void* owner, TimerId id) const {
 
 void LoopCore::Post(Callback call) {
     std::lock_guard lock(postedMutex_);
-    posted_.push_back(std::move(call));
+    posted_.emplace_back(nextPostSeq_++, std::move(call));
 }
 
 bool LoopCore::HasPosted() const {
@@ -135,24 +135,24 @@ bool LoopCore::RunNextTimerUpTo(std::uint64_t limitMs, std::uint64_t& clockMs) {
 }
 
 int LoopCore::RunPosted() {
-    std::deque<Callback> batch;
+    // The calls are taken from the queue one at a time, so that a call which pumps the loop
+    // itself (a message box, DoEvents) runs the calls posted before it in their order there;
+    // calls posted after this turn began wait for the next one.
+    std::uint64_t limit;
     {
         std::lock_guard lock(postedMutex_);
-        batch.swap(posted_);
+        limit = nextPostSeq_;
     }
     int ran = 0;
-    while (!batch.empty()) {
-        Callback call = std::move(batch.front());
-        batch.pop_front();
-        try {
-            if (call) call();
-        } catch (...) {
-            // The calls not yet run keep their turn ahead of anything posted meanwhile.
+    while (true) {
+        Callback call;
+        {
             std::lock_guard lock(postedMutex_);
-            posted_.insert(posted_.begin(), std::make_move_iterator(batch.begin()),
-                           std::make_move_iterator(batch.end()));
-            throw;
+            if (posted_.empty() || posted_.front().first >= limit) break;
+            call = std::move(posted_.front().second);
+            posted_.pop_front();
         }
+        if (call) call();
         ++ran;
     }
     return ran;

@@ -52,7 +52,8 @@ class LoopCore {
     // once and starts its period from the clock, as missed ticks do not pile up. Returns false
     // when none is due.
     bool RunNextTimerUpTo(std::uint64_t limitMs, std::uint64_t& clockMs);
-    // Runs the calls posted so far (calls they post wait for the next turn). Returns how many ran.
+    // Runs the calls posted so far, in the order posted (calls they post wait for the next turn;
+    // a nested turn inside one of them runs the rest first). Returns how many ran.
     int RunPosted();
     // Polls the watched descriptors without waiting (timeoutMs = 0) or up to timeoutMs, and
     // calls the ready ones. A wake descriptor (>= 0) is polled too and drained, not called.
@@ -79,7 +80,9 @@ class LoopCore {
     std::set<Key> runningTimers_;
     std::set<int> runningFds_;
     mutable std::mutex postedMutex_;
-    std::deque<Callback> posted_;
+    // Each call with its place in the posting order.
+    std::deque<std::pair<std::uint64_t, Callback>> posted_;
+    std::uint64_t nextPostSeq_ = 0;
 };
 
 }  // namespace win32

@@ -84,6 +84,17 @@ TEST_F(Manual, PostedCallsRunOnceInOrder) {
     loop_.DoEvents();
     EXPECT_EQ(log_.size(), 3u);
     EXPECT_EQ(log_.back(), "posted by second@0");
+
+    // A call that pumps the loop (a message box) runs what was posted before what it posts.
+    log_.clear();
+    loop_.Post([this] {
+        loop_.Post(Log("posted inside"));
+        loop_.DoEvents();
+        log_.push_back("box closed");
+    });
+    loop_.Post(Log("posted before"));
+    loop_.DoEvents();
+    EXPECT_EQ(log_, (std::vector<std::string>{"posted before@0", "posted inside@0", "box closed"}));
 }
 
 TEST_F(Manual, ATimerIsNotReenteredFromItsOwnDoEvents) {
