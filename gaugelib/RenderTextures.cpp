@@ -30,8 +30,10 @@ TextBox LayoutTextBox(int32_t size, const d3d8::Rect& measured, const std::strin
                                : 1.0;
     int32_t needed = vb::CLng(Vistrel::Div(static_cast<double>(size), aspect));
     int64_t w = 2 * static_cast<int64_t>(size);
-    // A texture wider than any device offers fails when it is made; stop doubling there.
-    while (w < needed && w < (int64_t{1} << 20)) w *= 2;
+    // A texture wider than any device offers fails when it is made; stop doubling there. A size
+    // of 0 or below (a font resolution a gauge file left unset or negative) never grows: its
+    // texture fails when it is made instead of the doubling running for ever.
+    while (w > 0 && w < needed && w < (int64_t{1} << 20)) w *= 2;
     box.textureWidth = static_cast<int32_t>(w);
     box.widthRatio = Sng(Vistrel::Div(static_cast<double>(w), static_cast<double>(size)));
     if (align == "C") {

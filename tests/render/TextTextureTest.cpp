@@ -45,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Short and tall text still gets a texture twice as wide as high.
         BoxCase{"tall_text", 64, 20, 60, "C", 128, 2.0f, 54, 74},
         // An empty text measures nothing: aspect 1.
-        BoxCase{"empty", 32, 0, 0, "C", 64, 2.0f, 32, 32}),
+        BoxCase{"empty", 32, 0, 0, "C", 64, 2.0f, 32, 32},
+        // A negative font resolution from a gauge file: no doubling, the texture fails later.
+        BoxCase{"negative_size_is_not_doubled", -64, 20, 60, "L", -128, 2.0f, 0, 20}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextBoxRule, VerticalOffsetFromResolutionAndPoints) {
