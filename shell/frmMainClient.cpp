@@ -82,52 +82,59 @@ void frmMainClient::BuildLayout() {
 
     fraStick.SetCaption("Joysticks");
     fraStick.SetBackColor(kBackground);
-    place(fraStick, 120, 1320, 3600, 1680);
+    place(fraStick, 120, 1320, 3600, 1860);
     chkStick.SetCaption("Enable joysticks");
     place(chkStick, 120, 300, 2000, 315);
+    lblSticks.SetCaption("Sticks");
+    place(lblSticks, 120, 690, 700, 255);
     txtSticks.SetText("1");
-    place(txtSticks, 120, 720, 600, 315);
-    place(cboStick, 840, 720, 900, 315);
+    place(txtSticks, 120, 945, 600, 315);
+    lblStick.SetCaption("Stick");
+    place(lblStick, 840, 690, 900, 255);
+    place(cboStick, 840, 945, 900, 315);
     cboStick.SetStyle(forms::vbComboDropdownList);
+    lblPoll.SetCaption("Polling (ms)");
+    place(lblPoll, 1860, 690, 1200, 255);
     txtPoll.SetText("200");
-    place(txtPoll, 1860, 720, 780, 315);
+    place(txtPoll, 1860, 945, 780, 315);
     cmdStick.SetCaption("Stick setup");
     cmdStick.SetEnabled(false);  // enabled while the sticks are on
-    place(cmdStick, 120, 1140, 1800, 375);
+    place(cmdStick, 120, 1380, 1800, 375);
 
     fraConn.SetCaption("Connection");
     fraConn.SetBackColor(kBackground);
     place(fraConn, 3840, 1320, 3600, 3000);
+    // Each label sits level with its box, the first row clear of the frame's border.
     lblHost.SetCaption("Connect to Host");
-    place(lblHost, 120, 300, 1900, 255);
+    place(lblHost, 120, 480, 1900, 255);
     txtHost.SetText(win32::HostName());
-    place(txtHost, 2040, 270, 1440, 315);
+    place(txtHost, 2040, 420, 1440, 315);
     lblIP.SetCaption("Avionel IP address");
-    place(lblIP, 120, 690, 1900, 255);
-    place(txtIP, 2040, 660, 1440, 315);
+    place(lblIP, 120, 870, 1900, 255);
+    place(txtIP, 2040, 810, 1440, 315);
     lblPort.SetCaption("Avionel port");
-    place(lblPort, 120, 1080, 1900, 255);
+    place(lblPort, 120, 1260, 1900, 255);
     txtPort.SetText("0");
-    place(txtPort, 2040, 1050, 1440, 315);
+    place(txtPort, 2040, 1200, 1440, 315);
     lblTalk.SetCaption("Talk to Skyrend (ms)");
-    place(lblTalk, 120, 1470, 1900, 255);
+    place(lblTalk, 120, 1650, 1900, 255);
     txtTalk.SetText("0");
-    place(txtTalk, 2040, 1440, 1440, 315);
+    place(txtTalk, 2040, 1590, 1440, 315);
     Option1.SetToolTipText("Connected!");
-    place(Option1, 120, 1860, 300, 255);
+    place(Option1, 120, 1995, 300, 255);
     lblFMS.SetCaption("Master machine");
-    place(lblFMS, 120, 2250, 1900, 255);
-    place(txtFMS, 2040, 2220, 1440, 315);
+    place(lblFMS, 120, 2400, 1900, 255);
+    place(txtFMS, 2040, 2340, 1440, 315);
     lblMapFrom.SetCaption("Map updates from");
     lblMapFrom.SetVisible(false);
     txtMapFrom.SetVisible(false);
-    place(txtMapFrom, 2040, 2610, 1440, 315);
+    place(txtMapFrom, 2040, 2700, 1440, 315);
     cmdStop.SetCaption("Stop");
     cmdStop.SetVisible(false);
 
     Frame4.SetCaption("AP");
     Frame4.SetBackColor(kBackground);
-    place(Frame4, 120, 4440, 7320, 2100);
+    place(Frame4, 120, 4440, 7320, 2160);
     forms::CheckBox* boxes[] = {&ApConn, &ApLeft, &ApCnt, &ApRgt,  &AtArm,  &TOGA,
                                 &LNAV,   &VNAV,   &Alt,   &Vorloc, &HdgSel, &Spd,
                                 &AtSpd,  &Vspd,   &N1,    &App,    &Lvlchg};
@@ -140,9 +147,13 @@ void frmMainClient::BuildLayout() {
     }
     forms::TextBox* values[] = {&txtMcpAlt,  &txtMcpCrs, &txtMcpHdg, &txtMcpSpd,
                                 &txtMcpVspd, &txtMcpN1,  &txtPhase};
-    for (int i = 0; i < 7; ++i) {
+    const char* valueNames[] = {"Alt", "Crs", "Hdg", "Spd", "V/S", "N1", "Phase"};
+    for (int16_t i = 0; i < 7; ++i) {
+        forms::Label& label = lblMcp.Create(i);
+        label.SetCaption(valueNames[i]);
+        place(label, 120 + i * 1020, 1380, 960, 255);
         values[i]->SetEnabled(false);
-        place(*values[i], 120 + i * 1020, 1500, 960, 315);
+        place(*values[i], 120 + i * 1020, 1635, 960, 315);
     }
 
     sbStatusBar.AddPanel("Status information", 3855);

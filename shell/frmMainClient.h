@@ -103,8 +103,11 @@ class frmMainClient : public forms::Form {
 
     forms::Frame fraStick{this, "Frame2"};
     forms::CheckBox chkStick{&fraStick, "chkStick"};
+    forms::Label lblSticks{&fraStick, "Label10"};
     forms::TextBox txtSticks{&fraStick, "txtSticks"};
+    forms::Label lblStick{&fraStick, "Label11"};
     forms::ComboBox cboStick{&fraStick, "cboStick"};
+    forms::Label lblPoll{&fraStick, "Label12"};
     forms::TextBox txtPoll{&fraStick, "txtPoll"};
     forms::CommandButton cmdStick{&fraStick, "cmdStick"};
 
@@ -133,6 +136,8 @@ class frmMainClient : public forms::Form {
         Vorloc{&Frame4, "Vorloc"}, HdgSel{&Frame4, "HdgSel"}, Spd{&Frame4, "Spd"},
         AtSpd{&Frame4, "AtSpd"}, Vspd{&Frame4, "Vspd"}, N1{&Frame4, "N1"}, App{&Frame4, "App"},
         Lvlchg{&Frame4, "Lvlchg"};
+    // What each autopilot value box shows.
+    forms::ControlArray<forms::Label> lblMcp{&Frame4, "lblMcp"};
     forms::TextBox txtMcpAlt{&Frame4, "txtMcpAlt"}, txtMcpCrs{&Frame4, "txtMcpCrs"},
         txtMcpHdg{&Frame4, "txtMcpHdg"}, txtMcpSpd{&Frame4, "txtMcpSpd"},
         txtMcpVspd{&Frame4, "txtMcpVspd"}, txtMcpN1{&Frame4, "txtMcpN1"},
