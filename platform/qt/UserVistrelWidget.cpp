@@ -105,7 +105,13 @@ void UserVistrelWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void UserVistrelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double-click raises DblClick in place of another MouseDown.
+    // The second press of a left double-click raises DblClick in place of another MouseDown.
+    // Only the left button double-clicks: a quick second press of another button is a press
+    // like the first.
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
     pressed_ = false;
-    if (event->button() == Qt::LeftButton) control_.Pic1_DblClick();
+    control_.Pic1_DblClick();
 }

@@ -90,6 +90,15 @@ TEST_F(GaugeWidget, ClickAndDoubleClick) {
     Send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoModifier, QPointF(5, 5));
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].id, 3);
+    // A quick second right press is another MouseDown, not a double-click.
+    events.clear();
+    Send(QEvent::MouseButtonPress, Qt::RightButton, Qt::NoModifier, QPointF(5, 5));
+    Send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoModifier, QPointF(5, 5));
+    Send(QEvent::MouseButtonDblClick, Qt::RightButton, Qt::NoModifier, QPointF(5, 5));
+    Send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoModifier, QPointF(5, 5));
+    ids.clear();
+    for (const auto& e : events) ids.push_back(e.id);
+    EXPECT_EQ(ids, (std::vector<int32_t>{3, 3}));
 }
 
 TEST_F(GaugeWidget, ShowsEachPresentedFrameOverItsPictureArea) {
