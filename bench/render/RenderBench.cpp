@@ -74,10 +74,15 @@ void BM_Render(benchmark::State& state, Change change) {
     if (!Gl(state)) return;
     auto c = MakeGauge(static_cast<int16_t>(state.range(0)));
     int64_t i = 0;
+    uint64_t uploads = d3d8::gl::VertexUploads();
     for (auto _ : state) Step(*c, change, ++i);
     auto counts = VistrelRender::Counts(*c);
     state.counters["drawn"] = double(counts.drawn);
     state.counters["skipped"] = double(counts.skipped);
+    // Vertex uploads per drawn frame: one when the frame's draws go up together.
+    if (counts.drawn > 1)
+        state.counters["uploads"] =
+            double(d3d8::gl::VertexUploads() - uploads) / double(counts.drawn - 1);
 }
 BENCHMARK_CAPTURE(BM_Render, Unchanged, Change::Unchanged)
     ->Arg(256)
