@@ -865,7 +865,7 @@ bool UserVistrel::WriteIniFile(const std::string& file, bool killFile) {
         // What the panel program keeps for itself survives a fresh save.
         text.Start(IniDocument());
         std::vector<std::string> priv = old.SectionBody("Private");
-        if (!priv.empty()) text.Document().AppendSection("Private", priv);
+        if (!priv.empty()) text.Document().PutSection("Private", priv);
     } else {
         if (!readable) return false;
         text.Start(std::move(old));
