@@ -1,43 +1,17 @@
 #include "platform/vb/Strings.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 
 #include "platform/vb/Error.h"
+#include "platform/win32/Cp1252.h"
 
 namespace vb {
 
 namespace {
 
-struct CaseTables {
-    std::array<unsigned char, 256> upper{};
-    std::array<unsigned char, 256> lower{};
-    CaseTables() {
-        for (int c = 0; c < 256; ++c) upper[c] = lower[c] = static_cast<unsigned char>(c);
-        auto pair = [&](int up, int low) {
-            upper[low] = static_cast<unsigned char>(up);
-            lower[up] = static_cast<unsigned char>(low);
-        };
-        for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
-        // Windows-1252 letters: the Latin-1 block (without the multiplication and division
-        // signs) and the caron letters, OE and Y diaeresis of 0x80-0x9F.
-        for (int c = 0xC0; c <= 0xDE; ++c)
-            if (c != 0xD7) pair(c, c + 32);
-        pair(0x8A, 0x9A);
-        pair(0x8C, 0x9C);
-        pair(0x8E, 0x9E);
-        pair(0x9F, 0xFF);
-    }
-};
-
-const CaseTables& Tables() {
-    static const CaseTables tables;
-    return tables;
-}
-
 unsigned char Fold(char c) {
-    return Tables().lower[static_cast<unsigned char>(c)];
+    return static_cast<unsigned char>(win32::Cp1252::ToLower(c));
 }
 
 bool EqualAt(std::string_view s, std::size_t pos, std::string_view find, Compare compare) {
@@ -137,10 +111,10 @@ std::string Trim(std::string_view s) {
 }
 
 char UCaseChar(char c) {
-    return static_cast<char>(Tables().upper[static_cast<unsigned char>(c)]);
+    return win32::Cp1252::ToUpper(c);
 }
 char LCaseChar(char c) {
-    return static_cast<char>(Tables().lower[static_cast<unsigned char>(c)]);
+    return win32::Cp1252::ToLower(c);
 }
 
 std::string UCase(std::string_view s) {

@@ -1,5 +1,6 @@
 #include "platform/win32/Cp1252.h"
 
+#include <array>
 #include <cstdint>
 
 namespace win32::Cp1252 {
@@ -102,40 +103,44 @@ char FromUnicode(char32_t code) {
     return FromCodePoint(code);
 }
 
+namespace {
+
+struct CaseTables {
+    std::array<char, 256> upper{};
+    std::array<char, 256> lower{};
+};
+
+// One look-up per byte: folding sits in the inner loops of text comparisons and profile
+// lookups.
+constexpr CaseTables MakeCaseTables() {
+    CaseTables t;
+    for (int c = 0; c < 256; ++c) t.upper[c] = t.lower[c] = static_cast<char>(c);
+    auto pair = [&t](int up, int low) {
+        t.upper[low] = static_cast<char>(up);
+        t.lower[up] = static_cast<char>(low);
+    };
+    for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
+    // The Latin-1 block (without the multiplication and division signs) and the caron letters,
+    // OE and Y diaeresis of 0x80-0x9F.
+    for (int c = 0xC0; c <= 0xDE; ++c)
+        if (c != 0xD7) pair(c, c + 32);
+    pair(0x8A, 0x9A);
+    pair(0x8C, 0x9C);
+    pair(0x8E, 0x9E);
+    pair(0x9F, 0xFF);
+    return t;
+}
+
+constexpr CaseTables kCase = MakeCaseTables();
+
+}  // namespace
+
 char ToLower(char c) {
-    unsigned char b = static_cast<unsigned char>(c);
-    if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 32);
-    if (b >= 0xC0 && b <= 0xDE && b != 0xD7) return static_cast<char>(b + 32);
-    switch (b) {
-        case 0x8A:
-            return static_cast<char>(0x9A);
-        case 0x8C:
-            return static_cast<char>(0x9C);
-        case 0x8E:
-            return static_cast<char>(0x9E);
-        case 0x9F:
-            return static_cast<char>(0xFF);
-        default:
-            return c;
-    }
+    return kCase.lower[static_cast<unsigned char>(c)];
 }
 
 char ToUpper(char c) {
-    unsigned char b = static_cast<unsigned char>(c);
-    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);
-    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 32);
-    switch (b) {
-        case 0x9A:
-            return static_cast<char>(0x8A);
-        case 0x9C:
-            return static_cast<char>(0x8C);
-        case 0x9E:
-            return static_cast<char>(0x8E);
-        case 0xFF:
-            return static_cast<char>(0x9F);
-        default:
-            return c;
-    }
+    return kCase.upper[static_cast<unsigned char>(c)];
 }
 
 std::string ToLower(std::string_view text) {
