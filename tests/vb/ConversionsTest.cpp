@@ -9,20 +9,13 @@
 #include "platform/vb/Math.h"
 #include "platform/win32/NumberFormat.h"
 
+#include "VbTestSupport.h"
+
 namespace {
 
 using win32::NumberFormat;
 
-// Runs f and returns the Basic error number it raised, or 0.
-template <typename F>
-int ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using vbtest::ErrorOf;
 
 struct NarrowCase {
     double in;

@@ -10,19 +10,13 @@
 #include "platform/vb/FileIO.h"
 #include "platform/win32/NumberFormat.h"
 
+#include "VbTestSupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-template <typename F>
-int ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using vbtest::ErrorOf;
 
 TEST(ListReaderTest, StringFields) {
     struct Case {

@@ -6,19 +6,13 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 
+#include "VbTestSupport.h"
+
 namespace {
 
 using vb::Compare;
 
-template <typename F>
-int ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using vbtest::ErrorOf;
 
 TEST(StringsTest, LeftRightMidWorkOnBytePositions) {
     EXPECT_EQ(vb::Left("abcdef", 2), "ab");

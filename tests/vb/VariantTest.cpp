@@ -6,20 +6,14 @@
 #include "platform/vb/Variant.h"
 #include "platform/win32/NumberFormat.h"
 
+#include "VbTestSupport.h"
+
 namespace {
 
 using vb::Variant;
 using vb::VarType;
 
-template <typename F>
-int ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using vbtest::ErrorOf;
 
 TEST(VariantTest, TypesOfTheConstructors) {
     struct Case {
