@@ -57,6 +57,17 @@ std::vector<std::string> Attitude(double pitch, double bank) {
     return s;
 }
 
+// The same with the sky pointer (needle 0) at the bank, as the panel program sets it.
+std::vector<std::string> AttitudeAndPointer(double pitch, double bank) {
+    std::vector<std::string> s = Attitude(pitch, bank);
+    s.push_back("NeedleID=0");
+    s.push_back("NeedleValue=" + std::to_string(bank));
+    return s;
+}
+
+// The sky pointer's white triangle is widest just above its base, at radius 13.4.
+constexpr double kPointerR = 13.4;
+
 // Airspeed needle angle: 0 to 200 kt over 15 to 345 degrees.
 double AsiDeg(double kt) {
     return 15 + kt / 200 * 330;
@@ -71,6 +82,13 @@ const Probe kProbes[] = {
     // Left bank (positive): the horizon turns clockwise, its left side rises.
     {"LeftBankGroundRisesOnTheLeft", "Hori", Attitude(0, 30), -11, 3, Expect::Ground},
     {"LeftBankSkyDropsOnTheRight", "Hori", Attitude(0, 30), 11, -3, Expect::Sky},
+    // The sky pointer turns with the horizon, clockwise in a left bank, either way from 0.
+    {"PointerAtLeftBank", "Hori", AttitudeAndPointer(5, 30), PX(30, kPointerR), PY(30, kPointerR),
+     Expect::Bright},
+    {"PointerAtRightBank", "Hori", AttitudeAndPointer(5, -30), PX(-30, kPointerR),
+     PY(-30, kPointerR), Expect::Bright},
+    {"PointerLeavesZeroInARightBank", "Hori", AttitudeAndPointer(0, -30), 0, kPointerR,
+     Expect::Sky},
     {"NeedleAt120",
      "Asi",
      {"NeedleID=0", "NeedleValue=120"},
@@ -82,6 +100,15 @@ const Probe kProbes[] = {
      {"NeedleID=0", "NeedleValue=0"},
      PX(AsiDeg(120), 11),
      PY(AsiDeg(120), 11),
+     Expect::Dark},
+    // The graduation lies on the needle's scale: the 100 kt tic at six o'clock, on the face
+    // between the labels and the green arc.
+    {"MajorTicAt100", "Asi", {}, PX(AsiDeg(100), 16.7), PY(AsiDeg(100), 16.7), Expect::Bright},
+    {"FaceBesideTheTicAt100",
+     "Asi",
+     {},
+     PX(AsiDeg(102.5), 16.7),
+     PY(AsiDeg(102.5), 16.7),
      Expect::Dark},
     // Heading 90: the card's N stands at nine o'clock, on its 0 degree tic.
     {"CardTurnsWithHeading", "DirInd", {"BackPicValue=-90"}, -16.8, 0, Expect::Bright},

@@ -28,12 +28,14 @@ struct SampleGauge {
     const char* imageFolder;  // below GBmp\Generic
     bool back, mask, frame;
     int minTics, minNeedles, minCaptions, minBugs;  // what the panel program writes to
+    double lowestNeedleValue;  // the lowest value the panel program gives a needle
 };
 
 const SampleGauge kGauges[] = {
-    {"Asi", "Asi_A_1", true, false, true, 4, 1, 5, 1},
-    {"Hori", "Hori_A_1", false, true, true, 20, 3, 0, 0},
-    {"DirInd", "DirInd_A_1", true, true, true, 3, 0, 0, 1},
+    {"Asi", "Asi_A_1", true, false, true, 4, 1, 5, 1, 0},
+    // Bank and the director commands are signed.
+    {"Hori", "Hori_A_1", false, true, true, 20, 3, 0, 0, -180},
+    {"DirInd", "DirInd_A_1", true, true, true, 3, 0, 0, 1, 0},
 };
 
 int Count(UserVistrel& c, const char* member) {
@@ -128,6 +130,21 @@ TEST_P(SampleGaugeTest, HasTheElementsThePanelProgramDrives) {
         const std::string p = vb::CStr(c.Get("NeedleParameter"));
         EXPECT_FALSE(p.empty());
         EXPECT_EQ(p.find_first_not_of("0123456789"), std::string::npos) << p;
+        // A needle holds values below its stop at the stop.
+        EXPECT_LE(vb::CDbl(c.Get("NeedleStopValue")), g.lowestNeedleValue) << "needle " << i;
+    }
+}
+
+// A ring's fixed turn turns its labels with it, so a ring whose numerals stand upright
+// starts where its scale does instead of being turned there.
+TEST_P(SampleGaugeTest, UprightLabelsAreNotTurned) {
+    const SampleGauge& g = GetParam();
+    UserVistrel c;
+    Load(c, g.file);
+    for (int i = 0; i < Count(c, "tics"); ++i) {
+        c.Let("TicID", vb::Variant(int16_t(i)));
+        if (!Flag(c, "TicLabel") || Flag(c, "TicLabelRotated")) continue;
+        EXPECT_EQ(vb::CDbl(c.Get("TicFloatOffset")), 0) << "ring " << i;
     }
 }
 

@@ -219,6 +219,7 @@ struct Needle {
     double length = 0, width = 0, base = 0;
     std::string parameter = "0";
     std::string image;
+    double stop = 0;  // values below rest here
 };
 
 void writeNeedle(Ini& ini, int i, const Needle& n) {
@@ -244,7 +245,7 @@ void writeNeedle(Ini& ini, int i, const Needle& n) {
     ini.key("NeedleBase", n.base);
     ini.key("NeedleNormal", 0);
     ini.key("NeedleImage", n.image);
-    ini.key("NeedleStopvalue", 0);
+    ini.key("NeedleStopvalue", n.stop);
 }
 
 void writeOutline(Ini& ini) {
@@ -257,7 +258,7 @@ void writeOutline(Ini& ini) {
 }
 
 struct Scale {
-    double max, startDeg, stopDeg;
+    double min, max, startDeg, stopDeg;
     bool clipTics = false;
     double clipMin = 10, clipMax = 500;
 };
@@ -268,7 +269,7 @@ void writeScale(Ini& ini, int i, const Scale& s) {
     ini.flag("ScaleON", true);
     ini.key("ScaleDirection", 0);
     ini.key("ScaleMaxValue", s.max);
-    ini.key("ScaleMinValue", 0);
+    ini.key("ScaleMinValue", s.min);
     ini.key("ScaleOriginX", 0);
     ini.key("ScaleOriginY", 0);
     ini.key("ScaleStartAngle", s.startDeg == 0 ? 0.0 : s.startDeg * kDegToRad);
@@ -379,14 +380,11 @@ GaugeFile airspeed() {
     n.image = "needle.png";
     writeNeedle(ini, 0, n);
     writeOutline(ini);
-    writeScale(ini, 0, {L::kAsiMax, L::kAsiStartDeg, L::kAsiStopDeg});
-    const double span = L::kAsiStopDeg - L::kAsiStartDeg;
-    const double from40 = 40 / L::kAsiMax * span;  // the rings start at 40 kt
+    writeScale(ini, 0, {L::kAsiMin, L::kAsiMax, L::kAsiStartDeg, L::kAsiStopDeg});
     Tic minor;
-    minor.start = 40;
-    minor.stop = 200;
+    minor.start = L::kAsiMin;
+    minor.stop = L::kAsiMax;
     minor.delta = 5;
-    minor.floatOffsetDeg = from40;
     minor.inner = 17.3;
     minor.outer = 18.2;
     minor.width = 0.24;
@@ -430,6 +428,7 @@ GaugeFile attitude() {
     pointer.width = L::kHoriPointerWidth;
     pointer.base = L::kHoriPointerBase;
     pointer.image = "pointer.png";
+    pointer.stop = L::kHoriNeedleStop;
     writeNeedle(ini, 0, pointer);
     Needle director;  // flight-director bars, shown while the director is on
     director.on = false;
@@ -437,14 +436,15 @@ GaugeFile attitude() {
     director.length = 11;
     director.width = 0.35;
     director.base = -5.5;
+    director.stop = L::kHoriNeedleStop;
     writeNeedle(ini, 1, director);  // roll command: a vertical bar
     director.width = 11;            // pitch command: a horizontal bar
     director.length = 0.35;
     director.base = -0.175;
     writeNeedle(ini, 2, director);
     writeOutline(ini);
-    writeScale(ini, 0, {360, 0, 360});
-    Scale drum{360, 0, 360};
+    writeScale(ini, 0, {0, 360, 0, 360});
+    Scale drum{0, 360, 0, 360};
     drum.clipTics = true;  // only the drum's near half, in front of the dial plane
     drum.clipMin = 10;
     drum.clipMax = 50;
@@ -511,7 +511,7 @@ GaugeFile heading() {
     writeFont(ini, 0, 9, true);
     writeFrame(ini);
     writeOutline(ini);
-    writeScale(ini, 0, {360, 0, 360});
+    writeScale(ini, 0, {0, 360, 0, 360});
     for (int i = 0; i < 3; ++i) writeTic(ini, i, spareTic());
     return {"Cockpits/Generic/gauges1/DirInd.ini", ini.text()};
 }

@@ -14,10 +14,14 @@ constexpr double kFrameHalf = 42.5 * kFrameScale;
 constexpr double kBezelInner = 19.0;
 constexpr double kBezelOuter = 20.4;
 
-// Airspeed indicator: 0 to 200 kt laid over 15 to 345 degrees.
+// Airspeed indicator: 0 to 200 kt laid over 15 to 345 degrees (0 kt at 15 degrees). The
+// graduation starts at 40 kt, so the scale runs from 40 kt, at 81 degrees: the rings then
+// start where the scale does and need no turn, which would tilt the upright numerals.
 constexpr double kAsiMax = 200;
-constexpr double kAsiStartDeg = 15;
+constexpr double kAsiZeroDeg = 15;
 constexpr double kAsiStopDeg = 345;
+constexpr double kAsiMin = 40;
+constexpr double kAsiStartDeg = kAsiZeroDeg + kAsiMin / kAsiMax * (kAsiStopDeg - kAsiZeroDeg);
 constexpr double kAsiFaceRadius = 19.2;
 constexpr double kAsiNeedleWidth = 2.0;
 constexpr double kAsiNeedleBase = -4.5;  // tail below the pivot
@@ -33,6 +37,9 @@ constexpr double kHoriDrumRadius = 20.0;
 constexpr double kHoriPointerWidth = 2.0;
 constexpr double kHoriPointerBase = 12.9;
 constexpr double kHoriPointerLength = 1.9;
+// Bank and the director commands arrive signed, -180 to 180; the needles' lower stop lets
+// them through on both sides of their zero at twelve o'clock.
+constexpr double kHoriNeedleStop = -180;
 constexpr double kHoriSymbolWidth = 16.0;
 constexpr double kHoriSymbolHeight = 4.0;
 
