@@ -118,15 +118,11 @@ char LCaseChar(char c) {
 }
 
 std::string UCase(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = UCaseChar(c);
-    return r;
+    return win32::Cp1252::ToUpper(s);
 }
 
 std::string LCase(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = LCaseChar(c);
-    return r;
+    return win32::Cp1252::ToLower(s);
 }
 
 std::string Replace(std::string_view s, std::string_view find, std::string_view replacement,

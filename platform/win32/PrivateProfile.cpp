@@ -21,18 +21,9 @@ namespace {
 
 using Profile = ProfileDocument;
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
+// A default comes back without its trailing blanks.
 std::string_view TrimEnd(std::string_view s) {
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
 }
 
@@ -311,10 +302,10 @@ std::vector<std::string> GetPrivateProfileKeys(const std::string& section,
 
 std::string GetProfileString(const std::string& section, const std::string& key,
                              const std::string& defaultValue, std::size_t bufferSize) {
-    if (Cp1252::EqualsNoCase(Trim(section), "intl")) {
-        if (Cp1252::EqualsNoCase(Trim(key), "sDecimal"))
+    if (Cp1252::EqualsNoCase(Profile::Trim(section), "intl")) {
+        if (Cp1252::EqualsNoCase(Profile::Trim(key), "sDecimal"))
             return CutValue(std::string(1, NumberFormat::DecimalSeparator()), bufferSize);
-        if (Cp1252::EqualsNoCase(Trim(key), "sThousand"))
+        if (Cp1252::EqualsNoCase(Profile::Trim(key), "sThousand"))
             return CutValue(std::string(1, NumberFormat::ThousandsSeparator()), bufferSize);
     }
     return CutValue(TrimEnd(defaultValue), bufferSize);

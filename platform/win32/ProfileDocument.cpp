@@ -27,9 +27,7 @@ bool IsBlank(char c) {
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
-    return s;
+    return ProfileDocument::Trim(s);
 }
 
 std::string Fold(std::string_view name) {
@@ -320,6 +318,12 @@ std::string ProfileDocument::Text() const {
     for (const Section& s : sections_)
         for (const Line& l : s.lines) add(l);
     return out;
+}
+
+std::string_view ProfileDocument::Trim(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
+    return s;
 }
 
 bool ProfileDocument::Replace(const std::string& nativePath) const {

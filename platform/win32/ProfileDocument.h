@@ -59,6 +59,9 @@ class ProfileDocument {
     // The whole text, each line ended by CR LF.
     std::string Text() const;
 
+    // A name or value as lines are read: blanks (spaces, tabs) and a stray CR off both ends.
+    static std::string_view Trim(std::string_view s);
+
     // Replaces the file at a native path with Text(): written beside it and renamed over it, so
     // readers see the old file or the new one. An existing file keeps its permissions, and a
     // link keeps pointing at the file it named. The folder is never created. False on failure,
