@@ -386,6 +386,21 @@ bool IsNumeric(std::string_view s) {
 
 namespace detail {
 
+namespace {
+
+// The digits in general form with Basic's upper-case exponent mark.
+template <typename T>
+std::size_t ShortestGeneral(char* out, T v, int precision) {
+    auto [ptr, ec] = std::to_chars(out, out + 40, v, std::chars_format::general, precision);
+    (void)ec;
+    std::size_t n = static_cast<std::size_t>(ptr - out);
+    for (std::size_t k = 0; k < n; ++k)
+        if (out[k] == 'e') out[k] = 'E';
+    return n;
+}
+
+}  // namespace
+
 std::size_t GeneralDigits(char* out, double v, int precision) {
     if (v == 0) {
         out[0] = '0';
@@ -403,23 +418,13 @@ std::size_t GeneralDigits(char* out, double v, int precision) {
         std::memcpy(out, "1.#INF", 6);
         return 6;
     }
-    auto [ptr, ec] = std::to_chars(out, out + 40, v, std::chars_format::general, precision);
-    (void)ec;
-    std::size_t n = static_cast<std::size_t>(ptr - out);
-    for (std::size_t k = 0; k < n; ++k)
-        if (out[k] == 'e') out[k] = 'E';
-    return n;
+    return ShortestGeneral(out, v, precision);
 }
 
 std::size_t GeneralDigits(char* out, float v, int precision) {
     if (v == 0 || std::isnan(v) || std::isinf(v))
         return GeneralDigits(out, static_cast<double>(v), precision);
-    auto [ptr, ec] = std::to_chars(out, out + 40, v, std::chars_format::general, precision);
-    (void)ec;
-    std::size_t n = static_cast<std::size_t>(ptr - out);
-    for (std::size_t k = 0; k < n; ++k)
-        if (out[k] == 'e') out[k] = 'E';
-    return n;
+    return ShortestGeneral(out, v, precision);
 }
 
 }  // namespace detail

@@ -82,27 +82,23 @@ std::optional<FontChoice> ScriptedUi::ChooseFont(const FontChoice& initial) {
 }
 
 std::string ScriptedUi::GetOpenFileName(const FileDialogRequest& request) {
-    Shown s;
-    s.kind = Kind::OpenFile;
-    s.title = request.title;
-    s.text = request.initialFolder;
-    s.file = request;
-    shown_.push_back(std::move(s));
-    auto answer = NextAnswer();
-    if (!answer) return {};
-    return Expect<std::string>(answer, "the open-file dialog");
+    return FileDialog(Kind::OpenFile, request, "the open-file dialog");
 }
 
 std::string ScriptedUi::GetSaveFileName(const FileDialogRequest& request) {
+    return FileDialog(Kind::SaveFile, request, "the save-file dialog");
+}
+
+std::string ScriptedUi::FileDialog(Kind kind, const FileDialogRequest& request, const char* what) {
     Shown s;
-    s.kind = Kind::SaveFile;
+    s.kind = kind;
     s.title = request.title;
     s.text = request.initialFolder;
     s.file = request;
     shown_.push_back(std::move(s));
     auto answer = NextAnswer();
     if (!answer) return {};
-    return Expect<std::string>(answer, "the save-file dialog");
+    return Expect<std::string>(answer, what);
 }
 
 }  // namespace win32

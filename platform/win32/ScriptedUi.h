@@ -60,6 +60,7 @@ class ScriptedUi : public UiService {
 
   private:
     std::optional<Answer> NextAnswer();
+    std::string FileDialog(Kind kind, const FileDialogRequest& request, const char* what);
 
     std::vector<Shown> shown_;
     std::deque<Answer> answers_;
