@@ -1,11 +1,8 @@
 #include "platform/win32/PrivateProfile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -125,49 +122,8 @@ std::shared_ptr<const Profile> LoadForReading(const std::string& path) {
     return p ? p : EmptyProfile();
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Replaces the file's content as one step where the folder allows it (readers see the old file
-// or the new one, never half of it); in place otherwise. The folder is never created.
-bool Store(const std::string& path, const std::string& data) {
-    struct stat st;
-    bool exists = ::lstat(path.c_str(), &st) == 0;
-    // A new file is simply created (with the usual permissions); a link is written through.
-    if (exists && S_ISREG(st.st_mode)) {
-        // A hidden name, so that a temporary file left by a crash never shows in a listing
-        // such as "panel*.*".
-        auto slash = path.rfind('/');
-        std::string tmp = slash == std::string::npos ? ".~" + path + ".XXXXXX"
-                                                     : path.substr(0, slash + 1) + ".~" +
-                                                           path.substr(slash + 1) + ".XXXXXX";
-        int fd = ::mkstemp(tmp.data());
-        if (fd >= 0) {
-            bool ok = WriteAll(fd, data);
-            ::fchmod(fd, st.st_mode & 07777);
-            ok = ::close(fd) == 0 && ok;
-            if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) return true;
-            ::unlink(tmp.c_str());
-            if (!ok) return false;
-        }
-    }
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, data);
-    return ::close(fd) == 0 && ok;
-}
-
 bool Commit(const std::string& path, Profile&& p) {
-    std::string data = p.Text();
-    if (!Store(path, data)) {
+    if (!p.Save(path)) {
         Cache().erase(path);
         return false;
     }

@@ -81,6 +81,15 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
+// A hidden name beside the file, so that a scratch file left by a crash never shows in a
+// listing such as "panel*.*".
+std::string ScratchBeside(const std::string& path, const char* suffix) {
+    auto slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return folder + ".~" + name + suffix;
+}
+
 }  // namespace
 
 ProfileDocument::ProfileDocument(std::string_view content) {
@@ -326,6 +335,29 @@ std::string_view ProfileDocument::Trim(std::string_view s) {
     return s;
 }
 
+bool ProfileDocument::Save(const std::string& nativePath) const {
+    std::string data = Text();
+    struct stat st;
+    bool exists = ::lstat(nativePath.c_str(), &st) == 0;
+    // A new file is simply created (with the usual permissions); a link is written through.
+    if (exists && S_ISREG(st.st_mode)) {
+        std::string tmp = ScratchBeside(nativePath, ".XXXXXX");
+        int fd = ::mkstemp(tmp.data());
+        if (fd >= 0) {
+            bool ok = WriteAll(fd, data);
+            ::fchmod(fd, st.st_mode & 07777);
+            ok = ::close(fd) == 0 && ok;
+            if (ok && ::rename(tmp.c_str(), nativePath.c_str()) == 0) return true;
+            ::unlink(tmp.c_str());
+            if (!ok) return false;
+        }
+    }
+    int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, data);
+    return ::close(fd) == 0 && ok;
+}
+
 bool ProfileDocument::Replace(const std::string& nativePath) const {
     if (nativePath.empty()) return false;
     std::string target = nativePath;
@@ -340,12 +372,7 @@ bool ProfileDocument::Replace(const std::string& nativePath) const {
         target = real;
         std::free(real);
     }
-    // A hidden scratch name beside the file, so that one left by a crash never shows in a
-    // listing such as "*.ini".
-    auto slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string scratch = folder + ".~" + name + ".saving";
+    std::string scratch = ScratchBeside(target, ".saving");
     ::unlink(scratch.c_str());
     int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;

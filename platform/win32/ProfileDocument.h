@@ -62,6 +62,11 @@ class ProfileDocument {
     // A name or value as lines are read: blanks (spaces, tabs) and a stray CR off both ends.
     static std::string_view Trim(std::string_view s);
 
+    // Writes Text() to the file at a native path as the private-profile functions do: replaced
+    // in one step where the folder allows it (readers see the old file or the new one), in place
+    // otherwise; a link is written through, a missing file is created, the folder never is.
+    bool Save(const std::string& nativePath) const;
+
     // Replaces the file at a native path with Text(): written beside it and renamed over it, so
     // readers see the old file or the new one. An existing file keeps its permissions, and a
     // link keeps pointing at the file it named. The folder is never created. False on failure,
