@@ -15,21 +15,11 @@
 #include <tuple>
 
 #include "platform/d3d8/D3DX.h"
+#include "platform/win32/Cp1252.h"
 
 namespace d3d8 {
 
 namespace {
-
-// Windows-1252 bytes 0x80..0x9F; the other bytes are their own code points.
-const uint16_t Cp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-uint32_t CodePoint(unsigned char c) {
-    if (c >= 0x80 && c <= 0x9F) return Cp1252High[c - 0x80];
-    return c;
-}
 
 std::string Lower(std::string s) {
     for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -225,7 +215,7 @@ class FreeTypeFont : public Font {
     int32_t TextWidth(const std::string& line) const override {
         std::lock_guard<std::mutex> lock(Fonts().mutex);
         int32_t w = 0;
-        for (unsigned char c : line) w += GetGlyph(*face_, CodePoint(c)).advance;
+        for (unsigned char c : line) w += GetGlyph(*face_, win32::Cp1252::ToUnicode(c)).advance;
         return w;
     }
 
@@ -284,7 +274,7 @@ class FreeTypeFont : public Font {
                 x = rect.right - widths[li];
             int32_t baseline = y + face_->ascent;
             for (unsigned char c : lines[li]) {
-                const Glyph& g = GetGlyph(*face_, CodePoint(c));
+                const Glyph& g = GetGlyph(*face_, win32::Cp1252::ToUnicode(c));
                 Blit(tex, g, x + g.left, baseline - g.top, clipL, clipT, clipR, clipB, color, srcA);
                 x += g.advance;
             }
