@@ -48,6 +48,14 @@ void SetPresentCallback(UserVistrel& control, std::function<void(const d3d8::Ima
 // The control's device (nullptr before Initialise).
 d3d8::Device* DeviceOf(UserVistrel& control);
 
+// Where the drawing surface Pic1 lies in the control, in twips; all 0 until the control's first
+// resize, which puts it at the top-left corner. Its size follows the factors of the resize that
+// placed it: a later AspectRatio moves nothing until the next resize.
+struct PictureBox {
+    float left = 0, top = 0, width = 0, height = 0;
+};
+const PictureBox& Pic1Of(UserVistrel& control);
+
 // How many renders drew a frame and how many found nothing changed and kept the last one.
 struct RenderCounts {
     uint64_t drawn = 0;
@@ -69,6 +77,7 @@ struct VistrelRenderState {
     d3d8::Matrix view, projection;
     d3d8::Vector3 cameraEye, cameraUp;
     VistrelTextures textures;
+    VistrelRender::PictureBox pic1;
 
     // Fonts by (face, points, bold, italic), made on first use.
     std::map<std::tuple<std::string, float, bool, bool>, std::shared_ptr<d3d8::Font>> fonts;
@@ -115,6 +124,7 @@ struct VistrelRenderer {
                             float ty, float tz, float cx, float cy, float cz);
     static void Transform3DZRaw(UserVistrel& c, float ra);
     static void TransLate3DRaw(UserVistrel& c, float x, float y, float z);
+    static void Resize(UserVistrel& c, float scaleWidth, float scaleHeight);
 
     // Textures.
     static void Store(UserVistrel& c, TextureTable& table, int32_t index,

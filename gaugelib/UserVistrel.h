@@ -242,6 +242,10 @@ class UserVistrel {
     void Pic1_Click();
     void Pic1_DblClick();
     void Pic1_MouseDown(int16_t& button, int16_t& shift, float& x, float& y);
+    // The control's resize, with its new inner size in twips (its scale width and height):
+    // moves the drawing surface Pic1 to the top-left corner, sized by the width and height
+    // factors, and keeps the size, rounded to whole twips, as the surface width and height.
+    void UserControl_Resize(float scaleWidth, float scaleHeight);
 
     // --- what the rendering half and the hosts' tools read --------------------------------
     ElementShapes& Shapes() {
@@ -273,6 +277,12 @@ class UserVistrel {
     }
     float WidthFactor() const {
         return widthFactor_;
+    }
+    int32_t SurfaceWidth() const {
+        return surfaceWidth_;
+    }
+    int32_t SurfaceHeight() const {
+        return surfaceHeight_;
     }
     int16_t DigitalCount() const {
         return digitalCount_;

@@ -2,7 +2,9 @@
 // pass with its rebuild of changed elements, and the draw passes; with the scene set-up the model
 // needs (fresh element objects for a loaded gauge, the ring-to-label copy, the nav-map upkeep).
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
@@ -177,6 +179,10 @@ RenderCounts Counts(UserVistrel& control) {
     return VistrelRenderer::State(control).counts;
 }
 
+const PictureBox& Pic1Of(UserVistrel& control) {
+    return VistrelRenderer::State(control).pic1;
+}
+
 }  // namespace VistrelRender
 
 bool UserVistrel::Initialise() {
@@ -201,6 +207,9 @@ void UserVistrel::Transform3DZRaw(float ra) {
 }
 void UserVistrel::TransLate3DRaw(float x, float y, float z) {
     VistrelRenderer::TransLate3DRaw(*this, x, y, z);
+}
+void UserVistrel::UserControl_Resize(float scaleWidth, float scaleHeight) {
+    VistrelRenderer::Resize(*this, scaleWidth, scaleHeight);
 }
 
 bool VistrelRenderer::Initialise(UserVistrel& c) {
@@ -282,6 +291,22 @@ void VistrelRenderer::TransLate3DRaw(UserVistrel& c, float x, float y, float z) 
     if (!st.device) Fail(91);
     st.world = d3d8::MatrixMultiply(st.world, d3d8::MatrixTranslation(x, y, z));
     if (!st.dry) st.device->SetTransform(d3d8::D3DTS_WORLD, st.world);
+}
+
+void VistrelRenderer::Resize(UserVistrel& c, float scaleWidth, float scaleHeight) {
+    // The resize never fails for the factors: whatever AspectRatio left (a negative ratio gives a
+    // negative height factor, a tiny one a huge factor), the surface gets a size a window can
+    // take, from nothing up to the largest Single.
+    auto extent = [](float size, float factor) {
+        float v = size * factor;
+        if (!(v > 0.0f)) return 0.0f;
+        return std::min(v, std::numeric_limits<float>::max());
+    };
+    VistrelRenderState& st = State(c);
+    st.pic1 = {0.0f, 0.0f, extent(scaleWidth, c.widthFactor_),
+               extent(scaleHeight, c.heightFactor_)};
+    c.surfaceWidth_ = vb::CLng(scaleWidth);
+    c.surfaceHeight_ = vb::CLng(scaleHeight);
 }
 
 // --- rebuild steps ---------------------------------------------------------------------------

@@ -4,6 +4,9 @@
 #include "gaugelib/UserVistrel.h"
 #include "platform/vb/Text1252.h"
 
+#include <algorithm>
+#include <cmath>
+
 // Qt from here on.
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +16,7 @@
 namespace {
 
 constexpr float kTwipsPerPixel = 15.0f;
+constexpr double kMaxPixels = 1 << 24;
 
 }  // namespace
 
@@ -39,9 +43,20 @@ void UserVistrelWidget::Show(const d3d8::Image& image) {
 }
 
 QRect UserVistrelWidget::PictureRect() const {
-    int w = static_cast<int>(width() * control_.WidthFactor() + 0.5f);
-    int h = static_cast<int>(height() * control_.HeightFactor() + 0.5f);
-    return QRect(0, 0, w, h);
+    const VistrelRender::PictureBox& box = VistrelRender::Pic1Of(control_);
+    // Twips to whole pixels; a surface far beyond any screen is kept within what QRect holds.
+    auto pixels = [](float twips) {
+        double v = std::round(static_cast<double>(twips) / kTwipsPerPixel);
+        return static_cast<int>(std::clamp(v, -kMaxPixels, kMaxPixels));
+    };
+    return QRect(pixels(box.left), pixels(box.top), pixels(box.width), pixels(box.height));
+}
+
+void UserVistrelWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    control_.UserControl_Resize(static_cast<float>(width()) * kTwipsPerPixel,
+                                static_cast<float>(height()) * kTwipsPerPixel);
+    update();
 }
 
 int16_t UserVistrelWidget::ButtonCode(Qt::MouseButton button) {

@@ -19,8 +19,9 @@ class UserVistrelWidget : public QWidget {
     ~UserVistrelWidget() override;
 
     UserVistrel& Control() const { return control_; }
-    // The picture area: at the widget's top-left corner, the widget's size times the control's
-    // width and height factors (taller than the widget, and cut off, for an aspect below 1).
+    // The picture area, in pixels: where the control's last resize put its drawing surface, at
+    // the widget's top-left corner, the widget's size times the control's width and height
+    // factors (taller than the widget, and cut off, for an aspect below 1).
     QRect PictureRect() const;
     // What is shown now.
     const QImage& Shown() const { return image_; }
@@ -35,6 +36,8 @@ class UserVistrelWidget : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Every resize of the widget is a resize of the control, in twips.
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void Show(const d3d8::Image& image);

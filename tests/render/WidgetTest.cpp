@@ -107,10 +107,22 @@ TEST_F(GaugeWidget, ShowsEachPresentedFrameOverItsPictureArea) {
     c.Render();
     ASSERT_FALSE(widget->Shown().isNull());
     EXPECT_EQ(widget->Shown().width(), 64);
+}
+
+TEST_F(GaugeWidget, ItsResizeIsTheControlsResize) {
     widget->resize(200, 100);
+    widget->show();
+    EXPECT_EQ(widget->PictureRect(), QRect(0, 0, 200, 100));
+    EXPECT_EQ(c.SurfaceWidth(), 3000);
+    EXPECT_EQ(c.SurfaceHeight(), 1500);
+    // The factors apply from the next resize on; an aspect below 1 makes the picture taller than
+    // the widget.
     c.AspectRatio(0.5f);
-    // An aspect below 1 makes the picture taller than the widget.
-    EXPECT_EQ(widget->PictureRect(), QRect(0, 0, 200, 200));
+    EXPECT_EQ(widget->PictureRect(), QRect(0, 0, 200, 100));
+    widget->resize(210, 100);
+    EXPECT_EQ(widget->PictureRect(), QRect(0, 0, 210, 200));
+    EXPECT_EQ(c.SurfaceWidth(), 3150);
+    EXPECT_EQ(c.SurfaceHeight(), 1500);
 }
 
 }  // namespace
