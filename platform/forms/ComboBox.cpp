@@ -14,13 +14,24 @@ void ComboBox::SetStyle(int16_t v) {
     Notify(Prop::Style);
 }
 
-void ComboBox::SelectionMoved() {
+void ComboBox::SelectionMoved(SelectionCause cause) {
     if (ListIndex() >= 0) {
         text_ = List(ListIndex());
-    } else if (style_ == vbComboDropdownList || ListCount() == 0) {
+    } else if (style_ == vbComboDropdownList || ListCount() == 0 ||
+               cause == SelectionCause::Index) {
+        // Selecting no entry empties the edit part too; an entry removed from under an
+        // editable box leaves what it shows.
         text_.clear();
     }
     Notify(Prop::Text);
+}
+
+void ComboBox::DropStaleSelection() {
+    // Text that no longer names the selected entry ends the selection, and the text stays.
+    if (ListIndex() < 0 || List(ListIndex()) == text_) return;
+    std::string kept = text_;
+    SetListIndexSilently(-1);
+    text_ = std::move(kept);
 }
 
 void ComboBox::SetText(std::string v) {
@@ -39,6 +50,7 @@ void ComboBox::SetText(std::string v) {
     }
     if (v == text_) return;
     text_ = std::move(v);
+    DropStaleSelection();
     Notify(Prop::Text);
     Raise(Change);
 }
@@ -59,7 +71,7 @@ void ComboBox::UserSetText(std::string v) {
     if (v == text_) return;
     text_ = std::move(v);
     // Typing does not select an entry; the selection goes unless the text names it.
-    if (ListIndex() >= 0 && List(ListIndex()) != text_) SetListIndexSilently(-1);
+    DropStaleSelection();
     Notify(Prop::Text);
     Raise(Change);
 }

@@ -10,7 +10,8 @@ constexpr int16_t vbComboDropdownList = 2;
 
 // A combo box. In the drop-down list style the text is the selected entry, and setting Text
 // selects the entry of that text (case-insensitive; raises Click), or raises error 383 when
-// there is none. In the editable styles setting Text raises Change.
+// there is none. In the editable styles setting Text raises Change, and a text other than the
+// selected entry's leaves no entry selected; selecting no entry (ListIndex -1) empties the text.
 class ComboBox : public ListControl {
   public:
     using ParentType = Container;
@@ -29,9 +30,10 @@ class ComboBox : public ListControl {
     void UserSetText(std::string v);
 
   protected:
-    void SelectionMoved() override;
+    void SelectionMoved(SelectionCause cause) override;
 
   private:
+    void DropStaleSelection();
     int16_t style_ = vbComboDropdown;
     std::string text_;
 };

@@ -181,6 +181,8 @@ class Control {
     // under a running handler).
     template <class... A, class... B>
     void Raise(const Event<A...>& event, B&&... args);
+    // True while one of this control's own events runs (it cannot be unloaded then).
+    bool InEvent() const { return raising_ > 0; }
 
   protected:
     void Notify(Prop p);
@@ -202,6 +204,7 @@ class Control {
     FontSpec font_;
     int16_t tabIndex_ = 0;
     bool tabStop_ = true;
+    int raising_ = 0;
 };
 
 // Holds controls: the form itself, frames, picture boxes and tab strips. Children are kept in
@@ -237,6 +240,11 @@ template <class... A, class... B>
 void Control::Raise(const Event<A...>& event, B&&... args) {
     if (!event) return;
     HandlerScope scope(ParentForm());
+    struct Raising {
+        int& depth;
+        explicit Raising(int& d) : depth(d) { ++depth; }
+        ~Raising() { --depth; }
+    } raising(raising_);
     event.Invoke(std::forward<B>(args)...);
 }
 

@@ -55,13 +55,17 @@ class ControlArray {
         }
         return c;
     }
-    // Basic's Unload of an element: error 362 for a design-time one, 340 for a missing one.
+    // Basic's Unload of an element: error 362 for a design-time one, 340 for a missing one, 365
+    // from inside one of the element's own events (the element is still running its handler).
     void Unload(int16_t index) {
         auto it = elements_.find(index);
         if (it == elements_.end())
             vb::Raise(340, "Control array element '" + std::to_string(index) + "' doesn't exist");
         for (int16_t d : designTime_)
             if (d == index) vb::Raise(362, "Can't unload controls created at design time");
+        if constexpr (std::is_base_of_v<Control, T>) {
+            if (it->second->InEvent()) vb::Raise(365, "Unable to unload within this context");
+        }
         elements_.erase(it);
     }
 

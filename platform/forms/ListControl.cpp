@@ -42,7 +42,7 @@ void ListControl::RemoveItem(int16_t index) {
     else if (index < listIndex_)
         --listIndex_;
     Notify(Prop::List);
-    if (selectionGone) SelectionMoved();
+    if (selectionGone) SelectionMoved(SelectionCause::List);
 }
 
 void ListControl::Clear() {
@@ -50,7 +50,7 @@ void ListControl::Clear() {
     listIndex_ = -1;
     newIndex_ = -1;
     Notify(Prop::List);
-    SelectionMoved();
+    SelectionMoved(SelectionCause::List);
 }
 
 std::string ListControl::List(int16_t index) const {
@@ -62,7 +62,7 @@ void ListControl::SetList(int16_t index, std::string text) {
     CheckIndex(index);
     items_[index].text = std::move(text);
     Notify(Prop::List);
-    if (index == listIndex_) SelectionMoved();
+    if (index == listIndex_) SelectionMoved(SelectionCause::List);
 }
 
 int32_t ListControl::ItemData(int16_t index) const {
@@ -80,7 +80,7 @@ bool ListControl::MoveSelection(int16_t index) {
     if (index == listIndex_) return false;
     listIndex_ = index;
     Notify(Prop::ListIndex);
-    SelectionMoved();
+    SelectionMoved(SelectionCause::Index);
     return true;
 }
 

@@ -39,8 +39,10 @@ class ListControl : public Control {
     void UserSelect(int16_t index);
 
   protected:
+    // Why the selection moved: ListIndex was set, or the entries under it changed.
+    enum class SelectionCause { Index, List };
     // The selection moved (the combo's text follows it).
-    virtual void SelectionMoved() {}
+    virtual void SelectionMoved(SelectionCause cause) { (void)cause; }
     void CheckIndex(int16_t index) const;
 
   private:

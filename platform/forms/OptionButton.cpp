@@ -46,7 +46,10 @@ void OptionButton::UserClick() {
         Notify(Prop::Value);
         return;
     }
-    if (!value_) Select();
+    if (value_)
+        Notify(Prop::Value);  // a widget that untoggled itself on the click shows the tick again
+    else
+        Select();
     Raise(Click);
 }
 

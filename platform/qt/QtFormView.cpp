@@ -588,6 +588,8 @@ void FormWindowController::SyncContent(Control& c) {
             if (b->isEditable() != editable) {
                 b->setEditable(editable);
                 if (editable) {
+                    // The entries are the model's: Enter in the edit part adds none of its own.
+                    b->setInsertPolicy(QComboBox::NoInsert);
                     Watch(b->lineEdit(), c);
                     Control* cp = &c;
                     connect(b->lineEdit(), &QLineEdit::textEdited, this,

@@ -158,6 +158,20 @@ INSTANTIATE_TEST_SUITE_P(
                       f.cbo.UserSetText("Gam");
                   },
                   V{"cbo.Change", "cbo.Change"}},
+        EventCase{"EditableComboTextKeepsTheSelectionOnlyWhileItNamesIt",
+                  [](frmAll& f) {
+                      f.cbo.SetListIndex(1);
+                      f.cbo.SetText("Gamma");
+                      EXPECT_EQ(f.cbo.ListIndex(), -1);
+                      EXPECT_EQ(f.cbo.Text(), "Gamma");
+                      f.cbo.SetListIndex(0);
+                      f.cbo.RemoveItem(0);  // the entry goes, the text it put there stays
+                      EXPECT_EQ(f.cbo.Text(), "Alpha");
+                      f.cbo.SetListIndex(0);
+                      f.cbo.SetListIndex(-1);  // no entry: the edit part empties
+                      EXPECT_EQ(f.cbo.Text(), "");
+                  },
+                  V{"cbo.Click", "cbo.Change", "cbo.Click", "cbo.Click", "cbo.Click"}},
         EventCase{"DropDownListTextSelectsTheEntry",
                   [](frmAll& f) {
                       f.cboList.SetText("beta");
@@ -311,6 +325,11 @@ TEST(ControlArrays, GrowAtRunTimeAndHandlersGetTheIndex) {
     EXPECT_EQ(errorOf([&] { f.chkGauge.Load(3); }), 360);
     EXPECT_EQ(errorOf([&] { f.chkGauge.Unload(0); }), 362);
     EXPECT_EQ(errorOf([&] { f.chkGauge(2); }), 340);
+    // An element cannot unload itself from its own event: it is still running the handler.
+    int fromOwnEvent = 0;
+    added.Click = [&] { fromOwnEvent = errorOf([&] { f.chkGauge.Unload(3); }); };
+    added.SetValue(0);
+    EXPECT_EQ(fromOwnEvent, 365);
     f.chkGauge.Unload(3);
     EXPECT_EQ(errorOf([&] { f.chkGauge(3); }), 340);
     EXPECT_EQ(f.Controls().size(), 1u);

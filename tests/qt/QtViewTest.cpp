@@ -165,6 +165,9 @@ TEST_F(QtViewTest, WidgetActionsReachTheModelOnce) {
     Widget<QRadioButton>(f, f.opt1)->click();
     EXPECT_FALSE(f.opt0.Value());
     EXPECT_FALSE(Widget<QRadioButton>(f, f.opt0)->isChecked());
+    // A click on the selected button clicks again and leaves its tick.
+    Widget<QRadioButton>(f, f.opt1)->click();
+    EXPECT_TRUE(Widget<QRadioButton>(f, f.opt1)->isChecked());
     Widget<QPushButton>(f, f.cmdExit)->click();
     Q_EMIT Widget<QComboBox>(f, f.cboDir)->activated(1);
     EXPECT_EQ(f.cboDir.Text(), "B737");
@@ -194,7 +197,7 @@ TEST_F(QtViewTest, WidgetActionsReachTheModelOnce) {
     QCoreApplication::processEvents();
     EXPECT_EQ(f.count, (std::map<std::string, int>{{"chkPanel", 1},
                                                    {"opt0", 1},
-                                                   {"opt1", 1},
+                                                   {"opt1", 2},
                                                    {"cmdExit", 1},
                                                    {"cboDir", 1},
                                                    {"txtPort", 2},
