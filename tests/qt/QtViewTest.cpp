@@ -135,7 +135,8 @@ TEST_F(QtViewTest, ModelChangesShowInTheWidgetsAndRaiseOneEventEach) {
     f.txtPort.SetText("5005");
     f.cboDir.SetListIndex(1);
     f.sldSize.SetValue(40);
-    f.lblInfo.SetCaption("ready");
+    // The whole text reaches the widget, a Chr(0) and the code page's own characters included.
+    f.lblInfo.SetCaption(std::string("ready\0 \xB0", 8));
     f.sbStatusBar.SetPanelText(2, "Init Eng: failed");
     f.cmdExit.SetEnabled(false);
 
@@ -144,7 +145,8 @@ TEST_F(QtViewTest, ModelChangesShowInTheWidgetsAndRaiseOneEventEach) {
     EXPECT_EQ(Widget<QLineEdit>(f, f.txtPort)->text(), "5005");
     EXPECT_EQ(Widget<QComboBox>(f, f.cboDir)->currentIndex(), 1);
     EXPECT_EQ(Widget<QSlider>(f, f.sldSize)->value(), 40);
-    EXPECT_EQ(Widget<QLabel>(f, f.lblInfo)->text(), "ready");
+    EXPECT_EQ(Widget<QLabel>(f, f.lblInfo)->text(),
+              QStringLiteral("ready") + QChar(0) + QStringLiteral(" \u00B0"));
     EXPECT_FALSE(Widget<QPushButton>(f, f.cmdExit)->isEnabled());
     auto labels = Widget<QWidget>(f, f.sbStatusBar)->findChildren<QLabel*>();
     ASSERT_EQ(labels.size(), 2);
