@@ -136,7 +136,7 @@ void Form::PopupMenu(Menu& menu) {
 }
 
 void Form::Load() {
-    if (loaded_ || unloading_) return;
+    if (loaded_ || unloading_ || released_) return;
     loaded_ = true;
     for (Control* c : AllControls()) c->OnFormLoad();
     HandlerScope scope(this);

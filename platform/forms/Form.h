@@ -110,7 +110,8 @@ class Form : public Container, public MenuHolder {
     // Loaded: Form_Load has run and the form has not been unloaded since.
     bool IsLoaded() const { return loaded_; }
     // Runs Form_Load unless the form is loaded (a form that is not registered with Forms, such
-    // as one of several instances of a dialog, is loaded this way or by Show).
+    // as one of several instances of a dialog, is loaded this way or by Show). A registered form
+    // that has been unloaded stays unloaded: Forms::Get makes its successor.
     void Load();
     // A number naming this window, unique for the run (the owner of its window timers).
     uintptr_t Hwnd() const { return hwnd_; }
@@ -186,6 +187,9 @@ class Form : public Container, public MenuHolder {
     bool modal_ = false;
     bool loaded_ = false;
     bool unloading_ = false;
+    // Unloaded and waiting for its release: the program's next use makes a fresh instance, so
+    // this one never loads again.
+    bool released_ = false;
     Control* activeControl_ = nullptr;
     Control* defaultButton_ = nullptr;
     Control* cancelButton_ = nullptr;

@@ -55,6 +55,7 @@ bool Forms::Unload(Form& form, int16_t mode) {
     for (auto it = r.loaded.begin(); it != r.loaded.end(); ++it) {
         if (it->second.get() != &form) continue;
         // The caller may be running inside the form; release it once the stack has unwound.
+        form.released_ = true;
         r.released.push_back(std::move(it->second));
         r.loaded.erase(it);
         PostRelease();
@@ -84,6 +85,7 @@ void Forms::UnloadAll() {
                 for (auto it = r.loaded.begin(); it != r.loaded.end(); ++it) {
                     if (it->second.get() != f) continue;
                     f->DestroyView();
+                    f->released_ = true;
                     r.released.push_back(std::move(it->second));
                     r.loaded.erase(it);
                     break;

@@ -141,6 +141,22 @@ TEST_F(FormsTest, UnloadFromOwnHandlerReleasesTheObjectAfterwards) {
     EXPECT_EQ(liveSettings, 0);
 }
 
+// Code still holding the unloaded instance (its own handler, a caller of Get whose Form_Load
+// unloaded it) cannot bring it back beside its successor.
+TEST_F(FormsTest, AnUnloadedInstanceNeverLoadsAgain) {
+    frmSettings& old = Forms::Get<frmSettings>();
+    ASSERT_TRUE(Forms::Unload<frmSettings>());
+    old.Show();
+    old.Load();
+    EXPECT_FALSE(old.IsLoaded());
+    EXPECT_FALSE(old.Visible());
+    EXPECT_EQ(old.loads, 1);
+    EXPECT_FALSE(Forms::IsLoaded<frmSettings>());
+    frmSettings& fresh = Forms::Get<frmSettings>();
+    EXPECT_NE(&fresh, &old);
+    EXPECT_EQ(fresh.loads, 1);
+}
+
 TEST_F(FormsTest, ReloadOutsideAHandlerIsImmediate) {
     frmSettings& old = Forms::Get<frmSettings>();
     old.txtName.SetText("x");
