@@ -30,6 +30,8 @@
 #include <QTabBar>
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <iostream>
 
 #include "platform/forms/Controls.h"
 #include "platform/qt/QtKeys.h"
@@ -45,6 +47,20 @@ namespace {
 std::map<std::string, WidgetFactory>& Factories() {
     static std::map<std::string, WidgetFactory> f;
     return f;
+}
+
+// An error no handler trapped stops at the widget that started the event: it is reported and
+// the program goes on, as it does for the loop's timers and posted calls. Qt itself must never
+// see an exception.
+template <class F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        std::cerr << "Unhandled error in an event: " << e.what() << std::endl;
+    } catch (...) {
+        std::cerr << "Unhandled error in an event" << std::endl;
+    }
 }
 
 int Px(float twips) {
@@ -236,6 +252,9 @@ class FormWindowController : public QObject {
 
   protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
+
+  private:
+    bool FilterEvent(QObject* obj, QEvent* ev);
 };
 
 FormWindowController::FormWindowController(Form& f) : form(&f) {
@@ -306,14 +325,14 @@ void FormWindowController::MakeWidget(Control& c) {
                 auto* e = new QPlainTextEdit(parent);
                 connect(e, &QPlainTextEdit::textChanged, this, [this, e, cp] {
                     if (!form) return;
-                    static_cast<TextBox*>(cp)->UserSetText(S(e->toPlainText()));
+                    Guarded([&] { static_cast<TextBox*>(cp)->UserSetText(S(e->toPlainText())); });
                 });
                 w = e;
             } else {
                 auto* e = new QLineEdit(parent);
                 connect(e, &QLineEdit::textEdited, this, [this, cp](const QString& s) {
                     if (!form) return;
-                    static_cast<TextBox*>(cp)->UserSetText(S(s));
+                    Guarded([&] { static_cast<TextBox*>(cp)->UserSetText(S(s)); });
                 });
                 w = e;
             }
@@ -322,7 +341,7 @@ void FormWindowController::MakeWidget(Control& c) {
         case ControlKind::CheckBox: {
             auto* b = new QCheckBox(parent);
             connect(b, &QCheckBox::clicked, this, [this, cp] {
-                if (form) cp->UserClick();
+                if (form) Guarded([&] { cp->UserClick(); });
             });
             w = b;
             break;
@@ -331,7 +350,7 @@ void FormWindowController::MakeWidget(Control& c) {
             auto* b = new QRadioButton(parent);
             b->setAutoExclusive(false);  // the model keeps each container's group
             connect(b, &QRadioButton::clicked, this, [this, cp] {
-                if (form) cp->UserClick();
+                if (form) Guarded([&] { cp->UserClick(); });
             });
             w = b;
             break;
@@ -339,7 +358,9 @@ void FormWindowController::MakeWidget(Control& c) {
         case ControlKind::ComboBox: {
             auto* b = new QComboBox(parent);
             connect(b, &QComboBox::activated, this, [this, cp](int i) {
-                if (form) static_cast<ComboBox*>(cp)->UserSelect(static_cast<int16_t>(i));
+                if (form)
+                    Guarded(
+                        [&] { static_cast<ComboBox*>(cp)->UserSelect(static_cast<int16_t>(i)); });
             });
             w = b;
             break;
@@ -347,10 +368,12 @@ void FormWindowController::MakeWidget(Control& c) {
         case ControlKind::ListBox: {
             auto* l = new QListWidget(parent);
             connect(l, &QListWidget::currentRowChanged, this, [this, cp](int row) {
-                if (form) static_cast<ListBox*>(cp)->UserSelect(static_cast<int16_t>(row));
+                if (form)
+                    Guarded(
+                        [&] { static_cast<ListBox*>(cp)->UserSelect(static_cast<int16_t>(row)); });
             });
             connect(l, &QListWidget::itemDoubleClicked, this, [this, cp] {
-                if (form) cp->UserDblClick();
+                if (form) Guarded([&] { cp->UserDblClick(); });
             });
             w = l;
             break;
@@ -359,7 +382,7 @@ void FormWindowController::MakeWidget(Control& c) {
             auto* b = new QPushButton(parent);
             b->setAutoDefault(false);
             connect(b, &QPushButton::clicked, this, [this, cp] {
-                if (form) cp->UserClick();
+                if (form) Guarded([&] { cp->UserClick(); });
             });
             w = b;
             break;
@@ -386,13 +409,14 @@ void FormWindowController::MakeWidget(Control& c) {
         case ControlKind::Slider: {
             auto* s = new QSlider(parent);
             connect(s, &QSlider::sliderMoved, this, [this, cp](int v) {
-                if (form) static_cast<Slider*>(cp)->UserScroll(v);
+                if (form) Guarded([&] { static_cast<Slider*>(cp)->UserScroll(v); });
             });
             connect(s, &QSlider::valueChanged, this, [this, s, cp](int v) {
-                if (form && !s->isSliderDown()) static_cast<Slider*>(cp)->UserSetValue(v);
+                if (form && !s->isSliderDown())
+                    Guarded([&] { static_cast<Slider*>(cp)->UserSetValue(v); });
             });
             connect(s, &QSlider::sliderReleased, this, [this, s, cp] {
-                if (form) static_cast<Slider*>(cp)->UserSetValue(s->value());
+                if (form) Guarded([&] { static_cast<Slider*>(cp)->UserSetValue(s->value()); });
             });
             w = s;
             break;
@@ -400,7 +424,10 @@ void FormWindowController::MakeWidget(Control& c) {
         case ControlKind::TabStrip: {
             auto* t = new TabWidget(parent);
             connect(t->bar, &QTabBar::currentChanged, this, [this, cp](int i) {
-                if (form) static_cast<TabStrip*>(cp)->UserSelectTab(static_cast<int16_t>(i));
+                if (form)
+                    Guarded([&] {
+                        static_cast<TabStrip*>(cp)->UserSelectTab(static_cast<int16_t>(i));
+                    });
             });
             w = t;
             break;
@@ -594,7 +621,8 @@ void FormWindowController::SyncContent(Control& c) {
                     Control* cp = &c;
                     connect(b->lineEdit(), &QLineEdit::textEdited, this,
                             [this, cp](const QString& s) {
-                                if (form) static_cast<ComboBox*>(cp)->UserSetText(S(s));
+                                if (form)
+                                    Guarded([&] { static_cast<ComboBox*>(cp)->UserSetText(S(s)); });
                             });
                 }
             }
@@ -796,7 +824,7 @@ QAction* FormWindowController::MakeAction(Menu& m, QObject* parent) {
     Menu* mp = &m;
     connect(a, &QAction::triggered, this, [this, mp] {
         if (!form || !actions.count(mp)) return;
-        mp->UserClick();
+        Guarded([&] { mp->UserClick(); });
         // The handler decides the tick; Qt's own toggling is overruled.
         if (form && actions.count(mp)) SyncMenu(*mp);
     });
@@ -871,6 +899,12 @@ void FormWindowController::RunModal() {
 }
 
 bool FormWindowController::eventFilter(QObject* obj, QEvent* ev) {
+    bool handled = false;
+    Guarded([&] { handled = FilterEvent(obj, ev); });
+    return handled;
+}
+
+bool FormWindowController::FilterEvent(QObject* obj, QEvent* ev) {
     if (!form) return false;
     switch (ev->type()) {
         case QEvent::Close:
@@ -880,7 +914,7 @@ bool FormWindowController::eventFilter(QObject* obj, QEvent* ev) {
                 QMetaObject::invokeMethod(
                     this,
                     [this] {
-                        if (form) form->UserClose();
+                        if (form) Guarded([&] { form->UserClose(); });
                     },
                     Qt::QueuedConnection);
                 return true;
@@ -992,7 +1026,7 @@ bool FormWindowController::eventFilter(QObject* obj, QEvent* ev) {
                     QMetaObject::invokeMethod(
                         this,
                         [this, c] {
-                            if (form && widgets.count(c)) c->UserClick();
+                            if (form && widgets.count(c)) Guarded([&] { c->UserClick(); });
                         },
                         Qt::QueuedConnection);
                 break;

@@ -18,6 +18,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/qt/QtFormView.h"
 #include "platform/qt/QtMessageLoop.h"
+#include "platform/vb/Error.h"
 
 using namespace forms;
 
@@ -297,6 +298,24 @@ TEST_F(QtViewTest, ScreenReportsTheDesktopAndSetsTheHourglass) {
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     Screen::SetMousePointer(vbDefault);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// An error no handler traps ends at the widget: the window and the next events carry on.
+TEST_F(QtViewTest, AnUntrappedErrorInAHandlerStopsAtTheWidget) {
+    frmView& f = Forms::Get<frmView>();
+    f.Show();
+    f.cmdExit.Click = [] { vb::Raise(6, "Overflow"); };
+    f.mnuNoBorder.Click = [] { vb::Raise(11, "Division by zero"); };
+    QLineEdit* port = Widget<QLineEdit>(f, f.txtPort);
+    f.txtPort.KeyPress = [](int16_t&) { vb::Raise(5, "Invalid procedure call or argument"); };
+    Widget<QPushButton>(f, f.cmdExit)->click();
+    dynamic_cast<qtviews::QtFormView*>(f.View())->ActionOf(f.mnuNoBorder)->trigger();
+    f.txtPort.SetFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7");
+    QApplication::sendEvent(port, &press);
+    Widget<QCheckBox>(f, f.chkPanel)->click();
+    EXPECT_EQ(f.chkPanel.Value(), vbChecked);
+    EXPECT_EQ(f.count["chkPanel"], 1);
 }
 
 TEST_F(QtViewTest, CloseBoxUnloadsThroughQueryUnloadModeZero) {
