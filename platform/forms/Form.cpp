@@ -160,7 +160,10 @@ std::vector<Control*> Form::AllControls() const {
 }
 
 bool Form::RunUnload(int16_t mode) {
-    if (!loaded_ || unloading_) return true;
+    if (!loaded_) return true;
+    // Asked again while the first unload's handlers run (a close under their message box): the
+    // first one decides, and may still be cancelled.
+    if (unloading_) return false;
     unloading_ = true;
     {
         HandlerScope scope(this);

@@ -165,7 +165,7 @@ class Form : public Container, public MenuHolder {
     void NotifyForm(Prop p);
     void ControlGone(Control* c);
     // The unload sequence without deleting the object: QueryUnload, Unload, hide, timers and
-    // view gone. False when a handler cancelled it.
+    // view gone. False when a handler cancelled it, or when it is already under way.
     bool RunUnload(int16_t mode);
     void FocusChanged(Control* to);
     bool FormTakesKeys(const Control* focused) const;

@@ -27,7 +27,8 @@ class Forms {
     static T* Peek() {
         return static_cast<T*>(Find(typeid(T)));
     }
-    // False when a QueryUnload or Unload handler cancelled.
+    // False when a QueryUnload or Unload handler cancelled, or when the form's unload is already
+    // running (the running one decides).
     template <class T>
     static bool Unload() {
         Form* f = Find(typeid(T));

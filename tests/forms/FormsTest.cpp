@@ -105,6 +105,23 @@ TEST_F(FormsTest, CancelledQueryUnloadOrUnloadKeepsTheForm) {
     }
 }
 
+// A second close while QueryUnload waits for an answer (its message box pumps the loop) leaves
+// the decision to the first one, which may still cancel.
+TEST_F(FormsTest, CloseDuringAnUnloadHandlerLeavesTheDecisionToIt) {
+    struct frmAsk : Form {
+        frmAsk() : Form("frmAsk") {}
+        void Form_QueryUnload(int16_t& cancel, int16_t) override {
+            EXPECT_FALSE(Forms::Unload(*this, vbFormControlMenu));
+            cancel = 1;
+        }
+    };
+    frmAsk& f = Forms::Get<frmAsk>();
+    EXPECT_FALSE(Forms::Unload<frmAsk>());
+    loop.DoEvents();
+    EXPECT_EQ(Forms::Peek<frmAsk>(), &f);
+    EXPECT_TRUE(f.IsLoaded());
+}
+
 TEST_F(FormsTest, CloseBoxAsksWithModeZero) {
     frmSettings& f = Forms::Get<frmSettings>();
     f.Show();
