@@ -220,6 +220,13 @@ void Form::UserWindowState(int16_t state) {
     SetWindowState(state);
 }
 
+Control* Form::EnterButton() const {
+    // A button with the focus is the default one while it has it.
+    if (activeControl_ && activeControl_->Kind() == ControlKind::CommandButton)
+        return activeControl_;
+    return defaultButton_;
+}
+
 bool Form::FormTakesKeys(const Control* focused) const {
     if (keyPreview_) return true;
     if (focused) return false;
@@ -233,9 +240,9 @@ bool Form::FormTakesKeys(const Control* focused) const {
 void Form::UserKeyDown(int16_t keyCode, int16_t shift) {
     if (!enabled_) return;
     Control* focused = activeControl_;
-    if (keyCode == 13 && shift == 0 && defaultButton_ && defaultButton_->EffectivelyEnabled() &&
-        defaultButton_->Visible()) {
-        defaultButton_->UserClick();
+    Control* enter = EnterButton();
+    if (keyCode == 13 && shift == 0 && enter && enter->EffectivelyEnabled() && enter->Visible()) {
+        enter->UserClick();
         return;
     }
     if (keyCode == 27 && shift == 0 && cancelButton_ && cancelButton_->EffectivelyEnabled() &&

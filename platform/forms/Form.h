@@ -103,6 +103,8 @@ class Form : public Container, public MenuHolder {
     void SetCancelButton(Control* button) { cancelButton_ = button; }
     Control* DefaultButton() const { return defaultButton_; }
     Control* CancelButton() const { return cancelButton_; }
+    // The button Enter presses now: the one with the focus, else the default button.
+    Control* EnterButton() const;
 
     // Shows a menu as a pop-up at the mouse.
     void PopupMenu(Menu& menu);
@@ -131,7 +133,8 @@ class Form : public Container, public MenuHolder {
     void UserMoved(float left, float top, float width, float height);
     void UserWindowState(int16_t state);
     // A key press on the form: with KeyPreview the form sees it first; then the control with
-    // the focus; Enter and Escape press the default and cancel buttons.
+    // the focus; Enter presses the button with the focus or else the default button, Escape the
+    // cancel button.
     void UserKeyDown(int16_t keyCode, int16_t shift);
     void UserKeyUp(int16_t keyCode, int16_t shift);
     // Returns the character after the handlers (0: swallowed).

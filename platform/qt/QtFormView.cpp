@@ -979,7 +979,7 @@ bool FormWindowController::FilterEvent(QObject* obj, QEvent* ev) {
                 if (vk) f->UserKeyUp(vk, shift);
                 return false;
             }
-            bool buttonKey = (vk == 13 && f->DefaultButton()) || (vk == 27 && f->CancelButton());
+            bool buttonKey = (vk == 13 && f->EnterButton()) || (vk == 27 && f->CancelButton());
             if (vk) f->UserKeyDown(vk, shift);
             if (!self || !form) return true;
             if (buttonKey && shift == 0) return true;

@@ -281,7 +281,11 @@ TEST_F(FormsTest, EnterAndEscapePressDefaultAndCancelButtons) {
     f.UserKeyDown(27, 0);
     f.ok.SetEnabled(false);
     f.UserKeyDown(13, 0);
-    EXPECT_EQ(f.pressed, "ok cancel ");
+    // A button with the focus takes Enter from the default one.
+    f.ok.SetEnabled(true);
+    f.cancel.SetFocus();
+    f.UserKeyDown(13, 0);
+    EXPECT_EQ(f.pressed, "ok cancel cancel ");
 }
 
 TEST_F(FormsTest, TabIndexRenumbersTheOthers) {
