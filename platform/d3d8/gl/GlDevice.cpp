@@ -314,6 +314,9 @@ GLenum Mode(uint32_t type) {
 // show the old pixels.
 struct GlTexture {
     GLuint id = 0;
+    // Every texel holds the same colour (a colour wash): any filter reads exactly that colour,
+    // so the cheapest one is used.
+    bool uniform = false;
     ~GlTexture() {
         EglContext* ctx = EglContext::Get();
         if (!id || !ctx) return;
@@ -529,6 +532,9 @@ class GlDevice : public BasicDevice {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.Width()), GLsizei(t.Height()),
                             GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        const D3DCOLOR* p = t.Pixels();
+        size_t n = size_t(t.Width()) * t.Height();
+        holder->uniform = n > 0 && std::all_of(p, p + n, [&](D3DCOLOR c) { return c == p[0]; });
         t.deviceGeneration = t.Generation();
     }
 
@@ -600,13 +606,17 @@ class GlDevice : public BasicDevice {
             Color c(s.tfactor);
             glUniform4f(p.tfactor, c.r, c.g, c.b, c.a);
         }
-        if (force || s.addressU != o.addressU || s.addressV != o.addressV ||
+        bool wash = s.glTexture && s.glTexture->uniform;
+        bool lastWash = o.glTexture && o.glTexture->uniform;
+        GLenum mag = wash ? GL_NEAREST : Filter(s.magFilter);
+        GLenum min = wash ? GL_NEAREST : Filter(s.minFilter);
+        if (force || s.addressU != o.addressU || s.addressV != o.addressV || wash != lastWash ||
             s.magFilter != o.magFilter || s.minFilter != o.minFilter) {
             glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GLint(Address(s.addressU)));
             glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GLint(Address(s.addressV)));
-            glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GLint(Filter(s.magFilter)));
+            glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GLint(mag));
             // No mip filter: only level 0 is ever sampled.
-            glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GLint(Filter(s.minFilter)));
+            glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GLint(min));
         }
         if ((force || s.glTexture != o.glTexture) && s.glTexture) {
             glActiveTexture(GL_TEXTURE0);
