@@ -319,6 +319,12 @@ class UserVistrel {
     }
 
   private:
+    // Both symbol loaders: the older form has no turn (navRot null) and no length (navLgt null).
+    vb::Variant LoadSymbols(const std::vector<int16_t>& opa, const std::vector<int32_t>& clr,
+                            const std::vector<float>& x, const std::vector<float>& y,
+                            const std::vector<std::string>& navType,
+                            const std::vector<float>* navRot, float crs,
+                            const std::vector<float>* navLgt, const std::vector<bool>& valid);
     friend struct VistrelDispatch;
     // The drawing half (gaugelib/RenderState.h) works on the model's fields directly.
     friend struct VistrelRenderer;

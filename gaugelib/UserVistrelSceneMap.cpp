@@ -67,34 +67,7 @@ vb::Variant UserVistrel::SetSymbols_6(const std::vector<int16_t>& opa,
                                       const std::vector<float>& navRot, float crs,
                                       const std::vector<float>& navLgt,
                                       const std::vector<bool>& valid) {
-    Symbols(EntriesOf(navType.size()));
-    VistrelRenderState& st = VistrelRenderer::State(*this);
-    st.textures.symbol.assign(static_cast<size_t>(symbolsCount_), nullptr);
-    ++st.textureEpoch;
-    float a = Sng(static_cast<double>(crs) * Vistrel::kDegToRad);
-    for (int16_t i = 0; i < symbolsCount_; ++i) {
-        size_t k = static_cast<size_t>(i);
-        clsShapes3D& e = Slot(shapes_.symbols, i);
-        e.ClassID(i);
-        e.ClassType("Symbol");
-        symbolID_ = i;
-        e.SymbolOn(At(valid, k));
-        std::string type = At(navType, k);
-        e.SymbolImage(mapBitmapPath_ + SymbolFromLib(type).StringValue());
-        e.HasSymbolImage(modPublic::IsImageFile(e.SymbolImage()));
-        e.SymbolOpacity(At(opa, k));
-        e.SymbolColor(At(clr, k));
-        float length = At(navLgt, k);
-        e.SymbolHeight(length > 0 ? static_cast<double>(Sng(length * 0.104 * 17.0)) : 4.42);
-        e.SymbolWidth(4.42);
-        SymbolVar(static_cast<double>(At(navRot, k)));
-        e.SymbolFlag(true);
-        float px = At(x, k), py = At(y, k);
-        VistrelRenderer::RotatePoint2D(px, py, a);
-        e.QuadD3DX(px);
-        e.QuadD3DY(py);
-    }
-    return vb::Variant(true);
+    return LoadSymbols(opa, clr, x, y, navType, &navRot, crs, &navLgt, valid);
 }
 
 vb::Variant UserVistrel::SetSymbols(const std::vector<int16_t>& opa,
@@ -102,6 +75,16 @@ vb::Variant UserVistrel::SetSymbols(const std::vector<int16_t>& opa,
                                     const std::vector<float>& y,
                                     const std::vector<std::string>& navType, float crs,
                                     const std::vector<bool>& valid) {
+    return LoadSymbols(opa, clr, x, y, navType, nullptr, crs, nullptr, valid);
+}
+
+vb::Variant UserVistrel::LoadSymbols(const std::vector<int16_t>& opa,
+                                     const std::vector<int32_t>& clr, const std::vector<float>& x,
+                                     const std::vector<float>& y,
+                                     const std::vector<std::string>& navType,
+                                     const std::vector<float>* navRot, float crs,
+                                     const std::vector<float>* navLgt,
+                                     const std::vector<bool>& valid) {
     Symbols(EntriesOf(navType.size()));
     VistrelRenderState& st = VistrelRenderer::State(*this);
     st.textures.symbol.assign(static_cast<size_t>(symbolsCount_), nullptr);
@@ -119,8 +102,10 @@ vb::Variant UserVistrel::SetSymbols(const std::vector<int16_t>& opa,
         e.HasSymbolImage(modPublic::IsImageFile(e.SymbolImage()));
         e.SymbolOpacity(At(opa, k));
         e.SymbolColor(At(clr, k));
-        e.SymbolHeight(4.42);
+        float length = navLgt ? At(*navLgt, k) : 0.0f;
+        e.SymbolHeight(length > 0 ? static_cast<double>(Sng(length * 0.104 * 17.0)) : 4.42);
         e.SymbolWidth(4.42);
+        if (navRot) SymbolVar(static_cast<double>(At(*navRot, k)));
         e.SymbolFlag(true);
         float px = At(x, k), py = At(y, k);
         VistrelRenderer::RotatePoint2D(px, py, a);
