@@ -36,8 +36,20 @@ function(skyrend_test label)
     SKYREND_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     SKYREND_BIN_DIR="${SKYREND_BIN_DIR}"
     SKYREND_PROGRAM_DIR="${SKYREND_PROGRAM_DIR}")
-  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES LABELS ${label} TIMEOUT 300)
+  skyrend_add_gtest(${exe} ${label})
+endfunction()
+
+# skyrend_add_gtest(<exe> <label> [ENVIRONMENT VAR=value...])
+# Registers a GoogleTest program as one ctest test: the program runs all its cases in one
+# process. Starting a sanitised process per case cost twenty times the cases' own time, which a
+# two-core CI machine cannot afford; --gtest_brief keeps the output to the failures.
+function(skyrend_add_gtest exe label)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  add_test(NAME ${exe} COMMAND ${exe} --gtest_brief=1)
+  set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 900)
+  if(ARG_ENVIRONMENT)
+    set_tests_properties(${exe} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
 endfunction()
 
 # skyrend_bench(<name> LIBS <targets>... [SOURCES ...])

@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "platform/qt/UserVistrelWidget.h"
+#include "gaugelib/qt/UserVistrelWidget.h"
 
 namespace {
 

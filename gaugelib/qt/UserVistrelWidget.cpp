@@ -11,7 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/qt/UserVistrelWidget.h"
+#include "gaugelib/qt/UserVistrelWidget.h"
 
 namespace {
 
