@@ -37,13 +37,25 @@ bool IsTextMember(std::string_view key) {
 std::optional<double> DesignNumber(std::string_view value) {
     std::string v(win32::ProfileDocument::Trim(value));
     if (v.empty()) return std::nullopt;
-    bool hex = v.size() > 2 && v[0] == '&' && (v[1] == 'H' || v[1] == 'h');
-    if (!hex) {
-        for (char c : v)
-            if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' ||
-                  c == 'e' || c == 'E'))
-                return std::nullopt;
+    if (v.size() > 2 && v[0] == '&' && (v[1] == 'H' || v[1] == 'h')) {
+        // A colour: up to eight hexadecimal digits, read as a 32-bit value.
+        if (v.size() > 10) return std::nullopt;
+        uint32_t n = 0;
+        for (size_t i = 2; i < v.size(); ++i) {
+            const char c = v[i];
+            int d = -1;
+            if (c >= '0' && c <= '9') d = c - '0';
+            if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+            if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+            if (d < 0) return std::nullopt;
+            n = n * 16 + static_cast<uint32_t>(d);
+        }
+        return static_cast<double>(static_cast<int32_t>(n));
     }
+    for (char c : v)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' ||
+              c == 'e' || c == 'E'))
+            return std::nullopt;
     return vb::Val(v);
 }
 
