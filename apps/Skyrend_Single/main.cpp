@@ -10,11 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "panel/PanelShellServices.h"
+#include "panel/qt/PanelViews.h"
 #include "platform/qt/QtFormView.h"
 #include "platform/qt/QtMessageLoop.h"
 #include "platform/qt/QtUiService.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/UiService.h"
+#include "setup/frmSetup.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsSystem.h"
 #include "shell/modClient.h"
@@ -56,6 +59,10 @@ int main(int argc, char** argv) {
     qtviews::QtUiService ui;
     win32::SetUi(&ui);
     qtviews::InstallQtViews();
+    panelqt::InstallViews();
+    // The subsystems above the shell: the shell reaches them through these entries.
+    panel::InstallShellServices();
+    setup::InstallShellServices();
     clsSystem::SetDisplaySizeSource(&ScreenSize);
     // The program ends at once wherever it is, as Basic's End does; every file it writes is
     // closed after each write, so nothing is lost by not unwinding.

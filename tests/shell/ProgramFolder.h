@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "fms/clsFMS.h"
+#include "panel/PanelShellServices.h"
+#include "panel/PanelState.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
 #include "platform/win32/ManualLoop.h"
@@ -19,6 +21,7 @@
 #include "platform/win32/PrivateProfile.h"
 #include "platform/win32/ScriptedUi.h"
 #include "platform/win32/System.h"
+#include "setup/frmSetup.h"
 #include "shell/ShellGlobals.h"
 #include "shell/frmMainClient.h"
 #include "shell/modClient.h"
@@ -68,6 +71,10 @@ class ProgramFolder : public ::testing::Test {
         WriteFile(dir.Native("Cockpits/Generic/Flaps.cfg"), "0,1,5,15,30,40\r\nkeep this\r\n");
         WriteFile(dir.Native("FMS/db/empty.mdb"), "template");
         WriteFile(dir.Native("FMS/db/temp.mdb"), "old temp");
+        // The subsystems above the shell, as the program wires them.
+        panel::InstallShellServices();
+        setup::InstallShellServices();
+        panel::ResetState();
         frmPanel::StartSimLinkHook() = [this] {
             ++linkStarts;
             linkStartLogLines = LogLines();
