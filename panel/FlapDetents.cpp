@@ -134,8 +134,8 @@ bool RewriteFlapIndicator(const std::string& path, const FlapLayout& layout) {
     return true;
 }
 
-FlapsOutcome DoFlaps(int16_t increment, const std::string& cockpitFolder,
-                     const std::string& gaugesFolder) {
+FlapsOutcome RebuildFlapDetents(int16_t increment, const std::string& cockpitFolder,
+                                const std::string& gaugesFolder) {
     FlapsOutcome out;
     out.typedEntry = increment == 0;
     try {

@@ -54,5 +54,5 @@ struct FlapsOutcome {
 // The whole rebuild: reads the line, builds the table aside, and only when that succeeds puts
 // it in place and rewrites <cockpit folder><gauges folder>\FlapInd.ini. A bad line or
 // increment keeps the previous table and file; the reason goes to status panel 2 and the log.
-FlapsOutcome DoFlaps(int16_t flapIncrement, const std::string& cockpitFolder,
-                     const std::string& gaugesFolder);
+FlapsOutcome RebuildFlapDetents(int16_t flapIncrement, const std::string& cockpitFolder,
+                                const std::string& gaugesFolder);

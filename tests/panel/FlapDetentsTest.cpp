@@ -45,8 +45,9 @@ TEST(FlapDetents, EdgeCases) {
         FlapLayout l = BuildFlapDetents(c.line, c.increment);
         EXPECT_EQ(l.table[0].Angle, c.count);
         EXPECT_EQ(l.maxFlapAngle, c.max);
-        if (c.increment == 0)
+        if (c.increment == 0) {
             for (const FlapDetent& d : l.table) EXPECT_EQ(d.Position + d.Threshold, 0);
+        }
     }
     EXPECT_EQ(BuildFlapDetents(" 2.5, 3.5", 0).table[2].Angle, 2);
 }
@@ -67,7 +68,7 @@ TEST(FlapDetents, BadInputIsRefused) {
     EXPECT_EQ(BuildFlapDetents("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15", 1100).table[0].Angle, 16);
 }
 
-class DoFlapsTest : public ::testing::Test {
+class RebuildFlapDetentsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         cockpit = folder.Win("Cockpits/Generic/");
@@ -81,8 +82,8 @@ class DoFlapsTest : public ::testing::Test {
     std::string cockpit;
 };
 
-TEST_F(DoFlapsTest, BuildsTheTableAndTheIndicator) {
-    FlapsOutcome o = DoFlaps(2047, cockpit, "gauges1");
+TEST_F(RebuildFlapDetentsTest, BuildsTheTableAndTheIndicator) {
+    FlapsOutcome o = RebuildFlapDetents(2047, cockpit, "gauges1");
     EXPECT_TRUE(o.built);
     EXPECT_FALSE(o.typedEntry);
     EXPECT_EQ(o.line, "1,2,5,10,15,25,30,40");
@@ -103,20 +104,20 @@ TEST_F(DoFlapsTest, BuildsTheTableAndTheIndicator) {
     EXPECT_EQ(folder.CountIn("Cockpits/Generic/gauges1"), 1u);
 }
 
-TEST_F(DoFlapsTest, DashIndicatorAndMissingIndicatorAreLeftAlone) {
+TEST_F(RebuildFlapDetentsTest, DashIndicatorAndMissingIndicatorAreLeftAlone) {
     const std::string dash = "[Meta]\r\nCodebase=Dash\r\n";
     folder.Write("Cockpits/Generic/gauges1/FlapInd.ini", dash);
-    EXPECT_TRUE(DoFlaps(0, cockpit, "gauges1").built);
+    EXPECT_TRUE(RebuildFlapDetents(0, cockpit, "gauges1").built);
     EXPECT_EQ(folder.Read("Cockpits/Generic/gauges1/FlapInd.ini"), dash);
-    EXPECT_TRUE(DoFlaps(0, cockpit, "gauges2").built);
+    EXPECT_TRUE(RebuildFlapDetents(0, cockpit, "gauges2").built);
     EXPECT_FALSE(folder.Exists("Cockpits/Generic/gauges2/FlapInd.ini"));
 }
 
-TEST_F(DoFlapsTest, BadInputKeepsTheOldTableAndFile) {
-    ASSERT_TRUE(DoFlaps(2047, cockpit, "gauges1").built);
+TEST_F(RebuildFlapDetentsTest, BadInputKeepsTheOldTableAndFile) {
+    ASSERT_TRUE(RebuildFlapDetents(2047, cockpit, "gauges1").built);
     FlapDetentTable before = FlapDetents();
     std::string indicator = folder.Read("Cockpits/Generic/gauges1/FlapInd.ini");
-    FlapsOutcome o = DoFlaps(500, cockpit, "gauges1");
+    FlapsOutcome o = RebuildFlapDetents(500, cockpit, "gauges1");
     EXPECT_FALSE(o.built);
     EXPECT_NE(o.error.find("more than 16"), std::string::npos);
     EXPECT_EQ(FlapDetents(), before);
@@ -124,19 +125,19 @@ TEST_F(DoFlapsTest, BadInputKeepsTheOldTableAndFile) {
     EXPECT_EQ(folder.Read("Cockpits/Generic/gauges1/FlapInd.ini"), indicator);
 
     folder.Write("Cockpits/Generic/Flaps.cfg", "1,2,\r\n");
-    o = DoFlaps(2047, cockpit, "gauges1");
+    o = RebuildFlapDetents(2047, cockpit, "gauges1");
     EXPECT_FALSE(o.built);
     EXPECT_EQ(o.line, "1,2,");
     EXPECT_EQ(FlapDetents(), before);
 
     std::filesystem::remove(folder.Native("Cockpits/Generic/Flaps.cfg"));
-    EXPECT_FALSE(DoFlaps(2047, cockpit, "gauges1").built);
+    EXPECT_FALSE(RebuildFlapDetents(2047, cockpit, "gauges1").built);
 }
 
-TEST_F(DoFlapsTest, FailedIndicatorWriteLeavesTheOldFile) {
+TEST_F(RebuildFlapDetentsTest, FailedIndicatorWriteLeavesTheOldFile) {
     std::string indicator = folder.Read("Cockpits/Generic/gauges1/FlapInd.ini");
     panelsave::SetSaveFault([](const std::string&) { return false; });
-    FlapsOutcome o = DoFlaps(2047, cockpit, "gauges1");
+    FlapsOutcome o = RebuildFlapDetents(2047, cockpit, "gauges1");
     panelsave::SetSaveFault(nullptr);
     EXPECT_FALSE(o.error.empty());
     EXPECT_EQ(folder.Read("Cockpits/Generic/gauges1/FlapInd.ini"), indicator);
