@@ -88,11 +88,15 @@ int16_t KeystrokeCode(int16_t keyCode, int16_t shift) {
     return vb::CInt((shift + 1) * 1000 + keyCode);
 }
 
+std::string KeystrokeText(int16_t keyCode, int16_t shift) {
+    return ModifierPrefix(shift) + KeyName(keyCode);
+}
+
 std::string KeyCodeToText(const int16_t& code) {
     const float q = static_cast<float>(code / 1000.0);
     const int16_t m = vb::CInt(vb::Int(q) - 1);
     const int16_t key = vb::CInt(code - (m + 1) * 1000);
-    return ModifierPrefix(m) + KeyName(key);
+    return KeystrokeText(key, m);
 }
 
 }  // namespace modMain

@@ -19,6 +19,9 @@ std::string ModifierPrefix(int16_t shift);
 // The keystroke code of a key pressed with a shift mask: (mask + 1) x 1000 + key code.
 int16_t KeystrokeCode(int16_t keyCode, int16_t shift);
 
+// The text of a key pressed with a shift mask, as the key box shows it while capturing.
+std::string KeystrokeText(int16_t keyCode, int16_t shift);
+
 // The text of a stored keystroke code (above 1000): prefix and key name.
 std::string KeyCodeToText(const int16_t& code);
 

@@ -164,3 +164,18 @@ TEST(StickFile, IsNamedAfterTheStickInTheCockpitsStickFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StickFile, TheSampleCockpitsStickFilesReadWhole) {
+    for (const char* name : {"stick0.cfg", "stick1.cfg"}) {
+        const std::string path =
+            std::string(SKYREND_SOURCE_DIR) + "/data/Cockpits/Generic/stick/" + name;
+        const std::string text = shelltest::ReadFile(path);
+        input::StickFileRead r = input::ReadStickFile(text, input::StickSettings{});
+        EXPECT_TRUE(r.Complete()) << name << ": " << r.Error;
+        EXPECT_EQ(input::StickFileText(r.Settings), text) << name;  // written as it was read
+    }
+}
+
+}  // namespace
