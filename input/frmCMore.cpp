@@ -15,7 +15,8 @@ frmCMore::frmCMore() : forms::Form("frmCMore") {
     SetControlBox(false);
     SetBackColor(0x00C0C0C0);
     SetKeyPreview(true);
-    Move(0, 0, 6375, 4050);
+    // The dialog's inner area is 6375 x 4050; the border and caption come on top.
+    Move(0, 0, 6375 + 120, 4050 + 450);
     fraButtons.SetCaption("Buttons");
     fraButtons.SetBackColor(kBackground);
     fraButtons.Move(120, 120, 6135, 3375);

@@ -56,7 +56,8 @@ void frmCStick::BuildLayout() {
     SetMaxButton(false);
     SetBackColor(kBackground);
     SetKeyPreview(true);
-    Move(0, 0, 5580, 4680);
+    // The dialog's inner area is 5580 x 4680; the border and caption come on top.
+    Move(0, 0, 5580 + 120, 4680 + 450);
 
     SSTab1.Move(120, 120, 5415, 3975);
     SSTab1.AddTab("Analog Inputs");
