@@ -253,4 +253,46 @@ TEST_F(StickLife, APollingTimeOfZeroPollsAtTheShortestInterval) {
     EXPECT_EQ(Tokens(), "A 13 15883 ");
 }
 
+TEST_F(StickLife, NineControllersMakeEightDevicesInTheirOrder) {
+    std::vector<std::unique_ptr<dinput::VirtualJoystick>> plugged;
+    for (int i = 0; i < 9; ++i)
+        plugged.push_back(std::make_unique<dinput::VirtualJoystick>("Stick " + std::to_string(i)));
+    int16_t count = 0;
+    ASSERT_TRUE(Joyst().DInput_Init(count));
+    EXPECT_EQ(count, 8);
+    auto& devices = JoystickDevices();
+    ASSERT_EQ(devices.size(), 9u);
+    EXPECT_EQ(devices[0], nullptr);  // position 0 is never used
+    for (size_t i = 1; i <= 8; ++i)
+        EXPECT_EQ(devices[i]->ProductName(), "Stick " + std::to_string(i - 1));
+    for (size_t i = 1; i <= 8; ++i) EXPECT_TRUE(devices[i]->Acquired());
+    // A second initialisation replaces the list.
+    plugged.erase(plugged.begin());
+    ASSERT_TRUE(Joyst().DInput_Init(count));
+    EXPECT_EQ(devices[1]->ProductName(), "Stick 1");
+}
+
+TEST_F(StickLife, AHelloFromThePeerRestartsTheSticksOnTheAnnouncedCockpit) {
+    dinput::VirtualJoystick stick;
+    WriteStick(0, StickText());
+    shelltest::WriteFile(dir.Native("Cockpits/Other/panel1.ini"),
+                         "[General]\r\nName=Main\r\nXRes=1024\r\nYRes=768\r\n");
+    shelltest::WriteFile(dir.Native("Cockpits/Other/stick/stick0.cfg"), StickText("86"));
+    SwitchOn();
+    ASSERT_EQ(Stick(0)->optAxes(0).Tag(), "13");
+    Main().HandlePeerMessage("3\\0\\Other\\4\\5\\.");
+    EXPECT_TRUE(Logged("Panel change or restart"));
+    EXPECT_TRUE(On());
+    ASSERT_NE(Stick(0), nullptr);
+    EXPECT_EQ(Stick(0)->optAxes(0).Tag(), "86");
+    EXPECT_TRUE(Polling(0));
+    EXPECT_EQ(LogCount("Kill sticks"), 1);
+    EXPECT_EQ(LogCount("Start sticks"), 2);
+    // A hello naming no cockpit of ours changes nothing, the sticks included.
+    frmCStick* running = Stick(0);
+    Main().HandlePeerMessage("3\\0\\..\\4\\5\\.");
+    EXPECT_EQ(Stick(0), running);
+    EXPECT_TRUE(Polling(0));
+}
+
 }  // namespace
