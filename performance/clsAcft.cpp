@@ -55,7 +55,7 @@ const std::vector<AcftFileKeys::Key>& AcftFileKeys::All() {
     using std::nullopt;
     static const std::vector<Key> keys = {
         ACFT_KEY("General", "Name", name, nullopt),
-        ACFT_MEMBER("General", FSModel, nullopt),
+        ACFT_KEY("General", "FSName", FSModel, nullopt),
         ACFT_KEY("General", "Rating1", EngineRating_[1], nullopt),
         ACFT_KEY("General", "Rating2", EngineRating_[2], nullopt),
         ACFT_KEY("General", "Rating3", EngineRating_[3], nullopt),

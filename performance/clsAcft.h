@@ -249,6 +249,8 @@ class clsAcft {
     // The most repeated passes the pre-flight calculation makes when climb and descent do not
     // fit the trip; the last pass counts.
     static constexpr int kMaxPreflightPasses = 5;
+    // How many passes the last pre-flight calculation made.
+    int PreflightPasses = 0;
 
   private:
     friend struct AcftFileKeys;

@@ -88,6 +88,7 @@ bool clsAcft::Flightpars(const PerfContext& ctx, int32_t TRX, int32_t ADX, float
     double A = 0, FF = 0, D = 0;
     double prevD = 0, prevCLX = 0, prevDDX = 0;
     for (int pass = 1;; ++pass) {
+        PreflightPasses = pass;
         // 2. First estimate of the fuel and the weights.
         TripFuel = static_cast<float>(Quad(AFuel, BFuel, CFuel, trx));
         A = Divide(TripFuel * static_cast<double>(ADX), trx, "trip distance");
