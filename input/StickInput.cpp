@@ -18,8 +18,10 @@ namespace input {
 
 namespace {
 
-std::unique_ptr<StickInput>& Instance() {
-    static std::unique_ptr<StickInput> sticks;
+// Never destroyed with the program's statics: its forms would outlive the loop and the
+// windows they use. ResetStickInput releases it.
+StickInput*& Instance() {
+    static StickInput* sticks = nullptr;
     return sticks;
 }
 
@@ -31,7 +33,7 @@ int16_t StickCount() {
 }  // namespace
 
 StickInput& Sticks() {
-    if (!Instance()) Instance() = std::make_unique<StickInput>();
+    if (!Instance()) Instance() = new StickInput;
     return *Instance();
 }
 
@@ -44,7 +46,8 @@ void ResetStickInput() {
         for (int16_t n = 0; n <= kMaxSticks; ++n)
             if (frmCStick* s = Instance()->StickForm(n)) win32::Loop().KillTimer(s, 0);
         shell::SetStickService(nullptr);
-        Instance().reset();
+        delete Instance();
+        Instance() = nullptr;
     }
     ReleaseJoysticks();
 }
