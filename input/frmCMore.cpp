@@ -1,5 +1,6 @@
 #include "input/frmCMore.h"
 
+#include "input/StickDialogParts.h"
 #include "input/StickLists.h"
 #include "input/frmCStick.h"
 #include "input/modMainKeys.h"
@@ -37,9 +38,7 @@ frmCMore::frmCMore() : forms::Form("frmCMore") {
         const float x = columns[k / 4];
         const float y = 600 + 480.0f * static_cast<float>(k % 4);
         forms::Shape& lamp = shpOnOff.Create(k);
-        lamp.SetShapeType(3);
-        lamp.SetFillStyle(0);
-        lamp.SetFillColor(kIndicatorOff);
+        input::StyleIndicator(lamp);
         lamp.Move(x - 480, y + 30, 255, 255);
         forms::OptionButton& row = optSwitches.Create(k);
         row.SetCaption("Button " + std::to_string(k + 5));
@@ -53,8 +52,7 @@ frmCMore::frmCMore() : forms::Form("frmCMore") {
     chkKeyBtn.Move(240, 2640, 1000, 315);
     cboButtons.SetStyle(forms::vbComboDropdownList);
     cboButtons.Move(1320, 2640, 3600, 315);
-    txtKeyBtn.SetLocked(true);
-    txtKeyBtn.SetToolTipText("Click here and press key combination");
+    input::WireKeyBox(txtKeyBtn, KeyCapture, [this] { return cboButtons.BackColor(); });
     txtKeyBtn.SetVisible(false);
     txtKeyBtn.Move(1320, 2640, 3600, 315);
     cmdCancel.SetCaption("Cancel");
@@ -69,14 +67,6 @@ frmCMore::frmCMore() : forms::Form("frmCMore") {
     chkKeyBtn.Click = [this] { chkKeyBtn_Click(); };
     cmdOK.Click = [this] { Hide(); };
     cmdCancel.Click = [this] { Hide(); };
-    txtKeyBtn.GotFocus = [this] {
-        KeyCapture = true;
-        txtKeyBtn.SetBackColor(kKeyCaptureColor);
-    };
-    txtKeyBtn.LostFocus = [this] {
-        KeyCapture = false;
-        txtKeyBtn.SetBackColor(cboButtons.BackColor());
-    };
 }
 
 frmCMore::~frmCMore() = default;

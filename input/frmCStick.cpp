@@ -31,10 +31,28 @@ bool IsTag(const forms::Control& c, double value) {
     return vb::Val(c.Tag()) == value;
 }
 
-void Lamp(forms::Shape& s) {
-    s.SetShapeType(3);
-    s.SetFillStyle(0);
-    s.SetFillColor(kIndicatorOff);
+// The parts every row of both tabs has: its indicator, its selector and an acceleration box.
+forms::Shape& MakeLamp(forms::ControlArray<forms::Shape>& lamps, int16_t i, float top) {
+    forms::Shape& lamp = lamps.Create(i);
+    input::StyleIndicator(lamp);
+    Place(lamp, 420, top + 30, 255, 255);
+    return lamp;
+}
+forms::OptionButton& MakeRow(forms::ControlArray<forms::OptionButton>& rows, int16_t i,
+                             std::string caption, float top) {
+    forms::OptionButton& row = rows.Create(i);
+    row.SetCaption(std::move(caption));
+    row.SetBackColor(kBackground);
+    Place(row, 1080, top, 1215, 315);
+    return row;
+}
+forms::TextBox& MakeAccelerationBox(forms::ControlArray<forms::TextBox>& boxes, int16_t i,
+                                    float left, float top) {
+    forms::TextBox& acc = boxes.Create(i);
+    acc.SetText("1");
+    acc.SetVisible(false);
+    Place(acc, left, top, 735, 315);
+    return acc;
 }
 
 }  // namespace
@@ -94,19 +112,12 @@ void frmCStick::BuildLayout() {
         forms::TextBox& value = txtValue.Create(i);
         value.SetEnabled(false);
         Place(value, 240, top, 735, 315);
-        forms::Shape& lamp = shpAxis.Create(i);
-        Lamp(lamp);
-        Place(lamp, 420, top + 30, 255, 255);
+        forms::Shape& lamp = MakeLamp(shpAxis, i, top);
         lamp.SetVisible(false);
-        forms::OptionButton& row = optAxes.Create(i);
-        row.SetCaption(input::kAxisNames[static_cast<size_t>(i)]);
-        row.SetBackColor(kBackground);
-        Place(row, 1080, top, 1215, 315);
+        forms::OptionButton& row =
+            MakeRow(optAxes, i, input::kAxisNames[static_cast<size_t>(i)], top);
         Place(txtNull.Create(i), 2400, top, 735, 315);
-        forms::TextBox& acc = txtAccA.Create(i);
-        acc.SetText("1");
-        acc.SetVisible(false);
-        Place(acc, 2400, top, 735, 315);
+        forms::TextBox& acc = MakeAccelerationBox(txtAccA, i, 2400, top);
         forms::CheckBox& damp = chkDamp.Create(i);
         damp.SetTag("0");
         damp.SetBackColor(kBackground);
@@ -138,21 +149,13 @@ void frmCStick::BuildLayout() {
     // --- Buttons ---
     for (int16_t i = 0; i < 4; ++i) {
         const float top = RowTop(i) + kFrameTop;
-        forms::Shape& lamp = shpOnOff.Create(i);
-        Lamp(lamp);
-        Place(lamp, 420, top + 30, 255, 255);
-        forms::OptionButton& row = optSwitches.Create(i);
-        row.SetCaption("Button " + std::to_string(i + 1));
-        row.SetBackColor(kBackground);
-        Place(row, 1080, top, 1215, 315);
+        forms::Shape& lamp = MakeLamp(shpOnOff, i, top);
+        forms::OptionButton& row = MakeRow(optSwitches, i, "Button " + std::to_string(i + 1), top);
         forms::CheckBox& onOff = OnOff.Create(i);
         onOff.SetCaption("On/Off switch");
         onOff.SetBackColor(kBackground);
         Place(onOff, 2400, top, 1455, 315);
-        forms::TextBox& acc = txtAccBtn.Create(i);
-        acc.SetText("1");
-        acc.SetVisible(false);
-        Place(acc, 3600, top, 735, 315);
+        forms::TextBox& acc = MakeAccelerationBox(txtAccBtn, i, 3600, top);
 
         buttonRow_[i] = &row;
         onOffBox_[i] = &onOff;
@@ -168,8 +171,7 @@ void frmCStick::BuildLayout() {
     }
     cboSwitches.SetVisible(false);
     cboCoder.SetVisible(false);
-    txtKeyBtn.SetLocked(true);
-    txtKeyBtn.SetToolTipText("Click here and press key combination");
+    input::WireKeyBox(txtKeyBtn, KeyCapture, [] { return forms::vbWindowBackground; });
     txtKeyBtn.SetVisible(false);
     Place(txtKeyBtn, 1440, 2520, 3600, 315);
     cmdCoderBtn.SetCaption("Encoder...");
@@ -203,14 +205,6 @@ void frmCStick::WireEvents() {
     cmdMore.Click = [this] { cmdMore_Click(); };
     cmdOK.Click = [this] { cmdOK_Click(); };
     cmdCancel.Click = [this] { cmdCancel_Click(); };
-    txtKeyBtn.GotFocus = [this] {
-        KeyCapture = true;
-        txtKeyBtn.SetBackColor(kKeyCaptureColor);
-    };
-    txtKeyBtn.LostFocus = [this] {
-        KeyCapture = false;
-        txtKeyBtn.SetBackColor(forms::vbWindowBackground);
-    };
     // The number boxes keep digits only; an emptied box shows "0".
     auto digitsOnly = [](forms::TextBox& box) {
         int32_t mode = 1;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "input/StickCurveEditor.h"
+#include "input/StickDialogParts.h"
 #include "input/StickFile.h"
 #include "input/StickShaping.h"
 #include "platform/forms/CheckBox.h"
@@ -28,11 +29,6 @@ namespace dinput {
 struct JoyState;
 }
 
-// The indicator colours: white off, red on.
-constexpr int32_t kIndicatorOff = 0x00FFFFFF;
-constexpr int32_t kIndicatorOn = 0x000000FF;
-// The key box's colour while it captures keys.
-constexpr int32_t kKeyCaptureColor = 0x00C0C0FF;
 // The code encoder rows get in place of a keystroke.
 constexpr int16_t kEncoderKeyCode = 126;
 // The function code that selects a sub-panel instead of sending a token.

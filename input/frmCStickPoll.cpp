@@ -63,7 +63,7 @@ class Tokens {
 };
 
 void SetLamp(forms::Shape& lamp, bool on) {
-    lamp.SetFillColor(on ? kIndicatorOn : kIndicatorOff);
+    lamp.SetFillColor(on ? input::kIndicatorOn : input::kIndicatorOff);
 }
 
 // Writes a value box only when its text changes: the boxes are written at every poll.

@@ -10,9 +10,9 @@ namespace modMain {
 namespace {
 
 // The keys with a name of their own; the others are named by their character.
-const std::array<const char*, 256>& KeyNames() {
-    static const std::array<const char*, 256> names = [] {
-        std::array<const char*, 256> n{};
+const std::array<std::string, 256>& KeyNames() {
+    static const std::array<std::string, 256> names = [] {
+        std::array<std::string, 256> n{};
         n[1] = "LEFT MOUSE";
         n[2] = "RIGHT MOUSE";
         n[3] = "CANCEL";
@@ -32,20 +32,14 @@ const std::array<const char*, 256>& KeyNames() {
                                     "DOWN ARROW", "SELECT",     "PRINT SCREEN", "EXECUTE",
                                     "SNAPSHOT",   "INSERT",     "DELETE",       "HELP"};
         for (int i = 0; i < 16; ++i) n[32 + i] = navigation[i];
-        static const char* const numpad[] = {"NUMPAD 0", "NUMPAD 1", "NUMPAD 2", "NUMPAD 3",
-                                             "NUMPAD 4", "NUMPAD 5", "NUMPAD 6", "NUMPAD 7",
-                                             "NUMPAD 8", "NUMPAD 9"};
-        for (int i = 0; i < 10; ++i) n[96 + i] = numpad[i];
+        for (int i = 0; i < 10; ++i) n[96 + i] = "NUMPAD " + std::to_string(i);
         n[106] = "GREY *";
         n[107] = "GREY + ";
         n[108] = "NUMPAD ENTER";
         n[109] = "GREY -";
         n[110] = "GREY . ";
         n[111] = "GREY /";
-        static const char* const function[] = {"F1",  "F2",  "F3",  "F4",  "F5",  "F6",
-                                               "F7",  "F8",  "F9",  "F10", "F11", "F12",
-                                               "F13", "F14", "F15", "F16"};
-        for (int i = 0; i < 16; ++i) n[112 + i] = function[i];
+        for (int i = 0; i < 16; ++i) n[112 + i] = "F" + std::to_string(i + 1);
         n[144] = "NUMLOCK";
         n[145] = "SCROLL LOCK";
         n[186] = ";";
@@ -69,7 +63,8 @@ const std::array<const char*, 256>& KeyNames() {
 
 std::string KeyName(const int16_t& keyCode) {
     if (keyCode >= 0 && keyCode < 256)
-        if (const char* name = KeyNames()[static_cast<size_t>(keyCode)]) return name;
+        if (const std::string& name = KeyNames()[static_cast<size_t>(keyCode)]; !name.empty())
+            return name;
     return vb::Chr(keyCode);
 }
 

@@ -106,7 +106,7 @@ TEST_F(StickDialog, CapturesKeysWhileTheKeyBoxHasTheFocus) {
     s.UserKeyDown(65, 1);                 // no focus: no capture
     EXPECT_EQ(s.optSwitches(1).Tag(), "46");
     s.txtKeyBtn.SetFocus();
-    EXPECT_EQ(s.txtKeyBtn.BackColor(), kKeyCaptureColor);
+    EXPECT_EQ(s.txtKeyBtn.BackColor(), input::kKeyCaptureColor);
     s.UserKeyDown(65, 1);
     EXPECT_EQ(s.optSwitches(1).Tag(), "2065");
     EXPECT_EQ(s.txtKeyBtn.Text(), "Shft-A");
@@ -117,7 +117,7 @@ TEST_F(StickDialog, CapturesKeysWhileTheKeyBoxHasTheFocus) {
     EXPECT_TRUE(s.Visible());
     EXPECT_EQ(s.optSwitches(1).Tag(), "2027");
     s.cmdOK.SetFocus();
-    EXPECT_NE(s.txtKeyBtn.BackColor(), kKeyCaptureColor);
+    EXPECT_NE(s.txtKeyBtn.BackColor(), input::kKeyCaptureColor);
 
     // Back on the row, the key shows with its modifiers.
     s.optSwitches(0).UserClick();

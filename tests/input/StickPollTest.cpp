@@ -121,7 +121,7 @@ TEST_F(StickPoll, PushButtonsToggleAtEveryPollTheyAreHeldAndChordsMakeButtonsFiv
     // Held for four more polls: toggles each time.
     for (const char* t : {"P 230 0 ", "P 230 1 ", "P 230 0 ", "P 230 1 "})
         EXPECT_EQ(Poll(s, State({}, {1})), t);
-    EXPECT_EQ(s.shpOnOff(0).FillColor(), kIndicatorOn);
+    EXPECT_EQ(s.shpOnOff(0).FillColor(), input::kIndicatorOn);
     struct Case {
         std::vector<int> pressed;
         const char* tokens;
@@ -132,8 +132,8 @@ TEST_F(StickPoll, PushButtonsToggleAtEveryPollTheyAreHeldAndChordsMakeButtonsFiv
         EXPECT_EQ(Poll(s, State({}, c.pressed)), c.tokens) << c.tokens;
     frmCMore* more = input::Sticks().StickMoreForm(0);
     ASSERT_NE(more, nullptr);
-    EXPECT_EQ(more->shpOnOff(0).FillColor(), kIndicatorOn);   // button 5 is on
-    EXPECT_EQ(more->shpOnOff(1).FillColor(), kIndicatorOff);  // button 6 never was
+    EXPECT_EQ(more->shpOnOff(0).FillColor(), input::kIndicatorOn);   // button 5 is on
+    EXPECT_EQ(more->shpOnOff(1).FillColor(), input::kIndicatorOff);  // button 6 never was
 }
 
 TEST_F(StickPoll, ARadioSwapButtonSwapsAtEveryPress) {
@@ -154,10 +154,10 @@ TEST_F(StickPoll, SwitchesSendTheirPositionOnceAndAStickWithSwitchesHasNoChords)
     ASSERT_EQ(s.ButtonLayout, 0);
     EXPECT_EQ(Poll(s, State({}, {2})), "T 111 1 ");
     EXPECT_EQ(Poll(s, State({}, {2})), "");
-    EXPECT_EQ(s.shpOnOff(1).FillColor(), kIndicatorOn);
+    EXPECT_EQ(s.shpOnOff(1).FillColor(), input::kIndicatorOn);
     EXPECT_EQ(Poll(s, State({}, {1, 2})), "P 230 1 ");  // a chord is two buttons here
     EXPECT_EQ(Poll(s, State({}, {6, 7})), "T 111 0 ");  // inputs 5 and up count for nothing
-    EXPECT_EQ(s.shpOnOff(1).FillColor(), kIndicatorOff);
+    EXPECT_EQ(s.shpOnOff(1).FillColor(), input::kIndicatorOff);
 }
 
 TEST_F(StickPoll, ASubPanelSwitchSelectsItsEntryAndStillSendsItsToken) {
@@ -186,14 +186,14 @@ TEST_F(StickPoll, ButtonEncodersStepWithTheReversalFilter) {
         sent += Poll(s, State({}, b));
     }
     EXPECT_EQ(sent, "E 300 1 E 300 1 E 300 1 E 300 1 ");
-    EXPECT_EQ(s.shpOnOff(0).FillColor(), kIndicatorOn);
+    EXPECT_EQ(s.shpOnOff(0).FillColor(), input::kIndicatorOn);
     sent.clear();
     for (const auto& b : std::vector<std::vector<int>>{{1}, {1, 2}, {2}}) {  // back the other way
         loop.Advance(50);
         sent += Poll(s, State({}, b));
     }
     EXPECT_EQ(sent, "E 300 -1 E 300 -1 ");  // the first step back is dropped
-    EXPECT_EQ(s.shpOnOff(0).FillColor(), kIndicatorOff);
+    EXPECT_EQ(s.shpOnOff(0).FillColor(), input::kIndicatorOff);
     loop.Advance(50);
     // The second encoder shares the group's direction: its first step (+1) is a reversal.
     EXPECT_EQ(Poll(s, State({}, {2, 4})), "");
@@ -211,7 +211,7 @@ TEST_F(StickPoll, AxisEncodersReadAContactClosedAtOrBelowAQuarter) {
     EXPECT_EQ(Poll(s, State({8193, 8192, 32767, 32767})), "");
     loop.Advance(50);
     EXPECT_EQ(Poll(s, State({8192, 8192, 32767, 32767})), "E 310 1 ");
-    EXPECT_EQ(s.shpAxis(0).FillColor(), kIndicatorOn);
+    EXPECT_EQ(s.shpAxis(0).FillColor(), input::kIndicatorOn);
     EXPECT_EQ(s.txtValue(0).Text(), "0");  // the value boxes rest in encoder mode
 }
 

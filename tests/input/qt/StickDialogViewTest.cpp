@@ -12,18 +12,14 @@
 #include "platform/qt/QtFormView.h"
 #include "platform/qt/QtMessageLoop.h"
 #include "tests/input/StickFixture.h"
+#include "tests/qt/QtTestApp.h"
 
 namespace {
 
 class StickDialogView : public inputtest::StickFixture {
   protected:
     static void SetUpTestSuite() {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "test_inputqt";
-        static char* argv[] = {name, nullptr};
-        static QApplication* app = new QApplication(argc, argv);
-        (void)app;
+        TestApp();
         qtviews::InstallQtViews();
     }
     void TearDown() override {
