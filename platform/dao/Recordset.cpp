@@ -82,12 +82,10 @@ void Recordset::RequireOpen() const {
 }
 
 void Recordset::LoadAll(const std::string& sql, const std::vector<Value>& params) {
-    sqlite3* h = db_->Handle();
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(h, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) db_->Throw(rc, sql);
-    for (size_t i = 0; i < params.size(); ++i)
-        detail::Bind(stmt, static_cast<int>(i + 1), params[i]);
+    // Statements a loop runs once per row (the import's World look-ups) are prepared once.
+    Database::Statement& st = db_->Prepared(sql);
+    sqlite3_stmt* stmt = st.stmt;
+    for (size_t i = 0; i < params.size(); ++i) detail::Bind(stmt, static_cast<int>(i + 1), params[i]);
     const bool withRowid = !table_.empty();
     const int first = withRowid ? 1 : 0;
     const int n = sqlite3_column_count(stmt);
@@ -112,6 +110,7 @@ void Recordset::LoadAll(const std::string& sql, const std::vector<Value>& params
     }
     rows_.clear();
     rowids_.clear();
+    int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         std::vector<Value> row;
         row.reserve(columns_.size());
@@ -120,11 +119,11 @@ void Recordset::LoadAll(const std::string& sql, const std::vector<Value>& params
         rows_.push_back(std::move(row));
         if (withRowid) rowids_.push_back(sqlite3_column_int64(stmt, 0));
     }
-    sqlite3_finalize(stmt);
+    sqlite3_reset(stmt);
     if (rc != SQLITE_DONE) db_->Throw(rc, sql);
     loaded_ = true;
     complete_ = true;
-    pos_ = rows_.empty() ? 0 : 0;
+    pos_ = 0;
     maxReached_ = rows_.empty() ? -1 : 0;
 }
 
