@@ -16,14 +16,14 @@ namespace performance {
 // The runway and weather values of an airport that the calculations use (clsApt members of the
 // same names).
 struct AirportData {
-    int16_t RwElev = 0;      // ft
-    int16_t RwAzim = 0;      // runway heading, degrees
-    int16_t AptWDG = 0;      // surface wind direction, degrees
-    int16_t AptWSG = 0;      // surface wind speed, kt
-    int16_t AptTempMSL = 15; // deg C at sea level
-    int16_t AptTempGL = 15;  // deg C on the ground
-    int16_t AptTempLL = 9;   // deg C 3000 ft above the airport
-    int16_t AptTempFL = -45; // deg C at 30,000 ft
+    int16_t RwElev = 0;       // ft
+    int16_t RwAzim = 0;       // runway heading, degrees
+    int16_t AptWDG = 0;       // surface wind direction, degrees
+    int16_t AptWSG = 0;       // surface wind speed, kt
+    int16_t AptTempMSL = 15;  // deg C at sea level
+    int16_t AptTempGL = 15;   // deg C on the ground
+    int16_t AptTempLL = 9;    // deg C 3000 ft above the airport
+    int16_t AptTempFL = -45;  // deg C at 30,000 ft
 };
 
 // One flap detent of the cockpit's flap table: raw lever threshold, flap angle, raw lever
@@ -37,9 +37,9 @@ struct FlapDetent {
 struct PerfContext {
     AirportData Departure;
     AirportData Destination;
-    int16_t ToFlap = 0;            // take-off flap setting, degrees (clsTrip.ToFlap)
-    int16_t LdFlap = 0;            // landing flap setting (clsTrip.LdFlap)
-    int32_t TransAltitude = 10000; // ft (clsTrip.TransAltitude)
+    int16_t ToFlap = 0;             // take-off flap setting, degrees (clsTrip.ToFlap)
+    int16_t LdFlap = 0;             // landing flap setting (clsTrip.LdFlap)
+    int32_t TransAltitude = 10000;  // ft (clsTrip.TransAltitude)
 
     // The panel's frame values.
     float CurrentOAT = 15;  // deg C, whole degrees

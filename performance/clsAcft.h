@@ -30,8 +30,8 @@ class clsAcft {
     double CorrCruiseIasForWeight = 0;
 
     // --- [Weights] ---------------------------------------------------------------------------
-    int32_t DryOperatingWeight = 0, TableWeightTakeoff = 0, TableWeightLow = 0,
-            TableWeightHigh = 0, TableWeightCCLow = 0, TableWeightCCHigh = 0, TableWeightTas = 0;
+    int32_t DryOperatingWeight = 0, TableWeightTakeoff = 0, TableWeightLow = 0, TableWeightHigh = 0,
+            TableWeightCCLow = 0, TableWeightCCHigh = 0, TableWeightTas = 0;
 
     // --- [TakeOff] ---------------------------------------------------------------------------
     int16_t TakeOffFlap1 = 0, TakeOffFlap2 = 0, TakeOffFlap3 = 0, TakeOffPitch = 0,
@@ -89,8 +89,8 @@ class clsAcft {
 
     // --- [Limits] ----------------------------------------------------------------------------
     int32_t MaxZeroFuel = 0, MaxTaxi = 0, MaxLanding = 0, MaxTakeoff = 0, MaxFuel = 0;
-    int16_t MaxTakeOffElevation = 0, MaxTakeOffLandingTemp = 0, MinTakeoffTemp = 0,
-            MinTripDist = 0, MaxInitialCruiseLevel = 0;
+    int16_t MaxTakeOffElevation = 0, MaxTakeOffLandingTemp = 0, MinTakeoffTemp = 0, MinTripDist = 0,
+            MaxInitialCruiseLevel = 0;
     int16_t MaxToLdgTemp() const { return MaxTakeOffLandingTemp; }
     void SetMaxToLdgTemp(int16_t v) { MaxTakeOffLandingTemp = v; }
     int16_t MinToTemp() const { return MinTakeoffTemp; }
@@ -162,8 +162,8 @@ class clsAcft {
     float ClimbFuel = 0;
     float MeanClimbRate = 0, LastClimbRate = 0;
     float CalculatedVR = 0, CalculatedV1 = 0, CalculatedV2 = 0;
-    int16_t VelocityFmc = 0;      // FMC target speed
-    float VelocityMachFmc = 0;    // FMC target Mach
+    int16_t VelocityFmc = 0;    // FMC target speed
+    float VelocityMachFmc = 0;  // FMC target Mach
     int16_t TakeoffSpeed0 = 0, TakeoffSpeedVGD = 0, TakeoffSpeed1 = 0, TakeoffSpeed2 = 0,
             TakeoffSpeed5 = 0, TakeoffSpeed10 = 0, TakeoffSpeed15 = 0;
     int16_t LandingSpeed0 = 0, LandingSpeed1 = 0, LandingSpeed2 = 0, LandingSpeedTreshold = 0,
@@ -249,8 +249,11 @@ class clsAcft {
     // The most repeated passes the pre-flight calculation makes when climb and descent do not
     // fit the trip; the last pass counts.
     static constexpr int kMaxPreflightPasses = 5;
+    // How many passes the last pre-flight calculation made.
+    int PreflightPasses = 0;
 
   private:
+    friend struct AcftFileKeys;
     void PreflightSpeeds(const performance::PerfContext& ctx, float& THW, float& TCW,
                          int16_t& Clbgemtas, int16_t& Dscgemtas);
     float StallIas(float flap) const;

@@ -64,8 +64,8 @@ void clsCfg::ReadCfgSection(const std::string& FileName, const std::string& Sect
     }
 }
 
-void clsCfg::WriteCfgSection(const std::string& FileName, const std::string& Section,
-                             float MapLat, float MapLon) const {
+void clsCfg::WriteCfgSection(const std::string& FileName, const std::string& Section, float MapLat,
+                             float MapLon) const {
     auto put = [&](const char* key, const vb::Variant& v) {
         clsIniRw::WriteIniValue(Section, key, v, FileName);
     };

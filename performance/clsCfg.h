@@ -12,19 +12,19 @@
 // name; ThRedAltitude and Aircraft are methods because their setters do more.
 class clsCfg {
   public:
-    std::string Version;  // [General] "Version"; no default
-    std::string CfgTrip;  // [Flight] "ActiveTrip"
-    int32_t AcftPld = 0;  // [Flight] "Payload"
-    double WgtFac = 0;    // [Company] "WeightFactor"
-    float TFuelResPerc = 0;  // [Company] "TripFuelResPerc", percent of the trip fuel
-    float HoldTime = 0;      // [Company] "HoldingTime", minutes
-    std::string UWgt;        // [Units] "Weight"
-    std::string UTem;        // [Units] "Temperature"
-    std::string UPress;      // [Units] "Pressure"
-    std::string UDist;       // [Units] "Distance"
-    std::string UProf;       // [Units] "Profile" (written, not read)
-    std::string UAlt;        // [Units] "DisplayAltitudes"
-    std::string UMs;         // [Units] "MS$"
+    std::string Version;      // [General] "Version"; no default
+    std::string CfgTrip;      // [Flight] "ActiveTrip"
+    int32_t AcftPld = 0;      // [Flight] "Payload"
+    double WgtFac = 0;        // [Company] "WeightFactor"
+    float TFuelResPerc = 0;   // [Company] "TripFuelResPerc", percent of the trip fuel
+    float HoldTime = 0;       // [Company] "HoldingTime", minutes
+    std::string UWgt;         // [Units] "Weight"
+    std::string UTem;         // [Units] "Temperature"
+    std::string UPress;       // [Units] "Pressure"
+    std::string UDist;        // [Units] "Distance"
+    std::string UProf;        // [Units] "Profile" (written, not read)
+    std::string UAlt;         // [Units] "DisplayAltitudes"
+    std::string UMs;          // [Units] "MS$"
     float LastLatitude = 0;   // [Position] "Latitude", degrees
     float LastLongitude = 0;  // [Position] "Longitude", degrees
 
