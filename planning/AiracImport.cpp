@@ -6,13 +6,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "planning/NavDatabase.h"
+#include "planning/PlanningHost.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
-#include "planning/NavDatabase.h"
-#include "planning/PlanningHost.h"
 #include "shell/clsIniRw.h"
 
 namespace fs = std::filesystem;
@@ -89,7 +89,8 @@ Parsed<NavaidLine> ParseNavaidLine(std::string_view line) {
     if (n.Type == "ILSD") n.Type = "DME-ILS";
     if (n.Type == "VORD") n.Type = "VOR-DME";
     std::string why;
-    if (!Position(Col(line, 34, 10), Col(line, 44, 11), n.Lat, n.Lon, why)) return Fail<NavaidLine>(why);
+    if (!Position(Col(line, 34, 10), Col(line, 44, 11), n.Lat, n.Lon, why))
+        return Fail<NavaidLine>(why);
     double f;
     if (!Number(Col(line, 55, 6), f)) return Fail<NavaidLine>("frequency is no number");
     n.Freq = static_cast<float>(f);
@@ -103,7 +104,8 @@ Parsed<AirportLine> ParseAirportLine(std::string_view line) {
     if (line.size() < 15) return Fail<AirportLine>("line shorter than 15 columns");
     a.Id = std::string(Col(line, 1, 4));
     std::string why;
-    if (!Position(Col(line, 5, 10), Col(line, 15, 10), a.Lat, a.Lon, why)) return Fail<AirportLine>(why);
+    if (!Position(Col(line, 5, 10), Col(line, 15, 10), a.Lat, a.Lon, why))
+        return Fail<AirportLine>(why);
     return {a, {}};
 }
 
@@ -116,7 +118,8 @@ Parsed<RunwayLine> ParseRunwayLine(std::string_view line) {
     if (!Whole16(Col(line, 32, 5), r.Len)) return Fail<RunwayLine>("length is no 16-bit number");
     if (!Whole16(Col(line, 37, 3), r.Hdg)) return Fail<RunwayLine>("heading is no number");
     std::string why;
-    if (!Position(Col(line, 40, 10), Col(line, 50, 11), r.Lat, r.Lon, why)) return Fail<RunwayLine>(why);
+    if (!Position(Col(line, 40, 10), Col(line, 50, 11), r.Lat, r.Lon, why))
+        return Fail<RunwayLine>(why);
     double f = 0;
     if (!TrimBlanks(Col(line, 61, 6)).empty() && !Number(Col(line, 61, 6), f))
         return Fail<RunwayLine>("ILS frequency is no number");
@@ -134,7 +137,8 @@ Parsed<FixLine> ParseFixLine(std::string_view line) {
     x.Name = TrimBlanks(Col(line, 1, 24));
     x.Id = std::string(Col(line, 25, 5));
     std::string why;
-    if (!Position(Col(line, 30, 10), Col(line, 40, 11), x.Lat, x.Lon, why)) return Fail<FixLine>(why);
+    if (!Position(Col(line, 30, 10), Col(line, 40, 11), x.Lat, x.Lon, why))
+        return Fail<FixLine>(why);
     return {x, {}};
 }
 
@@ -240,7 +244,8 @@ struct Importer {
         for (const SourceLine& l : SourceLines(bytes)) {
             Parsed<Line> p = parse(l.text);
             if (!p.value) {
-                report.errors.push_back(std::string(file) + ":" + std::to_string(l.number) + ": " + p.error);
+                report.errors.push_back(std::string(file) + ":" + std::to_string(l.number) + ": " +
+                                        p.error);
                 continue;
             }
             try {
@@ -268,19 +273,24 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
     const std::string building = dbPath + ".new";
     std::error_code ec;
     try {
-        for (const char* f : {"wpNavAid.txt", "airports.dat", "wpNavApt.txt", "wpNavFix.txt", "wpNavRTE.txt"})
+        for (const char* f :
+             {"wpNavAid.txt", "airports.dat", "wpNavApt.txt", "wpNavFix.txt", "wpNavRTE.txt"})
             if (!fs::is_regular_file(SourceFile(sourceFolder, f), ec))
-                throw vb::Error(vb::err::FileNotFound, std::string(f) + " not found in " + sourceFolder);
+                throw vb::Error(vb::err::FileNotFound,
+                                std::string(f) + " not found in " + sourceFolder);
         fs::remove(building, ec);
         bool haveWorld = false;
         if (fs::is_regular_file(dbPath, ec)) {
             // The new cycle is built in a copy: World and Props come with it, the file in use
             // stays whole until the copy is complete and sound.
             fs::copy_file(dbPath, building, fs::copy_options::overwrite_existing, ec);
-            if (ec) throw vb::Error(vb::err::PathFileAccessError, "cannot copy " + dbPath + ": " + ec.message());
+            if (ec)
+                throw vb::Error(vb::err::PathFileAccessError,
+                                "cannot copy " + dbPath + ": " + ec.message());
         }
-        std::shared_ptr<dao::Database> db = fs::exists(building) ? dao::Database::Open(building, {.bulk = true})
-                                                                  : dao::Database::Create(building, {.bulk = true});
+        std::shared_ptr<dao::Database> db = fs::exists(building)
+                                                ? dao::Database::Open(building, {.bulk = true})
+                                                : dao::Database::Create(building, {.bulk = true});
         haveWorld = db->TableExists("World");
         if (!haveWorld) {
             CreateWorldAndProps(*db);
@@ -290,36 +300,37 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
         Importer imp{*db, report};
 
         say("Updating Navaids...");
-        imp.Table<NavaidLine>(sourceFolder, "wpNavAid.txt", "Navaids", CreateUpdNavaidsTable, ParseNavaidLine,
-                              [&](dao::Recordset& rs, const NavaidLine& n) {
-                                  if (n.Skip) return false;
-                                  rs.AddNew();
-                                  rs.SetField("Name", n.Name);
-                                  rs.SetField("Id", n.Id);
-                                  rs.SetField("Type", n.Type);
-                                  rs.SetField("Lat", n.Lat);
-                                  rs.SetField("Lon", n.Lon);
-                                  auto w = db->OpenRecordset(
-                                      "SELECT Var, Elev, Range FROM World WHERE Id = ? AND Lat > ? AND Lat < ? "
-                                      "AND Lon > ? AND Lon < ?",
-                                      dao::RecordsetType::Dynaset,
-                                      {n.Id, n.Lat - 0.2f, n.Lat + 0.2f, n.Lon - 0.2f, n.Lon + 0.2f});
-                                  if (!w->Eof()) {
-                                      rs.SetField("Var", w->Fields("Var"));
-                                      rs.SetField("Elev", w->Fields("Elev"));
-                                      rs.SetField("Range", w->Fields("Range"));
-                                  } else {
-                                      rs.SetField("Var", 0);
-                                      rs.SetField("Elev", 0);
-                                      rs.SetField("Range", RangeOfClass(n.RangeClass));
-                                  }
-                                  rs.SetField("Freq", FormatFreq(n.Freq));
-                                  rs.Update();
-                                  return true;
-                              });
+        imp.Table<NavaidLine>(
+            sourceFolder, "wpNavAid.txt", "Navaids", CreateUpdNavaidsTable, ParseNavaidLine,
+            [&](dao::Recordset& rs, const NavaidLine& n) {
+                if (n.Skip) return false;
+                rs.AddNew();
+                rs.SetField("Name", n.Name);
+                rs.SetField("Id", n.Id);
+                rs.SetField("Type", n.Type);
+                rs.SetField("Lat", n.Lat);
+                rs.SetField("Lon", n.Lon);
+                auto w = db->OpenRecordset(
+                    "SELECT Var, Elev, Range FROM World WHERE Id = ? AND Lat > ? AND Lat < ? "
+                    "AND Lon > ? AND Lon < ?",
+                    dao::RecordsetType::Dynaset,
+                    {n.Id, n.Lat - 0.2f, n.Lat + 0.2f, n.Lon - 0.2f, n.Lon + 0.2f});
+                if (!w->Eof()) {
+                    rs.SetField("Var", w->Fields("Var"));
+                    rs.SetField("Elev", w->Fields("Elev"));
+                    rs.SetField("Range", w->Fields("Range"));
+                } else {
+                    rs.SetField("Var", 0);
+                    rs.SetField("Elev", 0);
+                    rs.SetField("Range", RangeOfClass(n.RangeClass));
+                }
+                rs.SetField("Freq", FormatFreq(n.Freq));
+                rs.Update();
+                return true;
+            });
         say("Updating Airports...");
-        imp.Table<AirportLine>(sourceFolder, "airports.dat", "Airports", CreateUpdAirportsTable, ParseAirportLine,
-                               [&](dao::Recordset& rs, const AirportLine& a) {
+        imp.Table<AirportLine>(sourceFolder, "airports.dat", "Airports", CreateUpdAirportsTable,
+                               ParseAirportLine, [&](dao::Recordset& rs, const AirportLine& a) {
                                    rs.AddNew();
                                    rs.SetField("Id", a.Id);
                                    rs.SetField("Lat", a.Lat);
@@ -328,28 +339,29 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
                                    return true;
                                });
         say("Updating Runways...");
-        imp.Table<RunwayLine>(sourceFolder, "wpNavApt.txt", "Runways", CreateUpdRunwaysTable, ParseRunwayLine,
-                              [&](dao::Recordset& rs, const RunwayLine& r) {
-                                  rs.AddNew();
-                                  rs.SetField("Name", r.Name);
-                                  rs.SetField("Id", r.Id);
-                                  rs.SetField("Rwy", r.Rwy);
-                                  rs.SetField("Len", r.Len);
-                                  rs.SetField("Hdg", r.Hdg);
-                                  rs.SetField("Lat", r.Lat);
-                                  rs.SetField("Lon", r.Lon);
-                                  auto w = db->OpenRecordset(
-                                      "SELECT Id, lat, lon, Var from World WHERE Lat > ? AND Lat < ? AND Lon > ? "
-                                      "AND Lon < ?",
-                                      dao::RecordsetType::Dynaset,
-                                      {r.Lat - 0.2f, r.Lat + 0.2f, r.Lon - 0.2f, r.Lon + 0.2f});
-                                  rs.SetField("Var", w->Eof() ? vb::Variant(0) : w->Fields("Var"));
-                                  rs.SetField("Freq", FormatFreq(r.Freq));
-                                  rs.SetField("ILSHdg", r.IlsHdg);
-                                  rs.SetField("Elev", r.Elev);
-                                  rs.Update();
-                                  return true;
-                              });
+        imp.Table<RunwayLine>(
+            sourceFolder, "wpNavApt.txt", "Runways", CreateUpdRunwaysTable, ParseRunwayLine,
+            [&](dao::Recordset& rs, const RunwayLine& r) {
+                rs.AddNew();
+                rs.SetField("Name", r.Name);
+                rs.SetField("Id", r.Id);
+                rs.SetField("Rwy", r.Rwy);
+                rs.SetField("Len", r.Len);
+                rs.SetField("Hdg", r.Hdg);
+                rs.SetField("Lat", r.Lat);
+                rs.SetField("Lon", r.Lon);
+                auto w = db->OpenRecordset(
+                    "SELECT Id, lat, lon, Var from World WHERE Lat > ? AND Lat < ? AND Lon > ? "
+                    "AND Lon < ?",
+                    dao::RecordsetType::Dynaset,
+                    {r.Lat - 0.2f, r.Lat + 0.2f, r.Lon - 0.2f, r.Lon + 0.2f});
+                rs.SetField("Var", w->Eof() ? vb::Variant(0) : w->Fields("Var"));
+                rs.SetField("Freq", FormatFreq(r.Freq));
+                rs.SetField("ILSHdg", r.IlsHdg);
+                rs.SetField("Elev", r.Elev);
+                rs.Update();
+                return true;
+            });
         say("Updating Navaids...");
         imp.Table<FixLine>(sourceFolder, "wpNavFix.txt", "Fixes", CreateUpdFixesTable, ParseFixLine,
                            [&](dao::Recordset& rs, const FixLine& x) {
@@ -362,8 +374,8 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
                                return true;
                            });
         say("Updating Routes...");
-        imp.Table<RouteLine>(sourceFolder, "wpNavRTE.txt", "Routes", CreateUpdRteTable, ParseRouteLine,
-                             [&](dao::Recordset& rs, const RouteLine& r) {
+        imp.Table<RouteLine>(sourceFolder, "wpNavRTE.txt", "Routes", CreateUpdRteTable,
+                             ParseRouteLine, [&](dao::Recordset& rs, const RouteLine& r) {
                                  rs.AddNew();
                                  rs.SetField("Id", r.Id);
                                  rs.SetField("Pos", r.Pos);
@@ -381,17 +393,22 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
             t.Commit();
         }
         // The new file must be sound before it replaces the one in use.
-        if (!db->IntegrityCheck()) throw vb::Error(vb::err::DeviceIOError, "the new database fails its check");
+        if (!db->IntegrityCheck())
+            throw vb::Error(vb::err::DeviceIOError, "the new database fails its check");
         for (const char* t : kNavTables)
-            if (db->TableIndexes(t).empty()) throw vb::Error(vb::err::DeviceIOError, std::string(t) + " has no index");
-        if (!DatabaseVersionAccepted(*db)) throw vb::Error(vb::err::DeviceIOError, "the version was not written");
+            if (db->TableIndexes(t).empty())
+                throw vb::Error(vb::err::DeviceIOError, std::string(t) + " has no index");
+        if (!DatabaseVersionAccepted(*db))
+            throw vb::Error(vb::err::DeviceIOError, "the version was not written");
         db->Close();
         db.reset();
         // The planner's handle is closed for the swap and opened again on the new file.
         const bool reopen = NavDatabase() && NavDatabase()->Name() == dbPath;
         if (reopen) NavDatabase()->Close();
         fs::rename(building, dbPath, ec);
-        if (ec) throw vb::Error(vb::err::PathFileAccessError, "cannot replace " + dbPath + ": " + ec.message());
+        if (ec)
+            throw vb::Error(vb::err::PathFileAccessError,
+                            "cannot replace " + dbPath + ": " + ec.message());
         if (reopen) NavDatabase() = dao::Database::Open(dbPath);
         report.ok = true;
         say("Update AIRAC finished");
@@ -407,7 +424,8 @@ void UpdateAiracDatabase(const std::string& host) {
     const std::string native = win32::Path::Native(folder);
     std::error_code ec;
     if (native.empty() || !fs::is_directory(native, ec)) {
-        win32::MsgBox("FMC machine " + host + " does not exist" + "\r\n" + "Please create a share on Skyrend folder");
+        win32::MsgBox("FMC machine " + host + " does not exist" + "\r\n" +
+                      "Please create a share on Skyrend folder");
         win32::MsgBox("Update AIRAC failed, is your Skyrend share present?");
         return;
     }
@@ -419,12 +437,14 @@ void UpdateAiracDatabase(const std::string& host) {
         return;
     }
     win32::MsgBox("About to update AIRAC, this will take some time, please wait...");
-    ImportReport r = ImportAirac(native, NavDatabasePath(), [](const std::string& s) { StatusText(1, s); });
+    ImportReport r =
+        ImportAirac(native, NavDatabasePath(), [](const std::string& s) { StatusText(1, s); });
     for (const std::string& e : r.errors) Log("Update AIRAC: " + e);
     if (!r.ok) {
         StatusText(2, "Update AIRAC failed");
-        win32::MsgBox("Update AIRAC failed: " + (r.errors.empty() ? std::string() : r.errors.back()),
-                      win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation);
+        win32::MsgBox(
+            "Update AIRAC failed: " + (r.errors.empty() ? std::string() : r.errors.back()),
+            win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation);
         return;
     }
     // The cycle is named only once it is loaded.
@@ -446,7 +466,8 @@ void UpdateAiracDatabase(const std::string& host) {
         std::ofstream out(dbNative / "Copyright" / "cycle_info.txt.tmp", std::ios::binary);
         out << cycle;
     }
-    fs::rename(dbNative / "Copyright" / "cycle_info.txt.tmp", dbNative / "Copyright" / "cycle_info.txt", ec);
+    fs::rename(dbNative / "Copyright" / "cycle_info.txt.tmp",
+               dbNative / "Copyright" / "cycle_info.txt", ec);
     if (!r.errors.empty())
         win32::MsgBox("Update AIRAC finished with " + std::to_string(r.errors.size()) +
                           " lines not taken (see the log); the first: " + r.errors.front(),

@@ -6,6 +6,10 @@
 #include <fstream>
 
 #include "performance/clsCfg.h"
+#include "planning/NavDatabase.h"
+#include "planning/Navigate.h"
+#include "planning/PlanningHost.h"
+#include "planning/clsTrip.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -15,10 +19,6 @@
 #include "platform/win32/Cp1252.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
-#include "planning/NavDatabase.h"
-#include "planning/Navigate.h"
-#include "planning/PlanningHost.h"
-#include "planning/clsTrip.h"
 #include "shell/modClient.h"
 
 namespace fs = std::filesystem;
@@ -49,7 +49,8 @@ std::vector<std::string> Listing(const std::string& windowsFolder, const std::st
         const std::string low = win32::Cp1252::ToLower(n);
         if (low.size() >= prefix.size() + suffix.size() &&
             low.compare(0, prefix.size(), win32::Cp1252::ToLower(prefix)) == 0 &&
-            low.compare(low.size() - suffix.size(), suffix.size(), win32::Cp1252::ToLower(suffix)) == 0)
+            low.compare(low.size() - suffix.size(), suffix.size(),
+                        win32::Cp1252::ToLower(suffix)) == 0)
             names.push_back(n);
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
@@ -164,15 +165,28 @@ void Planner::ConfigFms(int16_t& counter) {
         temp.Execute("DELETE * FROM PerfData");
         auto rs = temp.OpenRecordset("PerfData", dao::RecordsetType::Dynaset);
         rs->AddNew();
-        const std::pair<const char*, double> row[] = {
-            {"ClimbN1", 85},         {"MaxCruiseAlt", 33000}, {"CruiseAlt", 30000},
-            {"CruiseIAS", 250},      {"FuelReserve", 2000},   {"TripFuel", 20000},
-            {"ZeroFuelWeight", 54658}, {"LandingWeight", 50000}, {"TakeoffWeight", 64000},
-            {"TakeoffN1", 93},       {"Velocity1", 0},        {"Velocity2", 0},
-            {"VelocityR", 0},        {"VelocityRef", 0},      {"vft0", 216},
-            {"vft1", 196},           {"vft2", 196},           {"vft5", 176},
-            {"vft10", 176},          {"vft15", 166},          {"VGD", 176},
-            {"FMCspeed", 216}};
+        const std::pair<const char*, double> row[] = {{"ClimbN1", 85},
+                                                      {"MaxCruiseAlt", 33000},
+                                                      {"CruiseAlt", 30000},
+                                                      {"CruiseIAS", 250},
+                                                      {"FuelReserve", 2000},
+                                                      {"TripFuel", 20000},
+                                                      {"ZeroFuelWeight", 54658},
+                                                      {"LandingWeight", 50000},
+                                                      {"TakeoffWeight", 64000},
+                                                      {"TakeoffN1", 93},
+                                                      {"Velocity1", 0},
+                                                      {"Velocity2", 0},
+                                                      {"VelocityR", 0},
+                                                      {"VelocityRef", 0},
+                                                      {"vft0", 216},
+                                                      {"vft1", 196},
+                                                      {"vft2", 196},
+                                                      {"vft5", 176},
+                                                      {"vft10", 176},
+                                                      {"vft15", 166},
+                                                      {"VGD", 176},
+                                                      {"FMCspeed", 216}};
         for (const auto& [k, v] : row) rs->SetField(k, v);
         clsAcft& acft = planning::Trip().Acft();
         rs->SetField("ClimbMach", acft.ClimbMach);
@@ -249,17 +263,20 @@ void Planner::CalcFlightPlan(bool IsInitial) {
             } else if (p == 3) {
                 acft.ActualCruiseFL = level;
                 acft.ClimbRate = vb::CInt(static_cast<double>(panel.CurrentVS));
-                acft.FlightparsClimb(ctx, TRX, ADX, DHW, DCW, CLX, DDX, CRTI, CRTF, Clbgemtas, Dscgemtas);
+                acft.FlightparsClimb(ctx, TRX, ADX, DHW, DCW, CLX, DDX, CRTI, CRTF, Clbgemtas,
+                                     Dscgemtas);
             } else if (p == 4 || p == 5) {
                 CLX = 0;
                 CRTI = panel.CurrentTAS;
                 acft.ActualCruiseFL = level;
-                acft.FlightparsCruise(ctx, TRX, ADX, DHW, DCW, CLX, DDX, CRTI, CRTF, Clbgemtas, Dscgemtas);
+                acft.FlightparsCruise(ctx, TRX, ADX, DHW, DCW, CLX, DDX, CRTI, CRTF, Clbgemtas,
+                                      Dscgemtas);
             } else if (p == 6) {
                 CLX = 0;
                 CRTI = panel.CurrentTAS;
                 acft.ActualCruiseFL = level;
-                acft.FlightparsDescent(ctx, TRX, ADX, DHW, DCW, DDX, CRTI, CRTF, Clbgemtas, Dscgemtas);
+                acft.FlightparsDescent(ctx, TRX, ADX, DHW, DCW, DDX, CRTI, CRTF, Clbgemtas,
+                                       Dscgemtas);
                 DDX = 0;
             } else if (p == 7) {
                 acft.FlightparsApproach(ctx, DHW, DCW);
@@ -267,7 +284,8 @@ void Planner::CalcFlightPlan(bool IsInitial) {
             FillPlanlist(CLX, DDX, CRTI, CRTF, Clbgemtas, Dscgemtas, fp_top);
         }
         if (trip.Des().IsDisc) {
-            double lat1 = trip.Des().rwlat * 0.0174532930056254, lon1 = trip.Des().rwlon * 0.0174532930056254;
+            double lat1 = trip.Des().rwlat * 0.0174532930056254,
+                   lon1 = trip.Des().rwlon * 0.0174532930056254;
             double lat2 = 0, lon2 = 0;
             int16_t n = fp_top;
             Navigate::AddRunwayLeg(trip.ALT(), n, TRX, lat1, lon1, lat2, lon2);
@@ -275,7 +293,8 @@ void Planner::CalcFlightPlan(bool IsInitial) {
         }
     }
     auto& tempDb = planning::TempDatabase();
-    if (!tempDb) throw vb::Error(vb::err::ObjectVariableNotSet, "The temporary database is not open.");
+    if (!tempDb)
+        throw vb::Error(vb::err::ObjectVariableNotSet, "The temporary database is not open.");
     dao::Database& temp = *tempDb;
     // One transaction per rewrite: other panels see the old plan or the new one, never half.
     dao::Transaction t(temp);
@@ -298,10 +317,11 @@ void Planner::CalcFlightPlan(bool IsInitial) {
             rs->SetField("LinkTo", static_cast<int32_t>(i + 1));
             const bool afterAlternate = alternate && i == last;
             if (!afterAlternate) rs->SetField("Color", kColorNotExecuted);
-            const clsApt* runway = i == 0 ? &trip.dep()
+            const clsApt* runway = i == 0                             ? &trip.dep()
                                    : i == static_cast<size_t>(fp_top) ? &trip.Des()
-                                   : (alternate && i == static_cast<size_t>(fp_top) + 1) ? &trip.ALT()
-                                                                                          : nullptr;
+                                   : (alternate && i == static_cast<size_t>(fp_top) + 1)
+                                       ? &trip.ALT()
+                                       : nullptr;
             if (runway) {
                 rs->SetField("Hdg", runway->RwAzim);
                 rs->SetField("lgt", runway->RwLgt * 0.305 / 111120.0);
@@ -349,8 +369,7 @@ void Planner::CalcFlightPlan(bool IsInitial) {
 }
 
 void Planner::FillPlanlist(float ClimbDx, float DescentDx, float InitialCruiseTas,
-                           float FinalCruiseTas, float ClimbTas, float DescentTas,
-                           int16_t& top) {
+                           float FinalCruiseTas, float ClimbTas, float DescentTas, int16_t& top) {
     std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
     auto at = [&](int i) -> FlightplanLeg& { return legs.at(static_cast<size_t>(i)); };
     auto place = [&](FlightplanLeg& g, const FlightplanLeg& from) {
@@ -453,8 +472,7 @@ void Planner::FillPlanlist(float ClimbDx, float DescentDx, float InitialCruiseTa
     if (tcIdx) {
         const float span = at(tcIdx).DxAc - at(0).DxAc;
         for (int k = 1; k < tcIdx; ++k)
-            at(k).Alt = span == 0 ? A
-                                  : vb::CLng(curAlt + R((A - curAlt) * at(k).DxAc / span));
+            at(k).Alt = span == 0 ? A : vb::CLng(curAlt + R((A - curAlt) * at(k).DxAc / span));
     }
     at(0).Alt = trip.dep().RwElev;
     at(top).Alt = trip.Des().RwElev;
@@ -499,11 +517,13 @@ void Planner::FillPlanlist(float ClimbDx, float DescentDx, float InitialCruiseTa
     int16_t vor = 0, ndb = 0;
     for (int i = 0; i < top; ++i) {
         FlightplanLeg& g = at(i);
-        if (g.Type == "VOR    ") g.NavaidSeq = ++vor;
-        else if (g.Type == "NDB    ") g.NavaidSeq = ++ndb;
+        if (g.Type == "VOR    ")
+            g.NavaidSeq = ++vor;
+        else if (g.Type == "NDB    ")
+            g.NavaidSeq = ++ndb;
     }
-    const std::string title = "From:   " + at(0).ID + " " + vb::Left(at(0).Name, 16) + "   to:    " +
-                              at(top).ID + " " + vb::Left(at(top).Name, 16);
+    const std::string title = "From:   " + at(0).ID + " " + vb::Left(at(0).Name, 16) +
+                              "   to:    " + at(top).ID + " " + vb::Left(at(top).Name, 16);
     SaveFP(title);
 }
 
@@ -529,7 +549,8 @@ void Planner::SaveFP(const std::string& title) {
     }
     std::error_code ec;
     fs::rename(tmp, native, ec);
-    if (ec) throw vb::Error(vb::err::PathFileAccessError, "Cannot write " + path + ": " + ec.message());
+    if (ec)
+        throw vb::Error(vb::err::PathFileAccessError, "Cannot write " + path + ": " + ec.message());
 }
 
 namespace planning {
@@ -545,11 +566,13 @@ void ReCalcFlightplanAndperfdata() {
     if (panel.IsMaster) {
         if (panel.CurrentGAlt > 200 && panel.PeerLinkConnected) {
             std::string text;
-            std::ifstream in(win32::Path::Native(win32::App::Path() + "\\FMS\\ACTIVE"), std::ios::binary);
+            std::ifstream in(win32::Path::Native(win32::App::Path() + "\\FMS\\ACTIVE"),
+                             std::ios::binary);
             if (in) {
                 std::string line;
                 std::getline(in, line);
-                while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+                while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+                    line.pop_back();
                 size_t b = line.find_first_not_of(' ');
                 line = b == std::string::npos ? "" : line.substr(b);
                 if (!line.empty() && line[0] == '"') {
@@ -570,16 +593,21 @@ void ReCalcFlightplanAndperfdata() {
         if (!fms.IsExecuted) {
             clsAcft& acft = Trip().Acft();
             acft.TakeoffN1 = clsAcft::ReadABC(acft.name, "tn1", 0, panel.CurrentOAT);
-            acft.ClimbN1 = clsAcft::ReadABC(acft.name, "cn1", vb::CLng(panel.CurrentAlt / 100.0), panel.CurrentTAT);
+            acft.ClimbN1 = clsAcft::ReadABC(acft.name, "cn1", vb::CLng(panel.CurrentAlt / 100.0),
+                                            panel.CurrentTAT);
             if (panel.NavModeFMS && TempDatabase()) {
                 const float f = fms.DerateClimbPercentage();
                 const float B = f == 0.97f ? 10000.0f : f == 0.94f ? 5000.0f : 0.0f;
                 const float N = acft.ClimbN1, h = panel.CurrentAlt;
                 float climb;
-                if (f == 1.0f) climb = N;
-                else if (h < B) climb = N * f;
-                else if (h >= 15000) climb = N;
-                else climb = (1 - (15000 - h) / (15000 - B) * (1 - f)) * N;
+                if (f == 1.0f)
+                    climb = N;
+                else if (h < B)
+                    climb = N * f;
+                else if (h >= 15000)
+                    climb = N;
+                else
+                    climb = (1 - (15000 - h) / (15000 - B) * (1 - f)) * N;
                 dao::Transaction t(*TempDatabase());
                 auto rs = TempDatabase()->OpenRecordset("PerfData", dao::RecordsetType::Dynaset);
                 rs->Edit();

@@ -1,12 +1,15 @@
 #include "planning/PlanningHost.h"
 
 #include "platform/win32/Path.h"
+#include "shell/ShellGlobals.h"
 #include "shell/modMain.h"
 
 namespace planning {
 
 std::string PanelServices::Share() const {
-    return FMCShare.empty() ? win32::App::Path() + "\\FMS\\" : FMCShare;
+    if (!FMCShare.empty()) return FMCShare;
+    if (!shell::G().Fmc.FMCShare.empty()) return shell::G().Fmc.FMCShare;
+    return win32::App::Path() + "\\FMS\\";
 }
 
 namespace {
