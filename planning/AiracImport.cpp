@@ -389,6 +389,10 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
         {
             dao::Transaction t(*db);
             CreateIndexes(*db);
+            // The map's box queries: latitude and longitude in one index, so the rows of a
+            // latitude band are sifted by longitude without reading each of them.
+            for (const char* t : {"Navaids", "Fixes", "Airports"})
+                db->Execute(std::string("CREATE INDEX BoxNdx ON ") + t + "(Lat, Lon)");
             WriteDbVersion(*db);
             t.Commit();
         }

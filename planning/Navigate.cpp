@@ -158,9 +158,8 @@ std::unique_ptr<dao::Recordset> OpenAirwaySegment(const std::string& airway,
 bool Fillitemarray(float latMin, float latMax, float lonMin, float lonMax, ItemTable& items) {
     State& st = ModuleState();
     st.ItemCount = 0;
-    auto rs = Nav().OpenRecordset(
-        "SELECT * FROM Navaids WHERE lat >= ? AND lat < ? AND lon >= ? AND lon < ?",
-        dao::RecordsetType::Dynaset, {latMin, latMax, lonMin, lonMax});
+    auto rs = Nav().OpenRecordset(planning::BoxQuery("Navaids"), dao::RecordsetType::Dynaset,
+                                  {latMin, latMax, lonMin, lonMax});
     if (rs->Eof()) return false;
     rs->MoveLast();
     rs->MoveFirst();

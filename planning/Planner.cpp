@@ -110,7 +110,7 @@ performance::PerfContext Planner::Context() const {
     c.FlapIndex = p.FlapIndex;
     c.GrossWeight = performance::AircraftWeightFromFrame(p.GrossWeight);
     c.ActiveWaypoint = p.ActiveWaypoint;
-    c.FlapDetents = performance::EvenFlapDetents({0, 1, 2, 5, 10, 15, 25, 30, 40});
+    c.FlapDetents = p.FlapDetents;
     c.DerateTakeoff = planning::Fms().DerateTakeoff;
     c.IndexBeyondTC = planning::Fms().IndexBeyondTC;
     return c;

@@ -85,7 +85,8 @@ void Recordset::LoadAll(const std::string& sql, const std::vector<Value>& params
     // Statements a loop runs once per row (the import's World look-ups) are prepared once.
     Database::Statement& st = db_->Prepared(sql);
     sqlite3_stmt* stmt = st.stmt;
-    for (size_t i = 0; i < params.size(); ++i) detail::Bind(stmt, static_cast<int>(i + 1), params[i]);
+    for (size_t i = 0; i < params.size(); ++i)
+        detail::Bind(stmt, static_cast<int>(i + 1), params[i]);
     const bool withRowid = !table_.empty();
     const int first = withRowid ? 1 : 0;
     const int n = sqlite3_column_count(stmt);

@@ -26,8 +26,12 @@ TEST(AiracLines, NavaidColumns) {
     for (const auto& c : cases) {
         auto p = ParseNavaidLine(c.line);
         EXPECT_EQ(p.value.has_value(), c.ok) << c.line;
-        if (p.value) EXPECT_EQ(p.value->Type, c.type);
-        if (!p.value) EXPECT_FALSE(p.error.empty());
+        if (p.value) {
+            EXPECT_EQ(p.value->Type, c.type);
+        }
+        if (!p.value) {
+            EXPECT_FALSE(p.error.empty());
+        }
     }
     EXPECT_TRUE(ParseNavaidLine(cases[2].line).value->Skip);
 }
@@ -95,12 +99,12 @@ TEST_F(PlanningFixture, SampleImportFillsEveryTable) {
     auto apt = db.OpenRecordset("SELECT * FROM Airports", dao::RecordsetType::Snapshot);
     EXPECT_TRUE(apt->Fields("Name").IsNull());
     EXPECT_TRUE(DatabaseVersionAccepted(db));
-    EXPECT_EQ(db.TableIndexes("Navaids").size(), 4u);
+    EXPECT_EQ(db.TableIndexes("Navaids").size(), 5u);  // the four and the box index
     EXPECT_EQ(db.TableIndexes("Routes").size(), 2u);
     // CreateIndexes twice raises nothing; DropIndexes leaves Runways and Routes theirs.
     CreateIndexes(db);
     DropIndexes(db);
-    EXPECT_TRUE(db.TableIndexes("Navaids").empty());
+    EXPECT_EQ(db.TableIndexes("Navaids"), std::vector<std::string>{"BoxNdx"});
     EXPECT_EQ(db.TableIndexes("Runways").size(), 3u);
     EXPECT_THROW(DropIndexes(db), dao::DaoError);
 }
