@@ -48,39 +48,71 @@ void WalkProfile(const clsAcft::Profile& p, double limit, Visit visit) {
     for (int i = 1; i <= kProfileRows && p[i][1] > 0 && p[i][1] <= limit; ++i) visit(p[i]);
 }
 
+// What the climb and the cruise recalculation start with: the guards of their weight
+// fractions, the trip's landing flap and the temperature head.
+struct CruiseSide {
+    InFlightTemperatures t;
+    float arg = 0;  // the tables' temperature argument
+    double pLow = 0;
+    double Fraction(const clsAcft& a, double weight) const {
+        return (weight * 100 / a.TableWeightCCHigh - pLow) / (100 - pLow);
+    }
+};
+
+CruiseSide StartCruiseSide(clsAcft& a, const PerfContext& ctx) {
+    if (a.TableWeightCCHigh == 0 || a.TableWeightCCLow == a.TableWeightCCHigh)
+        vb::Raise(vb::err::DivisionByZero, "Climb table weights are 0 or equal");
+    a.LandingFlap = ctx.LdFlap;
+    CruiseSide c;
+    c.t = TemperatureHead(ctx, a.MaxCruiseFL);
+    c.arg = static_cast<float>(c.t.dISAp);
+    c.pLow = a.TableWeightCCLow * 100.0 / a.TableWeightCCHigh;
+    return c;
+}
+
+// Cruise fuel flow per engine at the mid-cruise weight.
+double MidCruiseFuelFlow(const clsAcft& a, const CruiseSide& c) {
+    const int32_t Wm = Round((static_cast<double>(a.TopOfDescentWeight) + a.TopOfClimbWeight) / 2);
+    const double ffl = clsAcft::ReadABC(a.name, "ffl", a.MaxCruiseFL, c.arg);
+    const double ffh = clsAcft::ReadABC(a.name, "ffh", a.MaxCruiseFL, c.arg);
+    return ffl + (ffh - ffl) * c.Fraction(a, Wm);
+}
+
+// The TAS at the end of the cruise for the top-of-descent weight, and its IAS.
+void EndOfCruiseSpeed(clsAcft& a, const PerfContext& ctx, float& CRTF) {
+    const float sf = clsAcft::ReadPairValue(a.name, "csp", a.CalculatedCruiseFL, true);
+    CRTF = static_cast<float>(
+        sf - sf * ((a.TableWeightTas - a.TopOfDescentWeight) * a.CorrCruiseIasForWeight));
+    float mach = 0;
+    a.CruiseIAS = Round16(clsAcft::IasMachFromTas(
+        ctx.CurrentOAT, static_cast<float>(a.CalculatedCruiseFL), sf, mach));
+}
+
 }  // namespace
 
 bool clsAcft::FlightparsClimb(const PerfContext& ctx, int32_t& TRX, int32_t& ADX, float& DHW,
                               float& DCW, float& CLX, float& DDX, float& CRTI, float& CRTF,
                               int16_t& Clbgemtas, int16_t& Dscgemtas) {
     (void)ADX, (void)DHW, (void)DCW, (void)Clbgemtas, (void)Dscgemtas;
-    if (TableWeightCCHigh == 0 || TableWeightCCLow == TableWeightCCHigh)
-        vb::Raise(vb::err::DivisionByZero, "Climb table weights are 0 or equal");
-    LandingFlap = ctx.LdFlap;
-    const InFlightTemperatures t = TemperatureHead(ctx, MaxCruiseFL);
+    const CruiseSide side = StartCruiseSide(*this, ctx);
+    const InFlightTemperatures& t = side.t;
     const double TL = ctx.TransAltitude / 100.0;
-    const float arg = static_cast<float>(t.dISAp);
 
     // 1-4. Climb fuel at the current weight, cruise fuel flow at the mid-cruise weight.
-    const int32_t Wm = Round((static_cast<double>(TopOfDescentWeight) + TopOfClimbWeight) / 2);
-    double cfl = ReadABC(name, "cfl", ActualCruiseFL, arg);
-    double cfh = ReadABC(name, "cfh", ActualCruiseFL, arg);
+    double cfl = ReadABC(name, "cfl", ActualCruiseFL, side.arg);
+    double cfh = ReadABC(name, "cfh", ActualCruiseFL, side.arg);
     if (MaxCruiseFL < 110) {
         cfl *= ActualCruiseFL / 110.0;
         cfh *= ActualCruiseFL / 110.0;
     }
-    const double ffl = ReadABC(name, "ffl", MaxCruiseFL, arg);
-    const double ffh = ReadABC(name, "ffh", MaxCruiseFL, arg);
-    const double pLow = TableWeightCCLow * 100.0 / TableWeightCCHigh;
-    const double fW = (ctx.GrossWeight * 100.0 / TableWeightCCHigh - pLow) / (100 - pLow);
+    const double fW = side.Fraction(*this, ctx.GrossWeight);
     double climbFuel =
         (cfl + (cfh - cfl) * fW) *
         Quad(AInterpolClimbFuelCorr, BInterpolClimbFuelCorr, CInterpolClimbFuelCorr, fW);
     if (t.dISA > 10 && ActualCruiseFL > 250)
         climbFuel *= (t.dISA - 10) * CorrFacClimbFuelHighHot + 1;
     ClimbFuel = static_cast<float>(climbFuel);
-    const double fMid = (Wm * 100.0 / TableWeightCCHigh - pLow) / (100 - pLow);
-    const double FF = ffl + (ffh - ffl) * fMid;
+    const double FF = MidCruiseFuelFlow(*this, side);
 
     // 5-6. Climb speed now and at the cruise level, from the climb profile.
     VelocityMachFmc = ClimbProfile[1][4];
@@ -117,12 +149,7 @@ bool clsAcft::FlightparsClimb(const PerfContext& ctx, int32_t& TRX, int32_t& ADX
         Divide(DistanceToTDValue, (static_cast<double>(CRTI) + CRTF) / 2, "cruise speed"));
     const double CF = FF * TimeToTD * 2;
     TopOfDescentWeight = static_cast<float>(TopOfClimbWeight - CF);
-    const float sf = ReadPairValue(name, "csp", CalculatedCruiseFL, true);
-    CRTF = static_cast<float>(
-        sf - sf * ((TableWeightTas - TopOfDescentWeight) * CorrCruiseIasForWeight));
-    float mach = 0;
-    CruiseIAS =
-        Round16(IasMachFromTas(ctx.CurrentOAT, static_cast<float>(CalculatedCruiseFL), sf, mach));
+    EndOfCruiseSpeed(*this, ctx, CRTF);
 
     // 13-14. Climb IAS of the segment, FMC target.
     ClimbIas = TL > ActualCruiseFL ? ClimbIasLowSegment : ClimbIasHighSegment;
@@ -136,19 +163,10 @@ bool clsAcft::FlightparsCruise(const PerfContext& ctx, int32_t& TRX, int32_t& AD
                                float& DCW, float& CLX, float& DDX, float& CRTI, float& CRTF,
                                int16_t& Clbgemtas, int16_t& Dscgemtas) {
     (void)ADX, (void)DHW, (void)DCW, (void)Clbgemtas, (void)Dscgemtas;
-    if (TableWeightCCHigh == 0 || TableWeightCCLow == TableWeightCCHigh)
-        vb::Raise(vb::err::DivisionByZero, "Climb table weights are 0 or equal");
-    LandingFlap = ctx.LdFlap;
-    const InFlightTemperatures t = TemperatureHead(ctx, MaxCruiseFL);
-    const float arg = static_cast<float>(t.dISAp);
+    const CruiseSide side = StartCruiseSide(*this, ctx);
 
     // 1. Fuel flow at the mid-cruise weight.
-    const int32_t Wm = Round((static_cast<double>(TopOfDescentWeight) + TopOfClimbWeight) / 2);
-    const double ffl = ReadABC(name, "ffl", MaxCruiseFL, arg);
-    const double ffh = ReadABC(name, "ffh", MaxCruiseFL, arg);
-    const double pLow = TableWeightCCLow * 100.0 / TableWeightCCHigh;
-    const double fMid = (Wm * 100.0 / TableWeightCCHigh - pLow) / (100 - pLow);
-    const double FF = ffl + (ffh - ffl) * fMid;
+    const double FF = MidCruiseFuelFlow(*this, side);
 
     // 2-3. Cruise and descent still to fly.
     DistanceToTDValue = TRX - CLX - DDX;
@@ -164,12 +182,7 @@ bool clsAcft::FlightparsCruise(const PerfContext& ctx, int32_t& TRX, int32_t& AD
     FuelAtDestination = LandingWeight - ZeroFuelWeight;
 
     // 5-7. End-of-cruise speed, N1, FMC target.
-    const float sf = ReadPairValue(name, "csp", CalculatedCruiseFL, true);
-    CRTF = static_cast<float>(
-        sf - sf * ((TableWeightTas - TopOfDescentWeight) * CorrCruiseIasForWeight));
-    float mach = 0;
-    CruiseIAS =
-        Round16(IasMachFromTas(ctx.CurrentOAT, static_cast<float>(CalculatedCruiseFL), sf, mach));
+    EndOfCruiseSpeed(*this, ctx, CRTF);
     TakeoffN1 = ReadABC(name, "gn1", ctx.Departure.RwElev, ctx.Departure.AptTempGL);
     ClimbN1 = ReadABC(name, "cn1", ActualCruiseFL, ctx.CurrentTAT);
     VelocityFmc = ctx.FlapIndex == 0 ? CruiseIAS

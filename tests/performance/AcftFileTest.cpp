@@ -10,14 +10,7 @@ using shelltest::ReadFile;
 using shelltest::TempFolder;
 using shelltest::WriteFile;
 
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using perftest::ErrorOf;
 
 const char* kTakeOffFull =
     "[TakeOff]\r\nTakeOffFlap1=5\r\nTakeOffFlap2=15\r\nTakeOffFlap3=1\r\nTakeOffPitch=15\r\n"

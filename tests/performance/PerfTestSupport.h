@@ -9,9 +9,20 @@
 #include "performance/PerfTables.h"
 #include "performance/clsAcft.h"
 #include "performance/clsCfg.h"
+#include "platform/vb/Error.h"
 #include "tests/shell/TempFolder.h"
 
 namespace perftest {
+
+// The Basic error number f raises, 0 when it raises none.
+inline int ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const vb::Error& e) {
+        return e.Number();
+    }
+    return 0;
+}
 
 // The shipped share folder with the sample aircraft.
 inline std::string SampleShare() {

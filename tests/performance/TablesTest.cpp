@@ -10,14 +10,7 @@ namespace {
 using shelltest::TempFolder;
 using shelltest::WriteFile;
 
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using perftest::ErrorOf;
 
 // A share folder of its own with aircraft "T"; Put writes one of its tables.
 class TablesTest : public ::testing::Test {

@@ -8,6 +8,11 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            std::fputs(perfcalc::kUsage, stdout);
+            return 0;
+        }
     std::string error;
     perfcalc::Options options = perfcalc::ParseArgs(args, error);
     if (!error.empty()) {
