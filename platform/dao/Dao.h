@@ -196,6 +196,7 @@ class Recordset {
     void LoadAll(const std::string& sql, const std::vector<Value>& params);
     void EnsureTableRows();
     bool FetchMore();
+    void FindFrom(int64_t start, const Criteria& criteria);
     void RequireCurrent();
     int ColumnIndex(std::string_view name) const;
     void RequireOpen() const;
