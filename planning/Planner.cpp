@@ -68,6 +68,18 @@ std::string Pad(std::string s, size_t width) {
 
 Planner::Planner() : forms::Form("Planner") {
     SetCaption("Form1");
+    Move(0, 0, 13335, 3555);
+    SetMaxButton(false);
+    forms::FontSpec courier;
+    courier.Name = "Courier New";
+    courier.Size = 9.75f;
+    PlanList.Move(240, 240, 12855, 2460);
+    PlanList.SetFont(courier);
+    ALtList.Move(240, 3000, 11295, 300);
+    ALtList.SetFont(courier);
+    cmdClose.Move(11760, 2880, 1335, 495);
+    Command1.Move(720, 3720, 2055, 495);
+    Command2.Move(3600, 3720, 2055, 495);
     cmdClose.SetCaption("Close");
     Command1.SetCaption("Load trip");
     Command2.SetCaption("CalcFP");
