@@ -14,8 +14,8 @@
 #include "platform/vb/Strings.h"
 #include "platform/win32/Cp1252.h"
 #include "platform/win32/Path.h"
+#include "platform/win32/ProfileDocument.h"
 #include "platform/win32/UiService.h"
-#include "shell/clsIniRw.h"
 #include "shell/modMain.h"
 
 namespace planning {
@@ -257,18 +257,40 @@ FsxPlan ParseFsxPlan(std::string_view bytes) {
     return plan;
 }
 
+Fs9Plan ParseFs9Plan(std::string_view bytes) {
+    win32::ProfileDocument doc(bytes);
+    auto value = [&](const std::string& key) {
+        const std::string* v = doc.Value("flightplan", key);
+        if (!v) return std::string();
+        std::string t = *v;
+        // As the profile functions give it: one pair of quotes dropped, 255 characters at most.
+        if (t.size() >= 2 && (t.front() == '"' || t.front() == '\'') && t.back() == t.front())
+            t = t.substr(1, t.size() - 2);
+        if (t.size() > 255) t.resize(255);
+        return t;
+    };
+    Fs9Plan plan;
+    plan.appVersion = value("AppVersion");
+    plan.title = value("title");
+    for (size_t n = 0;; ++n) {
+        std::string w = value("waypoint." + std::to_string(n));
+        if (w.empty()) break;
+        plan.waypoints.push_back(std::move(w));
+    }
+    return plan;
+}
+
 bool ReadFS9Flightplan(const std::string& path) {
     std::vector<RouteEntry>& route = TripWaypoints();
     route.assign(2, RouteEntry{});
-    auto read = [&](const std::string& key) {
-        return clsIniRw::ReadIniValue("flightplan", key, path).ToString();
-    };
-    const std::string version = read("AppVersion");
-    if (version.empty() || version[0] != '9') {
+    std::string bytes;
+    ReadBytes(path, bytes);
+    const Fs9Plan plan = ParseFs9Plan(bytes);
+    if (plan.appVersion.empty() || plan.appVersion[0] != '9') {
         Warn("This is not an FS9 flightplan");
         return false;
     }
-    Trip().name = TripNameFromTitle(read("title"));
+    Trip().name = TripNameFromTitle(plan.title);
     auto position = [&](const std::vector<std::string>& f, float& lat, float& lon) {
         auto a = f.size() > 5 ? ParseFs9Coordinate(f[5]) : std::nullopt;
         auto b = f.size() > 6 ? ParseFs9Coordinate(f[6]) : std::nullopt;
@@ -281,20 +303,23 @@ bool ReadFS9Flightplan(const std::string& path) {
         lon = *b;
         return true;
     };
-    std::vector<std::string> f = Fields(read("waypoint.0"));
+    if (plan.waypoints.empty()) {
+        Warn("This FS9 flightplan holds no departure");
+        return false;
+    }
+    std::vector<std::string> f = Fields(plan.waypoints[0]);
     float lat = 0, lon = 0;
     if (!position(f, lat, lon)) return false;
     if (!Departure(f.size() > 1 ? f[1] : "", lat, lon, f.size() > 7 ? f[7] : "")) return false;
-    for (size_t n = 1;; ++n) {
-        const std::string value = read("waypoint." + std::to_string(n));
-        if (value.empty()) return true;
+    for (size_t n = 1; n < plan.waypoints.size(); ++n) {
         if (route.size() <= n) route.resize(n + 1);
-        f = Fields(value);
+        f = Fields(plan.waypoints[n]);
         route[n].ID = f.size() > 1 ? f[1] : "";
         route[n].Type = WaypointKindFromLetter(f.size() > 4 ? f[4] : "");
         if (!position(f, lat, lon)) return false;
         if (!HandlePoint(n, lat, lon, f.size() > 7 ? f[7] : "")) return false;
     }
+    return true;
 }
 
 bool ReadFSXFlightplan(const std::string& path) {

@@ -338,3 +338,15 @@ TEST_F(PlanningFixture, TwoProcessesShareTheTemporaryDatabase) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
+
+TEST(FsPlans, Fs9PlanFromBytes) {
+    Fs9Plan p = ParseFs9Plan(
+        "[flightplan]\r\nAppVersion=9.1.40901\r\ntitle=\"ZXFA to ZXMB\"\r\nwaypoint.0=, ZXFA, , "
+        "ZXFA, A\r\n"
+        "WAYPOINT.1=, FLW, , FLW, V\r\nwaypoint.3=, MRB\r\n[other]\r\nwaypoint.2=x\r\n");
+    EXPECT_EQ(p.appVersion, "9.1.40901");
+    EXPECT_EQ(p.title, "ZXFA to ZXMB");
+    ASSERT_EQ(p.waypoints.size(), 2u);  // up to the first missing number
+    EXPECT_EQ(p.waypoints[1], ", FLW, , FLW, V");
+    EXPECT_TRUE(ParseFs9Plan("").waypoints.empty());
+}
