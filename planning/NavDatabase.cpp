@@ -211,7 +211,7 @@ clsNav::clsNav()
              planning::Panel().HasMaster ? planning::TempDatabasePath() : std::string()) {}
 
 clsNav::clsNav(const std::string& navPath, const std::string& tempPath) {
-    nav_ = dao::Database::Open(navPath);
+    nav_ = dao::Database::Open(navPath, {.mapped = true});
     if (!tempPath.empty()) temp_ = dao::Database::Open(tempPath);
 }
 

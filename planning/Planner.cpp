@@ -169,7 +169,8 @@ void Planner::ConfigFms(int16_t& counter) {
     try {
         if (planning::NavDatabase()) planning::NavDatabase()->Close();
         if (planning::TempDatabase()) planning::TempDatabase()->Close();
-        planning::NavDatabase() = dao::Database::Open(planning::NavDatabasePath());
+        planning::NavDatabase() =
+            dao::Database::Open(planning::NavDatabasePath(), {.mapped = true});
         planning::TempDatabase() = dao::Database::Open(planning::TempDatabasePath());
         dao::Database& temp = *planning::TempDatabase();
         dao::Transaction t(temp);
