@@ -1,0 +1,175 @@
+// The Caption tab: the gauge's fixed texts, their position, alignment, colours and font.
+#include <cctype>
+
+#include "editor/BoxReader.h"
+#include "editor/frmEdit.h"
+#include "editor/frmEditSupport.h"
+#include "editor/frmTest.h"
+#include "gaugelib/UserVistrel.h"
+
+using editor::BoxReader;
+using editor::kCaption;
+
+void frmEdit::BuildCaptionTab() {
+    Place(Frame2, 240, 840, 7335, 5895);
+    PutOnTab(Frame2, kTabCaption);
+    AddLabel(Frame2, "Captions", 240, 360, 840);
+    Place(txtCaptions, 1080, 360, 495);
+    AddLabel(Frame2, "ID", 240, 840, 840);
+    Place(Command1, 1080, 840, 375);
+    Place(Text1, 1440, 840, 375);
+    Place(Command2, 1920, 840, 375);
+    struct Row {
+        int16_t index;
+        const char* label;
+        float y;
+    };
+    for (Row r : {Row{1, "Caption", 1320}, Row{2, "CaptionAlign", 1680},
+                  Row{3, "CaptionXRight", 2040}, Row{4, "CaptionColor", 2400},
+                  Row{5, "CaptionBackColor", 2760}, Row{6, "CaptionFontID", 3120}}) {
+        AddLabel(Frame2, r.label, 240, r.y);
+        forms::TextBox& box = txtCaption.Create(r.index);
+        box.SetText("0");
+        Place(box, 2040, r.y, r.index == 1 ? 3000 : 900);
+    }
+    MakeSwatch(clrCaption.Create(0), 1680, 2400);
+    MakeSwatch(clrCaption.Create(1), 1680, 2760);
+    chkCaption.SetCaption("CaptionOn");
+    Place(chkCaption, 240, 3480, 1695, 255);
+    AddLabel(Frame2, "X", 240, 3960, 840);
+    txtX.SetText("0");
+    Place(txtX, 1080, 3960, 900);
+    AddLabel(Frame2, "Y", 240, 4320, 840);
+    txtY.SetText("0");
+    Place(txtY, 1080, 4320, 900);
+    SaveCaptions.SetCaption("Apply");
+    Place(SaveCaptions, 6120, 5400, 855, 375);
+    MakeSlider(sldCaptionX, kTabCaption, 0, -750, 750, 240, 6840, 7125);
+    MakeSlider(sldCaptionY, kTabCaption, 1, -750, 750, 7560, 900, 5895);
+}
+
+void frmEdit::WireCaptionTab() {
+    txtCaption.Handle(&forms::TextBox::Change,
+                      [this](int16_t index) { Quietly([&] { CaptionBoxChanged(index); }); });
+    txtCaption.Handle(&forms::TextBox::KeyUp, [this](int16_t index, int16_t&, int16_t) {
+        if ((index == 1 || index == 6) && !txtCaption(index).Text().empty()) ApplyCaption();
+    });
+    clrCaption.Handle(&forms::Label::Click, [this](int16_t index) {
+        ChooseSwatchColor(clrCaption(index));
+        int32_t color = SwatchColor(clrCaption(index));
+        Quietly([&] {
+            if (!SelectShown(kCaption)) return;
+            if (index == 0)
+                C().CaptionColor(color);
+            else
+                C().CaptionBackColor(color);
+        });
+        txtCaption(static_cast<int16_t>(index + 4)).SetText(vb::CStr(color));
+    });
+    SaveCaptions.Click = [this] {
+        if (!txtCaption(1).Text().empty() || !txtCaption(6).Text().empty()) ApplyCaption();
+    };
+    sldCaptionX.Change = [this] { CaptionSliderX(); };
+    sldCaptionY.Change = [this] { CaptionSliderY(); };
+    txtX.KeyUp = [this](int16_t&, int16_t) { MoveSliderTo(sldCaptionX, txtX.Text(), 40, false); };
+    txtY.KeyUp = [this](int16_t&, int16_t) { MoveSliderTo(sldCaptionY, txtY.Text(), 40, true); };
+}
+
+void frmEdit::ShowCaption() {
+    UserVistrel& c = C();
+    if (c.Captions() < 1) {
+        SetElementDefaults("Caption");
+        return;
+    }
+    c.CaptionID(ClampElementIndex(Text1, c.Captions()));
+    txtCaptions.SetText(vb::CStr(c.Captions()));
+    txtCaption(1).SetText(c.Caption());
+    txtCaption(2).SetText(c.CaptionAlign());
+    txtCaption(3).SetText(c.CaptionXRight().empty() ? std::string("20") : c.CaptionXRight());
+    SetSwatch(clrCaption(0), c.CaptionColor());
+    txtCaption(4).SetText(vb::CStr(c.CaptionColor()));
+    SetSwatch(clrCaption(1), editor::ShownColor(c.CaptionBackColor()));
+    txtCaption(5).SetText(vb::CStr(c.CaptionBackColor()));
+    txtCaption(6).SetText(vb::CStr(c.CaptionFontID()));
+    chkCaption.SetValue(c.CaptionOn() ? forms::vbChecked : forms::vbUnchecked);
+    LoadPositionSlider(sldCaptionX, c.CaptionX(), false, txtX);
+    LoadPositionSlider(sldCaptionY, c.CaptionY(), true, txtY);
+}
+
+void frmEdit::CaptionBoxChanged(int16_t index) {
+    UserVistrel& c = C();
+    const std::string& text = txtCaption(index).Text();
+    if (index == 4 || index == 5) {
+        if (auto color = editor::SwatchColorOf(text))
+            SetSwatch(clrCaption(static_cast<int16_t>(index - 4)), *color);
+    } else if (index == 2) {
+        if (text.size() == 1 && std::string("CRLcrl").find(text[0]) != std::string::npos) {
+            std::string upper(1,
+                              static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))));
+            txtCaption(2).SetText(upper);
+        } else {
+            txtCaption(2).SetText("");
+            return;
+        }
+    } else if (index == 6) {
+        if (!text.empty()) c.FontID(ClampElementIndex(txtCaption(6), c.Fonts()));
+    }
+    if (SelectShown(kCaption)) c.CaptionFlag(true);
+}
+
+void frmEdit::CaptionSliderX() {
+    if (quietSliders_) return;
+    Quietly([this] {
+        UserVistrel& c = C();
+        if (c.Captions() < 1 || !SelectShown(kCaption)) return;
+        txtCaption(1).SetText(c.Caption());
+        c.CaptionX(sldCaptionX.Value() / 40.0);
+        txtX.SetText(vb::CStr(c.CaptionX()));
+        c.CaptionFlag(true);
+    });
+}
+
+void frmEdit::CaptionSliderY() {
+    if (quietSliders_) return;
+    Quietly([this] {
+        UserVistrel& c = C();
+        if (c.Captions() < 1 || !SelectShown(kCaption)) return;
+        c.CaptionY(-sldCaptionY.Value() / 40.0);
+        txtY.SetText(vb::CStr(c.CaptionY()));
+        c.CaptionFlag(true);
+    });
+}
+
+bool frmEdit::ApplyCaption() {
+    UserVistrel& c = C();
+    BoxReader r;
+    int16_t count = r.Count(txtCaptions);
+    int16_t id = 0, font = 0;
+    bool noBack = false;
+    if (r && count >= 1) {
+        id = r.Id(Text1, count);
+        noBack = r.Dbl(txtCaption(5)) == -1.0;
+        font = r.Int(txtCaption(6));
+    }
+    if (!r) {
+        editor::ShowApplyError();
+        return false;
+    }
+    try {
+        c.Captions(count);
+        if (count >= 1) {
+            c.CaptionID(id);
+            c.Caption(txtCaption(1).Text());
+            c.CaptionAlign(txtCaption(2).Text());
+            c.CaptionXRight(txtCaption(3).Text());
+            c.CaptionColor(SwatchColor(clrCaption(0)));
+            c.CaptionBackColor(noBack ? -1 : SwatchColor(clrCaption(1)));
+            c.CaptionFontID(font);
+            c.CaptionOn(chkCaption.Value() == forms::vbChecked);
+        }
+    } catch (const std::exception&) {
+        editor::ShowApplyError();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,127 @@
+// The Font tab: the gauge's font table, chosen through the system font dialog.
+#include "editor/BoxReader.h"
+#include "editor/frmEdit.h"
+#include "editor/frmEditSupport.h"
+#include "editor/frmTest.h"
+#include "gaugelib/UserVistrel.h"
+
+using editor::BoxReader;
+using editor::kFont;
+
+void frmEdit::BuildFontTab() {
+    Place(Frame7, 240, 840, 7335, 5895);
+    PutOnTab(Frame7, kTabFont);
+    AddLabel(Frame7, "Fonts", 240, 360, 840);
+    Place(txtFonts, 1080, 360, 495);
+    AddLabel(Frame7, "ID", 240, 840, 840);
+    Place(Command17, 1080, 840, 375);
+    Place(Text9, 1440, 840, 375);
+    Place(Command18, 1920, 840, 375);
+    const char* labels[] = {"FontName",      "FontSize",      "FontBold",      "FontItalic",
+                            "FontStrikeOut", "FontUnderline", "FontResolution"};
+    for (int16_t i = 0; i < 7; ++i) {
+        float y = 1320 + 360.0f * i;
+        AddLabel(Frame7, labels[i], 240, y);
+        forms::TextBox& box = txtFont.Create(i);
+        box.SetText("0");
+        box.SetEnabled(false);
+        Place(box, 2040, y, i == 0 ? 2400 : 900);
+    }
+    cmdSetFont.SetCaption("....");
+    Place(cmdSetFont, 4560, 1320, 375);
+    SaveFonts.SetCaption("Apply");
+    Place(SaveFonts, 6120, 5400, 855, 375);
+    MakeSlider(sldFont, kTabFont, 0, -500, 500, 240, 7080, 7125);
+    sldFont.SetVisible(false);
+}
+
+void frmEdit::WireFontTab() {
+    cmdSetFont.Click = [this] { Quietly([this] { SetFontClick(); }); };
+    SaveFonts.Click = [this] {
+        if (ApplyFont()) PressSave();
+    };
+    sldFont.Change = [this] {
+        Quietly([this] {
+            UserVistrel& c = C();
+            if (c.Fonts() < 1 || !SelectShown(kFont)) return;
+            c.FontSize(static_cast<float>(sldFont.Value()));
+            txtFont(1).SetText(vb::CStr(sldFont.Value()));
+        });
+    };
+}
+
+void frmEdit::ShowFont() {
+    UserVistrel& c = C();
+    if (c.Fonts() < 1) return;
+    c.FontID(ClampElementIndex(Text9, c.Fonts()));
+    txtFonts.SetText(vb::CStr(c.Fonts()));
+    txtFont(0).SetText(c.Fontname());
+    txtFont(1).SetText(vb::CStr(c.FontSize()));
+    txtFont(2).SetText(vb::CStr(c.FontBold()));
+    txtFont(3).SetText(vb::CStr(c.FontItalic()));
+    txtFont(4).SetText(vb::CStr(c.FontStrikethru()));
+    txtFont(5).SetText(vb::CStr(c.FontUnderline()));
+    txtFont(6).SetText(vb::CStr(c.FontResolution()));
+    // Narrowing the hidden size slider pulls its position in without a change: loading never
+    // changes the font size.
+    SetSliderRange(sldFont, 1.0, 40.0, false);
+
+    fontState_.SetStandardOptions();
+    fontState_.pointSizeTenths = 0;
+    fontState_.italic = c.FontItalic();
+    fontState_.bold = c.FontBold();
+    fontState_.strikethrough = false;
+    fontState_.underline = false;
+    fontState_.faceName = c.Fontname();
+    fontState_.size = vb::CLng(static_cast<double>(c.FontSize()));
+}
+
+void frmEdit::SetFontClick() {
+    if (!ShowFontDialog()) return;
+    UserVistrel& c = C();
+    if (!SelectShown(kFont)) return;
+    c.FontStrikethru(fontState_.strikethrough);
+    c.FontUnderline(fontState_.underline);
+    c.FontBold(fontState_.bold);
+    c.FontItalic(fontState_.italic);
+    c.Font(fontState_.faceName);
+    c.Fontname(fontState_.faceName);
+    c.FontSize(static_cast<float>(fontState_.size));
+    txtFont(0).SetText(c.Fontname());
+    txtFont(1).SetText(vb::CStr(c.FontSize()));
+    txtFont(2).SetText(vb::CStr(c.FontBold()));
+    txtFont(3).SetText(vb::CStr(c.FontItalic()));
+    txtFont(4).SetText(vb::CStr(c.FontStrikethru()));
+    txtFont(5).SetText(vb::CStr(c.FontUnderline()));
+}
+
+bool frmEdit::ApplyFont() {
+    UserVistrel& c = C();
+    if (c.Fonts() < 1) return true;
+    BoxReader r;
+    int16_t count = r.Count(txtFonts);
+    int16_t id = r.Id(Text9, count);
+    float size = r.Sng(txtFont(1));
+    bool bold = r.Bool(txtFont(2)), italic = r.Bool(txtFont(3));
+    bool strike = r.Bool(txtFont(4)), underline = r.Bool(txtFont(5));
+    int16_t resolution = r.Int(txtFont(6));
+    if (!r) {
+        editor::ShowApplyError();
+        return false;
+    }
+    try {
+        c.FontID(id);
+        c.Fonts(count);
+        c.Fontname(txtFont(0).Text());
+        c.FontSize(size);
+        c.FontBold(bold);
+        c.FontItalic(italic);
+        c.FontStrikethru(strike);
+        c.FontUnderline(underline);
+        c.FontResolution(resolution);
+    } catch (const std::exception&) {
+        editor::ShowApplyError();
+        return false;
+    }
+    return true;
+}
