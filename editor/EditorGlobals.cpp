@@ -1,5 +1,6 @@
 #include "editor/EditorGlobals.h"
 
+#include "platform/forms/Form.h"
 #include "platform/win32/UiService.h"
 
 namespace editor {
@@ -21,6 +22,13 @@ void EndProgram(int code) {
 void ShowApplyError() {
     win32::MsgBox(kApplyErrorText, win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Critical,
                   kApplyErrorTitle);
+}
+
+void UseEditorFont(forms::Form& form) {
+    forms::FontSpec font;
+    font.Name = "Arial";
+    font.Size = 8;
+    for (forms::Control* c : form.AllControls()) c->SetFont(font);
 }
 
 }  // namespace editor

@@ -8,6 +8,10 @@
 #include <functional>
 #include <string>
 
+namespace forms {
+class Form;
+}
+
 namespace editor {
 
 // The element kinds in the order of the property window's ID boxes and the state file's keys.
@@ -39,5 +43,9 @@ inline constexpr const char* kApplyErrorTitle = "Orbicon";
 inline constexpr const char* kApplyErrorText = "Parameter value outside boundaries";
 // Shows the apply error (critical icon, OK).
 void ShowApplyError();
+
+// Gives every control of a form the editor's font: Arial at 8 points, whose widths the forms'
+// layouts were made for.
+void UseEditorFont(forms::Form& form);
 
 }  // namespace editor

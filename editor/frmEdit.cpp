@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "editor/BoxReader.h"
 #include "editor/EditorPaths.h"
 #include "editor/frmTest.h"
 #include "platform/vb/Conversions.h"
@@ -34,6 +35,7 @@ frmEdit::frmEdit() : forms::Form("frmEdit") {
         {kTabFont, "Font", &Text9, &txtFonts, &Command17, &Command18, &frmEdit::ShowFont},
     }};
     BuildLayout();
+    editor::UseEditorFont(*this);
     WireShared();
     WireCaptionTab();
     WireScaleTab();
@@ -101,6 +103,34 @@ forms::Label& frmEdit::AddLabel(forms::Container& parent, const std::string& cap
 
 void frmEdit::Place(forms::Control& c, float x, float y, float width, float height) {
     c.Move(x, y, width, height);
+}
+
+forms::TextBox& frmEdit::BoxRow(forms::Container& frame, forms::TextBox& box,
+                                const std::string& label, float labelX, float boxX, float y,
+                                float width, float labelWidth) {
+    AddLabel(frame, label, labelX, y, labelWidth);
+    box.SetText("0");
+    Place(box, boxX, y, width);
+    return box;
+}
+
+void frmEdit::ElementRows(Kind kind, forms::Container& frame, float labelX, float boxX, float idY) {
+    const KindInfo& k = kinds_[kind];
+    AddLabel(frame, std::string(k.caption) + "s", labelX, 360, 840);
+    Place(*k.count, boxX, 360, 495);
+    AddLabel(frame, "ID", labelX, idY, 840);
+    Place(*k.minus, boxX, idY, 375);
+    Place(*k.id, boxX + 360, idY, 375);
+    Place(*k.plus, boxX + 840, idY, 375);
+}
+
+void frmEdit::PictureRows(forms::Container& frame, forms::ControlArray<forms::TextBox>& boxes,
+                          std::initializer_list<const char*> labels, float y) {
+    int16_t i = 0;
+    for (const char* label : labels) {
+        BoxRow(frame, boxes.Create(i), label, 240, 2040, y + 360.0f * i, i == 2 ? 2400 : 900);
+        ++i;
+    }
 }
 
 void frmEdit::MakeSwatch(forms::Label& swatch, float x, float y) {
@@ -367,6 +397,20 @@ void frmEdit::Step(Kind kind, int delta) {
     Quietly([this, kind] { (this->*kinds_[kind].show)(); });
 }
 
+bool frmEdit::WriteApplied(const editor::BoxReader& r, const std::function<void()>& write) {
+    if (!r) {
+        editor::ShowApplyError();
+        return false;
+    }
+    try {
+        write();
+    } catch (const std::exception&) {
+        editor::ShowApplyError();
+        return false;
+    }
+    return true;
+}
+
 void frmEdit::PressSave() {
     MainWindow().cmdSave.SetValue(true);
 }
@@ -554,6 +598,25 @@ int32_t frmEdit::SwatchColor(const forms::Label& swatch) const {
 void frmEdit::ChooseSwatchColor(forms::Label& swatch) {
     int32_t color = swatch.BackColor();
     if (modMain::ChooseBackColor(color)) swatch.SetBackColor(color);
+}
+
+void frmEdit::SwatchClicked(forms::Label& swatch, forms::TextBox& box, std::optional<Kind> kind,
+                            const std::function<void(UserVistrel&, int32_t)>& write) {
+    ChooseSwatchColor(swatch);
+    int32_t color = SwatchColor(swatch);
+    Quietly([&] {
+        if (!kind || SelectShown(*kind)) write(C(), color);
+    });
+    box.SetText(vb::CStr(color));
+}
+
+void frmEdit::ImageChosen(forms::TextBox& box, const std::string& folder, std::optional<Kind> kind,
+                          const std::function<void(UserVistrel&, const std::string&)>& write) {
+    std::optional<std::string> copy = BrowseImage(box, folder);
+    if (!copy) return;
+    Quietly([&] {
+        if (!kind || SelectShown(*kind)) write(C(), *copy);
+    });
 }
 
 void frmEdit::RoundBox(forms::TextBox& box) {

@@ -27,6 +27,10 @@
 
 class UserVistrel;
 
+namespace editor {
+class BoxReader;
+}
+
 class frmEdit : public forms::Form {
   public:
     frmEdit();
@@ -301,6 +305,17 @@ class frmEdit : public forms::Form {
     forms::Label& AddLabel(forms::Container& parent, const std::string& caption, float x, float y,
                            float width = 1680);
     void Place(forms::Control& c, float x, float y, float width, float height = 285);
+    // A label and its box (which starts with the text "0").
+    forms::TextBox& BoxRow(forms::Container& frame, forms::TextBox& box, const std::string& label,
+                           float labelX, float boxX, float y, float width = 900,
+                           float labelWidth = 1680);
+    // The rows an element tab starts with: the count box, and below it the ID box between "-"
+    // and "+".
+    void ElementRows(editor::Kind kind, forms::Container& frame, float labelX, float boxX,
+                     float idY);
+    // The rows of a picture tab: one box per label from y down, the picture's name box wide.
+    void PictureRows(forms::Container& frame, forms::ControlArray<forms::TextBox>& boxes,
+                     std::initializer_list<const char*> labels, float y);
     void MakeSwatch(forms::Label& swatch, float x, float y);
     void MakeSlider(forms::Slider& s, Tab tab, int16_t orientation, int32_t min, int32_t max,
                     float x, float y, float length);
@@ -336,12 +351,25 @@ class frmEdit : public forms::Form {
     void SetSwatch(forms::Label& swatch, int32_t color);
     int32_t SwatchColor(const forms::Label& swatch) const;
     void ChooseSwatchColor(forms::Label& swatch);
+    // A swatch's click: the colour dialog (its Cancel keeps the swatch's colour), then the colour
+    // written into the element the tab shows (into the gauge for no kind) and shown in the
+    // swatch's number box.
+    void SwatchClicked(forms::Label& swatch, forms::TextBox& box, std::optional<editor::Kind> kind,
+                       const std::function<void(UserVistrel&, int32_t)>& write);
+    // An image browse: the copy's path written into the element the tab shows (into the gauge
+    // for no kind).
+    void ImageChosen(forms::TextBox& box, const std::string& folder,
+                     std::optional<editor::Kind> kind,
+                     const std::function<void(UserVistrel&, const std::string&)>& write);
     // Rounds a box to 4 decimals (its text left as typed when it is no number).
     void RoundBox(forms::TextBox& box);
     // Image browsing: the chosen file's path shown in the box and its copy's path, or nothing.
     std::optional<std::string> BrowseImage(forms::TextBox& box, const std::string& folder);
     std::string ImageFolder() const;
     std::string FramesFolder() const;
+    // The end of every apply routine: nothing is written when a box did not read (the apply
+    // error is shown), else the writes run; an error the control raises shows it too.
+    bool WriteApplied(const editor::BoxReader& r, const std::function<void()>& write);
     // Presses the main window's Save.
     void PressSave();
 
@@ -361,6 +389,8 @@ class frmEdit : public forms::Form {
     void ScaleIndexBox(forms::TextBox& box, editor::Kind kind,
                        const std::function<void(int16_t)>& write);
     void SetFontClick();
+    // The font boxes but the resolution, from the current font.
+    void ShowFontBoxes();
     void PictureScaleSlider(forms::Slider& s, forms::TextBox& box,
                             const std::function<void(double)>& write,
                             const std::function<double()>& read);

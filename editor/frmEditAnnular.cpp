@@ -13,32 +13,16 @@ using editor::kRadToDeg;
 void frmEdit::BuildAnnularTab() {
     Place(Frame4, 240, 840, 7335, 5895);
     PutOnTab(Frame4, kTabAnnular);
-    AddLabel(Frame4, "Annulars", 240, 360, 840);
-    Place(txtAnnulars, 1080, 360, 495);
-    AddLabel(Frame4, "ID", 240, 840, 840);
-    Place(Command7, 1080, 840, 375);
-    Place(Text4, 1440, 840, 375);
-    Place(Command8, 1920, 840, 375);
-    AddLabel(Frame4, "Scale ID", 240, 1320, 840);
-    txtAnnularScaleID.SetText("0");
-    Place(txtAnnularScaleID, 1080, 1320, 495);
+    ElementRows(editor::kAnnular, Frame4, 240, 1080, 840);
+    BoxRow(Frame4, txtAnnularScaleID, "Scale ID", 240, 1080, 1320, 495);
     chkAnnular.SetCaption("AnnularOn");
     Place(chkAnnular, 240, 1920, 1695, 255);
-    AddLabel(Frame4, "AnnularValue", 3240, 1920);
     const char* labels[] = {"AnnularInnerRadius", "AnnularOuterRadius", "AnnularStartValue",
                             "AnnularStopValue",   "AnnularFloatOffset", "AnnularNormal",
                             "AnnularOffset",      "AnnularColor"};
-    for (int16_t i = 0; i < 9; ++i) {
-        forms::TextBox& box = txtAnnular.Create(i);
-        box.SetText("0");
-        if (i == 8) {
-            Place(box, 4800, 1920, 750);
-            continue;
-        }
-        float y = 2280 + 360.0f * i;
-        AddLabel(Frame4, labels[i], 240, y);
-        Place(box, 2040, y, 750);
-    }
+    for (int16_t i = 0; i < 8; ++i)
+        BoxRow(Frame4, txtAnnular.Create(i), labels[i], 240, 2040, 2280 + 360.0f * i, 750);
+    BoxRow(Frame4, txtAnnular.Create(8), "AnnularValue", 3240, 4800, 1920, 750);
     MakeSwatch(clrAnnular.Create(0), 1680, 2280 + 360.0f * 7);
     SaveAnnulars.SetCaption("Apply");
     Place(SaveAnnulars, 6120, 5400, 855, 375);
@@ -66,12 +50,8 @@ void frmEdit::WireAnnularTab() {
         ScaleIndexBox(txtAnnularScaleID, kAnnular, [this](int16_t n) { C().AnnularScaleID(n); });
     };
     clrAnnular.Handle(&forms::Label::Click, [this](int16_t) {
-        ChooseSwatchColor(clrAnnular(0));
-        int32_t color = SwatchColor(clrAnnular(0));
-        Quietly([&] {
-            if (SelectShown(kAnnular)) C().AnnularColor(color);
-        });
-        txtAnnular(7).SetText(vb::CStr(color));
+        SwatchClicked(clrAnnular(0), txtAnnular(7), kAnnular,
+                      [](UserVistrel& c, int32_t color) { c.AnnularColor(color); });
     });
     SaveAnnulars.Click = [this] { ApplyAnnular(); };
     sldAnnular.Change = [this] { AnnularSlider(); };
@@ -135,11 +115,7 @@ bool frmEdit::ApplyAnnular() {
     double floatOffset = r.Dbl(txtAnnular(4)) * kDegToRad;
     int16_t normal = r.Int(txtAnnular(5));
     float offset = r.Sng(txtAnnular(6));
-    if (!r) {
-        editor::ShowApplyError();
-        return false;
-    }
-    try {
+    return WriteApplied(r, [&] {
         c.AnnularID(id);
         c.Annulars(count);
         c.AnnularColor(SwatchColor(clrAnnular(0)));
@@ -151,9 +127,5 @@ bool frmEdit::ApplyAnnular() {
         c.AnnularNormal(normal);
         c.AnnularOffset(offset);
         c.AnnularOn(chkAnnular.Value() == forms::vbChecked);
-    } catch (const std::exception&) {
-        editor::ShowApplyError();
-        return false;
-    }
-    return true;
+    });
 }

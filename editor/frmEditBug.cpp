@@ -32,35 +32,17 @@ double BugValueOnScale(UserVistrel& c) {
 void frmEdit::BuildBugTab() {
     Place(Frame6, 240, 840, 7455, 6135);
     PutOnTab(Frame6, kTabBug);
-    AddLabel(Frame6, "Bugs", 360, 360, 840);
-    Place(txtBugs, 1200, 360, 495);
-    AddLabel(Frame6, "ID", 360, 840, 840);
-    Place(Command11, 1200, 840, 375);
-    Place(Text6, 1560, 840, 375);
-    Place(Command12, 2040, 840, 375);
-    AddLabel(Frame6, "ScaleID", 360, 1320, 840);
-    txtBugScaleID.SetText("0");
-    Place(txtBugScaleID, 1200, 1320, 375);
-    AddLabel(Frame6, "TicID", 360, 1680, 840);
-    txtBugTicID.SetText("0");
-    Place(txtBugTicID, 1200, 1680, 375);
+    ElementRows(editor::kBug, Frame6, 360, 1200, 840);
+    BoxRow(Frame6, txtBugScaleID, "ScaleID", 360, 1200, 1320, 375);
+    BoxRow(Frame6, txtBugTicID, "TicID", 360, 1200, 1680, 375);
     forms::CheckBox& on = chkBug.Create(0);
     on.SetCaption("BugOn");
     Place(on, 360, 2400, 1695, 255);
     const char* labels[] = {"BugLength", "BugWidth", "BugBase",
                             "BugNormal", "BugImage", "BugColor"};
-    for (int16_t i = 0; i < 7; ++i) {
-        forms::TextBox& box = txtBug.Create(i);
-        box.SetText("0");
-        if (i == 6) {
-            AddLabel(Frame6, "BugValue", 3240, 2760, 1560);
-            Place(box, 4920, 2760, 900);
-            continue;
-        }
-        float y = 2760 + 360.0f * i;
-        AddLabel(Frame6, labels[i], 360, y);
-        Place(box, 2040, y, 900);
-    }
+    for (int16_t i = 0; i < 6; ++i)
+        BoxRow(Frame6, txtBug.Create(i), labels[i], 360, 2040, 2760 + 360.0f * i);
+    BoxRow(Frame6, txtBug.Create(6), "BugValue", 3240, 4920, 2760, 900, 1560);
     cmdBrowseBugImage.SetCaption(".....");
     Place(cmdBrowseBugImage, 3240, 2760 + 360.0f * 4, 375);
     MakeSwatch(clrBug.Create(0), 1680, 2760 + 360.0f * 5);
@@ -92,18 +74,12 @@ void frmEdit::WireBugTab() {
         });
     };
     clrBug.Handle(&forms::Label::Click, [this](int16_t) {
-        ChooseSwatchColor(clrBug(0));
-        int32_t color = SwatchColor(clrBug(0));
-        Quietly([&] {
-            if (SelectShown(kBug)) C().BugColor(color);
-        });
-        txtBug(5).SetText(vb::CStr(color));
+        SwatchClicked(clrBug(0), txtBug(5), kBug,
+                      [](UserVistrel& c, int32_t color) { c.BugColor(color); });
     });
     cmdBrowseBugImage.Click = [this] {
-        if (auto copy = BrowseImage(txtBug(4), ImageFolder()))
-            Quietly([&] {
-                if (SelectShown(kBug)) C().BugImage(*copy);
-            });
+        ImageChosen(txtBug(4), ImageFolder(), kBug,
+                    [](UserVistrel& c, const std::string& path) { c.BugImage(path); });
     };
     SaveBugs.Click = [this] {
         if (ApplyBug()) PressSave();
@@ -151,11 +127,7 @@ bool frmEdit::ApplyBug() {
     int16_t normal = r.Int(txtBug(3));
     int32_t color = r.Lng(txtBug(5));
     double value = r.Dbl(txtBug(6));
-    if (!r) {
-        editor::ShowApplyError();
-        return false;
-    }
-    try {
+    return WriteApplied(r, [&] {
         c.BugID(id);
         c.Bugs(count);
         c.BugLength(length);
@@ -166,9 +138,5 @@ bool frmEdit::ApplyBug() {
         c.BugColor(color);
         c.BugValue(value);
         c.BugOn(chkBug(0).Value() == forms::vbChecked);
-    } catch (const std::exception&) {
-        editor::ShowApplyError();
-        return false;
-    }
-    return true;
+    });
 }

@@ -13,35 +13,18 @@ using editor::kCaption;
 void frmEdit::BuildCaptionTab() {
     Place(Frame2, 240, 840, 7335, 5895);
     PutOnTab(Frame2, kTabCaption);
-    AddLabel(Frame2, "Captions", 240, 360, 840);
-    Place(txtCaptions, 1080, 360, 495);
-    AddLabel(Frame2, "ID", 240, 840, 840);
-    Place(Command1, 1080, 840, 375);
-    Place(Text1, 1440, 840, 375);
-    Place(Command2, 1920, 840, 375);
-    struct Row {
-        int16_t index;
-        const char* label;
-        float y;
-    };
-    for (Row r : {Row{1, "Caption", 1320}, Row{2, "CaptionAlign", 1680},
-                  Row{3, "CaptionXRight", 2040}, Row{4, "CaptionColor", 2400},
-                  Row{5, "CaptionBackColor", 2760}, Row{6, "CaptionFontID", 3120}}) {
-        AddLabel(Frame2, r.label, 240, r.y);
-        forms::TextBox& box = txtCaption.Create(r.index);
-        box.SetText("0");
-        Place(box, 2040, r.y, r.index == 1 ? 3000 : 900);
-    }
+    ElementRows(editor::kCaption, Frame2, 240, 1080, 840);
+    const char* labels[] = {"Caption",      "CaptionAlign",     "CaptionXRight",
+                            "CaptionColor", "CaptionBackColor", "CaptionFontID"};
+    for (int16_t i = 1; i <= 6; ++i)
+        BoxRow(Frame2, txtCaption.Create(i), labels[i - 1], 240, 2040, 960 + 360.0f * i,
+               i == 1 ? 3000 : 900);
     MakeSwatch(clrCaption.Create(0), 1680, 2400);
     MakeSwatch(clrCaption.Create(1), 1680, 2760);
     chkCaption.SetCaption("CaptionOn");
     Place(chkCaption, 240, 3480, 1695, 255);
-    AddLabel(Frame2, "X", 240, 3960, 840);
-    txtX.SetText("0");
-    Place(txtX, 1080, 3960, 900);
-    AddLabel(Frame2, "Y", 240, 4320, 840);
-    txtY.SetText("0");
-    Place(txtY, 1080, 4320, 900);
+    BoxRow(Frame2, txtX, "X", 240, 1080, 3960);
+    BoxRow(Frame2, txtY, "Y", 240, 1080, 4320);
     SaveCaptions.SetCaption("Apply");
     Place(SaveCaptions, 6120, 5400, 855, 375);
     MakeSlider(sldCaptionX, kTabCaption, 0, -750, 750, 240, 6840, 7125);
@@ -55,16 +38,13 @@ void frmEdit::WireCaptionTab() {
         if ((index == 1 || index == 6) && !txtCaption(index).Text().empty()) ApplyCaption();
     });
     clrCaption.Handle(&forms::Label::Click, [this](int16_t index) {
-        ChooseSwatchColor(clrCaption(index));
-        int32_t color = SwatchColor(clrCaption(index));
-        Quietly([&] {
-            if (!SelectShown(kCaption)) return;
-            if (index == 0)
-                C().CaptionColor(color);
-            else
-                C().CaptionBackColor(color);
-        });
-        txtCaption(static_cast<int16_t>(index + 4)).SetText(vb::CStr(color));
+        SwatchClicked(clrCaption(index), txtCaption(static_cast<int16_t>(index + 4)), kCaption,
+                      [index](UserVistrel& c, int32_t color) {
+                          if (index == 0)
+                              c.CaptionColor(color);
+                          else
+                              c.CaptionBackColor(color);
+                      });
     });
     SaveCaptions.Click = [this] {
         if (!txtCaption(1).Text().empty() || !txtCaption(6).Text().empty()) ApplyCaption();
@@ -151,11 +131,7 @@ bool frmEdit::ApplyCaption() {
         noBack = r.Dbl(txtCaption(5)) == -1.0;
         font = r.Int(txtCaption(6));
     }
-    if (!r) {
-        editor::ShowApplyError();
-        return false;
-    }
-    try {
+    return WriteApplied(r, [&] {
         c.Captions(count);
         if (count >= 1) {
             c.CaptionID(id);
@@ -167,9 +143,5 @@ bool frmEdit::ApplyCaption() {
             c.CaptionFontID(font);
             c.CaptionOn(chkCaption.Value() == forms::vbChecked);
         }
-    } catch (const std::exception&) {
-        editor::ShowApplyError();
-        return false;
-    }
-    return true;
+    });
 }

@@ -11,22 +11,13 @@ using editor::kFont;
 void frmEdit::BuildFontTab() {
     Place(Frame7, 240, 840, 7335, 5895);
     PutOnTab(Frame7, kTabFont);
-    AddLabel(Frame7, "Fonts", 240, 360, 840);
-    Place(txtFonts, 1080, 360, 495);
-    AddLabel(Frame7, "ID", 240, 840, 840);
-    Place(Command17, 1080, 840, 375);
-    Place(Text9, 1440, 840, 375);
-    Place(Command18, 1920, 840, 375);
+    ElementRows(editor::kFont, Frame7, 240, 1080, 840);
     const char* labels[] = {"FontName",      "FontSize",      "FontBold",      "FontItalic",
                             "FontStrikeOut", "FontUnderline", "FontResolution"};
-    for (int16_t i = 0; i < 7; ++i) {
-        float y = 1320 + 360.0f * i;
-        AddLabel(Frame7, labels[i], 240, y);
-        forms::TextBox& box = txtFont.Create(i);
-        box.SetText("0");
-        box.SetEnabled(false);
-        Place(box, 2040, y, i == 0 ? 2400 : 900);
-    }
+    for (int16_t i = 0; i < 7; ++i)
+        BoxRow(Frame7, txtFont.Create(i), labels[i], 240, 2040, 1320 + 360.0f * i,
+               i == 0 ? 2400 : 900)
+            .SetEnabled(false);
     cmdSetFont.SetCaption("....");
     Place(cmdSetFont, 4560, 1320, 375);
     SaveFonts.SetCaption("Apply");
@@ -50,17 +41,22 @@ void frmEdit::WireFontTab() {
     };
 }
 
-void frmEdit::ShowFont() {
+void frmEdit::ShowFontBoxes() {
     UserVistrel& c = C();
-    if (c.Fonts() < 1) return;
-    c.FontID(ClampElementIndex(Text9, c.Fonts()));
-    txtFonts.SetText(vb::CStr(c.Fonts()));
     txtFont(0).SetText(c.Fontname());
     txtFont(1).SetText(vb::CStr(c.FontSize()));
     txtFont(2).SetText(vb::CStr(c.FontBold()));
     txtFont(3).SetText(vb::CStr(c.FontItalic()));
     txtFont(4).SetText(vb::CStr(c.FontStrikethru()));
     txtFont(5).SetText(vb::CStr(c.FontUnderline()));
+}
+
+void frmEdit::ShowFont() {
+    UserVistrel& c = C();
+    if (c.Fonts() < 1) return;
+    c.FontID(ClampElementIndex(Text9, c.Fonts()));
+    txtFonts.SetText(vb::CStr(c.Fonts()));
+    ShowFontBoxes();
     txtFont(6).SetText(vb::CStr(c.FontResolution()));
     // Narrowing the hidden size slider pulls its position in without a change: loading never
     // changes the font size.
@@ -87,12 +83,7 @@ void frmEdit::SetFontClick() {
     c.Font(fontState_.faceName);
     c.Fontname(fontState_.faceName);
     c.FontSize(static_cast<float>(fontState_.size));
-    txtFont(0).SetText(c.Fontname());
-    txtFont(1).SetText(vb::CStr(c.FontSize()));
-    txtFont(2).SetText(vb::CStr(c.FontBold()));
-    txtFont(3).SetText(vb::CStr(c.FontItalic()));
-    txtFont(4).SetText(vb::CStr(c.FontStrikethru()));
-    txtFont(5).SetText(vb::CStr(c.FontUnderline()));
+    ShowFontBoxes();
 }
 
 bool frmEdit::ApplyFont() {
@@ -105,11 +96,7 @@ bool frmEdit::ApplyFont() {
     bool bold = r.Bool(txtFont(2)), italic = r.Bool(txtFont(3));
     bool strike = r.Bool(txtFont(4)), underline = r.Bool(txtFont(5));
     int16_t resolution = r.Int(txtFont(6));
-    if (!r) {
-        editor::ShowApplyError();
-        return false;
-    }
-    try {
+    return WriteApplied(r, [&] {
         c.FontID(id);
         c.Fonts(count);
         c.Fontname(txtFont(0).Text());
@@ -119,9 +106,5 @@ bool frmEdit::ApplyFont() {
         c.FontStrikethru(strike);
         c.FontUnderline(underline);
         c.FontResolution(resolution);
-    } catch (const std::exception&) {
-        editor::ShowApplyError();
-        return false;
-    }
-    return true;
+    });
 }

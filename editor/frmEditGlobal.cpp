@@ -22,11 +22,8 @@ void frmEdit::BuildGlobalTab() {
           Row{txtIcoDraworder, "IconDraworder", 2160}, Row{txtFOV, "GaugeFieldOfView", 2520},
           Row{txtInflate, "InflateLinScale", 2880}, Row{txtQuadsize, "QuadSize", 3240},
           Row{txtFontRes, "RelativeResolution", 3600}, Row{txtHeight, "Gauge Height", 4080},
-          Row{txtWidth, "Gauge Width", 4440}}) {
-        AddLabel(Frame12, r.label, 240, r.y);
-        r.box.SetText("0");
-        Place(r.box, 2040, r.y, r.y < 1440 ? 2400 : 900);
-    }
+          Row{txtWidth, "Gauge Width", 4440}})
+        BoxRow(Frame12, r.box, r.label, 240, 2040, r.y, r.y < 1440 ? 2400 : 900);
     chkAspect.SetCaption("Keep aspect ratio");
     chkAspect.SetEnabled(false);
     Place(chkAspect, 3240, 4080, 1935, 255);
@@ -87,11 +84,7 @@ bool frmEdit::ApplyGlobal() {
     int16_t captionOrder = r.Int(txtCapDraworder), iconOrder = r.Int(txtIcoDraworder);
     float fov = r.Sng(txtFOV), inflate = r.Sng(txtInflate), quad = r.Sng(txtQuadsize);
     float resolution = r.Sng(txtFontRes);
-    if (!r) {
-        editor::ShowApplyError();
-        return false;
-    }
-    try {
+    return WriteApplied(r, [&] {
         c.BackColor(SwatchColor(clrBack(0)));
         c.Family(txtFamily.Text());
         c.AircraftType(txtAcftType.Text());
@@ -105,9 +98,5 @@ bool frmEdit::ApplyGlobal() {
         VistrelControl& preview = MainWindow().Preview();
         preview.SetHeight(sldGHeight.Value() * 15.0f);
         preview.SetWidth(sldGWidth.Value() * 15.0f);
-    } catch (const std::exception&) {
-        editor::ShowApplyError();
-        return false;
-    }
-    return true;
+    });
 }

@@ -12,25 +12,14 @@ using editor::kHub;
 void frmEdit::BuildHubTab() {
     Place(Frame9, 240, 840, 7335, 5895);
     PutOnTab(Frame9, kTabHub);
-    AddLabel(Frame9, "Hubs", 240, 360, 840);
-    Place(txtHubs, 1080, 360, 495);
-    AddLabel(Frame9, "ID", 240, 840, 840);
-    Place(Command15, 1080, 840, 375);
-    Place(Text8, 1440, 840, 375);
-    Place(Command16, 1920, 840, 375);
-    AddLabel(Frame9, "Scale ID", 240, 1320, 840);
-    txtHubScaleID.SetText("0");
-    Place(txtHubScaleID, 1080, 1320, 495);
+    ElementRows(editor::kHub, Frame9, 240, 1080, 840);
+    BoxRow(Frame9, txtHubScaleID, "Scale ID", 240, 1080, 1320, 495);
     chkHub.SetCaption("HubOn");
     Place(chkHub, 240, 1800, 1695, 255);
     const char* labels[] = {"HubRadius", "HubColor", "HubImage"};
-    for (int16_t i = 0; i < 3; ++i) {
-        float y = 2160 + 360.0f * i;
-        AddLabel(Frame9, labels[i], 240, y);
-        forms::TextBox& box = txtHub.Create(i);
-        box.SetText("0");
-        Place(box, 2040, y, i == 2 ? 2400 : 900);
-    }
+    for (int16_t i = 0; i < 3; ++i)
+        BoxRow(Frame9, txtHub.Create(i), labels[i], 240, 2040, 2160 + 360.0f * i,
+               i == 2 ? 2400 : 900);
     MakeSwatch(clrHub.Create(0), 1680, 2520);
     cmdBrowseHubImage.SetCaption(".....");
     Place(cmdBrowseHubImage, 4560, 2880, 375);
@@ -46,18 +35,12 @@ void frmEdit::WireHubTab() {
         ScaleIndexBox(txtHubScaleID, kHub, [this](int16_t n) { C().HubScaleID(n); });
     };
     clrHub.Handle(&forms::Label::Click, [this](int16_t) {
-        ChooseSwatchColor(clrHub(0));
-        int32_t color = SwatchColor(clrHub(0));
-        Quietly([&] {
-            if (SelectShown(kHub)) C().HubColor(color);
-        });
-        txtHub(1).SetText(vb::CStr(color));
+        SwatchClicked(clrHub(0), txtHub(1), kHub,
+                      [](UserVistrel& c, int32_t color) { c.HubColor(color); });
     });
     cmdBrowseHubImage.Click = [this] {
-        if (auto copy = BrowseImage(txtHub(2), ImageFolder()))
-            Quietly([&] {
-                if (SelectShown(kHub)) C().HubImage(*copy);
-            });
+        ImageChosen(txtHub(2), ImageFolder(), kHub,
+                    [](UserVistrel& c, const std::string& path) { c.HubImage(path); });
     };
     SaveHubs.Click = [this] {
         if (ApplyHub()) PressSave();
@@ -88,11 +71,7 @@ bool frmEdit::ApplyHub() {
         scale = r.Int(txtHubScaleID);
         radius = r.Dbl(txtHub(0));
     }
-    if (!r) {
-        editor::ShowApplyError();
-        return false;
-    }
-    try {
+    return WriteApplied(r, [&] {
         c.Hubs(count);
         if (count >= 1) {
             c.HubID(id);
@@ -102,9 +81,5 @@ bool frmEdit::ApplyHub() {
             c.HubImage(c.BitmapPath() + "\\" + txtHub(2).Text());
             c.HubOn(chkHub.Value() == forms::vbChecked);
         }
-    } catch (const std::exception&) {
-        editor::ShowApplyError();
-        return false;
-    }
-    return true;
+    });
 }

@@ -13,29 +13,16 @@ using editor::kRadToDeg;
 void frmEdit::BuildIconTab() {
     Place(Frame8, 240, 840, 7335, 5895);
     PutOnTab(Frame8, kTabIcon);
-    AddLabel(Frame8, "Icons", 240, 360, 840);
-    Place(txtIcons, 1080, 360, 495);
-    AddLabel(Frame8, "ID", 240, 840, 840);
-    Place(Command13, 1080, 840, 375);
-    Place(Text7, 1440, 840, 375);
-    Place(Command14, 1920, 840, 375);
-    AddLabel(Frame8, "X", 240, 1320, 840);
-    txtIconX.SetText("0");
-    Place(txtIconX, 1080, 1320, 900);
-    AddLabel(Frame8, "Y", 240, 1680, 840);
-    txtIconY.SetText("0");
-    Place(txtIconY, 1080, 1680, 900);
+    ElementRows(editor::kIcon, Frame8, 240, 1080, 840);
+    BoxRow(Frame8, txtIconX, "X", 240, 1080, 1320);
+    BoxRow(Frame8, txtIconY, "Y", 240, 1080, 1680);
     chkIcon.SetCaption("IconOn");
     Place(chkIcon, 240, 2160, 1695, 255);
     const char* labels[] = {"IconHeight",  "IconWidth", "IconColor",
                             "IconOpacity", "IconImage", "Value"};
-    for (int16_t i = 0; i < 6; ++i) {
-        float y = 2520 + 360.0f * i;
-        AddLabel(Frame8, labels[i], 240, y);
-        forms::TextBox& box = txtIcon.Create(i);
-        box.SetText("0");
-        Place(box, 2040, y, i == 4 ? 2400 : 900);
-    }
+    for (int16_t i = 0; i < 6; ++i)
+        BoxRow(Frame8, txtIcon.Create(i), labels[i], 240, 2040, 2520 + 360.0f * i,
+               i == 4 ? 2400 : 900);
     MakeSwatch(clrIcon.Create(0), 1680, 2520 + 360.0f * 2);
     cmdBrowseIconImage.SetCaption(".....");
     Place(cmdBrowseIconImage, 4560, 2520 + 360.0f * 4, 375);
@@ -54,18 +41,12 @@ void frmEdit::WireIconTab() {
         if (index <= 1) RoundBox(txtIcon(index));
     });
     clrIcon.Handle(&forms::Label::Click, [this](int16_t) {
-        ChooseSwatchColor(clrIcon(0));
-        int32_t color = SwatchColor(clrIcon(0));
-        Quietly([&] {
-            if (SelectShown(kIcon)) C().IconColor(color);
-        });
-        txtIcon(2).SetText(vb::CStr(color));
+        SwatchClicked(clrIcon(0), txtIcon(2), kIcon,
+                      [](UserVistrel& c, int32_t color) { c.IconColor(color); });
     });
     cmdBrowseIconImage.Click = [this] {
-        if (auto copy = BrowseImage(txtIcon(4), ImageFolder()))
-            Quietly([&] {
-                if (SelectShown(kIcon)) C().IconImage(*copy);
-            });
+        ImageChosen(txtIcon(4), ImageFolder(), kIcon,
+                    [](UserVistrel& c, const std::string& path) { c.IconImage(path); });
     };
     SaveIcons.Click = [this] {
         if (ApplyIcon()) PressSave();
@@ -135,11 +116,7 @@ bool frmEdit::ApplyIcon() {
         opacity = r.Lng(txtIcon(3));
         value = r.Dbl(txtIcon(5));
     }
-    if (!r) {
-        editor::ShowApplyError();
-        return false;
-    }
-    try {
+    return WriteApplied(r, [&] {
         c.Icons(count);
         if (count >= 1) {
             c.IconID(id);
@@ -151,9 +128,5 @@ bool frmEdit::ApplyIcon() {
             c.IconValue(value);
             c.IconOn(chkIcon.Value() == forms::vbChecked);
         }
-    } catch (const std::exception&) {
-        editor::ShowApplyError();
-        return false;
-    }
-    return true;
+    });
 }

@@ -13,41 +13,25 @@ using editor::kRadToDeg;
 void frmEdit::BuildNeedleTab() {
     Place(Frame5, 240, 840, 7455, 6135);
     PutOnTab(Frame5, kTabNeedle);
-    AddLabel(Frame5, "Needles", 360, 360, 840);
-    Place(txtNeedles, 1200, 360, 495);
-    AddLabel(Frame5, "ID", 360, 840, 840);
-    Place(Command9, 1200, 840, 375);
-    Place(Text5, 1560, 840, 375);
-    Place(Command10, 2040, 840, 375);
-    AddLabel(Frame5, "ScaleID", 360, 1320, 840);
-    txtNeedleScaleID.SetText("0");
-    Place(txtNeedleScaleID, 1200, 1320, 375);
+    ElementRows(editor::kNeedle, Frame5, 360, 1200, 840);
+    BoxRow(Frame5, txtNeedleScaleID, "ScaleID", 360, 1200, 1320, 375);
     forms::CheckBox& on = chkNeedle.Create(0);
     on.SetCaption("NeedleOn");
     Place(on, 360, 1920, 1695, 255);
     forms::CheckBox& digital = chkNeedle.Create(1);
     digital.SetCaption("NeedleDigital");
     Place(digital, 3240, 2280, 1695, 255);
-    const char* left[] = {"NeedleLength",
-                          "NeedleWidth",
-                          "NeedleBase",
-                          "NeedleNormal",
-                          "NeedleDigitalX",
-                          "NeedleDigitalY",
-                          "NeedleDigitalDecimals",
-                          "NeedleDigitalFontID",
-                          "NeedleImage",
-                          "NeedleColor"};
-    const char* right[] = {"NeedleDigitalColor", "NeedleDigitalBackColor",
-                           "NeedleShape",        "NeedleStyle",
-                           "NeedleValue",        "NeedleScalar"};
+    const char* labels[] = {
+        "NeedleLength",          "NeedleWidth",         "NeedleBase",
+        "NeedleNormal",          "NeedleDigitalX",      "NeedleDigitalY",
+        "NeedleDigitalDecimals", "NeedleDigitalFontID", "NeedleImage",
+        "NeedleColor",           "NeedleDigitalColor",  "NeedleDigitalBackColor",
+        "NeedleShape",           "NeedleStyle",         "NeedleValue",
+        "NeedleScalar"};
     for (int16_t i = 0; i < 16; ++i) {
-        forms::TextBox& box = txtNeedle.Create(i);
-        box.SetText("0");
-        bool isLeft = i < 10;
-        float y = isLeft ? 2280 + 360.0f * i : 2640 + 360.0f * (i - 10);
-        AddLabel(Frame5, isLeft ? left[i] : right[i - 10], isLeft ? 360 : 3240, y);
-        Place(box, isLeft ? 2040 : 5400, y, 900);
+        bool left = i < 10;
+        BoxRow(Frame5, txtNeedle.Create(i), labels[i], left ? 360 : 3240, left ? 2040 : 5400,
+               left ? 2280 + 360.0f * i : 2640 + 360.0f * (i - 10), 900, left ? 1680 : 1800);
     }
     txtNeedle(12).SetEnabled(false);
     txtNeedle(13).SetEnabled(false);
@@ -78,19 +62,15 @@ void frmEdit::WireNeedleTab() {
         ScaleIndexBox(txtNeedleScaleID, kNeedle, [this](int16_t n) { C().NeedleScaleID(n); });
     };
     clrNeedle.Handle(&forms::Label::Click, [this](int16_t index) {
-        ChooseSwatchColor(clrNeedle(index));
-        int32_t color = SwatchColor(clrNeedle(index));
-        if (index == 0)
-            Quietly([&] {
-                if (SelectShown(kNeedle)) C().NeedleColor(color);
-            });
-        txtNeedle(static_cast<int16_t>(index + 9)).SetText(vb::CStr(color));
+        // Only the needle's own colour is written at once; the readout's reach it by Apply.
+        SwatchClicked(clrNeedle(index), txtNeedle(static_cast<int16_t>(index + 9)), kNeedle,
+                      [index](UserVistrel& c, int32_t color) {
+                          if (index == 0) c.NeedleColor(color);
+                      });
     });
     cmdBrowseNeedleImage.Click = [this] {
-        if (auto copy = BrowseImage(txtNeedle(8), ImageFolder()))
-            Quietly([&] {
-                if (SelectShown(kNeedle)) C().NeedleImage(*copy);
-            });
+        ImageChosen(txtNeedle(8), ImageFolder(), kNeedle,
+                    [](UserVistrel& c, const std::string& path) { c.NeedleImage(path); });
     };
     SaveNeedles.Click = [this] {
         if (ApplyNeedle()) PressSave();
@@ -158,12 +138,8 @@ bool frmEdit::ApplyNeedle() {
     int32_t digitalBack = r.Lng(txtNeedle(11));
     int16_t style = r.Int(txtNeedle(13));
     double value = r.Dbl(txtNeedle(14)), scalar = r.Dbl(txtNeedle(15));
-    if (!r) {
-        editor::ShowApplyError();
-        return false;
-    }
     auto on = [this](int16_t i) { return chkNeedle(i).Value() == forms::vbChecked; };
-    try {
+    return WriteApplied(r, [&] {
         c.NeedleID(id);
         c.Needles(count);
         c.NeedleLength(length);
@@ -184,9 +160,5 @@ bool frmEdit::ApplyNeedle() {
         c.NeedleScalar(scalar);
         c.NeedleOn(on(0));
         c.NeedleDigital(on(1));
-    } catch (const std::exception&) {
-        editor::ShowApplyError();
-        return false;
-    }
-    return true;
+    });
 }

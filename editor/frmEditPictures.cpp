@@ -11,14 +11,7 @@ using editor::BoxReader;
 void frmEdit::BuildFrameTab() {
     Place(Frame10, 240, 840, 7335, 5895);
     PutOnTab(Frame10, kTabFrame);
-    const char* labels[] = {"FrameColor", "FramePicScale", "FramePicture"};
-    for (int16_t i = 0; i < 3; ++i) {
-        float y = 360 + 360.0f * i;
-        AddLabel(Frame10, labels[i], 240, y);
-        forms::TextBox& box = txtFrame.Create(i);
-        box.SetText("0");
-        Place(box, 2040, y, i == 2 ? 2400 : 900);
-    }
+    PictureRows(Frame10, txtFrame, {"FrameColor", "FramePicScale", "FramePicture"}, 360);
     MakeSwatch(clrFrame.Create(0), 1680, 360);
     cmdbrowseFrameImage.SetCaption(".....");
     Place(cmdbrowseFrameImage, 4560, 1080, 375);
@@ -30,26 +23,13 @@ void frmEdit::BuildFrameTab() {
 void frmEdit::BuildBackTab() {
     Place(Frame11, 240, 840, 7335, 5895);
     PutOnTab(Frame11, kTabBack);
-    const char* back[] = {"BackColor", "BackPicScale", "BackPicture"};
-    for (int16_t i = 0; i < 3; ++i) {
-        float y = 360 + 360.0f * i;
-        AddLabel(Frame11, back[i], 240, y);
-        forms::TextBox& box = txtBack.Create(i);
-        box.SetText("0");
-        Place(box, 2040, y, i == 2 ? 2400 : 900);
-    }
+    PictureRows(Frame11, txtBack, {"BackColor", "BackPicScale", "BackPicture"}, 360);
     txtBack(1).SetEnabled(false);
     MakeSwatch(clrBack.Create(0), 1680, 360);
     cmdBrowseBackimage.SetCaption(".....");
     Place(cmdBrowseBackimage, 4560, 1080, 375);
-    const char* mask[] = {"MaskColor", "MaskPicScale", "MaskPicture", "MaskDraworder", "Rotation"};
-    for (int16_t i = 0; i < 5; ++i) {
-        float y = 1800 + 360.0f * i;
-        AddLabel(Frame11, mask[i], 240, y);
-        forms::TextBox& box = txtMask.Create(i);
-        box.SetText("0");
-        Place(box, 2040, y, i == 2 ? 2400 : 900);
-    }
+    PictureRows(Frame11, txtMask,
+                {"MaskColor", "MaskPicScale", "MaskPicture", "MaskDraworder", "Rotation"}, 1800);
     txtMask(1).SetEnabled(false);
     MakeSwatch(clrMask.Create(0), 1680, 1800);
     cmdBrowseMaskImage.SetCaption(".....");
@@ -93,35 +73,29 @@ void frmEdit::WirePictureTabs() {
         if (index == 1) RoundBox(txtFrame(1));
     });
     clrFrame.Handle(&forms::Label::Click, [this](int16_t) {
-        ChooseSwatchColor(clrFrame(0));
-        int32_t color = SwatchColor(clrFrame(0));
-        Quietly([&] { C().FrameColor(color); });
-        txtFrame(0).SetText(vb::CStr(color));
+        SwatchClicked(clrFrame(0), txtFrame(0), std::nullopt,
+                      [](UserVistrel& c, int32_t color) { c.FrameColor(color); });
     });
     clrBack.Handle(&forms::Label::Click, [this](int16_t) {
-        ChooseSwatchColor(clrBack(0));
-        int32_t color = SwatchColor(clrBack(0));
-        Quietly([&] { C().BackColor(color); });
-        txtBack(0).SetText(vb::CStr(color));
+        SwatchClicked(clrBack(0), txtBack(0), std::nullopt,
+                      [](UserVistrel& c, int32_t color) { c.BackColor(color); });
     });
     clrMask.Handle(&forms::Label::Click, [this](int16_t) {
-        ChooseSwatchColor(clrMask(0));
-        int32_t color = SwatchColor(clrMask(0));
-        Quietly([&] { C().MaskColor(color); });
-        txtMask(0).SetText(vb::CStr(color));
+        SwatchClicked(clrMask(0), txtMask(0), std::nullopt,
+                      [](UserVistrel& c, int32_t color) { c.MaskColor(color); });
     });
     // A frame picture goes where the gauge file's reader looks for it: the frames folder.
     cmdbrowseFrameImage.Click = [this] {
-        if (auto copy = BrowseImage(txtFrame(2), FramesFolder()))
-            Quietly([&] { C().FramePicture(*copy); });
+        ImageChosen(txtFrame(2), FramesFolder(), std::nullopt,
+                    [](UserVistrel& c, const std::string& path) { c.FramePicture(path); });
     };
     cmdBrowseBackimage.Click = [this] {
-        if (auto copy = BrowseImage(txtBack(2), ImageFolder()))
-            Quietly([&] { C().BackPicture(*copy); });
+        ImageChosen(txtBack(2), ImageFolder(), std::nullopt,
+                    [](UserVistrel& c, const std::string& path) { c.BackPicture(path); });
     };
     cmdBrowseMaskImage.Click = [this] {
-        if (auto copy = BrowseImage(txtMask(2), ImageFolder()))
-            Quietly([&] { C().MaskPicture(*copy); });
+        ImageChosen(txtMask(2), ImageFolder(), std::nullopt,
+                    [](UserVistrel& c, const std::string& path) { c.MaskPicture(path); });
     };
     SaveFrame.Click = [this] {
         if (ApplyFrame()) PressSave();
@@ -144,19 +118,11 @@ bool frmEdit::ApplyFrame() {
     UserVistrel& c = C();
     BoxReader r;
     double scale = r.Dbl(txtFrame(1));
-    if (!r) {
-        editor::ShowApplyError();
-        return false;
-    }
-    try {
+    return WriteApplied(r, [&] {
         c.FrameColor(SwatchColor(clrFrame(0)));
         c.FramePicScale(scale);
         c.FramePicture(FramesFolder() + "\\" + modMain::TrimToFileName(txtFrame(2).Text()));
-    } catch (const std::exception&) {
-        editor::ShowApplyError();
-        return false;
-    }
-    return true;
+    });
 }
 
 void frmEdit::ShowBack() {
@@ -180,11 +146,7 @@ bool frmEdit::ApplyBack() {
     double maskScale = r.Dbl(txtMask(1));
     int16_t drawOrder = r.Int(txtMask(3));
     double rotation = r.Dbl(txtMask(4));
-    if (!r) {
-        editor::ShowApplyError();
-        return false;
-    }
-    try {
+    return WriteApplied(r, [&] {
         c.BackColor(SwatchColor(clrBack(0)));
         c.BackPicScale(backScale);
         c.BackPicture(c.BitmapPath() + "\\" + txtBack(2).Text());
@@ -193,9 +155,5 @@ bool frmEdit::ApplyBack() {
         c.MaskPicture(c.BitmapPath() + "\\" + txtMask(2).Text());
         c.MaskDrawOrder(drawOrder);
         c.BackPicValue(rotation);
-    } catch (const std::exception&) {
-        editor::ShowApplyError();
-        return false;
-    }
-    return true;
+    });
 }

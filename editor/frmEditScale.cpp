@@ -13,28 +13,14 @@ using editor::kScale;
 void frmEdit::BuildScaleTab() {
     Place(Frame1, 240, 840, 7215, 6135);
     PutOnTab(Frame1, kTabScale);
-    AddLabel(Frame1, "Scales", 240, 360, 840);
-    Place(txtScales, 1200, 360, 375);
-    AddLabel(Frame1, "ID", 240, 720, 840);
-    Place(Command3, 1200, 720, 375);
-    Place(Text2, 1560, 720, 375);
-    Place(Command4, 2040, 720, 375);
-    AddLabel(Frame1, "X", 240, 1080, 840);
-    txtScaleX.SetText("0");
-    Place(txtScaleX, 1200, 1080, 615);
-    AddLabel(Frame1, "Y", 240, 1440, 840);
-    txtScaleY.SetText("0");
-    Place(txtScaleY, 1200, 1440, 615);
+    ElementRows(editor::kScale, Frame1, 240, 1200, 720);
+    BoxRow(Frame1, txtScaleX, "X", 240, 1200, 1080, 615);
+    BoxRow(Frame1, txtScaleY, "Y", 240, 1200, 1440, 615);
     const char* labels[] = {"ScaleMinValue",  "ScaleMaxValue",  "ScaleStartAngle",
                             "ScaleStopAngle", "ScaleDirection", "ScaleRelSize",
                             "ScaleDrawOrder", "ScaleClipMin",   "ScaleClipMax"};
-    for (int16_t i = 0; i < 9; ++i) {
-        float y = 2160 + 360.0f * i;
-        AddLabel(Frame1, labels[i], 360, y);
-        forms::TextBox& box = txtScale.Create(i);
-        box.SetText("0");
-        Place(box, 1800, y, 900);
-    }
+    for (int16_t i = 0; i < 9; ++i)
+        BoxRow(Frame1, txtScale.Create(i), labels[i], 360, 1800, 2160 + 360.0f * i);
     const char* checks[] = {"ScaleOn", "ScaleClipAnnular", "ScaleClipTic", "ScaleClipNeedle"};
     for (int16_t i = 0; i < 4; ++i) {
         forms::CheckBox& box = chkScale.Create(i);
@@ -126,12 +112,8 @@ bool frmEdit::ApplyScale() {
     int16_t drawOrder = r.Int(txtScale(6));
     float clipMin = r.Sng(txtScale(7));
     float clipMax = r.Sng(txtScale(8));
-    if (!r) {
-        editor::ShowApplyError();
-        return false;
-    }
     auto on = [this](int16_t i) { return chkScale(i).Value() == forms::vbChecked; };
-    try {
+    return WriteApplied(r, [&] {
         c.ScaleID(id);
         c.Scales(count);
         c.ScaleMinValue(minValue);
@@ -147,9 +129,5 @@ bool frmEdit::ApplyScale() {
         c.ScaleClipAnnular(on(1));
         c.ScaleClipTic(on(2));
         c.ScaleClipNeedle(on(3));
-    } catch (const std::exception&) {
-        editor::ShowApplyError();
-        return false;
-    }
-    return true;
+    });
 }

@@ -37,20 +37,12 @@ constexpr TicRow kTicRows[] = {
 void frmEdit::BuildTicTab() {
     Place(Frame3, 240, 840, 7215, 6015);
     PutOnTab(Frame3, kTabTic);
-    AddLabel(Frame3, "Tics", 360, 360, 840);
-    Place(txtTics, 1200, 360, 495);
-    AddLabel(Frame3, "ID", 360, 840, 840);
-    Place(Command5, 1200, 840, 375);
-    Place(Text3, 1560, 840, 375);
-    Place(Command6, 2040, 840, 375);
-    AddLabel(Frame3, "Scale ID", 360, 1320, 840);
-    txtTicScaleID.SetText("0");
-    Place(txtTicScaleID, 1200, 1320, 495);
+    ElementRows(editor::kTic, Frame3, 360, 1200, 840);
+    BoxRow(Frame3, txtTicScaleID, "Scale ID", 360, 1200, 1320, 495);
     for (const TicRow& row : kTicRows) {
-        AddLabel(Frame3, row.label, row.column == 0 ? 360 : 3240, row.y);
-        forms::TextBox& box = txtTic.Create(row.index);
-        box.SetText("0");
-        Place(box, row.column == 0 ? 2160 : 5040, row.y, 750);
+        bool left = row.column == 0;
+        BoxRow(Frame3, txtTic.Create(row.index), row.label, left ? 360 : 3240, left ? 2160 : 5040,
+               row.y, left ? 750 : 900);
     }
     MakeSwatch(clrTic.Create(0), 4680, 1080);
     MakeSwatch(clrTic.Create(1), 4680, 2520);
@@ -99,18 +91,15 @@ void frmEdit::WireTicTab() {
     });
     txtTicScaleID.Change = [this] { TicScaleBoxChanged(); };
     clrTic.Handle(&forms::Label::Click, [this](int16_t index) {
-        ChooseSwatchColor(clrTic(index));
-        int32_t color = SwatchColor(clrTic(index));
-        Quietly([&] {
-            if (!SelectShown(kTic)) return;
-            if (index == 0)
-                C().TicColor(color);
-            else if (index == 1)
-                C().TicLabelColor(color);
-            else
-                C().TicLabelBackColor(color);
-        });
-        txtTic(static_cast<int16_t>(index + 12)).SetText(vb::CStr(color));
+        SwatchClicked(clrTic(index), txtTic(static_cast<int16_t>(index + 12)), kTic,
+                      [index](UserVistrel& c, int32_t color) {
+                          if (index == 0)
+                              c.TicColor(color);
+                          else if (index == 1)
+                              c.TicLabelColor(color);
+                          else
+                              c.TicLabelBackColor(color);
+                      });
     });
     SaveTics.Click = [this] { ApplyTic(); };
     sldTic.Change = [this] { TicSlider(); };
@@ -211,12 +200,8 @@ bool frmEdit::ApplyTic() {
     int16_t font = r.Int(txtTic(15));
     int16_t opacityAgain = r.Int(txtTic(16));
     float labelOffset = r.Sng(txtTic(17));
-    if (!r) {
-        editor::ShowApplyError();
-        return false;
-    }
     auto on = [this](int16_t i) { return chkTic(i).Value() == forms::vbChecked; };
-    try {
+    return WriteApplied(r, [&] {
         c.TicID(id);
         c.tics(count);
         c.TicInnerRadius(inner);
@@ -242,9 +227,5 @@ bool frmEdit::ApplyTic() {
         c.TicLabelRotated(on(2));
         c.TicLabelInvert(on(3));
         c.TicLabelXtraRotated(on(4));
-    } catch (const std::exception&) {
-        editor::ShowApplyError();
-        return false;
-    }
-    return true;
+    });
 }

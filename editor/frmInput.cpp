@@ -42,6 +42,7 @@ frmInput::frmInput() : forms::Form("frmInput") {
     cmdOK.SetDefault(true);
     cmdOK.Click = [this] { cmdOK_Click(); };
     cmdCancel.Click = [] { Forms::Unload<frmInput>(); };
+    editor::UseEditorFont(*this);
 }
 
 void frmInput::Form_Load() {

@@ -59,6 +59,7 @@ frmTest& MainWindow() {
 
 frmTest::frmTest() : forms::Form("frmTest") {
     BuildLayout();
+    editor::UseEditorFont(*this);
     WireEvents();
 }
 
@@ -110,9 +111,9 @@ void frmTest::BuildLayout() {
     Text1.SetLocked(true);
     Text1.Move(720, 11520, 615, 285);
     chkNonlin.SetCaption("Draw non-lin tics");
-    chkNonlin.Move(120, 12240, 1695, 255);
+    chkNonlin.Move(120, 12240, 1935, 255);
     chkTransp.SetCaption("Labels transparant");
-    chkTransp.Move(120, 12600, 1695, 255);
+    chkTransp.Move(120, 12600, 1935, 255);
 
     struct Button {
         forms::CommandButton& b;

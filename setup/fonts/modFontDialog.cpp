@@ -83,14 +83,15 @@ win32::FontChoice ServiceRequest(const LogFont& lf, const FontChoice& choice, fl
 }
 
 LogFont ServiceAnswer(const win32::FontChoice& answer, float pixelsPerInch) {
-    LogFont lf;
-    CopyFaceName(answer.face, lf);
+    FontChoice c;
+    c.faceName = answer.face;
+    c.bold = answer.bold;
+    c.italic = answer.italic;
+    c.underline = answer.underline;
+    c.strikethrough = answer.strikeout;
+    LogFont lf = LogFontOf(c, pixelsPerInch);
     lf.lfHeight = -vb::CLng(
         static_cast<double>(PointsToPixels(static_cast<float>(answer.points), pixelsPerInch)));
-    lf.lfWeight = answer.bold ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = answer.italic ? 1 : 0;
-    lf.lfUnderline = answer.underline ? 1 : 0;
-    lf.lfStrikeOut = answer.strikeout ? 1 : 0;
     return lf;
 }
 
