@@ -454,7 +454,7 @@ void frmMainClient::Shutdown() {
             if (shell::Panel().MapLat) lat = shell::Panel().MapLat();
             if (shell::Panel().MapLon) lon = shell::Panel().MapLon();
         }
-        clsCfg::WriteCfgSection(g.Fmc.FMCShare + "plan.cfg", "Position", lat, lon);
+        Cfg().WriteCfgSection(g.Fmc.FMCShare + "plan.cfg", "Position", lat, lon);
     }
     s.CockpitName = cboDir.Text();
     RestorePanelWindow();
