@@ -28,6 +28,7 @@
 #include "platform/qt/QtFormView.h"
 #include "platform/qt/QtRuntime.h"
 #include "platform/win32/Path.h"
+#include "platform/win32/PrivateProfile.h"
 
 namespace {
 
@@ -106,7 +107,11 @@ TEST_F(EditorViews, PreviewAndPropertyWindowOnScreen) {
         qobject_cast<QWidget*>(dynamic_cast<qtviews::QtFormView*>(t.View())->WidgetOf(t.Preview()));
     auto* gauge = dynamic_cast<UserVistrelWidget*>(preview);
     ASSERT_NE(gauge, nullptr);
-    EXPECT_EQ(gauge->size(), QSize(240, 240));
+    // The preview takes the gauge's own panel size, whatever the sample cockpit's layout is.
+    const std::string file = (root / "Cockpits/Generic/gauges1/Asi.ini").string();
+    const int width = std::stoi(win32::GetPrivateProfileString("Panel", "Width", "0", file));
+    const int height = std::stoi(win32::GetPrivateProfileString("Panel", "Height", "0", file));
+    EXPECT_EQ(gauge->size(), QSize(width, height));
     EXPECT_FALSE(gauge->Shown().isNull());
     EXPECT_TRUE(HasLitPixels(gauge->Shown()));
     EXPECT_NE(t.Text1.Text(), "");
