@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/win32/Cp1252.h"
+#include "platform/win32/FileReplace.h"
 #include "platform/win32/NumberFormat.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/ProfileDocument.h"
@@ -137,11 +138,16 @@ bool Commit(const std::string& path, Profile&& p) {
 // An edit of the file's current content, stored when it changed anything. Caller holds the lock.
 template <typename EditFn>
 bool Change(const std::string& path, EditFn edit) {
+    SetLastFileError(0);
     std::shared_ptr<const Profile> current = Load(path);
-    if (!current) return false;
+    if (!current) {
+        SetLastFileError(EACCES);
+        return false;
+    }
     Profile p = *current;
     switch (edit(p)) {
         case Profile::Edit::Refused:
+            SetLastFileError(EINVAL);
             return false;
         case Profile::Edit::Unchanged:
             return true;

@@ -10,7 +10,8 @@ namespace win32 {
 
 // The private-profile (ini) functions with the behaviour Windows gives them. File names are
 // Windows paths (translated through win32::Path); text is Windows-1252 bytes. A missing file
-// reads as empty; failures to write are reported only through the result, as on Windows.
+// reads as empty; a failed write is reported through the result (its reason through
+// win32::LastFileError) and leaves the file as it was.
 //
 // The "buffer size" is the size of the caller's buffer in characters, terminator included: a
 // value longer than size - 1 characters comes back cut to size - 1; a list (NUL-separated
