@@ -8,15 +8,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
 #include "platform/vb/Strings.h"
+#include "platform/win32/FileReplace.h"
 #include "platform/win32/NumberFormat.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/System.h"
 #include "platform/win32/UiService.h"
 #include "shell/ShellGlobals.h"
+#include "shell/frmMainClient.h"
 #include "shell/modClient.h"
 
 namespace fs = std::filesystem;
@@ -54,6 +57,13 @@ bool IsHiddenName(const std::string& name) {
 }
 
 }  // namespace
+
+void ReportSaveFailure(const std::string& what, const std::string& file) {
+    std::string text = what + ": " + file + " could not be saved";
+    if (int error = win32::LastFileError()) text += " (" + win32::FileErrorText(error) + ")";
+    WriteLog(text);
+    if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->SetStatusText(2, text);
+}
 
 std::string LogFilePath() {
     std::string text = shell::G().TextPath;
@@ -255,6 +265,18 @@ bool IsNumberCell(const vb::Variant& v) {
     return v.HoldsNumber();
 }
 
+// The panel hands a command on as a 16-bit code: the code itself below 2000, the code less 2000
+// from there on. A code that cannot become one would run an unrelated command.
+bool IsCommandCode(const vb::Variant& v) {
+    double code = v.ToDouble();
+    try {
+        vb::CInt(code < 2000 ? code : code - 2000);
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 std::vector<shell::KeyCommandRow> ParseKeyConfig(const std::string& bytes,
@@ -287,7 +309,8 @@ std::vector<shell::KeyCommandRow> ParseKeyConfig(const std::string& bytes,
         bool comment = fields.size() >= 3 && fields[2].IsString() &&
                        !fields[2].StringValue().empty() && fields[2].StringValue()[0] == '#';
         if (comment) continue;
-        if (fields.size() != 4 || !IsNumberCell(fields[0]) || !IsNumberCell(fields[1])) {
+        if (fields.size() != 4 || !IsNumberCell(fields[0]) || !IsNumberCell(fields[1]) ||
+            !IsCommandCode(fields[0])) {
             if (skipped)
                 skipped->push_back("keyconfig.txt line " + std::to_string(lineNo) +
                                    " skipped: " + line);
