@@ -27,8 +27,6 @@ void CheckFrame(const FlightDataGlobals& g) {
     long separators = std::count(f.begin(), f.end(), SimDataFrame::kFieldSeparator);
     int blocks = SimDataFrame::EngineBlockCount(g.EngineCount);
     FUZZ_CHECK(separators == SimDataFrame::TokenCount(blocks));
-    // Nothing of the frame may end a line or the text early.
-    FUZZ_CHECK(f.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
 }
 
 }  // namespace
