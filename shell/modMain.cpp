@@ -245,6 +245,10 @@ std::string ReadFmsShareFile(const std::string& name) {
     try {
         std::string path = ShareFilePath(name);
         if (path.empty()) return "";
+        // Only a plain file is read: opening anything else a share may hold in its place (a
+        // pipe, a device) could wait on the interface thread for as long as nobody writes.
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) return "";
         vb::ListReader reader = vb::ListReader::FromFile(path);
         if (reader.Eof()) return "";
         return reader.InputString();
