@@ -4,10 +4,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -193,6 +196,62 @@ TEST(SaveFaults, TheWriteLoopMeetsARealFullDevice) {
     EXPECT_FALSE(win32::WriteAllTo(fd, std::string(10000, 'x')));
     EXPECT_EQ(errno, ENOSPC);
     ::close(fd);
+}
+
+// A tmpfs of its own at a folder, where the machine lets the test mount one (the superuser,
+// outside a locked-down container); gone with the object.
+class SmallFileSystem {
+  public:
+    SmallFileSystem(const std::string& at, const std::string& options) : at_(at) {
+        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+
+  private:
+    std::string at_;
+    bool mounted_ = false;
+};
+
+// Fills the file system with a file of its own until the disk is full.
+void Fill(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    std::string block(4096, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+}
+
+TEST(SaveFaults, ARealFullFileSystemKeepsTheStoredFileWhole) {
+    // No room for the new content; no room for the scratch file at all (no inode left), where
+    // the old writer rewrote the file in place and cut it mid-line.
+    for (const char* options : {"size=64k", "size=1m,nr_inodes=3"}) {
+        SCOPED_TRACE(options);
+        TempDir dir;
+        dir.MakeDirs("fs");
+        SmallFileSystem fs(dir / "fs", options);
+        if (!fs.Mounted()) {
+            GTEST_SKIP() << "no small file system can be mounted here (" << std::strerror(errno)
+                         << "): the seam's full disk stands in";
+        }
+        const std::string file = dir / "fs/Avionel.ini";
+        const std::string stored = StoredSettings();
+        dir.Write("fs/Avionel.ini", stored);
+        Fill(dir / "fs/filler");
+        if (std::string(options).find("nr_inodes") != std::string::npos)
+            ASSERT_LT(::open((dir / "fs/probe").c_str(), O_WRONLY | O_CREAT, 0644), 0);
+        win32::FlushPrivateProfileCache();
+        EXPECT_FALSE(
+            win32::WritePrivateProfileString("Avionel", "Key7", std::string(5000, 'x'), file));
+        EXPECT_EQ(win32::LastFileError(), ENOSPC);
+        EXPECT_EQ(dir.Read("fs/Avionel.ini"), stored);
+        std::vector<std::string> names = Entries(dir / "fs");
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"Avionel.ini", "filler"}));
+    }
 }
 
 TEST(SaveFaults, WhatIsNotAFileIsNeverWritten) {
