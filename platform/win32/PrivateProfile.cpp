@@ -194,7 +194,11 @@ std::string GetPrivateProfileString(const std::optional<std::string>& section,
     if (!key) return CutList(p->KeyNames(*section), bufferSize);
     const std::string* value = p->Value(*section, *key);
     if (!value) return CutValue(TrimEnd(defaultValue), bufferSize);
-    std::string_view v = *value;
+    // The caller's text ends at a NUL, as a C string in the caller's buffer does, and at a
+    // carriage return, which ends a line for every editor: a value read is then one the writer
+    // accepts again, and saving what was read keeps the key.
+    std::string_view v = std::string_view(*value).substr(
+        0, value->find_first_of(std::string_view("\0\r", 2)));
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     return CutValue(v, bufferSize);

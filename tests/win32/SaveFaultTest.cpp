@@ -241,8 +241,9 @@ TEST(SaveFaults, ARealFullFileSystemKeepsTheStoredFileWhole) {
         const std::string stored = StoredSettings();
         dir.Write("fs/Avionel.ini", stored);
         Fill(dir / "fs/filler");
-        if (std::string(options).find("nr_inodes") != std::string::npos)
+        if (std::string(options).find("nr_inodes") != std::string::npos) {
             ASSERT_LT(::open((dir / "fs/probe").c_str(), O_WRONLY | O_CREAT, 0644), 0);
+        }
         win32::FlushPrivateProfileCache();
         EXPECT_FALSE(
             win32::WritePrivateProfileString("Avionel", "Key7", std::string(5000, 'x'), file));
