@@ -196,9 +196,10 @@ std::string GetPrivateProfileString(const std::optional<std::string>& section,
     if (!value) return CutValue(TrimEnd(defaultValue), bufferSize);
     // The caller's text ends at a NUL, as a C string in the caller's buffer does, and at a
     // carriage return, which ends a line for every editor: a value read is then one the writer
-    // accepts again, and saving what was read keeps the key.
-    std::string_view v = std::string_view(*value).substr(
-        0, value->find_first_of(std::string_view("\0\r", 2)));
+    // accepts again, and saving what was read keeps the key. What is left is trimmed as the
+    // line's value would be.
+    std::string_view v = Profile::Trim(
+        std::string_view(*value).substr(0, value->find_first_of(std::string_view("\0\r", 2))));
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     return CutValue(v, bufferSize);

@@ -10,7 +10,7 @@ namespace {
 
 TEST(ProfileReadBack, AValueEndsAtANulOrACarriageReturnAndWritesBack) {
     using namespace std::string_literals;
-    for (std::string damage : {"\0\0`junk"s, "\r\xAFosition]"s, "\r"s}) {
+    for (std::string damage : {"\0\0`junk"s, "\r\xAFosition]"s, "\r"s, " \t\r[x"s}) {
         SCOPED_TRACE(damage);
         TempDir dir;
         const std::string file = dir / "plan.cfg";
