@@ -21,7 +21,8 @@ inline constexpr std::size_t kDefaultProfileBuffer = 256;
 // section = nullopt: the section names; key = nullopt: the key names of the section. Lists come
 // back as names each followed by one NUL (the buffer's final extra NUL is not part of the
 // string). Otherwise the trimmed value up to a NUL or carriage return it may hold (one pair of
-// surrounding quotes dropped), or the default (trailing blanks removed) when the file, section or key is missing.
+// surrounding quotes dropped), or the default (trailing blanks removed) when the file, section or
+// key is missing.
 std::string GetPrivateProfileString(const std::optional<std::string>& section,
                                     const std::optional<std::string>& key,
                                     const std::string& defaultValue, std::size_t bufferSize,
