@@ -95,8 +95,7 @@ RTE LEGS  2/2
     EXPECT_FALSE(route.RouteModified);
     EXPECT_EQ(cdu.CduActive(), &cdu.rte) << "the recalculation leaves the page it found";
     EXPECT_EQ(cdu.arr.CEN(1), "<SEL>");
-    EXPECT_EQ(clsIniRw::ReadIniValue("Flight", "ActiveTrip", world.Share() + "plan.cfg")
-                  .ToString(),
+    EXPECT_EQ(clsIniRw::ReadIniValue("Flight", "ActiveTrip", world.Share() + "plan.cfg").ToString(),
               "ZXAAZXBB");
     // The trip's airports took their runway records: the reference point is mid-runway.
     EXPECT_EQ(planning::Trip().dep().RwNr, "27");
@@ -163,8 +162,8 @@ TEST_F(Execution, ExecPublishesTheRoute) {
     EXPECT_GT(prof->size(), exec->size());
 
     auto other = dao::Database::Open(world.Folder().Native("FMS/db/temp.mdb"), {.readOnly = true});
-    auto rows = other->OpenRecordset("SELECT id, Type, Color FROM Waypoints",
-                                     dao::RecordsetType::Snapshot);
+    auto rows =
+        other->OpenRecordset("SELECT id, Type, Color FROM Waypoints", dao::RecordsetType::Snapshot);
     int routeRows = 0;
     rows->MoveNext();  // the start point keeps the colour of leg 0
     for (; !rows->Eof(); rows->MoveNext()) {
@@ -193,15 +192,15 @@ TEST_F(Execution, EraseGoesBackToTheLastExec) {
     float lat = 48.75f, lon = 6.75f;
     std::string type = "INT";
     route.InsertWaypoint(3, "FIXC", "FIXC", lat, lon, type);
-    EXPECT_EQ(fmstest::DescribeLegs(planning::FlightplanLegs()), "AAA+ FIXA/UA1+ FIXC DDD/UB2+ 32+");
+    EXPECT_EQ(fmstest::DescribeLegs(planning::FlightplanLegs()),
+              "AAA+ FIXA/UA1+ FIXC DDD/UB2+ 32+");
     EXPECT_EQ(fmstest::Describe(route.RouteEntries), "AAA FIXA/UA1 FIXC+ DDD/UB2");
 
     planning::FlightplanLegs()[0].Lat = 12.0f;
     route.EraseRoute();
     EXPECT_EQ(fmstest::Describe(planning::TripWaypoints()), "AAA CCC/UA1 DDD/UB2");
     EXPECT_EQ(fmstest::Describe(route.RouteEntries), "AAA CCC/UA1 DDD/UB2");
-    EXPECT_EQ(fmstest::DescribeLegs(planning::FlightplanLegs()),
-              fmstest::DescribeLegs(executed));
+    EXPECT_EQ(fmstest::DescribeLegs(planning::FlightplanLegs()), fmstest::DescribeLegs(executed));
     EXPECT_EQ(planning::FlightplanLegs()[0].Lat, planning::Trip().dep().rwlat)
         << "leg 0 back on the departure runway";
     EXPECT_EQ(cdu.legs.TITLE(), "ACT RTE LEGS");

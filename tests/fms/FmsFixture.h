@@ -47,7 +47,7 @@ struct NavData {
     std::vector<AirwayFix> routes;
 };
 
-// ZXAA (runways 27 and 09) to ZXBB (32 and 14), navaids AAA BBB CCC (VOR) and DDD (NDB), a
+// ZXAA (runways 27 and 09) to ZXBB (32 and 14), navaids AAA BBB CCC EEE (VOR) and DDD (NDB), a
 // second AAA far away, fixes FIXA FIXB FIXC, airway UA1 AAA FIXA BBB FIXB CCC and airway UB2
 // CCC FIXC DDD.
 inline NavData SampleRegion() {
@@ -56,11 +56,10 @@ inline NavData SampleRegion() {
                  {"ZXAA", "ALDERBY", "09", 10000, 90, 50.0f, 7.95f, "109.50"},
                  {"ZXBB", "BRACKWELL", "32", 9000, 320, 48.0f, 6.0f, "111.10"},
                  {"ZXBB", "BRACKWELL", "14", 9000, 140, 48.03f, 5.97f, "000.00"}};
-    d.navaids = {{"AAA", "ASHCOMBE", "VOR", 49.8f, 7.7f},
-                 {"BBB", "BARLOW", "VOR", 49.5f, 7.4f},
-                 {"CCC", "CARNFORD", "VOR", 49.0f, 7.0f},
-                 {"DDD", "DUNMORE", "NDB", 48.5f, 6.5f},
-                 {"AAA", "ASHCOMBE SOUTH", "VOR", 10.0f, 10.0f}};
+    d.navaids = {
+        {"AAA", "ASHCOMBE", "VOR", 49.8f, 7.7f}, {"BBB", "BARLOW", "VOR", 49.5f, 7.4f},
+        {"CCC", "CARNFORD", "VOR", 49.0f, 7.0f}, {"DDD", "DUNMORE", "NDB", 48.5f, 6.5f},
+        {"EEE", "ELMSTEAD", "VOR", 49.3f, 7.8f}, {"AAA", "ASHCOMBE SOUTH", "VOR", 10.0f, 10.0f}};
     d.fixes = {{"FIXA", "FIXA", "INT", 49.65f, 7.55f},
                {"FIXB", "FIXB", "INT", 49.25f, 7.2f},
                {"FIXC", "FIXC", "INT", 48.75f, 6.75f}};
