@@ -204,6 +204,9 @@ class FmsRoute {
                       bool afterMarker, bool perfComplete, float tcDx, float tdDx);
     std::string LegSpeed(const FlightplanLeg& row, float tcDx, float tdDx) const;
     void WriteStatusFiles();
+    // The temporary database after an edit: the waypoint rows from the legs (fromLegs) or from
+    // the route entries, and the runway rows, in one transaction.
+    void PublishRouteRows(bool fromLegs);
 
     FmsCdu* cdu_;
 };

@@ -3,12 +3,15 @@
 // and the sequencing of the route as the aircraft passes its waypoints.
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "fms/CduPage.h"
 #include "fms/FmsCdu.h"
 #include "fms/FmsRoute.h"
 #include "fms/RouteSupport.h"
+#include "planning/NavDatabase.h"
 #include "planning/clsApt.h"
+#include "platform/dao/Dao.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/Path.h"
@@ -26,6 +29,18 @@ bool Holds(const std::string& s, const char* part) {
 }
 
 }  // namespace
+
+void FmsRoute::PublishRouteRows(bool fromLegs) {
+    // One transaction for the waypoint and the runway rows: the panels see both or neither.
+    std::optional<dao::Transaction> publish;
+    if (auto& temp = planning::TempDatabase(); temp && temp->IsOpen()) publish.emplace(*temp);
+    if (fromLegs)
+        UpdateTempDb();
+    else
+        UpdateTempWaypointsFromRoute(kColorExecuted);
+    UpdateRwyObjects();
+    if (publish) publish->Commit();
+}
 
 bool FmsRoute::DeleteLineEntry(bool left, int16_t line) {
     CduPage* active = cdu_->CduActive();
@@ -47,8 +62,7 @@ bool FmsRoute::DeleteLineEntry(bool left, int16_t line) {
             DeleteRouteEntry(static_cast<int16_t>(5 * rte.PAGE() + line - 10));
             CopyRouteToTrip();
             ShowRtePage();
-            UpdateTempWaypointsFromRoute(kColorExecuted);
-            UpdateRwyObjects();
+            PublishRouteRows(false);
             rte.UpdateChildren(6, 0, false, false);
         } else {
             accepted = false;
@@ -64,8 +78,7 @@ bool FmsRoute::DeleteLineEntry(bool left, int16_t line) {
                 const int16_t shown = legs.PAGE();
                 ShowLegsPage();
                 legs.SetPAGE(shown);
-                UpdateTempDb();
-                UpdateRwyObjects();
+                PublishRouteRows(true);
                 legs.UpdateChildren(6, 0, false, false);
             } else {
                 accepted = false;
@@ -112,8 +125,7 @@ int16_t FmsRoute::InsertWaypoint(int16_t line, const std::string& ident, const s
         else
             CopyRouteToTrip();
         ShowRtePage();
-        UpdateTempWaypointsFromRoute(kColorExecuted);
-        UpdateRwyObjects();
+        PublishRouteRows(false);
     } else if (active && active->name() == "Legs") {
         CduPage& legs = *active;
         const int16_t k = static_cast<int16_t>(5 * legs.PAGE() + legs.LastKeyHit() - 5);
@@ -149,8 +161,7 @@ int16_t FmsRoute::InsertWaypoint(int16_t line, const std::string& ident, const s
                 leg.Color = leg.IsMod ? kColorModified : kColorExecuted;
             }
         }
-        UpdateTempDb();
-        UpdateRwyObjects();
+        PublishRouteRows(true);
     }
     if (CduPage* now = cdu_->CduActive()) now->SetPAGE(shown);
     TitleRoutePages();

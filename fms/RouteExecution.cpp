@@ -1,10 +1,13 @@
 // Loading the trip's route, the recalculation (ACTIVATE), EXEC and ERASE.
+#include <optional>
+
 #include "fms/CduPage.h"
 #include "fms/FmsCdu.h"
 #include "fms/FmsRoute.h"
 #include "fms/RouteSupport.h"
 #include "fms/ShareFiles.h"
 #include "performance/clsCfg.h"
+#include "planning/NavDatabase.h"
 #include "planning/Planner.h"
 #include "planning/PlanningHost.h"
 #include "planning/clsApt.h"
@@ -102,6 +105,10 @@ void FmsRoute::RecalculateRoute(bool mark) {
         RouteModified = true;
         SetExecLightCode(1);
     }
+    // The planner's rewrite of the waypoint rows and their colours and the runway rows reach
+    // the other panels together: they never see the plain rows of a half-updated route.
+    std::optional<dao::Transaction> publish;
+    if (auto& temp = planning::TempDatabase(); temp && temp->IsOpen()) publish.emplace(*temp);
     planning::ThePlanner().CalcFlightPlan(RouteModified);
     ProfileLegs = Legs();
 
@@ -111,6 +118,7 @@ void FmsRoute::RecalculateRoute(bool mark) {
     rte.SetPAGE(shown);
     UpdateTempDb();
     UpdateRwyObjects();
+    if (publish) publish->Commit();
     cdu_->SetCduActive(cdu_->CduSave());
 }
 
