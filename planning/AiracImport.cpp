@@ -288,9 +288,9 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
                 throw vb::Error(vb::err::PathFileAccessError,
                                 "cannot copy " + dbPath + ": " + ec.message());
         }
-        std::shared_ptr<dao::Database> db = fs::exists(building)
-                                                ? dao::Database::Open(building, {.bulk = true})
-                                                : dao::Database::Create(building, {.bulk = true});
+        std::shared_ptr<dao::Database> db =
+            fs::exists(building) ? dao::Database::Open(building, {.bulk = true, .mapped = true})
+                                 : dao::Database::Create(building, {.bulk = true, .mapped = true});
         haveWorld = db->TableExists("World");
         if (!haveWorld) {
             CreateWorldAndProps(*db);
@@ -389,6 +389,10 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
         {
             dao::Transaction t(*db);
             CreateIndexes(*db);
+            // The map's box queries: latitude and longitude in one index, so the rows of a
+            // latitude band are sifted by longitude without reading each of them.
+            for (const char* t : {"Navaids", "Fixes", "Airports"})
+                db->Execute(std::string("CREATE INDEX BoxNdx ON ") + t + "(Lat, Lon)");
             WriteDbVersion(*db);
             t.Commit();
         }
@@ -409,7 +413,7 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
         if (ec)
             throw vb::Error(vb::err::PathFileAccessError,
                             "cannot replace " + dbPath + ": " + ec.message());
-        if (reopen) NavDatabase() = dao::Database::Open(dbPath);
+        if (reopen) NavDatabase() = dao::Database::Open(dbPath, {.mapped = true});
         report.ok = true;
         say("Update AIRAC finished");
     } catch (const vb::Error& e) {

@@ -32,6 +32,15 @@ struct FsxPlan {
 };
 FsxPlan ParseFsxPlan(std::string_view bytes);
 
+// The parts of an FS2004 plan the import takes, from the file's bytes (an ini file, read as
+// the private-profile functions read it).
+struct Fs9Plan {
+    std::string appVersion;
+    std::string title;
+    std::vector<std::string> waypoints;  // waypoint.0, waypoint.1, ... up to the first empty
+};
+Fs9Plan ParseFs9Plan(std::string_view bytes);
+
 // The readers: True on success, False after a message. The path is native.
 bool ReadFS9Flightplan(const std::string& path);
 bool ReadFSXFlightplan(const std::string& path);

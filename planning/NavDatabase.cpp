@@ -177,6 +177,13 @@ const std::vector<FmcMessage>& FmcMessages() {
     return m;
 }
 
+std::string BoxQuery(const std::string& table) {
+    // The rows are picked out in the covering box index (BoxNdx on Lat, Lon, which the import
+    // builds), then read by row number: table order, and no row outside the box is read.
+    return "SELECT * FROM " + table + " WHERE rowid IN (SELECT rowid FROM " + table +
+           " WHERE lat >= ? AND lat < ? AND lon >= ? AND lon < ?) ORDER BY rowid";
+}
+
 std::string NavDatabasePath() {
     return win32::Path::Native(win32::App::Path() + "\\FMS\\db\\brantec.mdb");
 }
@@ -204,7 +211,7 @@ clsNav::clsNav()
              planning::Panel().HasMaster ? planning::TempDatabasePath() : std::string()) {}
 
 clsNav::clsNav(const std::string& navPath, const std::string& tempPath) {
-    nav_ = dao::Database::Open(navPath);
+    nav_ = dao::Database::Open(navPath, {.mapped = true});
     if (!tempPath.empty()) temp_ = dao::Database::Open(tempPath);
 }
 
@@ -232,9 +239,8 @@ bool clsNav::GetMapElements(const std::string& table, std::unique_ptr<dao::Recor
     if (table != "Navaids" && table != "Fixes" && table != "Airports")
         throw vb::Error(vb::err::InvalidProcedureCall, "No map table: " + table);
     // The bounds are bound as the floats they are, so a position on an edge compares exactly.
-    rs = nav_->OpenRecordset(
-        "SELECT * FROM " + table + " WHERE lat >= ? AND lat < ? AND lon >= ? AND lon < ?",
-        dao::RecordsetType::Snapshot, {minLat_, maxLat_, minLon_, maxLon_});
+    rs = nav_->OpenRecordset(planning::BoxQuery(table), dao::RecordsetType::Snapshot,
+                             {minLat_, maxLat_, minLon_, maxLon_});
     if (rs->Eof()) return false;
     rs->MoveLast();
     rs->MoveFirst();

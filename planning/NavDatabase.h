@@ -57,6 +57,9 @@ const std::vector<FmcMessage>& FmcMessages();
 
 // --- Handles ----------------------------------------------------------------------------------
 
+// The box query of a map table: lat and lon bounds bound as floats, lower in, upper out.
+std::string BoxQuery(const std::string& table);
+
 // App.Path + "\FMS\db\brantec.mdb" as a native path.
 std::string NavDatabasePath();
 // <FMC share>db\temp.mdb as a native path.

@@ -48,6 +48,32 @@ double Distance2(float rowLat, float rowLon, float lat, float lon) {
     return dlat * dlat + dlon * dlon * c * c;
 }
 
+// A runway leg: the airport's runway reference point under the given identifier.
+void RunwayLegFrom(FlightplanLeg& g, const clsApt& a, const std::string& id) {
+    g.SetID(id);
+    g.Name = a.AptName;
+    g.Freq = static_cast<float>(vb::Val(a.AptAtis));
+    g.Var = a.AptVar;
+    g.Type = kTypeRunway;
+    g.Lat = a.rwlat;
+    g.Lon = a.rwlon;
+}
+
+// A leg of a route entry at a position (the entry's own or its record's).
+void EntryLeg(FlightplanLeg& g, const RouteEntry& e, float lat, float lon, const std::string& id,
+              float freq, int16_t var, const std::string& type) {
+    g.Lat = lat;
+    g.Lon = lon;
+    g.SetID(id);
+    g.Name = e.Name;
+    g.Freq = freq;
+    g.Var = var;
+    g.Type = type;
+    g.IsDisc = e.IsDisc;
+    g.IsMod = e.IsMod;
+    g.Via = e.Via;
+}
+
 float NormaliseLon(float lon) {
     while (lon > 180.0f) lon -= 360.0f;
     while (lon < -180.0f) lon += 360.0f;
@@ -158,9 +184,8 @@ std::unique_ptr<dao::Recordset> OpenAirwaySegment(const std::string& airway,
 bool Fillitemarray(float latMin, float latMax, float lonMin, float lonMax, ItemTable& items) {
     State& st = ModuleState();
     st.ItemCount = 0;
-    auto rs = Nav().OpenRecordset(
-        "SELECT * FROM Navaids WHERE lat >= ? AND lat < ? AND lon >= ? AND lon < ?",
-        dao::RecordsetType::Dynaset, {latMin, latMax, lonMin, lonMax});
+    auto rs = Nav().OpenRecordset(planning::BoxQuery("Navaids"), dao::RecordsetType::Dynaset,
+                                  {latMin, latMax, lonMin, lonMax});
     if (rs->Eof()) return false;
     rs->MoveLast();
     rs->MoveFirst();
@@ -281,13 +306,7 @@ void AddRunwayLeg(clsApt& apt, int16_t& n, const int32_t& total, double& lat1, d
     from.MH = from.TT - from.Var;
     to.DxInt = RHU(s.D);
     to.DxAc = to.DxInt + static_cast<float>(total);
-    to.SetID(apt.RwNr);
-    to.Name = apt.AptName;
-    to.Freq = static_cast<float>(vb::Val(apt.AptAtis));
-    to.Var = apt.AptVar;
-    to.Type = kTypeRunway;
-    to.Lat = apt.rwlat;
-    to.Lon = apt.rwlon;
+    RunwayLegFrom(to, apt, apt.RwNr);
     to.IsMod = apt.IsMod;
     if (i >= 1) legs[i - 1].IsDisc = apt.IsDisc;
     to.VertexLat = s.VertexLat;
@@ -336,14 +355,7 @@ void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
     l0.TAS = keptTas;
     l0.Alt = keep.Alt;
     if (planning::Fms().PhaseOfFlightEnum <= 2) {
-        clsApt& dep = trip.dep();
-        l0.SetID(dep.AptIcao);
-        l0.Name = dep.AptName;
-        l0.Freq = static_cast<float>(vb::Val(dep.AptAtis));
-        l0.Var = dep.AptVar;
-        l0.Type = kTypeRunway;
-        l0.Lat = dep.rwlat;
-        l0.Lon = dep.rwlon;
+        RunwayLegFrom(l0, trip.dep(), trip.dep().AptIcao);
     } else {
         l0.ID = keep.ID;
         l0.Type = kTypeInFlight;
@@ -375,17 +387,7 @@ void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
             const float lat = rs->Fields("Lat").ToSingle();
             const float lon = rs->Fields("Lon").ToSingle();
             const std::string id = rs->Fields("Id").ToString();
-            FlightplanLeg& g = append();
-            g.Lat = lat;
-            g.Lon = lon;
-            g.SetID(id);
-            g.Name = e.Name;
-            g.Freq = freq;
-            g.Var = st.MagVar;
-            g.Type = type;
-            g.IsDisc = e.IsDisc;
-            g.IsMod = e.IsMod;
-            g.Via = e.Via;
+            EntryLeg(append(), e, lat, lon, id, freq, st.MagVar, type);
         };
         auto airway = [&]() {
             st.LegTypeText = e.Type;
@@ -411,16 +413,7 @@ void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
                 st.LegTypeText = e.Type;
                 continue;
             }
-            FlightplanLeg& g = append();
-            g.Lat = e.Lat;
-            g.Lon = e.Lon;
-            g.SetID(e.ID);
-            g.Name = e.Name;
-            g.Var = st.MagVar;
-            g.Type = e.Type;
-            g.IsDisc = e.IsDisc;
-            g.IsMod = e.IsMod;
-            g.Via = e.Via;
+            EntryLeg(append(), e, e.Lat, e.Lon, e.ID, 0, st.MagVar, e.Type);
             continue;
         }
         if (!FindWaypointRecord(static_cast<int16_t>(k), rs, e.Lat, e.Lon)) {

@@ -68,6 +68,18 @@ std::string Pad(std::string s, size_t width) {
 
 Planner::Planner() : forms::Form("Planner") {
     SetCaption("Form1");
+    Move(0, 0, 13335, 3555);
+    SetMaxButton(false);
+    forms::FontSpec courier;
+    courier.Name = "Courier New";
+    courier.Size = 9.75f;
+    PlanList.Move(240, 240, 12855, 2460);
+    PlanList.SetFont(courier);
+    ALtList.Move(240, 3000, 11295, 300);
+    ALtList.SetFont(courier);
+    cmdClose.Move(11760, 2880, 1335, 495);
+    Command1.Move(720, 3720, 2055, 495);
+    Command2.Move(3600, 3720, 2055, 495);
     cmdClose.SetCaption("Close");
     Command1.SetCaption("Load trip");
     Command2.SetCaption("CalcFP");
@@ -110,7 +122,7 @@ performance::PerfContext Planner::Context() const {
     c.FlapIndex = p.FlapIndex;
     c.GrossWeight = performance::AircraftWeightFromFrame(p.GrossWeight);
     c.ActiveWaypoint = p.ActiveWaypoint;
-    c.FlapDetents = performance::EvenFlapDetents({0, 1, 2, 5, 10, 15, 25, 30, 40});
+    c.FlapDetents = p.FlapDetents;
     c.DerateTakeoff = planning::Fms().DerateTakeoff;
     c.IndexBeyondTC = planning::Fms().IndexBeyondTC;
     return c;
@@ -157,7 +169,8 @@ void Planner::ConfigFms(int16_t& counter) {
     try {
         if (planning::NavDatabase()) planning::NavDatabase()->Close();
         if (planning::TempDatabase()) planning::TempDatabase()->Close();
-        planning::NavDatabase() = dao::Database::Open(planning::NavDatabasePath());
+        planning::NavDatabase() =
+            dao::Database::Open(planning::NavDatabasePath(), {.mapped = true});
         planning::TempDatabase() = dao::Database::Open(planning::TempDatabasePath());
         dao::Database& temp = *planning::TempDatabase();
         dao::Transaction t(temp);

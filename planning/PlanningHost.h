@@ -3,10 +3,13 @@
 // What the planner takes from the panel window and from the FMS. Both live in folders above
 // this one, so they reach the planner through this one object: the panel and the FMS keep its
 // values current (and set its hooks) at start-up; tests and the headless tool fill it by hand.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "performance/PerfContext.h"
 
 namespace planning {
 
@@ -30,6 +33,9 @@ struct PanelServices {
     bool NavModeFMS = false;
     std::string ActiveWaypoint;
     bool PeerLinkConnected = false;
+    // The cockpit's flap table, as the panel loading read it (even detents until then).
+    std::array<performance::FlapDetent, 17> FlapDetents =
+        performance::EvenFlapDetents({0, 1, 2, 5, 10, 15, 25, 30, 40});
     std::function<void()> SetPfdForFlightPhase;
 
     // FMCShare, or App.Path + "\FMS\" when it is empty.

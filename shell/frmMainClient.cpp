@@ -223,7 +223,7 @@ void frmMainClient::WireEvents() {
     mnuGlare.Click = [this] { mnuGlare_Click(); };
     mnuMCP.Click = [this] { mnuMCP_Click(); };
     mnuManual.Click = [this] { mnuManual_Click(); };
-    FMSType.Handle(&forms::Menu::Click, [this](int16_t) { ReLoadAcft(); });
+    WirePlanningMenus();
 }
 
 void frmMainClient::Form_Load() {

@@ -37,7 +37,7 @@ class frmMainClient : public forms::Form {
     void ReLoadAcft();
     void ReloadPanel();
     void DoFlaps();
-    void ReCalcFlightplanAndperfdata() {}
+    void ReCalcFlightplanAndperfdata();
     void SendFsData(const std::string& text);
     void InitJoystick();
     [[noreturn]] void QuitDirectly();
@@ -194,6 +194,10 @@ class frmMainClient : public forms::Form {
     void mnuColour_Click();
     void mnuGlare_Click();
     void mnuMCP_Click();
+    // The planning menus (frmMainClientPlanning.cpp).
+    void mnuFlightplan_Click(int16_t index);
+    void FMSType_Click(int16_t index);
+    void WirePlanningMenus();
     void mnuManual_Click();
     void cmdPanel_Click();
     void cboDir_Click();

@@ -76,6 +76,9 @@ struct OpenOptions {
     // For a file that is being built and swapped in only when complete: no journal, no sync.
     bool bulk = false;
     int busyTimeoutMs = 2000;
+    // Reads through a memory map: for a file of this PC only (not one on a share that other
+    // PCs write), as the navigation database is.
+    bool mapped = false;
 };
 
 class Database : public std::enable_shared_from_this<Database> {
@@ -196,6 +199,7 @@ class Recordset {
     void LoadAll(const std::string& sql, const std::vector<Value>& params);
     void EnsureTableRows();
     bool FetchMore();
+    void FindFrom(int64_t start, const Criteria& criteria);
     void RequireCurrent();
     int ColumnIndex(std::string_view name) const;
     void RequireOpen() const;

@@ -61,6 +61,11 @@ std::shared_ptr<Database> Database::Open(const std::string& nativePath, OpenOpti
     // Other panels read while the master rewrites: a locked file is waited for a moment.
     sqlite3_busy_timeout(db->db_, options.busyTimeoutMs);
     sqlite3_extended_result_codes(db->db_, 1);
+    // The databases are read far more than written: a larger page cache, and for a local file
+    // reads through a memory map, spare the look-ups a system call per page.
+    sqlite3_exec(db->db_, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    if (options.mapped)
+        sqlite3_exec(db->db_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
     if (options.bulk) {
         db->Execute("PRAGMA journal_mode=OFF");
         db->Execute("PRAGMA synchronous=OFF");

@@ -152,10 +152,12 @@ SelectShape ShapeOfSelect(std::string_view sqlIn) {
     shape.columns = m[1].str();
     shape.tail = m[3].matched ? m[3].str() : "";
     // Rows in table order where no order is asked for; ties under an order in table order.
+    // "+rowid" keeps the table order from steering the query plan: a box on an indexed column
+    // is searched through its index and the few rows found are sorted, not the table scanned.
     if (rest.find("ORDER BY") != std::string::npos)
         shape.orderedSql = sql + ", rowid";
     else
-        shape.orderedSql = sql + " ORDER BY rowid";
+        shape.orderedSql = sql + " ORDER BY +rowid";
     return shape;
 }
 

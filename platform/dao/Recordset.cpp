@@ -85,7 +85,8 @@ void Recordset::LoadAll(const std::string& sql, const std::vector<Value>& params
     // Statements a loop runs once per row (the import's World look-ups) are prepared once.
     Database::Statement& st = db_->Prepared(sql);
     sqlite3_stmt* stmt = st.stmt;
-    for (size_t i = 0; i < params.size(); ++i) detail::Bind(stmt, static_cast<int>(i + 1), params[i]);
+    for (size_t i = 0; i < params.size(); ++i)
+        detail::Bind(stmt, static_cast<int>(i + 1), params[i]);
     const bool withRowid = !table_.empty();
     const int first = withRowid ? 1 : 0;
     const int n = sqlite3_column_count(stmt);
@@ -503,11 +504,11 @@ void Recordset::Seek(std::string_view comparison, const std::vector<Value>& keys
     if (noMatch_) complete_ = true;
 }
 
-void Recordset::FindFirst(const Criteria& criteria) {
+void Recordset::FindFrom(int64_t start, const Criteria& criteria) {
     RequireOpen();
     EnsureTableRows();
     const int64_t keep = pos_;
-    for (pos_ = 0;; ++pos_) {
+    for (pos_ = start;; ++pos_) {
         while (pos_ >= static_cast<int64_t>(rows_.size()) && FetchMore()) {
         }
         if (pos_ >= static_cast<int64_t>(rows_.size())) break;
@@ -521,22 +522,12 @@ void Recordset::FindFirst(const Criteria& criteria) {
     pos_ = keep;
 }
 
+void Recordset::FindFirst(const Criteria& criteria) {
+    FindFrom(0, criteria);
+}
+
 void Recordset::FindNext(const Criteria& criteria) {
-    RequireOpen();
-    EnsureTableRows();
-    const int64_t keep = pos_;
-    for (++pos_;; ++pos_) {
-        while (pos_ >= static_cast<int64_t>(rows_.size()) && FetchMore()) {
-        }
-        if (pos_ >= static_cast<int64_t>(rows_.size())) break;
-        if (criteria(*this)) {
-            noMatch_ = false;
-            maxReached_ = std::max(maxReached_, pos_);
-            return;
-        }
-    }
-    noMatch_ = true;
-    pos_ = keep;
+    FindFrom(pos_ + 1, criteria);
 }
 
 }  // namespace dao
