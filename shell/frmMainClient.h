@@ -39,7 +39,8 @@ class frmMainClient : public forms::Form {
     void DoFlaps();
     void ReCalcFlightplanAndperfdata();
     void SendFsData(const std::string& text);
-    void InitJoystick();
+    // False when there is nothing left to start (see shell::StickService).
+    bool InitJoystick();
     [[noreturn]] void QuitDirectly();
     int16_t SetDirlist();
     void FillSublist();
