@@ -199,6 +199,8 @@ class FmsRoute {
   private:
     bool IsBeyond(const std::string& Entry, const char* point) const;
     void WriteRouteLines(CduPage& rte);
+    // Draws the page and makes it the active one and the FMC home key's.
+    void ShowPage(CduPage& page);
     void TitleRoutePages();
     void FillLegsLine(CduPage& legs, const FlightplanLeg& row, const FlightplanLeg* prev, int16_t r,
                       bool afterMarker, bool perfComplete, float tcDx, float tdDx);

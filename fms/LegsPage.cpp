@@ -53,10 +53,7 @@ void FmsRoute::ShowLegsPage(bool& IsImpl) {
     }
     legs.CutToFirstSubPage();
     FillLegsPages();
-    legs.WriteToGauge();
-    cdu_->SetCduActive(&legs);
-    cdu_->SetLastFmcPage(legs);
-    cdu_->LockPromptLines(legs);
+    ShowPage(legs);
 }
 
 std::string FmsRoute::LegSpeed(const FlightplanLeg& row, float tcDx, float tdDx) const {

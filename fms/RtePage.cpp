@@ -30,10 +30,14 @@ void FmsRoute::ShowRtePage(bool& IsImpl) {
         rte.SetLSKAll(1, kBoxes4);
         rte.SetRSKAll(1, kBoxes4);
     }
-    rte.WriteToGauge();
-    cdu_->SetCduActive(&rte);
-    cdu_->SetLastFmcPage(rte);
-    cdu_->LockPromptLines(rte);
+    ShowPage(rte);
+}
+
+void FmsRoute::ShowPage(CduPage& page) {
+    page.WriteToGauge();
+    cdu_->SetCduActive(&page);
+    cdu_->SetLastFmcPage(page);
+    cdu_->LockPromptLines(page);
 }
 
 void FmsRoute::FillRtePages() {

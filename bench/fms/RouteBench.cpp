@@ -69,10 +69,19 @@ void BM_ExecuteRoute(benchmark::State& state) {
 }
 BENCHMARK(BM_ExecuteRoute)->Unit(benchmark::kMillisecond);
 
+// The recalculation alone (ACTIVATE): planner, pages and temporary database, no files.
+void BM_RecalculateRoute(benchmark::State& state) {
+    Flight f;
+    for (auto _ : state) f.world.Route().RecalculateRoute(true);
+}
+BENCHMARK(BM_RecalculateRoute)->Unit(benchmark::kMillisecond);
+
 // The arrays an edit changes, put back between iterations.
 struct Saved {
     explicit Saved(fms::FmsRoute& r)
-        : trip(planning::TripWaypoints()), legs(planning::FlightplanLegs()), entries(r.RouteEntries) {}
+        : trip(planning::TripWaypoints()),
+          legs(planning::FlightplanLegs()),
+          entries(r.RouteEntries) {}
     void Restore(fms::FmsRoute& r) const {
         planning::TripWaypoints() = trip;
         planning::FlightplanLegs() = legs;
@@ -90,7 +99,7 @@ void BM_InsertOnRte(benchmark::State& state) {
     fms::FmsRoute& r = f.world.Route();
     fms::TextFmsCdu& cdu = f.world.Cdu();
     const Saved saved(r);
-    const fmstest::Point p = f.world.At("FX10A");
+    const fmstest::Point p = f.world.At("Q0100");  // a fix off the route
     for (auto _ : state) {
         cdu.SetCduActive(&cdu.rte);
         cdu.rte.SetPAGE(2);
