@@ -22,7 +22,7 @@ std::unique_ptr<fmstest::FmsWorld> Executed() {
     w->LoadTrip({w->E("AAA", "DIRECT"), w->E("CCC", "UA1"), w->E("DDD", "UB2")});
     w->Route().ShowRtePage();
     w->Route().LoadRouteFromTrip();
-    w->Route().RecalculateRoute(true);
+    w->Route().RouteModified = true;  // as ACTIVATE leaves it
     w->Route().ExecuteRoute();
     return w;
 }
