@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fms/panel/FmsPanel.h"
 #include "input/StickInput.h"
 #include "panel/PanelShellServices.h"
 #include "panel/qt/PanelViews.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
     // The subsystems above the shell: the shell reaches them through these entries.
     panel::InstallShellServices();
     setup::InstallShellServices();
+    // The FMS: the CDU keys, the flight-data feed, the CDU start of a panel load, the EXEC lamp.
+    fmspanel::Install();
     clsSystem::SetDisplaySizeSource(&ScreenSize);
     // The program ends at once wherever it is, as Basic's End does; every file it writes is
     // closed after each write, so nothing is lost by not unwinding.
