@@ -69,8 +69,6 @@ void CduPages::ExecuteIfArmed() {
     if (!route_.RouteModified || !route_.ExecPending || route_.DiscontinuityCount != 0) return;
     try {
         route_.ExecuteRoute();
-        // Nothing waits for EXEC any more: a second press does nothing.
-        route_.ExecPending = false;
     } catch (const std::exception& e) {
         ReportError("CduPage Error: ", e);
     }

@@ -11,68 +11,70 @@ bool IsLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
-// Splits the text into its fields; false with the reason when a quote is left open.
-bool SplitFields(std::string_view s, std::vector<std::string>& fields, std::string& error) {
-    size_t i = 0;
-    const size_t n = s.size();
-    auto skipBlanks = [&] {
-        while (i < n && IsBlank(s[i])) ++i;
-    };
-    auto skipLineEnd = [&] {
-        if (i < n && s[i] == '\r') ++i;
-        if (i < n && s[i] == '\n') ++i;
-    };
-    // At the start of a line: blank lines are skipped.
-    auto skipBlankLines = [&] {
-        for (;;) {
-            size_t j = i;
-            while (j < n && IsBlank(s[j])) ++j;
-            if (j < n && IsLineEnd(s[j])) {
-                i = j;
-                skipLineEnd();
-                continue;
-            }
-            return;
-        }
-    };
-    skipBlankLines();
-    while (i < n) {
-        skipBlanks();
-        std::string field;
-        if (i < n && s[i] == '"') {
-            const size_t close = s.find('"', i + 1);
+// The fields of a page file, one at a time: a file is read only as far as its END.
+class FieldReader {
+  public:
+    explicit FieldReader(std::string_view s) : s_(s) { SkipBlankLines(); }
+
+    // False at the end of the text, or (with the reason) at a quote left open.
+    bool Next(std::string& field, std::string& error) {
+        if (i_ >= s_.size()) return false;
+        SkipBlanks();
+        field.clear();
+        if (i_ < s_.size() && s_[i_] == '"') {
+            const size_t close = s_.find('"', i_ + 1);
             if (close == std::string_view::npos) {
                 error = "a quote is not closed";
+                i_ = s_.size();
                 return false;
             }
-            field.assign(s.substr(i + 1, close - i - 1));
-            i = close + 1;
+            field.assign(s_.substr(i_ + 1, close - i_ - 1));
+            i_ = close + 1;
             // Whatever follows the closing quote up to the separator is not part of the field.
-            while (i < n && s[i] != ',' && !IsLineEnd(s[i])) ++i;
+            while (i_ < s_.size() && s_[i_] != ',' && !IsLineEnd(s_[i_])) ++i_;
         } else {
-            const size_t start = i;
-            while (i < n && s[i] != ',' && !IsLineEnd(s[i])) ++i;
-            size_t end = i;
-            while (end > start && IsBlank(s[end - 1])) --end;
-            field.assign(s.substr(start, end - start));
+            const size_t start = i_;
+            while (i_ < s_.size() && s_[i_] != ',' && !IsLineEnd(s_[i_])) ++i_;
+            size_t end = i_;
+            while (end > start && IsBlank(s_[end - 1])) --end;
+            field.assign(s_.substr(start, end - start));
         }
-        fields.push_back(std::move(field));
-        if (i >= n) break;
-        if (s[i] == ',') {
-            ++i;
-            skipBlanks();
+        if (i_ < s_.size() && s_[i_] == ',') {
+            ++i_;
+            SkipBlanks();
             // A comma that ends its line: the comma and the line break are one separator.
-            if (i < n && IsLineEnd(s[i])) {
-                skipLineEnd();
-                skipBlankLines();
+            if (i_ < s_.size() && IsLineEnd(s_[i_])) {
+                SkipLineEnd();
+                SkipBlankLines();
             }
-        } else {
-            skipLineEnd();
-            skipBlankLines();
+        } else if (i_ < s_.size()) {
+            SkipLineEnd();
+            SkipBlankLines();
+        }
+        return true;
+    }
+
+  private:
+    void SkipBlanks() {
+        while (i_ < s_.size() && IsBlank(s_[i_])) ++i_;
+    }
+    void SkipLineEnd() {
+        if (i_ < s_.size() && s_[i_] == '\r') ++i_;
+        if (i_ < s_.size() && s_[i_] == '\n') ++i_;
+    }
+    void SkipBlankLines() {
+        for (;;) {
+            size_t j = i_;
+            while (j < s_.size() && IsBlank(s_[j])) ++j;
+            if (j >= s_.size() || !IsLineEnd(s_[j])) return;
+            i_ = j;
+            SkipLineEnd();
         }
     }
-    return true;
-}
+
+    std::string_view s_;
+    size_t i_ = 0;
+};
 
 std::string Trim(const std::string& s) {
     size_t b = 0, e = s.size();
@@ -94,22 +96,20 @@ std::optional<PageFile> ParsePageFile(std::string_view bytes, std::string* error
         return std::nullopt;
     };
     if (bytes.size() > kPageFileMaxBytes) return refuse("the file is larger than 64 KB");
-    std::vector<std::string> fields;
-    if (!SplitFields(bytes, fields, why)) return refuse(why);
-    if (fields.empty()) return refuse("the file holds no title");
+    FieldReader fields(bytes);
     PageFile file;
-    file.title = fields[0];
-    size_t next = 1;
-    for (int k = 1; next < fields.size(); ++k) {
-        const std::string& label = fields[next++];
+    if (!fields.Next(file.title, why)) return refuse(why.empty() ? "the file holds no title" : why);
+    std::string label, value;
+    for (int k = 1; fields.Next(label, why); ++k) {
         if (k > kPageFileMaxLabels) return refuse("more than 25 labels");
-        if (Trim(label) == "END") break;
-        if (next >= fields.size()) return refuse("label " + std::to_string(k) + " has no value");
-        std::string value = fields[next++];
+        if (Trim(label) == "END") return file;
+        if (!fields.Next(value, why))
+            return refuse(why.empty() ? "label " + std::to_string(k) + " has no value" : why);
         if (StartsWith(value, "CEN") || StartsWith(value, "RSK") || StartsWith(value, "<LSK"))
             value.clear();
-        file.pairs.emplace_back(label, std::move(value));
+        file.pairs.emplace_back(label, value);
     }
+    if (!why.empty()) return refuse(why);
     return file;
 }
 

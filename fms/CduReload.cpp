@@ -69,7 +69,6 @@ void CduPages::Cdu_Reload_Sit() {
     }
 
     route_.ExecuteRoute();
-    route_.ExecPending = false;
 
     if (!sp_[1].empty()) {
         const std::string path = win32::App::Path() + "\\FMS\\ACTIVE";
