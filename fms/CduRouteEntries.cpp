@@ -67,16 +67,21 @@ void CduPages::EnterRteLine(bool IsLeftKey, int16_t line, std::string& ActionReq
     const int row = (rte.PAGE() - 2) * 5 + n;
     std::vector<RouteEntry>& entries = route_.RouteEntries;
     const int16_t marker = MarkerOwner(entries, Upper(entries), row);
+    // The destination's discontinuity is shown after every entry and its marker.
+    int rows = 0;
+    for (size_t i = 1; i < entries.size(); ++i) rows += entries[i].IsDisc ? 2 : 1;
+    const bool destinationMarker = planning::Trip().Des().IsDisc && row == rows + 1;
     const bool closing = previousLineText_ == kBoxes5 && route_.RouteModified &&
-                         (to.compare(0, 2, "RW") == 0 || marker > 0);
+                         (to.compare(0, 2, "RW") == 0 || marker > 0 || destinationMarker);
     if (closing) {
         clsTrip& trip = planning::Trip();
         std::vector<RouteEntry>& tripWpts = planning::TripWaypoints();
         if (to.compare(0, 2, "RW") != 0) {
             const int16_t d = marker;
-            const int16_t k = route_.FindRouteIdentFrom(vb::Trim(to), static_cast<int16_t>(d + 1));
-            // The entered ident must name an entry after the discontinuity: otherwise the
-            // discontinuity stays.
+            const int16_t k =
+                d > 0 ? route_.FindRouteIdentFrom(vb::Trim(to), static_cast<int16_t>(d + 1)) : 0;
+            // The entered ident must name an entry after the discontinuity (the destination's
+            // has none but its runway): otherwise the discontinuity stays.
             if (k <= d) {
                 rte.SetRSK(n, kBoxes5);
                 return ShowError("NOT IN DATABASE");

@@ -38,4 +38,10 @@ inline constexpr const char* kRouteKeys =
     "LSK1L,LSK6R,ZXFA,LSK2L,LSK6R,ZXFA,LSK1L,ZXMB,LSK1R,25L,LSK3L,NEXT_PAGE,FLW,LSK1R,UZ10,"
     "LSK2L,MRB,LSK2R,PREV_PAGE,LSK6R,DEP_ARR,LSK2R,LSK1R,RTE,NEXT_PAGE,RW32,LSK3R";
 
+// The route, then PERF INIT, N1 LIMIT and TAKEOFF REF completed: the trip is saved as "temp".
+inline const std::string kPreflightKeys =
+    std::string(kRouteKeys) +
+    ",INIT_REF,LSK3L,LSK1L,LSK2L,LSK3L,LSK4L,LSK1R,5000,LSK4R,N1_LIMIT,LSK2L,LSK6R,5,LSK1L,"
+    "LSK1R,LSK2R,LSK3R";
+
 }  // namespace cdutest
