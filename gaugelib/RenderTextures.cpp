@@ -53,14 +53,10 @@ TextBox LayoutTextBox(int32_t size, const d3d8::Rect& measured, const std::strin
 
 }  // namespace VistrelRender
 
-void VistrelRenderer::Store(UserVistrel& c, TextureTable& table, int32_t index,
+void VistrelRenderer::Store(UserVistrel&, TextureTable& table, int32_t index,
                             std::shared_ptr<d3d8::Texture> texture) {
     if (index < 0 || static_cast<size_t>(index) >= table.size()) Fail(9);
-    auto& slot = table[static_cast<size_t>(index)];
-    if (slot != texture) {
-        slot = std::move(texture);
-        ++State(c).textureEpoch;
-    }
+    table[static_cast<size_t>(index)] = std::move(texture);
 }
 
 std::shared_ptr<d3d8::Texture> VistrelRenderer::LoadImage(UserVistrel& c, const std::string& path,
