@@ -40,6 +40,11 @@ struct TextBox {
 TextBox LayoutTextBox(int32_t size, const d3d8::Rect& measured, const std::string& align,
                       double points, int16_t fontResolution);
 
+// Where the library reports what it mends on its own (a picture it draws without); by default
+// standard error. The host sets it to its log. Process-wide, like the font values.
+void SetLogSink(std::function<void(const std::string&)> sink);
+void Log(const std::string& line);
+
 // The image of the control's last drawn frame (empty before the first).
 const d3d8::Image& PresentedImage(UserVistrel& control);
 // Called with every newly presented frame; a render whose picture would not change presents
@@ -208,6 +213,12 @@ struct VistrelRenderer {
                                                     uint32_t size, uint32_t filter,
                                                     uint32_t mipFilter,
                                                     d3d8::D3DFORMAT format = d3d8::D3DFMT_UNKNOWN);
+    // A picture the gauge family shares (tic.png, ann.png): missing or undecodable, it is drawn
+    // as no picture (nullptr) and logged once per file, so the rest of the gauge still draws.
+    static std::shared_ptr<d3d8::Texture> LoadFamilyImage(UserVistrel& c, const std::string& name,
+                                                          uint32_t size, uint32_t filter,
+                                                          uint32_t mipFilter,
+                                                          d3d8::D3DFORMAT format);
     static void MakeColorTexture(UserVistrel& c, TextureTable& textures, int32_t color,
                                  int32_t alpha, int32_t index, d3d8::Rect& rect);
     static void MakeTextTexture(UserVistrel& c, TextureTable& textures, int32_t size, int32_t index,

@@ -395,8 +395,8 @@ void VistrelRenderer::RebuildTicRing(UserVistrel& c, int16_t i, Pass& pass) {
 
     if (ring.TicWidth() < 0.85)
         Store(c, tx.tic, i,
-              LoadImage(c, c.avionelPath_ + c.gaugeImageFolder_ + "tic.png", 8,
-                        d3d8::D3DX_FILTER_BOX, d3d8::D3DX_FILTER_POINT, d3d8::D3DFMT_A8R8G8B8));
+              LoadFamilyImage(c, "tic.png", 8, d3d8::D3DX_FILTER_BOX, d3d8::D3DX_FILTER_POINT,
+                              d3d8::D3DFMT_A8R8G8B8));
     double h = (ring.TicOuterRadius() - ring.TicInnerRadius()) / 2.0;
     Quad(ring, -ring.TicWidth() / 2.0, ring.TicWidth() / 2.0, h, -h, color);
     if (c.drawNonlinTics_) {
@@ -418,8 +418,8 @@ void VistrelRenderer::RebuildAnnular(UserVistrel& c, int16_t i) {
     int16_t t = an.TextureIndex();
     if (an.AnnularInnerRadius() > 0.5)
         Store(c, tx.main, t,
-              LoadImage(c, c.avionelPath_ + c.gaugeImageFolder_ + "ann.png", 8,
-                        d3d8::D3DX_FILTER_TRIANGLE, d3d8::D3DX_FILTER_POINT));
+              LoadFamilyImage(c, "ann.png", 8, d3d8::D3DX_FILTER_TRIANGLE, d3d8::D3DX_FILTER_POINT,
+                              d3d8::D3DFMT_UNKNOWN));
     c.scaleID_ = an.AnnularScaleID();
     size_t s = c.ScaleIndex();
     float span = Sng(sc.stopAngle[s] - sc.startAngle[s]);
