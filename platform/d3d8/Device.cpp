@@ -384,6 +384,17 @@ void BasicDevice::CopyToLayer(Layer& layer) {
     DoCopyToLayer(layer);
 }
 
+void BasicDevice::SetClipRects(std::span<const Rect> rects) {
+    if (rects.empty()) {
+        clip_.reset();
+        return;
+    }
+    for (const Rect& r : rects)
+        if (r.right < r.left || r.bottom < r.top)
+            Fail(D3DERR_INVALIDCALL, "SetClipRects: a rectangle ends before it begins");
+    clip_ = std::make_shared<const std::vector<Rect>>(rects.begin(), rects.end());
+}
+
 void BasicDevice::DrawLayer(Layer& layer, std::span<const Rect> rects) {
     CheckLayerCall("DrawLayer", layer);
     Rect whole{0, 0, int32_t(params_.BackBufferWidth), int32_t(params_.BackBufferHeight)};

@@ -212,6 +212,9 @@ class Device {
     virtual bool InLayer() const = 0;
     virtual void CopyToLayer(Layer& layer) = 0;
     virtual void DrawLayer(Layer& layer, std::span<const Rect> rects = {}) = 0;
+    // Ours too: the draws that follow change only the pixels within these rectangles
+    // (back-buffer pixels); none: all of them. Clears and layer draws are not clipped.
+    virtual void SetClipRects(std::span<const Rect> rects) = 0;
 
     // The image of the last Present (empty before the first).
     virtual const Image& PresentedImage() const = 0;
@@ -316,6 +319,7 @@ class BasicDevice : public Device {
     bool InLayer() const override { return layer_ != nullptr; }
     void CopyToLayer(Layer& layer) override;
     void DrawLayer(Layer& layer, std::span<const Rect> rects = {}) override;
+    void SetClipRects(std::span<const Rect> rects) override;
 
     const Image& PresentedImage() const override { return presented_; }
     void SetPresentCallback(std::function<void(const Image&)> callback) override;
@@ -342,6 +346,8 @@ class BasicDevice : public Device {
     virtual void DoCopyToLayer(Layer&) {}
     virtual void DoDrawLayer(Layer&, const std::vector<Rect>&) {}
     const std::shared_ptr<Layer>& OpenLayer() const { return layer_; }
+    // The clip rectangles in effect (nullptr: none), shared so a queued draw can keep them.
+    const std::shared_ptr<const std::vector<Rect>>& Clip() const { return clip_; }
 
     static void Fail(HRESULT code, const std::string& what);
 
@@ -360,6 +366,7 @@ class BasicDevice : public Device {
     Viewport viewport_;
     bool inScene_ = false;
     std::shared_ptr<Layer> layer_;  // the layer draws go to, nullptr: the back buffer
+    std::shared_ptr<const std::vector<Rect>> clip_;
     std::shared_ptr<VertexBuffer> stream_;
     uint32_t streamStride_ = 0;
     Image presented_;

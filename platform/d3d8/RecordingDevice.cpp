@@ -131,6 +131,7 @@ void RecordingDevice::DoDraw(uint32_t type, uint32_t primitiveCount, const uint8
     c.projection = GetTransform(D3DTS_PROJECTION);
     c.texture0 = BoundTexture(0);
     c.layer = OpenLayer();
+    if (Clip()) c.rects = *Clip();
 }
 
 void RecordingDevice::DoBeginLayer(Layer& layer) {

@@ -59,7 +59,7 @@ struct RecordedCall {
     // BeginLayer, EndLayer, CopyToLayer, DrawLayer: the layer; draws: the open layer they went into
     // (nullptr: the back buffer)
     std::shared_ptr<Layer> layer;
-    std::vector<Rect> rects;  // DrawLayer: the rectangles drawn
+    std::vector<Rect> rects;  // DrawLayer: the rectangles drawn; draws: the clip rectangles
 };
 
 class RecordingDevice : public BasicDevice {

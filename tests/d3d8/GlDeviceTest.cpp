@@ -543,6 +543,20 @@ TEST_F(GlDeviceTest, ALayerDrawsWhatItsBlendsWould) {
         d->DrawLayer(*layer);
     });
     EXPECT_EQ(copied.rgba, direct.rgba);
+
+    // Clip rectangles keep a draw to them; none again, and it draws everywhere.
+    Rect keep[] = {{0, 0, 8, 8}, {24, 24, 32, 32}};
+    Image clipped = Frame(*d, 0xFF000000, [&] {
+        d->SetClipRects(keep);
+        background();
+        d->SetClipRects({});
+        d->SetTexture(0, nullptr);
+        DrawQuad(*d, Quad(*d, 12, 12, 14, 14, 0.5f, 0xFFFFFFFF));
+    });
+    EXPECT_EQ(clipped.ArgbAt(3, 3), plain.ArgbAt(3, 3));
+    EXPECT_EQ(clipped.ArgbAt(30, 25), plain.ArgbAt(30, 25));
+    EXPECT_EQ(clipped.ArgbAt(20, 3), 0xFF000000u);
+    EXPECT_EQ(clipped.ArgbAt(12, 12), 0xFFFFFFFFu);
 }
 
 }  // namespace

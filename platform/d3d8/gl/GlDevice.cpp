@@ -397,6 +397,7 @@ struct DrawState {
     std::shared_ptr<Texture> texture;
     std::shared_ptr<GlTexture> glTexture;  // the uploaded pixels this draw shows
     bool intoLayer = false;                // alpha is composed, not kept
+    std::shared_ptr<const std::vector<Rect>> clip;
 };
 
 struct Command {
@@ -484,6 +485,7 @@ class GlDevice : public BasicDevice {
         Command c;
         Capture(c.state, stride);
         c.state.intoLayer = glLayer_ != nullptr;
+        c.state.clip = Clip();
         c.layer = glLayer_;
         c.mode = Mode(type);
         c.offset = pending_.size();
@@ -879,7 +881,16 @@ class GlDevice : public BasicDevice {
             Apply(c.state, force);
             force = false;
             Attributes(c.state, c.offset);
-            glDrawArrays(c.mode, 0, GLsizei(c.vertexCount));
+            if (c.state.clip) {
+                glEnable(GL_SCISSOR_TEST);
+                for (const Rect& r : *c.state.clip) {
+                    glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+                    glDrawArrays(c.mode, 0, GLsizei(c.vertexCount));
+                }
+                glDisable(GL_SCISSOR_TEST);
+            } else {
+                glDrawArrays(c.mode, 0, GLsizei(c.vertexCount));
+            }
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         // Other devices share the context's state, so the next flush starts afresh.
