@@ -31,6 +31,9 @@ namespace {
 
 using Kind = VistrelDraw::Kind;
 
+// The side of the tiles in which what an opaque layer hides is judged, in pixels.
+constexpr uint32_t kTile = 16;
+
 // Sets only what changed between draws.
 class Submitter {
   public:
@@ -42,6 +45,11 @@ class Submitter {
             dev_.SetTransform(d3d8::D3DTS_PROJECTION, projection_ = d.projection);
         if (first_ || d.texture != texture_) dev_.SetTexture(0, texture_ = d.texture);
         if (blend != blend_) dev_.SetRenderState(d3d8::D3DRS_ALPHABLENDENABLE, blend_ = blend);
+        if (d.clip != clip_) {
+            clip_ = d.clip;
+            dev_.SetClipRects(clip_ ? std::span<const d3d8::Rect>(*clip_)
+                                    : std::span<const d3d8::Rect>());
+        }
         first_ = false;
         dev_.DrawPrimitiveUP(d3d8::D3DPT_TRIANGLESTRIP, 2, d.v, sizeof(d3d8::Vertex));
     }
@@ -54,6 +62,7 @@ class Submitter {
             dev_.SetTransform(d3d8::D3DTS_PROJECTION, projection);
         if (first_ || texture_) dev_.SetTexture(0, nullptr);
         if (!blend_) dev_.SetRenderState(d3d8::D3DRS_ALPHABLENDENABLE, 1);
+        if (clip_) dev_.SetClipRects({});
     }
 
   private:
@@ -62,6 +71,7 @@ class Submitter {
     d3d8::Matrix world_, projection_;
     d3d8::Texture* texture_ = nullptr;
     bool blend_ = true;
+    std::shared_ptr<const std::vector<d3d8::Rect>> clip_;
 };
 
 // The states every pass sets up: blending source over destination, stage 0 taking its alpha from
@@ -242,83 +252,166 @@ struct AlphaSpans {
     }
 };
 
+// What a draw does to one pixel centre: nothing, replaces it, or mixes with it (translucent, or
+// too near the quad's edge or a texel of another alpha to tell).
 enum class Cover : uint8_t { Clear, Opaque, Part };
 
-// Whether drawing these layers as one blend of their composite gives every pixel exactly what
-// drawing them one by one gives: at every pixel at most one of them is translucent over what may
-// change beneath the run (an opaque layer of the run resets that: above it all is known). Judged
-// conservatively from the textures: a pixel centre on a quad's edge, or one whose texels nearby
-// hold other alphas, counts as translucent.
-bool ComposesExactly(const std::vector<const VistrelDraw*>& run, const d3d8::Matrix& view,
-                     uint32_t width, uint32_t height) {
-    struct Layer {
-        Map3 toSquare, toTexture;
-        double margin;
-        const d3d8::Texture* texture;
-        Cover uniform;  // for a texture of one alpha (or none)
-        std::unique_ptr<AlphaSpans> spans;
-    };
-    std::vector<Layer> layers;
-    for (const VistrelDraw* d : run) {
-        d3d8::Matrix m = d3d8::MatrixMultiply(d3d8::MatrixMultiply(d->world, view), d->projection);
+// A quad's cover of the pixel centres, judged from its geometry and its texture's alpha.
+class Coverage {
+  public:
+    // False when the quad cannot be judged (behind the eye, degenerate, too small).
+    bool Set(const VistrelDraw& d, const d3d8::Matrix& view, uint32_t width, uint32_t height) {
+        d3d8::Matrix m = d3d8::MatrixMultiply(d3d8::MatrixMultiply(d.world, view), d.projection);
         double sx[4], sy[4], tu[4], tv[4];
         for (int i = 0; i < 4; ++i) {
-            Clip p = ToClip(d->v[i], m);
+            Clip p = ToClip(d.v[i], m);
             if (!(p.w > 0.0f)) return false;
             sx[i] = (p.x / p.w + 1.0) / 2.0 * width;
             sy[i] = (1.0 - p.y / p.w) / 2.0 * height;
-            tu[i] = d->v[i].tu;
-            tv[i] = d->v[i].tv;
+            tu[i] = d.v[i].tu;
+            tv[i] = d.v[i].tv;
         }
-        Layer l;
-        if (!Invert(SquareTo(sx, sy), l.toSquare)) return false;
-        l.toTexture = SquareTo(tu, tv);
+        if (!Invert(SquareTo(sx, sy), toSquare_)) return false;
+        toTexture_ = SquareTo(tu, tv);
         double side = std::min(
             {std::hypot(sx[1] - sx[0], sy[1] - sy[0]), std::hypot(sx[2] - sx[0], sy[2] - sy[0]),
              std::hypot(sx[3] - sx[1], sy[3] - sy[1]), std::hypot(sx[3] - sx[2], sy[3] - sy[2])});
         if (!(side > 4.0)) return false;
         // Whether a pixel centre this near the edge is covered is left to rounding.
-        l.margin = 0.05 / side;
-        l.texture = d->texture;
+        margin_ = 0.05 / side;
         d3d8::Texture::AlphaRange a{255, 255};
-        if (d->texture) a = d->texture->Alpha();
-        l.uniform = a.max == 0 ? Cover::Clear : a.min == 255 ? Cover::Opaque : Cover::Part;
-        if (a.min != a.max) l.spans = std::make_unique<AlphaSpans>(*d->texture);
-        layers.push_back(std::move(l));
+        if (d.texture) a = d.texture->Alpha();
+        uniform_ = a.max == 0 ? Cover::Clear : a.min == 255 ? Cover::Opaque : Cover::Part;
+        spans_.reset();
+        if (a.min != a.max) spans_ = std::make_unique<AlphaSpans>(*d.texture);
+        return true;
     }
+
+    // False when the centre cannot be judged.
+    bool At(uint32_t x, uint32_t y, Cover& cover) const {
+        double a, b;
+        if (!toSquare_.Apply(x, y, a, b)) return false;
+        double m = margin_;
+        if (a < -m || a > 1 + m || b < -m || b > 1 + m) return cover = Cover::Clear, true;
+        bool edge = a < m || a > 1 - m || b < m || b > 1 - m;
+        cover = uniform_;
+        if (spans_) {
+            double u, v;
+            if (!toTexture_.Apply(a, b, u, v)) return false;
+            double fx = std::floor(u * spans_->w - 0.5), fy = std::floor(v * spans_->h - 0.5);
+            if (!std::isfinite(fx) || !std::isfinite(fy)) return false;
+            auto wrap = [](double f, uint32_t n) {
+                double r = std::fmod(f, double(n));
+                return uint32_t(r < 0 ? r + n : r);
+            };
+            size_t at = size_t(wrap(fy, spans_->h)) * spans_->w + wrap(fx, spans_->w);
+            uint8_t lo = spans_->lo[at], hi = spans_->hi[at];
+            cover = hi == 0 ? Cover::Clear : lo == 255 ? Cover::Opaque : Cover::Part;
+        }
+        if (edge && cover == Cover::Opaque) cover = Cover::Part;
+        return true;
+    }
+
+  private:
+    Map3 toSquare_, toTexture_;
+    double margin_ = 0;
+    Cover uniform_ = Cover::Part;
+    std::unique_ptr<AlphaSpans> spans_;
+};
+
+// Whether drawing these layers as one blend of their composite gives every pixel exactly what
+// drawing them one by one gives: at every pixel at most one of them is translucent over what may
+// change beneath the run (an opaque layer of the run resets that: above it all is known). Judged
+// conservatively (see Coverage).
+bool ComposesExactly(const std::vector<const VistrelDraw*>& run, const d3d8::Matrix& view,
+                     uint32_t width, uint32_t height) {
+    std::vector<Coverage> layers(run.size());
+    for (size_t i = 0; i < run.size(); ++i)
+        if (!layers[i].Set(*run[i], view, width, height)) return false;
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x) {
             int changing = 0;
-            for (const Layer& l : layers) {
-                double a, b;
-                if (!l.toSquare.Apply(x, y, a, b)) return false;
-                double m = l.margin;
-                if (a < -m || a > 1 + m || b < -m || b > 1 + m) continue;  // outside: clear
-                bool edge = a < m || a > 1 - m || b < m || b > 1 - m;
-                Cover c = l.uniform;
-                if (l.spans) {
-                    double u, v;
-                    if (!l.toTexture.Apply(a, b, u, v)) return false;
-                    double fx = std::floor(u * l.spans->w - 0.5),
-                           fy = std::floor(v * l.spans->h - 0.5);
-                    if (!std::isfinite(fx) || !std::isfinite(fy)) return false;
-                    auto wrap = [](double f, uint32_t n) {
-                        double r = std::fmod(f, double(n));
-                        return uint32_t(r < 0 ? r + n : r);
-                    };
-                    size_t at = size_t(wrap(fy, l.spans->h)) * l.spans->w + wrap(fx, l.spans->w);
-                    uint8_t lo = l.spans->lo[at], hi = l.spans->hi[at];
-                    c = hi == 0 ? Cover::Clear : lo == 255 ? Cover::Opaque : Cover::Part;
-                }
-                if (c == Cover::Clear) continue;
-                if (c == Cover::Opaque && !edge) {
+            for (const Coverage& l : layers) {
+                Cover c;
+                if (!l.At(x, y, c)) return false;
+                if (c == Cover::Opaque)
                     changing = 0;
-                } else if (++changing > 1) {
+                else if (c == Cover::Part && ++changing > 1)
                     return false;
-                }
             }
         }
     return true;
+}
+
+// The tiles of the back buffer in which a draw replaces every pixel.
+std::vector<uint8_t> OpaqueTiles(const VistrelDraw& d, const d3d8::Matrix& view, uint32_t width,
+                                 uint32_t height, uint32_t cols, uint32_t rows) {
+    std::vector<uint8_t> tiles(size_t(cols) * rows, 0);
+    Coverage cover;
+    if (!cover.Set(d, view, width, height)) return tiles;
+    for (uint32_t ty = 0; ty < rows; ++ty)
+        for (uint32_t tx = 0; tx < cols; ++tx) {
+            bool all = true;
+            for (uint32_t y = ty * kTile; all && y < std::min(height, (ty + 1) * kTile); ++y)
+                for (uint32_t x = tx * kTile; all && x < std::min(width, (tx + 1) * kTile); ++x) {
+                    Cover c;
+                    all = cover.At(x, y, c) && c == Cover::Opaque;
+                }
+            tiles[size_t(ty) * cols + tx] = all;
+        }
+    return tiles;
+}
+
+// Whether a quad lies wholly in hidden tiles.
+bool Under(const VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_t width,
+           uint32_t height, const std::vector<uint8_t>& hidden, uint32_t cols, uint32_t rows) {
+    d3d8::Matrix m = d3d8::MatrixMultiply(d.world, viewProjection);
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    for (const d3d8::Vertex& v : d.v) {
+        Clip p = ToClip(v, m);
+        if (!(p.w > 0.0f)) return false;
+        double sx = (p.x / p.w + 1.0) / 2.0 * width, sy = (1.0 - p.y / p.w) / 2.0 * height;
+        x0 = std::min(x0, sx), x1 = std::max(x1, sx), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
+    }
+    // A pixel beyond the box's edge by less than one may still be touched.
+    double tx0 = std::floor((x0 - 1) / kTile), tx1 = std::floor((x1 + 1) / kTile);
+    double ty0 = std::floor((y0 - 1) / kTile), ty1 = std::floor((y1 + 1) / kTile);
+    if (!(tx0 >= 0 && ty0 >= 0 && tx1 < cols && ty1 < rows)) return false;
+    for (auto ty = uint32_t(ty0); ty <= uint32_t(ty1); ++ty)
+        for (auto tx = uint32_t(tx0); tx <= uint32_t(tx1); ++tx)
+            if (!hidden[size_t(ty) * cols + tx]) return false;
+    return true;
+}
+
+// Where a layer under hidden tiles still has to be drawn: for each of about eight bands of tile
+// rows, the box of the tiles not hidden in it. Each rectangle costs the rasteriser one more pass
+// over the layer's triangles, so a few boxes do better than the exact outline; none when they
+// would spare less than a tenth of the back buffer.
+std::vector<d3d8::Rect> OpenRects(const std::vector<uint8_t>& hidden, uint32_t cols, uint32_t rows,
+                                  uint32_t width, uint32_t height) {
+    std::vector<d3d8::Rect> out;
+    uint32_t band = std::max(1u, (rows + 7) / 8);
+    int64_t area = 0;
+    for (uint32_t b0 = 0; b0 < rows; b0 += band) {
+        uint32_t b1 = std::min(rows, b0 + band);
+        uint32_t x0 = cols, x1 = 0;
+        for (uint32_t ty = b0; ty < b1; ++ty)
+            for (uint32_t tx = 0; tx < cols; ++tx)
+                if (!hidden[size_t(ty) * cols + tx])
+                    x0 = std::min(x0, tx), x1 = std::max(x1, tx + 1);
+        if (x0 >= x1) continue;
+        d3d8::Rect r{int32_t(x0 * kTile), int32_t(b0 * kTile), int32_t(std::min(width, x1 * kTile)),
+                     int32_t(std::min(height, b1 * kTile))};
+        if (!out.empty() && out.back().left == r.left && out.back().right == r.right &&
+            out.back().bottom == r.top)
+            out.back().bottom = r.bottom;
+        else
+            out.push_back(r);
+        area += int64_t(r.right - r.left) * (r.bottom - r.top);
+    }
+    if (!out.empty() && area * 10 > int64_t(width) * height * 9)
+        return {{0, 0, int32_t(width), int32_t(height)}};
+    return out;
 }
 
 }  // namespace
@@ -365,12 +458,73 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
                            pp.BackBufferWidth, pp.BackBufferHeight, cull);
         if (effects[i].coversAll) start = i;
     }
-    std::vector<size_t> kept;
-    kept.reserve(frame.size());
+    // Copies of the draws kept, so that each can carry where it is clipped.
+    std::vector<VistrelDraw> keep;
+    std::vector<Effect> keepEffects;
     for (size_t i = start; i < frame.size(); ++i)
-        if (!effects[i].none) kept.push_back(i);
-    st.counts.dropped += frame.size() - kept.size();
-    auto at = [&](size_t k) -> const VistrelDraw& { return frame[kept[k]]; };
+        if (!effects[i].none) {
+            keep.push_back(frame[i]);
+            keepEffects.push_back(effects[i]);
+        }
+    // What the opaque parts of later full-gauge layers hide, by tiles: an element wholly under
+    // them is left out, a layer is clipped to the rest.
+    const uint32_t width = pp.BackBufferWidth, height = pp.BackBufferHeight;
+    const uint32_t cols = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
+    std::vector<uint8_t> hidden(size_t(cols) * rows, 0);
+    bool anyHidden = false;
+    std::shared_ptr<const std::vector<d3d8::Rect>> open;
+    std::vector<uint8_t> gone(keep.size(), 0);
+    std::vector<VistrelRenderState::Occluder> occluders;
+    for (size_t k = keep.size(); k-- > 0;) {
+        VistrelDraw& d = keep[k];
+        if (anyHidden) {
+            if (d.kind == Kind::Element) {
+                gone[k] = Under(d, d3d8::MatrixMultiply(view, d.projection), width, height, hidden,
+                                cols, rows);
+            } else {
+                if (!open)
+                    open = std::make_shared<const std::vector<d3d8::Rect>>(
+                        OpenRects(hidden, cols, rows, width, height));
+                if (open->empty())
+                    gone[k] = 1;
+                else if (!(open->size() == 1 &&
+                           (*open)[0] == d3d8::Rect{0, 0, int32_t(width), int32_t(height)}))
+                    d.clip = open;
+            }
+        }
+        if (gone[k] || d.kind == Kind::Element || !d.texture || d.texture->Alpha().max != 255)
+            continue;
+        VistrelDraw bare = d;
+        bare.clip.reset();
+        auto known =
+            std::find_if(st.occluders.begin(), st.occluders.end(),
+                         [&](const VistrelRenderState::Occluder& o) { return o.draw == bare; });
+        occluders.push_back(known != st.occluders.end()
+                                ? std::move(*known)
+                                : VistrelRenderState::Occluder{
+                                      bare, OpaqueTiles(bare, view, width, height, cols, rows)});
+        const std::vector<uint8_t>& tiles = occluders.back().tiles;
+        for (size_t t = 0; t < tiles.size(); ++t)
+            if (tiles[t] && !hidden[t]) {
+                hidden[t] = 1;
+                anyHidden = true;
+                open.reset();
+            }
+    }
+    st.occluders = std::move(occluders);
+    {
+        size_t n = 0;
+        for (size_t k = 0; k < keep.size(); ++k)
+            if (!gone[k]) {
+                keep[n] = std::move(keep[k]);
+                keepEffects[n] = keepEffects[k];
+                ++n;
+            }
+        keep.resize(n);
+        keepEffects.resize(n);
+    }
+    st.counts.dropped += frame.size() - keep.size();
+    auto at = [&](size_t k) -> const VistrelDraw& { return keep[k]; };
     auto layerKind = [&](size_t k) { return at(k).kind != Kind::Element; };
 
     // Segments: single draws, and runs of two or more full-gauge layers that stand together.
@@ -379,9 +533,9 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
         bool run;
     };
     std::vector<Segment> segments;
-    for (size_t k = 0; k < kept.size();) {
+    for (size_t k = 0; k < keep.size();) {
         size_t end = k;
-        while (end < kept.size() && layerKind(end)) ++end;
+        while (end < keep.size() && layerKind(end)) ++end;
         if (end - k >= 2) {
             segments.push_back({k, end, true});
             k = end;
@@ -395,12 +549,12 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
     const int32_t back = c.backColorA_;
     size_t still = 0;
     if (st.haveLastKept && st.lastKeptBackColor == back)
-        while (still < kept.size() && still < st.lastKept.size() && at(still) == st.lastKept[still])
+        while (still < keep.size() && still < st.lastKept.size() && at(still) == st.lastKept[still])
             ++still;
     // The underlay stands in for the draws it was taken after while they lead the frame.
     VistrelRenderState::Underlay& under = st.underlay;
     size_t from = 0;
-    if (under.taken && under.backColor == back && under.draws.size() <= kept.size()) {
+    if (under.taken && under.backColor == back && under.draws.size() <= keep.size()) {
         size_t n = under.draws.size();
         size_t k = 0;
         while (k < n && at(k) == under.draws[k]) ++k;
@@ -420,12 +574,11 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
         for (size_t k = g.from; k < g.to; ++k) wholeLayer = wholeLayer || layerKind(k);
         if (g.to > from && wholeLayer) takeAt = g.to;
     }
-    if (takeAt == kept.size()) takeAt = 0;  // nothing would follow it
+    if (takeAt == keep.size()) takeAt = 0;  // nothing would follow it
 
     // An opaque full-gauge layer replaces what it covers: it needs no blend.
     auto draw = [&](size_t k) {
-        size_t i = kept[k];
-        out.Draw(frame[i], !(effects[i].opaque && frame[i].kind != Kind::Element));
+        out.Draw(keep[k], !(keepEffects[k].opaque && keep[k].kind != Kind::Element));
         ++st.counts.draws;
     };
     size_t run = 0;
@@ -484,7 +637,7 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
     }
     st.runs.resize(run);
     st.lastKept.clear();
-    for (size_t k = 0; k < kept.size(); ++k) st.lastKept.push_back(at(k));
+    for (size_t k = 0; k < keep.size(); ++k) st.lastKept.push_back(at(k));
     st.lastKeptBackColor = back;
     st.haveLastKept = true;
     out.Finish(st.world, st.projection);

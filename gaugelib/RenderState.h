@@ -103,6 +103,9 @@ struct VistrelDraw {
     d3d8::Texture* texture = nullptr;
     uint64_t textureSerial = 0, textureGeneration = 0;
     d3d8::Vertex v[4];
+    // Where the draw may change pixels (nullptr: anywhere): outside them a later opaque layer
+    // hides it.
+    std::shared_ptr<const std::vector<d3d8::Rect>> clip;
 
     bool operator==(const VistrelDraw& o) const;
 };
@@ -172,6 +175,12 @@ struct VistrelRenderState {
     Underlay underlay;
     // The draws the last composited frame kept, to tell which of this frame's held still.
     std::vector<VistrelDraw> lastKept;
+    // The tiles in which full-gauge layers are opaque, for the layers of the last frame.
+    struct Occluder {
+        VistrelDraw draw;
+        std::vector<uint8_t> tiles;
+    };
+    std::vector<Occluder> occluders;
     int32_t lastKeptBackColor = 0;
     bool haveLastKept = false;
     // Forgets the composed layers and the underlay (a new device, another draw path).
@@ -179,6 +188,7 @@ struct VistrelRenderState {
         runs.clear();
         underlay = Underlay{};
         haveLastKept = false;
+        occluders.clear();
     }
     VistrelRender::RenderCounts counts;
 };

@@ -715,7 +715,8 @@ void VistrelRenderer::UnbindTexture(UserVistrel& c) {
 bool VistrelDraw::operator==(const VistrelDraw& o) const {
     return kind == o.kind && textureSerial == o.textureSerial &&
            textureGeneration == o.textureGeneration && world == o.world &&
-           projection == o.projection && std::memcmp(v, o.v, sizeof v) == 0;
+           projection == o.projection && std::memcmp(v, o.v, sizeof v) == 0 &&
+           (clip == o.clip || (clip && o.clip && *clip == *o.clip));
 }
 
 void VistrelRenderer::Collect(UserVistrel& c, clsShapes3D& e, int32_t first,

@@ -10,8 +10,8 @@
 //                    is drawn
 // For the panel cases the time of one iteration is one display cycle of the panel (of 100 ms).
 // Glass is one glass-sized gauge, 800 x 800 pixels (a 400 px display at twice the resolution),
-// drawn again in full every frame as a glass display is. Run with LP_NUM_THREADS=2 (and
-// taskset -c 0,1) for the figures of a two-thread software rasteriser.
+// drawn again in full on every frame, or with its value moving on every frame. Run with
+// LP_NUM_THREADS=2 (and taskset -c 0,1) for the figures of a two-thread software rasteriser.
 
 #include <benchmark/benchmark.h>
 
@@ -116,18 +116,24 @@ RENDER_CASE(Composited, Redraw);
 RENDER_CASE(Layered, ReadoutRebuild);
 RENDER_CASE(Composited, ReadoutRebuild);
 
-// One glass-sized gauge drawn again in full on every frame.
-void BM_Glass(benchmark::State& state, DrawPath path) {
+// One glass-sized gauge, drawn again in full on every frame (Redraw) or with a value that moves
+// on every frame (ReadoutRebuild).
+void BM_Glass(benchmark::State& state, DrawPath path, Change change) {
     if (!Gl(state)) return;
     auto c = MakeGauge(path, 400, 2.0f);
     int64_t i = 0;
     uint64_t uploads = d3d8::gl::VertexUploads();
     auto before = VistrelRender::Counts(*c);
-    for (auto _ : state) Step(*c, Change::Redraw, ++i);
+    for (auto _ : state) Step(*c, change, ++i);
     Report(state, *c, uploads, before);
 }
-BENCHMARK_CAPTURE(BM_Glass, Layered, DrawPath::Layered)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Glass, Composited, DrawPath::Composited)->Unit(benchmark::kMillisecond);
+#define GLASS_CASE(path, change)                                                 \
+    BENCHMARK_CAPTURE(BM_Glass, path##_##change, DrawPath::path, Change::change) \
+        ->Unit(benchmark::kMillisecond)
+GLASS_CASE(Layered, Redraw);
+GLASS_CASE(Composited, Redraw);
+GLASS_CASE(Layered, ReadoutRebuild);
+GLASS_CASE(Composited, ReadoutRebuild);
 
 // 20 gauges of 256 px per display cycle, of which range(0) get a new value.
 void BM_Panel20(benchmark::State& state, DrawPath path) {
