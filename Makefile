@@ -8,7 +8,7 @@ export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressio
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps test build-test bench build-release demo clean format
+.PHONY: all deps test build-test bench build-release demo demo-editor clean format
 
 all: build-release
 
@@ -35,6 +35,9 @@ bench: build-release
 
 demo: build-release
 	scripts/demo $(BUILD_REL)
+
+demo-editor: build-release
+	scripts/demo-editor $(BUILD_REL)
 
 format:
 	find platform shell simlink gaugelib panel displays performance planning fms setup input editor apps tools tests bench \

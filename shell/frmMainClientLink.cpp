@@ -247,10 +247,9 @@ void frmMainClient::HandleHello(const std::string& message) {
     forms::Forms::Unload<frmPanel>();
     forms::Forms::Unload<frmSetup>();
     fms::FMS().IsInitialised = false;
-    if (chkStick.Value() == forms::vbChecked) {
-        InitJoystick();
+    if (chkStick.Value() == forms::vbChecked && InitJoystick() &&
+        chkStick.Value() == forms::vbChecked)
         StartAllSticks();
-    }
     if (chkPanel.Value() == forms::vbChecked) {
         modMain::WriteLog("Re-init panel setup");
         frmSetup& setup = forms::Forms::Get<frmSetup>();

@@ -484,7 +484,7 @@ void frmMainClient::cmdExit_Click() {
             lat = panel->MapLat;
             lon = panel->MapLon;
         }
-        clsCfg::WriteCfgSection(frmPanel::FMCShare() + "plan.cfg", "Position", lat, lon);
+        Cfg().WriteCfgSection(frmPanel::FMCShare() + "plan.cfg", "Position", lat, lon);
     }
     s.CockpitName = cboDir.Text();
     if (frmPanel* panel = forms::Forms::Peek<frmPanel>())

@@ -25,7 +25,12 @@ namespace modMain {
 
 namespace {
 
-// Windows-style wildcard match, letter case ignored.
+bool IsHiddenName(const std::string& name) {
+    return !name.empty() && name[0] == '.';
+}
+
+}  // namespace
+
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
     size_t p = 0, n = 0, star = std::string::npos, mark = 0;
     while (n < name.size()) {
@@ -48,12 +53,6 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
     if (p < pattern.size() && pattern.substr(p) == ".*") p = pattern.size();
     return p == pattern.size();
 }
-
-bool IsHiddenName(const std::string& name) {
-    return !name.empty() && name[0] == '.';
-}
-
-}  // namespace
 
 std::string LogFilePath() {
     std::string text = shell::G().TextPath;

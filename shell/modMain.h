@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/ShellGlobals.h"
@@ -23,6 +24,10 @@ std::string LogFilePath();
 
 // True when an ordinary file matches the path; wildcards match as in a folder listing.
 bool FileExists(const std::string& path);
+
+// Whether a name matches a Windows wildcard pattern ("*", "?"; "*.*" also matches names
+// without a dot), letter case ignored.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 // The text after the last "\"; the whole path when it holds none.
 std::string TrimToFileName(const std::string& path);

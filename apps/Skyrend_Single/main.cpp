@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "input/StickInput.h"
 #include "platform/qt/QtFormView.h"
 #include "platform/qt/QtMessageLoop.h"
 #include "platform/qt/QtUiService.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
         std::_Exit(code);
     });
     StartScreenshots(&app);
+    input::InstallStickInput();
     modClient::Main();
     return loop.Run();
 }
