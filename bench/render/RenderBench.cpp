@@ -94,14 +94,18 @@ void Report(benchmark::State& state, UserVistrel& c, uint64_t uploadsBefore,
     state.counters["dropped"] = double(counts.dropped - before.dropped) / double(drawn);
 }
 
-void BM_Render(benchmark::State& state, DrawPath path, Change change) {
+void Run(benchmark::State& state, DrawPath path, Change change, int16_t pixels, float resolution) {
     if (!Gl(state)) return;
-    auto c = MakeGauge(path, static_cast<int16_t>(state.range(0)));
+    auto c = MakeGauge(path, pixels, resolution);
     int64_t i = 0;
     uint64_t uploads = d3d8::gl::VertexUploads();
     auto before = VistrelRender::Counts(*c);
     for (auto _ : state) Step(*c, change, ++i);
     Report(state, *c, uploads, before);
+}
+
+void BM_Render(benchmark::State& state, DrawPath path, Change change) {
+    Run(state, path, change, static_cast<int16_t>(state.range(0)), 1.0f);
 }
 #define RENDER_CASE(path, change)                                                 \
     BENCHMARK_CAPTURE(BM_Render, path##_##change, DrawPath::path, Change::change) \
@@ -119,13 +123,7 @@ RENDER_CASE(Composited, ReadoutRebuild);
 // One glass-sized gauge, drawn again in full on every frame (Redraw) or with a value that moves
 // on every frame (ReadoutRebuild).
 void BM_Glass(benchmark::State& state, DrawPath path, Change change) {
-    if (!Gl(state)) return;
-    auto c = MakeGauge(path, 400, 2.0f);
-    int64_t i = 0;
-    uint64_t uploads = d3d8::gl::VertexUploads();
-    auto before = VistrelRender::Counts(*c);
-    for (auto _ : state) Step(*c, change, ++i);
-    Report(state, *c, uploads, before);
+    Run(state, path, change, 400, 2.0f);
 }
 #define GLASS_CASE(path, change)                                                 \
     BENCHMARK_CAPTURE(BM_Glass, path##_##change, DrawPath::path, Change::change) \

@@ -17,6 +17,24 @@ PresentParameters Params(uint32_t w = 64, uint32_t h = 48) {
     return p;
 }
 
+// Calls each of which the device must refuse as an invalid call; `after` runs after each.
+struct Refused {
+    const char* name;
+    std::function<void()> call;
+};
+void ExpectRefused(const std::vector<Refused>& cases, const std::function<void()>& after = {}) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), D3DERR_INVALIDCALL);
+        }
+        if (after) after();
+    }
+}
+
 std::vector<Vertex> Quad(D3DCOLOR c) {
     return {{-1, 1, 0, c, 0, 0, 0},
             {1, 1, 0, c, 0, 1, 0},
@@ -77,11 +95,7 @@ TEST(RecordingDevice, RefusesWhatDirect3DRefuses) {
     auto foreign = other.CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
     auto quad = Quad(0xFFFFFFFF);
     dev.SetVertexShader(Vertex::Fvf);
-    struct Case {
-        const char* name;
-        std::function<void()> call;
-    };
-    Case cases[] = {
+    ExpectRefused({
         {"draw outside a scene",
          [&] { dev.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(Vertex)); }},
         {"EndScene without BeginScene", [&] { dev.EndScene(); }},
@@ -104,16 +118,7 @@ TEST(RecordingDevice, RefusesWhatDirect3DRefuses) {
              SceneGuard scene(dev);
              dev.DrawPrimitiveUP(D3DPT_TRIANGLELIST, 0x55555556u, std::span<const Vertex>(quad));
          }},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            c.call();
-            ADD_FAILURE() << "no error";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.code(), D3DERR_INVALIDCALL);
-        }
-    }
+    });
     EXPECT_TRUE(dev.Draws().empty());
 }
 
@@ -168,56 +173,45 @@ TEST(RecordingDevice, LayersAreOptInCheckedAndRecorded) {
     auto foreign = other.CreateLayer();
     auto quad = Quad(0xFF00FF00);
 
-    struct Case {
-        const char* name;
-        std::function<void()> call;
-    };
-    Case cases[] = {
-        {"BeginLayer outside a scene", [&] { dev.BeginLayer(*layer); }},
-        {"EndLayer with none open", [&] { dev.EndLayer(); }},
-        {"DrawLayer outside a scene", [&] { dev.DrawLayer(*layer); }},
-        {"a layer of another device",
-         [&] {
-             SceneGuard scene(dev);
-             dev.BeginLayer(*foreign);
-         }},
-        {"nested layers",
-         [&] {
-             SceneGuard scene(dev);
-             dev.BeginLayer(*layer);
-             dev.BeginLayer(*layer);
-         }},
-        {"a layer drawn into itself",
-         [&] {
-             SceneGuard scene(dev);
-             dev.BeginLayer(*layer);
-             dev.DrawLayer(*layer);
-         }},
-        {"EndScene with a layer open",
-         [&] {
-             SceneGuard scene(dev);
-             dev.BeginLayer(*layer);
-             dev.EndScene();
-         }},
-        {"Clear with a layer open",
-         [&] {
-             SceneGuard scene(dev);
-             dev.BeginLayer(*layer);
-             dev.Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-         }},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            c.call();
-            ADD_FAILURE() << "no error";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.code(), D3DERR_INVALIDCALL);
-        }
-        // The guard ended the layer and the scene.
-        EXPECT_FALSE(dev.InLayer());
-        EXPECT_FALSE(dev.InScene());
-    }
+    ExpectRefused(
+        {
+            {"BeginLayer outside a scene", [&] { dev.BeginLayer(*layer); }},
+            {"EndLayer with none open", [&] { dev.EndLayer(); }},
+            {"DrawLayer outside a scene", [&] { dev.DrawLayer(*layer); }},
+            {"a layer of another device",
+             [&] {
+                 SceneGuard scene(dev);
+                 dev.BeginLayer(*foreign);
+             }},
+            {"nested layers",
+             [&] {
+                 SceneGuard scene(dev);
+                 dev.BeginLayer(*layer);
+                 dev.BeginLayer(*layer);
+             }},
+            {"a layer drawn into itself",
+             [&] {
+                 SceneGuard scene(dev);
+                 dev.BeginLayer(*layer);
+                 dev.DrawLayer(*layer);
+             }},
+            {"EndScene with a layer open",
+             [&] {
+                 SceneGuard scene(dev);
+                 dev.BeginLayer(*layer);
+                 dev.EndScene();
+             }},
+            {"Clear with a layer open",
+             [&] {
+                 SceneGuard scene(dev);
+                 dev.BeginLayer(*layer);
+                 dev.Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+             }},
+        },
+        [&] {  // the guard ended the layer and the scene
+            EXPECT_FALSE(dev.InLayer());
+            EXPECT_FALSE(dev.InScene());
+        });
 
     dev.ClearLog();
     {

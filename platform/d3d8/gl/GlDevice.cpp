@@ -161,19 +161,26 @@ struct FragmentKey {
     auto operator<=>(const FragmentKey&) const = default;
 };
 
+// Throws, with the driver's log, when the shader or program `id` failed its step.
+void Check(GLuint id, GLenum status, void (*getiv)(GLuint, GLenum, GLint*),
+           void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), void (*drop)(GLuint),
+           const char* failed) {
+    GLint ok = 0;
+    getiv(id, status, &ok);
+    if (ok) return;
+    char log[2048] = {};
+    getLog(id, sizeof log - 1, nullptr, log);
+    drop(id);
+    throw Error(D3DERR_NOTAVAILABLE, std::string(failed) + log);
+}
+
 GLuint Compile(GLenum type, const std::string& src) {
     GLuint s = glCreateShader(type);
     const char* text = src.c_str();
     glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-        glDeleteShader(s);
-        throw Error(D3DERR_NOTAVAILABLE, std::string("shader does not compile: ") + log);
-    }
+    Check(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader,
+          "shader does not compile: ");
     return s;
 }
 
@@ -186,14 +193,8 @@ GLuint Link(const std::string& vertex, const std::string& fragment) {
     glLinkProgram(id);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(id, sizeof log - 1, nullptr, log);
-        glDeleteProgram(id);
-        throw Error(D3DERR_NOTAVAILABLE, std::string("shader does not link: ") + log);
-    }
+    Check(id, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram,
+          "shader does not link: ");
     return id;
 }
 
