@@ -434,8 +434,9 @@ void MiscStage(LoadContext& c) {
             captions(0, 0, text);
             a.OutlineColor(text);
         } else if (key == "Cntls") {
-            // Up to and including the count the control reports before its record is applied.
-            tics(0, a.Tics(), State().Lighting.Off);
+            // Up to and including the tic count the control reports (its member 43, the highest
+            // tic number) before its record is applied.
+            tics(0, a.LastTic(), State().Lighting.Off);
         } else if (key == "ApGa") {
             tics(0, 7, 8421504);
             captions(12, 13, text);

@@ -12,6 +12,7 @@
 
 #include "panel/PanelShellServices.h"
 #include "panel/qt/PanelViews.h"
+#include "platform/d3d8/gl/GlDevice.h"
 #include "platform/qt/QtFormView.h"
 #include "platform/qt/QtMessageLoop.h"
 #include "platform/qt/QtUiService.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     win32::SetUi(&ui);
     qtviews::InstallQtViews();
     panelqt::InstallViews();
+    // The 3D gauges draw with OpenGL ES (a GPU where there is one, Mesa's rasteriser else).
+    d3d8::gl::UseGlDevices();
     // The subsystems above the shell: the shell reaches them through these entries.
     panel::InstallShellServices();
     setup::InstallShellServices();

@@ -236,16 +236,6 @@ std::string PfdFile(const Gauge3D& g) {
             t.on = true;
             t.opacity = 0;
         }
-        if (i == 25) {  // the compass: the heading scale along the bottom
-            t.on = true;
-            t.scale = 1;
-            t.start = 0;
-            t.stop = 350;
-            t.delta = 10;
-            t.inner = 19.5;
-            t.outer = 20.5;
-            t.width = 0.3;
-        }
         writeTic(ini, i, t);
     }
     return ini.text();

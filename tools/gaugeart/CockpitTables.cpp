@@ -361,22 +361,23 @@ std::vector<Gauge2D> Build2D() {
         all.push_back(std::move(g));
     };
     // The engine column between the ND and the CDU: tapes, readouts, indicator and annunciator
-    // of each engine, N1 on the left, EGT on the right.
+    // of each engine, N1 on the left, EGT on the right. Sizes keep the proportions of each
+    // kind's design (data\AGauge).
     for (int e = 1; e <= 4; ++e) {
         const std::string n = std::to_string(e);
         const bool shown = e <= 2;
-        const int dx = (e - 1) * 40;
-        Place tapeN1 = shown ? Place{22, 532 + dx, 140, 30} : kTemplatePlace;
-        Place tapeEgt = shown ? Place{22, 654 + dx, 140, 30} : kTemplatePlace;
-        Place digN1 = shown ? Place{166, 524 + (e - 1) * 58, 22, 54} : kTemplatePlace;
-        Place digEgt = shown ? Place{166, 646 + (e - 1) * 58, 22, 54} : kTemplatePlace;
-        Place ind = shown ? Place{192, 524 + (e - 1) * 122, 28, 116} : kTemplatePlace;
-        Place ann = shown ? Place{224, 524 + (e - 1) * 122, 34, 116} : kTemplatePlace;
+        const int dx = (e - 1) * 56;
+        Place tapeN1 = shown ? Place{20, 532 + dx, 140, 48} : kTemplatePlace;
+        Place tapeEgt = shown ? Place{20, 654 + dx, 140, 48} : kTemplatePlace;
+        Place digN1 = shown ? Place{164, 528 + dx, 20, 52} : kTemplatePlace;
+        Place digEgt = shown ? Place{164, 650 + dx, 20, 52} : kTemplatePlace;
+        Place ind = shown ? Place{188, 524 + (e - 1) * 60, 36, 58} : kTemplatePlace;
+        Place ann = shown ? Place{188, 646 + (e - 1) * 60, 58, 58} : kTemplatePlace;
         for (const char* tape :
              {"tpEPR", "tpN1", "tpN2", "tpEGT", "tpOilP", "tpOilT", "tpOilQ", "tpVib"}) {
             const std::string t = tape;
             Place p = t == "tpN1" ? tapeN1 : t == "tpEGT" ? tapeEgt : kTemplatePlace;
-            add(t, t + n, Layout2D::Tape, p, 1,
+            add(t, t + n, Layout2D::Tape, p, 2,
                 "caption 0 readout, 1 family, 2 scalar, 3 scale maximum, 4 red limit; tic 0 "
                 "scale, 2 bar, 3 amber mark, 4 red mark, 5-7 readout box; tics 0-15, 18 and "
                 "scales 0-4 laid out by the presets");
@@ -385,43 +386,44 @@ std::vector<Gauge2D> Build2D() {
                                 "dgOilT", "dgVib", "dgFU", "dgFT"}) {
             const std::string d = dig;
             Place p = d == "dgN1" ? digN1 : d == "dgEGT" ? digEgt : kTemplatePlace;
-            add(d, d + n, Layout2D::Digital, p, 1,
+            add(d, d + n, Layout2D::Digital, p, 2,
                 "caption 0 the value, 2 the scalar; tic 0 the box, tic 1 back colour");
         }
         add("EngInd", "EngInd" + n, Layout2D::EngineIndicator, ind, 2,
             "tics 0-2 the lamps (start, ignition, fuel), captions 0-2 their texts");
         add("EngAnn", "EngAnn" + n, Layout2D::EngineIndicator, ann, 2,
-            "captions 0-5 the annunciator texts, tics 0-5 their lamps");
+            "captions 0-5 the annunciator texts, tics 0-2 their lamps");
     }
-    // Radios along the bottom rows.
+    // Radios along the lower rows; a radio's height follows its width (the radio set-up makes
+    // it so), the marker lamps are a strip of their own.
     const struct {
         int n;
         Place place;
-    } radios[] = {{1, {468, 0, 56, 196}},   {2, {468, 200, 56, 196}}, {3, kTemplatePlace},
-                  {4, {468, 400, 56, 150}}, {5, {468, 554, 56, 150}}, {6, kTemplatePlace},
-                  {7, {468, 708, 56, 150}}, {8, {468, 862, 56, 160}}, {9, kTemplatePlace}};
+    } radios[] = {{1, {466, 0, 72, 148}},   {2, {466, 150, 72, 148}}, {3, kTemplatePlace},
+                  {4, {466, 300, 72, 148}}, {5, {466, 450, 72, 148}}, {6, kTemplatePlace},
+                  {7, {466, 600, 72, 178}}, {8, {466, 780, 40, 128}}, {9, kTemplatePlace}};
     for (const auto& r : radios)
         add("NavCom", "NavCom" + std::to_string(r.n), Layout2D::Radio, r.place, 2,
             "needles 0, 1 active and standby digits (2 the third on three-digit displays); "
             "captions 0-5 labels, 6 the brand; scales 0, 1 the halves; tics 0-4, hubs 0-2 "
             "(markers)");
-    add("AutoP", "AutoP", Layout2D::Single, {528, 0, 64, 520}, 2,
+    add("AutoP", "AutoP", Layout2D::Single, {540, 0, 64, 480}, 2,
         "needles 0-5 the selected values; captions 10-20 the labels; tics 0-9 the lamps");
-    add("ApGa", "ApGa", Layout2D::Single, {528, 524, 64, 300}, 2,
+    add("ApGa", "ApGa", Layout2D::Single, {540, 484, 64, 280}, 2,
         "captions 0-5, 10, 11 buttons, 6-9 modes, 12, 13 labels; tics 0-7 lamps; needles 0, 1");
-    add("ModeInd", "ModeInd", Layout2D::Single, {528, 828, 30, 194}, 1,
+    add("ModeInd", "ModeInd", Layout2D::Single, {540, 768, 40, 120}, 1,
         "caption 0 the thrust mode; tic 0 its box, tic 1 back colour");
-    add("GenAnn", "GenAnn", Layout2D::Single, {562, 828, 110, 194}, 1,
-        "caption 0 the aircraft type, captions 1-7 status lines");
-    add("Cntls", "Cntls", Layout2D::Single, {596, 0, 64, 520}, 2,
+    add("Cntls", "Cntls", Layout2D::Single, {608, 0, 90, 360}, 1,
         "24 buttons: caption b upper text, b + 24 lower text, tic b lamp; the Box records "
         "bind each button to a function of funlist.txt");
-    add("TrimInd", "TrimInd", Layout2D::Single, {596, 524, 150, 60}, 1,
+    add("TrimInd", "TrimInd", Layout2D::Single, {608, 364, 150, 56}, 1,
         "tics 0-9 scale, pointer element 1; caption 0 label, caption 1 the invert flag");
-    add("FlapLin", "FlapLin", Layout2D::Single, {596, 588, 150, 60}, 2,
+    add("FlapLin", "FlapLin", Layout2D::Single, {608, 422, 150, 56}, 1,
         "tic 1 tape, 2 frame, 3 the flap mark; captions 0-5");
-    add("GearInd", "GearInd", Layout2D::Single, {596, 652, 80, 172}, 1,
-        "tics 0-2 the gear lamps, tic 1 back colour; captions 0, 1");
+    add("GearInd", "GearInd", Layout2D::Single, {608, 480, 45, 90}, 1,
+        "tics 0 and 1 the gear lamp and back; captions 0, 1");
+    add("GenAnn", "GenAnn", Layout2D::Single, {608, 574, 90, 170}, 1,
+        "caption 0 the aircraft type, captions 1-7 status lines");
     return all;
 }
 
@@ -451,14 +453,14 @@ std::vector<Label> BuildLabels() {
         legend.control = "MfdActiveLbl";
         legend.file = "MfdActiveLbl" + std::to_string(n + 1);
         legend.tag = legend.caption = fields[n][0];
-        legend.place = shown ? Place{600 + 22 * n, 828, 20, 90} : kTemplatePlace;
+        legend.place = shown ? Place{586 + 22 * n, 768, 20, 120} : kTemplatePlace;
         all.push_back(legend);
         Label value;
         value.control = "MfdActiveVal";
         value.file = "MfdActiveVal" + std::to_string(n + 1);
         value.tag = fields[n][0];
         value.caption = fields[n][1];
-        value.place = shown ? Place{600 + 22 * n, 920, 20, 100} : kTemplatePlace;
+        value.place = shown ? Place{586 + 22 * n, 892, 20, 130} : kTemplatePlace;
         value.foreColor = bgr(0, 255, 0);
         // Green lettering on black while the value is above 0, red otherwise.
         value.activeColors = "0 255";
@@ -470,14 +472,14 @@ std::vector<Label> BuildLabels() {
         caption.file = "CustomLbl" + std::to_string(n);
         caption.tag = "CustomLbl" + std::to_string(n);
         caption.caption = n == 1 ? "BATT" : "BUS";
-        caption.place = {690 + 22 * (n - 1), 828, 20, 90};
+        caption.place = {680 + 22 * (n - 1), 768, 20, 120};
         all.push_back(caption);
         Label value;
         value.control = "CustomVal";
         value.file = "CustomVal" + std::to_string(n);
         value.tag = "Custom label " + std::to_string(n);
         value.caption = "0";
-        value.place = {690 + 22 * (n - 1), 920, 20, 100};
+        value.place = {680 + 22 * (n - 1), 892, 20, 130};
         value.foreColor = bgr(0, 255, 0);
         all.push_back(value);
     }

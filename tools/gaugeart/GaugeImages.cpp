@@ -448,7 +448,6 @@ const SymbolEntry kSymbols[] = {
 
 std::vector<Artwork> allArtwork() {
     const std::string g = "GBmp/Generic/";
-    const std::string m = "MBmp/Generic/";
     std::vector<Artwork> art = {
         {g + "tic.png", [](TextRenderer&, TextRenderer&) { return whiteBlock(); }},
         {g + "ann.png", [](TextRenderer&, TextRenderer&) { return whiteBlock(); }},
@@ -476,18 +475,25 @@ std::vector<Artwork> allArtwork() {
          [](TextRenderer&, TextRenderer&) {
              return bug(L::kDirBugWidth, L::kDirBugBase, L::kDirBugLength, kAmber);
          }},
-        {m + "vor.png", [](TextRenderer&, TextRenderer&) { return vorSymbol(false); }},
-        {m + "vordme.png", [](TextRenderer&, TextRenderer&) { return vorSymbol(true); }},
-        {m + "dme.png", [](TextRenderer&, TextRenderer&) { return dmeSymbol(); }},
-        {m + "ndb.png", [](TextRenderer&, TextRenderer&) { return ndbSymbol(); }},
-        {m + "fix.png", [](TextRenderer&, TextRenderer&) { return fixSymbol(); }},
-        {m + "waypoint.png", [](TextRenderer&, TextRenderer&) { return waypointSymbol(); }},
-        {m + "airport.png", [](TextRenderer&, TextRenderer&) { return airportSymbol(); }},
-        {m + "runway.png", [](TextRenderer&, TextRenderer&) { return runwaySymbol(); }},
-        {m + "profile.png", [](TextRenderer&, TextRenderer&) { return profileSymbol(); }},
-        {m + "aircraft.png", [](TextRenderer&, TextRenderer&) { return aircraftSymbol(); }},
         {"MBmp/line.png", [](TextRenderer&, TextRenderer&) { return lineTexture(); }},
     };
+    // The map symbols of each gauge family that has a navigation display.
+    for (const std::string family : {"Generic", "Boeing"}) {
+        const std::string m = "MBmp/" + family + "/";
+        const std::vector<Artwork> symbols = {
+            {m + "vor.png", [](TextRenderer&, TextRenderer&) { return vorSymbol(false); }},
+            {m + "vordme.png", [](TextRenderer&, TextRenderer&) { return vorSymbol(true); }},
+            {m + "dme.png", [](TextRenderer&, TextRenderer&) { return dmeSymbol(); }},
+            {m + "ndb.png", [](TextRenderer&, TextRenderer&) { return ndbSymbol(); }},
+            {m + "fix.png", [](TextRenderer&, TextRenderer&) { return fixSymbol(); }},
+            {m + "waypoint.png", [](TextRenderer&, TextRenderer&) { return waypointSymbol(); }},
+            {m + "airport.png", [](TextRenderer&, TextRenderer&) { return airportSymbol(); }},
+            {m + "runway.png", [](TextRenderer&, TextRenderer&) { return runwaySymbol(); }},
+            {m + "profile.png", [](TextRenderer&, TextRenderer&) { return profileSymbol(); }},
+            {m + "aircraft.png", [](TextRenderer&, TextRenderer&) { return aircraftSymbol(); }},
+        };
+        art.insert(art.end(), symbols.begin(), symbols.end());
+    }
     return art;
 }
 
