@@ -2,6 +2,7 @@
 // share names, on the panel window's own gauges.
 
 #include "gaugelib/UserVistrel.h"
+#include "panel/PanelDisplayStandIns.h"
 #include "tests/panel/PanelTestSupport.h"
 
 namespace {
@@ -194,6 +195,28 @@ TEST_F(Gauges, TheMasterHostIsCheckedBeforeItBecomesAPath) {
         EXPECT_EQ(panel::FMC(), bad);
         EXPECT_EQ(panel::FMCShare(), "") << bad;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Until the instrument families land, stand-ins drive the gauges from the frame: an engine
+// readout shows its engine's value, a 3D gauge whose device is missing is skipped and
+// reported, and the cycle goes on.
+TEST_F(Gauges, TheStandInsShowLiveValuesAndSkipAFailingGauge) {
+    panel::InstallDisplayStandIns();
+    frmPanel& p = Panel();
+    p.Asi.SetVisible(true);
+    p.colAcfGauges.Add(p.Asi);  // never set up: it has no device
+    agauge::AGauge& n1 = p.dgN1.Load(1);
+    n1.SetVisible(true);
+    p.colDigGauges.Add(n1);
+    panel::State().FrameFields[45 + 34 + 1] = "92.44";  // engine 2, block position 2
+    p.display();
+    n1.CaptionID(0);
+    EXPECT_EQ(n1.CaptionText(), "92.4");
+    EXPECT_NE(Status2().find("Asi"), std::string::npos) << Status2();
 }
 
 }  // namespace
