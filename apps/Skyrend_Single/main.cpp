@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "input/StickInput.h"
 #include "panel/PanelDisplayStandIns.h"
 #include "panel/PanelShellServices.h"
 #include "panel/qt/PanelViews.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
         std::_Exit(code);
     });
     StartScreenshots(&app);
+    input::InstallStickInput();
     modClient::Main();
     if (KeepMainWindow(argc, argv)) ShowMainWindowBesidePanel();
     return loop.Run();

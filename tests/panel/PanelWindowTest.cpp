@@ -89,7 +89,7 @@ TEST_F(Window, ATickWithoutAFrameDoesNothing) {
     Panel().StartPanel();
     EXPECT_EQ(cycles, 0);
     Tick(FrameBuilder().Text());
-    EXPECT_EQ(cycles, 1);
+    EXPECT_EQ(cycles, 1) << Status2();
 }
 
 // A frame that fails is shown and logged even with no peer linked; the tick draws nothing,
