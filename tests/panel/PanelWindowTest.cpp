@@ -234,3 +234,18 @@ TEST(ShareValue, AReadRunsAsideAndAMissingFileReadsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the FMC master a new active waypoint recalculates the flight plan; a recalculation that
+// fails is reported and the rest of the tick (the autopilot mirror, the display) still runs.
+TEST_F(Window, AFailingRecalculationLeavesTheRestOfTheTick) {
+    shell::G().Fmc.IsMaster = true;
+    int cycles = 0;
+    panel::Svc().Display.DisplayLabel = [&] { ++cycles; };
+    Tick(FrameBuilder().Slot(188, "WPT01").Slot(131, "12000").Text());
+    EXPECT_EQ(cycles, 1);
+    EXPECT_EQ(Main().txtMcpAlt.Text(), "12000");
+}
+
+}  // namespace
