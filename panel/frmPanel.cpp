@@ -1,42 +1,150 @@
+// The panel window: its design (the gauge controls, hidden until the loader shows them), its
+// four window events, and the lookups the other routines use.
+
 #include "panel/frmPanel.h"
 
 #include <cmath>
+#include <map>
 
+#include "gaugelib/UserVistrel.h"
+#include "panel/PanelErrors.h"
+#include "panel/PanelState.h"
 #include "platform/forms/Forms.h"
-#include "platform/vb/Error.h"
-#include "platform/vb/FileIO.h"
-#include "platform/vb/Strings.h"
+#include "platform/vb/Conversions.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/Path.h"
+#include "platform/win32/ProfileDocument.h"
 #include "platform/win32/System.h"
 #include "platform/win32/UiService.h"
+#include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
-#include "shell/clsIniRw.h"
 #include "shell/frmMainClient.h"
-#include "shell/modClient.h"
 #include "shell/modMain.h"
-#include "simlink/FlightDataGlobals.h"
 #include "simlink/modSkyrend.h"
 
 namespace {
 
-const int kPanelTimerToken = 0;
+std::string& DesignFolderOverride() {
+    static std::string folder;
+    return folder;
+}
 
-int16_t& Stored16(int which) {
-    static int16_t values[3] = {0, 0, 0};
-    return values[which];
+// The design file a 2D gauge reads its design-time state from: the control's own file, else
+// the file of its kind.
+std::vector<std::string> DesignFileNames(const agauge::AGauge& g) {
+    const std::string& n = g.Name();
+    std::vector<std::string> names;
+    if (g.Index() >= 0) names.push_back(n + std::to_string(g.Index()) + ".ini");
+    names.push_back(n + ".ini");
+    if (n.rfind("dg", 0) == 0) names.push_back("Digital.ini");
+    if (n == "tpOilP" || n == "tpOilT" || n == "tpOilQ" || n == "tpVib")
+        names.push_back("TapeOil.ini");
+    else if (n.rfind("tp", 0) == 0)
+        names.push_back("TapeEPR.ini");
+    if (n == "NavCom") names.push_back("Radio.ini");
+    return names;
+}
+
+// Design files are read once per run; each load applies the text again.
+const std::string* DesignText(const std::string& nativePath) {
+    static std::map<std::string, std::optional<std::string>> cache;
+    auto it = cache.find(nativePath);
+    if (it == cache.end()) {
+        std::optional<std::string> text;
+        if (std::optional<win32::ProfileDocument> doc = win32::ProfileDocument::Read(nativePath);
+            doc && !doc->SectionNames().empty())
+            text = doc->Text();
+        it = cache.emplace(nativePath, std::move(text)).first;
+    }
+    return it->second ? &*it->second : nullptr;
 }
 
 }  // namespace
 
 frmPanel::frmPanel() : forms::Form("frmPanel") {
-    SetCaption("Panel");
+    BuildDesign();
+    WireGaugeEvents();
 }
 
 frmPanel::~frmPanel() = default;
 
 const void* frmPanel::TimerOwner() {
-    return &kPanelTimerToken;
+    return shell::PanelTimerOwner();
+}
+
+void frmPanel::SetDesignFolder(std::string nativeFolder) {
+    DesignFolderOverride() = std::move(nativeFolder);
+}
+
+void frmPanel::BuildDesign() {
+    SetCaption("FS Panel ");
+    SetBorderStyle(1);
+    SetMinButton(false);
+    SetMaxButton(false);
+    SetKeyPreview(true);
+    SetTag("0");
+    SetBackColor(0);
+    for (VistrelArray* a : VistrelArrays()) a->Create(0);
+    for (AGaugeArray* a : AGaugeArrays())
+        if (a != &NavCom) a->Create(0);
+    static const char* kRadioTags[9] = {"Comm Radio 1",
+                                        "Nav1 radio",
+                                        "Nav1 radio",
+                                        "Automatic Direction Finder",
+                                        "Transponder",
+                                        "Jet frequency display",
+                                        "Distance measuring Equipment",
+                                        "Markers",
+                                        "Comm Radio 2"};
+    for (int16_t i = 0; i < 9; ++i) NavCom.Create(i).SetTag(kRadioTags[i]);
+    for (LabelArray* a : LabelArrays()) {
+        forms::Label& l = a->Create(0);
+        l.SetEnabled(false);
+    }
+    // Every gauge of the design waits hidden until the loader sets it up and shows it.
+    for (panel::PanelGauge g : AllGauges()) g.SetVisible(false);
+}
+
+void frmPanel::LoadDesignFiles() {
+    std::string folder = DesignFolderOverride();
+    if (folder.empty()) folder = win32::Path::Native(win32::App::Path() + "\\AGauge");
+    for (panel::PanelGauge g : AllGauges()) {
+        agauge::AGauge* a = g.AGauge();
+        if (!a) continue;
+        bool found = false;
+        for (const std::string& name : DesignFileNames(*a)) {
+            std::optional<std::string> path =
+                folder.empty() ? std::nullopt : win32::Path::InsideFolder(folder, name);
+            const std::string* text = path ? DesignText(*path) : nullptr;
+            if (!text) continue;
+            found = true;
+            std::string error;
+            if (!a->ApplyDesign(*text, &error))
+                panel::ReportError("AGauge design " + name + ": ", error);
+            break;
+        }
+        if (!found)
+            panel::ReportError("AGauge design: ",
+                               "no design file for " + a->Name() +
+                                   (a->Index() >= 0 ? std::to_string(a->Index()) : std::string()));
+    }
+}
+
+// --- window events ----------------------------------------------------------------------------
+
+void frmPanel::Form_Load() {
+    panel::PanelState& s = panel::State();
+    const shell::ClientSettingGlobals& settings = shell::G().ClientSettings;
+    s.NavRadios = {};
+    SetWidth(static_cast<float>(settings.PanelWidth));
+    SetHeight(static_cast<float>(settings.PanelHeight));
+    SetTop(static_cast<float>(settings.PanelTop));
+    SetLeft(static_cast<float>(settings.PanelLeft));
+    s.ResetForLoad();
+    LoadDesignFiles();
+    // Last: the link start waits for the simulator and lets timers run meanwhile, which then
+    // find everything above done.
+    if (StartSimLinkHook()) StartSimLinkHook()();
 }
 
 std::function<void()>& frmPanel::StartSimLinkHook() {
@@ -44,84 +152,12 @@ std::function<void()>& frmPanel::StartSimLinkHook() {
     return hook;
 }
 
-int16_t& frmPanel::BacklightAuto() {
-    return Stored16(0);
-}
-int16_t& frmPanel::BacklightDepth() {
-    return Stored16(1);
-}
-int16_t& frmPanel::GlareOn() {
-    return Stored16(2);
-}
-int32_t& frmPanel::BacklightColor() {
-    static int32_t color = 0;
-    return color;
-}
-
-std::string frmPanel::FMC() {
-    return shell::G().Fmc.FMC;
-}
-std::string frmPanel::FMCShare() {
-    return shell::G().Fmc.FMCShare;
-}
-std::string frmPanel::FMCFile() {
-    return shell::G().Fmc.FMCFile;
-}
-std::string frmPanel::NDFile() {
-    return shell::G().Fmc.NDFile;
-}
-bool frmPanel::HasMaster() {
-    return shell::G().Fmc.HasMaster;
-}
-void frmPanel::SetHasMaster(bool v) {
-    shell::G().Fmc.HasMaster = v;
-}
-bool frmPanel::IsMaster() {
-    return shell::G().Fmc.IsMaster;
-}
-void frmPanel::SetIsMaster(bool v) {
-    shell::G().Fmc.IsMaster = v;
-}
-
-void frmPanel::SetFMC(const std::string& host) {
-    shell::FmcLink& f = shell::G().Fmc;
-    f.FMC = host;
-    f.FMCShare = "\\\\" + host + "\\Avionel\\FMS\\";
-    f.FMCFile = "ND_" + vb::UCase(host);
-    f.NDFile = "ND_" + vb::UCase(win32::HostName());
-}
-
-void frmPanel::Form_Load() {
-    const shell::ClientSettingGlobals& s = shell::G().ClientSettings;
-    Move(static_cast<float>(s.PanelLeft), static_cast<float>(s.PanelTop),
-         static_cast<float>(s.PanelWidth), static_cast<float>(s.PanelHeight));
-    FrameFields.assign(513, "0");
-    if (StartSimLinkHook()) StartSimLinkHook()();
-}
-
-void frmPanel::Form_Unload(int16_t& cancel) {
-    (void)cancel;
-    shell::ClientSettingGlobals& s = shell::G().ClientSettings;
-    s.PanelWidth = static_cast<int32_t>(std::lround(Width()));
-    s.PanelHeight = static_cast<int32_t>(std::lround(Height()));
-    s.PanelTop = static_cast<int32_t>(std::lround(Top()));
-    s.PanelLeft = static_cast<int32_t>(std::lround(Left()));
-    // The panel timer lives on this window.
-    win32::Loop().KillTimer(TimerOwner(), 0);
-    for (GaugeCollection* c :
-         {&colGlassGauges, &colAcfGauges, &colNavGauges, &colEngGauges, &colDigGauges,
-          &colTapeGauges, &colRadioGauges, &colFuelGauges, &colMiscGauges, &colVBControls})
-        c->clear();
-}
-
 void frmPanel::Form_Activate() {
-    const shell::Globals& g = shell::G();
-    if (g.SingleMode)
-        win32::Loop().SetTimer(TimerOwner(), 0, g.ClientSettings.PanelTimerMs,
-                               [] { modMain::PanelTimerProc(); });
-    else if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
-        main->tmrpanel.SetEnabled(true);
-    SetKeyPreview(g.ClientSettings.KeyCommandsOn == 1);
+    const shell::ClientSettingGlobals& s = shell::G().ClientSettings;
+    win32::Loop().SetTimer(TimerOwner(), 0, static_cast<uint32_t>(s.PanelTimerMs),
+                           [] { modMain::PanelTimerProc(); });
+    SetKeyPreview(s.KeyCommandsOn == 1);
+    panel::State().FlapsLeft = 10;
 }
 
 void frmPanel::Form_QueryUnload(int16_t& cancel, int16_t unloadMode) {
@@ -129,130 +165,117 @@ void frmPanel::Form_QueryUnload(int16_t& cancel, int16_t unloadMode) {
     if (unloadMode != forms::vbFormControlMenu) return;
     win32::MsgBox("Please do NOT use Alt-F4, use R-click and Gauge menu, Exit",
                   win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Critical);
-    MainClient().QuitDirectly();
+    // The one shut-down routine: a user's close leaves nothing unsaved.
+    if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->QuitDirectly();
+    shell::EndProgram(0);
 }
 
-void frmPanel::Form_KeyDown(int16_t& keyCode, int16_t shift) {
-    SetKeyPreview(false);
-    int16_t code = static_cast<int16_t>((shift & 7) * 1000 + keyCode + 1000);
-    KeyCommands(code);
-    if (keyCode >= 16 && keyCode <= 18) {
-        SetKeyPreview(true);
-    } else if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) {
-        main->tmrkey.SetEnabled(false);
-        main->tmrkey.SetEnabled(true);
+void frmPanel::Form_Unload(int16_t& cancel) {
+    (void)cancel;
+    shell::ClientSettingGlobals& s = shell::G().ClientSettings;
+    s.PanelWidth = static_cast<int32_t>(std::nearbyint(Width()));
+    s.PanelHeight = static_cast<int32_t>(std::nearbyint(Height()));
+    s.PanelTop = static_cast<int32_t>(std::nearbyint(Top()));
+    s.PanelLeft = static_cast<int32_t>(std::nearbyint(Left()));
+    for (panel::PanelGauge g : colAcfGauges) {
+        g.SetVisible(false);
+        g.SetEnabled(false);
     }
+    for (panel::GaugeCollection* c : Collections()) c->Clear();
+    cntgauge = {};
+    win32::Loop().KillTimer(TimerOwner(), 0);
 }
 
-void frmPanel::KeyCommands(int16_t& keyCode) {
-    for (const shell::KeyCommandRow& row : shell::G().KeyCommandTable) {
-        if (!row[1].HoldsNumber() || row[1].ToDouble() != keyCode) continue;
-        double command = row[0].ToDouble();
-        if (command < 2000) {
-            int16_t c = static_cast<int16_t>(command);
-            ExecuteGlobalCodes(c);
-        } else {
-            int16_t c = static_cast<int16_t>(command - 2000);
-            ExecuteLocalCodes(c);
-        }
-        return;
+// --- lookups ----------------------------------------------------------------------------------
+
+std::vector<panel::GaugeCollection*> frmPanel::Collections() {
+    return {&colAcfGauges, &colNavGauges,  &colRadioGauges, &colMiscGauges, &colEngGauges,
+            &colDigGauges, &colTapeGauges, &colFuelGauges,  &colVBControls, &colGlassGauges};
+}
+
+std::vector<frmPanel::VistrelArray*> frmPanel::VistrelArrays() {
+    return {&Custom,  &Fuel,     &SFuel,    &Egtemp,  &FFlow,    &ManPress, &Oil,    &RpmIn,
+            &N1,      &N2,       &CHTemp,   &ITTemp,  &Prop,     &Torq,     &GasGen, &VibInd,
+            &OilTemp, &OilPress, &HydPress, &TorqPow, &VoltsEng, &AmpsEng};
+}
+
+std::vector<frmPanel::AGaugeArray*> frmPanel::AGaugeArrays() {
+    return {&EngInd, &EngAnn, &dgHP,   &dgHQ,   &dgOQ,   &dgN1,  &dgN2,  &dgEGT,
+            &dgFF,   &dgOilP, &dgOilT, &dgVib,  &dgFU,   &dgFT,  &tpEPR, &tpN1,
+            &tpN2,   &tpEGT,  &tpOilP, &tpOilT, &tpOilQ, &tpVib, &NavCom};
+}
+
+std::vector<frmPanel::LabelArray*> frmPanel::LabelArrays() {
+    return {&MfdLabel, &MfdActiveLbl, &MfdActiveVal, &CustomLbl, &CustomVal};
+}
+
+std::vector<panel::PanelGauge> frmPanel::AllGauges() {
+    std::vector<panel::PanelGauge> out;
+    for (panel::VistrelControl* c :
+         {&PFD,     &ND,     &CDU,  &Asi,    &Hori,   &Alti,    &Turnc,    &DirInd,
+          &Verti,   &RadAlt, &AInd, &CntInd, &Clock1, &FlapInd, &AltAsi,   &BPress,
+          &Suction, &Sync,   &Amps, &Volts,  &RudInd, &YokeInd, &ATrimInd, &RTrimInd,
+          &MainAnn, &HSInd,  &Vor1, &Vor2,   &AdfInd, &WetComp})
+        out.emplace_back(*c);
+    for (VistrelArray* a : VistrelArrays())
+        for (panel::VistrelControl* c : a->Elements()) out.emplace_back(*c);
+    for (AGaugeArray* a : AGaugeArrays())
+        for (agauge::AGauge* c : a->Elements()) out.emplace_back(*c);
+    for (agauge::AGauge* c :
+         {&AutoP, &TrimInd, &Cntls, &ApGa, &FlapLin, &GearInd, &ModeInd, &GenAnn})
+        out.emplace_back(*c);
+    for (LabelArray* a : LabelArrays())
+        for (forms::Label* c : a->Elements()) out.emplace_back(*c);
+    return out;
+}
+
+panel::PanelGauge frmPanel::GaugeByName(std::string_view name, int16_t index) {
+    for (panel::PanelGauge g : AllGauges())
+        if (g.Name() == name && (index < 0 || g.Index() == index)) return g;
+    return {};
+}
+
+// --- gauge events -------------------------------------------------------------------------------
+
+void frmPanel::WireGauge(panel::VistrelControl& c, bool dblClickSelects) {
+    if (dblClickSelects) c.DblClick = [this, &c] { SelectionStep(c); };
+    c.MouseDown = [this, &c](int16_t button, int16_t, float, float) { ButtonStep(c, button); };
+}
+
+void frmPanel::WireGauge(agauge::AGauge& c, bool dblClickSelects) {
+    if (dblClickSelects) c.DblClick = [this, &c] { SelectionStep(c); };
+    c.MouseDown = [this, &c](int16_t button, int16_t, float, float) { ButtonStep(c, button); };
+}
+
+void frmPanel::WireGaugeEvents() {
+    for (panel::VistrelControl* c :
+         {&PFD,     &ND,     &CDU,   &Asi,    &Hori,    &Alti,     &Turnc,    &DirInd,
+          &Verti,   &RadAlt, &AInd,  &CntInd, &Clock1,  &FlapInd,  &AltAsi,   &Suction,
+          &Sync,    &Amps,   &Volts, &RudInd, &YokeInd, &ATrimInd, &RTrimInd, &MainAnn,
+          &WetComp, &HSInd,  &Vor1,  &Vor2,   &AdfInd})
+        WireGauge(*c, true);
+    // The pressure gauge is selected with the right button only.
+    WireGauge(BPress, false);
+    for (agauge::AGauge* c :
+         {&AutoP, &ApGa, &Cntls, &TrimInd, &FlapLin, &GearInd, &ModeInd, &GenAnn})
+        WireGauge(*c, true);
+    for (VistrelArray* a : VistrelArrays()) {
+        a->Handle(&forms::Control::DblClick,
+                  [this, a](int16_t i) { SelectionStep(panel::PanelGauge((*a)(i))); });
+        a->Handle(&forms::Control::MouseDown,
+                  [this, a](int16_t i, int16_t button, int16_t, float, float) {
+                      ButtonStep(panel::PanelGauge((*a)(i)), button);
+                  });
     }
-    ExecuteCduCodes(keyCode);
-}
-
-void frmPanel::ExecuteGlobalCodes(int16_t& code) {
-    GlobalCodesRun.push_back(code);
-}
-void frmPanel::ExecuteLocalCodes(int16_t& code) {
-    LocalCodesRun.push_back(code);
-}
-void frmPanel::ExecuteCduCodes(int16_t keyCode) {
-    CduKeysRun.push_back(keyCode);
-}
-
-void frmPanel::StartPanel() {
-    shell::Globals& g = shell::G();
-    if (g.ServerMessage == "Xterm") g.ServerMessage.clear();
-    const std::string frame = FlightData().SimDataFrame;
-    if (frame.empty()) return;
-    // Tokens from "Data" up to and including "end", each followed by one blank.
-    size_t start = frame.find("Data ");
-    if (start != 0) {
-        modClient::ShowSyncError("Data error");
-        return;
-    }
-    int index = 1;
-    size_t pos = 0;
-    while (pos < frame.size() && index < static_cast<int>(FrameFields.size())) {
-        size_t blank = frame.find(' ', pos);
-        if (blank == std::string::npos) break;
-        FrameFields[index] = frame.substr(pos, blank - pos);
-        bool end = FrameFields[index] == "end";
-        ++index;
-        pos = blank + 1;
-        if (end) break;
-    }
-}
-
-void frmPanel::display() {}
-
-void frmPanel::InitPanel(bool& success, float& XRes, float& YRes) {
-    const shell::ClientSettingGlobals& s = shell::G().ClientSettings;
-    modMain::WriteLog("Init panel");
-    std::string caption = "Panel: " + s.CockpitName;
-    if (s.LockControls == 1) caption += " - Gauges are locked";
-    frmPanel& panel = forms::Forms::Get<frmPanel>();
-    panel.SetCaption(caption);
-    success = false;
-    const std::string file = s.CockpitFolder + s.PanelFile + ".ini";
-    if (!modClient::PathExists(file)) {
-        modMain::WriteLog("Init panel: " + file + " not found");
-        return;
-    }
-    vb::Variant x = clsIniRw::ReadIniValue("General", "XRes", file);
-    vb::Variant y = clsIniRw::ReadIniValue("General", "YRes", file);
-    XRes = x.HoldsNumber() ? static_cast<float>(x.ToDouble()) : 0;
-    YRes = y.HoldsNumber() ? static_cast<float>(y.ToDouble()) : 0;
-    frmMainClient& main = MainClient();
-    main.PanelName = "No name";
-    vb::Variant name = clsIniRw::ReadIniValue("General", "Name", file);
-    if (!vb::CStr(name).empty()) main.PanelName = vb::CStr(name);
-    main.DoFlaps();
-    main.tmrShow.SetEnabled(true);
-    success = true;
-}
-
-void frmPanel::SaveAllGauges(GaugeCollection& collection) {
-    (void)collection;
-    modMain::WriteLog("Save all gauges");
-}
-
-void frmPanel::doconvert(float height, float width) {
-    (void)height;
-    (void)width;
-    win32::MsgBox("Conversion ready. Select the panel again to reload it");
-}
-
-void frmPanel::SetConversionMenuChecks(float XRes, float YRes) {
-    frmMainClient& main = MainClient();
-    static const float sizes[6][2] = {{640, 480},  {800, 600},  {1024, 768},
-                                      {1152, 864}, {1280, 960}, {1600, 1200}};
-    int16_t tick = 6;
-    for (int16_t i = 0; i < 6; ++i)
-        if (XRes == sizes[i][0] && YRes == sizes[i][1]) tick = i;
-    for (int16_t i = 0; i <= 6; ++i) main.Conversion[i].SetChecked(i == tick);
-}
-
-void frmPanel::SetPanel() {
-    MainClient().ReloadPanel();
-}
-
-std::string frmPanel::ReadFlapLine() {
-    std::string path = shell::G().ClientSettings.CockpitFolder + "Flaps.cfg";
-    try {
-        std::string bytes = vb::ReadAllBytes(win32::Path::Native(path));
-        return bytes.substr(0, bytes.find_first_of("\r\n"));
-    } catch (const vb::Error&) {
-        return "";
+    for (AGaugeArray* a : AGaugeArrays()) {
+        const bool tape = a->Name().rfind("tp", 0) == 0;
+        // The tapes are selected with the right button only.
+        if (!tape)
+            a->Handle(&forms::Control::DblClick,
+                      [this, a](int16_t i) { SelectionStep(panel::PanelGauge((*a)(i))); });
+        a->Handle(&forms::Control::MouseDown,
+                  [this, a](int16_t i, int16_t button, int16_t, float, float) {
+                      ButtonStep(panel::PanelGauge((*a)(i)), button);
+                  });
     }
 }

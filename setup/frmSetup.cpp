@@ -1,7 +1,9 @@
 #include "setup/frmSetup.h"
 
+#include "panel/PanelLoader.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
+#include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/frmMainClient.h"
 
@@ -21,7 +23,7 @@ frmSetup::frmSetup() : forms::Form("frmSetup") {
 void frmSetup::Form_Load() {
     bool success = false;
     float xres = 0, yres = 0;
-    frmPanel::InitPanel(success, xres, yres);
+    panel::InitPanel(success, xres, yres);
     if (success) forms::Forms::Get<frmPanel>().Show();
 }
 
@@ -39,3 +41,17 @@ void frmSetup::Close() {
     Hide();
     if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->tmrShow.SetEnabled(true);
 }
+
+namespace setup {
+
+void InstallShellServices() {
+    shell::PanelWindowServices& p = shell::Panel();
+    p.SetupForm = []() -> forms::Form& { return forms::Forms::Get<frmSetup>(); };
+    p.LoadedSetupForm = []() -> forms::Form* { return forms::Forms::Peek<frmSetup>(); };
+    p.UnloadSetupForm = [] { forms::Forms::Unload<frmSetup>(); };
+    p.EnableSetupEngines = [] {
+        if (frmSetup* f = forms::Forms::Peek<frmSetup>()) f->txtEng.SetEnabled(true);
+    };
+}
+
+}  // namespace setup

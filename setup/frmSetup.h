@@ -20,3 +20,10 @@ class frmSetup : public forms::Form {
   private:
     void Close();
 };
+
+namespace setup {
+
+// Fills the shell's entries for the panel set-up form (shell/PanelWindowServices.h).
+void InstallShellServices();
+
+}  // namespace setup

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/vb/Strings.h"
+#include "platform/win32/System.h"
+
 namespace shell {
 
 namespace {
@@ -62,6 +65,26 @@ void AppendPollMessage(const std::string& tokens) {
         pos = blank == std::string::npos ? body.size() : blank + 1;
     }
     msg = prefix + body.substr(pos);
+}
+
+bool IsValidHostName(const std::string& host) {
+    if (host.empty() || host.size() > 253 || host[0] == '.' || host[0] == '-') return false;
+    if (host.find("..") != std::string::npos) return false;
+    for (char c : host) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '-' || c == '_' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void SetFMC(const std::string& host) {
+    FmcLink& f = G().Fmc;
+    f.FMC = host;
+    const bool valid = IsValidHostName(host);
+    f.FMCShare = valid ? "\\\\" + host + "\\Avionel\\FMS\\" : "";
+    f.FMCFile = valid ? "ND_" + vb::UCase(host) : "";
+    f.NDFile = "ND_" + vb::UCase(win32::HostName());
 }
 
 void EndProgram(int code) {

@@ -66,6 +66,15 @@ struct FmcLink {
     bool IsMaster = false;
 };
 
+// The panel's lighting settings, read from and saved to Avionel.ini by the main window and
+// changed by its menus; they keep their values while the panel window is unloaded.
+struct PanelLightingSettings {
+    int16_t BacklightAuto = 0;   // 1: the lighting follows the simulator's light switch
+    int16_t BacklightDepth = 0;  // opacity of the backlight overlay, 0 to 255
+    int32_t BacklightColor = 0;
+    int16_t GlareOn = 0;  // the "Glare On" menu state, 1 or 0
+};
+
 // The longest PollMessage kept while no tick collects it: one datagram's worth.
 inline constexpr std::size_t kPollMessageLimit = 2048;
 
@@ -74,6 +83,7 @@ struct Globals {
     ClientSettingGlobals ClientSettings;
     PaletteColors Palette;
     FmcLink Fmc;
+    PanelLightingSettings PanelLighting;
     std::vector<KeyCommandRow> KeyCommandTable;
 
     std::string FieldSeparator = " ";
@@ -93,6 +103,8 @@ struct Globals {
     int16_t ClientPort = 0;
     int16_t TalkInterval = 0;
     int16_t FlapDetentCount = 0;
+    // The serial port of the MCP hardware, 0 until the Hardware menu's MCP entry is ticked.
+    int16_t McpComPort = 0;
 
     // Panel clock kept by the panel's frame intake.
     float PanelClockHours = 0;
@@ -108,6 +120,13 @@ void ResetGlobals();
 std::string PollPrefix();
 // Appends stick tokens to PollMessage, dropping whole oldest tokens beyond kPollMessageLimit.
 void AppendPollMessage(const std::string& tokens);
+
+// Stores the FMC master's host name as typed and derives its share folder and the flag-file
+// names. A host name that is no host name (separators, "..", blanks) gives no share folder, so
+// nothing is ever read or written outside the share root through it.
+void SetFMC(const std::string& host);
+// A host name of letters, digits, "-", "_" and ".", not starting with "." or "-".
+bool IsValidHostName(const std::string& host);
 
 // Ends the program at once (no shut-down sequence). The hook lets tests survive it: a hook
 // that returns still ends the process; a hook that throws unwinds to the test.

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "fms/clsFMS.h"
-#include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -13,7 +12,7 @@
 #include "platform/win32/Path.h"
 #include "platform/win32/System.h"
 #include "platform/win32/UiService.h"
-#include "setup/frmSetup.h"
+#include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/StickService.h"
 #include "shell/modClient.h"
@@ -200,12 +199,12 @@ void frmMainClient::WireEvents() {
         ReportLinkError(description);
     };
 
-    tmrpanel.Tick = [] { forms::Forms::Get<frmPanel>().StartPanel(); };
+    tmrpanel.Tick = [] { shell::StartPanel(); };
     tmrShow.Tick = [this] {
-        if (chkPanel.Value() == forms::vbChecked) forms::Forms::Get<frmPanel>().display();
+        if (chkPanel.Value() == forms::vbChecked) shell::DisplayPanel();
     };
     tmrkey.Tick = [this] {
-        forms::Forms::Get<frmPanel>().SetKeyPreview(true);
+        if (forms::Form* panel = shell::PanelWindow()) panel->SetKeyPreview(true);
         tmrkey.SetEnabled(false);
     };
 
@@ -314,7 +313,7 @@ void frmMainClient::mnuLock_Click() {
     s.LockControls = mnuLock.Checked() ? 1 : 0;
     std::string caption = "Panel: " + s.CockpitName;
     if (s.LockControls == 1) caption += " - Gauges are locked";
-    forms::Forms::Get<frmPanel>().SetCaption(caption);
+    if (forms::Form* panel = shell::PanelWindow()) panel->SetCaption(caption);
 }
 
 void frmMainClient::mnuRemote_Click() {
@@ -363,9 +362,9 @@ void frmMainClient::Conversion_Click(int16_t index) {
                       win32::MsgBoxButtons::YesNo, win32::MsgBoxIcon::Exclamation,
                       "Panel resolution") != win32::MsgBoxResult::Yes)
         return;
-    frmPanel& panel = forms::Forms::Get<frmPanel>();
-    panel.doconvert(height, width);
-    panel.SetConversionMenuChecks(resolX_, resolY_);
+    shell::PanelWindowServices& panel = shell::Panel();
+    if (panel.Convert) panel.Convert(height, width);
+    if (panel.SetConversionMenuChecks) panel.SetConversionMenuChecks(resolX_, resolY_);
 }
 
 void frmMainClient::mnuKeysOn_Click() {
@@ -375,7 +374,7 @@ void frmMainClient::mnuKeysOn_Click() {
 
 void frmMainClient::mnuAuto_Click() {
     mnuAuto.SetChecked(!mnuAuto.Checked());
-    frmPanel::BacklightAuto() = mnuAuto.Checked() ? 1 : 0;
+    shell::G().PanelLighting.BacklightAuto = mnuAuto.Checked() ? 1 : 0;
 }
 
 void frmMainClient::mnuDepth_Click() {
@@ -384,10 +383,10 @@ void frmMainClient::mnuDepth_Click() {
         int16_t depth = vb::CInt(answer);
         // A depth is an opacity: negative answers mean none.
         if (depth < 0) depth = 0;
-        frmPanel::BacklightDepth() = depth >= 256 ? 255 : depth;
+        shell::G().PanelLighting.BacklightDepth = depth >= 256 ? 255 : depth;
     } catch (const vb::Error& e) {
         if (e.Number() == vb::err::Overflow && vb::IsNumeric(answer)) {
-            frmPanel::BacklightDepth() = vb::Val(answer) > 0 ? 255 : 0;
+            shell::G().PanelLighting.BacklightDepth = vb::Val(answer) > 0 ? 255 : 0;
             return;
         }
         win32::MsgBox("Please type a number between 0 and 255" + e.Description(),
@@ -397,12 +396,12 @@ void frmMainClient::mnuDepth_Click() {
 
 void frmMainClient::mnuColour_Click() {
     modMain::ChooseBackColor(BacklightSampleColor);
-    frmPanel::BacklightColor() = BacklightSampleColor;
+    shell::G().PanelLighting.BacklightColor = BacklightSampleColor;
 }
 
 void frmMainClient::mnuGlare_Click() {
     mnuGlare.SetChecked(!mnuGlare.Checked());
-    frmPanel::GlareOn() = mnuGlare.Checked() ? 1 : 0;
+    shell::G().PanelLighting.GlareOn = mnuGlare.Checked() ? 1 : 0;
 }
 
 void frmMainClient::mnuManual_Click() {
@@ -415,9 +414,7 @@ void frmMainClient::cmdPanel_Click() {
         return;
     }
     tmrShow.SetEnabled(false);
-    frmSetup& setup = forms::Forms::Get<frmSetup>();
-    setup.Show();
-    setup.txtEng.SetEnabled(true);
+    shell::ShowSetupForm();
 }
 
 // --- Panel set-up -------------------------------------------------------------------------
@@ -425,10 +422,8 @@ void frmMainClient::cmdPanel_Click() {
 void frmMainClient::RunPanelSetup() {
     modMain::WriteLog("Init panel setup");
     try {
-        frmSetup& setup = forms::Forms::Get<frmSetup>();
-        setup.Show();
-        setup.txtEng.SetEnabled(true);
-        setup.Hide();
+        shell::ShowSetupForm();
+        shell::HideSetupForm();
     } catch (const shell::ProgramEnded&) {
         throw;
     } catch (const vb::Error& e) {
@@ -443,7 +438,7 @@ void frmMainClient::RunPanelSetup() {
 // --- Flaps, sticks -----------------------------------------------------------------------
 
 void frmMainClient::DoFlaps() {
-    std::string line = frmPanel::ReadFlapLine();
+    std::string line = shell::Panel().DoFlaps ? shell::Panel().DoFlaps() : std::string();
     txtflaps.SetText(line);
     FlapsAsRead = line;
 }

@@ -70,6 +70,8 @@ class frmMainClient : public forms::Form {
 
     // --- Exits -------------------------------------------------------------------------------
     [[noreturn]] void cmdExit_Click();
+    // The one shut-down routine of every exit path.
+    [[noreturn]] void Shutdown();
 
     // --- The UDP peer link ---------------------------------------------------------------
     void Winsock1_DataArrival(int32_t bytesTotal);

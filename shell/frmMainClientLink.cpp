@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "fms/clsFMS.h"
-#include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -15,7 +14,7 @@
 #include "platform/win32/Path.h"
 #include "platform/win32/System.h"
 #include "platform/win32/UiService.h"
-#include "setup/frmSetup.h"
+#include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsIniRw.h"
 #include "shell/frmMainClient.h"
@@ -176,11 +175,11 @@ void frmMainClient::HandlePeerMessage(const std::string& message) {
 void frmMainClient::HandleStop() {
     modMain::WriteLog("Stop request");
     SetStatusText(1, "Closing.....");
-    win32::Loop().KillTimer(frmPanel::TimerOwner(), 0);
+    win32::Loop().KillTimer(shell::PanelTimerOwner(), 0);
     chkPanel.SetValue(forms::vbUnchecked);
     ReLoadAcft();
     chkPanel.SetValue(forms::vbChecked);
-    forms::Forms::Get<frmPanel>().SetTag("0");
+    if (forms::Form* panel = shell::PanelWindow()) panel->SetTag("0");
     cmdStop_Click();
     cmdPanel.SetEnabled(true);
     tmrShow.SetEnabled(true);
@@ -190,7 +189,7 @@ void frmMainClient::HandleTick() {
     shell::Globals& g = shell::G();
     g.PeerConnected = true;
     Option1.SetValue(!Option1.Value());
-    forms::Forms::Get<frmPanel>().SetTag("1");
+    if (forms::Form* panel = shell::PanelWindow()) panel->SetTag("1");
     if (!g.PendingCommand.empty()) {
         SendFsData("p " + g.PendingCommand);
         g.PendingCommand.clear();
@@ -215,7 +214,7 @@ void frmMainClient::HandleHello(const std::string& message) {
     cmdPanel.SetEnabled(false);
     SetStatusText(1, "Connected to Skyrend ");
     if (chkStick.Value() == forms::vbChecked) KillAllSticks();
-    win32::Loop().KillTimer(frmPanel::TimerOwner(), 0);
+    win32::Loop().KillTimer(shell::PanelTimerOwner(), 0);
     if (!g.SingleMode) tmrpanel.SetEnabled(false);
     modSkyrend::StartValues().SimVersionCode = static_cast<int16_t>(h.simCode - '0');
 
@@ -242,34 +241,32 @@ void frmMainClient::HandleHello(const std::string& message) {
     SetDirlist();
     s.CockpitFolder = win32::App::Path() + "\\Cockpits\\" + s.CockpitName + "\\";
     DoFlaps();
-    if (frmPanel* panel = forms::Forms::Peek<frmPanel>())
+    if (forms::Form* panel = shell::LoadedPanelWindow())
         if (panel->WindowState() == forms::vbMinimized) panel->SetWindowState(forms::vbNormal);
-    forms::Forms::Unload<frmPanel>();
-    forms::Forms::Unload<frmSetup>();
+    shell::UnloadPanelWindow();
+    shell::UnloadSetupForm();
     fms::FMS().IsInitialised = false;
     if (chkStick.Value() == forms::vbChecked && InitJoystick() &&
         chkStick.Value() == forms::vbChecked)
         StartAllSticks();
     if (chkPanel.Value() == forms::vbChecked) {
         modMain::WriteLog("Re-init panel setup");
-        frmSetup& setup = forms::Forms::Get<frmSetup>();
-        setup.Show();
-        setup.txtEng.SetEnabled(true);
-        setup.Hide();
+        shell::ShowSetupForm();
+        shell::HideSetupForm();
         SetCaption(s.ClientIdent + " " + std::to_string(shell::kVersionMajor) + "." +
                    std::to_string(shell::kVersionMinor));
-        frmPanel& panel = forms::Forms::Get<frmPanel>();
-        if (panel.Visible()) panel.Show();
+        forms::Form* panel = shell::PanelWindow();
+        if (panel && panel->Visible()) panel->Show();
         tmrShow.SetEnabled(false);
         if (g.SingleMode)
-            win32::Loop().SetTimer(frmPanel::TimerOwner(), 0, s.PanelTimerMs,
+            win32::Loop().SetTimer(shell::PanelTimerOwner(), 0, s.PanelTimerMs,
                                    [] { modMain::PanelTimerProc(); });
         else
             tmrpanel.SetEnabled(true);
-        panel.SetTag("1");
+        if (panel) panel->SetTag("1");
     }
     SendToPeer(g.PollMessage);
-    if (frmSetup* setup = forms::Forms::Peek<frmSetup>()) setup->Hide();
+    shell::HideSetupForm();
 }
 
 void frmMainClient::cmdStop_Click() {
@@ -324,7 +321,7 @@ void frmMainClient::txtTalk_Change() {
 // --- The FMC master's share -------------------------------------------------------------------
 
 void frmMainClient::txtFMS_LostFocus() {
-    frmPanel::SetFMC(txtFMS.Text());
+    shell::SetFMC(txtFMS.Text());
     txtFMS.SetText(vb::UCase(txtFMS.Text()));
     txtMapFrom.SetText(txtFMS.Text());
     CheckMasterShare();
@@ -332,20 +329,20 @@ void frmMainClient::txtFMS_LostFocus() {
 }
 
 bool frmMainClient::CheckMasterShare() {
-    frmPanel::SetHasMaster(false);
-    frmPanel::SetIsMaster(false);
+    shell::G().Fmc.HasMaster = false;
+    shell::G().Fmc.IsMaster = false;
     bool result = false;
-    const std::string fmc = frmPanel::FMC();
-    std::string native = fmc.empty() ? "" : win32::Path::Native(frmPanel::FMCShare());
+    const std::string fmc = shell::G().Fmc.FMC;
+    std::string native = fmc.empty() ? "" : win32::Path::Native(shell::G().Fmc.FMCShare);
     std::error_code ec;
     if (!native.empty() && fs::is_directory(native, ec)) {
-        std::string share = frmPanel::FMCShare();
+        std::string share = shell::G().Fmc.FMCShare;
         if (!share.empty() && share.back() == '\\') share.pop_back();
         modClient::CheckFileAccess(share, true);
-        modMain::WriteFmsShareFile(frmPanel::NDFile(), "0");
+        modMain::WriteFmsShareFile(shell::G().Fmc.NDFile, "0");
         result = true;
-        frmPanel::SetHasMaster(true);
-        if (vb::UCase(win32::HostName()) == vb::UCase(fmc)) frmPanel::SetIsMaster(true);
+        shell::G().Fmc.HasMaster = true;
+        if (vb::UCase(win32::HostName()) == vb::UCase(fmc)) shell::G().Fmc.IsMaster = true;
     } else {
         win32::MsgBox("FMC machine '" + fmc + "' not found" + "\r\n" +
                           "Possible cause: Machine is off," + "\r\n" + "or it has no Avionel share",
@@ -381,7 +378,9 @@ void frmMainClient::mnuMCP_Click() {
             mnuMCP.SetChecked(false);
             return;
         }
+        port = vb::Variant(vb::Val(answer));
     }
+    if (double p = port.ToDouble(); p >= -32768 && p <= 32767) shell::G().McpComPort = vb::CInt(p);
     // The MCP program is a Windows program: its command line is configurable. The default
     // path is quoted, as a program folder may hold blanks.
     std::string command = vb::CStr(clsIniRw::ReadIniValue("Avionel", "MCPCommand", file));

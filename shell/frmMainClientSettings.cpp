@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "fms/clsFMS.h"
-#include "panel/frmPanel.h"
 #include "performance/clsCfg.h"
 #include "planning/modPlanning.h"
 #include "platform/forms/Forms.h"
@@ -17,7 +16,7 @@
 #include "platform/win32/Path.h"
 #include "platform/win32/System.h"
 #include "platform/win32/UiService.h"
-#include "setup/frmSetup.h"
+#include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsIniRw.h"
 #include "shell/clsSystem.h"
@@ -174,14 +173,14 @@ void frmMainClient::LoadClientSettings() {
         mnuNoBorder.SetChecked(s.NoBorder == 1);
     }
     if (Optional("BacklightAuto", v)) {
-        frmPanel::BacklightAuto() = ToInteger(v, 0);
-        mnuAuto.SetChecked(frmPanel::BacklightAuto() == 1);
+        g.PanelLighting.BacklightAuto = ToInteger(v, 0);
+        mnuAuto.SetChecked(g.PanelLighting.BacklightAuto == 1);
     }
-    if (Optional("BacklightDepth", v)) frmPanel::BacklightDepth() = ToInteger(v, 0);
-    if (Optional("BacklightColor", v)) frmPanel::BacklightColor() = ToLong(v, 0);
+    if (Optional("BacklightDepth", v)) g.PanelLighting.BacklightDepth = ToInteger(v, 0);
+    if (Optional("BacklightColor", v)) g.PanelLighting.BacklightColor = ToLong(v, 0);
     if (Optional("GlareOn", v)) {
-        frmPanel::GlareOn() = ToInteger(v, 0);
-        mnuGlare.SetChecked(frmPanel::GlareOn() == 1);
+        g.PanelLighting.GlareOn = ToInteger(v, 0);
+        mnuGlare.SetChecked(g.PanelLighting.GlareOn == 1);
     }
 
     const std::string panelFile = s.CockpitFolder + s.PanelFile + ".ini";
@@ -198,7 +197,7 @@ void frmMainClient::LoadClientSettings() {
     // is checked before the panel loads its CDU.
     std::string master = vb::CStr(clsIniRw::ReadIniValue(kSection, "FMCHost", file));
     if (master.empty()) master = win32::HostName();
-    frmPanel::SetFMC(master);
+    shell::SetFMC(master);
     txtFMS.SetText(master);
     CheckMasterShare();
 
@@ -207,7 +206,7 @@ void frmMainClient::LoadClientSettings() {
     SetCaption(ProductCaption());
     modMain::WriteLog("Ready init");
     if (chkPanel.Value() == forms::vbChecked) {
-        if (frmPanel* panel = forms::Forms::Peek<frmPanel>(); panel && panel->Visible())
+        if (forms::Form* panel = shell::LoadedPanelWindow(); panel && panel->Visible())
             panel->Show();
     }
 }
@@ -291,11 +290,11 @@ void frmMainClient::SaveCfg() {
 
     write("LockControls", s.LockControls);
     write("NoBorder", s.NoBorder);
-    write("BackLightAuto", frmPanel::BacklightAuto());
-    write("BackLightDepth", frmPanel::BacklightDepth());
-    write("BackLightColor", frmPanel::BacklightColor());
+    write("BackLightAuto", shell::G().PanelLighting.BacklightAuto);
+    write("BackLightDepth", shell::G().PanelLighting.BacklightDepth);
+    write("BackLightColor", shell::G().PanelLighting.BacklightColor);
     write("GlareOn", int16_t{mnuGlare.Checked() ? int16_t{1} : int16_t{0}});
-    write("FMCHost", frmPanel::FMC());
+    write("FMCHost", shell::G().Fmc.FMC);
     if (failed) {
         win32::SetLastFileError(reason);
         modMain::ReportSaveFailure("Save config", file);
@@ -387,12 +386,12 @@ void frmMainClient::ReLoadAcft() {
     modMain::WriteLog("Reload aircraft");
     SaveCfg();
     SetCaption("Loading panel......");
-    if (frmPanel* panel = forms::Forms::Peek<frmPanel>()) {
+    if (forms::Form* panel = shell::LoadedPanelWindow()) {
         if (panel->WindowState() == forms::vbMinimized) panel->SetWindowState(forms::vbNormal);
-        panel->RadioDigitsOnly = false;
+        if (shell::Panel().ClearRadioDigitsOnly) shell::Panel().ClearRadioDigitsOnly();
     }
-    forms::Forms::Unload<frmPanel>();
-    forms::Forms::Unload<frmSetup>();
+    shell::UnloadPanelWindow();
+    shell::UnloadSetupForm();
     chkStick.SetValue(forms::vbUnchecked);
     if (chkPanel.Value() == forms::vbChecked) RunPanelSetup();
     SetCaption(ProductCaption() + " " + shell::G().ClientSettings.ClientIdent);
@@ -400,41 +399,7 @@ void frmMainClient::ReLoadAcft() {
 
 void frmMainClient::MirrorPanel() {
     modMain::WriteLog("Mirror panel");
-    frmPanel& panel = forms::Forms::Get<frmPanel>();
-    const float w = static_cast<float>(ResolX());
-    auto mirror = [w](GaugeCollection& c, bool moveSelf) {
-        for (PanelGauge& g : c) {
-            float left = w - g.Left - g.width;
-            if (moveSelf) {
-                g.ControlLeft = left;
-                g.Left = left;
-            } else {
-                g.Left = left;
-            }
-        }
-    };
-    mirror(panel.colGlassGauges, true);
-    mirror(panel.colAcfGauges, true);
-    mirror(panel.colNavGauges, true);
-    for (PanelGauge& g : panel.colEngGauges) {
-        float left = w - g.Left - g.width;
-        bool plain = g.name == "EngInd" || g.name == "EngAnn" || g.name == "AInd";
-        if (!plain) g.ControlLeft = left;
-        g.Left = left;
-    }
-    mirror(panel.colDigGauges, false);
-    mirror(panel.colTapeGauges, false);
-    mirror(panel.colRadioGauges, false);
-    mirror(panel.colFuelGauges, true);
-    mirror(panel.colMiscGauges, false);
-    mirror(panel.colVBControls, false);
-    // Every collection is saved, the digital and tape gauges too: saving only some would
-    // bring those back unmirrored at the next load while the rest stays mirrored.
-    for (GaugeCollection* c :
-         {&panel.colGlassGauges, &panel.colAcfGauges, &panel.colEngGauges, &panel.colNavGauges,
-          &panel.colRadioGauges, &panel.colMiscGauges, &panel.colFuelGauges, &panel.colVBControls,
-          &panel.colDigGauges, &panel.colTapeGauges})
-        panel.SaveAllGauges(*c);
+    if (shell::Panel().MirrorGauges) shell::Panel().MirrorGauges(static_cast<float>(ResolX()));
 }
 
 // --- Exits ------------------------------------------------------------------------------------
@@ -472,32 +437,36 @@ void WriteFlapsLine(const std::string& cockpitFolder, const std::string& line,
         modMain::ReportSaveFailure("Save flaps", cockpitFolder + "Flaps.cfg");
 }
 
-void ReleaseFmsAndPanel() {
-    fms::ReleaseFMS();
-    if (frmPanel* panel = forms::Forms::Peek<frmPanel>())
+void RestorePanelWindow() {
+    if (forms::Form* panel = shell::LoadedPanelWindow())
         if (panel->WindowState() == forms::vbMinimized) panel->SetWindowState(forms::vbNormal);
 }
 
 }  // namespace
 
 void frmMainClient::cmdExit_Click() {
+    Shutdown();
+}
+
+// Every way out of the program ends here: the Exit button, the main window's close box, the
+// gauge dialog's Exit and a user close of the panel window, so none of them skips a step.
+void frmMainClient::Shutdown() {
     shell::Globals& g = shell::G();
     shell::ClientSettingGlobals& s = g.ClientSettings;
     modMain::WriteLog("Exit");
     modMain::WriteLog("terminating child apps...");
     modApps::QuitChildApps();
-    if (frmPanel::IsMaster()) {
+    if (g.Fmc.IsMaster) {
         float lat = 0, lon = 0;
-        if (frmPanel* panel = forms::Forms::Peek<frmPanel>()) {
-            lat = panel->MapLat;
-            lon = panel->MapLon;
+        if (shell::LoadedPanelWindow()) {
+            if (shell::Panel().MapLat) lat = shell::Panel().MapLat();
+            if (shell::Panel().MapLon) lon = shell::Panel().MapLon();
         }
-        Cfg().WriteCfgSection(frmPanel::FMCShare() + "plan.cfg", "Position", lat, lon);
+        Cfg().WriteCfgSection(g.Fmc.FMCShare + "plan.cfg", "Position", lat, lon);
     }
     s.CockpitName = cboDir.Text();
-    if (frmPanel* panel = forms::Forms::Peek<frmPanel>())
-        if (panel->WindowState() == forms::vbMinimized) panel->SetWindowState(forms::vbNormal);
-    forms::Forms::Unload<frmPanel>();
+    RestorePanelWindow();
+    shell::UnloadPanelWindow();
     WriteFlapsLine(s.CockpitFolder, txtflaps.Text(), FlapsAsRead);
     s.MainTop = static_cast<int32_t>(std::lround(Top()));
     s.MainLeft = static_cast<int32_t>(std::lround(Left()));
@@ -521,15 +490,7 @@ void frmMainClient::cmdExit_Click() {
 }
 
 void frmMainClient::QuitDirectly() {
-    if (frmPanel* panel = forms::Forms::Peek<frmPanel>())
-        if (panel->WindowState() == forms::vbMinimized) panel->SetWindowState(forms::vbNormal);
-    SaveCfg();
-    ReleaseFmsAndPanel();
-    forms::Forms::Unload<frmPanel>();
-    modLocale::RestoreSeparators();
-    modMain::WriteLog("Quit");
-    forms::Forms::Unload(*this);
-    shell::EndProgram(0);
+    Shutdown();
 }
 
 void frmMainClient::Form_QueryUnload(int16_t& cancel, int16_t unloadMode) {

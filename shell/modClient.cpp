@@ -6,7 +6,6 @@
 #include <atomic>
 #include <filesystem>
 
-#include "panel/frmPanel.h"
 #include "planning/modPlanning.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
@@ -15,6 +14,7 @@
 #include "platform/win32/NumberFormat.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
+#include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/frmMainClient.h"
 #include "shell/modMain.h"
@@ -191,7 +191,7 @@ void WireSimLink() {
     };
     host.End = [] { shell::EndProgram(1); };
     host.MainWindow = MainWindowOwner();
-    host.PanelWindow = frmPanel::TimerOwner();
+    host.PanelWindow = shell::PanelTimerOwner();
     host.ProductName = shell::kProductName;
     host.VersionMajor = shell::kVersionMajor;
     host.VersionMinor = shell::kVersionMinor;
@@ -254,7 +254,7 @@ void PanelTimerProc() {
     frmMainClient* main = forms::Forms::Peek<frmMainClient>();
     if (!main || main->chkPanel.Value() != forms::vbChecked) return;
     if (shell::G().ServerMessage.empty()) return;
-    forms::Forms::Get<frmPanel>().StartPanel();
+    shell::StartPanel();
 }
 
 void SelectListValue(int32_t value, std::vector<int32_t>& list, forms::ListControl& box) {

@@ -189,11 +189,9 @@ std::string GetDecimalSeparator() {
 
 // --- FMS share files --------------------------------------------------------------------------
 
-namespace {
-
 // The native path of a file in the master's share, or "" when no share is known or the name
 // would leave the share folder.
-std::string ShareFilePath(const std::string& name) {
+std::string FmsShareFilePath(const std::string& name) {
     const shell::FmcLink& fmc = shell::G().Fmc;
     if (fmc.FMC.empty() || !win32::Path::IsValidShareName(fmc.FMC)) return "";
     std::string folder = "\\\\" + fmc.FMC + "\\Avionel\\FMS\\";
@@ -201,11 +199,9 @@ std::string ShareFilePath(const std::string& name) {
     return native ? *native : "";
 }
 
-}  // namespace
-
 void WriteFmsShareFile(const std::string& name, const std::string& value) {
     try {
-        std::string target = ShareFilePath(name);
+        std::string target = FmsShareFilePath(name);
         if (target.empty()) return;
         // Readers on other PCs must never see a half-written or missing file: write beside
         // it and rename over it.
@@ -233,7 +229,7 @@ void WriteFmsShareFile(const std::string& name, const std::string& value) {
 
 std::string ReadFmsShareFile(const std::string& name) {
     try {
-        std::string path = ShareFilePath(name);
+        std::string path = FmsShareFilePath(name);
         if (path.empty()) return "";
         // Only a plain file is read: opening anything else a share may hold in its place (a
         // pipe, a device) could wait on the interface thread for as long as nobody writes.

@@ -106,5 +106,8 @@ std::vector<shell::KeyCommandRow> ParseKeyConfig(const std::string& bytes,
 void PanelTimerProc();
 void WriteFmsShareFile(const std::string& name, const std::string& value);
 std::string ReadFmsShareFile(const std::string& name);
+// The native path of a file in the FMC master's share; "" when no share is known or the name
+// would leave the share folder.
+std::string FmsShareFilePath(const std::string& name);
 
 }  // namespace modMain

@@ -684,6 +684,8 @@ void FormWindowController::SyncContent(Control& c) {
         }
         case ControlKind::PictureBox:
         case ControlKind::Shape:
+        // A control of another library asks for a repaint when what it shows changed.
+        case ControlKind::Custom:
             w->update();
             break;
         case ControlKind::StatusBar: {

@@ -47,11 +47,12 @@ TEST_F(EndToEnd, TheFrameReachesThePanel) {
     const std::string& frame = FlightData().SimDataFrame;
     ASSERT_EQ(frame.rfind("Data ", 0), 0u) << frame.substr(0, 40);
     frmPanel& panel = *forms::Forms::Peek<frmPanel>();
-    EXPECT_EQ(panel.FrameFields[1], "Data");
-    EXPECT_EQ(panel.FrameFields[2],
-              FlightData().SimDataFrame.substr(5, panel.FrameFields[2].size()));
-    EXPECT_NE(std::find(panel.FrameFields.begin(), panel.FrameFields.end(), "end"),
-              panel.FrameFields.end());
+    EXPECT_EQ(panel::State().FrameFields[1], "Data");
+    EXPECT_EQ(panel::State().FrameFields[2],
+              FlightData().SimDataFrame.substr(5, panel::State().FrameFields[2].size()));
+    EXPECT_NE(
+        std::find(panel::State().FrameFields.begin(), panel::State().FrameFields.end(), "end"),
+        panel::State().FrameFields.end());
     EXPECT_TRUE(ui.History().empty());
     server.Stop();
 }

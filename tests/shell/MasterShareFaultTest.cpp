@@ -20,7 +20,7 @@ class MasterShareFault : public shelltest::ProgramFolder {
         ASSERT_TRUE(RunStart());
         ::setenv("SKYREND_SHARES", dir.Native("shares").c_str(), 1);
         std::filesystem::create_directories(share);
-        frmPanel::SetFMC("host1");
+        panel::SetFMC("host1");
         ASSERT_TRUE(Main().CheckMasterShare());
         ini = ReadFile(dir.Native("Avionel.ini"));
     }
@@ -44,7 +44,7 @@ TEST_F(MasterShareFault, AShareThatWentAwayGivesNothingAndIsReportedAtTheNextChe
 
     ui.Clear();
     EXPECT_FALSE(Main().CheckMasterShare());
-    EXPECT_FALSE(frmPanel::HasMaster());
+    EXPECT_FALSE(panel::HasMaster());
     ASSERT_EQ(ui.History().size(), 1u);
     EXPECT_EQ(ui.Last().text,
               "FMC machine 'host1' not found\r\nPossible cause: Machine is off,\r\nor it has no "

@@ -232,26 +232,26 @@ TEST_F(MasterShare, AnotherMachinesShareMakesAMasterButNotThisPC) {
     int starts = linkStarts;
     Main().txtFMS.SetText("host1");
     Main().txtFMS_LostFocus();
-    EXPECT_EQ(frmPanel::FMCShare(), "\\\\host1\\Avionel\\FMS\\");
-    EXPECT_EQ(frmPanel::NDFile(), "ND_TESTPC");
+    EXPECT_EQ(panel::FMCShare(), "\\\\host1\\Avionel\\FMS\\");
+    EXPECT_EQ(panel::NDFile(), "ND_TESTPC");
     EXPECT_EQ(Main().txtFMS.Text(), "HOST1");
-    EXPECT_TRUE(frmPanel::HasMaster());
-    EXPECT_FALSE(frmPanel::IsMaster());
+    EXPECT_TRUE(panel::HasMaster());
+    EXPECT_FALSE(panel::IsMaster());
     EXPECT_EQ(ReadFile(dir.Native("shares/host1/Avionel/FMS/ND_TESTPC")), "0\r\n");
     EXPECT_EQ(linkStarts, starts + 1);
 
     ui.Clear();
-    frmPanel::SetFMC("nohost");
+    panel::SetFMC("nohost");
     EXPECT_FALSE(Main().CheckMasterShare());
-    EXPECT_FALSE(frmPanel::HasMaster());
+    EXPECT_FALSE(panel::HasMaster());
     EXPECT_EQ(ui.Last().text,
               "FMC machine 'nohost' not found\r\nPossible cause: Machine is off,\r\nor it has no "
               "Avionel share");
     EXPECT_EQ(Main().txtFMS.Text(), "NOHOST");
 
-    frmPanel::SetFMC("TestPC");  // this PC, in any letter case
+    panel::SetFMC("TestPC");  // this PC, in any letter case
     EXPECT_TRUE(Main().CheckMasterShare());
-    EXPECT_TRUE(frmPanel::IsMaster());
+    EXPECT_TRUE(panel::IsMaster());
 
     ui.Clear();
     std::filesystem::create_directories(dir.Native("Data"));

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "fms/clsFMS.h"
+#include "panel/PanelShellServices.h"
+#include "panel/PanelState.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
 #include "platform/win32/ManualLoop.h"
@@ -19,6 +21,7 @@
 #include "platform/win32/PrivateProfile.h"
 #include "platform/win32/ScriptedUi.h"
 #include "platform/win32/System.h"
+#include "setup/frmSetup.h"
 #include "shell/ShellGlobals.h"
 #include "shell/frmMainClient.h"
 #include "shell/modClient.h"
@@ -59,15 +62,25 @@ class ProgramFolder : public ::testing::Test {
         WriteFile(dir.Native("Avionel.ini"), kDefaultIni);
         WriteFile(dir.Native("txt/keyconfig.txt"),
                   "1112,1112,\"Toggle map\",0\r\n2059,3112,\"Local\",0\r\n");
+        // The keys a panel load cannot do without: the glass gauges (here off) and the colours.
+        const std::string required =
+            "[Gauges]\r\nPFD=0\r\nND=0\r\nCDU=0\r\n[Panel]\r\nPanelColor=1\r\n"
+            "FrameColor=1\r\nGaugeColor=1\r\nFrameBitmap=0\r\nFrameOn=0\r\n";
         WriteFile(dir.Native("Cockpits/Generic/panel1.ini"),
-                  "[General]\r\nName=Main\r\nXRes=1024\r\nYRes=768\r\nEngines=2\r\n");
+                  "[General]\r\nName=Main\r\nXRes=1024\r\nYRes=768\r\nEngines=2\r\n" +
+                      required);
         WriteFile(dir.Native("Cockpits/Generic/panel2.ini"),
-                  "[General]\r\nName=Overhead\r\nXRes=800\r\nYRes=600\r\nEngines=2\r\n");
+                  "[General]\r\nName=Overhead\r\nXRes=800\r\nYRes=600\r\nEngines=2\r\n" +
+                      required);
         std::filesystem::create_directories(dir.Native("Cockpits/Generic/gauges1"));
         std::filesystem::create_directories(dir.Native("Cockpits/Generic/gauges2"));
         WriteFile(dir.Native("Cockpits/Generic/Flaps.cfg"), "0,1,5,15,30,40\r\nkeep this\r\n");
         WriteFile(dir.Native("FMS/db/empty.mdb"), "template");
         WriteFile(dir.Native("FMS/db/temp.mdb"), "old temp");
+        // The subsystems above the shell, as the program wires them.
+        panel::InstallShellServices();
+        setup::InstallShellServices();
+        panel::ResetState();
         frmPanel::StartSimLinkHook() = [this] {
             ++linkStarts;
             linkStartLogLines = LogLines();

@@ -66,8 +66,8 @@ TEST_F(Start, ANormalStartLogsResetsAndLoadsThePanel) {
     EXPECT_EQ(shell::G().ClientSettings.PanelTimerMs, 100);
     EXPECT_EQ(shell::G().KeyCommandTable.size(), 2u);
     // This PC is its own FMC master: its flag file is in its own share.
-    EXPECT_TRUE(frmPanel::HasMaster());
-    EXPECT_TRUE(frmPanel::IsMaster());
+    EXPECT_TRUE(panel::HasMaster());
+    EXPECT_TRUE(panel::IsMaster());
     EXPECT_EQ(ReadFile(dir.Native("FMS/ND_TESTPC")), "0\r\n");
     EXPECT_EQ(Main().txtFMS.Text(), "TESTPC");
     EXPECT_TRUE(ui.History().empty());
@@ -180,7 +180,7 @@ TEST_F(Start, SettingsRoundTrip) {
     EXPECT_TRUE(Main().mnuLock.Checked());
     EXPECT_FALSE(Main().mnuNoBorder.Checked());
     EXPECT_TRUE(Main().mnuAuto.Checked());
-    EXPECT_EQ(frmPanel::BacklightDepth(), 120);
+    EXPECT_EQ(panel::BacklightDepth(), 120);
     Main().mnuGlare_Click();
     shell::G().ClientSettings.PanelLeft = -480000;
     Main().SaveCfg();
@@ -261,15 +261,16 @@ TEST_F(Start, AnEmptyFlapLineNeverOverwritesTheFile) {
               "0,1,5,15,30,40\r\nkeep this\r\n");
 }
 
-TEST_F(Start, TheQuickExitKeepsTheOldPanelPositionAndTheDatabase) {
+// Every way out runs the one shut-down routine: the close box skips none of the Exit button's
+// steps.
+TEST_F(Start, TheCloseBoxRunsTheWholeShutDown) {
     ASSERT_TRUE(RunStart());
     forms::Forms::Peek<frmPanel>()->Move(300, 450, 15360, 11520);
     Main().txtflaps.SetText("9,9");
     EXPECT_TRUE(Ends([&] { Main().UserClose(); }));
-    EXPECT_EQ(Ini("PanelTop"), "0");
-    EXPECT_EQ(ReadFile(dir.Native("Cockpits/Generic/Flaps.cfg")),
-              "0,1,5,15,30,40\r\nkeep this\r\n");
-    EXPECT_TRUE(std::filesystem::exists(dir.Native("FMS/db/temp.mdb")));
+    EXPECT_EQ(Ini("PanelTop"), "450");
+    EXPECT_EQ(ReadFile(dir.Native("Cockpits/Generic/Flaps.cfg")), "9,9\r\nkeep this\r\n");
+    EXPECT_TRUE(Logged("Exit"));
     EXPECT_EQ(LogLines().back(), "Quit");
 }
 
@@ -283,10 +284,14 @@ TEST_F(Start, AFullExitStoresTheMovedPanel) {
 
 TEST_F(Start, ThePanelWindowsCloseBoxWarnsAndQuits) {
     ASSERT_TRUE(RunStart());
+    Main().txtflaps.SetText("9,9");
     EXPECT_TRUE(Ends([&] { forms::Forms::Peek<frmPanel>()->UserClose(); }));
     ASSERT_FALSE(ui.History().empty());
     EXPECT_EQ(ui.History()[0].text, "Please do NOT use Alt-F4, use R-click and Gauge menu, Exit");
     EXPECT_EQ(ui.History()[0].icon, win32::MsgBoxIcon::Critical);
+    // The full shut-down ran: the flap line was written back.
+    EXPECT_EQ(ReadFile(dir.Native("Cockpits/Generic/Flaps.cfg")), "9,9\r\nkeep this\r\n");
+    EXPECT_EQ(LogLines().back(), "Quit");
 }
 
 TEST_F(Start, KeysRunTheirCommandsThroughTheTable) {
@@ -296,10 +301,10 @@ TEST_F(Start, KeysRunTheirCommandsThroughTheTable) {
     panel.Form_KeyDown(f1, 0);
     panel.Form_KeyDown(f1, 2);  // Ctrl+F1: 3112, local command 59
     int16_t a = 65;
-    panel.Form_KeyDown(a, 1);  // Shift+A: 2065, no row: to the CDU
-    EXPECT_EQ(panel.GlobalCodesRun, (std::vector<int16_t>{1112}));
-    EXPECT_EQ(panel.LocalCodesRun, (std::vector<int16_t>{59}));
-    EXPECT_EQ(panel.CduKeysRun, (std::vector<int16_t>{2065}));
+    EXPECT_EQ(shell::G().PendingCommand, "P 1112 0 ");
+    EXPECT_EQ(panel::State().EfisMins, 1);
+    panel.Form_KeyDown(a, 1);  // Shift+A: 2065, no row and no CDU page: nothing
+    EXPECT_EQ(shell::G().PendingCommand, "P 1112 0 ");
     EXPECT_FALSE(panel.KeyPreview());
     loop.Advance(60);
     EXPECT_TRUE(panel.KeyPreview());
@@ -355,14 +360,14 @@ TEST_F(Start, ConversionAndDepthAnswers) {
         ui.Clear();
         ui.AnswerText(c.answer);
         m.mnuDepth_Click();
-        EXPECT_EQ(frmPanel::BacklightDepth(), c.stored) << c.answer;
+        EXPECT_EQ(panel::BacklightDepth(), c.stored) << c.answer;
         EXPECT_EQ(ui.History().size(), 1u);
     }
     ui.Clear();
     ui.AnswerText("");
     m.mnuDepth_Click();
     EXPECT_EQ(ui.Last().text.rfind("Please type a number between 0 and 255", 0), 0u);
-    EXPECT_EQ(frmPanel::BacklightDepth(), 0);
+    EXPECT_EQ(panel::BacklightDepth(), 0);
 
     ui.Clear();
     ui.AnswerMsgBox(win32::MsgBoxResult::No);
@@ -422,13 +427,18 @@ TEST_F(Start, TheMcpEntryStaysTickedOnlyWhileItsProgramRuns) {
 TEST_F(Start, MirroringMovesGaugesAcrossAndBack) {
     ASSERT_TRUE(RunStart());
     frmPanel& panel = *forms::Forms::Peek<frmPanel>();
-    panel.colAcfGauges.push_back({"Adi", 100, 200, 100});
-    panel.colDigGauges.push_back({"Dig", 10, 50, 0});
+    panel::PanelGauge adi(panel.Hori), dig(panel.dgN1(0));
+    adi.SetLeft(100);
+    adi.SetWidth(200);
+    dig.SetLeft(10);
+    dig.SetWidth(50);
+    panel.colAcfGauges.Add(adi);
+    panel.colDigGauges.Add(dig);
     Main().MirrorPanel();
-    EXPECT_EQ(panel.colAcfGauges[0].ControlLeft, 724);
-    EXPECT_EQ(panel.colDigGauges[0].Left, 964);
+    EXPECT_EQ(adi.Left(), 724);
+    EXPECT_EQ(dig.Left(), 964);
     Main().MirrorPanel();
-    EXPECT_EQ(panel.colAcfGauges[0].ControlLeft, 100);
+    EXPECT_EQ(adi.Left(), 100);
     int saves = 0;
     for (const auto& l : LogLines()) saves += l == "Save all gauges";
     EXPECT_EQ(saves, 20);

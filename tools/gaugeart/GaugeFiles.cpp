@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "tools/gaugeart/GaugeIni.h"
 #include "tools/gaugeart/GaugeLayout.h"
 
 namespace gaugeart {
@@ -12,337 +13,13 @@ namespace L = layout;
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180;
-constexpr double kFullTurn = 6.28318530717958;
-
-// Host colour form: red in the low byte.
-int32_t bgr(int r, int g, int b) {
-    return r | (g << 8) | (b << 16);
-}
-constexpr int32_t kNoColour = -1;
-const int32_t kWhite = bgr(255, 255, 255);
-
-// Ini text in the order keys are added, with "." decimals and CR LF line ends.
-class Ini {
-  public:
-    void section(const std::string& name) {
-        if (!text_.empty()) text_ += "\r\n";
-        text_ += "[" + name + "]\r\n";
-    }
-    void key(const std::string& k, const std::string& v) { text_ += k + "=" + v + "\r\n"; }
-    void key(const std::string& k, const char* v) { key(k, std::string(v)); }
-    void key(const std::string& k, int v) { key(k, std::to_string(v)); }
-    void key(const std::string& k, double v) {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.15g", std::abs(v) < 1e-12 ? 0.0 : v);
-        key(k, std::string(buf));
-    }
-    void flag(const std::string& k, bool v) { key(k, v ? "True" : "False"); }
-    const std::string& text() const { return text_; }
-
-  private:
-    std::string text_;
-};
-
-struct Meta {
-    std::string gaugeName;
-    int annulars = 0, bugs = 0, captions = 0, fonts = 0, hubs = 0, icons = 0, needles = 0,
-        scales = 0, tics = 0;
-    double quadSize = 1.6;
-    int top = 0, left = 0;  // place on the sample panel, pixels
-};
-
-void writeMeta(Ini& ini, const Meta& m) {
-    ini.section("Meta");
-    ini.key("Family", "Generic");
-    ini.key("CodeBase", "Generic");
-    ini.key("GaugeName", m.gaugeName);
-    ini.key("Mode", "A");
-    ini.key("DispType", "1");
-    ini.key("Annulars", m.annulars);
-    ini.key("Bugs", m.bugs);
-    ini.key("Captions", m.captions);
-    ini.key("Fonts", m.fonts);
-    ini.key("Hubs", m.hubs);
-    ini.key("Icons", m.icons);
-    ini.key("Needles", m.needles);
-    ini.key("Scales", m.scales);
-    ini.key("tics", m.tics);
-    ini.key("GaugeFieldOfView", 45);
-    ini.key("InflateLinScale", 1);
-    ini.key("CaptionDrawOrder", 0);
-    ini.key("IconDrawOrder", 0);
-    ini.key("MaskDrawOrder", 0);
-    ini.flag("HasMap", false);
-    ini.key("QuadSize", m.quadSize);
-    ini.key("RelativeResolution", 2);
-    ini.key("CameraPositionX", 0);
-    ini.key("CameraPositionY", 0);
-    ini.key("BlackGaugeEnabled", 0);
-    ini.section("Panel");
-    ini.key("Top", m.top);
-    ini.key("Left", m.left);
-    ini.key("Height", 240);
-    ini.key("Width", 240);
-    ini.key("DirectionX", 0);
-}
-
-struct Annular {
-    int32_t colour;
-    double inner, outer, start, stop;
-};
-
-void writeAnnular(Ini& ini, int i, const Annular& a) {
-    ini.section("Annular" + std::to_string(i));
-    ini.key("AnnularID", i);
-    ini.flag("AnnularOn", true);
-    ini.key("AnnularColor", a.colour);
-    ini.key("AnnularFloatOffset", 0);
-    ini.key("AnnularInnerRadius", a.inner);
-    ini.key("AnnularOuterRadius", a.outer);
-    ini.key("AnnularScaleID", 0);
-    ini.key("AnnularStartValue", a.start);
-    ini.key("AnnularStopValue", a.stop);
-    ini.key("AnnularNormal", 0);
-    ini.key("AnnularOffset", 0);
-}
-
-void writeBack(Ini& ini, const std::string& back, const std::string& mask) {
-    ini.section("Back");
-    ini.key("BackColor", 0);
-    ini.key("BackPicture", back);
-    ini.key("BackPicScale", 1);
-    ini.key("MaskColor", kWhite);
-    ini.key("MaskPicture", mask);
-    ini.key("MaskPicScale", 1);
-    ini.key("BorderWidth", 0);
-    ini.key("BevelInner", 0);
-    ini.key("BevelOuter", 0);
-    ini.key("BevelWidth", 0);
-}
-
-struct Bug {
-    double width, base, length;
-    int ticId;
-};
-
-void writeBug(Ini& ini, int i, const Bug& b) {
-    ini.section("Bug" + std::to_string(i));
-    ini.key("BugID", i);
-    ini.flag("BugOn", true);
-    ini.key("BugColor", kWhite);
-    ini.key("BugLength", b.length);
-    ini.key("BugScaleID", 0);
-    ini.key("BugTicID", b.ticId);
-    ini.key("BugValue", 0);
-    ini.key("BugWidth", b.width);
-    ini.key("BugBase", b.base);
-    ini.key("BugNormal", 0);
-    ini.key("BugImage", "bug.png");
-}
-
-struct Caption {
-    std::string text;
-    double x, y;
-    int font;
-};
-
-void writeCaption(Ini& ini, int i, const Caption& c) {
-    ini.section("Caption" + std::to_string(i));
-    ini.key("CaptionID", i);
-    ini.flag("CaptionOn", true);
-    ini.key("CaptionLength", static_cast<int>(c.text.size()));
-    ini.key("Caption", c.text);
-    ini.key("CaptionColor", kWhite);
-    ini.key("CaptionBackColor", kNoColour);
-    ini.key("CaptionAlign", "C");
-    ini.key("CaptionXRight", "");
-    ini.key("CaptionFontID", c.font);
-    ini.key("CaptionX", c.x);
-    ini.key("CaptionY", c.y);
-}
-
-void writeFont(Ini& ini, int i, double size, bool bold) {
-    ini.section("Font" + std::to_string(i));
-    ini.key("FontID", i);
-    ini.key("Font", "Arial");
-    ini.key("FontBold", bold ? -1 : 0);
-    ini.key("FontItalic", 0);
-    ini.key("Fontname", "Arial");
-    ini.key("FontSize", size);
-    ini.flag("FontStrikeOut", false);
-    ini.flag("FontUnderline", false);
-    ini.key("FontResolution", 64);
-}
-
-void writeFrame(Ini& ini) {
-    ini.section("Frame");
-    ini.key("FrameBottom", 0);
-    ini.key("FrameColor", kWhite);
-    ini.key("FrameLeft", 0);
-    ini.key("FramePicture", "round_bezel.png");
-    ini.key("FramePicScale", L::kFrameScale);
-    ini.key("Frameright", 0);
-    ini.key("FrameShape", "Round");
-    ini.key("FrameStyle", 0);
-    ini.key("FrameTop", 0);
-}
-
-void writeHub(Ini& ini, int i, double side) {
-    ini.section("Hub" + std::to_string(i));
-    ini.key("HubID", i);
-    ini.flag("HubOn", true);
-    ini.key("HubColor", kWhite);
-    ini.key("HubRadius", side);
-    ini.key("HubScaleID", 0);
-    ini.key("HubImage", "hub.png");
-}
-
-void writeIcon(Ini& ini, int i, double width, double height, const std::string& image) {
-    ini.section("Icon" + std::to_string(i));
-    ini.key("IconID", i);
-    ini.flag("IconOn", true);
-    ini.key("IconOpacity", 255);
-    ini.key("IconColor", kWhite);
-    ini.key("IconHeight", height);
-    ini.key("IconWidth", width);
-    ini.key("IconX", 0);
-    ini.key("IconY", 0);
-    ini.key("IconImage", image);
-}
-
-struct Needle {
-    bool on = true;
-    int32_t colour = kWhite;
-    bool digital = false;
-    double digitalY = 0;
-    double length = 0, width = 0, base = 0;
-    std::string parameter = "0";
-    std::string image;
-    double stop = 0;  // values below rest here
-};
-
-void writeNeedle(Ini& ini, int i, const Needle& n) {
-    ini.section("Needle" + std::to_string(i));
-    ini.key("NeedleID", i);
-    ini.flag("NeedleOn", n.on);
-    ini.key("NeedleColor", n.colour);
-    ini.flag("NeedleDigital", n.digital);
-    ini.key("NeedleDigitalColor", kWhite);
-    ini.key("NeedleDigitalBackColor", kNoColour);
-    ini.key("NeedleDigitalDecimals", 0);
-    ini.key("NeedleDigitalFontID", 2);
-    ini.key("NeedleDigitalX", 0);
-    ini.key("NeedleDigitalY", n.digitalY);
-    ini.key("NeedleLength", n.length);
-    ini.key("NeedleScaleID", 0);
-    ini.key("NeedleShape", "");
-    ini.key("NeedleStyle", 0);
-    ini.key("NeedleValue", 0);
-    ini.key("NeedleScalar", 1);
-    ini.key("NeedleParameter", n.parameter);
-    ini.key("NeedleWidth", n.width);
-    ini.key("NeedleBase", n.base);
-    ini.key("NeedleNormal", 0);
-    ini.key("NeedleImage", n.image);
-    ini.key("NeedleStopvalue", n.stop);
-}
-
-void writeOutline(Ini& ini) {
-    ini.section("Outline");
-    ini.key("Outline", 0);
-    ini.key("OutlineAlign", 0);
-    ini.key("OutlineColor", 0);
-    ini.key("OutlineTitle", "");
-    ini.key("OutlineWidth", 0);
-}
-
-struct Scale {
-    double min, max, startDeg, stopDeg;
-    bool clipTics = false;
-    double clipMin = 10, clipMax = 500;
-};
-
-void writeScale(Ini& ini, int i, const Scale& s) {
-    ini.section("Scale" + std::to_string(i));
-    ini.key("ScaleID", i);
-    ini.flag("ScaleON", true);
-    ini.key("ScaleDirection", 0);
-    ini.key("ScaleMaxValue", s.max);
-    ini.key("ScaleMinValue", s.min);
-    ini.key("ScaleOriginX", 0);
-    ini.key("ScaleOriginY", 0);
-    ini.key("ScaleStartAngle", s.startDeg == 0 ? 0.0 : s.startDeg * kDegToRad);
-    ini.key("ScaleStopAngle", s.stopDeg == 360 ? kFullTurn : s.stopDeg * kDegToRad);
-    ini.key("ScaleRelSize", 1);
-    ini.key("ScaleDrawOrder", 0);
-    ini.key("ScaleClipMin", s.clipMin);
-    ini.key("ScaleClipMax", s.clipMax);
-    ini.flag("ScaleClipAnnular", false);
-    ini.flag("ScaleClipTic", s.clipTics);
-    ini.flag("ScaleClipNeedle", false);
-}
-
-struct Tic {
-    bool on = true;
-    int scale = 0;
-    int opacity = 255;
-    int32_t colour = kWhite;
-    double start = 0, stop = 0, delta = 10;
-    double floatOffsetDeg = 0;
-    double inner = 0, outer = 0, width = 0.3;
-    bool label = false;
-    double labelRadius = 0;
-    int normal = 0;
-};
-
-void writeTic(Ini& ini, int i, const Tic& t) {
-    ini.section("Tic" + std::to_string(i));
-    ini.key("TicID", i);
-    ini.flag("TicON", t.on);
-    ini.key("TicOpacity", t.opacity);
-    ini.key("TicColor", t.colour);
-    ini.key("TicDelta", t.delta);
-    ini.key("TicFloatOffset", t.floatOffsetDeg * kDegToRad);
-    ini.key("TicFontID", 0);
-    ini.key("TicInnerRadius", t.inner);
-    ini.flag("TicLabel", t.label);
-    ini.key("TicLabelRadius", t.labelRadius);
-    ini.flag("TicLabelRotated", t.normal > 0);
-    ini.flag("TicLabelXtraRotated", false);
-    ini.key("TicOuterRadius", t.outer);
-    ini.key("TicScaleID", t.scale);
-    ini.key("TicStartValue", t.start);
-    ini.key("TicStopValue", t.stop);
-    ini.key("TicStyle", 0);
-    ini.key("TicWidth", t.width);
-    ini.key("TicNormal", t.normal);
-    ini.key("TicFactor", 1);
-    ini.key("TicOffset", 0);
-    ini.key("TicLabelOffset", 0);
-    ini.key("TicLabelColor", kWhite);
-    ini.key("TicLabelBackColor", kNoColour);
-    ini.flag("TicLabelInvert", false);
-    ini.key("TicDecimals", 0);
-    ini.key("TicLabels", 0);
-}
-
-// A ring kept only so that its number exists for the panel program's value writes.
-Tic spareTic() {
-    Tic t;
-    t.on = false;
-    return t;
-}
-
 // Airspeed indicator, 0 to 200 kt: needle with a digital readout, tic rings and labels from
 // 40 kt, flap, normal, caution arcs and the never-exceed line, speed bug, TAS and Mach
 // captions (the panel program writes captions 2 and 4).
-GaugeFile airspeed() {
+std::string airspeed(const Meta& place) {
     Ini ini;
-    Meta m;
+    Meta m = place;
     m.gaugeName = "Airspeed";
-    m.top = 40;
-    m.left = 20;
     m.annulars = 4;
     m.bugs = 1;
     m.captions = 6;
@@ -401,18 +78,16 @@ GaugeFile airspeed() {
     labels.label = true;
     writeTic(ini, 2, labels);
     writeTic(ini, 3, spareTic());  // the bug turns with this ring, which stays at 0
-    return {"Cockpits/Generic/gauges1/Asi.ini", ini.text()};
+    return ini.text();
 }
 
 // Attitude indicator: sky, ground, horizon and pitch ladder on a drum behind a fixed mask
 // with the bank scale, sky pointer, aircraft symbol. The panel program turns rings 0 to 11
 // and 17 to 19 by pitch and bank, so the file has 20 rings.
-GaugeFile attitude() {
+std::string attitude(const Meta& place) {
     Ini ini;
-    Meta m;
+    Meta m = place;
     m.gaugeName = "Attitude";
-    m.top = 40;
-    m.left = 280;
     m.fonts = 1;
     m.icons = 1;
     m.needles = 3;
@@ -490,17 +165,15 @@ GaugeFile attitude() {
     fives.width = 0.26;
     writeTic(ini, 4, fives);
     for (int i = 5; i < 20; ++i) writeTic(ini, i, spareTic());
-    return {"Cockpits/Generic/gauges1/Hori.ini", ini.text()};
+    return ini.text();
 }
 
 // Heading indicator: the compass card is the background picture, which the panel program
 // turns by the heading; lubber line and aircraft on the mask; heading bug.
-GaugeFile heading() {
+std::string heading(const Meta& place) {
     Ini ini;
-    Meta m;
+    Meta m = place;
     m.gaugeName = "Heading";
-    m.top = 300;
-    m.left = 280;
     m.bugs = 1;
     m.fonts = 1;
     m.scales = 1;
@@ -513,13 +186,20 @@ GaugeFile heading() {
     writeOutline(ini);
     writeScale(ini, 0, {0, 360, 0, 360});
     for (int i = 0; i < 3; ++i) writeTic(ini, i, spareTic());
-    return {"Cockpits/Generic/gauges1/DirInd.ini", ini.text()};
+    return ini.text();
 }
 
 }  // namespace
 
-std::vector<GaugeFile> allGaugeFiles() {
-    return {airspeed(), attitude(), heading()};
+std::string DrawnGaugeText(const std::string& file, int top, int left, int height, int width) {
+    Meta place;
+    place.top = top;
+    place.left = left;
+    place.height = height;
+    place.width = width;
+    if (file == "Asi") return airspeed(place);
+    if (file == "Hori") return attitude(place);
+    return heading(place);
 }
 
 }  // namespace gaugeart

@@ -1,17 +1,21 @@
-// The sample gauges' definition files, built from the same layout as their pictures.
+// The sample cockpit's and the repository's gauge files: the 3D gauge definition files, the
+// 2D gauges' and labels' .cfg records and the panel file, built from the cockpit tables.
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace gaugeart {
 
 struct GaugeFile {
     std::string path;  // relative to the program folder, "/" separated
-    std::string text;  // ini text, CR LF line ends
+    std::string text;  // file bytes (CR LF line ends)
 };
 
 std::vector<GaugeFile> allGaugeFiles();
+
+// The definition file of one of the three drawn instruments ("Asi", "Hori", "DirInd"), placed
+// on the panel at the given pixels.
+std::string DrawnGaugeText(const std::string& file, int top, int left, int height, int width);
 
 }  // namespace gaugeart

@@ -448,7 +448,6 @@ const SymbolEntry kSymbols[] = {
 
 std::vector<Artwork> allArtwork() {
     const std::string g = "GBmp/Generic/";
-    const std::string m = "MBmp/Generic/";
     std::vector<Artwork> art = {
         {g + "tic.png", [](TextRenderer&, TextRenderer&) { return whiteBlock(); }},
         {g + "ann.png", [](TextRenderer&, TextRenderer&) { return whiteBlock(); }},
@@ -465,6 +464,10 @@ std::vector<Artwork> allArtwork() {
         {g + "Hori_A_1/mask.png", [](TextRenderer&, TextRenderer&) { return horiMask(); }},
         {g + "Hori_A_1/aircraft.png", [](TextRenderer&, TextRenderer&) { return horiSymbol(); }},
         {g + "Hori_A_1/pointer.png", [](TextRenderer&, TextRenderer&) { return horiPointer(); }},
+        {"GBmp/Boeing/tic.png", [](TextRenderer&, TextRenderer&) { return whiteBlock(); }},
+        {"GBmp/Boeing/ann.png", [](TextRenderer&, TextRenderer&) { return whiteBlock(); }},
+        {"GBmp/Boeing/PFD_A_1/aircraft.png",
+         [](TextRenderer&, TextRenderer&) { return horiSymbol(); }},
         {g + "DirInd_A_1/card.png",
          [](TextRenderer& bold, TextRenderer&) { return compassCard(bold); }},
         {g + "DirInd_A_1/mask.png", [](TextRenderer&, TextRenderer&) { return dirMask(); }},
@@ -472,18 +475,25 @@ std::vector<Artwork> allArtwork() {
          [](TextRenderer&, TextRenderer&) {
              return bug(L::kDirBugWidth, L::kDirBugBase, L::kDirBugLength, kAmber);
          }},
-        {m + "vor.png", [](TextRenderer&, TextRenderer&) { return vorSymbol(false); }},
-        {m + "vordme.png", [](TextRenderer&, TextRenderer&) { return vorSymbol(true); }},
-        {m + "dme.png", [](TextRenderer&, TextRenderer&) { return dmeSymbol(); }},
-        {m + "ndb.png", [](TextRenderer&, TextRenderer&) { return ndbSymbol(); }},
-        {m + "fix.png", [](TextRenderer&, TextRenderer&) { return fixSymbol(); }},
-        {m + "waypoint.png", [](TextRenderer&, TextRenderer&) { return waypointSymbol(); }},
-        {m + "airport.png", [](TextRenderer&, TextRenderer&) { return airportSymbol(); }},
-        {m + "runway.png", [](TextRenderer&, TextRenderer&) { return runwaySymbol(); }},
-        {m + "profile.png", [](TextRenderer&, TextRenderer&) { return profileSymbol(); }},
-        {m + "aircraft.png", [](TextRenderer&, TextRenderer&) { return aircraftSymbol(); }},
         {"MBmp/line.png", [](TextRenderer&, TextRenderer&) { return lineTexture(); }},
     };
+    // The map symbols of each gauge family that has a navigation display.
+    for (const std::string family : {"Generic", "Boeing"}) {
+        const std::string m = "MBmp/" + family + "/";
+        const std::vector<Artwork> symbols = {
+            {m + "vor.png", [](TextRenderer&, TextRenderer&) { return vorSymbol(false); }},
+            {m + "vordme.png", [](TextRenderer&, TextRenderer&) { return vorSymbol(true); }},
+            {m + "dme.png", [](TextRenderer&, TextRenderer&) { return dmeSymbol(); }},
+            {m + "ndb.png", [](TextRenderer&, TextRenderer&) { return ndbSymbol(); }},
+            {m + "fix.png", [](TextRenderer&, TextRenderer&) { return fixSymbol(); }},
+            {m + "waypoint.png", [](TextRenderer&, TextRenderer&) { return waypointSymbol(); }},
+            {m + "airport.png", [](TextRenderer&, TextRenderer&) { return airportSymbol(); }},
+            {m + "runway.png", [](TextRenderer&, TextRenderer&) { return runwaySymbol(); }},
+            {m + "profile.png", [](TextRenderer&, TextRenderer&) { return profileSymbol(); }},
+            {m + "aircraft.png", [](TextRenderer&, TextRenderer&) { return aircraftSymbol(); }},
+        };
+        art.insert(art.end(), symbols.begin(), symbols.end());
+    }
     return art;
 }
 

@@ -51,9 +51,11 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
-    if (!writeText(root / "MBmp/Generic/symbol.dat", gaugeart::symbolTable())) {
-        std::fprintf(stderr, "gaugeart: cannot write symbol.dat\n");
-        ++failures;
+    for (const char* family : {"Generic", "Boeing"}) {
+        if (!writeText(root / "MBmp" / family / "symbol.dat", gaugeart::symbolTable())) {
+            std::fprintf(stderr, "gaugeart: cannot write symbol.dat\n");
+            ++failures;
+        }
     }
     for (const gaugeart::GaugeFile& file : gaugeart::allGaugeFiles()) {
         if (!writeText(root / file.path, file.text)) {

@@ -62,7 +62,7 @@ TEST_F(MainWindowView, ShowsTheSettingsAndFollowsTheModel) {
     ASSERT_NE(glare, nullptr);
     glare->trigger();  // the user's click reaches the model once
     EXPECT_TRUE(m.mnuGlare.Checked());
-    EXPECT_EQ(frmPanel::GlareOn(), 1);
+    EXPECT_EQ(panel::GlareOn(), 1);
 
     if (const char* out = std::getenv("SKYREND_SHELL_SNAPSHOT"))
         window->grab().save(QString::fromLocal8Bit(out), "PNG");

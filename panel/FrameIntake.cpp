@@ -1,0 +1,562 @@
+#include "panel/FrameIntake.h"
+
+#include <cmath>
+
+#include "panel/PanelServices.h"
+#include "panel/PanelState.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "shell/ShellGlobals.h"
+#include "shell/modClient.h"
+#include "simlink/FlightDataGlobals.h"
+
+namespace panel {
+
+// --- the actions' defaults: the program's services ------------------------------------------
+
+void FrameIntakeActions::SetEngines(int16_t count, int16_t type) {
+    FlightDataGlobals& g = FlightData();
+    g.EngineCount = count;
+    g.EngineType = type;
+}
+void FrameIntakeActions::WriteRadio(int16_t, int16_t, const std::string&) {}
+void FrameIntakeActions::SwitchBacklighting(int16_t) {}
+void FrameIntakeActions::FmsLnavCriteria(int16_t v) {
+    if (Svc().Fms.LnavCriteria) Svc().Fms.LnavCriteria(v);
+}
+void FrameIntakeActions::FmsCrossingLat(float v) {
+    if (Svc().Fms.CrossingLat) Svc().Fms.CrossingLat(v);
+}
+void FrameIntakeActions::FmsCrossingLon(float v) {
+    if (Svc().Fms.CrossingLon) Svc().Fms.CrossingLon(v);
+}
+std::string FrameIntakeActions::FmsMessageId() {
+    return Svc().Fms.MessageId ? Svc().Fms.MessageId() : std::string();
+}
+void FrameIntakeActions::FmsSetMessageId(const std::string& id) {
+    if (Svc().Fms.SetMessageId) Svc().Fms.SetMessageId(id);
+}
+void FrameIntakeActions::FmsPhaseOfFlight(int16_t phase) {
+    if (Svc().Fms.PhaseOfFlightEnum) Svc().Fms.PhaseOfFlightEnum(phase);
+}
+void FrameIntakeActions::FmsDxToActiveWaypoint(float v) {
+    if (Svc().Fms.DxToActiveWaypoint) Svc().Fms.DxToActiveWaypoint(v);
+}
+void FrameIntakeActions::FmsCrsToActiveWaypoint(float v) {
+    if (Svc().Fms.CrsToActiveWaypoint) Svc().Fms.CrsToActiveWaypoint(v);
+}
+void FrameIntakeActions::SwitchMode(const std::string& mode) {
+    if (Svc().Glass.SwitchMode) Svc().Glass.SwitchMode(mode);
+}
+void FrameIntakeActions::PanelPowerChanged(int16_t) {}
+void FrameIntakeActions::FlapIncrementChanged() {}
+void FrameIntakeActions::SetClock(float hours, int16_t minutes, int16_t seconds) {
+    shell::Globals& g = shell::G();
+    g.PanelClockHours = hours;
+    g.PanelClockMinutes = minutes;
+    g.PanelClockSeconds = seconds;
+}
+
+IntakeContext ProgramIntakeContext() {
+    IntakeContext c;
+    c.FirstOfficer = shell::G().ClientSettings.ClientIdent == "F/O";
+    c.IsMaster = IsMaster();
+    c.BacklightAuto = BacklightAuto();
+    return c;
+}
+
+// --- the split -------------------------------------------------------------------------------
+
+bool SplitFrame(std::string_view frame, PanelState& s) {
+    if (frame.empty()) return false;
+    // The length is a 16-bit count.
+    if (frame.size() > 32767) vb::Raise(vb::err::Overflow);
+    size_t pos = 0;
+    // Tokens before the first "Data" are skipped; "Data" must be followed by a blank.
+    for (;;) {
+        size_t blank = frame.find(' ', pos);
+        if (blank == std::string_view::npos)
+            vb::Raise(vb::err::InvalidProcedureCall, "no Data in the flight-data frame");
+        std::string_view head = frame.substr(pos, blank - pos);
+        pos = blank + 1;
+        if (head == "Data") break;
+    }
+    auto& f = s.FrameFields;
+    f[1] = "Data";
+    size_t n = 2;
+    for (;;) {
+        size_t blank = frame.find(' ', pos);
+        // A frame without its "end" (or without the blank after it) ends here instead of
+        // reading on for ever.
+        if (blank == std::string_view::npos)
+            vb::Raise(vb::err::InvalidProcedureCall, "no end in the flight-data frame");
+        if (n > 512) vb::Raise(vb::err::SubscriptOutOfRange);
+        std::string_view token = frame.substr(pos, blank - pos);
+        f[n].assign(token.data(), token.size());
+        pos = blank + 1;
+        ++n;
+        if (token == "end") break;
+    }
+    f[0] = "0";
+    return true;
+}
+
+// --- field access ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr double kDegToRad = 0.0174532930056254;
+
+class Fields {
+  public:
+    Fields(PanelState& s, int16_t engines)
+        : s_(s), tail_(34 * (static_cast<int32_t>(engines) - 1)) {}
+
+    const std::string& At(int32_t index) const {
+        if (index < 0 || index > 512) vb::Raise(vb::err::SubscriptOutOfRange);
+        return s_.FrameFields[static_cast<size_t>(index)];
+    }
+    std::string& Mutable(int32_t index) {
+        if (index < 0 || index > 512) vb::Raise(vb::err::SubscriptOutOfRange);
+        return s_.FrameFields[static_cast<size_t>(index)];
+    }
+    // Tail slot s.
+    int32_t Slot(int32_t slot) const { return slot + tail_; }
+    const std::string& T(int32_t slot) const { return At(Slot(slot)); }
+
+    static int16_t I(const std::string& t) { return vb::CInt(std::string_view(t)); }
+    static int32_t L(const std::string& t) { return vb::CLng(std::string_view(t)); }
+    static float S(const std::string& t) { return vb::CSng(std::string_view(t)); }
+    static double D(const std::string& t) { return vb::CDbl(std::string_view(t)); }
+    static int16_t Flag(const std::string& t) { return vb::CBool(std::string_view(t)) ? -1 : 0; }
+    static std::string Text(const std::string& t, size_t k) {
+        std::string out = t.substr(0, k);
+        out.resize(k, ' ');
+        return out;
+    }
+
+  private:
+    PanelState& s_;
+    int32_t tail_;
+};
+
+std::string SingleText(float v) {
+    return vb::CStr(v);
+}
+
+void ApplyFixed(PanelState& s, const Fields& f, FrameIntakeActions& actions, int16_t& engines) {
+    engines = Fields::I(f.At(2));
+    int16_t type = Fields::I(f.At(3));
+    actions.SetEngines(engines, type);
+    s.MapLatValue = Fields::D(f.At(4));
+    s.MapLonValue = Fields::D(f.At(5));
+    s.FrameAltitude = Fields::S(f.At(6));
+    s.CurrentGAltValue = Fields::L(f.At(7));
+    s.MagVariation = Fields::S(f.At(8));
+    s.OnGround = Fields::I(f.At(9));
+    s.CurrentPitch = Fields::S(f.At(10));
+    s.CurrentBank = Fields::S(f.At(11));
+    s.CurrentHeading = Fields::S(f.At(12));
+    s.CurrentBall = Fields::S(f.At(13));
+    s.CurrentGSValue = Fields::I(f.At(14));
+    s.CurrentTAS = Fields::S(f.At(15));
+    s.CurrentIAS = Fields::S(f.At(16));
+    s.BarberPole = Fields::S(f.At(17));
+    s.CurrentVS = Fields::S(f.At(18));
+    s.TurnRate = Fields::S(f.At(19));
+    NavRadio& nav1 = s.NavRadios[1];
+    NavRadio& nav2 = s.NavRadios[2];
+    nav1.GlideslopeActive = Fields::I(f.At(20));
+    nav1.ToFrom = Fields::I(f.At(21));
+    nav1.Needle = Fields::I(f.At(22));
+    nav1.Radial = Fields::I(f.At(23));
+    nav1.GlideslopeNeedle = Fields::I(f.At(24));
+    nav1.Heading = Fields::S(f.At(25));
+    nav2.BackCourseFlags = Fields::I(f.At(26));
+    nav2.ToFrom = Fields::I(f.At(27));
+    nav2.Needle = Fields::I(f.At(28));
+    nav2.Radial = Fields::I(f.At(29));
+    nav1.OuterMarker = Fields::I(f.At(30));
+    nav1.MiddleMarker = Fields::I(f.At(31));
+    nav1.InnerMarker = Fields::I(f.At(32));
+    nav1.Dme = Fields::S(f.At(33));
+    s.Dme1Speed = vb::CSng(Fields::D(f.At(34)) + 0.0001);
+    nav2.Dme = Fields::S(f.At(35));
+    s.Dme2Speed = vb::CSng(Fields::D(f.At(36)) + 0.0001);
+    s.AdfBearing = Fields::S(f.At(37));
+    s.FuelAuxLeft = Fields::S(f.At(38));
+    s.FuelAuxRight = Fields::S(f.At(39));
+    s.FuelMainLeft = Fields::S(f.At(40));
+    s.FuelMainRight = Fields::S(f.At(41));
+    s.FuelCenter = Fields::S(f.At(42));
+    s.FuelOnBoard = Fields::S(f.At(43));
+    s.FrameWeight = Fields::S(f.At(44));
+}
+
+void ApplyEngines(PanelState& s, Fields& f, int16_t engines) {
+    for (int32_t e = 1; e <= engines; ++e) {
+        // Room for four engines: the fifth fails the tick.
+        if (e > 4) vb::Raise(vb::err::SubscriptOutOfRange);
+        const int32_t b = 45 + 34 * (e - 1) - 1;  // position p is at b + p
+        auto S = [&](int p) { return Fields::S(f.At(b + p)); };
+        auto I = [&](int p) { return Fields::I(f.At(b + p)); };
+        s.EngEPR[e] = S(1);
+        s.EngRPM1[e] = S(2);
+        s.EngRPM2[e] = S(3);
+        s.EngManifold[e] = S(4);
+        s.EngOilPressure[e] = S(5);
+        s.EngOilTemp[e] = S(6);
+        s.EngEGT[e] = S(7);
+        s.EngFuelFlow[e] = S(8);
+        s.EngCHT[e] = S(9);
+        s.EngITT[e] = S(10);
+        s.EngPropRPM[e] = S(11);
+        s.EngTorque[e] = S(12);
+        s.EngOilQuantity[e] = S(13);
+        s.EngVibration[e] = S(14);
+        s.EngHydPressure[e] = S(15);
+        s.EngHydQuantity[e] = S(16);
+        s.EngFuelPressure[e] = S(17);
+        s.EngCarbHeat[e] = I(18);
+        s.EngMagneto[e] = I(19);
+        s.EngThrottle[e] = I(20);
+        s.EngFuelUsed[e] = S(21);
+        s.EngRotor[e] = S(22);
+        s.EngMixture[e] = I(23);
+        s.EngGenVolts[e] = S(24);
+        s.EngGenAmps[e] = S(25);
+        f.Mutable(78 + 34 * (e - 1)) = SingleText(EprTarget(s.EngThrottle[e]));
+    }
+}
+
+bool GateOpen(const std::string& gate) {
+    return Fields::S(gate) == 0;
+}
+
+// The radio display rule: the active values (and their stores) and the standby values.
+void RadioActive(PanelState& s, const Fields& f, FrameIntakeActions& a, int32_t slot, size_t memory,
+                 float& store, int16_t display, int16_t combined, const std::string* gate) {
+    const std::string& token = f.T(slot);
+    if (token == SingleText(s.RadioMemory[memory])) return;
+    if (gate && !GateOpen(*gate)) return;
+    float value = Fields::S(token);
+    a.WriteRadio(display, 0, token);
+    if (combined >= 0) a.WriteRadio(5, combined, token);
+    store = value;
+}
+
+void RadioStandby(PanelState& s, const Fields& f, FrameIntakeActions& a, int32_t slot,
+                  size_t memory, int16_t display) {
+    const std::string& token = f.T(slot);
+    if (Fields::S(token) != s.RadioMemory[memory]) a.WriteRadio(display, 1, token);
+}
+
+void DecodeFlags(PanelState& s) {
+    auto bit = [](int16_t word, int b) { return static_cast<int16_t>((word >> b) & 1); };
+    const int16_t w1 = s.ParamSet1, w2 = s.ParamSet2, w3 = s.ParamSet3;
+    s.McpSpd = bit(w1, 0);
+    s.McpAltHld = bit(w1, 1);
+    s.McpGsHld = bit(w1, 2);
+    s.McpAttHld = bit(w1, 3);
+    s.McpBcHld = bit(w1, 4);
+    s.McpHdgHld = bit(w1, 5);
+    s.McpLocHld = bit(w1, 6);
+    s.McpAtSpd = bit(w1, 7);
+    s.McpApDiscon = bit(w2, 0);
+    s.McpCmdLA = bit(w2, 1);
+    s.McpCwsL = bit(w2, 2);
+    s.McpCmdRB = bit(w2, 3);
+    s.McpVorLoc = bit(w2, 4);
+    s.McpVs = bit(w2, 5);
+    s.McpN1 = bit(w2, 6);
+    s.McpCwsR = bit(w2, 7);
+    s.McpAt = bit(w3, 0);
+    s.McpToga = bit(w3, 1);
+    s.McpYawDamper = bit(w3, 2);
+    s.McpCo = bit(w3, 3);
+    s.McpLnav = bit(w3, 4);
+    s.McpVnav = bit(w3, 5);
+    s.McpLvlChg = bit(w3, 6);
+    s.McpApp = bit(w3, 7);
+}
+
+void WriteBackFlags(const PanelState& s, Fields& f) {
+    const int16_t flags[26] = {
+        s.McpSpd,       s.McpAltHld,     s.McpGsHld,    s.McpAttHld, s.McpBcHld, s.McpHdgHld,
+        s.McpLocHld,    s.McpAtSpd,      s.McpApDiscon, s.McpCmdLA,  s.McpCwsL,  s.McpCmdRB,
+        s.McpVorLoc,    s.McpVs,         s.McpN1,       s.McpCwsR,   s.McpAt,    s.McpToga,
+        s.McpYawDamper, s.McpMachHld,    s.McpCo,       s.McpLnav,   s.McpVnav,  s.McpLvlChg,
+        s.McpApp,       s.McpWingLeveler};
+    for (int32_t i = 0; i < 26; ++i) f.Mutable(f.Slot(245 + i)) = flags[i] != 0 ? "1" : "0";
+}
+
+void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeActions& a) {
+    auto T = [&](int32_t slot) -> const std::string& { return f.T(slot); };
+    auto I = [&](int32_t slot) { return Fields::I(T(slot)); };
+    auto L = [&](int32_t slot) { return Fields::L(T(slot)); };
+    auto S = [&](int32_t slot) { return Fields::S(T(slot)); };
+    auto Flag = [&](int32_t slot) { return Fields::Flag(T(slot)); };
+
+    // Radios, with the radio display rule; the gates are the status texts of the last frame.
+    RadioActive(s, f, a, 79, 0, s.Com1Freq, 0, 0, &s.StatusTexts[5]);
+    RadioActive(s, f, a, 80, 1, s.Nav1Freq, 1, 1, nullptr);
+    RadioActive(s, f, a, 81, 2, s.Nav2Freq, 2, 2, nullptr);
+    RadioActive(s, f, a, 82, 3, s.Adf1Freq, 3, 3, nullptr);
+    RadioActive(s, f, a, 83, 4, s.XpdrCode, 4, 4, &s.StatusTexts[13]);
+    s.NavRadios[1].SelectedCourse = I(84);
+    s.NavRadios[2].SelectedCourse = I(85);
+    RadioActive(s, f, a, 86, 8, s.Com2Freq, 8, -1, &s.StatusTexts[6]);
+    s.DmeStatus = I(87);
+    s.HsiSource = I(88);
+    s.FoBaroValue = S(89);
+    s.AdfCard = S(90);
+    RadioStandby(s, f, a, 91, 9, 0);
+    RadioStandby(s, f, a, 92, 17, 8);
+    RadioStandby(s, f, a, 93, 10, 1);
+    RadioStandby(s, f, a, 94, 11, 2);
+    s.Nav1Ident = Fields::Text(T(96), 5);
+    s.Nav2Ident = Fields::Text(T(97), 5);
+    s.AdfIdent = Fields::Text(T(98), 3);
+    s.Elevator = L(99);
+    s.Aileron = L(100);
+    s.AileronTrim = L(101);
+    s.Rudder = L(102);
+    s.RudderTrim = L(103);
+    s.FlapLever = I(104);
+    s.Spoilers = I(105);
+    s.Magnetos = I(106);
+    s.MagnetoSwitch = s.Magnetos;
+    s.MagnetoId = I(107);
+    s.Lights = I(108);
+    s.Strobes = I(109);
+    s.GearLever = I(110);
+    s.TankSelector = I(111);
+    s.ParkingBrakes = I(112);
+    s.PitotHeat = I(113);
+    s.CarbHeat = I(114);
+    s.CurrentTAT = modClient::RoundToDecimals(S(115), 0);
+    s.ElevatorTrim = S(116);
+    s.EfisBaroValue = S(117);
+    s.SimBaroSetting = S(118);
+
+    // First-officer rule (altimeter), then the altitude rule.
+    if (ctx.FirstOfficer) s.EfisBaroValue = s.FoBaroValue;
+    long double corrected =
+        static_cast<long double>(s.FrameAltitude) -
+        (static_cast<long double>(s.SimBaroSetting) - static_cast<long double>(s.EfisBaroValue)) *
+            29.55L;
+    s.CurrentAlt = vb::CSng(static_cast<double>(corrected));
+    f.Mutable(6) = SingleText(s.CurrentAlt);
+    s.EfisBaroInches = modClient::RoundToDecimals(
+        static_cast<float>(static_cast<double>(s.EfisBaroValue) / kHpaPerInHg), 2);
+
+    // Lighting rule.
+    s.PanelLight = ctx.BacklightAuto > 0 ? s.Lights : I(119);
+    if (s.PanelLight != s.PanelLightApplied) {
+        a.SwitchBacklighting(s.PanelLight);
+        s.PanelLightApplied = s.PanelLight;
+    }
+
+    s.NavLights = I(120);
+    s.CurrentOAT = modClient::RoundToDecimals(S(121), 0);
+    s.FuelTemperature = S(122);
+    s.FuelSelector[1] = I(123);
+    s.FuelSelector[2] = I(124);
+    s.WindDirection = S(125);
+    s.WindSpeed = S(126);
+    s.WindTopAltitude = L(127);
+    // Wind rule: below the wind's top the direction is magnetic.
+    if (static_cast<double>(s.CurrentAlt) < static_cast<double>(s.WindTopAltitude))
+        s.WindDirection = s.WindDirection + s.MagVariation;
+
+    s.ParamSet1 = I(128);
+    s.ParamSet2 = I(129);
+    s.ParamSet3 = I(130);
+    DecodeFlags(s);
+
+    s.McpAlt = S(131);
+    s.McpHeading = S(132);
+    s.McpCourse = S(133);
+    s.McpMach = S(134);
+    s.McpSpeed = S(135);
+    s.McpVSpeed = S(136);
+    s.McpRpm = S(137);
+    s.CurrentMach = S(138);
+    s.FlapsLeft = I(139);
+    s.FlapsRight = I(140);
+    s.GearNose = S(141);
+    s.GearLeft = S(142);
+    s.GearRight = S(143);
+    // Gear rule.
+    float sum = s.GearNose + s.GearLeft + s.GearRight;
+    s.GearDown = sum == 49149.0f;
+    s.GearInTransit = sum < 49149.0f && (s.GearNose > 0 || s.GearLeft > 0 || s.GearRight > 0);
+
+    s.PanelSwap = I(144);
+    // Clock rule.
+    s.ClockHours = S(145) + S(146) / 60.0f;
+    s.ClockMinutes = I(146);
+    s.ClockSeconds = I(147);
+    a.SetClock(s.ClockHours, s.ClockMinutes, s.ClockSeconds);
+    s.GMT = S(148);
+
+    // Flight-director rule.
+    double fd = Fields::D(T(149));
+    if (fd != 0) {
+        s.FdPitch = S(150);
+        s.FdBank = S(151);
+    } else if (fd != s.FdSwitch) {
+        s.FdPitch = 100;
+        s.FdBankSmooth = 0;
+    }
+    s.FdSwitch = I(149);
+
+    s.GrossWeight = S(152);
+    s.GyroChart = S(153);
+    s.Suction = S(154);
+    s.CompassAngle = vb::CSng(Fields::D(T(155)) * kDegToRad);
+    s.FoHsiSource = T(156);
+    for (int32_t i = 0; i < 4; ++i) s.Slot157To160[static_cast<size_t>(i)] = I(157 + i);
+    s.DecisionHeight = L(162);
+    s.RmiSelect1 = I(163);
+    s.FoRmiSelect1 = I(164);
+    s.RmiSelect2 = I(165);
+    s.FoRmiSelect2 = I(166);
+    s.NavRadios[2].GlideslopeNeedle = I(167);
+    s.NavRadios[2].GlideslopeActive = I(168);
+    // First-officer rule (HSI source and bearing pointers).
+    if (ctx.FirstOfficer) {
+        s.HsiSource = Fields::I(s.FoHsiSource);
+        s.RmiSelect1 = s.FoRmiSelect1;
+        s.RmiSelect2 = s.FoRmiSelect2;
+    }
+
+    // FMS feed.
+    a.FmsLnavCriteria(I(172));
+    a.FmsCrossingLat(S(173));
+    a.FmsCrossingLon(S(174));
+    if (s.NavModeFMS) {
+        const std::string& id = T(175);
+        if (a.FmsMessageId() != id && id != "0") a.FmsSetMessageId(id);
+    }
+    a.FmsPhaseOfFlight(I(176));
+    a.FmsDxToActiveWaypoint(S(177));
+    a.FmsCrsToActiveWaypoint(S(178));
+
+    s.FmaThrustMode = T(179);
+    s.FmaRollMode = T(180);
+    s.FmaPitchMode = T(181);
+    s.FmaRollArmed = T(182);
+    s.FmaPitchArmed = T(183);
+    s.FmaCwsRoll = T(184);
+    s.FmaCwsPitch = T(185);
+    s.FmaAutopilotMode = T(186);
+    s.EfisMinsValue = S(187);
+    s.FrameActiveWaypoint = T(188);
+    s.EfisNavSwitchL = I(189);
+    s.EfisNavSwitchR = I(190);
+    s.NdRange = I(191);
+    s.EfisAnalog106 = I(192);
+    // The navigation display follows the frame on a panel that is not the master. A mode the
+    // display has no page for is kept, never switched to.
+    if (!ctx.IsMaster) {
+        int16_t mode = I(193);
+        if (mode != s.NdMode) {
+            s.NdMode = mode;
+            if (mode >= 1 && mode <= 7) a.SwitchMode(vb::CStr(mode));
+        }
+    }
+    s.EfisSwitch69 = I(194);
+    s.EfisSwitch70 = I(195);
+    s.ShowAirports = Flag(196);
+    s.EfisSwitch75 = Flag(197);
+    s.EfisSwitch76 = Flag(198);
+    s.EfisSwitch77 = Flag(199);
+    s.ShowStations = Flag(200);
+    s.ShowWaypoints = Flag(201);
+    s.EfisSwitch71 = Flag(202);
+    s.Adf2Freq = S(203);
+    s.Adf2Bearing = S(204);
+    s.Adf2Ident = Fields::Text(T(205), 3);
+    s.GpsSwitch = I(206);
+    s.Autobrake = I(207);
+    // Panel power rule.
+    if (s.Setup.BlackCockpit <= 0) {
+        s.BatterySwitch = I(208);
+    } else {
+        int16_t power = I(208);
+        if (power != s.BatterySwitch) {
+            s.BatterySwitch = power;
+            a.PanelPowerChanged(power);
+        }
+    }
+    s.AvionicsSwitch = I(209);
+    s.Autofeather = I(210);
+    s.PropSync = I(211);
+    s.AsiPressure = S(212);
+    s.BatteryVoltage = S(213);
+    s.TotalLoadAmps = S(214);
+    s.BatteryLoad = S(215);
+    s.MainBusVoltage = S(216);
+    s.MainBusAmps = S(217);
+    s.AvionicsBusVoltage = S(218);
+    s.AvionicsBusAmps = S(219);
+    s.HotBatteryBusVoltage = S(220);
+    s.HotBatteryBusAmps = S(221);
+    s.BatteryBusVoltage = S(222);
+    s.BatteryBusAmps = S(223);
+    static const std::pair<int32_t, size_t> kStatus[] = {
+        {224, 1},  {225, 2},  {226, 3},  {227, 4},  {228, 5},  {229, 6},  {230, 7},
+        {233, 10}, {234, 11}, {235, 14}, {236, 15}, {238, 13}, {239, 17}, {241, 12}};
+    for (const auto& [slot, index] : kStatus) s.StatusTexts[index] = T(slot);
+    // Flap layout rule.
+    if (vb::CStr(FlapIncrement()) != T(244)) {
+        FlapIncrement() = I(244);
+        a.FlapIncrementChanged();
+    }
+}
+
+}  // namespace
+
+float EprTarget(int16_t throttle) {
+    double x = std::fabs(static_cast<double>(throttle));
+    return static_cast<float>(-0.00198213 * x * x + 0.9820824 * x + 23.03027);
+}
+
+void ApplyFrame(PanelState& s, const IntakeContext& ctx, FrameIntakeActions& actions) {
+    int16_t engines = 0;
+    {
+        Fields fixed(s, 1);
+        ApplyFixed(s, fixed, actions, engines);
+    }
+    Fields f(s, engines);
+    ApplyEngines(s, f, engines);
+    s.FrameEngines = engines;
+    ApplyTail(s, f, ctx, actions);
+    WriteBackFlags(s, f);
+}
+
+bool TakeFrame(std::string_view frame, PanelState& s, const IntakeContext& ctx,
+               FrameIntakeActions& actions) {
+    if (!SplitFrame(frame, s)) return false;
+    ApplyFrame(s, ctx, actions);
+    return true;
+}
+
+void SmoothValues(PanelState& s) {
+    s.BallDeflection = (s.CurrentBall + 1) / 7;
+    if (s.BallDeflection > 18) s.BallDeflection = 18;
+    if (s.BallDeflection < -18) s.BallDeflection = -18;
+    s.SmoothAlt = s.SmoothAlt + (s.CurrentAlt - s.SmoothAlt) * 0.5f;
+    s.SmoothIAS = s.SmoothIAS + (s.CurrentIAS - s.SmoothIAS) * 0.5f;
+    s.FdPitchSmooth = s.FdPitchSmooth + (s.FdPitch - s.FdPitchSmooth) * s.SlowSmoothing;
+    s.FdBankSmooth = s.FdBankSmooth + (s.FdBank - s.FdBankSmooth) * s.SlowSmoothing;
+    if (std::fabs(s.CurrentHeading - s.SmoothHeading) > 180) s.SmoothHeading = s.CurrentHeading;
+    s.SmoothHeading = s.SmoothHeading + (s.CurrentHeading - s.SmoothHeading) * s.SlowSmoothing;
+    if (s.SmoothHeading < 0) s.SmoothHeading += 360;
+    s.SmoothPitch = s.SmoothPitch + (s.CurrentPitch - s.SmoothPitch) * s.FastSmoothing;
+    if (std::fabs(s.CurrentBank - s.SmoothBank) > 180) s.SmoothBank = s.CurrentBank;
+    s.SmoothBank = s.SmoothBank + (s.CurrentBank - s.SmoothBank) * s.FastSmoothing;
+}
+
+}  // namespace panel

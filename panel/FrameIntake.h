@@ -1,0 +1,79 @@
+#pragma once
+// The intake of the flight-data frame: the split into FrameFields, the field layout and its
+// typed conversions, the derived rules, the autopilot flag decode and the write-backs. It works
+// on a PanelState and nothing else, so it runs without any window; what the panel tick does at
+// the fields it hangs on (radio displays, lighting, FMS feed, ND mode, panel power, flap layout)
+// goes through FrameIntakeActions.
+//
+// Every failure (no "Data", no "end", more than 512 tokens, a field that is no number where a
+// number is read, a number out of its range, more than 4 engines) raises vb::Error at that
+// point: the values applied before it keep their new contents, the others their old ones.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace panel {
+
+struct PanelState;
+
+// What the tick does at the fields it hangs on. The base class forwards to the program's
+// services (the FMS, the simulator link's engine count); the panel window adds the gauges.
+class FrameIntakeActions {
+  public:
+    virtual ~FrameIntakeActions() = default;
+    // Fields 2 and 3, on every applied frame.
+    virtual void SetEngines(int16_t count, int16_t type);
+    // Writes a frame token, unchanged, as the value of element `element` of radio display
+    // `display` (NavCom).
+    virtual void WriteRadio(int16_t display, int16_t element, const std::string& token);
+    // The lighting switch changed.
+    virtual void SwitchBacklighting(int16_t value);
+    // The FMS feed.
+    virtual void FmsLnavCriteria(int16_t v);
+    virtual void FmsCrossingLat(float v);
+    virtual void FmsCrossingLon(float v);
+    virtual std::string FmsMessageId();
+    virtual void FmsSetMessageId(const std::string& id);
+    virtual void FmsPhaseOfFlight(int16_t phase);
+    virtual void FmsDxToActiveWaypoint(float v);
+    virtual void FmsCrsToActiveWaypoint(float v);
+    // The navigation display follows the frame's mode ("1" to "7").
+    virtual void SwitchMode(const std::string& mode);
+    // Panel power changed with the black-cockpit option on (0 off, else on).
+    virtual void PanelPowerChanged(int16_t power);
+    // The flap detent increment changed.
+    virtual void FlapIncrementChanged();
+    // The simulator clock, for the rest of the program.
+    virtual void SetClock(float hours, int16_t minutes, int16_t seconds);
+};
+
+// What the intake needs to know of the program around it.
+struct IntakeContext {
+    bool FirstOfficer = false;  // the client's name is "F/O"
+    bool IsMaster = false;      // this PC is the FMC master
+    int16_t BacklightAuto = 0;
+};
+
+// The context of the running program (client name, master flag, backlighting setting).
+IntakeContext ProgramIntakeContext();
+
+// Splits the frame into the state's FrameFields. False for an empty text (no frame yet:
+// nothing changes); raises for a frame without "Data" or "end", or with more than 512 tokens.
+bool SplitFrame(std::string_view frame, PanelState& s);
+// Applies the split fields, then writes back the EPR targets and the autopilot flags.
+void ApplyFrame(PanelState& s, const IntakeContext& ctx, FrameIntakeActions& actions);
+// Both; false when there was no frame.
+bool TakeFrame(std::string_view frame, PanelState& s, const IntakeContext& ctx,
+               FrameIntakeActions& actions);
+
+// The smoothing rule (near the end of the tick).
+void SmoothValues(PanelState& s);
+
+// The EPR target of an engine from its throttle (either sign).
+float EprTarget(int16_t throttle);
+
+// Hectopascals per inch of mercury, for the altimeter setting in inches.
+inline constexpr double kHpaPerInHg = 33.8639;
+
+}  // namespace panel

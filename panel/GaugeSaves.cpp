@@ -1,0 +1,145 @@
+#include "panel/GaugeSaves.h"
+
+#include "gaugelib/UserVistrel.h"
+#include "panel/GaugeRecords.h"
+#include "panel/Init3DGauge.h"
+#include "panel/PanelErrors.h"
+#include "panel/PanelLoader.h"
+#include "panel/PanelSetupStore.h"
+#include "panel/SafeSave.h"
+#include "panel/clsGaugeSave.h"
+#include "panel/frmPanel.h"
+#include "platform/agauge/AGauge.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Label.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "shell/modMain.h"
+
+namespace panel {
+
+namespace {
+
+enum class Kind { None, Glass, Aircraft, Navigation, Fuel, Misc, Radio, Engine, Digital, Tape };
+
+bool Has(const GaugeCollection& c, const std::string& name) {
+    return !c.Find(name).IsEmpty();
+}
+
+// The first kind the gauge belongs to: the collection holding a member of its name.
+Kind KindOf(frmPanel& p, const PanelGauge& g) {
+    const std::string& n = g.Name();
+    const std::pair<GaugeCollection*, Kind> order[] = {
+        {&p.colGlassGauges, Kind::Glass},    {&p.colAcfGauges, Kind::Aircraft},
+        {&p.colNavGauges, Kind::Navigation}, {&p.colFuelGauges, Kind::Fuel},
+        {&p.colMiscGauges, Kind::Misc},      {&p.colRadioGauges, Kind::Radio},
+        {&p.colEngGauges, Kind::Engine},     {&p.colDigGauges, Kind::Digital},
+        {&p.colTapeGauges, Kind::Tape}};
+    for (const auto& [collection, kind] : order)
+        if (Has(*collection, n)) return kind;
+    return Kind::None;
+}
+
+// The set-up dialog's corrections, applied to an enabled gauge while it is saved.
+void CorrectPosition(PanelGauge g, float vf, float hf) {
+    if (!g.Enabled()) return;
+    const PanelSetupStore& s = SetupStore();
+    UserVistrel* v = g.Vistrel();
+    if (s.chkZero == 1) {
+        g.SetTop(0);
+        g.SetLeft(0);
+        if (v) {
+            v->ControlTop(0);
+            v->ControlLeft(0);
+        }
+    } else if (v) {
+        v->ControlTop(vb::CInt((g.Top() + static_cast<float>(s.OffsetY)) * vf));
+        v->ControlLeft(vb::CInt((g.Left() + static_cast<float>(s.OffsetX)) * hf));
+    } else {
+        g.SetTop(g.Top() + static_cast<float>(s.OffsetY));
+        g.SetLeft(g.Left() + static_cast<float>(s.OffsetX));
+    }
+}
+
+std::string IniOf(const PanelGauge& g, bool numbered) {
+    std::string name = g.Name();
+    if (numbered) name += std::to_string(g.Index() + 1);
+    return GaugesFolder() + name + ".ini";
+}
+
+}  // namespace
+
+void SaveGauges(PanelGauge gauge, float vf, float hf) {
+    modMain::WriteLog("Save gauges");
+    try {
+        frmPanel& p = forms::Forms::Get<frmPanel>();
+        const Kind kind = KindOf(p, gauge);
+        CorrectPosition(gauge, vf, hf);
+        if (agauge::AGauge* a = gauge.AGauge()) {
+            if (kind == Kind::None) return;
+            panelsave::ReplaceFile(CfgPath(gauge), cfg::Encode(GaugeRecord(*a, vf, hf)));
+            return;
+        }
+        if (!gauge.Vistrel()) return;
+        switch (kind) {
+            case Kind::Glass: {
+                // The navigation display goes back into the mode file it was read from.
+                std::string file = LoadedGaugeFile(*gauge.Vistrel());
+                if (file.empty())
+                    file = gauge.Name() +
+                           (gauge.Name() == "ND" ? gauge.Vistrel()->ModeId() : std::string());
+                clsGlassGauge().SaveGauge(gauge, GaugesFolder() + file + ".ini", vf, hf);
+                break;
+            }
+            case Kind::Aircraft:
+                clsAcfGauge().SaveGauge(gauge, IniOf(gauge, false), vf, hf);
+                break;
+            case Kind::Navigation:
+                clsNavGauge().SaveGauge(gauge, IniOf(gauge, false), vf, hf);
+                break;
+            case Kind::Engine:
+            case Kind::Fuel:
+                clsEngGauge().SaveGauge(gauge, IniOf(gauge, true), vf, hf);
+                break;
+            default:
+                break;
+        }
+    } catch (const vb::Error& e) {
+        ReportError("Save gauges: ", e.Description());
+    }
+}
+
+void SaveVBCont(PanelGauge label) {
+    try {
+        forms::Label* l = label.Label();
+        if (!l) return;
+        CorrectPosition(label, 1, 1);
+        panelsave::ReplaceFile(CfgPath(label), cfg::Encode(LabelRecord(*l)));
+    } catch (const vb::Error& e) {
+        ReportError("Save VBC: ", e.Description());
+    }
+}
+
+void SaveAllGauges(const GaugeCollection& collection) {
+    modMain::WriteLog("Save all gauges");
+    frmPanel& p = forms::Forms::Get<frmPanel>();
+    // A copy: a save never changes the collection, but the caller's may be one of the panel's.
+    const GaugeCollection members = collection;
+    for (PanelGauge g : members) {
+        p.cntgauge = g;
+        if (Has(p.colVBControls, g.Name()))
+            SaveVBCont(g);
+        else
+            SaveGauges(g, 1, 1);
+    }
+}
+
+void SaveBatch() {
+    frmPanel& p = forms::Forms::Get<frmPanel>();
+    for (GaugeCollection* c :
+         {&p.colGlassGauges, &p.colAcfGauges, &p.colEngGauges, &p.colNavGauges, &p.colRadioGauges,
+          &p.colMiscGauges, &p.colFuelGauges, &p.colDigGauges, &p.colTapeGauges, &p.colVBControls})
+        SaveAllGauges(*c);
+}
+
+}  // namespace panel

@@ -1,0 +1,96 @@
+#include "panel/PanelErrors.h"
+
+#include <deque>
+#include <exception>
+#include <map>
+
+#include "panel/PanelGauge.h"
+#include "platform/forms/Forms.h"
+#include "platform/vb/Error.h"
+#include "platform/win32/MessageLoop.h"
+#include "shell/ShellGlobals.h"
+#include "shell/frmMainClient.h"
+#include "shell/modMain.h"
+#include "simlink/modSkyrend.h"
+
+namespace panel {
+
+namespace {
+
+struct Seen {
+    uint32_t loggedAt = 0;
+    uint32_t repeats = 0;
+};
+
+struct ErrorLog {
+    std::map<std::string, Seen> seen;
+    std::deque<uint32_t> recentLines;
+};
+
+ErrorLog& Log() {
+    static ErrorLog log;
+    return log;
+}
+
+bool MayLogLine(uint32_t now) {
+    auto& lines = Log().recentLines;
+    while (!lines.empty() && now - lines.front() >= kErrorRepeatMs) lines.pop_front();
+    if (static_cast<int>(lines.size()) >= kErrorLinesPerMinute) return false;
+    lines.push_back(now);
+    return true;
+}
+
+}  // namespace
+
+void ReportError(const std::string& prefix, const std::string& description) {
+    const std::string text = prefix + description;
+    if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->SetStatusText(2, text);
+    const uint32_t now = win32::GetTickCount();
+    auto [it, fresh] = Log().seen.try_emplace(text);
+    Seen& s = it->second;
+    if (!fresh && now - s.loggedAt < kErrorRepeatMs) {
+        ++s.repeats;
+        return;
+    }
+    if (!MayLogLine(now)) {
+        ++s.repeats;
+        return;
+    }
+    std::string line = text;
+    if (s.repeats > 0) line += " (" + std::to_string(s.repeats) + " more since)";
+    modMain::WriteLog(line);
+    s.loggedAt = now;
+    s.repeats = 0;
+}
+
+bool Trap(const std::string& prefix, const std::function<void()>& routine) {
+    if (!routine) return true;
+    try {
+        routine();
+        return true;
+    } catch (const vb::Error& e) {
+        ReportError(prefix, e.Description());
+    } catch (const simlink::ProgramEnded&) {
+        throw;
+    } catch (const std::exception& e) {
+        ReportError(prefix, e.what());
+    }
+    return false;
+}
+
+bool TrapGauge(const PanelGauge& gauge, const std::string& prefix,
+               const std::function<void()>& work) {
+    std::string name;
+    if (!gauge.IsEmpty()) {
+        name = gauge.Name();
+        if (gauge.Index() >= 0) name += "(" + std::to_string(gauge.Index()) + ")";
+        name += ": ";
+    }
+    return Trap(prefix + name, work);
+}
+
+void ResetErrorLog() {
+    Log() = ErrorLog{};
+}
+
+}  // namespace panel

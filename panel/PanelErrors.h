@@ -1,0 +1,29 @@
+#pragma once
+// Failures of the panel tick and the display cycle. Each is shown in status panel 2 of the main
+// window whether or not the simulator-side peer is connected, and logged: a text is logged the
+// first time and then at most once a minute with the count of its repeats, and the log takes at
+// most a few lines a minute in all, so a failure that repeats on every tick never floods it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace panel {
+
+class PanelGauge;
+
+// Shows and logs prefix + description.
+void ReportError(const std::string& prefix, const std::string& description);
+// Runs one routine, reporting what it raises under the prefix; false when it failed.
+bool Trap(const std::string& prefix, const std::function<void()>& routine);
+// Runs the work of one gauge: a failure is reported with the gauge's name after the prefix and
+// the caller goes on with its next gauge.
+bool TrapGauge(const PanelGauge& gauge, const std::string& prefix,
+               const std::function<void()>& work);
+// Forgets what was logged (tests).
+void ResetErrorLog();
+
+inline constexpr uint32_t kErrorRepeatMs = 60000;
+inline constexpr int kErrorLinesPerMinute = 20;
+
+}  // namespace panel

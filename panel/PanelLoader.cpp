@@ -1,0 +1,238 @@
+// The panel load, InitPanel: its stages in their fixed order, each once. A stage that fails
+// ends the load where it stands: nothing after it runs, the window is hidden and the reason is
+// shown ("Init panel: ") and logged; the program goes on without a panel until the next load.
+
+#include "panel/PanelLoader.h"
+
+#include "gaugelib/UserVistrel.h"
+#include "panel/FlapDetents.h"
+#include "panel/GaugeRecords.h"
+#include "panel/Init3DGauge.h"
+#include "panel/LoaderServices.h"
+#include "panel/PanelErrors.h"
+#include "panel/PanelLoaderStages.h"
+#include "panel/PanelServices.h"
+#include "panel/PanelSetupStore.h"
+#include "panel/PanelState.h"
+#include "panel/PanelWindowSetup.h"
+#include "panel/ThinSetup.h"
+#include "panel/frmPanel.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/Screen.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "platform/win32/Path.h"
+#include "shell/ShellGlobals.h"
+#include "shell/clsIniRw.h"
+#include "shell/frmMainClient.h"
+#include "shell/modMain.h"
+#include "simlink/FlightDataGlobals.h"
+
+namespace panel {
+
+namespace {
+
+constexpr int16_t kHourglass = 11;
+constexpr int kMostEngines = 4;
+
+// A value the load cannot go on without: absent, empty or no number ends it.
+double Required(const vb::Variant& v, const char* key) {
+    if (vb::CStr(v).empty()) vb::Raise(vb::err::TypeMismatch, std::string(key) + " is missing");
+    if (!v.IsNumeric()) vb::Raise(vb::err::TypeMismatch, std::string(key) + " is no number");
+    return vb::CDbl(v);
+}
+
+frmMainClient* Main() {
+    return forms::Forms::Peek<frmMainClient>();
+}
+
+void General(LoadContext& c, float& XRes, float& YRes) {
+    auto read = [&c](const char* key) {
+        return clsIniRw::ReadIniValue("General", key, c.panelFile);
+    };
+    XRes = vb::CSng(Required(read("XRes"), "XRes"));
+    YRes = vb::CSng(Required(read("YRes"), "YRes"));
+    SetConversionMenuChecks(XRes, YRes);
+    const std::string name = vb::CStr(read("Name"));
+    if (frmMainClient* main = Main()) main->PanelName = name;
+    c.setup.txtPanelName = name;
+    const int16_t engines = vb::CInt(Required(read("Engines"), "Engines"));
+    FlightDataGlobals& link = FlightData();
+    // The frame carries four engine blocks at most.
+    if (engines > 0) link.EngineCount = static_cast<int16_t>(std::min<int>(engines, kMostEngines));
+    c.setup.txtEng = std::to_string(link.EngineCount);
+    c.engines = static_cast<int16_t>(std::clamp<int>(link.EngineCount, 0, kMostEngines));
+}
+
+// [Panel]: the colours and options, into the set-up dialog and the panel state.
+void PanelSection(LoadContext& c) {
+    PanelSetupStore& s = c.setup;
+    auto read = [&c](const char* key) { return clsIniRw::ReadIniValue("Panel", key, c.panelFile); };
+    auto optional = [](const vb::Variant& v, int16_t current) {
+        return vb::CStr(v).empty() ? current : vb::CInt(v);
+    };
+    vb::Variant night = read("PanelNColor");
+    s.SelectNight(vb::CStr(night).empty() ? 0 : vb::CLng(night));
+    s.SelectPanel(vb::CLng(Required(read("PanelColor"), "PanelColor")));
+    c.panel.SetBackColor(State().Colors.PanelDay);
+    s.SelectFrame(vb::CLng(Required(read("FrameColor"), "FrameColor")));
+    s.SelectGauge(vb::CLng(Required(read("GaugeColor"), "GaugeColor")));
+    s.chkFrameBitmap = vb::CInt(Required(read("FrameBitmap"), "FrameBitmap"));
+    if (s.chkFrameBitmap == 1) {
+        const std::string& panelName = shell::G().ClientSettings.PanelFile;
+        const std::string picture =
+            shell::G().ClientSettings.CockpitFolder + "frame" +
+            (panelName.empty() ? "" : panelName.substr(panelName.size() - 1)) + ".bmp";
+        if (modMain::FileExists(picture)) c.panel.SetPicture(win32::Path::Native(picture));
+    }
+    s.chkFrame = vb::CInt(Required(read("FrameOn"), "FrameOn"));
+    s.FrameOn = s.chkFrame;
+    s.chkBorder = optional(read("ShowBorder"), s.chkBorder);
+    s.ShowBorder = s.chkBorder;
+    s.chkBlack = optional(read("BlackCockpit"), 0);
+    s.BlackCockpit = s.chkBlack;
+    s.chkGaugeCol = optional(read("CommonBackColours"), 0);
+    s.chkFrameCol = optional(read("CommonFrameColours"), 0);
+    s.chkMaskCol = optional(read("CommonMaskColours"), 0);
+    SetupOptions& o = State().Setup;
+    o.BlackCockpit = s.BlackCockpit;
+    o.ShowBorder = s.ShowBorder;
+    o.GaugeCol = s.chkGaugeCol;
+    o.FrameCol = s.chkFrameCol;
+    o.Border = s.chkBorder;
+    o.Frame = s.chkFrame;
+}
+
+// One member of a collection as the pass works on it.
+template <class Work>
+void Walk(frmPanel& p, const GaugeCollection& collection, Work work) {
+    const GaugeCollection members = collection;
+    for (PanelGauge g : members) {
+        p.cntgauge = g;
+        work(g);
+    }
+}
+
+void SetupPasses(frmPanel& p) {
+    SetupRoutines& r = Loader().Setup;
+    InstrumentServices& i = Svc().Instruments;
+    Walk(p, p.colVBControls, [](PanelGauge g) { InitVBControls(g); });
+    r.InitGlass ? r.InitGlass("") : thin::InitGlass("");
+    r.InitAcf ? r.InitAcf() : thin::InitAcf();
+    r.InitNav ? r.InitNav() : thin::InitNav();
+    r.InitFuel ? r.InitFuel() : thin::InitFuel();
+    Walk(p, p.colMiscGauges,
+         [&i](PanelGauge g) { i.InitMisc ? i.InitMisc(g) : thin::InitGauge2D(g, "Init Misc: "); });
+    Walk(p, p.colEngGauges, [&r](PanelGauge g) { r.InitEng ? r.InitEng(g) : thin::InitEng(g); });
+    Walk(p, p.colDigGauges, [&r](PanelGauge g) {
+        r.InitDigitals ? r.InitDigitals(g) : thin::InitGauge2D(g, "Init Dig: ");
+    });
+    Walk(p, p.colTapeGauges, [&r](PanelGauge g) {
+        r.InitTapes ? r.InitTapes(g) : thin::InitGauge2D(g, "Init Tapes: ");
+    });
+    Walk(p, p.colRadioGauges, [&i](PanelGauge g) {
+        i.InitRadio ? i.InitRadio(g) : thin::InitGauge2D(g, "Init Radio: ");
+    });
+}
+
+void ClockPreset(frmPanel& p) {
+    if (!p.Clock1.Visible()) return;
+    UserVistrel& c = p.Clock1.Gauge();
+    const PanelState& s = State();
+    c.NeedleID(0);
+    c.NeedleValue(c.NeedleScalar() * s.ClockMinutes * 0.2);
+    c.NeedleID(1);
+    c.NeedleValue(c.NeedleScalar() * s.ClockHours);
+    c.NeedleID(2);
+}
+
+void Stages(bool& success, float& XRes, float& YRes) {
+    const shell::ClientSettingGlobals& s = shell::G().ClientSettings;
+    PanelState& state = State();
+    modMain::WriteLog("Init panel");
+    success = false;
+    state.Lighting.Text = 0xFFFFFF;
+    ForgetLoadedGaugeFiles();
+
+    frmPanel& panel = forms::Forms::Get<frmPanel>();
+    std::string caption = "Panel: " + s.CockpitName;
+    if (s.LockControls > 0) caption += " - Gauges are locked";
+    panel.SetCaption(caption);
+    if (s.NoBorder == 1) RemoveBorder(panel, false);
+    forms::Screen::SetMousePointer(kHourglass);
+
+    state.Lighting.SetStartValues();
+    if (Loader().Hooks.ResetFuelFlowDivisor) Loader().Hooks.ResetFuelFlowDivisor();
+    state.FuelSelector[1] = 0;
+    state.FuelSelector[2] = 0;
+    state.BatterySwitch = 1;
+    state.NdMode = 1;
+    state.NdRange = 5;
+
+    LoadContext c{panel, SetupStore(), s.CockpitFolder + s.PanelFile + ".ini"};
+    General(c, XRes, YRes);
+    // The flap detents follow the cockpit's flap file from the first load on (the displays,
+    // the performance model and the sticks read them), and the flap indicator is set up from a
+    // file that matches them.
+    if (frmMainClient* main = Main())
+        main->DoFlaps();
+    else
+        DoFlaps();
+
+    GlassStage(c);
+    AircraftStage(c);
+    CustomGaugeStage(c);
+    NavigationStage(c);
+    FuelStage(c);
+    EngineStage(c);
+    DigitalStage(c);
+    TapeStage(c);
+    AnnunciatorStage(c);
+    RadioStage(c);
+    MiscStage(c);
+    MfdLabelStage(c);
+    CustomLabelStage(c);
+
+    PanelSection(c);
+    panel.SetGaugeBackColors(state.Colors.PreviousGauge, state.Colors.Gauge);
+    state.Colors.PreviousGauge = state.Colors.Gauge;
+
+    SetupPasses(panel);
+    ClockPreset(panel);
+
+    success = true;
+    forms::Screen::SetMousePointer(0);
+    if (frmMainClient* main = Main()) main->tmrShow.SetEnabled(true);
+}
+
+}  // namespace
+
+void InitPanel(bool& success, float& XRes, float& YRes) {
+    try {
+        Stages(success, XRes, YRes);
+    } catch (const vb::Error& e) {
+        success = false;
+        const std::string text = "Init panel: " + e.Description();
+        modMain::WriteLog(text);
+        if (frmMainClient* main = Main()) main->SetStatusText(2, text);
+        forms::Screen::SetMousePointer(0);
+        if (frmPanel* p = forms::Forms::Peek<frmPanel>()) p->Hide();
+    }
+}
+
+std::string DoFlaps() {
+    const shell::ClientSettingGlobals& s = shell::G().ClientSettings;
+    const std::string& panelName = s.PanelFile;
+    FlapsOutcome o = RebuildFlapDetents(
+        FlapIncrement(), s.CockpitFolder,
+        "gauges" + (panelName.empty() ? std::string() : panelName.substr(panelName.size() - 1)));
+    // With no increment from the simulator the user types the flap angles into the box.
+    if (frmMainClient* main = Main()) {
+        main->txtflaps.SetText(o.line);
+        main->txtflaps.SetEnabled(o.typedEntry);
+        main->txtflaps.SetVisible(o.typedEntry);
+    }
+    return o.line;
+}
+
+}  // namespace panel

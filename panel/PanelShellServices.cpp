@@ -1,0 +1,27 @@
+#include "panel/PanelShellServices.h"
+
+#include "panel/PanelLoader.h"
+#include "panel/PanelState.h"
+#include "panel/frmPanel.h"
+#include "platform/forms/Forms.h"
+#include "shell/PanelWindowServices.h"
+
+namespace panel {
+
+void InstallShellServices() {
+    shell::PanelWindowServices& p = shell::Panel();
+    p.Window = []() -> forms::Form& { return forms::Forms::Get<frmPanel>(); };
+    p.LoadedWindow = []() -> forms::Form* { return forms::Forms::Peek<frmPanel>(); };
+    p.UnloadWindow = [] { forms::Forms::Unload<frmPanel>(); };
+    p.StartPanel = [] { forms::Forms::Get<frmPanel>().StartPanel(); };
+    p.Display = [] { forms::Forms::Get<frmPanel>().display(); };
+    p.MapLat = [] { return State().MapLat(); };
+    p.MapLon = [] { return State().MapLon(); };
+    p.ClearRadioDigitsOnly = [] { State().RadioDigitsOnly = 0; };
+    p.MirrorGauges = [](float width) { MirrorGauges(width); };
+    p.Convert = [](float h, float w) { doconvert(h, w); };
+    p.SetConversionMenuChecks = [](float x, float y) { SetConversionMenuChecks(x, y); };
+    p.DoFlaps = [] { return DoFlaps(); };
+}
+
+}  // namespace panel

@@ -1,0 +1,276 @@
+#pragma once
+// The panel's shared state: plain data that outlives the panel window. The frame intake fills
+// it on every panel tick, the local command codes change the EFIS and map state, the lighting
+// switches the colours; the display routines of the glass cockpit, engine and flight
+// instruments read it. One instance lives for the run (panel::State()); a panel reload resets
+// only what the window's load sets (ResetForLoad). Values shared with the main window
+// (backlighting, glare, the FMC master's share) are kept by the shell and reached through the
+// accessors at the end.
+//
+// Types are those of the stored values: int16_t for Integer and for flags (True -1, False 0,
+// readers test non-zero), int32_t for Long, float for Single, double for Double.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace panel {
+
+// One navigation receiver: 1 NAV1, 2 NAV2 (0 unused).
+struct NavRadio {
+    float Heading = 0;
+    float Dme = 0;
+    int16_t Needle = 0;
+    int16_t GlideslopeNeedle = 0;
+    int16_t OuterMarker = 0;
+    int16_t MiddleMarker = 0;
+    int16_t InnerMarker = 0;
+    int16_t BackCourseFlags = 0;
+    int16_t ToFrom = 0;
+    int16_t GlideslopeActive = 0;
+    int16_t SelectedCourse = 0;
+    int16_t Radial = 0;
+};
+
+// The five program-wide display colours (0x00BBGGRR), switched by day and night.
+struct LightingColors {
+    int32_t Text = 0xFFFFFF;
+    int32_t Green = 0x00FF00;
+    int32_t Amber = 0x40A2FF;
+    int32_t Red = 0x0000FF;
+    int32_t Off = 0x608080;
+    // The start values of every panel load.
+    void SetStartValues() { *this = LightingColors{}; }
+};
+
+// The colours chosen in the panel set-up dialog (0x00BBGGRR); the loader sets them from the
+// panel file, the dialog when the user picks another.
+struct PanelColors {
+    int32_t PanelDay = 0;
+    int32_t PanelNight = 0;
+    int32_t FrameDay = 0;
+    int32_t FrameNight = 0;
+    int32_t Gauge = 0;
+    int32_t GaugeNight = 0;
+    // The gauge colour of the previous panel load (0 at program start).
+    int32_t PreviousGauge = 0;
+};
+
+// The panel set-up dialog's options the panel core reads (each 1 ticked, 0 not): the loader
+// sets them from the panel file at each load, the dialog keeps them in step with its boxes.
+struct SetupOptions {
+    int16_t BlackCockpit = 0;  // "Set Black Cockpit"
+    int16_t ShowBorder = 0;    // the dialog's border value
+    int16_t GaugeCol = 0;      // "Gauge back colour"
+    int16_t FrameCol = 0;      // "Gauge frame colour"
+    int16_t Border = 0;        // "Show gauge border"
+    int16_t Frame = 0;         // "Show gauge frame "
+};
+
+// Engine values, index 1 to 4 = engine number (0 unused).
+template <class T>
+using PerEngine = std::array<T, 5>;
+
+struct PanelState {
+    // --- the frame ----------------------------------------------------------------------------
+    // The split frame, entries 0 to 512: fixed fields 1..44, engine field p of engine e at
+    // 45 + 34 (e - 1) + (p - 1), tail slot s (79..270) at s + 34 (E - 1).
+    std::array<std::string, 513> FrameFields;
+    // The engine count of the frame last applied (the tail's offset).
+    int16_t FrameEngines = 1;
+    // No new frame has come from the simulator for a while: the values below are not live.
+    bool FrameStale = false;
+    std::string LastFrame;
+    uint32_t LastFrameChangeMs = 0;
+
+    // --- fixed fields -------------------------------------------------------------------------
+    double MapLatValue = 0;  // field 4, full precision (MapLat() narrows)
+    double MapLonValue = 0;  // field 5
+    float FrameAltitude = 0;
+    int32_t CurrentGAltValue = 0;
+    float MagVariation = 0;
+    int16_t OnGround = 0;
+    float CurrentPitch = 0;
+    float CurrentBank = 0;
+    float CurrentHeading = 0;
+    float CurrentBall = 0;
+    int16_t CurrentGSValue = 0;
+    float CurrentTAS = 0;
+    float CurrentIAS = 0;
+    float BarberPole = 0;
+    float CurrentVS = 0;
+    float TurnRate = 0;
+    std::array<NavRadio, 3> NavRadios{};
+    float Dme1Speed = 0;
+    float Dme2Speed = 0;
+    float AdfBearing = 0;
+    float FuelAuxLeft = 0;
+    float FuelAuxRight = 0;
+    float FuelMainLeft = 0;
+    float FuelMainRight = 0;
+    float FuelCenter = 0;
+    float FuelOnBoard = 0;
+    float FrameWeight = 0;
+
+    // --- engine blocks ------------------------------------------------------------------------
+    PerEngine<float> EngEPR{}, EngRPM1{}, EngRPM2{}, EngManifold{}, EngOilPressure{}, EngOilTemp{},
+        EngEGT{}, EngFuelFlow{}, EngCHT{}, EngITT{}, EngPropRPM{}, EngTorque{}, EngOilQuantity{},
+        EngVibration{}, EngHydPressure{}, EngHydQuantity{}, EngFuelPressure{};
+    PerEngine<int16_t> EngCarbHeat{}, EngMagneto{}, EngThrottle{};
+    PerEngine<float> EngFuelUsed{}, EngRotor{};
+    PerEngine<int16_t> EngMixture{};
+    PerEngine<float> EngGenVolts{}, EngGenAmps{};
+
+    // --- tail slots ---------------------------------------------------------------------------
+    float Com1Freq = 0, Nav1Freq = 0, Nav2Freq = 0, Adf1Freq = 0, XpdrCode = 0, Com2Freq = 0;
+    int16_t DmeStatus = 0;
+    int16_t HsiSource = 0;
+    float FoBaroValue = 0;
+    float AdfCard = 0;
+    std::string Nav1Ident, Nav2Ident, AdfIdent;
+    int32_t Elevator = 0, Aileron = 0, AileronTrim = 0, Rudder = 0, RudderTrim = 0;
+    int16_t FlapLever = 0;
+    int16_t Spoilers = 0;
+    int16_t Magnetos = 0, MagnetoSwitch = 0, MagnetoId = 0;
+    int16_t Lights = 0, Strobes = 0, GearLever = 0, TankSelector = 0, ParkingBrakes = 0;
+    int16_t PitotHeat = 0, CarbHeat = 0;
+    float CurrentTAT = 0;
+    float ElevatorTrim = 0;
+    float EfisBaroValue = 0;   // the altimeter setting, hPa
+    float SimBaroSetting = 0;  // the simulator's barometric setting, hPa
+    int16_t PanelLight = 0;
+    int16_t NavLights = 0;
+    float CurrentOAT = 0;
+    float FuelTemperature = 0;
+    std::array<int16_t, 3> FuelSelector{};  // 1 and 2
+    float WindDirection = 0, WindSpeed = 0;
+    int32_t WindTopAltitude = 0;
+    int16_t ParamSet1 = 0, ParamSet2 = 0, ParamSet3 = 0;
+    float McpAlt = 0, McpHeading = 0, McpCourse = 0, McpMach = 0, McpSpeed = 0, McpVSpeed = 0,
+          McpRpm = 0;
+    float CurrentMach = 0;
+    int16_t FlapsLeft = 0, FlapsRight = 0;
+    float GearNose = 16383, GearLeft = 0, GearRight = 0;
+    int16_t PanelSwap = 0;
+    float GMT = 0;
+    float FdPitch = 0, FdBank = 0;
+    float GrossWeight = 0;
+    float GyroChart = 0;
+    float Suction = 0;
+    float CompassAngle = 0;  // radians
+    std::string FoHsiSource;
+    // Slots 157 to 160, kept for the controls gauge and the annunciators.
+    std::array<int16_t, 4> Slot157To160{};
+    int32_t DecisionHeight = 0;                // slot 162
+    int16_t RmiSelect1 = 0, FoRmiSelect1 = 0;  // slots 163, 164
+    int16_t RmiSelect2 = 0, FoRmiSelect2 = 0;  // slots 165, 166
+    std::string FmaThrustMode, FmaRollMode, FmaPitchMode, FmaRollArmed, FmaPitchArmed, FmaCwsRoll,
+        FmaCwsPitch, FmaAutopilotMode;
+    float EfisMinsValue = 0;
+    std::string FrameActiveWaypoint;  // slot 188
+    int16_t EfisNavSwitchL = 0, EfisNavSwitchR = 0;
+    int16_t NdRange = 0;
+    int16_t EfisAnalog106 = 0;
+    int16_t NdMode = 0;
+    int16_t EfisSwitch69 = 0, EfisSwitch70 = 0;
+    int16_t ShowAirports = 0, EfisSwitch75 = 0, EfisSwitch76 = 0, EfisSwitch77 = 0,
+            ShowStations = 0, ShowWaypoints = 0, EfisSwitch71 = 0;
+    float Adf2Freq = 0, Adf2Bearing = 0;
+    std::string Adf2Ident;
+    int16_t GpsSwitch = 0, Autobrake = 0, BatterySwitch = 0, AvionicsSwitch = 0, Autofeather = 0,
+            PropSync = 0;
+    float AsiPressure = 0, BatteryVoltage = 0, TotalLoadAmps = 0, BatteryLoad = 0,
+          MainBusVoltage = 0, MainBusAmps = 0, AvionicsBusVoltage = 0, AvionicsBusAmps = 0,
+          HotBatteryBusVoltage = 0, HotBatteryBusAmps = 0, BatteryBusVoltage = 0,
+          BatteryBusAmps = 0;
+    // Indexes 1 to 18 ("0" until a frame sets them); 5 gates COM1, 6 COM2, 13 the transponder.
+    std::array<std::string, 19> StatusTexts;
+
+    // --- the autopilot flag words, decoded (0 or 1) ---------------------------------------------
+    int16_t McpSpd = 0, McpAltHld = 0, McpGsHld = 0, McpAttHld = 0, McpBcHld = 0, McpHdgHld = 0,
+            McpLocHld = 0, McpAtSpd = 0;
+    int16_t McpApDiscon = 0, McpCmdLA = 0, McpCwsL = 0, McpCmdRB = 0, McpVorLoc = 0, McpVs = 0,
+            McpN1 = 0, McpCwsR = 0;
+    int16_t McpAt = 0, McpToga = 0, McpYawDamper = 0, McpCo = 0, McpLnav = 0, McpVnav = 0,
+            McpLvlChg = 0, McpApp = 0;
+    int16_t McpMachHld = 0, McpWingLeveler = 0, McpCmdC = 0;
+
+    // --- derived values -----------------------------------------------------------------------
+    float CurrentAlt = 0;      // corrected for the altimeter setting
+    float EfisBaroInches = 0;  // the altimeter setting in inches of mercury, two decimals
+    bool GearDown = false;
+    bool GearInTransit = false;
+    float SmoothAlt = 0, SmoothIAS = 0, SmoothPitch = 0, SmoothBank = 0, SmoothHeading = 0;
+    float BallDeflection = 0;
+    float SlowSmoothing = 0, FastSmoothing = 0;
+    float FdPitchSmooth = 0, FdBankSmooth = 0;
+    int16_t FdSwitch = 0;
+    float ClockHours = 0;
+    int16_t ClockMinutes = 0, ClockSeconds = 0;
+
+    // --- tick and lighting ----------------------------------------------------------------------
+    int16_t PanelLightApplied = 0;
+    int16_t Backlight = 0;  // 1 at night
+    LightingColors Lighting;
+    PanelColors Colors;
+    SetupOptions Setup;
+    // The radio values last shown or set by the panel: 0 COM1, 1 NAV1, 2 NAV2, 3 ADF,
+    // 4 transponder, 8 COM2, 9 COM1 standby, 10 NAV1 standby, 11 NAV2 standby, 12 ADF
+    // standby, 17 COM2 standby.
+    std::array<float, 18> RadioMemory{};
+    // The custom gauges' smoothed needle values: needle 0..4 of gauge 0.
+    std::array<std::array<float, 1>, 5> CustomNeedleTable{};
+
+    // --- EFIS, map and command state --------------------------------------------------------
+    int16_t EfisMins = 0, EfisBaro = 0;
+    int16_t NdModeMin = 0, NdModeMax = 0;
+    std::string AirportsCaption, WaypointsCaption, StationsCaption;
+    int16_t LastSign = 0;
+
+    // --- properties of the panel window ---------------------------------------------------------
+    bool UpdateMap = false;
+    float PlanLat = 0, PlanLon = 0;
+    bool NavModeFMS = false;
+    std::string ActiveWaypoint;
+    int16_t FlapIndex = 0;
+    int16_t RadioDigitsOnly = 0;
+
+    float MapLat() const { return static_cast<float>(MapLatValue); }
+    void SetMapLat(float v) { MapLatValue = v; }
+    float MapLon() const { return static_cast<float>(MapLonValue); }
+    void SetMapLon(float v) { MapLonValue = v; }
+    float CurrentGAlt() const { return static_cast<float>(CurrentGAltValue); }
+    float CurrentGS() const { return static_cast<float>(CurrentGSValue); }
+    // No part of the system writes it.
+    float CurrentBaro() const { return 0; }
+    // 1 while the ND steps through its centred modes (NdModeMax 7), else 0.
+    int16_t CTRMode() const { return NdModeMax == 7 ? 1 : 0; }
+
+    // What the window's load sets: the receivers, the map range, the status texts, the flap
+    // and gear start positions, every frame field and the custom needle table.
+    void ResetForLoad();
+
+    PanelState();
+};
+
+// The run's one instance.
+PanelState& State();
+// A fresh instance (tests).
+void ResetState();
+
+// --- values kept by the shell for the whole run, shared with the main window ---------------
+int16_t& BacklightAuto();   // 1: the lighting follows the simulator's light switch
+int16_t& BacklightDepth();  // opacity 0..255 of the backlight overlay
+int32_t& BacklightColor();  // colour of the backlight overlay
+int16_t& GlareOn();         // 1: the 3D gauges show their dark glare
+int16_t& FlapIncrement();   // the raw lever travel of one flap detent
+// The FMC master: writing the host derives the share folder and this PC's flag file name.
+const std::string& FMC();
+void SetFMC(const std::string& host);
+const std::string&
+FMCShare();  // "\\" + host + "\Avionel\FMS\"; empty for a host name that is no host name
+const std::string& NDFile();  // "ND_" + this PC's host name in capitals
+bool HasMaster();
+bool IsMaster();
+
+}  // namespace panel

@@ -1,0 +1,44 @@
+#pragma once
+// Reads a one-value file (the FMC share's "STEP") off the interface thread: a read that hangs
+// on a dead network share never holds up the panel. The caller asks on every tick; a read runs
+// in the background at most every refresh period, one at a time, and the latest value read is
+// kept. A read that has not finished within the time-out leaves the value unknown (empty).
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace panel {
+
+class ShareValueReader {
+  public:
+    ShareValueReader();
+    ~ShareValueReader();
+    ShareValueReader(const ShareValueReader&) = delete;
+    ShareValueReader& operator=(const ShareValueReader&) = delete;
+
+    // The latest value of the file at the native path (empty when unknown or unreadable),
+    // starting a fresh read when the last one is older than the refresh period. nowMs is the
+    // loop's tick count. A path of "" clears the value.
+    std::string Poll(const std::string& nativePath, uint32_t nowMs);
+    // Waits up to ms for a running read to finish (tests).
+    void WaitForRead(uint32_t ms);
+
+    static constexpr uint32_t kRefreshMs = 500;
+    static constexpr uint32_t kTimeoutMs = 2000;
+
+    // The first value of a one-value file as Basic's Input # reads it; "" on any failure.
+    static std::string ReadFirstValue(const std::string& nativePath);
+
+  private:
+    struct Job;
+    std::shared_ptr<Job> job_;
+    std::string path_;
+    std::string value_;
+    uint32_t startedAt_ = 0;
+    bool everStarted_ = false;
+};
+
+}  // namespace panel

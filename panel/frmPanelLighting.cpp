@@ -1,0 +1,196 @@
+// Gauge colours, panel power with the black cockpit, and day and night lighting.
+
+#include "gaugelib/UserVistrel.h"
+#include "panel/PanelErrors.h"
+#include "panel/PanelServices.h"
+#include "panel/PanelState.h"
+#include "panel/frmPanel.h"
+
+namespace {
+
+bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (name == n) return true;
+    return false;
+}
+
+}  // namespace
+
+// --- gauge colours ---------------------------------------------------------------------------
+
+void frmPanel::SetGaugeBackColors(int32_t OldBCol, int32_t BCol) {
+    for (panel::GaugeCollection* c : {&colAcfGauges, &colNavGauges, &colEngGauges, &colFuelGauges})
+        SetGaugeCommonColors(*c);
+    for (panel::GaugeCollection* c :
+         {&colDigGauges, &colTapeGauges, &colRadioGauges, &colMiscGauges})
+        SetBackColors(*c, OldBCol, BCol);
+}
+
+void frmPanel::SetGaugeCommonColors(const panel::GaugeCollection& acoll) {
+    const panel::PanelState& s = panel::State();
+    for (panel::PanelGauge g : acoll) {
+        if (s.Setup.GaugeCol == 1) g.Let("BackColor", vb::Variant(s.Colors.Gauge));
+        if (s.Setup.FrameCol == 1) g.Let("FrameColor", vb::Variant(s.Colors.FrameDay));
+        if (IsOneOf(g.Name(), {"EngInd", "EngAnn", "AInd"})) continue;
+        if (s.Setup.Border == 1)
+            g.Let("GaugeBorderStyle", vb::Variant(static_cast<int32_t>(s.Setup.ShowBorder)));
+        if (s.Setup.Frame != 1) {
+            g.Let("FramePicture", vb::Variant(std::string()));
+            g.Let("HasFrameImage", vb::Variant(false));
+        }
+    }
+}
+
+void frmPanel::SetBackColors(const panel::GaugeCollection& acoll, int32_t OldBCol, int32_t BCol) {
+    if (acoll.empty()) return;
+    const int32_t gaugeColour = panel::State().Colors.Gauge;
+    for (panel::PanelGauge g : acoll) {
+        agauge::AGauge* a = g.AGauge();
+        if (!a) continue;
+        a->SetBackColor(BCol);
+        // Tics drawn in the old back colour were meant to vanish against it: they follow.
+        for (int16_t i = 0; i < a->Tics(); ++i) {
+            a->TicID(i);
+            if (a->TicColor() == OldBCol) a->TicColor(BCol);
+        }
+        if (g.Name() == "NavCom") {
+            a->NeedleID(0);
+            a->NeedleColor(gaugeColour);
+            a->NeedleID(1);
+            a->NeedleColor(gaugeColour);
+            if (g.Index() != 7) {
+                a->TicID(0);
+                a->TicColor(0);
+            }
+            if (g.Index() == 6) {
+                a->TicID(1);
+                a->TicColor(0);
+            }
+        } else if (g.Name() == "ApGa") {
+            a->TicID(8);
+            a->TicColor(0);
+        }
+    }
+}
+
+// --- panel power -----------------------------------------------------------------------------
+
+void frmPanel::BlankGauges(int16_t blank) {
+    auto renderBlank = [blank](panel::PanelGauge g) {
+        if (UserVistrel* v = g.Vistrel())
+            v->RenderBlank(blank);
+        else if (agauge::AGauge* a = g.AGauge())
+            a->RenderBlank(blank);
+    };
+    // Power coming back restores each control as it was when power went off, so a control its
+    // set-up keeps hidden stays hidden.
+    auto hide = [this, blank](panel::PanelGauge g) {
+        forms::Control& c = g.Control();
+        if (blank == 1) {
+            blanked_.emplace_back(&c, c.Visible());
+            c.SetVisible(false);
+            return;
+        }
+        bool visible = true;
+        for (auto it = blanked_.begin(); it != blanked_.end(); ++it)
+            if (it->first == &c) {
+                visible = it->second;
+                blanked_.erase(it);
+                break;
+            }
+        c.SetVisible(visible);
+    };
+    if (blank != 1) {
+        // Forget controls that are no longer on the panel.
+        std::vector<std::pair<forms::Control*, bool>> kept;
+        std::vector<panel::PanelGauge> all = AllGauges();
+        for (auto& entry : blanked_)
+            for (const panel::PanelGauge& g : all)
+                if (&g.Control() == entry.first) {
+                    kept.push_back(entry);
+                    break;
+                }
+        blanked_ = std::move(kept);
+    } else {
+        blanked_.clear();
+    }
+    for (panel::GaugeCollection* c :
+         {&colGlassGauges, &colAcfGauges, &colNavGauges, &colFuelGauges})
+        for (panel::PanelGauge g : *c) renderBlank(g);
+    for (panel::PanelGauge g : colMiscGauges) hide(g);
+    for (panel::PanelGauge g : colEngGauges) {
+        if (g.Name() == "EngAnn")
+            hide(g);
+        else
+            renderBlank(g);
+    }
+    for (panel::GaugeCollection* c : {&colDigGauges, &colTapeGauges, &colVBControls})
+        for (panel::PanelGauge g : *c) hide(g);
+}
+
+void frmPanel::SetRadioBrightness(int16_t power) {
+    const int16_t level = static_cast<int16_t>(power * 255);
+    for (int16_t d : {0, 1, 2, 3, 4, 5, 6, 8}) {
+        if (!NavCom.Exists(d)) continue;
+        agauge::AGauge& radio = NavCom(d);
+        const int16_t last = vb::CInt(radio.Get(65));
+        for (int16_t i = 0; i <= last; ++i) {
+            radio.Let(66, vb::Variant(i));
+            radio.Let(69, vb::Variant(level));
+        }
+    }
+}
+
+// --- lighting -------------------------------------------------------------------------------
+
+void frmPanel::SwitchBacklighting(int16_t OnOff) {
+    panel::PanelState& s = panel::State();
+    if (OnOff > 0) {
+        s.Backlight = 1;
+        SetNight();
+    } else {
+        s.Backlight = 0;
+        SetDay();
+    }
+    for (panel::GaugeCollection* c : {&colAcfGauges, &colNavGauges, &colFuelGauges})
+        for (panel::PanelGauge g : *c)
+            panel::TrapGauge(g, "SwitchBacklighting: ", [&] { SetGaugeLighting(g); });
+    for (panel::PanelGauge g : colEngGauges)
+        if (g.Name() != "EngInd" && g.Name() != "EngAnn")
+            panel::TrapGauge(g, "SwitchBacklighting: ", [&] { SetGaugeLighting(g); });
+    const panel::InstrumentServices& inst = panel::Svc().Instruments;
+    if (inst.InitRadio)
+        for (panel::PanelGauge g : colRadioGauges)
+            panel::TrapGauge(g, "Init Radio: ", [&] { inst.InitRadio(g); });
+    if (inst.InitMisc)
+        for (panel::PanelGauge g : colMiscGauges)
+            if (g.Name() == "ApGa" || g.Name() == "Cntls")
+                panel::TrapGauge(g, "Init Misc: ", [&] { inst.InitMisc(g); });
+}
+
+void frmPanel::SetNight() {
+    panel::PanelState& s = panel::State();
+    s.Lighting.Text = 0x0080FF;
+    s.Lighting.Amber = 0x40A2FF;
+    s.Lighting.Green = 0x00FF00;
+    s.Lighting.Red = 0x0000FF;
+    s.Lighting.Off = 0x608080;
+    SetBackColor(s.Colors.PanelNight);
+}
+
+void frmPanel::SetDay() {
+    panel::PanelState& s = panel::State();
+    s.Lighting.Text = 0xFFFFFF;
+    s.Lighting.Amber = 0x40A2FF;
+    s.Lighting.Off = 0x608080;
+    SetBackColor(s.Colors.PanelDay);
+}
+
+void frmPanel::SetGaugeLighting(panel::PanelGauge gauge) {
+    UserVistrel* g = gauge.Vistrel();
+    if (!g) return;
+    const panel::PanelState& s = panel::State();
+    g->DarkGlareOpacity(panel::GlareOn() == 1 ? 25 : 0);
+    g->OverlayOn(s.Backlight > 0);
+    g->FrameColor(s.Backlight > 0 ? BackColor() : s.Colors.FrameDay);
+}

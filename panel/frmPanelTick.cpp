@@ -1,0 +1,198 @@
+// The panel tick: the frame intake and what follows from it.
+
+#include <exception>
+
+#include "gaugelib/UserVistrel.h"
+#include "panel/FrameIntake.h"
+#include "panel/PanelErrors.h"
+#include "panel/PanelLoader.h"
+#include "panel/PanelServices.h"
+#include "panel/PanelState.h"
+#include "panel/frmPanel.h"
+#include "platform/forms/Forms.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "platform/win32/MessageLoop.h"
+#include "shell/ShellGlobals.h"
+#include "shell/frmMainClient.h"
+#include "shell/modClient.h"
+#include "shell/modMain.h"
+#include "simlink/FlightDataGlobals.h"
+#include "simlink/modSkyrend.h"
+
+namespace {
+
+// A frame that has not changed for this long comes from a link that no longer runs (a live
+// frame changes every second at least: it carries the simulator's clock).
+constexpr uint32_t kStaleFrameMs = 3000;
+
+// What the tick does at the fields it hangs on, on this panel window.
+class PanelIntakeActions : public panel::FrameIntakeActions {
+  public:
+    explicit PanelIntakeActions(frmPanel& panel) : panel_(panel) {}
+
+    void WriteRadio(int16_t display, int16_t element, const std::string& token) override {
+        if (!panel_.NavCom.Exists(display)) return;
+        agauge::AGauge& radio = panel_.NavCom(display);
+        radio.Let(66, vb::Variant(element));
+        radio.Let(77, vb::Variant(token));
+    }
+    void SwitchBacklighting(int16_t value) override { panel_.SwitchBacklighting(value); }
+    void PanelPowerChanged(int16_t power) override {
+        panel_.BlankGauges(power == 0 ? 1 : 0);
+        panel_.SetRadioBrightness(panel::State().BatterySwitch);
+    }
+    void FlapIncrementChanged() override {
+        UserVistrel& flaps = panel_.FlapInd.Gauge();
+        if (!flaps.ControlInitialised()) return;
+        flaps.ControlInitialised(false);
+        MainClient().DoFlaps();
+        panel::Init3DGauge(panel_.FlapInd, 0, "");
+        if (panel::Svc().Instruments.InitAcfGauge)
+            panel::Svc().Instruments.InitAcfGauge(panel_.FlapInd);
+    }
+
+  private:
+    frmPanel& panel_;
+};
+
+// The flight plan's recalculation belongs to the planner: one that fails (a missing aircraft
+// file) is reported, and the panel's own steps of the tick still run.
+void Recalculate(frmMainClient& main) {
+    panel::Trap("Skyrend data Error: ", [&] { main.ReCalcFlightplanAndperfdata(); });
+}
+
+void SetBox(forms::CheckBox& box, int16_t value) {
+    int16_t v = value != 0 ? forms::vbChecked : forms::vbUnchecked;
+    if (box.Value() != v) box.SetValue(v);
+}
+
+void SetBox(forms::TextBox& box, const std::string& text) {
+    if (box.Text() != text) box.SetText(text);
+}
+
+}  // namespace
+
+float frmPanel::GetEPRTarget(int16_t n) const {
+    const panel::PanelState& s = panel::State();
+    if (n < 0 || n + 1 >= static_cast<int16_t>(s.EngThrottle.size()))
+        vb::Raise(vb::err::SubscriptOutOfRange);
+    return panel::EprTarget(s.EngThrottle[static_cast<size_t>(n + 1)]);
+}
+
+void frmPanel::StartPanel() {
+    panel::PanelState& s = panel::State();
+    shell::Globals& g = shell::G();
+    try {
+        s.SlowSmoothing = 0.1f;
+        s.FastSmoothing = 0.35f;
+        if (g.ServerMessage == "Xterm") g.ServerMessage.clear();
+        const std::string frame = FlightData().SimDataFrame;
+        if (frame.empty()) return;
+        // A link that stopped leaves its last frame behind: flag it rather than show it as
+        // live.
+        const uint32_t now = win32::GetTickCount();
+        if (frame != s.LastFrame) {
+            s.LastFrame = frame;
+            s.LastFrameChangeMs = now;
+            s.FrameStale = false;
+        } else if (!s.FrameStale && now - s.LastFrameChangeMs >= kStaleFrameMs) {
+            s.FrameStale = true;
+            panel::ReportError("Skyrend data Error: ", "no new flight data from the simulator");
+        }
+        PanelIntakeActions actions(*this);
+        if (!panel::TakeFrame(frame, s, panel::ProgramIntakeContext(), actions)) return;
+        TickAfterIntake();
+    } catch (const vb::Error& e) {
+        ReportTickError(e.Description());
+    } catch (const simlink::ProgramEnded&) {
+        throw;
+    } catch (const std::exception& e) {
+        ReportTickError(e.what());
+    }
+}
+
+void frmPanel::ReportTickError(const std::string& description) {
+    panel::ReportError("Skyrend data Error: ", description);
+}
+
+void frmPanel::TickAfterIntake() {
+    panel::PanelState& s = panel::State();
+    frmMainClient* main = forms::Forms::Peek<frmMainClient>();
+    // Master recalculation on a new active waypoint.
+    const std::string& waypoint =
+        s.FrameFields[static_cast<size_t>(188 + 34 * (s.FrameEngines - 1))];
+    if (panel::IsMaster() && waypoint != s.ActiveWaypoint && !waypoint.empty() && main)
+        Recalculate(*main);
+    NdStepFromShare();
+    MirrorMcp();
+    RemotePanelSelection();
+    panel::SmoothValues(s);
+    if (s.FlapLever != s.FlapIndex) {
+        s.FlapIndex = s.FlapLever;
+        if (panel::IsMaster() && main) Recalculate(*main);
+        if (panel::Svc().Glass.RecalcDash) panel::Svc().Glass.RecalcDash();
+    }
+    if (main && main->chkPanel.Value() == forms::vbChecked) display();
+}
+
+// The PLAN map follows the waypoint step kept on the FMC share. The file is read off the
+// interface thread and the map moves only when the step changes; an empty or unreadable step
+// leaves the map where it is.
+void frmPanel::NdStepFromShare() {
+    UserVistrel& nd = ND.Gauge();
+    if (!nd.HasNavMap() || nd.Mode() != "PLAN") {
+        lastStepActedOn_.clear();
+        return;
+    }
+    std::string step = stepReader_.Poll(modMain::FmsShareFilePath("STEP"), win32::GetTickCount());
+    if (step.empty() || step == lastStepActedOn_ || !vb::TryCDbl(step)) return;
+    lastStepActedOn_ = step;
+    if (panel::Svc().Glass.StepWaypoints) panel::Svc().Glass.StepWaypoints(step);
+}
+
+void frmPanel::MirrorMcp() {
+    frmMainClient* main = forms::Forms::Peek<frmMainClient>();
+    if (!main) return;
+    const panel::PanelState& s = panel::State();
+    SetBox(main->ApConn, s.McpApDiscon);
+    SetBox(main->ApLeft, s.McpCmdLA);
+    SetBox(main->ApCnt, s.McpCmdC);
+    SetBox(main->ApRgt, s.McpCmdRB);
+    SetBox(main->AtArm, s.McpAt);
+    SetBox(main->N1, s.McpN1);
+    SetBox(main->Spd, s.McpSpd);
+    SetBox(main->AtSpd, s.McpAtSpd);
+    SetBox(main->Vorloc, s.McpVorLoc);
+    SetBox(main->App, s.McpApp);
+    SetBox(main->HdgSel, s.McpHdgHld);
+    SetBox(main->Alt, s.McpAltHld);
+    SetBox(main->Vspd, s.McpVs);
+    SetBox(main->TOGA, s.McpToga);
+    SetBox(main->LNAV, s.McpLnav);
+    SetBox(main->VNAV, s.McpVnav);
+    SetBox(main->Lvlchg, s.McpLvlChg);
+    SetBox(main->txtMcpAlt, vb::CStr(s.McpAlt));
+    SetBox(main->txtMcpHdg, vb::CStr(s.McpHeading));
+    SetBox(main->txtMcpN1, vb::CStr(s.McpRpm));
+    SetBox(main->txtMcpSpd, vb::CStr(s.McpSpeed));
+    SetBox(main->txtMcpVspd, vb::CStr(s.McpVSpeed));
+    SetBox(main->txtMcpCrs, vb::CStr(s.McpCourse));
+    const auto& phase = panel::Svc().Fms.PhaseOfFlight;
+    SetBox(main->txtPhase, phase ? phase() : std::string());
+}
+
+// The simulator asks for another sub-panel. Selecting one reloads the panel, which must not
+// happen under this tick: the selection runs from the loop once the tick has returned.
+void frmPanel::RemotePanelSelection() {
+    const panel::PanelState& s = panel::State();
+    const int16_t swap = s.PanelSwap;
+    if (swap <= 0 || swap == 1 || shell::G().ClientSettings.AllowRemoteSwitching != 1) return;
+    win32::Loop().Post([swap] {
+        if (!forms::Forms::Peek<frmMainClient>()) return;
+        if (swap > 3)
+            modClient::SelectSubPanelByAxis(swap);
+        else
+            modClient::SelectSubPanel(static_cast<int16_t>(swap - 2));
+    });
+}

@@ -1,0 +1,76 @@
+#pragma once
+// What the shell calls of the panel window, its loader and the panel set-up form. Those live
+// above the shell (panel/, setup/) and reach the shell freely; the shell reaches them only
+// through these entries, which apps/ fills at start-up (panel::InstallShellServices,
+// setup::InstallShellServices). An entry left empty does nothing (a query answers 0, empty or
+// nullptr), so the shell runs on its own in its tests.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace forms {
+class Form;
+}
+
+namespace shell {
+
+struct PanelWindowServices {
+    // --- the panel window ----------------------------------------------------------------------
+    // The panel window, loaded when it is not (its load starts the simulator link).
+    std::function<forms::Form&()> Window;
+    // The panel window when it is loaded, else nullptr.
+    std::function<forms::Form*()> LoadedWindow;
+    // Unloads the panel window (its unload stores its geometry and releases the gauges).
+    std::function<void()> UnloadWindow;
+    // The panel tick and the display cycle.
+    std::function<void()> StartPanel;
+    std::function<void()> Display;
+    // The map centre (the aircraft position of the latest frame).
+    std::function<float()> MapLat;
+    std::function<float()> MapLon;
+    // A panel reload clears the radios' digits-only setting.
+    std::function<void()> ClearRadioDigitsOnly;
+
+    // --- the panel loader ----------------------------------------------------------------------
+    // Mirrors every gauge of the panel about the vertical centre line of a panel of that width
+    // (pixels) and saves them all.
+    std::function<void(float panelWidth)> MirrorGauges;
+    // Scales the panel's gauges to a new screen resolution and saves the panel file.
+    std::function<void(float height, float width)> Convert;
+    // Ticks the Conversion entry of the panel's design resolution.
+    std::function<void(float xRes, float yRes)> SetConversionMenuChecks;
+    // Rebuilds the flap detents from the cockpit's Flaps.cfg and rewrites the flap indicator's
+    // gauge file; returns the file's first line (the flap angles), "" when there is none.
+    std::function<std::string()> DoFlaps;
+
+    // --- the panel set-up form -----------------------------------------------------------------
+    // The set-up form, loaded when it is not (its load loads the panel).
+    std::function<forms::Form&()> SetupForm;
+    std::function<forms::Form*()> LoadedSetupForm;
+    std::function<void()> UnloadSetupForm;
+    // Enables the form's engine-count box.
+    std::function<void()> EnableSetupEngines;
+};
+
+// The program's entries.
+PanelWindowServices& Panel();
+
+// The owner of the panel window's timers (timer 0: the panel-window timer, which dies with the
+// window).
+const void* PanelTimerOwner();
+
+// Shorthands that do nothing when the entry is empty.
+forms::Form* LoadedPanelWindow();
+// The panel window, loading it; nullptr when there is no panel.
+forms::Form* PanelWindow();
+void UnloadPanelWindow();
+void StartPanel();
+void DisplayPanel();
+forms::Form* LoadedSetupForm();
+// Loads and shows the set-up form (its load loads the panel) and enables its engine box.
+void ShowSetupForm();
+void HideSetupForm();
+void UnloadSetupForm();
+
+}  // namespace shell

@@ -1,0 +1,13 @@
+// The gauge files of the sample cockpit and the repository, from the cockpit tables.
+#pragma once
+
+#include <string>
+
+#include "tools/gaugeart/CockpitTables.h"
+
+namespace gaugeart {
+
+// A 3D gauge's definition file (ini text, CR LF line ends).
+std::string CockpitGaugeText(const cockpit::Gauge3D& gauge);
+
+}  // namespace gaugeart
