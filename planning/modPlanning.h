@@ -1,17 +1,14 @@
 #pragma once
 
-// What the shell needs of navigation database and flight planning today: the program-wide leg
-// arrays the start resets and the temporary database the exit closes. The planner replaces
-// this with the real leg records and database.
+// What the shell calls of the planner at start and exit.
 #include <vector>
 
-struct FlightplanLeg {};
+#include "planning/FlightplanLeg.h"
 
 namespace planning {
 
-std::vector<FlightplanLeg>& FlightplanLegs();
 std::vector<FlightplanLeg>& ImportedLegs();
-// Re-dimensions both arrays to one empty leg.
+// Re-dimensions the leg arrays to one empty leg.
 void ResetLegs();
 // Closes the temporary database when it is open.
 void CloseTempDatabase();

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "fms/clsFMS.h"
-#include "input/modSticks.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -15,6 +14,7 @@
 #include "platform/win32/UiService.h"
 #include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
+#include "shell/StickService.h"
 #include "shell/modClient.h"
 #include "shell/modLocale.h"
 #include "shell/modMain.h"
@@ -180,7 +180,7 @@ void frmMainClient::WireEvents() {
     cmdReload.Click = [this] { cmdReload_Click(); };
     cmdPanel.Click = [this] { cmdPanel_Click(); };
     cmdStop.Click = [this] { cmdStop_Click(); };
-    cmdStick.Click = [this] { input::OpenStickSetup(cboStick.ListIndex()); };
+    cmdStick.Click = [this] { shell::Sticks().OpenStickSetup(cboStick.ListIndex()); };
     cboDir.Click = [this] { cboDir_Click(); };
     cboSub.Click = [this] { cboSub_Click(); };
     cboDir.GotFocus = [this] { cboDir.SetToolTipText(cboDir.Text()); };
@@ -222,7 +222,7 @@ void frmMainClient::WireEvents() {
     mnuGlare.Click = [this] { mnuGlare_Click(); };
     mnuMCP.Click = [this] { mnuMCP_Click(); };
     mnuManual.Click = [this] { mnuManual_Click(); };
-    FMSType.Handle(&forms::Menu::Click, [this](int16_t) { ReLoadAcft(); });
+    WirePlanningMenus();
 }
 
 void frmMainClient::Form_Load() {
@@ -443,21 +443,23 @@ void frmMainClient::DoFlaps() {
     FlapsAsRead = line;
 }
 
-void frmMainClient::InitJoystick() {
-    modMain::WriteLog("Init joysticks");
+bool frmMainClient::InitJoystick() {
+    return shell::Sticks().InitJoystick();
 }
 
 void frmMainClient::StartAllSticks() {
-    modMain::WriteLog("Start sticks");
+    shell::Sticks().StartAllSticks();
 }
 
 void frmMainClient::KillAllSticks() {
-    modMain::WriteLog("Kill sticks");
+    shell::Sticks().KillAllSticks();
 }
 
 void frmMainClient::chkStick_Click() {
+    // A set-up that switched the sticks off again, or lowered the count and started them
+    // itself, leaves nothing to do here.
+    if (chkStick.Value() == forms::vbChecked && !InitJoystick()) return;
     if (chkStick.Value() == forms::vbChecked) {
-        InitJoystick();
         StartAllSticks();
         cmdStick.SetEnabled(true);
     } else {
@@ -468,27 +470,26 @@ void frmMainClient::chkStick_Click() {
 
 void frmMainClient::txtSticks_Change() {
     chkStick.SetValue(forms::vbUnchecked);
-    std::string text = txtSticks.Text();
-    int n = 1;
-    if (vb::IsNumeric(text)) {
-        double v = vb::Val(text);
-        n = v > 8 ? 8 : (v < 1 ? 1 : static_cast<int>(v));
+    const std::string text = txtSticks.Text();
+    int32_t mode = 1;
+    bool minus = false;
+    std::string fixed = modClient::FilterNumericText(text, mode, minus);
+    if (fixed == text) {
+        const double n = vb::Val(text);
+        fixed = n < 1 ? "1" : (n > 8 ? "8" : text);
     }
-    std::string fixed = std::to_string(n);
     if (fixed != text) {
         txtSticks.SetText(fixed);
-        return;  // the change raised by the line above refills the list
+        return;  // the change raised by the line above finishes the job
     }
     cboStick.Clear();
-    for (int i = 1; i <= n; ++i) cboStick.AddItem(std::to_string(i));
+    for (int i = 1; i <= static_cast<int>(vb::Val(text)); ++i) cboStick.AddItem(std::to_string(i));
     cboStick.SetListIndexSilently(0);
 }
 
 void frmMainClient::txtPoll_Change() {
-    std::string text = txtPoll.Text();
-    std::string digits;
-    for (char c : text)
-        if (c >= '0' && c <= '9') digits += c;
-    if (digits.size() > 4) digits.resize(4);
-    if (digits != text) txtPoll.SetText(digits);
+    int32_t mode = 1;
+    bool minus = false;
+    std::string fixed = modClient::FilterNumericText(txtPoll.Text(), mode, minus);
+    if (fixed != txtPoll.Text()) txtPoll.SetText(fixed);
 }

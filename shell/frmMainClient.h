@@ -37,9 +37,10 @@ class frmMainClient : public forms::Form {
     void ReLoadAcft();
     void ReloadPanel();
     void DoFlaps();
-    void ReCalcFlightplanAndperfdata() {}
+    void ReCalcFlightplanAndperfdata();
     void SendFsData(const std::string& text);
-    void InitJoystick();
+    // False when there is nothing left to start (see shell::StickService).
+    bool InitJoystick();
     [[noreturn]] void QuitDirectly();
     int16_t SetDirlist();
     void FillSublist();
@@ -196,6 +197,10 @@ class frmMainClient : public forms::Form {
     void mnuColour_Click();
     void mnuGlare_Click();
     void mnuMCP_Click();
+    // The planning menus (frmMainClientPlanning.cpp).
+    void mnuFlightplan_Click(int16_t index);
+    void FMSType_Click(int16_t index);
+    void WirePlanningMenus();
     void mnuManual_Click();
     void cmdPanel_Click();
     void cboDir_Click();

@@ -246,10 +246,9 @@ void frmMainClient::HandleHello(const std::string& message) {
     shell::UnloadPanelWindow();
     shell::UnloadSetupForm();
     fms::FMS().IsInitialised = false;
-    if (chkStick.Value() == forms::vbChecked) {
-        InitJoystick();
+    if (chkStick.Value() == forms::vbChecked && InitJoystick() &&
+        chkStick.Value() == forms::vbChecked)
         StartAllSticks();
-    }
     if (chkPanel.Value() == forms::vbChecked) {
         modMain::WriteLog("Re-init panel setup");
         shell::ShowSetupForm();

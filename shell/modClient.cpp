@@ -64,13 +64,6 @@ std::string SystemFolder() {
     return base;
 }
 
-bool PathExists(const std::string& path) {
-    std::string native = win32::Path::Native(path);
-    if (native.empty()) return false;
-    std::error_code ec;
-    return fs::exists(native, ec);
-}
-
 void CheckSystemFiles() {
     for (const SystemFile& f : SystemFileList()) {
         std::string path = SystemFolder() + "\\" + f.file;
@@ -80,13 +73,6 @@ void CheckSystemFiles() {
             shell::EndProgram(1);
         }
     }
-}
-
-void RequireFile(const std::string& path) {
-    if (PathExists(path)) return;
-    win32::MsgBox(path + " not found", win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation,
-                  "File error");
-    shell::EndProgram(1);
 }
 
 void CheckFileAccess(const std::string& path, bool writeTest) {
@@ -242,10 +228,6 @@ void ShowSyncError(const std::string& reason) {
     else if (reason == "Data error")
         text = "Skyrend synchronization error";
     win32::MsgBox(text, win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Critical, "Avionel");
-}
-
-void SetComboIndex(forms::ListControl& box, int16_t index) {
-    box.SetListIndexSilently(index);
 }
 
 void SelectSubPanel(int16_t n) {

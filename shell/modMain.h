@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/ShellGlobals.h"
@@ -18,11 +19,20 @@ namespace modMain {
 // log that cannot be written (missing or read-only txt folder) loses the line, not the run.
 void WriteLog(const std::string& text);
 
+// A save that failed, told to the user in status panel 2 and written to the log as
+// what + ": " + file + " could not be saved", with the reason the file layer gave
+// (win32::LastFileError) in brackets when it gave one. The file itself was left as it was.
+void ReportSaveFailure(const std::string& what, const std::string& file);
+
 // The log file's path as the program builds it (TextPath + "\log.txt").
 std::string LogFilePath();
 
 // True when an ordinary file matches the path; wildcards match as in a folder listing.
 bool FileExists(const std::string& path);
+
+// Whether a name matches a Windows wildcard pattern ("*", "?"; "*.*" also matches names
+// without a dot), letter case ignored.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
 
 // The text after the last "\"; the whole path when it holds none.
 std::string TrimToFileName(const std::string& path);
@@ -87,7 +97,8 @@ std::string TextAfter(const std::string& text, char separator);
 // --- Key command table, panel timer and FMS share files: see modMain.cpp ----------------
 
 // Reads txt\keyconfig.txt into the key command table; a missing file ends the program.
-// Lines that are not four fields with numeric command and key codes are skipped and logged.
+// Lines that are not four fields with numeric command and key codes, and lines whose command
+// code cannot be handed on as a 16-bit code, are skipped and logged.
 void LoadKeyConfig();
 // The rows of a key command file's text; skipped receives a log line per dropped line.
 std::vector<shell::KeyCommandRow> ParseKeyConfig(const std::string& bytes,

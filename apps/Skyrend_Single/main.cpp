@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "input/StickInput.h"
 #include "panel/PanelShellServices.h"
 #include "panel/qt/PanelViews.h"
 #include "platform/d3d8/gl/GlDevice.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
         std::_Exit(code);
     });
     StartScreenshots(&app);
+    input::InstallStickInput();
     modClient::Main();
     return loop.Run();
 }

@@ -1,0 +1,211 @@
+// The AIRAC import of a world-size source set, the look-ups and map box queries on the result,
+// and the flight-plan calculation of a 60-leg route.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "planning/AiracImport.h"
+#include "planning/NavDatabase.h"
+#include "planning/Navigate.h"
+#include "planning/Planner.h"
+#include "planning/PlanningHost.h"
+#include "planning/clsTrip.h"
+#include "planning/modPlanning.h"
+#include "platform/forms/Forms.h"
+#include "platform/win32/Path.h"
+#include "platform/win32/ScriptedUi.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path& Root() {
+    static fs::path root = fs::temp_directory_path() / ("navbench-" + std::to_string(::getpid()));
+    return root;
+}
+
+std::string Ident(int i, int len) {
+    std::string s;
+    for (int k = 0; k < len; ++k) {
+        s += static_cast<char>('A' + i % 26);
+        i /= 26;
+    }
+    return s;
+}
+
+// 20,000 navaids, 30,000 airports with one runway each, 150,000 fixes, 300,000 airway rows.
+void MakeWorldSource(const fs::path& dir) {
+    fs::create_directories(dir);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> la(-60, 70), lo(-180, 180);
+    char buf[160];
+    std::ofstream nav(dir / "wpNavAid.txt", std::ios::binary),
+        apt(dir / "airports.dat", std::ios::binary), rwy(dir / "wpNavApt.txt", std::ios::binary),
+        fix(dir / "wpNavFix.txt", std::ios::binary), rte(dir / "wpNavRTE.txt", std::ios::binary);
+    for (auto* f : {&nav, &apt, &rwy, &fix, &rte}) *f << "generated\r\n";
+    for (int i = 0; i < 20000; ++i) {
+        std::snprintf(buf, sizeof buf, "%-24s%-5s%-4s%10.6f%11.6f%6.2fH\r\n",
+                      ("NAV" + std::to_string(i)).c_str(), Ident(i, 3).c_str(),
+                      i % 3 ? "VOR " : "NDB ", la(rng), lo(rng), 108.0 + i % 100 / 10.0);
+        nav << buf;
+    }
+    for (int i = 0; i < 30000; ++i) {
+        const double a = la(rng), b = lo(rng);
+        std::snprintf(buf, sizeof buf, "%-4s%10.6f%10.6f\r\n", Ident(i, 4).c_str(), a, b);
+        apt << buf;
+        std::snprintf(buf, sizeof buf, "%-24s%-4s%-3s%5d%3d%10.6f%11.6f%6.2f%3d%5d\r\n", "AIRPORT",
+                      Ident(i, 4).c_str(), "09 ", 9000, 90, a, b, 110.1, 90, 100);
+        rwy << buf;
+    }
+    std::vector<std::pair<double, double>> fixes;
+    for (int i = 0; i < 150000; ++i) {
+        const double a = la(rng), b = lo(rng);
+        fixes.emplace_back(a, b);
+        std::snprintf(buf, sizeof buf, "%-24s%-5s%10.6f%11.6f\r\n", Ident(i, 5).c_str(),
+                      Ident(i, 5).c_str(), a, b);
+        fix << buf;
+    }
+    for (int i = 0; i < 300000; ++i) {
+        const int f = static_cast<int>((static_cast<int64_t>(i) * 7919) % 150000);
+        std::snprintf(buf, sizeof buf, "U%s %03d %s %.6f %.6f\r\n", Ident(i / 20, 4).c_str(),
+                      i % 20 * 10, Ident(f, 5).c_str(), fixes[static_cast<size_t>(f)].first,
+                      fixes[static_cast<size_t>(f)].second);
+        rte << buf;
+    }
+}
+
+void MakeWorldTable(const std::string& db) {
+    auto d = dao::Database::Create(db);
+    planning::CreateWorldAndProps(*d);
+    dao::Transaction t(*d);
+    auto rs = d->OpenRecordset("World", dao::RecordsetType::Table);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> la(-60, 70), lo(-180, 180);
+    for (int i = 0; i < 50000; ++i) {
+        rs->AddNew();
+        rs->SetField("Id", Ident(i % 20000, 3));
+        rs->SetField("Lat", la(rng));
+        rs->SetField("Lon", lo(rng));
+        rs->SetField("Var", i % 20 - 10);
+        rs->SetField("Elev", 100);
+        rs->SetField("Range", 100);
+        rs->Update();
+    }
+    t.Commit();
+}
+
+std::string DbPath() {
+    return (Root() / "FMS" / "db" / "brantec.mdb").string();
+}
+
+void EnsureWorldDatabase() {
+    static bool done = false;
+    if (done) return;
+    fs::create_directories(Root() / "FMS" / "db");
+    fs::create_directories(Root() / "FMS" / "plan");
+    MakeWorldSource(Root() / "src");
+    MakeWorldTable(DbPath());
+    auto r = planning::ImportAirac((Root() / "src").string(), DbPath());
+    if (!r.ok) std::fprintf(stderr, "import failed: %s\n", r.errors.back().c_str());
+    planning::NavDatabase() = dao::Database::Open(DbPath(), {.mapped = true});
+    done = true;
+}
+
+void BM_AiracImportWorld(benchmark::State& state) {
+    fs::create_directories(Root() / "FMS" / "db");
+    MakeWorldSource(Root() / "src");
+    const std::string db = (Root() / "import.mdb").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        MakeWorldTable(db);
+        state.ResumeTiming();
+        auto r = planning::ImportAirac((Root() / "src").string(), db);
+        benchmark::DoNotOptimize(r.ok);
+        if (!r.ok) state.SkipWithError("import failed");
+    }
+}
+BENCHMARK(BM_AiracImportWorld)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FindWaypointRecord(benchmark::State& state) {
+    EnsureWorldDatabase();
+    auto& route = planning::TripWaypoints();
+    route.assign(2, RouteEntry{});
+    route[1].ID = Ident(1234, 5);
+    route[1].Type = "INT";
+    std::unique_ptr<dao::Recordset> rs;
+    for (auto _ : state) {
+        bool found = Navigate::FindWaypointRecord(1, rs, 10, 10);
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FindWaypointRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_MapBoxFixes(benchmark::State& state) {
+    EnsureWorldDatabase();
+    clsNav nav(DbPath(), "");
+    nav.SetMapLatitude(50);
+    nav.SetMapLongitude(5);
+    nav.SetMapRadius(static_cast<float>(state.range(0)) / 60.0f);  // NM
+    std::unique_ptr<dao::Recordset> rs;
+    int32_t n = 0;
+    for (auto _ : state) {
+        nav.GetMapElements("Fixes", rs, n);
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["rows"] = n;
+}
+BENCHMARK(BM_MapBoxFixes)->Arg(40)->Arg(320)->Arg(640)->Unit(benchmark::kMillisecond);
+
+void BM_CalcFlightPlan60(benchmark::State& state) {
+    EnsureWorldDatabase();
+    static win32::ScriptedUi ui;
+    win32::SetUi(&ui);
+    win32::App::SetPath(Root().string());
+    planning::Panel().FMCShare = (Root() / "FMS").string() + "/";
+    auto temp = dao::Database::Create((Root() / "FMS" / "db" / "temp.mdb").string());
+    planning::CreateTempTables(*temp);
+    planning::TempDatabase() = temp;
+    // 60 fixes of the database, DIRECT one after the other.
+    auto rs = planning::NavDatabase()->OpenRecordset(
+        "SELECT * FROM Fixes WHERE Lat > 40 AND Lat < 60 AND Lon > 0 AND Lon < 20",
+        dao::RecordsetType::Snapshot);
+    std::vector<RouteEntry> entries(1);
+    for (int i = 0; i < 60 && !rs->Eof(); ++i, rs->MoveNext()) {
+        RouteEntry e;
+        e.ID = rs->Fields("Id").ToString();
+        e.Type = "INT";
+        e.Via = "DIRECT";
+        e.Lat = rs->Fields("Lat").ToSingle();
+        e.Lon = rs->Fields("Lon").ToSingle();
+        entries.push_back(e);
+    }
+    clsTrip& trip = planning::Trip();
+    trip.dep().rwlat = 50;
+    trip.dep().rwlon = 1;
+    trip.Des().rwlat = 45;
+    trip.Des().rwlon = 19;
+    trip.Des().RwLgt = 9000;
+    Planner& p = planning::ThePlanner();
+    for (auto _ : state) {
+        planning::TripWaypoints() = entries;
+        p.CalcFlightPlan(false);
+    }
+    state.counters["legs"] = static_cast<double>(planning::FlightplanLegs().size());
+    forms::Forms::UnloadAll();
+}
+BENCHMARK(BM_CalcFlightPlan60)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    planning::CloseTempDatabase();
+    if (planning::NavDatabase()) planning::NavDatabase()->Close();
+    std::error_code ec;
+    fs::remove_all(Root(), ec);
+    return 0;
+}

@@ -1,0 +1,481 @@
+#include "planning/AiracImport.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "planning/NavDatabase.h"
+#include "planning/PlanningHost.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+#include "platform/win32/Path.h"
+#include "platform/win32/UiService.h"
+#include "shell/clsIniRw.h"
+
+namespace fs = std::filesystem;
+
+namespace planning {
+
+namespace {
+
+std::string_view Col(std::string_view line, size_t from, size_t len) {
+    if (from - 1 >= line.size()) return {};
+    return line.substr(from - 1, len);
+}
+
+std::string TrimBlanks(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+// A number of a fixed column, read with "." whatever the machine's locale.
+bool Number(std::string_view field, double& out) {
+    std::string t = TrimBlanks(field);
+    if (!t.empty() && t[0] == '+') t.erase(0, 1);
+    if (t.empty()) return false;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), out);
+    return r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(out);
+}
+
+bool Whole16(std::string_view field, int16_t& out) {
+    double d;
+    if (!Number(field, d) || d < -32768.5 || d > 32767.5) return false;
+    out = vb::CInt(d);
+    return true;
+}
+
+template <class T>
+Parsed<T> Fail(std::string why) {
+    return Parsed<T>{std::nullopt, std::move(why)};
+}
+
+bool Position(std::string_view latField, std::string_view lonField, float& lat, float& lon,
+              std::string& why) {
+    double a, b;
+    if (!Number(latField, a)) {
+        why = "latitude is no number";
+        return false;
+    }
+    if (!Number(lonField, b)) {
+        why = "longitude is no number";
+        return false;
+    }
+    if (a < -90 || a > 90 || b < -180 || b > 180) {
+        why = "position out of range";
+        return false;
+    }
+    lat = static_cast<float>(a);
+    lon = static_cast<float>(b);
+    return true;
+}
+
+}  // namespace
+
+Parsed<NavaidLine> ParseNavaidLine(std::string_view line) {
+    NavaidLine n;
+    n.Type = std::string(Col(line, 30, 4));
+    if (n.Type == "-999") {
+        n.Skip = true;
+        return {n, {}};
+    }
+    if (line.size() < 60) return Fail<NavaidLine>("line shorter than 60 columns");
+    n.Name = std::string(Col(line, 1, 24));
+    n.Id = std::string(Col(line, 25, 4));
+    if (n.Type == "ILSD") n.Type = "DME-ILS";
+    if (n.Type == "VORD") n.Type = "VOR-DME";
+    std::string why;
+    if (!Position(Col(line, 34, 10), Col(line, 44, 11), n.Lat, n.Lon, why))
+        return Fail<NavaidLine>(why);
+    double f;
+    if (!Number(Col(line, 55, 6), f)) return Fail<NavaidLine>("frequency is no number");
+    n.Freq = static_cast<float>(f);
+    std::string_view rc = Col(line, 61, 1);
+    n.RangeClass = rc.empty() ? ' ' : rc[0];
+    return {n, {}};
+}
+
+Parsed<AirportLine> ParseAirportLine(std::string_view line) {
+    AirportLine a;
+    if (line.size() < 15) return Fail<AirportLine>("line shorter than 15 columns");
+    a.Id = std::string(Col(line, 1, 4));
+    std::string why;
+    if (!Position(Col(line, 5, 10), Col(line, 15, 10), a.Lat, a.Lon, why))
+        return Fail<AirportLine>(why);
+    return {a, {}};
+}
+
+Parsed<RunwayLine> ParseRunwayLine(std::string_view line) {
+    RunwayLine r;
+    if (line.size() < 60) return Fail<RunwayLine>("line shorter than 60 columns");
+    r.Name = std::string(Col(line, 1, 24));
+    r.Id = std::string(Col(line, 25, 4));
+    r.Rwy = std::string(Col(line, 29, 3));
+    if (!Whole16(Col(line, 32, 5), r.Len)) return Fail<RunwayLine>("length is no 16-bit number");
+    if (!Whole16(Col(line, 37, 3), r.Hdg)) return Fail<RunwayLine>("heading is no number");
+    std::string why;
+    if (!Position(Col(line, 40, 10), Col(line, 50, 11), r.Lat, r.Lon, why))
+        return Fail<RunwayLine>(why);
+    double f = 0;
+    if (!TrimBlanks(Col(line, 61, 6)).empty() && !Number(Col(line, 61, 6), f))
+        return Fail<RunwayLine>("ILS frequency is no number");
+    r.Freq = static_cast<float>(f);
+    if (!TrimBlanks(Col(line, 67, 3)).empty() && !Whole16(Col(line, 67, 3), r.IlsHdg))
+        return Fail<RunwayLine>("ILS course is no number");
+    if (!TrimBlanks(Col(line, 70, 5)).empty() && !Whole16(Col(line, 70, 5), r.Elev))
+        return Fail<RunwayLine>("elevation is no 16-bit number");
+    return {r, {}};
+}
+
+Parsed<FixLine> ParseFixLine(std::string_view line) {
+    FixLine x;
+    if (line.size() < 40) return Fail<FixLine>("line shorter than 40 columns");
+    x.Name = TrimBlanks(Col(line, 1, 24));
+    x.Id = std::string(Col(line, 25, 5));
+    std::string why;
+    if (!Position(Col(line, 30, 10), Col(line, 40, 11), x.Lat, x.Lon, why))
+        return Fail<FixLine>(why);
+    return {x, {}};
+}
+
+std::vector<std::string> SplitFields(std::string_view text, size_t pieces) {
+    std::vector<std::string> out;
+    std::string rest = TrimBlanks(text);
+    while (out.size() + 1 < pieces) {
+        size_t p = rest.find(' ');
+        if (p == std::string::npos) break;
+        out.push_back(rest.substr(0, p));
+        rest = TrimBlanks(std::string_view(rest).substr(p + 1));
+    }
+    out.push_back(TrimBlanks(rest));
+    return out;
+}
+
+Parsed<RouteLine> ParseRouteLine(std::string_view line) {
+    std::vector<std::string> f = SplitFields(line, 5);
+    if (f.size() < 5) return Fail<RouteLine>("fewer than five fields");
+    if (f[4].find(' ') != std::string::npos) return Fail<RouteLine>("more than five fields");
+    RouteLine r{f[0], f[1], f[2], 0, 0};
+    std::string why;
+    if (!Position(f[3], f[4], r.Lat, r.Lon, why)) return Fail<RouteLine>(why);
+    return {r, {}};
+}
+
+std::vector<SourceLine> SourceLines(std::string_view bytes) {
+    std::vector<SourceLine> lines;
+    size_t start = 0;
+    int32_t number = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = bytes.size();
+        ++number;
+        std::string_view text = bytes.substr(start, end - start);
+        if (number > 1 && !text.empty() && text[0] != ';' &&
+            text.find_first_not_of(" \t") != std::string_view::npos)
+            lines.push_back({number, text});
+        start = end;
+        if (start < bytes.size() && bytes[start] == '\r') ++start;
+        if (start < bytes.size() && bytes[start] == '\n') ++start;
+    }
+    return lines;
+}
+
+std::string FormatFreq(float f) {
+    return vb::Format(static_cast<double>(f), "000.00");
+}
+
+int16_t RangeOfClass(char c) {
+    switch (c) {
+        case 'H':
+        case 'U':
+        case 'N':
+            return 100;
+        case 'L':
+            return 25;
+        case 'T':
+            return 18;
+        case '0':
+            return 0;
+        default:
+            // Not a class of the data set: taken as a low-altitude aid.
+            return 25;
+    }
+}
+
+namespace {
+
+bool ReadFile(const fs::path& p, std::string& out) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+// A source file name resolved without regard to case (data made on Windows mixes it).
+fs::path SourceFile(const std::string& folder, const std::string& name) {
+    return win32::Path::Native(folder + "/" + name);
+}
+
+struct Importer {
+    dao::Database& db;
+    ImportReport& report;
+
+    template <class Line, class Parse, class Store>
+    void Table(const std::string& folder, const char* file, const char* table,
+               void (*create)(dao::Database&), Parse parse, Store store) {
+        std::string bytes;
+        if (!ReadFile(SourceFile(folder, file), bytes))
+            throw vb::Error(vb::err::FileNotFound, std::string(file) + ": cannot be read");
+        try {
+            db.Execute(std::string("DROP TABLE ") + table);
+        } catch (const dao::DaoError&) {
+            // The table may not exist.
+        }
+        create(db);
+        dao::Transaction t(db);
+        auto rs = db.OpenRecordset(table, dao::RecordsetType::Table);
+        int32_t rows = 0;
+        for (const SourceLine& l : SourceLines(bytes)) {
+            Parsed<Line> p = parse(l.text);
+            if (!p.value) {
+                report.errors.push_back(std::string(file) + ":" + std::to_string(l.number) + ": " +
+                                        p.error);
+                continue;
+            }
+            try {
+                if (store(*rs, *p.value)) ++rows;
+            } catch (const vb::Error& e) {
+                rs->CancelUpdate();
+                report.errors.push_back(std::string(file) + ":" + std::to_string(l.number) + ": " +
+                                        e.Description());
+            }
+        }
+        rs->Close();
+        t.Commit();
+        report.rows.emplace_back(table, rows);
+    }
+};
+
+}  // namespace
+
+ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbPath,
+                         const std::function<void(const std::string&)>& status) {
+    ImportReport report;
+    auto say = [&](const std::string& s) {
+        if (status) status(s);
+    };
+    const std::string building = dbPath + ".new";
+    std::error_code ec;
+    try {
+        for (const char* f :
+             {"wpNavAid.txt", "airports.dat", "wpNavApt.txt", "wpNavFix.txt", "wpNavRTE.txt"})
+            if (!fs::is_regular_file(SourceFile(sourceFolder, f), ec))
+                throw vb::Error(vb::err::FileNotFound,
+                                std::string(f) + " not found in " + sourceFolder);
+        fs::remove(building, ec);
+        bool haveWorld = false;
+        if (fs::is_regular_file(dbPath, ec)) {
+            // The new cycle is built in a copy: World and Props come with it, the file in use
+            // stays whole until the copy is complete and sound.
+            fs::copy_file(dbPath, building, fs::copy_options::overwrite_existing, ec);
+            if (ec)
+                throw vb::Error(vb::err::PathFileAccessError,
+                                "cannot copy " + dbPath + ": " + ec.message());
+        }
+        std::shared_ptr<dao::Database> db =
+            fs::exists(building) ? dao::Database::Open(building, {.bulk = true, .mapped = true})
+                                 : dao::Database::Create(building, {.bulk = true, .mapped = true});
+        haveWorld = db->TableExists("World");
+        if (!haveWorld) {
+            CreateWorldAndProps(*db);
+            report.errors.push_back("no World table: variation, elevation and range are not known");
+        }
+        if (!db->TableExists("Props")) db->Execute("CREATE TABLE Props (Version char(10))");
+        Importer imp{*db, report};
+
+        say("Updating Navaids...");
+        imp.Table<NavaidLine>(
+            sourceFolder, "wpNavAid.txt", "Navaids", CreateUpdNavaidsTable, ParseNavaidLine,
+            [&](dao::Recordset& rs, const NavaidLine& n) {
+                if (n.Skip) return false;
+                rs.AddNew();
+                rs.SetField("Name", n.Name);
+                rs.SetField("Id", n.Id);
+                rs.SetField("Type", n.Type);
+                rs.SetField("Lat", n.Lat);
+                rs.SetField("Lon", n.Lon);
+                auto w = db->OpenRecordset(
+                    "SELECT Var, Elev, Range FROM World WHERE Id = ? AND Lat > ? AND Lat < ? "
+                    "AND Lon > ? AND Lon < ?",
+                    dao::RecordsetType::Dynaset,
+                    {n.Id, n.Lat - 0.2f, n.Lat + 0.2f, n.Lon - 0.2f, n.Lon + 0.2f});
+                if (!w->Eof()) {
+                    rs.SetField("Var", w->Fields("Var"));
+                    rs.SetField("Elev", w->Fields("Elev"));
+                    rs.SetField("Range", w->Fields("Range"));
+                } else {
+                    rs.SetField("Var", 0);
+                    rs.SetField("Elev", 0);
+                    rs.SetField("Range", RangeOfClass(n.RangeClass));
+                }
+                rs.SetField("Freq", FormatFreq(n.Freq));
+                rs.Update();
+                return true;
+            });
+        say("Updating Airports...");
+        imp.Table<AirportLine>(sourceFolder, "airports.dat", "Airports", CreateUpdAirportsTable,
+                               ParseAirportLine, [&](dao::Recordset& rs, const AirportLine& a) {
+                                   rs.AddNew();
+                                   rs.SetField("Id", a.Id);
+                                   rs.SetField("Lat", a.Lat);
+                                   rs.SetField("Lon", a.Lon);
+                                   rs.Update();
+                                   return true;
+                               });
+        say("Updating Runways...");
+        imp.Table<RunwayLine>(
+            sourceFolder, "wpNavApt.txt", "Runways", CreateUpdRunwaysTable, ParseRunwayLine,
+            [&](dao::Recordset& rs, const RunwayLine& r) {
+                rs.AddNew();
+                rs.SetField("Name", r.Name);
+                rs.SetField("Id", r.Id);
+                rs.SetField("Rwy", r.Rwy);
+                rs.SetField("Len", r.Len);
+                rs.SetField("Hdg", r.Hdg);
+                rs.SetField("Lat", r.Lat);
+                rs.SetField("Lon", r.Lon);
+                auto w = db->OpenRecordset(
+                    "SELECT Id, lat, lon, Var from World WHERE Lat > ? AND Lat < ? AND Lon > ? "
+                    "AND Lon < ?",
+                    dao::RecordsetType::Dynaset,
+                    {r.Lat - 0.2f, r.Lat + 0.2f, r.Lon - 0.2f, r.Lon + 0.2f});
+                rs.SetField("Var", w->Eof() ? vb::Variant(0) : w->Fields("Var"));
+                rs.SetField("Freq", FormatFreq(r.Freq));
+                rs.SetField("ILSHdg", r.IlsHdg);
+                rs.SetField("Elev", r.Elev);
+                rs.Update();
+                return true;
+            });
+        say("Updating Navaids...");
+        imp.Table<FixLine>(sourceFolder, "wpNavFix.txt", "Fixes", CreateUpdFixesTable, ParseFixLine,
+                           [&](dao::Recordset& rs, const FixLine& x) {
+                               rs.AddNew();
+                               rs.SetField("Id", x.Id);
+                               rs.SetField("Name", x.Name);
+                               rs.SetField("Lat", x.Lat);
+                               rs.SetField("Lon", x.Lon);
+                               rs.Update();
+                               return true;
+                           });
+        say("Updating Routes...");
+        imp.Table<RouteLine>(sourceFolder, "wpNavRTE.txt", "Routes", CreateUpdRteTable,
+                             ParseRouteLine, [&](dao::Recordset& rs, const RouteLine& r) {
+                                 rs.AddNew();
+                                 rs.SetField("Id", r.Id);
+                                 rs.SetField("Pos", r.Pos);
+                                 rs.SetField("FixId", r.FixId);
+                                 rs.SetField("Lat", r.Lat);
+                                 rs.SetField("Lon", r.Lon);
+                                 rs.Update();
+                                 return true;
+                             });
+        say("Creating indexes...");
+        {
+            dao::Transaction t(*db);
+            CreateIndexes(*db);
+            // The map's box queries: latitude and longitude in one index, so the rows of a
+            // latitude band are sifted by longitude without reading each of them.
+            for (const char* t : {"Navaids", "Fixes", "Airports"})
+                db->Execute(std::string("CREATE INDEX BoxNdx ON ") + t + "(Lat, Lon)");
+            WriteDbVersion(*db);
+            t.Commit();
+        }
+        // The new file must be sound before it replaces the one in use.
+        if (!db->IntegrityCheck())
+            throw vb::Error(vb::err::DeviceIOError, "the new database fails its check");
+        for (const char* t : kNavTables)
+            if (db->TableIndexes(t).empty())
+                throw vb::Error(vb::err::DeviceIOError, std::string(t) + " has no index");
+        if (!DatabaseVersionAccepted(*db))
+            throw vb::Error(vb::err::DeviceIOError, "the version was not written");
+        db->Close();
+        db.reset();
+        // The planner's handle is closed for the swap and opened again on the new file.
+        const bool reopen = NavDatabase() && NavDatabase()->Name() == dbPath;
+        if (reopen) NavDatabase()->Close();
+        fs::rename(building, dbPath, ec);
+        if (ec)
+            throw vb::Error(vb::err::PathFileAccessError,
+                            "cannot replace " + dbPath + ": " + ec.message());
+        if (reopen) NavDatabase() = dao::Database::Open(dbPath, {.mapped = true});
+        report.ok = true;
+        say("Update AIRAC finished");
+    } catch (const vb::Error& e) {
+        report.errors.push_back(e.Description());
+        fs::remove(building, ec);
+    }
+    return report;
+}
+
+void UpdateAiracDatabase(const std::string& host) {
+    const std::string folder = "\\\\" + host + "\\Skyrend\\Data\\";
+    const std::string native = win32::Path::Native(folder);
+    std::error_code ec;
+    if (native.empty() || !fs::is_directory(native, ec)) {
+        win32::MsgBox("FMC machine " + host + " does not exist" + "\r\n" +
+                      "Please create a share on Skyrend folder");
+        win32::MsgBox("Update AIRAC failed, is your Skyrend share present?");
+        return;
+    }
+    Log("Checking file/directory access on AIRAC path...");
+    std::string cycle;
+    if (!ReadFile(SourceFile(native, "cycle_info.txt"), cycle)) {
+        win32::MsgBox("Couldn't  read from " + folder + "\r\n" + "Check your file permissions",
+                      win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation);
+        return;
+    }
+    win32::MsgBox("About to update AIRAC, this will take some time, please wait...");
+    ImportReport r =
+        ImportAirac(native, NavDatabasePath(), [](const std::string& s) { StatusText(1, s); });
+    for (const std::string& e : r.errors) Log("Update AIRAC: " + e);
+    if (!r.ok) {
+        StatusText(2, "Update AIRAC failed");
+        win32::MsgBox(
+            "Update AIRAC failed: " + (r.errors.empty() ? std::string() : r.errors.back()),
+            win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation);
+        return;
+    }
+    // The cycle is named only once it is loaded.
+    const std::string dbFolder = win32::App::Path() + "\\FMS\\db\\";
+    const std::string identFile = folder + "fmc_ident.TXT";
+    vb::Variant navData = clsIniRw::ReadIniValue("Ident", "NavData", identFile);
+    vb::Variant valid = clsIniRw::ReadIniValue("Ident", "OpProgram", identFile);
+    const std::string tmp = dbFolder + "dbase.ini.tmp";
+    fs::remove(win32::Path::Native(tmp), ec);
+    const fs::path current = win32::Path::Native(dbFolder + "dbase.ini");
+    if (fs::exists(current)) fs::copy_file(current, win32::Path::Native(tmp), ec);
+    clsIniRw::WriteIniValue("Ident", "NavData", navData, tmp);
+    clsIniRw::WriteIniValue("Ident", "Valid", valid, tmp);
+    fs::rename(win32::Path::Native(tmp), win32::Path::Native(dbFolder) + "/dbase.ini", ec);
+    const fs::path dbNative = win32::Path::Native(dbFolder);
+    fs::remove_all(dbNative / "Terms_of_Use", ec);
+    fs::create_directories(dbNative / "Copyright", ec);
+    {
+        std::ofstream out(dbNative / "Copyright" / "cycle_info.txt.tmp", std::ios::binary);
+        out << cycle;
+    }
+    fs::rename(dbNative / "Copyright" / "cycle_info.txt.tmp",
+               dbNative / "Copyright" / "cycle_info.txt", ec);
+    if (!r.errors.empty())
+        win32::MsgBox("Update AIRAC finished with " + std::to_string(r.errors.size()) +
+                          " lines not taken (see the log); the first: " + r.errors.front(),
+                      win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation);
+}
+
+}  // namespace planning

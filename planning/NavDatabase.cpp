@@ -1,0 +1,318 @@
+#include "planning/NavDatabase.h"
+
+#include <cmath>
+
+#include "planning/PlanningHost.h"
+#include "planning/clsTrip.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/win32/Path.h"
+
+namespace planning {
+
+namespace {
+
+constexpr const char* kAptColumns =
+    "Nr COUNTER, Name char(40), Id char(4), Rwy char(3), Len LONG, Hdg SINGLE, Lat SINGLE, Lon "
+    "SINGLE, Var SINGLE, Freq char(7), ILSHdg SINGLE, Elev INT";
+
+}  // namespace
+
+std::string CreateTableStatement(const std::string& table) {
+    std::string cols;
+    if (table == "Airports" || table == "Runways")
+        cols = kAptColumns;
+    else if (table == "Navaids")
+        cols =
+            "Nr COUNTER, Name char(40), Id char(4), Type char(11), Lat SINGLE, Lon SINGLE, Var "
+            "SINGLE, Elev INT, Freq char(7), Range INT";
+    else if (table == "Fixes")
+        cols = "Nr COUNTER, Id char(5), Name char(5), Lat SINGLE, Lon SINGLE";
+    else if (table == "Routes")
+        cols = "Nr COUNTER, Id char(5), Pos char(3), FixId char(5), Lat SINGLE, Lon SINGLE";
+    return "CREATE TABLE " + table + " (" + cols + ", PRIMARY KEY (Nr))";
+}
+
+const std::vector<std::string>& CreateIndexStatements() {
+    static const std::vector<std::string> s = {
+        "CREATE INDEX IdNdx ON Airports(Id)",
+        "CREATE INDEX LatNdx ON Airports(Lat)",
+        "CREATE INDEX IdNdx ON Runways(Id)",
+        "CREATE INDEX LatNdx ON Runways(Lat)",
+        "CREATE INDEX NameNdx ON Runways(Name)",
+        "CREATE INDEX IdNdx ON Navaids(Id)",
+        "CREATE INDEX LatNdx ON Navaids(Lat)",
+        "CREATE INDEX NameNdx ON Navaids(Name)",
+        "CREATE INDEX DblNdx ON Navaids(Id,Name,Lat,Lon,Type)",
+        "CREATE INDEX IdNdx ON Fixes(Id)",
+        "CREATE INDEX LatNdx ON Fixes(Lat)",
+        "CREATE INDEX NameNdx ON Fixes(Name)",
+        "CREATE INDEX DblNdx ON Fixes(Id,Name,Lat,Lon)",
+        "CREATE INDEX IdNdx ON Routes(Id)",
+        "CREATE INDEX FixNdx ON Routes(FixId)",
+    };
+    return s;
+}
+
+const std::vector<std::string>& DropIndexStatements() {
+    static const std::vector<std::string> s = {
+        "DROP INDEX IdNdx ON Airports",  "DROP INDEX LatNdx ON Airports",
+        "DROP INDEX IdNdx ON Navaids",   "DROP INDEX LatNdx ON Navaids",
+        "DROP INDEX NameNdx ON Navaids", "DROP INDEX DblNdx ON Navaids",
+        "DROP INDEX IdNdx ON Fixes",     "DROP INDEX LatNdx ON Fixes",
+        "DROP INDEX NameNdx ON Fixes",   "DROP INDEX DblNdx ON Fixes",
+    };
+    return s;
+}
+
+void CreateUpdNavaidsTable(dao::Database& db) {
+    db.Execute(CreateTableStatement("Navaids"));
+}
+void CreateUpdAirportsTable(dao::Database& db) {
+    db.Execute(CreateTableStatement("Airports"));
+}
+void CreateUpdRunwaysTable(dao::Database& db) {
+    db.Execute(CreateTableStatement("Runways"));
+}
+void CreateUpdFixesTable(dao::Database& db) {
+    db.Execute(CreateTableStatement("Fixes"));
+}
+void CreateUpdRteTable(dao::Database& db) {
+    db.Execute(CreateTableStatement("Routes"));
+}
+
+void CreateIndexes(dao::Database& db) {
+    for (const std::string& s : CreateIndexStatements()) {
+        try {
+            db.Execute(s);
+        } catch (const dao::DaoError&) {
+            // An index that exists already, or a missing table: the next one is built anyway.
+        }
+    }
+}
+
+void DropIndexes(dao::Database& db) {
+    for (const std::string& s : DropIndexStatements()) db.Execute(s);
+}
+
+void WriteDbVersion(dao::Database& db) {
+    auto rs = db.OpenRecordset("Props", dao::RecordsetType::Table);
+    if (!rs->Eof()) rs->Delete();
+    rs->AddNew();
+    rs->SetField("Version", std::string(kDbVersion));
+    rs->Update();
+    rs->Close();
+}
+
+bool DatabaseVersionAccepted(dao::Database& db) {
+    auto rs = db.OpenRecordset("Props", dao::RecordsetType::Table);
+    if (rs->Eof()) return false;
+    vb::Variant v = rs->Fields("Version");
+    if (v.IsNull()) return false;
+    const std::string text = v.ToString();
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    return text[0] - '0' == kProgramMajorVersion;
+}
+
+void CreateWorldAndProps(dao::Database& db) {
+    db.Execute(
+        "CREATE TABLE World (Nr COUNTER, Id char(5), Name char(40), Lat SINGLE, Lon SINGLE, Var "
+        "SINGLE, Elev INT, Range INT, PRIMARY KEY (Nr))");
+    // The import looks World up by ident and box for every navaid and runway.
+    db.Execute("CREATE INDEX IdLatNdx ON World(Id,Lat)");
+    db.Execute("CREATE INDEX LatNdx ON World(Lat)");
+    db.Execute("CREATE TABLE Props (Version char(10))");
+}
+
+void CreateTempTables(dao::Database& db) {
+    dao::Transaction t(db);
+    db.Execute(
+        "CREATE TABLE Waypoints (id char(5), name char(40), Freq SINGLE, var SINGLE, Type "
+        "char(11), Color LONG DEFAULT 0, Lat SINGLE, Lon SINGLE, Hdg DOUBLE, lgt DOUBLE, Nr SHORT, "
+        "LinkTo SHORT, IsMod YESNO DEFAULT 0, IsDisc YESNO DEFAULT 0)");
+    db.Execute(
+        "CREATE TABLE PerfData (ClimbN1 SINGLE, MaxCruiseAlt LONG, CruiseAlt LONG, CruiseIAS "
+        "SHORT, FuelReserve SINGLE, TripFuel SINGLE, ZeroFuelWeight SINGLE, LandingWeight SINGLE, "
+        "TakeoffWeight SINGLE, TakeoffN1 SINGLE, Velocity1 SHORT, Velocity2 SHORT, VelocityR "
+        "SHORT, VelocityRef SHORT, vft0 SHORT, vft1 SHORT, vft2 SHORT, vft5 SHORT, vft10 SHORT, "
+        "vft15 SHORT, VGD SHORT, FMCspeed SHORT, apias0 SHORT, apias1 SHORT, apias2 SHORT, fias "
+        "SHORT, ClimbMach SINGLE, DescentMach SINGLE)");
+    db.Execute(
+        "CREATE TABLE Runways (id char(5), name char(40), rwy char(3), Lat SINGLE, Lon SINGLE, var "
+        "SHORT, Hdg SHORT, Elev SHORT, Len SHORT, IsDisc YESNO DEFAULT 0, IsMod YESNO DEFAULT 0)");
+    db.Execute("CREATE TABLE FMCMsg (Id LONG, msg char(24))");
+    auto rs = db.OpenRecordset("FMCMsg", dao::RecordsetType::Table);
+    for (const FmcMessage& m : FmcMessages()) {
+        rs->AddNew();
+        rs->SetField("Id", m.Id);
+        rs->SetField("msg", std::string(m.msg));
+        rs->Update();
+    }
+    t.Commit();
+}
+
+const std::vector<FmcMessage>& FmcMessages() {
+    // Our own texts, at most 24 characters: one CDU scratchpad line.
+    static const std::vector<FmcMessage> m = {
+        {1, "VERIFY TAKEOFF SPEEDS"},
+        {2, "TAKEOFF SPEEDS DELETED"},
+        {3, "CHECK ALT TARGET"},
+        {4, "UNABLE CRZ ALT"},
+        {5, "DRAG REQUIRED"},
+        {6, "VERIFY POSITION"},
+        {7, "INSUFFICIENT FUEL"},
+        {8, "ROUTE DISCONTINUITY"},
+        {9, "NOT IN DATA BASE"},
+        {10, "INVALID ENTRY"},
+        {11, "NOT ON INTERCEPT HEADING"},
+        {12, "RESET MCP ALT"},
+        {13, "END OF ROUTE"},
+        {14, "CYCLE IRS OFF-NAV"},
+        {15, "SELECT ACTIVE WPT/LEG"},
+        {16, "DES PATH UNACHIEVABLE"},
+        {17, "VERIFY RNP"},
+        {18, "FMC DATA LOADED"},
+    };
+    return m;
+}
+
+std::string BoxQuery(const std::string& table) {
+    // The rows are picked out in the covering box index (BoxNdx on Lat, Lon, which the import
+    // builds), then read by row number: table order, and no row outside the box is read.
+    return "SELECT * FROM " + table + " WHERE rowid IN (SELECT rowid FROM " + table +
+           " WHERE lat >= ? AND lat < ? AND lon >= ? AND lon < ?) ORDER BY rowid";
+}
+
+std::string NavDatabasePath() {
+    return win32::Path::Native(win32::App::Path() + "\\FMS\\db\\brantec.mdb");
+}
+
+std::string TempDatabasePath() {
+    return win32::Path::Native(Panel().Share() + "db\\temp.mdb");
+}
+
+std::shared_ptr<dao::Database>& NavDatabase() {
+    static std::shared_ptr<dao::Database> db;
+    return db;
+}
+
+std::shared_ptr<dao::Database>& TempDatabase() {
+    static std::shared_ptr<dao::Database> db;
+    return db;
+}
+
+}  // namespace planning
+
+// --- clsNav -----------------------------------------------------------------------------------
+
+clsNav::clsNav()
+    : clsNav(planning::NavDatabasePath(),
+             planning::Panel().HasMaster ? planning::TempDatabasePath() : std::string()) {}
+
+clsNav::clsNav(const std::string& navPath, const std::string& tempPath) {
+    nav_ = dao::Database::Open(navPath, {.mapped = true});
+    if (!tempPath.empty()) temp_ = dao::Database::Open(tempPath);
+}
+
+clsNav::~clsNav() {
+    if (nav_) nav_->Close();
+    if (temp_) temp_->Close();
+}
+
+void clsNav::SetMapLatitude(float v) {
+    lat_ = v;
+    cosMid_ = static_cast<float>(std::cos(v * 3.14159265358979 / 180.0));
+}
+
+void clsNav::SetMapRadius(float r) {
+    radius_ = r;
+    minLat_ = lat_ - r;
+    maxLat_ = lat_ + r;
+    minLon_ = lon_ - r / cosMid_;
+    maxLon_ = lon_ + r / cosMid_;
+}
+
+bool clsNav::GetMapElements(const std::string& table, std::unique_ptr<dao::Recordset>& rs,
+                            int32_t& count) {
+    // The table name goes into the statement: only the three map tables are taken.
+    if (table != "Navaids" && table != "Fixes" && table != "Airports")
+        throw vb::Error(vb::err::InvalidProcedureCall, "No map table: " + table);
+    // The bounds are bound as the floats they are, so a position on an edge compares exactly.
+    rs = nav_->OpenRecordset(planning::BoxQuery(table), dao::RecordsetType::Snapshot,
+                             {minLat_, maxLat_, minLon_, maxLon_});
+    if (rs->Eof()) return false;
+    rs->MoveLast();
+    rs->MoveFirst();
+    count = rs->RecordCount();
+    return true;
+}
+
+namespace {
+
+dao::Database& TempHandle(dao::Database* temp) {
+    if (!temp)
+        throw vb::Error(vb::err::ObjectVariableNotSet, "No temporary database: no FMC master.");
+    return *temp;
+}
+
+}  // namespace
+
+bool clsNav::GetProfElements(const std::string& table, std::unique_ptr<dao::Recordset>& rs,
+                             int32_t& count) {
+    if (table != "Waypoints" && table != "Runways" && table != "PerfData" && table != "FMCMsg")
+        throw vb::Error(vb::err::InvalidProcedureCall, "No planning table: " + table);
+    rs = TempHandle(temp_.get())
+             .OpenRecordset("SELECT * FROM " + table, dao::RecordsetType::Snapshot);
+    if (rs->Eof()) return false;
+    rs->MoveLast();
+    rs->MoveFirst();
+    count = rs->RecordCount();
+    return true;
+}
+
+bool clsNav::GetTripElements() {
+    auto rs = TempHandle(temp_.get())
+                  .OpenRecordset("SELECT * FROM Runways", dao::RecordsetType::Snapshot);
+    if (rs->Eof()) return false;
+    clsTrip& trip = planning::Trip();
+    clsApt* apts[] = {&trip.dep(), &trip.Des(), &trip.ALT()};
+    for (clsApt* a : apts) {
+        if (rs->Eof()) break;
+        a->AptIcao = rs->Fields("id").ToString();
+        a->AptName = rs->Fields("name").ToString();
+        a->RwNr = rs->Fields("rwy").ToString();
+        a->rwlat = rs->Fields("Lat").ToSingle();
+        a->rwlon = rs->Fields("Lon").ToSingle();
+        a->AptVar = rs->Fields("var").ToInteger();
+        a->RwAzim = rs->Fields("Hdg").ToInteger();
+        a->RwElev = rs->Fields("Elev").ToInteger();
+        a->RwLgt = rs->Fields("Len").ToInteger();
+        a->IsDisc = rs->Fields("IsDisc").ToBool();
+        a->IsMod = rs->Fields("IsMod").ToBool();
+        rs->MoveNext();
+    }
+    return true;
+}
+
+bool clsNav::ReadPerformanceData(std::unique_ptr<dao::Recordset>& rs, int16_t& count) {
+    rs = TempHandle(temp_.get())
+             .OpenRecordset("SELECT * FROM PerfData", dao::RecordsetType::Snapshot);
+    if (!rs->Eof()) {
+        rs->MoveLast();
+        rs->MoveFirst();
+        count = static_cast<int16_t>(rs->RecordCount());
+    }
+    return false;
+}
+
+bool clsNav::GetActiveWpt(int32_t& index) {
+    auto rs = TempHandle(temp_.get())
+                  .OpenRecordset("SELECT * FROM Waypoints", dao::RecordsetType::Snapshot);
+    if (rs->Eof()) return false;
+    // Profile rows hold "PRF" and four blanks: the test ignores the blanks.
+    rs->MoveNext();
+    while (!rs->Eof() && vb::Trim(rs->Fields("Type").ToString()) != "PRF") rs->MoveNext();
+    index = 0;
+    return false;
+}

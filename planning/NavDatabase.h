@@ -1,0 +1,127 @@
+#pragma once
+
+// The navigation database (brantec.mdb) and the temporary planning database (temp.mdb): their
+// schema, the index and version members, the program-wide handles and the map object clsNav.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dao/Dao.h"
+
+namespace planning {
+
+// --- brantec.mdb ------------------------------------------------------------------------------
+
+// The five tables the AIRAC import rebuilds, in import order.
+inline constexpr std::array<const char*, 5> kNavTables = {"Navaids", "Airports", "Runways", "Fixes",
+                                                          "Routes"};
+// "CREATE TABLE <name> (... , PRIMARY KEY (Nr))" of one of the five tables.
+std::string CreateTableStatement(const std::string& table);
+// The fifteen index statements in their order, and the ten drops.
+const std::vector<std::string>& CreateIndexStatements();
+const std::vector<std::string>& DropIndexStatements();
+
+void CreateUpdNavaidsTable(dao::Database& db);
+void CreateUpdAirportsTable(dao::Database& db);
+void CreateUpdRunwaysTable(dao::Database& db);
+void CreateUpdFixesTable(dao::Database& db);
+void CreateUpdRteTable(dao::Database& db);
+// Runs the fifteen statements, ignoring each failure.
+void CreateIndexes(dao::Database& db);
+// Runs the ten drops; the first failure is raised and the rest not run.
+void DropIndexes(dao::Database& db);
+// Props: delete the first record if any, add Version "8.1".
+void WriteDbVersion(dao::Database& db);
+inline constexpr const char* kDbVersion = "8.1";
+inline constexpr int kProgramMajorVersion = 8;
+
+// The version rule: Props holds a record whose Version is not Null and whose first character,
+// taken as a number, is 8. A Props without a record, or a Version not starting with a digit, is
+// a conflict too.
+bool DatabaseVersionAccepted(dao::Database& db);
+
+// The World and Props tables a delivered file carries (for the tools that make one).
+void CreateWorldAndProps(dao::Database& db);
+
+// --- temp.mdb ---------------------------------------------------------------------------------
+
+// The template's four tables (empty.mdb) and its message texts.
+void CreateTempTables(dao::Database& db);
+struct FmcMessage {
+    int32_t Id;
+    const char* msg;
+};
+const std::vector<FmcMessage>& FmcMessages();
+
+// --- Handles ----------------------------------------------------------------------------------
+
+// The box query of a map table: lat and lon bounds bound as floats, lower in, upper out.
+std::string BoxQuery(const std::string& table);
+
+// App.Path + "\FMS\db\brantec.mdb" as a native path.
+std::string NavDatabasePath();
+// <FMC share>db\temp.mdb as a native path.
+std::string TempDatabasePath();
+
+// The planner's handles, opened by ConfigFms; null until then.
+std::shared_ptr<dao::Database>& NavDatabase();
+std::shared_ptr<dao::Database>& TempDatabase();
+
+}  // namespace planning
+
+// The map object of the panel and of the AIRAC import: its own navigation handle and, with a
+// master FMC share, a handle on the temporary database.
+class clsNav {
+  public:
+    // Opens the program's brantec.mdb (and temp.mdb of the FMC share when there is a master);
+    // errors go to the caller.
+    clsNav();
+    // Opens the given files (tests, the headless tool); an empty temp path opens none.
+    clsNav(const std::string& navPath, const std::string& tempPath);
+    ~clsNav();
+
+    dao::Database& Nav() { return *nav_; }
+    dao::Database* Temp() { return temp_.get(); }
+
+    // The rows of Navaids, Fixes or Airports inside the box (lower bounds in, upper out); False
+    // and count untouched when there is none. Any other table name is refused (error 5).
+    bool GetMapElements(const std::string& table, std::unique_ptr<dao::Recordset>& rs,
+                        int32_t& count);
+    // Every row of a temporary-database table (Waypoints, Runways, PerfData, FMCMsg).
+    bool GetProfElements(const std::string& table, std::unique_ptr<dao::Recordset>& rs,
+                         int32_t& count);
+    // The temporary Runways rows into the trip's departure, destination and alternate; rows
+    // beyond those present leave their airport alone.
+    bool GetTripElements();
+    // Always False; callers go by count.
+    bool ReadPerformanceData(std::unique_ptr<dao::Recordset>& rs, int16_t& count);
+    // Index of the first "PRF" row after the first row of Waypoints; False always (the result
+    // is the index), index untouched when the table is empty.
+    bool GetActiveWpt(int32_t& index);
+
+    float MapRadius() const { return radius_; }
+    void SetMapRadius(float r);
+    float ZoomFactor() const { return zoom_; }
+    void SetZoomFactor(float z) { zoom_ = z; }
+    float MapLatitude() const { return lat_; }
+    void SetMapLatitude(float v);
+    float MapLongitude() const { return lon_; }
+    void SetMapLongitude(float v) { lon_ = v; }
+    float MinLatitude() const { return minLat_; }
+    float MaxLatitude() const { return maxLat_; }
+    float MinLongitude() const { return minLon_; }
+    float MaxLongitude() const { return maxLon_; }
+    void SetMinLatitude(float v) { minLat_ = v; }
+    void SetMaxLatitude(float v) { maxLat_ = v; }
+    void SetMinLongitude(float v) { minLon_ = v; }
+    void SetMaxLongitude(float v) { maxLon_ = v; }
+    float CosMidLatitude() const { return cosMid_; }
+
+  private:
+    std::shared_ptr<dao::Database> nav_;
+    std::shared_ptr<dao::Database> temp_;
+    float cosMid_ = 1, radius_ = 0, lat_ = 0, lon_ = 0;
+    float minLat_ = 0, maxLat_ = 0, minLon_ = 0, maxLon_ = 0, zoom_ = 0;
+};

@@ -1,0 +1,477 @@
+#include "planning/Navigate.h"
+
+#include <cmath>
+#include <limits>
+
+#include "planning/NavDatabase.h"
+#include "planning/PlanningHost.h"
+#include "planning/clsTrip.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "shell/modClient.h"
+#include "shell/modMain.h"
+
+namespace Navigate {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr double kRadToDeg = 57.295777918682;
+
+dao::Database& Nav() {
+    auto& db = planning::NavDatabase();
+    if (!db) throw vb::Error(vb::err::ObjectVariableNotSet, "The navigation database is not open.");
+    return *db;
+}
+
+float RHU(double x) {
+    return modClient::RoundHalfUp(static_cast<float>(x));
+}
+
+int FloorCell(float v) {
+    return static_cast<int>(std::floor(v));
+}
+
+// Whole-degree cells next to each other, the cells either side of 180 degrees included.
+bool NeighbourCells(float rowLat, float rowLon, float lat, float lon) {
+    if (std::abs(FloorCell(rowLat) - FloorCell(lat)) > 1) return false;
+    int d = std::abs(FloorCell(rowLon) - FloorCell(lon));
+    return d <= 1 || 360 - d <= 1;
+}
+
+double Distance2(float rowLat, float rowLon, float lat, float lon) {
+    double dlon = std::fmod(std::abs(static_cast<double>(rowLon) - lon), 360.0);
+    if (dlon > 180) dlon = 360 - dlon;
+    const double c = std::cos(lat * kPi / 180.0);
+    const double dlat = static_cast<double>(rowLat) - lat;
+    return dlat * dlat + dlon * dlon * c * c;
+}
+
+// A runway leg: the airport's runway reference point under the given identifier.
+void RunwayLegFrom(FlightplanLeg& g, const clsApt& a, const std::string& id) {
+    g.SetID(id);
+    g.Name = a.AptName;
+    g.Freq = static_cast<float>(vb::Val(a.AptAtis));
+    g.Var = a.AptVar;
+    g.Type = kTypeRunway;
+    g.Lat = a.rwlat;
+    g.Lon = a.rwlon;
+}
+
+// A leg of a route entry at a position (the entry's own or its record's).
+void EntryLeg(FlightplanLeg& g, const RouteEntry& e, float lat, float lon, const std::string& id,
+              float freq, int16_t var, const std::string& type) {
+    g.Lat = lat;
+    g.Lon = lon;
+    g.SetID(id);
+    g.Name = e.Name;
+    g.Freq = freq;
+    g.Var = var;
+    g.Type = type;
+    g.IsDisc = e.IsDisc;
+    g.IsMod = e.IsMod;
+    g.Via = e.Via;
+}
+
+float NormaliseLon(float lon) {
+    while (lon > 180.0f) lon -= 360.0f;
+    while (lon < -180.0f) lon += 360.0f;
+    return lon;
+}
+
+}  // namespace
+
+State& ModuleState() {
+    static State s;
+    return s;
+}
+
+void ResetState() {
+    ModuleState() = State{};
+}
+
+bool FindWaypointRecord(int16_t index, std::unique_ptr<dao::Recordset>& rs, const float& lat,
+                        const float& lon) {
+    RouteEntry& e = planning::TripWaypoints().at(static_cast<size_t>(index));
+    const std::string kind = vb::Trim(e.Type);
+    std::string sql;
+    std::vector<vb::Variant> params;
+    std::string matchedId = e.ID;
+    if (kind == "APT") {
+        sql = "SELECT * FROM Airports WHERE Id = ? ORDER BY Id";
+    } else if (kind == "INT") {
+        sql = "SELECT * FROM Fixes WHERE Id = ? ORDER BY Id";
+    } else if (kind == "RWY") {
+        matchedId = vb::Left(e.ID, 4);
+        sql = "SELECT * FROM Runways WHERE Id = ? AND Rwy = ? ORDER BY Id";
+    } else {
+        sql = "SELECT * FROM Navaids WHERE Id = ? ORDER BY Id";
+    }
+    params.push_back(matchedId);
+    if (kind == "RWY") params.push_back(e.ID.size() > 2 ? e.ID.substr(2) : std::string());
+    rs = Nav().OpenRecordset(sql, dao::RecordsetType::Dynaset, params);
+    // Of the rows in the cell or a neighbouring one, the nearest: idents repeat worldwide.
+    int best = -1, row = 0;
+    double bestD = std::numeric_limits<double>::max();
+    for (; !rs->Eof(); rs->MoveNext(), ++row) {
+        const float rlat = rs->Fields("Lat").ToSingle();
+        const float rlon = rs->Fields("Lon").ToSingle();
+        if (!NeighbourCells(rlat, rlon, lat, lon)) continue;
+        const double d = Distance2(rlat, rlon, lat, lon);
+        if (d < bestD) {
+            bestD = d;
+            best = row;
+        }
+    }
+    if (best < 0) return false;
+    rs->MoveFirst();
+    for (int i = 0; i < best; ++i) rs->MoveNext();
+    vb::Variant name = rs->Fields("Name");
+    e.Name = name.IsNull() ? matchedId : name.ToString();
+    return true;
+}
+
+bool FindRecordById(const std::string& table, const std::string& id,
+                    std::unique_ptr<dao::Recordset>& rs, float lat, float lon) {
+    if (table != "Airports" && table != "Runways" && table != "Navaids" && table != "Fixes")
+        throw vb::Error(vb::err::InvalidProcedureCall, "No look-up table: " + table);
+    rs = Nav().OpenRecordset("SELECT * FROM " + table + " WHERE id = ? ORDER BY lat, lon",
+                             dao::RecordsetType::Snapshot, {id});
+    if (rs->Eof()) return false;
+    rs->MoveLast();
+    rs->MoveFirst();
+    // A row at the position the caller expects names the place meant among same-named rows.
+    for (int i = 0; !rs->Eof(); rs->MoveNext(), ++i) {
+        if (std::abs(rs->Fields("Lat").ToSingle() - lat) <= 0.002f &&
+            std::abs(rs->Fields("Lon").ToSingle() - lon) <= 0.002f)
+            return true;
+    }
+    rs->MoveFirst();
+    return true;
+}
+
+std::unique_ptr<dao::Recordset> OpenAirwaySegment(const std::string& airway,
+                                                  const std::string& entryFix,
+                                                  const std::string& exitFix, int32_t& count) {
+    dao::Database& db = Nav();
+    const char* fixSql = "SELECT * FROM Routes WHERE Id = ? AND FixId = ? ORDER BY Id";
+    auto a = db.OpenRecordset(fixSql, dao::RecordsetType::Snapshot, {airway, entryFix});
+    auto b = db.OpenRecordset(fixSql, dao::RecordsetType::Snapshot, {airway, exitFix});
+    count = 0;
+    if (a->Eof() || b->Eof())
+        // A fix the airway does not hold: no Pos to compare, so the segment is empty.
+        return db.OpenRecordset("SELECT * FROM Routes WHERE 0 = 1", dao::RecordsetType::Snapshot);
+    const std::string posA = a->Fields("Pos").ToString();
+    const std::string posB = b->Fields("Pos").ToString();
+    std::unique_ptr<dao::Recordset> seg;
+    if (posA < posB)
+        seg = db.OpenRecordset(
+            "SELECT * FROM Routes WHERE Id = ? AND Pos > ? AND Pos <= ? ORDER BY Pos",
+            dao::RecordsetType::Snapshot, {airway, posA, posB});
+    else
+        seg = db.OpenRecordset(
+            "SELECT * FROM Routes WHERE Id = ? AND Pos >= ? AND Pos < ? ORDER BY Pos DESC",
+            dao::RecordsetType::Snapshot, {airway, posB, posA});
+    if (!seg->Eof()) {
+        seg->MoveLast();
+        seg->MoveFirst();
+        count = seg->RecordCount();
+    }
+    return seg;
+}
+
+bool Fillitemarray(float latMin, float latMax, float lonMin, float lonMax, ItemTable& items) {
+    State& st = ModuleState();
+    st.ItemCount = 0;
+    auto rs = Nav().OpenRecordset(planning::BoxQuery("Navaids"), dao::RecordsetType::Dynaset,
+                                  {latMin, latMax, lonMin, lonMax});
+    if (rs->Eof()) return false;
+    rs->MoveLast();
+    rs->MoveFirst();
+    const int32_t n = rs->RecordCount();
+    items.assign(static_cast<size_t>(n) + 2, std::vector<vb::Variant>(10));
+    static const char* cols[] = {"Id", "Type", "Lat", "Lon", "Name", "Freq", "Elev", "Var"};
+    for (; !rs->Eof(); rs->MoveNext()) {
+        for (int c = 0; c < 8; ++c)
+            items[static_cast<size_t>(st.ItemCount)][static_cast<size_t>(c)] = rs->Fields(cols[c]);
+        ++st.ItemCount;
+    }
+    return true;
+}
+
+void ReadArea(int16_t L, std::vector<float>& latList, std::vector<float>& lonList, float& latMin,
+              float& latMax, float& lonMin, float& lonMax, ItemTable& items) {
+    std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
+    const int U = static_cast<int>(legs.size()) - 1;
+    auto fill = [&](std::vector<float>& list, bool lat, float gapStart) {
+        list.assign(static_cast<size_t>(U) + 7, 0.0f);
+        for (int i = 0; i <= U; ++i)
+            list[static_cast<size_t>(i) + 1] =
+                lat ? legs[static_cast<size_t>(i)].Lat : legs[static_cast<size_t>(i)].Lon;
+        float gap = gapStart;
+        int16_t count = static_cast<int16_t>(U + 3);
+        modMain::SortAngles(list, gap, count);
+    };
+    fill(latList, true, 90);
+    latMin = latList[1] - 0.5f;
+    latMax = latList[static_cast<size_t>(U) + 3] + 0.5f;
+    fill(lonList, false, 180);
+    lonMin = lonList[1] - 0.5f;
+    lonMax = lonList[static_cast<size_t>(U) + 3] + 0.5f;
+    // The navaids of the box are scratch: E/D stands before the destination runway whether the
+    // box holds a navaid or not.
+    if (!Fillitemarray(latMin, latMax, lonMin, lonMax, items))
+        planning::Log("Fillitemarray failed in ReadArea");
+    legs.resize(legs.size() + 1);
+    clsApt& des = planning::Trip().Des();
+    FlightplanLeg& ed = legs[static_cast<size_t>(L) + 1];
+    ed = FlightplanLeg{};
+    const float e = static_cast<float>(des.RwLgt * 0.305f / 3704.0f);
+    const double a = des.RwAzim * kPi / 180.0 + kPi;
+    ed.Lat = static_cast<float>(des.rwlat + e * std::cos(a) / 60.0);
+    ed.Lon = NormaliseLon(static_cast<float>(
+        des.rwlon + e * std::sin(a) / (std::cos(des.rwlat * kPi / 180.0) * 60.0)));
+    ed.SetID("E/D");
+    ed.Name = "End Of Descent";
+    ed.Freq = 0;
+    ed.Var = des.AptVar;
+    ed.Alt = des.RwElev;
+    ed.Type = kTypeProfile;
+    ed.Color = legs[static_cast<size_t>(L)].Color;
+    ed.IsDisc = legs[static_cast<size_t>(L)].IsDisc;
+    ed.TT = des.RwAzim;
+}
+
+Segment GreatCircle(double lat1, double lon1, double lat2, double lon2, bool /*builderVertex*/) {
+    Segment s;
+    const double s1 = std::sin(lat1), c1 = std::cos(lat1), s2 = std::sin(lat2), c2 = std::cos(lat2);
+    double cosd = s1 * s2 + c1 * c2 * std::cos(lon2 - lon1);
+    double d = modMain::ArcCos(cosd);
+    if (d == 0) d = 7e-7;
+    s.d = d;
+    s.D = static_cast<float>(d * 60 * 180 / kPi);
+    auto ratio = [&](double num, double den) {
+        double r = num / den;
+        return std::isfinite(r) ? r : (num >= 0 ? 1.0 : -1.0);
+    };
+    double r1 = ratio(s2 - cosd * s1, std::sin(d) * c1);
+    double r2 = ratio(s1 - cosd * s2, std::sin(d) * c2);
+    const float C1 = static_cast<float>(modMain::ArcCos(r1) * kRadToDeg);
+    const float C2 = static_cast<float>(modMain::ArcCos(r2) * kRadToDeg);
+    // East or west by the shorter way round, so a leg over 180 degrees keeps its true courses.
+    double dlon = std::remainder(lon2 - lon1, 2 * kPi);
+    if (dlon > 0) {
+        s.CrsOut = RHU(C1);
+        s.CrsIn = RHU(180.0 - C2);
+    } else {
+        s.CrsOut = RHU(360.0 - C1);
+        s.CrsIn = RHU(C2 + 180.0);
+    }
+    // The vertex: the point of the great circle nearest the north pole, from the circle's pole.
+    const double ax = c1 * std::cos(lon1), ay = c1 * std::sin(lon1), az = s1;
+    const double bx = c2 * std::cos(lon2), by = c2 * std::sin(lon2), bz = s2;
+    double nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
+    const double nn = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (nn < 1e-12 || std::abs(nz / nn) > 1 - 1e-12) {
+        // One point, opposite points or the equator: the circle's vertex is the start point's
+        // latitude on the equator case, with tan(lat) = 0 everywhere.
+        s.VertexLat = 0;
+        s.VertexLon = static_cast<float>(lon1);
+        return s;
+    }
+    nx /= nn;
+    ny /= nn;
+    nz /= nn;
+    const double vx = -nz * nx, vy = -nz * ny, vz = 1 - nz * nz;
+    s.VertexLat = static_cast<float>(std::atan2(vz, std::sqrt(vx * vx + vy * vy)));
+    s.VertexLon = static_cast<float>(std::atan2(vy, vx));
+    return s;
+}
+
+void AddRunwayLeg(clsApt& apt, int16_t& n, const int32_t& total, double& lat1, double& lon1,
+                  double& lat2, double& lon2) {
+    std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
+    const size_t i = static_cast<size_t>(n);
+    if (legs.size() < i + 2) legs.resize(i + 2);
+    legs.resize(legs.size() + 1);
+    lat2 = apt.rwlat * kPi / 180.0;
+    lon2 = apt.rwlon * kPi / 180.0;
+    Segment s = GreatCircle(lat1, lon1, lat2, lon2, false);
+    FlightplanLeg& from = legs[i];
+    FlightplanLeg& to = legs[i + 1];
+    from.CrsOut = s.CrsOut;
+    to.CrsIn = s.CrsIn;
+    from.TT = RHU((to.CrsIn + from.CrsOut) / 2.0);
+    from.MH = from.TT - from.Var;
+    to.DxInt = RHU(s.D);
+    to.DxAc = to.DxInt + static_cast<float>(total);
+    RunwayLegFrom(to, apt, apt.RwNr);
+    to.IsMod = apt.IsMod;
+    if (i >= 1) legs[i - 1].IsDisc = apt.IsDisc;
+    to.VertexLat = s.VertexLat;
+    to.VertexLon = s.VertexLon;
+}
+
+bool CalcInterceptPoint(const std::string& course, float& lat, float& lon) {
+    const std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
+    if (legs.size() < 2) return false;
+    float c;
+    try {
+        c = vb::CSng(course);
+    } catch (const vb::Error&) {
+        return false;
+    }
+    const planning::PanelServices& p = planning::Panel();
+    const double X1 = legs[1].Lon, Y1 = legs[1].Lat;
+    const double k = std::cos(Y1 * kPi / 180.0);
+    const double cr = c * kPi / 180.0, tr = p.CurrentTrack * kPi / 180.0;
+    // Course lines in a plane of east and north distances, both in degrees of latitude.
+    const double d1x = std::sin(cr), d1y = std::cos(cr);
+    const double d2x = std::sin(tr), d2y = std::cos(tr);
+    double dlon = std::remainder(static_cast<double>(p.MapLon) - X1, 360.0);
+    const double px = dlon * k, py = p.MapLat - Y1;
+    const double det = d2x * d1y - d1x * d2y;
+    if (std::abs(det) < std::sin(0.1 * kPi / 180.0) || k < 1e-9) return false;
+    const double t = (d2x * py - d2y * px) / det;
+    lat = static_cast<float>(Y1 + t * d1y);
+    lon = NormaliseLon(static_cast<float>(X1 + t * d1x / k));
+    return true;
+}
+
+void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
+    std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
+    std::vector<RouteEntry>& route = planning::TripWaypoints();
+    clsTrip& trip = planning::Trip();
+    State& st = ModuleState();
+    if (legs.empty()) legs.resize(1);
+    const FlightplanLeg keep = legs[0];
+    const float keptTas = static_cast<float>(vb::CInt(static_cast<double>(keep.TAS)));
+
+    legs.assign(2, FlightplanLeg{});
+    FlightplanLeg& l0 = legs[0];
+    l0.Lat = keep.Lat;
+    l0.Lon = keep.Lon;
+    l0.TAS = keptTas;
+    l0.Alt = keep.Alt;
+    if (planning::Fms().PhaseOfFlightEnum <= 2) {
+        RunwayLegFrom(l0, trip.dep(), trip.dep().AptIcao);
+    } else {
+        l0.ID = keep.ID;
+        l0.Type = kTypeInFlight;
+    }
+
+    std::unique_ptr<dao::Recordset> rs;
+    size_t i = 1;
+    auto append = [&]() -> FlightplanLeg& {
+        legs.resize(legs.size() + 1);
+        return legs[i++];
+    };
+    for (size_t k = 1; k < route.size(); ++k) {
+        RouteEntry& e = route[k];
+        if (e.Via == "-----") e.Via = "DIRECT";
+        if (rs) {
+            try {
+                vb::Variant v = rs->Fields("Var");
+                std::string text = v.ToString();
+                int16_t mv = vb::CInt(text);
+                st.MagVarText = text;
+                st.MagVar = mv;
+            } catch (const vb::Error&) {
+                // No record, no Var column, no number: the variation stays as it was.
+            }
+        }
+        const std::string kind = vb::Trim(e.Type);
+        const bool direct = e.Via == "DIRECT" || k == 1;
+        auto fromRow = [&](float freq, const std::string& type) {
+            const float lat = rs->Fields("Lat").ToSingle();
+            const float lon = rs->Fields("Lon").ToSingle();
+            const std::string id = rs->Fields("Id").ToString();
+            EntryLeg(append(), e, lat, lon, id, freq, st.MagVar, type);
+        };
+        auto airway = [&]() {
+            st.LegTypeText = e.Type;
+            int32_t count = 0;
+            rs = OpenAirwaySegment(e.Via, route[k - 1].ID, e.ID, count);
+            for (; !rs->Eof(); rs->MoveNext()) {
+                const std::string fix = vb::Trim(rs->Fields("FixId").ToString());
+                FlightplanLeg& g = append();
+                g.Lat = rs->Fields("Lat").ToSingle();
+                g.Lon = rs->Fields("Lon").ToSingle();
+                g.SetID(fix);
+                g.Name = rs->Fields("FixId").ToString();
+                g.Freq = 0;
+                g.Var = st.MagVar;
+                g.Type = fix.size() > 3 ? kTypeIntersection : st.LegTypeText;
+                g.Via = e.Via;
+            }
+            legs[i - 1].IsDisc = e.IsDisc;
+            legs[i - 1].IsMod = e.IsMod;
+        };
+        if (kind == "CUS") {
+            if (e.Via != "DIRECT") {
+                st.LegTypeText = e.Type;
+                continue;
+            }
+            EntryLeg(append(), e, e.Lat, e.Lon, e.ID, 0, st.MagVar, e.Type);
+            continue;
+        }
+        if (!FindWaypointRecord(static_cast<int16_t>(k), rs, e.Lat, e.Lon)) {
+            e.Type = "NONE";
+            continue;
+        }
+        if (!direct) {
+            airway();
+        } else if (kind == "INT") {
+            st.LegTypeText = kTypeIntersection;
+            fromRow(0, st.LegTypeText);
+        } else if (kind == "APT" || kind == "RWY") {
+            // Airports and runways have no type column: the leg carries the entry's own kind.
+            fromRow(0, kind);
+        } else {
+            st.LegTypeText = rs->Fields("Type").ToString();
+            float freq = 0;
+            try {
+                freq = rs->Fields("Freq").ToSingle();
+            } catch (const vb::Error&) {
+            }
+            fromRow(freq, st.LegTypeText);
+        }
+    }
+    const int16_t L = static_cast<int16_t>(i - 1);
+    std::vector<RouteEntry> kept;
+    for (size_t k = 0; k < route.size(); ++k)
+        if (k == 0 || route[k].Type != "NONE") kept.push_back(route[k]);
+    route = std::move(kept);
+
+    ReadArea(L, area.latList, area.lonList, area.latMin, area.latMax, area.lonMin, area.lonMax,
+             area.items);
+    double lat1 = legs[0].Lat * kPi / 180.0, lon1 = legs[0].Lon * kPi / 180.0;
+    for (size_t j = 0; j <= static_cast<size_t>(L); ++j) {
+        const double lat2 = legs[j + 1].Lat * kPi / 180.0, lon2 = legs[j + 1].Lon * kPi / 180.0;
+        Segment s = GreatCircle(lat1, lon1, lat2, lon2, true);
+        FlightplanLeg& a = legs[j];
+        FlightplanLeg& b = legs[j + 1];
+        a.VertexLat = s.VertexLat;
+        a.VertexLon = s.VertexLon;
+        a.CrsOut = s.CrsOut;
+        b.CrsIn = s.CrsIn;
+        a.TT = RHU((a.CrsOut + b.CrsIn) / 2.0);
+        a.MH = a.TT - a.Var;
+        a.MHInt = vb::CInt(static_cast<double>(a.MH));
+        b.DxInt = RHU(s.D);
+        total = vb::CLng(static_cast<double>(total) + s.D);
+        b.DxAc = static_cast<float>(total);
+        lat1 = lat2;
+        lon1 = lon2;
+    }
+    int16_t edIndex = static_cast<int16_t>(L + 1);
+    double lat2 = 0, lon2 = 0;
+    AddRunwayLeg(trip.Des(), edIndex, total, lat1, lon1, lat2, lon2);
+    total =
+        vb::CLng(static_cast<double>(total) - (legs[1].DxInt - planning::Fms().DxToActiveWaypoint));
+    lastLeg = static_cast<int16_t>(L + 2);
+    if (rs) rs->Close();
+}
+
+}  // namespace Navigate

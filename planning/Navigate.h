@@ -1,0 +1,85 @@
+#pragma once
+
+// Look-ups in the navigation database, the leg geometry and the flight-plan leg builder.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "planning/FlightplanLeg.h"
+#include "platform/dao/Dao.h"
+#include "platform/vb/Variant.h"
+
+class clsApt;
+
+namespace Navigate {
+
+// Module state kept from one calculation to the next.
+struct State {
+    std::string MagVarText;
+    int16_t MagVar = 0;
+    std::string LegTypeText;
+    int32_t ItemCount = 0;
+};
+State& ModuleState();
+void ResetState();
+
+// The navaid item table: rows of Id, Type, Lat, Lon, Name, Freq, Elev, Var (columns 8 and 9
+// and the two last rows empty).
+using ItemTable = std::vector<std::vector<vb::Variant>>;
+
+// The record of route entry `index` of TripWaypoints in the table of its kind (APT Airports,
+// INT Fixes, RWY Runways, any other Navaids). Of the rows with that identifier in the entry's
+// whole-degree cell or a neighbouring one (cells taken across the 180-degree meridian too), the
+// nearest is taken. True and the entry's Name set from the row (its Id when Name is Null), the
+// set on that row; False with the set past its end.
+bool FindWaypointRecord(int16_t index, std::unique_ptr<dao::Recordset>& rs, const float& lat,
+                        const float& lon);
+// The rows of a fixed table with that identifier; of them the one within 0.002 degrees of the
+// position given when there is one, else the first by lat and lon.
+bool FindRecordById(const std::string& table, const std::string& id,
+                    std::unique_ptr<dao::Recordset>& rs, float lat, float lon);
+// The fixes of an airway after the entry fix up to the exit fix, in the order of flight. When
+// either fix has no row on the airway the segment is empty (count 0).
+std::unique_ptr<dao::Recordset> OpenAirwaySegment(const std::string& airway,
+                                                  const std::string& entryFix,
+                                                  const std::string& exitFix, int32_t& count);
+bool Fillitemarray(float latMin, float latMax, float lonMin, float lonMax, ItemTable& items);
+
+// The box around legs 0..U (and 0/0) and the E/D leg at L+1, placed from the destination
+// runway whatever the box holds.
+void ReadArea(int16_t L, std::vector<float>& latList, std::vector<float>& lonList, float& latMin,
+              float& latMax, float& lonMin, float& lonMax, ItemTable& items);
+// The great-circle leg from leg n (start in radians) to the airport's runway reference point,
+// written at n+1.
+void AddRunwayLeg(clsApt& apt, int16_t& n, const int32_t& total, double& lat1, double& lon1,
+                  double& lat2, double& lon2);
+
+// The point where the entered course from leg 1 meets the aircraft's track (Panel().
+// CurrentTrack) through the map centre, in a plane whose longitudes are scaled by
+// cos(latitude). False, and the arguments untouched, when the course is no number, there is
+// no leg 1, or the two lines are parallel (within a tenth of a degree).
+bool CalcInterceptPoint(const std::string& course, float& lat, float& lon);
+
+// The leg builder.
+struct AreaScratch {
+    std::vector<float> latList, lonList;
+    float latMin = 0, latMax = 0, lonMin = 0, lonMax = 0;
+    ItemTable items;
+};
+void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg);
+
+// The great-circle segment between two points (radians): courses out and in (true, whole
+// degrees), the arc (radians, never 0) and the vertex. Segments crossing the 180-degree
+// meridian take their direction from the shorter way round.
+struct Segment {
+    double d = 0;      // arc, radians
+    float D = 0;       // NM
+    float CrsOut = 0;  // at the start
+    float CrsIn = 0;   // at the end
+    float VertexLat = 0, VertexLon = 0;
+};
+Segment GreatCircle(double lat1, double lon1, double lat2, double lon2, bool builderVertex);
+
+}  // namespace Navigate

@@ -1,0 +1,247 @@
+#pragma once
+
+// The data-access objects the planner, the FMS and the displays use, over SQLite. The files
+// keep their Jet names (brantec.mdb, temp.mdb, empty.mdb); their content is SQLite. What Jet
+// does differently from SQLite is bridged here, so that callers can write the statements as
+// the program always did:
+//
+//   - statements: "DELETE * FROM T", "Nr COUNTER ... PRIMARY KEY (Nr)", "CREATE INDEX n ON T"
+//     and "DROP INDEX n ON T" (index names are per table in Jet, database-wide in SQLite);
+//   - text: every text column but Pos compares as Jet compares, without regard to case and to
+//     trailing blanks (collation JETTEXT); char(n) limits hold (error 3163);
+//   - SINGLE columns hold 32-bit floats: values are rounded to float when written and come
+//     back as float; SHORT as 16-bit, LONG/INT/COUNTER as 32-bit, YESNO as Boolean (-1/0);
+//   - rows come back in table order (rowid) where a statement gives no order, and ties under
+//     an ORDER BY are broken by table order;
+//   - record sets: snapshot (read-only copy), dynaset (updatable), table (updatable, Index and
+//     Seek); EOF/BOF, RecordCount as Jet counts it, "No current record" (3021); Null distinct
+//     from the empty text;
+//   - values from outside are bound parameters ("?"), never spliced into a statement;
+//   - bulk writes run in one transaction (Transaction); a busy file is waited for.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/vb/Error.h"
+#include "platform/vb/Variant.h"
+
+struct sqlite3;
+
+namespace dao {
+
+using Value = vb::Variant;
+
+// Jet's error numbers for what the callers trap or report.
+namespace err {
+constexpr int General = 3000;
+constexpr int TableExists = 3010;
+constexpr int UpdateWithoutAddNew = 3020;
+constexpr int NoCurrentRecord = 3021;
+constexpr int CannotFindFile = 3024;
+constexpr int ReadOnly = 3027;
+constexpr int NoSuchTable = 3078;
+constexpr int FieldTooSmall = 3163;
+constexpr int NotSupported = 3251;
+constexpr int CouldNotLock = 3260;
+constexpr int ItemNotFound = 3265;
+constexpr int SyntaxError = 3075;
+}  // namespace err
+
+// A database error: Jet's number and a description; a vb::Error, so callers that trap Basic
+// errors trap these too.
+class DaoError : public vb::Error {
+  public:
+    DaoError(int number, std::string description) : vb::Error(number, std::move(description)) {}
+};
+
+enum class RecordsetType { Table = 1, Dynaset = 2, Snapshot = 4 };
+
+// How a column's values are typed, from its declared type.
+enum class ColumnKind { Text, Single, Double, Short, Long, YesNo, Other };
+
+struct Column {
+    std::string name;
+    ColumnKind kind = ColumnKind::Other;
+    int32_t maxLength = 0;  // char(n): n; 0 = no limit
+};
+
+class Database;
+class Recordset;
+
+struct OpenOptions {
+    bool readOnly = false;
+    // For a file that is being built and swapped in only when complete: no journal, no sync.
+    bool bulk = false;
+    int busyTimeoutMs = 2000;
+    // Reads through a memory map: for a file of this PC only (not one on a share that other
+    // PCs write), as the navigation database is.
+    bool mapped = false;
+};
+
+class Database : public std::enable_shared_from_this<Database> {
+  public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file; a missing one is error 3024, as Jet cannot create on open.
+    static std::shared_ptr<Database> Open(const std::string& nativePath, OpenOptions options = {});
+    // Makes a new, empty database file (an existing one is replaced).
+    static std::shared_ptr<Database> Create(const std::string& nativePath,
+                                            OpenOptions options = {});
+
+    // Runs one statement (Jet syntax accepted, see above) with bound parameters.
+    void Execute(std::string_view sql, const std::vector<Value>& params = {});
+
+    // A record set on a table name (RecordsetType::Table, or any kind) or a SELECT statement.
+    std::unique_ptr<Recordset> OpenRecordset(std::string_view source,
+                                             RecordsetType type = RecordsetType::Dynaset,
+                                             const std::vector<Value>& params = {});
+
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    bool InTransaction() const { return transactionDepth_ > 0; }
+
+    // Closes every record set still open on the handle, then the handle; idempotent.
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    const std::string& Name() const { return path_; }
+
+    // The columns of a table as the bridges type them (cached); empty when there is no table.
+    const std::vector<Column>& TableColumns(const std::string& table);
+    bool TableExists(const std::string& table);
+    // The index names of a table as the program knows them (without the table prefix).
+    std::vector<std::string> TableIndexes(const std::string& table);
+    // The columns of an index given by its program name.
+    std::vector<std::string> IndexColumns(const std::string& table, const std::string& index);
+    // Runs "PRAGMA integrity_check"; true when the file is sound.
+    bool IntegrityCheck();
+
+    sqlite3* Handle() const { return db_; }
+
+    // The statement as SQLite runs it (exposed for the bridges' tests).
+    static std::string TranslateSql(std::string_view sql);
+
+  private:
+    friend class Recordset;
+    Database() = default;
+    void Throw(int rc, std::string_view context) const;
+    void ForgetSchema();
+    void Register(Recordset* rs);
+    void Unregister(Recordset* rs);
+    struct Statement;
+    Statement& Prepared(const std::string& sql);
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    bool readOnly_ = false;
+    int transactionDepth_ = 0;
+    std::vector<std::pair<std::string, std::vector<Column>>> schema_;
+    std::vector<Recordset*> open_;
+    std::vector<std::unique_ptr<Statement>> statements_;
+};
+
+// A record set. Rows are held as read (snapshot and dynaset take all rows when opened, so no
+// statement stays open on the file); a table-type set reads lazily and never for AddNew alone.
+class Recordset {
+  public:
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    RecordsetType Type() const { return type_; }
+    bool Eof();
+    bool Bof();
+    // Jet's count: for a snapshot or dynaset the rows reached so far (exact after MoveLast);
+    // for a table all rows.
+    int32_t RecordCount();
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+
+    // The current row's value; 3021 without a current row, 3265 for an unknown name. Inside
+    // AddNew/Edit the value being edited.
+    Value Fields(std::string_view name);
+    Value Fields(int index);
+    int FieldCount() const { return static_cast<int>(columns_.size()); }
+    const std::string& FieldName(int index) const;
+
+    // Editing (dynaset and table only; a snapshot is 3027).
+    void AddNew();
+    void Edit();
+    void SetField(std::string_view name, const Value& value);
+    void Update();
+    void CancelUpdate();
+    void Delete();
+
+    // Table-type sets: the index by its program name ("IdNdx") and Seek on it with "=", ">=",
+    // ">", "<=" or "<". After a Seek, MoveNext walks on in index order.
+    void SetIndex(std::string_view name);
+    const std::string& Index() const { return index_; }
+    void Seek(std::string_view comparison, const std::vector<Value>& keys);
+    bool NoMatch() const { return noMatch_; }
+
+    // FindFirst/FindNext with a condition in code (no criteria text to splice values into).
+    using Criteria = std::function<bool(Recordset&)>;
+    void FindFirst(const Criteria& criteria);
+    void FindNext(const Criteria& criteria);
+
+    void Close();
+
+  private:
+    friend class Database;
+    Recordset(std::shared_ptr<Database> db, RecordsetType type);
+    void LoadAll(const std::string& sql, const std::vector<Value>& params);
+    void EnsureTableRows();
+    bool FetchMore();
+    void FindFrom(int64_t start, const Criteria& criteria);
+    void RequireCurrent();
+    int ColumnIndex(std::string_view name) const;
+    void RequireOpen() const;
+
+    std::shared_ptr<Database> db_;
+    RecordsetType type_;
+    std::string table_;  // the one table an updatable set writes to; empty when not updatable
+    std::vector<Column> columns_;
+    std::vector<int> writable_;  // column index -> table column index, -1 for none
+    std::vector<std::vector<Value>> rows_;
+    std::vector<int64_t> rowids_;
+    int64_t pos_ = -1;  // -1: BOF; rows_.size(): EOF
+    int64_t maxReached_ = -1;
+    bool loaded_ = false;   // table sets: rows read
+    bool complete_ = true;  // table sets read in pages
+    std::string pageSql_;   // the Seek's start condition
+    std::vector<Value> seekParams_;
+    std::vector<Value> pageKey_;  // the last row read: where the next page starts
+    std::vector<std::string> orderColumns_;
+    std::string index_;
+    bool noMatch_ = false;
+    bool deletedCurrent_ = false;
+    enum class EditMode { None, AddNew, Edit } mode_ = EditMode::None;
+    std::vector<Value> editRow_;
+    std::vector<bool> editSet_;
+    bool open_ = true;
+};
+
+// One transaction, committed by Commit(), rolled back when left without it.
+class Transaction {
+  public:
+    explicit Transaction(Database& db) : db_(db) { db_.BeginTrans(); }
+    ~Transaction();
+    void Commit();
+
+  private:
+    Database& db_;
+    bool done_ = false;
+};
+
+// Text comparison as Jet does it: case-insensitive (Windows-1252 folding), trailing blanks
+// ignored. Negative, zero or positive.
+int CompareJetText(std::string_view a, std::string_view b);
+
+}  // namespace dao

@@ -1,0 +1,390 @@
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <unordered_map>
+
+#include "platform/dao/Dao.h"
+#include "platform/dao/DaoInternal.h"
+#include "platform/dao/JetSql.h"
+#include "platform/win32/Cp1252.h"
+
+namespace dao {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int JetTextCollation(void*, int na, const void* a, int nb, const void* b) {
+    return CompareJetText(std::string_view(static_cast<const char*>(a), static_cast<size_t>(na)),
+                          std::string_view(static_cast<const char*>(b), static_cast<size_t>(nb)));
+}
+
+}  // namespace
+
+Database::~Database() {
+    Close();
+}
+
+void Database::Throw(int rc, std::string_view context) const {
+    std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw DaoError(err::CouldNotLock, "Could not lock the database file: " + msg);
+    if (primary == SQLITE_READONLY) throw DaoError(err::ReadOnly, "The database is read-only.");
+    if (msg.rfind("no such table: ", 0) == 0)
+        throw DaoError(err::NoSuchTable,
+                       "Cannot find the input table or query '" + msg.substr(15) + "'.");
+    if (msg.find("already exists") != std::string::npos) throw DaoError(err::TableExists, msg);
+    if (msg.find("syntax error") != std::string::npos)
+        throw DaoError(err::SyntaxError, "Syntax error in " + std::string(context) + ": " + msg);
+    throw DaoError(err::General, msg + " (" + std::string(context) + ")");
+}
+
+std::shared_ptr<Database> Database::Open(const std::string& nativePath, OpenOptions options) {
+    std::error_code ec;
+    if (nativePath.empty() || !fs::is_regular_file(nativePath, ec))
+        throw DaoError(err::CannotFindFile, "Could not find file '" + nativePath + "'.");
+    std::shared_ptr<Database> db(new Database());
+    db->path_ = nativePath;
+    db->readOnly_ = options.readOnly;
+    const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    int rc = sqlite3_open_v2(nativePath.c_str(), &db->db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = db->db_ ? sqlite3_errmsg(db->db_) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db->db_);
+        db->db_ = nullptr;
+        throw DaoError(err::CannotFindFile, "Could not open '" + nativePath + "': " + msg);
+    }
+    sqlite3_create_collation_v2(db->db_, "JETTEXT", SQLITE_UTF8, nullptr, JetTextCollation,
+                                nullptr);
+    // Other panels read while the master rewrites: a locked file is waited for a moment.
+    sqlite3_busy_timeout(db->db_, options.busyTimeoutMs);
+    sqlite3_extended_result_codes(db->db_, 1);
+    // The databases are read far more than written: a larger page cache, and for a local file
+    // reads through a memory map, spare the look-ups a system call per page.
+    sqlite3_exec(db->db_, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+    if (options.mapped)
+        sqlite3_exec(db->db_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
+    if (options.bulk) {
+        db->Execute("PRAGMA journal_mode=OFF");
+        db->Execute("PRAGMA synchronous=OFF");
+    }
+    // A file that is not a database fails here rather than at its first query.
+    rc = sqlite3_exec(db->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = sqlite3_errmsg(db->db_);
+        throw DaoError(err::CannotFindFile, "'" + nativePath + "' is not a database: " + msg);
+    }
+    return db;
+}
+
+std::shared_ptr<Database> Database::Create(const std::string& nativePath, OpenOptions options) {
+    std::error_code ec;
+    fs::remove(nativePath, ec);
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(nativePath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        sqlite3_close_v2(raw);
+        throw DaoError(err::CannotFindFile, "Could not create '" + nativePath + "': " + msg);
+    }
+    // The file is only made when something is written to it.
+    sqlite3_exec(raw, "PRAGMA user_version=1", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(raw);
+    return Open(nativePath, options);
+}
+
+void Database::Close() {
+    if (!db_) return;
+    for (Recordset* rs : std::vector<Recordset*>(open_)) rs->Close();
+    open_.clear();
+    for (auto& s : statements_) sqlite3_finalize(s->stmt);
+    statements_.clear();
+    if (transactionDepth_ > 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    transactionDepth_ = 0;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void Database::Register(Recordset* rs) {
+    open_.push_back(rs);
+}
+
+void Database::Unregister(Recordset* rs) {
+    open_.erase(std::remove(open_.begin(), open_.end(), rs), open_.end());
+}
+
+Database::Statement& Database::Prepared(const std::string& sql) {
+    for (auto& s : statements_)
+        if (s->sql == sql) {
+            sqlite3_reset(s->stmt);
+            sqlite3_clear_bindings(s->stmt);
+            return *s;
+        }
+    auto s = std::make_unique<Statement>();
+    s->sql = sql;
+    int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &s->stmt, nullptr);
+    if (rc != SQLITE_OK) Throw(rc, sql);
+    // A few statements run per row of a bulk write; keep them, newest first.
+    statements_.insert(statements_.begin(), std::move(s));
+    if (statements_.size() > 32) {
+        sqlite3_finalize(statements_.back()->stmt);
+        statements_.pop_back();
+    }
+    return *statements_.front();
+}
+
+namespace detail {
+
+void Bind(sqlite3_stmt* stmt, int index, const Value& v) {
+    switch (v.Type()) {
+        case vb::VarType::Empty:
+        case vb::VarType::Null:
+            sqlite3_bind_null(stmt, index);
+            break;
+        case vb::VarType::Integer:
+        case vb::VarType::Long:
+            sqlite3_bind_int64(stmt, index, v.ToLong());
+            break;
+        case vb::VarType::Boolean:
+            sqlite3_bind_int64(stmt, index, v.ToBool() ? -1 : 0);
+            break;
+        case vb::VarType::Single:
+            sqlite3_bind_double(stmt, index, static_cast<double>(v.ToSingle()));
+            break;
+        case vb::VarType::Double:
+            sqlite3_bind_double(stmt, index, v.ToDouble());
+            break;
+        case vb::VarType::String: {
+            const std::string& s = v.StringValue();
+            sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+    }
+}
+
+Value Read(sqlite3_stmt* stmt, int index, ColumnKind kind) {
+    const int type = sqlite3_column_type(stmt, index);
+    if (type == SQLITE_NULL) return Value::Null();
+    switch (kind) {
+        case ColumnKind::Single:
+            return Value(static_cast<float>(sqlite3_column_double(stmt, index)));
+        case ColumnKind::Double:
+            return Value(sqlite3_column_double(stmt, index));
+        case ColumnKind::Short:
+            return Value(static_cast<int16_t>(sqlite3_column_int64(stmt, index)));
+        case ColumnKind::Long:
+            return Value(static_cast<int32_t>(sqlite3_column_int64(stmt, index)));
+        case ColumnKind::YesNo:
+            return Value(sqlite3_column_int64(stmt, index) != 0);
+        case ColumnKind::Text:
+        case ColumnKind::Other:
+            break;
+    }
+    if (kind == ColumnKind::Other) {
+        if (type == SQLITE_INTEGER) {
+            const int64_t i = sqlite3_column_int64(stmt, index);
+            if (i >= INT32_MIN && i <= INT32_MAX) return Value(static_cast<int32_t>(i));
+            return Value(static_cast<double>(i));
+        }
+        if (type == SQLITE_FLOAT) return Value(sqlite3_column_double(stmt, index));
+    }
+    const unsigned char* text = sqlite3_column_text(stmt, index);
+    const int n = sqlite3_column_bytes(stmt, index);
+    return Value(std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(n)));
+}
+
+}  // namespace detail
+
+void Database::Execute(std::string_view sql, const std::vector<Value>& params) {
+    if (!db_) throw DaoError(err::General, "The database is closed.");
+    const std::string translated = TranslateSql(sql);
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, translated.c_str(), static_cast<int>(translated.size()), &stmt,
+                                nullptr);
+    if (rc != SQLITE_OK) Throw(rc, translated);
+    for (size_t i = 0; i < params.size(); ++i)
+        detail::Bind(stmt, static_cast<int>(i + 1), params[i]);
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) Throw(rc, translated);
+    // DDL changes what the record sets know of the tables.
+    const std::string head = translated.substr(0, 6);
+    if (win32::Cp1252::EqualsNoCase(head, "CREATE") ||
+        win32::Cp1252::EqualsNoCase(head, "DROP I") ||
+        win32::Cp1252::EqualsNoCase(head, "DROP T") || win32::Cp1252::EqualsNoCase(head, "ALTER "))
+        ForgetSchema();
+}
+
+void Database::ForgetSchema() {
+    schema_.clear();
+    for (auto& s : statements_) sqlite3_finalize(s->stmt);
+    statements_.clear();
+}
+
+const std::vector<Column>& Database::TableColumns(const std::string& table) {
+    for (auto& [name, cols] : schema_)
+        if (win32::Cp1252::EqualsNoCase(name, table)) return cols;
+    std::vector<Column> cols;
+    if (db_) {
+        sqlite3_stmt* stmt = nullptr;
+        const std::string sql = "SELECT name, type FROM pragma_table_info(?)";
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                Column c;
+                c.name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                const char* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+                c.kind = KindOfDeclType(t ? t : "", &c.maxLength);
+                cols.push_back(std::move(c));
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    schema_.emplace_back(table, std::move(cols));
+    return schema_.back().second;
+}
+
+bool Database::TableExists(const std::string& table) {
+    return !TableColumns(table).empty();
+}
+
+std::vector<std::string> Database::TableIndexes(const std::string& table) {
+    std::vector<std::string> names;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? "
+                           "COLLATE NOCASE AND sql IS NOT NULL ORDER BY name",
+                           -1, &stmt, nullptr) != SQLITE_OK)
+        return names;
+    sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    const std::string prefix = table + "_";
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        std::string n = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (n.size() > prefix.size() &&
+            win32::Cp1252::EqualsNoCase(n.substr(0, prefix.size()), prefix))
+            n = n.substr(prefix.size());
+        names.push_back(n);
+    }
+    sqlite3_finalize(stmt);
+    return names;
+}
+
+std::vector<std::string> Database::IndexColumns(const std::string& table,
+                                                const std::string& index) {
+    std::vector<std::string> cols;
+    sqlite3_stmt* stmt = nullptr;
+    const std::string full = table + "_" + index;
+    if (sqlite3_prepare_v2(db_, "SELECT name FROM pragma_index_info(?) ORDER BY seqno", -1, &stmt,
+                           nullptr) != SQLITE_OK)
+        return cols;
+    sqlite3_bind_text(stmt, 1, full.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        cols.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return cols;
+}
+
+bool Database::IntegrityCheck() {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &stmt, nullptr) != SQLITE_OK)
+        return false;
+    bool ok = sqlite3_step(stmt) == SQLITE_ROW &&
+              std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+void Database::BeginTrans() {
+    if (!db_) throw DaoError(err::General, "The database is closed.");
+    if (transactionDepth_++ == 0) {
+        // The write lock is taken at once, so two writers never deadlock on an upgrade.
+        int rc =
+            sqlite3_exec(db_, readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            transactionDepth_ = 0;
+            Throw(rc, "BEGIN");
+        }
+    }
+}
+
+void Database::CommitTrans() {
+    if (transactionDepth_ == 0) return;
+    if (--transactionDepth_ == 0) {
+        int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            Throw(rc, "COMMIT");
+        }
+    }
+}
+
+void Database::Rollback() {
+    if (transactionDepth_ == 0) return;
+    transactionDepth_ = 0;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    // The record sets may hold rows that were never stored.
+    for (Recordset* rs : open_) rs->loaded_ = false;
+}
+
+Transaction::~Transaction() {
+    if (!done_) {
+        try {
+            db_.Rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::Commit() {
+    done_ = true;
+    db_.CommitTrans();
+}
+
+std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view source, RecordsetType type,
+                                                   const std::vector<Value>& params) {
+    if (!db_) throw DaoError(err::General, "The database is closed.");
+    std::string src(source);
+    while (!src.empty() && src.back() == ' ') src.pop_back();
+    const bool isTableName = src.find(' ') == std::string::npos;
+    std::unique_ptr<Recordset> rs(new Recordset(shared_from_this(), type));
+    if (isTableName) {
+        if (TableColumns(src).empty())
+            throw DaoError(err::NoSuchTable, "Cannot find the input table or query '" + src + "'.");
+        rs->table_ = src;
+        rs->columns_ = TableColumns(src);
+        for (size_t i = 0; i < rs->columns_.size(); ++i)
+            rs->writable_.push_back(static_cast<int>(i));
+        if (type == RecordsetType::Table) {
+            rs->loaded_ = false;
+        } else {
+            rs->LoadAll("SELECT rowid, * FROM " + src + " ORDER BY rowid", params);
+        }
+    } else {
+        if (type == RecordsetType::Table)
+            throw DaoError(err::NotSupported, "A table-type set opens on a table, not a query.");
+        SelectShape shape = ShapeOfSelect(src);
+        std::string sql = shape.table.empty() ? src : shape.orderedSql;
+        if (!shape.table.empty() && type == RecordsetType::Dynaset && TableExists(shape.table)) {
+            rs->table_ = shape.table;
+            sql = "SELECT rowid, " + sql.substr(sql.find(shape.columns));
+        }
+        try {
+            rs->LoadAll(sql, params);
+        } catch (const DaoError& e) {
+            if (shape.table.empty() || e.Number() == err::NoSuchTable ||
+                e.Number() == err::CouldNotLock)
+                throw;
+            // A statement the rewrite does not fit runs as written.
+            rs->table_.clear();
+            rs->LoadAll(src, params);
+        }
+    }
+    Register(rs.get());
+    return rs;
+}
+
+}  // namespace dao

@@ -1,0 +1,56 @@
+// The main window's planning menus: the flight-plan imports, the AIRAC update, the FMS type.
+#include "performance/clsCfg.h"
+#include "planning/AiracImport.h"
+#include "planning/FsPlanImport.h"
+#include "planning/Planner.h"
+#include "planning/PlanningHost.h"
+#include "platform/win32/UiService.h"
+#include "shell/clsIniRw.h"
+#include "shell/frmMainClient.h"
+#include "shell/modMain.h"
+
+namespace {
+
+struct FmsTypeItem {
+    const char* aircraft;
+    const char* payload;
+};
+constexpr FmsTypeItem kFmsTypes[] = {
+    {"737-300", "15304"}, {"737-400", "17994"}, {"737-700-24K", "10433"}, {"737-700-20K", "10433"}};
+
+}  // namespace
+
+void frmMainClient::WirePlanningMenus() {
+    mnuImport4.Click = [this] { mnuFlightplan_Click(0); };
+    mnuImportX.Click = [this] { mnuFlightplan_Click(1); };
+    mnuAirac.Click = [this] { mnuFlightplan_Click(2); };
+    FMSType.Handle(&forms::Menu::Click, [this](int16_t index) { FMSType_Click(index); });
+    planning::Shell().SetStatusText = [this](int16_t panel, const std::string& text) {
+        SetStatusText(panel, text);
+    };
+    planning::Shell().WriteLog = [](const std::string& text) { modMain::WriteLog(text); };
+}
+
+void frmMainClient::mnuFlightplan_Click(int16_t index) {
+    if (index == 0 || index == 1) planning::ImportFsFlightplan(index);
+    if (index == 2) {
+        // The import leaves the main window shown so that its progress can be seen.
+        Show();
+        planning::UpdateAiracDatabase(txtHost.Text());
+    }
+}
+
+void frmMainClient::FMSType_Click(int16_t index) {
+    if (index < 0 || index > 3) return;
+    for (int16_t i = 0; i < 4; ++i) FMSType[i].SetChecked(i == index);
+    const std::string cfg = planning::Panel().Share() + "plan.cfg";
+    clsIniRw::WriteIniValue("Flight", "Aircraft", std::string(kFmsTypes[index].aircraft), cfg);
+    clsIniRw::WriteIniValue("Flight", "Payload", std::string(kFmsTypes[index].payload), cfg);
+    int16_t counter = 0;
+    planning::ThePlanner().ConfigFms(counter);
+    ReLoadAcft();
+}
+
+void frmMainClient::ReCalcFlightplanAndperfdata() {
+    planning::ReCalcFlightplanAndperfdata();
+}

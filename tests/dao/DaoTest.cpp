@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/dao/Dao.h"
+
+namespace fs = std::filesystem;
+using dao::DaoError;
+using dao::Database;
+using dao::RecordsetType;
+using dao::Value;
+
+namespace {
+
+class DaoFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("dao_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        path_ = (dir_ / "brantec.mdb").string();
+        db_ = Database::Create(path_);
+        db_->Execute(
+            "CREATE TABLE Navaids (Nr COUNTER, Name char(40), Id char(4), Type char(11), Lat "
+            "SINGLE, Lon SINGLE, Var SINGLE, Elev INT, Freq char(7), Range INT, PRIMARY KEY (Nr))");
+        db_->Execute(
+            "CREATE TABLE Routes (Nr COUNTER, Id char(5), Pos char(3), FixId char(5), Lat SINGLE, "
+            "Lon SINGLE, PRIMARY KEY (Nr))");
+    }
+    void TearDown() override {
+        db_.reset();
+        fs::remove_all(dir_);
+    }
+    void AddNavaid(const std::string& id, float lat, float lon, const Value& name = Value::Null()) {
+        auto rs = db_->OpenRecordset("Navaids", RecordsetType::Table);
+        rs->AddNew();
+        rs->SetField("Id", id);
+        rs->SetField("Lat", lat);
+        rs->SetField("Lon", lon);
+        rs->SetField("Name", name);
+        rs->Update();
+    }
+    static int ErrorOf(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const DaoError& e) {
+            return e.Number();
+        }
+        return 0;
+    }
+    fs::path dir_;
+    std::string path_;
+    std::shared_ptr<Database> db_;
+};
+
+TEST(JetSql, StatementsAreTranslated) {
+    struct Case {
+        const char* jet;
+        const char* sqlite;
+    } cases[] = {
+        {"DELETE * FROM Waypoints", "DELETE FROM Waypoints"},
+        {"delete  *  from PerfData;", "DELETE FROM PerfData"},
+        {"CREATE INDEX IdNdx ON Airports(Id)", "CREATE INDEX Airports_IdNdx ON Airports(Id)"},
+        {"CREATE INDEX DblNdx ON Fixes(Id,Name,Lat,Lon)",
+         "CREATE INDEX Fixes_DblNdx ON Fixes(Id,Name,Lat,Lon)"},
+        {"DROP INDEX LatNdx ON Navaids", "DROP INDEX Navaids_LatNdx"},
+        {"CREATE TABLE Fixes (Nr COUNTER, Id char(5), Name char(5), Lat SINGLE, Lon SINGLE, "
+         "PRIMARY KEY (Nr))",
+         "CREATE TABLE Fixes (Nr INTEGER PRIMARY KEY AUTOINCREMENT, Id char(5) COLLATE JETTEXT, "
+         "Name char(5) COLLATE JETTEXT, Lat SINGLE, Lon SINGLE)"},
+        // Pos is compared character by character; a key that is no counter stays a key.
+        {"CREATE TABLE R (Pos char(3), K LONG, PRIMARY KEY (K))",
+         "CREATE TABLE R (Pos char(3), K LONG, PRIMARY KEY (K))"},
+        {"SELECT * FROM Navaids", "SELECT * FROM Navaids"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Database::TranslateSql(c.jet), c.sqlite) << c.jet;
+}
+
+TEST(JetSql, TextComparesWithoutCaseAndTrailingBlanks) {
+    EXPECT_EQ(dao::CompareJetText("ABC ", "abc"), 0);
+    EXPECT_EQ(dao::CompareJetText("ABC", "abc   "), 0);
+    EXPECT_LT(dao::CompareJetText("AB", "ABC"), 0);
+    EXPECT_LT(dao::CompareJetText(" ABC", "ABC"), 0);  // leading blanks count
+    EXPECT_EQ(dao::CompareJetText("\xC9TAIN", "\xE9tain"), 0);
+}
+
+TEST_F(DaoFile, CounterNumbersRowsFromOne) {
+    AddNavaid("AAA", 1, 1);
+    AddNavaid("BBB", 2, 2);
+    auto rs = db_->OpenRecordset("SELECT * FROM Navaids", RecordsetType::Snapshot);
+    EXPECT_EQ(rs->Fields("Nr").ToLong(), 1);
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields("nr").ToLong(), 2);
+}
+
+TEST_F(DaoFile, IndexNamesArePerTable) {
+    db_->Execute("CREATE INDEX IdNdx ON Navaids(Id)");
+    db_->Execute("CREATE INDEX IdNdx ON Routes(Id)");  // the same name on another table
+    EXPECT_EQ(ErrorOf([&] { db_->Execute("CREATE INDEX IdNdx ON Navaids(Id)"); }),
+              dao::err::TableExists);
+    EXPECT_EQ(db_->TableIndexes("Navaids"), std::vector<std::string>{"IdNdx"});
+    db_->Execute("DROP INDEX IdNdx ON Navaids");
+    EXPECT_TRUE(db_->TableIndexes("Navaids").empty());
+    EXPECT_EQ(db_->TableIndexes("Routes"), std::vector<std::string>{"IdNdx"});
+    EXPECT_NE(ErrorOf([&] { db_->Execute("DROP INDEX IdNdx ON Navaids"); }), 0);
+}
+
+TEST_F(DaoFile, KeyColumnsIgnoreCaseAndTrailingBlanks) {
+    AddNavaid("ABC ", 10, 10);  // a three-letter ident keeps the blank after it
+    AddNavaid("abd", 11, 11);
+    db_->Execute("CREATE INDEX IdNdx ON Navaids(Id)");
+    auto rs = db_->OpenRecordset("SELECT * FROM Navaids WHERE Id = ?", RecordsetType::Dynaset,
+                                 {Value("abc")});
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields("Id").ToString(), "ABC ");
+    auto sorted =
+        db_->OpenRecordset("SELECT * FROM Navaids ORDER BY Id DESC", RecordsetType::Snapshot);
+    EXPECT_EQ(sorted->Fields("Id").ToString(), "abd");
+}
+
+TEST_F(DaoFile, PosComparesAsPlainText) {
+    auto rs = db_->OpenRecordset("Routes", RecordsetType::Table);
+    for (const char* pos : {"10", "9", "005"}) {
+        rs->AddNew();
+        rs->SetField("Id", "UL1");
+        rs->SetField("Pos", pos);
+        rs->Update();
+    }
+    auto seg = db_->OpenRecordset("SELECT * FROM Routes WHERE Id = ? AND Pos > ? ORDER BY Pos",
+                                  RecordsetType::Snapshot, {Value("ul1"), Value("10")});
+    ASSERT_FALSE(seg->Eof());
+    EXPECT_EQ(seg->Fields("Pos").ToString(), "9");  // "9" sorts after "10"
+    seg->MoveNext();
+    EXPECT_TRUE(seg->Eof());
+}
+
+TEST_F(DaoFile, SingleColumnsHoldFloats) {
+    AddNavaid("LO", 51.5f, 3.3f);
+    AddNavaid("ON", 52.3f, 4.1f);  // exactly on the box's upper edge
+    auto rs = db_->OpenRecordset("SELECT * FROM Navaids ORDER BY Nr", RecordsetType::Snapshot);
+    Value lat = rs->Fields("Lat");
+    EXPECT_EQ(lat.Type(), vb::VarType::Single);
+    EXPECT_EQ(lat.ToSingle(), 51.5f);
+    // Box edges are bound as the floats they are: the lower edge is in, the upper one out.
+    auto box = db_->OpenRecordset("SELECT * FROM Navaids WHERE lat >= ? AND lat < ?",
+                                  RecordsetType::Snapshot, {Value(51.5f), Value(52.3f)});
+    EXPECT_EQ(box->Fields("Id").ToString(), "LO");
+    box->MoveNext();
+    EXPECT_TRUE(box->Eof());
+    auto on = db_->OpenRecordset("SELECT * FROM Navaids WHERE lat >= ?", RecordsetType::Snapshot,
+                                 {Value(52.3f)});
+    EXPECT_EQ(on->Fields("Id").ToString(), "ON");
+}
+
+TEST_F(DaoFile, RowsComeBackInTableOrder) {
+    for (const char* id : {"ZZZ", "AAA", "MMM", "AAA"}) AddNavaid(id, 0, 0);
+    auto rs = db_->OpenRecordset("SELECT * FROM Navaids", RecordsetType::Snapshot);
+    std::string seen;
+    for (; !rs->Eof(); rs->MoveNext())
+        seen += rs->Fields("Id").ToString() + rs->Fields("Nr").ToString() + " ";
+    EXPECT_EQ(seen, "ZZZ1 AAA2 MMM3 AAA4 ");
+    auto byId = db_->OpenRecordset("SELECT * FROM Navaids ORDER BY Id", RecordsetType::Snapshot);
+    seen.clear();
+    for (; !byId->Eof(); byId->MoveNext()) seen += byId->Fields("Nr").ToString();
+    EXPECT_EQ(seen, "2431");  // ties in table order
+}
+
+TEST_F(DaoFile, RecordCountAndNoCurrentRecord) {
+    auto empty = db_->OpenRecordset("SELECT * FROM Navaids", RecordsetType::Snapshot);
+    EXPECT_TRUE(empty->Eof());
+    EXPECT_TRUE(empty->Bof());
+    EXPECT_EQ(empty->RecordCount(), 0);
+    EXPECT_EQ(ErrorOf([&] { empty->Fields("Id"); }), dao::err::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { empty->MoveFirst(); }), dao::err::NoCurrentRecord);
+    for (int i = 0; i < 3; ++i) AddNavaid("N" + std::to_string(i), 0, 0);
+    auto rs = db_->OpenRecordset("SELECT * FROM Navaids", RecordsetType::Dynaset);
+    EXPECT_EQ(rs->RecordCount(), 1);  // Jet counts the rows reached
+    rs->MoveLast();
+    rs->MoveFirst();
+    EXPECT_EQ(rs->RecordCount(), 3);
+    rs->MoveLast();
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_EQ(ErrorOf([&] { rs->MoveNext(); }), dao::err::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs->Fields("Nope"); }), dao::err::ItemNotFound);
+    EXPECT_EQ(db_->OpenRecordset("Navaids", RecordsetType::Table)->RecordCount(), 3);
+}
+
+TEST_F(DaoFile, NullYesNoAndDefaults) {
+    db_->Execute(
+        "CREATE TABLE Waypoints (id char(5), name char(40), Color LONG DEFAULT 0, lgt DOUBLE, "
+        "IsMod YESNO DEFAULT 0, IsDisc YESNO DEFAULT 0)");
+    auto rs = db_->OpenRecordset("Waypoints", RecordsetType::Dynaset);
+    rs->AddNew();
+    rs->SetField("id", "ABC  ");
+    rs->SetField("name", "");
+    rs->Update();
+    rs->AddNew();
+    rs->SetField("IsDisc", true);
+    rs->Update();
+    auto back = db_->OpenRecordset("SELECT * FROM Waypoints", RecordsetType::Snapshot);
+    EXPECT_EQ(back->Fields("Color").ToLong(), 0);
+    EXPECT_EQ(back->Fields("IsMod").Type(), vb::VarType::Boolean);
+    EXPECT_FALSE(back->Fields("IsMod").ToBool());
+    EXPECT_TRUE(back->Fields("lgt").IsNull());
+    EXPECT_TRUE(back->Fields("name").IsString());  // the empty text is not Null
+    back->MoveNext();
+    EXPECT_TRUE(back->Fields("IsDisc").ToBool());
+    EXPECT_TRUE(back->Fields("name").IsNull());
+    auto raw = db_->OpenRecordset("SELECT IsDisc + 0 AS v FROM Waypoints WHERE IsDisc <> 0",
+                                  RecordsetType::Snapshot);
+    EXPECT_EQ(raw->Fields("v").ToLong(), -1);  // True is stored as -1
+}
+
+TEST_F(DaoFile, TextLimitsHold) {
+    auto rs = db_->OpenRecordset("Navaids", RecordsetType::Table);
+    rs->AddNew();
+    EXPECT_EQ(ErrorOf([&] { rs->SetField("Id", "ABCDE"); }), dao::err::FieldTooSmall);
+    rs->SetField("Id", "ABCD");
+    rs->Update();
+}
+
+TEST_F(DaoFile, SnapshotsAreReadOnlyDynasetsEdit) {
+    AddNavaid("ABC", 1, 1);
+    auto snap = db_->OpenRecordset("SELECT * FROM Navaids", RecordsetType::Snapshot);
+    EXPECT_EQ(ErrorOf([&] { snap->AddNew(); }), dao::err::ReadOnly);
+    auto dyn = db_->OpenRecordset("SELECT Id, Lat FROM Navaids WHERE Id = ?",
+                                  RecordsetType::Dynaset, {Value("ABC")});
+    EXPECT_EQ(ErrorOf([&] { dyn->SetField("Lat", 5.0); }), dao::err::UpdateWithoutAddNew);
+    dyn->Edit();
+    dyn->SetField("Lat", 5.25);
+    dyn->Update();
+    EXPECT_EQ(dyn->Fields("Lat").ToSingle(), 5.25f);
+    auto again = db_->OpenRecordset("SELECT * FROM Navaids", RecordsetType::Snapshot);
+    EXPECT_EQ(again->Fields("Lat").ToSingle(), 5.25f);
+    auto props = db_->OpenRecordset("Navaids", RecordsetType::Table);
+    props->Delete();
+    props->MoveNext();
+    EXPECT_TRUE(props->Eof());
+    EXPECT_EQ(db_->OpenRecordset("Navaids", RecordsetType::Table)->RecordCount(), 0);
+}
+
+TEST_F(DaoFile, SeekWalksTheIndexToItsEnd) {
+    {
+        dao::Transaction t(*db_);
+        // More rows than one page, so the walk reads on past it.
+        for (int i = 0; i < 700; ++i) AddNavaid(i % 2 ? "KKK" : "BBB", static_cast<float>(i), 0);
+        AddNavaid("AAA", 0, 0);
+        AddNavaid("kkk ", 1000, 0);
+        t.Commit();
+    }
+    db_->Execute("CREATE INDEX IdNdx ON Navaids(Id)");
+    auto rs = db_->OpenRecordset("Navaids", RecordsetType::Table);
+    rs->SetIndex("IdNdx");
+    rs->Seek("=", {Value("kkk")});
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Fields("Lat").ToSingle(), 1.0f);
+    int n = 0;
+    float last = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        ++n;
+        last = rs->Fields("Lat").ToSingle();
+    }
+    EXPECT_EQ(n, 351);
+    EXPECT_EQ(last, 1000.0f);  // index order, ties in table order
+    rs->Seek("=", {Value("CCC")});
+    EXPECT_TRUE(rs->NoMatch());
+    rs->Seek(">=", {Value("C")});
+    EXPECT_EQ(rs->Fields("Id").ToString(), "KKK");
+    rs->Seek("<", {Value("BBB")});
+    EXPECT_EQ(rs->Fields("Id").ToString(), "AAA");
+    rs->MoveFirst();
+    EXPECT_EQ(rs->Fields("Id").ToString(), "AAA");
+    EXPECT_EQ(ErrorOf([&] { rs->SetIndex("NoNdx"); }), 3015);
+}
+
+TEST_F(DaoFile, TransactionsRollBackWhenLeft) {
+    try {
+        dao::Transaction t(*db_);
+        AddNavaid("ABC", 1, 1);
+        throw std::runtime_error("import failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(db_->OpenRecordset("Navaids", RecordsetType::Table)->RecordCount(), 0);
+}
+
+TEST_F(DaoFile, OpenFailsForMissingOrForeignFiles) {
+    EXPECT_EQ(ErrorOf([&] { Database::Open((dir_ / "none.mdb").string()); }),
+              dao::err::CannotFindFile);
+    const std::string junk = (dir_ / "junk.mdb").string();
+    FILE* f = fopen(junk.c_str(), "wb");
+    fputs("Standard Jet DB, not really", f);
+    fclose(f);
+    EXPECT_EQ(ErrorOf([&] { Database::Open(junk); }), dao::err::CannotFindFile);
+    EXPECT_EQ(ErrorOf([&] { db_->OpenRecordset("Nowhere"); }), dao::err::NoSuchTable);
+}
+
+TEST_F(DaoFile, ClosingTheDatabaseClosesItsRecordsets) {
+    AddNavaid("ABC", 1, 1);
+    auto rs = db_->OpenRecordset("SELECT * FROM Navaids", RecordsetType::Snapshot);
+    db_->Close();
+    EXPECT_EQ(ErrorOf([&] { rs->Fields("Id"); }), 3420);
+}
+
+TEST_F(DaoFile, AReaderOfAnotherHandleSeesWholeRewrites) {
+    AddNavaid("OLD", 1, 1);
+    auto reader = Database::Open(path_, {.readOnly = true});
+    auto snap = reader->OpenRecordset("SELECT * FROM Navaids", RecordsetType::Snapshot);
+    {
+        // A snapshot holds no lock, so the writer is not kept waiting.
+        dao::Transaction t(*db_);
+        db_->Execute("DELETE * FROM Navaids");
+        AddNavaid("NEW", 2, 2);
+        auto during = reader->OpenRecordset("SELECT * FROM Navaids", RecordsetType::Snapshot);
+        EXPECT_EQ(during->Fields("Id").ToString(), "OLD");
+        t.Commit();
+    }
+    EXPECT_EQ(snap->Fields("Id").ToString(), "OLD");
+    auto after = reader->OpenRecordset("SELECT * FROM Navaids", RecordsetType::Snapshot);
+    EXPECT_EQ(after->Fields("Id").ToString(), "NEW");
+    EXPECT_EQ(ErrorOf([&] { reader->Execute("DELETE * FROM Navaids"); }), dao::err::ReadOnly);
+}
+
+TEST_F(DaoFile, FindFirstAndNextWithACondition) {
+    for (const char* id : {"A", "B", "A"}) AddNavaid(id, 0, 0);
+    auto rs = db_->OpenRecordset("SELECT * FROM Navaids", RecordsetType::Dynaset);
+    auto isA = [](dao::Recordset& r) { return r.Fields("Id").ToString() == "A"; };
+    rs->FindFirst(isA);
+    EXPECT_EQ(rs->Fields("Nr").ToLong(), 1);
+    rs->FindNext(isA);
+    EXPECT_EQ(rs->Fields("Nr").ToLong(), 3);
+    rs->FindNext(isA);
+    EXPECT_TRUE(rs->NoMatch());
+    EXPECT_EQ(rs->Fields("Nr").ToLong(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The editor's windows as the user sees them: the preview drawn by the OpenGL ES device at the
+// display's rate, the property window beside it. The windows are grabbed to PNG files in the
+// build folder (editor-shots/) for a look by eye.
+
+// The editor's headers first: the gauge library uses "slots" as a name, which Qt defines.
+#include <gtest/gtest.h>
+
+#include "editor/EditorGlobals.h"
+#include "editor/frmEdit.h"
+#include "editor/frmTest.h"
+#include "gaugelib/UserVistrel.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QMainWindow>
+#include <QTabBar>
+#include <QTimer>
+
+#include "editor/qt/EditorViews.h"
+#include "gaugelib/qt/UserVistrelWidget.h"
+#include "platform/d3d8/gl/GlDevice.h"
+#include "platform/qt/QtFormView.h"
+#include "platform/qt/QtRuntime.h"
+#include "platform/win32/Path.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_editor_views";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+void PumpFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QMainWindow* WindowOf(forms::Form& form) {
+    auto* view = dynamic_cast<qtviews::QtFormView*>(form.View());
+    return view ? view->Window() : nullptr;
+}
+
+bool HasLitPixels(const QImage& image) {
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            if (qGray(image.pixel(x, y)) > 64) return true;
+    return false;
+}
+
+class EditorViews : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        App();
+        d3d8::gl::UseGlDevices();
+        if (!d3d8::gl::Available()) GTEST_SKIP() << d3d8::gl::UnavailableReason();
+        root = fs::temp_directory_path() / ("skyrend-editor-views-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::copy(fs::path(SKYREND_SOURCE_DIR) / "data", root, fs::copy_options::recursive);
+        std::ofstream(root / "Control.cfg", std::ios::binary)
+            << "Cockpit,Generic\r\nType,panel1 - Main panel\r\nGauge,Asi\r\nTransparent, 0 \r\n"
+               "Tab, 4 \r\nCaptionId,0\r\nScaleId,0\r\nTicId,0\r\nAnnularId,0\r\nNeedleId,0\r\n"
+               "BugId,0\r\nIconId,0\r\nHubId,0\r\nFontId,0\r\n";
+        win32::App::SetPath(root.string());
+        editor::ResetGlobals();
+        runtime = std::make_unique<qtviews::QtRuntime>();
+        editorqt::RegisterEditorWidgets();
+        fs::create_directories(SKYREND_SHOTS_DIR);
+    }
+    void TearDown() override {
+        runtime.reset();
+        win32::App::SetPath(std::nullopt);
+        editor::ResetGlobals();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    void Shot(forms::Form& form, const std::string& name) {
+        QMainWindow* w = WindowOf(form);
+        ASSERT_NE(w, nullptr);
+        QImage image = w->grab().toImage();
+        EXPECT_TRUE(image.save(
+            QString::fromStdString(std::string(SKYREND_SHOTS_DIR) + "/" + name + ".png")));
+    }
+
+    fs::path root;
+    std::unique_ptr<qtviews::QtRuntime> runtime;
+};
+
+TEST_F(EditorViews, PreviewAndPropertyWindowOnScreen) {
+    frmTest& t = MainWindow();
+    PumpFor(600);
+    ASSERT_TRUE(editor::G().GaugeRunning);
+    auto* preview =
+        qobject_cast<QWidget*>(dynamic_cast<qtviews::QtFormView*>(t.View())->WidgetOf(t.Preview()));
+    auto* gauge = dynamic_cast<UserVistrelWidget*>(preview);
+    ASSERT_NE(gauge, nullptr);
+    // The preview takes the size the gauge file gives it: the sample airspeed indicator's 100 px.
+    EXPECT_EQ(gauge->size(), QSize(100, 100));
+    EXPECT_FALSE(gauge->Shown().isNull());
+    EXPECT_TRUE(HasLitPixels(gauge->Shown()));
+    EXPECT_NE(t.Text1.Text(), "");
+
+    frmEdit& e = EditWindow();
+    QMainWindow* edit = WindowOf(e);
+    ASSERT_NE(edit, nullptr);
+    QTabBar* bar = edit->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->count(), 12);
+    EXPECT_EQ(bar->currentIndex(), frmEdit::kTabNeedle);
+
+    // The needle moves in the preview as its slider does.
+    e.sldNeedle.SetValue(120);
+    PumpFor(200);
+    Shot(t, "main-window");
+    Shot(e, "property-needle");
+    for (auto [tab, name] : {std::pair{frmEdit::kTabCaption, "property-caption"},
+                             std::pair{frmEdit::kTabTic, "property-tic"},
+                             std::pair{frmEdit::kTabGlobal, "property-global"}}) {
+        e.SSTab1.UserSelectTab(tab);
+        PumpFor(50);
+        Shot(e, name);
+    }
+}
+
+}  // namespace

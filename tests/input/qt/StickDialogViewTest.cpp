@@ -1,0 +1,123 @@
+// The stick dialogs as the user sees them: Qt windows over the same models, and the stick
+// timers running inside the modal dialog on Qt's own loop.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "platform/qt/QtFormView.h"
+#include "platform/qt/QtMessageLoop.h"
+#include "tests/input/StickFixture.h"
+#include "tests/qt/QtTestApp.h"
+
+namespace {
+
+class StickDialogView : public inputtest::StickFixture {
+  protected:
+    static void SetUpTestSuite() {
+        TestApp();
+        qtviews::InstallQtViews();
+    }
+    void TearDown() override {
+        StickFixture::TearDown();
+        QApplication::processEvents();
+    }
+    static void Snapshot(QWidget* w, const char* variable) {
+        if (const char* out = std::getenv(variable))
+            w->grab()
+                .scaled(w->width() * 2, w->height() * 2)
+                .save(QString::fromLocal8Bit(out), "PNG");
+    }
+    dinput::VirtualJoystick device;
+};
+
+TEST_F(StickDialogView, ShowsTheStickSettingsAndTakesTheUsersChoices) {
+    WriteStick(0, inputtest::StickText("13", "14", "22", "16", "100"));
+    SwitchOn();
+    ASSERT_TRUE(On());
+    frmCStick& s = *Stick(0);
+    s.Show();  // modeless here; the program shows it modally
+    auto* view = dynamic_cast<qtviews::QtFormView*>(s.View());
+    ASSERT_NE(view, nullptr);
+    QMainWindow* window = view->Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle().toStdString(),
+              "Joystick #1 setup - 4 axes, 4 buttons/switches");
+    auto* list = qobject_cast<QComboBox*>(view->WidgetOf(s.cboAxes));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->currentText().toStdString(), "Aileron");
+    auto* row = qobject_cast<QRadioButton*>(view->WidgetOf(s.optAxes(2)));
+    ASSERT_NE(row, nullptr);
+    row->click();
+    EXPECT_EQ(s.ChannelID(), 2);
+    EXPECT_EQ(list->currentText().toStdString(), "Flaps");
+    auto* null = qobject_cast<QLineEdit*>(view->WidgetOf(s.txtNull(0)));
+    ASSERT_NE(null, nullptr);
+    EXPECT_EQ(null->text().toStdString(), "100");
+    s.PollState([] {
+        dinput::JoyState st;
+        st.X = 2 * 4321;
+        return st;
+    }());
+    QApplication::processEvents();
+    auto* value = qobject_cast<QLineEdit*>(view->WidgetOf(s.txtValue(0)));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text().toStdString(), "4321");
+    Snapshot(window, "SKYREND_STICK_SNAPSHOT");
+
+    s.SSTab1.SetTab(1);
+    auto* third = qobject_cast<QRadioButton*>(view->WidgetOf(s.optSwitches(2)));
+    ASSERT_NE(third, nullptr);
+    third->click();
+    auto* onOff = qobject_cast<QCheckBox*>(view->WidgetOf(s.OnOff(2)));
+    ASSERT_NE(onOff, nullptr);
+    EXPECT_TRUE(onOff->isEnabled());
+    onOff->click();
+    EXPECT_EQ(s.OnOff(2).Tag(), "1");
+    EXPECT_FALSE(s.cmdMore.Enabled());
+    QApplication::processEvents();
+    Snapshot(window, "SKYREND_STICK_BUTTONS_SNAPSHOT");
+
+    // A key pressed in the key box reaches the dialog's capture as Windows knows the key.
+    auto* first = qobject_cast<QRadioButton*>(view->WidgetOf(s.optSwitches(0)));
+    ASSERT_NE(first, nullptr);
+    first->click();
+    s.chkKeyBtn.SetValue(forms::vbChecked);
+    s.txtKeyBtn.SetFocus();
+    QApplication::processEvents();
+    QWidget* keys = view->WidgetOf(s.txtKeyBtn);
+    ASSERT_NE(keys, nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::sendEvent(keys, &press);
+    EXPECT_EQ(s.optSwitches(0).Tag(), "7112");
+    EXPECT_EQ(s.txtKeyBtn.Text(), "Ctrl-Alt-F1");
+    s.Hide();
+}
+
+TEST_F(StickDialogView, TheModalDialogKeepsPollingAndCanBeClosedByItsOwnPoll) {
+    qtviews::QtMessageLoop qtLoop;
+    win32::LoopScope onQt{qtLoop};
+    WriteStick(0, inputtest::StickText("13", "999"));
+    Main().txtPoll.SetText("10");
+    SwitchOn();
+    ASSERT_TRUE(On());
+    frmCStick* polled = Stick(0);
+    // Once the dialog is up, the stick's Y axis goes to the second sub-panel's band: the poll
+    // inside the modal dialog reloads the panel, which stops the sticks and closes the dialog.
+    QTimer::singleShot(50, [this] { device.SetAxis(1, 2 * 16383); });
+    QTimer::singleShot(3000, [polled] {
+        if (polled->Visible()) polled->Hide();  // a safety net: the test fails below
+    });
+    Main().cmdStick.UserClick();  // returns once the dialog is hidden
+    EXPECT_EQ(Main().cboSub.ListIndex(), 1);
+    EXPECT_FALSE(On());
+    EXPECT_EQ(Stick(0), nullptr);
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    qtLoop.DoEvents();
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include "PlanningFixture.h"
+#include "platform/win32/NumberFormat.h"
+
+using namespace planning;
+
+TEST(AiracLines, NavaidColumns) {
+    const std::string good = "FALLOW                  FLW  VORD 50.053000   8.638000114.20H";
+    auto n = ParseNavaidLine(good);
+    ASSERT_TRUE(n.value);
+    EXPECT_EQ(n.value->Id, "FLW ");  // the blank after a three-letter ident stays
+    EXPECT_EQ(n.value->Type, "VOR-DME");
+    EXPECT_FLOAT_EQ(n.value->Lat, 50.053f);
+    EXPECT_EQ(n.value->RangeClass, 'H');
+    struct Case {
+        std::string line;
+        bool ok;
+        const char* type;
+    } cases[] = {
+        {"ZXFA 25L ILS            IFAW ILSD 50.046000   8.533000110.30T", true, "DME-ILS"},
+        {"KERSEY                  KRS  VOR  49.200000   7.600000113.35H", true, "VOR "},
+        {"GONE                    XXX  -999 48.000000   5.000000117.00H", true, "-999"},
+        {"SHORT                   XXX  VOR  48.0", false, ""},
+        {"BADLAT                  XXX  VOR  4x.000000   5.000000117.00H", false, ""},
+        {"FAR                     XXX  VOR  95.000000   5.000000117.00H", false, ""},
+    };
+    for (const auto& c : cases) {
+        auto p = ParseNavaidLine(c.line);
+        EXPECT_EQ(p.value.has_value(), c.ok) << c.line;
+        if (p.value) {
+            EXPECT_EQ(p.value->Type, c.type);
+        }
+        if (!p.value) {
+            EXPECT_FALSE(p.error.empty());
+        }
+    }
+    EXPECT_TRUE(ParseNavaidLine(cases[2].line).value->Skip);
+}
+
+TEST(AiracLines, RunwayFixAndRouteColumns) {
+    auto r = ParseRunwayLine(
+        "FALLOWMEAD INTL         ZXFA25L13100249 50.054000   8.578000110.30249  364");
+    ASSERT_TRUE(r.value);
+    EXPECT_EQ(r.value->Rwy, "25L");
+    EXPECT_EQ(r.value->Len, 13100);
+    EXPECT_EQ(r.value->Elev, 364);
+    EXPECT_FALSE(ParseRunwayLine(
+                     "HUGE                    ZXFA25L99999249 50.054000   8.578000110.30249  364")
+                     .value);
+    auto f = ParseFixLine("  ZOBIK                 ZOBIK 49.650000   8.100000");
+    ASSERT_TRUE(f.value);
+    EXPECT_EQ(f.value->Name, "ZOBIK");
+    auto one = ParseRouteLine("UZ10 010 FLW 50.053 8.638");
+    auto many = ParseRouteLine("UZ10   010     FLW  50.053    8.638  ");
+    ASSERT_TRUE(one.value && many.value);
+    EXPECT_EQ(one.value->FixId, many.value->FixId);
+    EXPECT_EQ(one.value->Pos, "010");
+    EXPECT_FALSE(ParseRouteLine("UZ10 010 FLW 50.053").value);
+    EXPECT_FALSE(ParseRouteLine("UZ10 010 FLW 50.053 8.638 extra").value);
+}
+
+TEST(AiracLines, SourceLinesSkipTheFirstAndComments) {
+    auto lines = SourceLines("header\r\n;comment\rone\ntwo\r\n\r\n  \nthree");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, "one");
+    EXPECT_EQ(lines[0].number, 3);
+    EXPECT_EQ(lines[2].text, "three");
+    EXPECT_TRUE(SourceLines("only the header").empty());
+    EXPECT_TRUE(SourceLines("").empty());
+}
+
+TEST(AiracLines, FrequencyTextAndRangeClasses) {
+    EXPECT_EQ(FormatFreq(114.3f), "114.30");
+    EXPECT_EQ(FormatFreq(75), "075.00");
+    {
+        win32::NumberFormat::Scope comma(',', '.');
+        EXPECT_EQ(FormatFreq(114.3f), "114,30");
+        // The fixed columns are read with "." whatever the locale.
+        EXPECT_FLOAT_EQ(ParseAirportLine("ZXFA 50.050000  8.550000").value->Lat, 50.05f);
+    }
+    EXPECT_EQ(RangeOfClass('H'), 100);
+    EXPECT_EQ(RangeOfClass('L'), 25);
+    EXPECT_EQ(RangeOfClass('T'), 18);
+    EXPECT_EQ(RangeOfClass('0'), 0);
+}
+
+TEST_F(PlanningFixture, SampleImportFillsEveryTable) {
+    BuildSampleDatabase();
+    dao::Database& db = *NavDatabase();
+    const std::pair<const char*, int> counts[] = {
+        {"Navaids", 10}, {"Airports", 4}, {"Runways", 7}, {"Fixes", 8}, {"Routes", 14}};
+    for (const auto& [t, n] : counts)
+        EXPECT_EQ(db.OpenRecordset(t, dao::RecordsetType::Table)->RecordCount(), n) << t;
+    auto flw = db.OpenRecordset("SELECT * FROM Navaids WHERE Id = ?", dao::RecordsetType::Snapshot,
+                                {"flw"});
+    EXPECT_EQ(flw->Fields("Type").ToString(), "VOR-DME");
+    EXPECT_EQ(flw->Fields("Freq").ToString(), "114.20");
+    EXPECT_EQ(flw->Fields("Var").ToSingle(), -1.0f);  // from World
+    EXPECT_EQ(flw->Fields("Range").ToLong(), 130);
+    auto apt = db.OpenRecordset("SELECT * FROM Airports", dao::RecordsetType::Snapshot);
+    EXPECT_TRUE(apt->Fields("Name").IsNull());
+    EXPECT_TRUE(DatabaseVersionAccepted(db));
+    EXPECT_EQ(db.TableIndexes("Navaids").size(), 5u);  // the four and the box index
+    EXPECT_EQ(db.TableIndexes("Routes").size(), 2u);
+    // CreateIndexes twice raises nothing; DropIndexes leaves Runways and Routes theirs.
+    CreateIndexes(db);
+    DropIndexes(db);
+    EXPECT_EQ(db.TableIndexes("Navaids"), std::vector<std::string>{"BoxNdx"});
+    EXPECT_EQ(db.TableIndexes("Runways").size(), 3u);
+    EXPECT_THROW(DropIndexes(db), dao::DaoError);
+}
+
+TEST_F(PlanningFixture, AFailedImportLeavesTheDatabaseAlone) {
+    BuildSampleDatabase();
+    NavDatabase()->Close();
+    const auto before = fs::file_size(NavPath());
+    const fs::path src = root_ / "src";
+    fs::copy(fs::path(SKYREND_SOURCE_DIR) / "data" / "Data", src);
+    fs::remove(src / "wpNavFix.txt");
+    ImportReport r = ImportAirac(src.string(), NavPath());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.errors.back().find("wpNavFix.txt"), std::string::npos);
+    EXPECT_EQ(fs::file_size(NavPath()), before);
+    EXPECT_FALSE(fs::exists(NavPath() + ".new"));
+    // Malformed lines are reported one by one and the rest goes in.
+    fs::copy(fs::path(SKYREND_SOURCE_DIR) / "data" / "Data" / "wpNavFix.txt", src / "wpNavFix.txt");
+    std::ofstream(src / "wpNavFix.txt", std::ios::app)
+        << "BROKEN LINE\r\nTOOLONGNAME             ZLONG 47.000000   5.000000\r\n";
+    r = ImportAirac(src.string(), NavPath());
+    EXPECT_TRUE(r.ok);
+    ASSERT_EQ(r.errors.size(), 2u);
+    EXPECT_NE(r.errors[0].find("wpNavFix.txt:"), std::string::npos);
+    EXPECT_NE(r.errors[1].find("too small"), std::string::npos);  // Name char(5)
+}
+
+TEST_F(PlanningFixture, VersionRule) {
+    auto db = dao::Database::Create(NavPath());
+    CreateWorldAndProps(*db);
+    EXPECT_FALSE(DatabaseVersionAccepted(*db));  // no record
+    struct Case {
+        vb::Variant v;
+        bool ok;
+    } cases[] = {
+        {vb::Variant::Null(), false}, {"7.2", false}, {"x8", false}, {"8.1", true}, {"8", true}};
+    for (const auto& c : cases) {
+        db->Execute("DELETE * FROM Props");
+        db->Execute("INSERT INTO Props (Version) VALUES (?)", {c.v});
+        EXPECT_EQ(DatabaseVersionAccepted(*db), c.ok) << c.v.ToString();
+    }
+    WriteDbVersion(*db);
+    EXPECT_EQ(db->OpenRecordset("Props", dao::RecordsetType::Table)->RecordCount(), 1);
+    EXPECT_TRUE(DatabaseVersionAccepted(*db));
+}
+
+TEST_F(PlanningFixture, UpdateAiracWritesTheCycleOnlyAfterSuccess) {
+    BuildSampleDatabase();
+    const fs::path share = root_ / "shares" / "SIMPC" / "Skyrend" / "Data";
+    fs::create_directories(share);
+    fs::copy(fs::path(SKYREND_SOURCE_DIR) / "data" / "Data", share, fs::copy_options::recursive);
+    ::setenv("SKYREND_SHARES", (root_ / "shares").string().c_str(), 1);
+    fs::remove(share / "wpNavRTE.txt");
+    UpdateAiracDatabase("SIMPC");
+    EXPECT_FALSE(fs::exists(root_ / "FMS" / "db" / "dbase.ini"));
+    EXPECT_NE(ui_.Last().text.find("Update AIRAC failed"), std::string::npos);
+    fs::copy_file(fs::path(SKYREND_SOURCE_DIR) / "data" / "Data" / "wpNavRTE.txt",
+                  share / "wpNavRTE.txt");
+    UpdateAiracDatabase("SIMPC");
+    EXPECT_EQ(
+        clsIniRw::ReadIniValue("Ident", "NavData", (root_ / "FMS" / "db" / "dbase.ini").string())
+            .ToString(),
+        "SKY2601");
+    EXPECT_TRUE(fs::exists(root_ / "FMS" / "db" / "Copyright" / "cycle_info.txt"));
+    ::unsetenv("SKYREND_SHARES");
+}

@@ -1,0 +1,352 @@
+#include <cmath>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "PlanningFixture.h"
+#include "planning/FsPlanImport.h"
+#include "planning/Planner.h"
+#include "platform/vb/Strings.h"
+#include "platform/win32/Cp1252.h"
+
+using namespace planning;
+
+namespace {
+constexpr double kRad = 3.14159265358979 / 180.0;
+
+void ExpectOnCircle(const Navigate::Segment& s, double lat, double lon) {
+    // The display's test: tan(lat) = tan(VertexLat) cos(lon - VertexLon).
+    EXPECT_NEAR(std::tan(lat), std::tan(s.VertexLat) * std::cos(lon - s.VertexLon), 1e-4);
+}
+}  // namespace
+
+TEST(LegGeometry, CoursesAndVertices) {
+    struct Case {
+        double lat1, lon1, lat2, lon2;
+        float out, in;
+    } cases[] = {
+        {50, 8, 51, 8, 360, 360},           // due north along a meridian
+        {10, 179.5, 10, -179.5, 90, 90},    // eastward over 180 degrees: true courses
+        {10, -179.5, 10, 179.5, 270, 270},  // and back
+        {50, 8, 50, 8, 270, 270},           // the same point twice
+    };
+    for (const auto& c : cases) {
+        auto s =
+            Navigate::GreatCircle(c.lat1 * kRad, c.lon1 * kRad, c.lat2 * kRad, c.lon2 * kRad, true);
+        EXPECT_EQ(s.CrsOut, c.out) << c.lat1 << "," << c.lon1;
+        EXPECT_EQ(s.CrsIn, c.in) << c.lat1 << "," << c.lon1;
+    }
+    auto same = Navigate::GreatCircle(50 * kRad, 8 * kRad, 50 * kRad, 8 * kRad, true);
+    EXPECT_NEAR(same.D, 0.0024f, 1e-4);
+    auto over = Navigate::GreatCircle(10 * kRad, 179.5 * kRad, 10 * kRad, -179.5 * kRad, true);
+    EXPECT_NEAR(over.D, 59.1f, 0.2f);
+    // Near the pole nothing is Not-a-Number.
+    auto polar = Navigate::GreatCircle(89.99 * kRad, 0, 89.99 * kRad, 179 * kRad, true);
+    EXPECT_TRUE(std::isfinite(polar.CrsOut) && std::isfinite(polar.VertexLat));
+    for (const auto& p :
+         {std::array<double, 4>{50, 8, 45, 3}, {10, 179.5, 11, -178}, {-30, 20, -35, 40}}) {
+        auto s = Navigate::GreatCircle(p[0] * kRad, p[1] * kRad, p[2] * kRad, p[3] * kRad, true);
+        ExpectOnCircle(s, p[0] * kRad, p[1] * kRad);
+        ExpectOnCircle(s, p[2] * kRad, p[3] * kRad);
+    }
+}
+
+TEST_F(PlanningFixture, EndOfDescentStandsBeforeTheRunway) {
+    BuildSampleDatabase();
+    clsApt& des = Trip().Des();
+    des.RwLgt = 10000;
+    des.RwAzim = 90;
+    des.rwlat = 10;
+    des.rwlon = -179.999f;
+    auto& legs = FlightplanLegs();
+    legs.assign(3, FlightplanLeg{});
+    legs[1].Lat = 10;
+    legs[1].Lon = 179;
+    Navigate::AreaScratch a;
+    Navigate::ReadArea(1, a.latList, a.lonList, a.latMin, a.latMax, a.lonMin, a.lonMax, a.items);
+    ASSERT_EQ(legs.size(), 4u);
+    const FlightplanLeg& ed = legs[2];
+    EXPECT_EQ(ed.TrimmedID(), "E/D");
+    EXPECT_EQ(ed.Type, "PRF    ");
+    EXPECT_FLOAT_EQ(ed.Lat, 10);
+    // 0.8234 NM west of the runway, brought back into -180..180.
+    EXPECT_NEAR(ed.Lon, 180.0 - 0.001 - 0.8234 / (60 * std::cos(10 * kRad)) + 0.002, 1e-3);
+    EXPECT_LE(ed.Lon, 180.0f);
+}
+
+TEST_F(PlanningFixture, LookUpsTakeTheNearestRowAndSegmentsInFlightOrder) {
+    BuildSampleDatabase();
+    dao::Database& db = *NavDatabase();
+    for (const auto& [lat, lon] : {std::pair{50.0f, 1.0f}, {51.5f, 1.2f}, {50.2f, 179.9f}}) {
+        db.Execute("INSERT INTO Fixes (Id, Name, Lat, Lon) VALUES ('ZDUP', 'ZDUP', ?, ?)",
+                   {lat, lon});
+    }
+    auto& route = TripWaypoints();
+    route.assign(2, RouteEntry{});
+    route[1].ID = "ZDUP";
+    route[1].Type = "INT";
+    std::unique_ptr<dao::Recordset> rs;
+    EXPECT_TRUE(Navigate::FindWaypointRecord(1, rs, 51.99f, 1.0f));
+    EXPECT_FLOAT_EQ(rs->Fields("Lat").ToSingle(), 51.5f);  // the nearer of two in reach
+    EXPECT_FALSE(Navigate::FindWaypointRecord(1, rs, 53.0f, 1.0f));
+    EXPECT_TRUE(Navigate::FindWaypointRecord(1, rs, 50.5f, -179.9f));  // cells across 180
+    EXPECT_FLOAT_EQ(rs->Fields("Lon").ToSingle(), 179.9f);
+    int32_t n = -1;
+    auto seg = Navigate::OpenAirwaySegment("UZ10", "BRL", "KRS", n);
+    ASSERT_EQ(n, 4);
+    std::string order;
+    for (; !seg->Eof(); seg->MoveNext()) order += vb::Trim(seg->Fields("FixId").ToString()) + " ";
+    EXPECT_EQ(order, "ZALOR TAV ZUMIR KRS ");
+    Navigate::OpenAirwaySegment("UZ10", "TAV", "TAV", n);
+    EXPECT_EQ(n, 0);
+    Navigate::OpenAirwaySegment("UZ10", "TAV", "NOWHERE", n);
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(PlanningFixture, SampleTripsCalculateToTheirPlans) {
+    BuildSampleDatabase();
+    OpenTemp();
+    {
+        for (const char* s : {"General", "Company", "Flight", "Units", "Position"})
+            Cfg().ReadCfgSection((root_ / "FMS" / "plan.cfg").string(), s);
+    }
+    ASSERT_TRUE(Trip().Init("ZXFAZXMB"));
+    Planner& p = ThePlanner();
+    p.CalcFlightPlan(true);
+    const auto& text = p.LastPlanText();
+    ASSERT_GE(text.size(), 4u);
+    EXPECT_EQ(text[0], "From:   ZXFA  FALLOWMEAD INTL   to:    32    MARBRIDGE");
+    EXPECT_EQ(text[1], kPlanHeader);
+    EXPECT_EQ(std::string(kPlanHeader).size(), 93u);
+    // FLW to ZOBIK: 0.403 degrees south, 0.538 west at 49.9 N: 32 NM on a track of 221.
+    EXPECT_EQ(text[3].substr(0, 26), "FLW       FALLOW          ");
+    EXPECT_EQ(text[3].substr(33, 12), "584   221 0 ");
+    EXPECT_NE(text[4].find("ZOBIK"), std::string::npos);
+    EXPECT_EQ(text[4].substr(55, 12), "32    34    ");
+    bool tc = false, td = false;
+    for (const auto& l : text) {
+        tc |= l.rfind("T/C", 0) == 0;
+        td |= l.rfind("T/D", 0) == 0;
+    }
+    EXPECT_TRUE(tc && td);
+    EXPECT_EQ(text[3].size(), 107u);
+    // The plan is published: one Waypoints row per leg, in leg order, the runways' headings.
+    auto wp =
+        TempDatabase()->OpenRecordset("SELECT * FROM Waypoints", dao::RecordsetType::Snapshot);
+    wp->MoveLast();
+    EXPECT_EQ(wp->RecordCount(), p.fp_top + 2);
+    wp->MoveFirst();
+    EXPECT_EQ(wp->Fields("Hdg").ToLong(), 249);
+    EXPECT_EQ(wp->Fields("Color").ToLong(), kColorNotExecuted);
+    // A second calculation replaces the list instead of adding to it.
+    p.CalcFlightPlan(true);
+    EXPECT_EQ(p.PlanList.List(0), kPlanHeader);
+    EXPECT_NE(p.PlanList.List(1), kPlanHeader);
+    int headers = 0;
+    for (int16_t i = 0; i < p.PlanList.ListCount(); ++i)
+        headers += p.PlanList.List(i) == kPlanHeader;
+    EXPECT_EQ(headers, 1);
+    std::ifstream planTxt(root_ / "FMS" / "plan" / "plan.txt", std::ios::binary);
+    std::string first;
+    std::getline(planTxt, first);
+    EXPECT_EQ(first, text[0] + "\r");
+
+    // The direct trip: an intersection and an NDB, no airway.
+    ASSERT_TRUE(Trip().Init("ZXLNZXQT"));
+    p.CalcFlightPlan(true);
+    std::string types;
+    for (const auto& g : FlightplanLegs()) types += g.TrimmedID() + ":" + g.Type + ",";
+    EXPECT_NE(types.find("ZEMKO:INT,"), std::string::npos) << types;
+    EXPECT_NE(types.find("QT:NDB ,"), std::string::npos) << types;
+}
+
+TEST_F(PlanningFixture, AnEmptyRouteCalculatesTheSameEveryTime) {
+    BuildSampleDatabase();
+    OpenTemp();
+    auto& legs = FlightplanLegs();
+    legs.assign(5, FlightplanLeg{});
+    legs[0].SetID("START");
+    TripWaypoints().assign(1, RouteEntry{});
+    Planner& p = ThePlanner();
+    for (int i = 0; i < 3; ++i) {
+        p.CalcFlightPlan(false);
+        ASSERT_EQ(legs.size(), 2u);
+        EXPECT_EQ(legs[0].TrimmedID(), "START");
+        auto wp =
+            TempDatabase()->OpenRecordset("SELECT * FROM Waypoints", dao::RecordsetType::Snapshot);
+        wp->MoveLast();
+        EXPECT_EQ(wp->RecordCount(), 2);
+    }
+}
+
+TEST_F(PlanningFixture, TripSavesThroughATemporaryFileAndRefusesUnsafeNames) {
+    ASSERT_TRUE(Trip().Init("ZXFAZXMB"));
+    EXPECT_EQ(TripWaypoints().size(), 3u);
+    Trip().NumOfWaypts = 5;
+    ASSERT_TRUE(Trip().Save("COPY"));
+    EXPECT_EQ(Trip().NumOfWaypts, 2);
+    const std::string saved = (root_ / "FMS" / "plan" / "COPY.trp").string();
+    EXPECT_EQ(clsIniRw::ReadIniValue("General", "Waypoints", saved).ToLong(), 2);
+    EXPECT_FALSE(fs::exists(saved + ".tmp"));
+    ResetTrip();
+    ASSERT_TRUE(Trip().Init("COPY"));
+    ASSERT_EQ(TripWaypoints().size(), 3u);
+    EXPECT_EQ(TripWaypoints()[2].Via, "UZ10");
+    EXPECT_FLOAT_EQ(TripWaypoints()[2].Lat, 45.45f);
+    EXPECT_EQ(Trip().dep().RwNr, "25L");
+    for (const char* bad : {"../../etc/x", "a\\b", "c:d", "*", ""})
+        EXPECT_FALSE(clsTrip::TripPath(bad)) << bad;
+    EXPECT_EQ(SanitiseTripName("EH/AM..EG*LL"), "EHAMEGLL");
+}
+
+TEST(FsPlans, Coordinates) {
+    struct Case {
+        const char* text;
+        float deg;
+        bool fsx;
+    } cases[] = {
+        {"N52* 18.48'", 52.308f, false},
+        {"W0* 27.68'", -0.4613333f, false},
+        {"E4* 45.80'", 4.763333f, false},
+        {"N47\xB0 26' 56.00\"", 47.44889f, true},
+        {"W122\xB0 18' 33.00\"", -122.3092f, true},
+        {"N47\xC2\xB0 26' 56.00\"", 47.44889f, true},
+    };
+    for (const auto& c : cases) {
+        auto v = c.fsx ? ParseFsxCoordinate(c.text) : ParseFs9Coordinate(c.text);
+        ASSERT_TRUE(v) << c.text;
+        EXPECT_NEAR(*v, c.deg, 1e-4) << c.text;
+    }
+    for (const char* bad : {"", "N", "N123456* 1'", "N52 18.48'", "N52* x'"})
+        EXPECT_FALSE(ParseFs9Coordinate(bad)) << bad;
+}
+
+namespace {
+const char* kFsxPlan =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<SimBase.Document Type=\"AceXML\">\r\n"
+    "<FlightPlan.FlightPlan>\r\n<Title>ZXFA to ZXMB</Title>\r\n"
+    "<ATCWaypoint id=\"ZXFA\"><ATCWaypointType>Airport</ATCWaypointType>"
+    "<WorldPosition>N50\xC2\xB0 3' 14.40\",E8\xC2\xB0 34' 40.80\",+000364.00</WorldPosition>"
+    "<ICAO><ICAOIdent>ZXFA</ICAOIdent></ICAO></ATCWaypoint>\r\n"
+    "<ATCWaypoint id=\"USERPT\">\r\n<ATCWaypointType>User</ATCWaypointType>\r\n"
+    "<WorldPosition>N49\xC2\xB0 0' 0.00\",E7\xC2\xB0 0' 0.00\",+020000.00</WorldPosition>\r\n"
+    "</ATCWaypoint>\r\n"
+    "<ATCWaypoint id=\"KRS\"><ATCWaypointType>VOR</ATCWaypointType>"
+    "<WorldPosition>N49\xC2\xB0 12' 0.00\",E7\xC2\xB0 36' 0.00\",+030000.00</WorldPosition>"
+    "<ICAO><ICAOIdent>KRS</ICAOIdent></ICAO></ATCWaypoint>\r\n"
+    "<ATCWaypoint id=\"ZXMB\"><ATCWaypointType>Airport</ATCWaypointType>"
+    "<WorldPosition>N45\xC2\xB0 24' 0.00\",E3\xC2\xB0 42' 21.60\",+001978.00</WorldPosition>"
+    "<ICAO><ICAOIdent>ZXMB</ICAOIdent></ICAO></ATCWaypoint>\r\n"
+    "</FlightPlan.FlightPlan>\r\n</SimBase.Document>\r\n";
+
+std::string Utf16Le(const std::string& utf8) {
+    std::string out = "\xFF\xFE";
+    for (char c : win32::Cp1252::FromUtf8(utf8)) {
+        char32_t u = win32::Cp1252::ToUnicode(static_cast<unsigned char>(c));
+        out += static_cast<char>(u & 0xFF);
+        out += static_cast<char>(u >> 8);
+    }
+    return out;
+}
+}  // namespace
+
+TEST(FsPlans, FsxWaypointsReadToTheirEndTags) {
+    for (const std::string& bytes : {std::string(kFsxPlan), Utf16Le(kFsxPlan)}) {
+        FsxPlan plan = ParseFsxPlan(bytes);
+        ASSERT_TRUE(plan.isXml);
+        EXPECT_EQ(plan.title, "ZXFA to ZXMB");
+        ASSERT_EQ(plan.waypoints.size(), 4u);
+        EXPECT_EQ(plan.waypoints[1].ident, "USERPT");  // no ICAOIdent: its id
+        EXPECT_EQ(plan.waypoints[2].ident, "KRS");     // the next one keeps its own
+        EXPECT_EQ(plan.waypoints[3].type, "Airport");
+    }
+    EXPECT_FALSE(ParseFsxPlan("[flightplan]\r\nAppVersion=9\r\n").isXml);
+}
+
+TEST_F(PlanningFixture, FlightPlansOfBothSimulatorsBecomeTheRoute) {
+    BuildSampleDatabase();
+    const fs::path fsx = root_ / "plan.pln";
+    Write(fsx, Utf16Le(kFsxPlan));
+    ASSERT_TRUE(ReadFSXFlightplan(fsx.string()));
+    EXPECT_EQ(Trip().name, "ZXFAZXMB");
+    auto& route = TripWaypoints();
+    ASSERT_EQ(route.size(), 3u);
+    EXPECT_EQ(route[2].ID, "KRS");
+    EXPECT_EQ(route[2].Via, "DIRECT");
+    EXPECT_FLOAT_EQ(route[2].Lat, 49.2f);  // the database's position, not the plan's
+    EXPECT_EQ(route[2].Altitude, 30000);
+    EXPECT_EQ(Trip().Des().AptIcao, "ZXMB");
+    EXPECT_EQ(Trip().dep().RwElev, 364);
+
+    const fs::path fs9 = root_ / "fs9.pln";
+    Write(fs9,
+          "[flightplan]\r\nAppVersion=9.1.40901\r\ntitle=ZXLN to ZXQT\r\n"
+          "waypoint.0=, ZXLN, , ZXLN, A, N48* 21.00', E6* 4.80', +001110.00\r\n"
+          "waypoint.1=, ZEMKO, , ZEMKO, I, N47* 54.00', E7* 3.00', +020000.00\r\n"
+          "waypoint.2=, QT, , QT, N, N46* 48.30', E7* 13.20', +010000.00\r\n"
+          "waypoint.3=, ZXQT, , ZXQT, A, N46* 48.00', E7* 17.00', +001600.00\r\n");
+    ASSERT_TRUE(ReadFS9Flightplan(fs9.string()));
+    EXPECT_EQ(Trip().name, "ZXLNZXQT");
+    ASSERT_EQ(TripWaypoints().size(), 3u);
+    EXPECT_EQ(TripWaypoints()[2].Type, "NDB");
+    EXPECT_EQ(Trip().Des().RwNr, "09");
+    Write(fs9, "[flightplan]\r\nAppVersion=10\r\n");
+    EXPECT_FALSE(ReadFS9Flightplan(fs9.string()));
+    EXPECT_EQ(ui_.Last().text, "This is not an FS9 flightplan");
+}
+
+TEST_F(PlanningFixture, TwoProcessesShareTheTemporaryDatabase) {
+    // The master writes temp.mdb on its share; a panel of another PC reads the same file.
+    const fs::path share = root_ / "shares" / "MASTER" / "Avionel" / "FMS" / "db";
+    fs::create_directories(share);
+    const std::string file = (share / "temp.mdb").string();
+    {
+        auto db = dao::Database::Create(file);
+        CreateTempTables(*db);
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        int bad = 0;
+        try {
+            auto reader = dao::Database::Open(file, {.readOnly = true, .busyTimeoutMs = 5000});
+            for (int i = 0; i < 200; ++i) {
+                auto rs =
+                    reader->OpenRecordset("SELECT * FROM Waypoints", dao::RecordsetType::Snapshot);
+                int n = 0;
+                for (; !rs->Eof(); rs->MoveNext()) ++n;
+                if (n != 0 && n != 40) ++bad;  // never a half-written plan
+            }
+        } catch (...) {
+            bad = 100;
+        }
+        _exit(bad == 0 ? 0 : 1);
+    }
+    auto writer = dao::Database::Open(file);
+    for (int round = 0; round < 20; ++round) {
+        dao::Transaction t(*writer);
+        writer->Execute("DELETE * FROM Waypoints");
+        auto rs = writer->OpenRecordset("Waypoints", dao::RecordsetType::Dynaset);
+        for (int i = 0; i < 40; ++i) {
+            rs->AddNew();
+            rs->SetField("id", FixedId5("W" + std::to_string(i)));
+            rs->SetField("Nr", i);
+            rs->Update();
+        }
+        t.Commit();
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(FsPlans, Fs9PlanFromBytes) {
+    Fs9Plan p = ParseFs9Plan(
+        "[flightplan]\r\nAppVersion=9.1.40901\r\ntitle=\"ZXFA to ZXMB\"\r\nwaypoint.0=, ZXFA, , "
+        "ZXFA, A\r\n"
+        "WAYPOINT.1=, FLW, , FLW, V\r\nwaypoint.3=, MRB\r\n[other]\r\nwaypoint.2=x\r\n");
+    EXPECT_EQ(p.appVersion, "9.1.40901");
+    EXPECT_EQ(p.title, "ZXFA to ZXMB");
+    ASSERT_EQ(p.waypoints.size(), 2u);  // up to the first missing number
+    EXPECT_EQ(p.waypoints[1], ", FLW, , FLW, V");
+    EXPECT_TRUE(ParseFs9Plan("").waypoints.empty());
+}

@@ -1,0 +1,162 @@
+// navdb: the navigation database and the planner without the panel.
+//   navdb import SOURCE_FOLDER DATABASE [--world WORLD.txt]
+//   navdb plan TRIPFILE [--db DATABASE]
+//   navdb template FILE
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "performance/PerfTables.h"
+#include "performance/clsCfg.h"
+#include "planning/AiracImport.h"
+#include "planning/NavDatabase.h"
+#include "planning/Planner.h"
+#include "planning/PlanningHost.h"
+#include "planning/clsTrip.h"
+#include "planning/modPlanning.h"
+#include "platform/forms/Forms.h"
+#include "platform/vb/Error.h"
+#include "platform/win32/ScriptedUi.h"
+#include "platform/win32/UiService.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: navdb import SOURCE_FOLDER DATABASE [--world WORLD.txt]\n"
+                 "       navdb plan TRIPFILE [--db DATABASE]\n"
+                 "       navdb template FILE\n";
+    return 2;
+}
+
+// World lines: Id Lat Lon Var Elev Range, blank-separated; ";" lines are comments.
+int LoadWorld(dao::Database& db, const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw vb::Error(vb::err::FileNotFound, file + ": cannot be read");
+    dao::Transaction t(db);
+    auto rs = db.OpenRecordset("World", dao::RecordsetType::Table);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == ';') continue;
+        std::istringstream ss(line);
+        std::string id;
+        double lat, lon, var;
+        long elev, range;
+        if (!(ss >> id >> lat >> lon >> var >> elev >> range)) continue;
+        rs->AddNew();
+        rs->SetField("Id", id);
+        rs->SetField("Lat", lat);
+        rs->SetField("Lon", lon);
+        rs->SetField("Var", var);
+        rs->SetField("Elev", static_cast<int32_t>(elev));
+        rs->SetField("Range", static_cast<int32_t>(range));
+        rs->Update();
+        ++n;
+    }
+    t.Commit();
+    return n;
+}
+
+int Import(const std::string& source, const std::string& database, const std::string& world) {
+    if (!world.empty()) {
+        auto db = dao::Database::Create(database);
+        planning::CreateWorldAndProps(*db);
+        std::cout << "World: " << LoadWorld(*db, world) << " rows\n";
+        db->Close();
+    }
+    planning::ImportReport r = planning::ImportAirac(
+        source, database, [](const std::string& s) { std::cerr << s << "\n"; });
+    for (const auto& [table, rows] : r.rows) std::cout << table << ": " << rows << " rows\n";
+    for (const std::string& e : r.errors) std::cout << "error: " << e << "\n";
+    std::cout << (r.ok ? "import finished" : "import failed: the database is unchanged") << "\n";
+    return r.ok ? 0 : 1;
+}
+
+int Plan(const std::string& tripFile, std::string database) {
+    std::error_code ec;
+    const fs::path trip = fs::absolute(tripFile, ec);
+    if (!fs::is_regular_file(trip, ec)) {
+        std::cerr << tripFile << " not found\n";
+        return 1;
+    }
+    // The trip lies in <share>/plan/; the aircraft and plan.cfg in <share>.
+    const fs::path share = trip.parent_path().parent_path();
+    if (database.empty()) database = (share / "db" / "brantec.mdb").string();
+    performance::SetShareFolderOverride(share.string());
+    // The plan text and the temporary database go to a scratch share of their own.
+    const fs::path scratch = fs::temp_directory_path() / ("navdb-" + std::to_string(::getpid()));
+    fs::create_directories(scratch / "plan");
+    fs::create_directories(scratch / "db");
+    fs::copy_file(trip, scratch / "plan" / trip.filename(), fs::copy_options::overwrite_existing);
+    planning::Panel().FMCShare = scratch.string() + "/";
+    int rc = 0;
+    try {
+        const std::string cfg = (share / "plan.cfg").string();
+        if (fs::is_regular_file(cfg))
+            for (const char* s : {"General", "Company", "Flight", "Units", "Position"})
+                Cfg().ReadCfgSection(cfg, s);
+        planning::NavDatabase() = dao::Database::Open(database, {.readOnly = true, .mapped = true});
+        auto temp = dao::Database::Create((scratch / "db" / "temp.mdb").string());
+        planning::CreateTempTables(*temp);
+        planning::TempDatabase() = temp;
+        const std::string name = trip.stem().string();
+        planning::Trip().Init(name);
+        Planner& p = planning::ThePlanner();
+        p.CalcFlightPlan(true);
+        for (const std::string& l : p.LastPlanText()) std::cout << l << "\n";
+    } catch (const vb::Error& e) {
+        std::cerr << "navdb plan: " << e.Description() << "\n";
+        rc = 1;
+    }
+    planning::CloseTempDatabase();
+    if (planning::NavDatabase()) planning::NavDatabase()->Close();
+    forms::Forms::UnloadAll();
+    fs::remove_all(scratch, ec);
+    return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Messages the library would show go to stderr.
+    struct StderrUi : win32::ScriptedUi {
+        win32::MsgBoxResult MsgBox(const std::string& text, win32::MsgBoxButtons b,
+                                   win32::MsgBoxIcon i, const std::string& title) override {
+            std::cerr << text << "\n";
+            return win32::ScriptedUi::MsgBox(text, b, i, title);
+        }
+    };
+    static StderrUi ui;
+    win32::SetUi(&ui);
+    if (argc < 2) return Usage();
+    const std::string cmd = argv[1];
+    try {
+        if (cmd == "import" && argc >= 4) {
+            std::string world;
+            for (int i = 4; i + 1 < argc; ++i)
+                if (std::string(argv[i]) == "--world") world = argv[i + 1];
+            return Import(argv[2], argv[3], world);
+        }
+        if (cmd == "plan" && argc >= 3) {
+            std::string db;
+            for (int i = 3; i + 1 < argc; ++i)
+                if (std::string(argv[i]) == "--db") db = argv[i + 1];
+            return Plan(argv[2], db);
+        }
+        if (cmd == "template" && argc >= 3) {
+            auto db = dao::Database::Create(argv[2]);
+            planning::CreateTempTables(*db);
+            db->Close();
+            std::cout << "wrote " << argv[2] << "\n";
+            return 0;
+        }
+    } catch (const vb::Error& e) {
+        std::cerr << "navdb: " << e.Description() << "\n";
+        return 1;
+    }
+    return Usage();
+}
