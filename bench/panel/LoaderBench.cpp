@@ -10,6 +10,7 @@
 //   SaveBatch              every gauge of the sample panel written to its file
 //
 // Each iteration ends with the panel window unloaded, as a reload from the set-up dialog does.
+// The benchmark program's main (PanelBench.cpp) puts the rasteriser on two threads.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -182,12 +183,3 @@ void BM_SaveBatch(benchmark::State& state) {
 BENCHMARK(BM_SaveBatch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // The software rasteriser on two threads, as the panel's figures are given.
-    ::setenv("LP_NUM_THREADS", "2", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
