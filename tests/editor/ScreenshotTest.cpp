@@ -28,6 +28,7 @@
 #include "platform/qt/QtFormView.h"
 #include "platform/qt/QtRuntime.h"
 #include "platform/win32/Path.h"
+#include "platform/win32/PrivateProfile.h"
 
 namespace {
 
@@ -106,8 +107,12 @@ TEST_F(EditorViews, PreviewAndPropertyWindowOnScreen) {
         qobject_cast<QWidget*>(dynamic_cast<qtviews::QtFormView*>(t.View())->WidgetOf(t.Preview()));
     auto* gauge = dynamic_cast<UserVistrelWidget*>(preview);
     ASSERT_NE(gauge, nullptr);
-    // The preview takes the size the gauge file gives it: the sample airspeed indicator's 100 px.
-    EXPECT_EQ(gauge->size(), QSize(100, 100));
+    // The preview takes the size the sample gauge's file gives it.
+    const std::string file = (root / "Cockpits/Generic/gauges1/Asi.ini").string();
+    auto side = [&](const char* key) {
+        return std::stoi(win32::GetPrivateProfileString("Panel", key, "0", file));
+    };
+    EXPECT_EQ(gauge->size(), QSize(side("Width"), side("Height")));
     EXPECT_FALSE(gauge->Shown().isNull());
     EXPECT_TRUE(HasLitPixels(gauge->Shown()));
     EXPECT_NE(t.Text1.Text(), "");
