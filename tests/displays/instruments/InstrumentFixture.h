@@ -151,6 +151,13 @@ class InstrumentTest : public ::testing::Test {
         return g.CaptionColor();
     }
     int Renders(UserVistrel& g) { return renders[&g]; }
+    // The log's text and whether a message box showed the text.
+    std::string Log() const { return dir.Read("txt/log.txt"); }
+    bool Shown(const std::string& text) const {
+        for (const auto& s : ui.History())
+            if (s.text == text) return true;
+        return false;
+    }
 
     // A flap table of the given angles (record 1 = flaps up).
     static void Flaps(std::initializer_list<int16_t> angles, int16_t max) {
