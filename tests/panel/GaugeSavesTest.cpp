@@ -75,12 +75,13 @@ TEST_F(Saves, CorrectionsOfTheSetUpDialog) {
     s.OffsetX = 10;
     s.OffsetY = -5;
     p.GearInd.SetEnabled(false);  // a disabled gauge keeps its place
+    const cfg::Num gearLeft =
+        cfg::DecodeGauge(cfg::Layout::Single, Gauges("GearInd.cfg")).head.left;
     panel::SaveBatch();
     cfg::GaugeCfg radio = cfg::DecodeGauge(cfg::Layout::Radio, Gauges("NavCom1.cfg"));
     EXPECT_EQ(radio.head.top, cfg::Num(461.0));
     EXPECT_EQ(radio.head.left, cfg::Num(10.0));
-    EXPECT_EQ(cfg::DecodeGauge(cfg::Layout::Single, Gauges("GearInd.cfg")).head.left,
-              cfg::Num(480.0));
+    EXPECT_EQ(cfg::DecodeGauge(cfg::Layout::Single, Gauges("GearInd.cfg")).head.left, gearLeft);
     EXPECT_EQ(vb::CDbl(cfg::DecodeLabel(Gauges("MfdLabel1.cfg")).left), 538);
     // A 3D gauge's stored place: its place on the panel (here never set up: 0) plus the offset.
     EXPECT_EQ(clsIniRw::ReadIniValue("Panel", "Left", dir.Win("Cockpits/Generic/gauges1/Asi.ini")),

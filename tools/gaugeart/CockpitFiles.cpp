@@ -9,6 +9,7 @@
 #include "tools/gaugeart/CockpitTables.h"
 #include "tools/gaugeart/GaugeFiles.h"
 #include "tools/gaugeart/GaugeIni.h"
+#include "tools/gaugeart/InstrumentGauges.h"
 
 namespace gaugeart {
 
@@ -81,16 +82,11 @@ std::vector<cfg::Record> TapeTail(const std::string& kind) {
 
 std::vector<cfg::Record> SingleTail(const std::string& name) {
     if (name == "ApGa") return {Colour("Buttontext: ", kWhite), Colour("ModeText: ", kGreen)};
-    if (name == "Cntls") {
-        std::vector<cfg::Record> t;
-        for (int i = 0; i < 24; ++i)
-            t.push_back(cfg::Record{cfg::ControlsBarLabel(i), vb::Variant(int32_t{0}), {}});
-        return t;
-    }
+    if (name == "Cntls") return ControlsBarBindings();
     if (name == "FlapLin")
         return {Single("Overlap: ", 0.1f), Colour("2ndcolor: ", kWhite),
                 Colour("TapeColor: ", kGreen)};
-    if (name == "GenAnn") return {Rec("Aircraft: ", "ACFT TYPE")};
+    if (name == "GenAnn") return {Rec("Aircraft: ", "TWINJET")};
     if (name == "GearInd") return {Colour("TextColor: ", kGreen), Colour("2ndColor: ", kAmber)};
     if (name == "ModeInd") return {Colour("TextColor: ", kGreen)};
     if (name == "TrimInd") return {Flag("Outline: ", 1), Flag("Invert: ", 0)};
@@ -215,6 +211,7 @@ std::vector<GaugeFile> allGaugeFiles() {
     for (const cockpit::Label& l : cockpit::Labels())
         both(l.control, l.file, ".cfg", LabelCfgText(l));
     files.push_back({kCockpit + "panel1.ini", PanelFileText()});
+    for (GaugeFile& f : InstrumentFiles()) files.push_back(std::move(f));
     return files;
 }
 

@@ -5,12 +5,15 @@
 
 #include "tools/gaugeart/GaugeFiles.h"
 #include "tools/gaugeart/GaugeIni.h"
+#include "tools/gaugeart/InstrumentGauges.h"
 
 namespace gaugeart {
 
 namespace {
 
 using cockpit::Gauge3D;
+
+}  // namespace
 
 Meta MetaOf(const Gauge3D& g) {
     Meta m;
@@ -35,6 +38,8 @@ Meta MetaOf(const Gauge3D& g) {
     m.width = g.place.width;
     return m;
 }
+
+namespace {
 
 Caption Spare(int font = 0) {
     Caption c{"", 0, 0, font};
@@ -391,6 +396,8 @@ std::string CockpitGaugeText(const cockpit::Gauge3D& g) {
             return CduFile(g);
         case cockpit::Look::Drawn:
             return DrawnGaugeText(g.file, g.place.top, g.place.left, g.place.height, g.place.width);
+        case cockpit::Look::Instrument:
+            return InstrumentGaugeText(g);
         case cockpit::Look::Dial:
             break;
     }

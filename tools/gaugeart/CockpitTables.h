@@ -59,6 +59,7 @@ enum class Look {
     Pfd,    // the glass gauges: CockpitGauges.cpp
     Nd,
     Cdu,
+    Instrument,  // a flight or navigation instrument of InstrumentGauges.cpp
 };
 
 struct Gauge3D {

@@ -218,11 +218,11 @@ inline void writeHub(Ini& ini, int i, double side, const std::string& image = "h
 }
 
 inline void writeIcon(Ini& ini, int i, double width, double height, const std::string& image,
-                      bool on = true) {
+                      bool on = true, int opacity = 255) {
     ini.section("Icon" + std::to_string(i));
     ini.key("IconID", i);
     ini.flag("IconOn", on);
-    ini.key("IconOpacity", 255);
+    ini.key("IconOpacity", opacity);
     ini.key("IconColor", kWhite);
     ini.key("IconHeight", height);
     ini.key("IconWidth", width);
@@ -241,6 +241,7 @@ struct Needle {
     std::string image;
     double stop = 0;  // values below rest here
     int scale = 0;
+    int decimals = 0;  // of the digital readout
 };
 
 inline void writeNeedle(Ini& ini, int i, const Needle& n) {
@@ -251,7 +252,7 @@ inline void writeNeedle(Ini& ini, int i, const Needle& n) {
     ini.flag("NeedleDigital", n.digital);
     ini.key("NeedleDigitalColor", kWhite);
     ini.key("NeedleDigitalBackColor", kNoColour);
-    ini.key("NeedleDigitalDecimals", 0);
+    ini.key("NeedleDigitalDecimals", n.decimals);
     ini.key("NeedleDigitalFontID", 2);
     ini.key("NeedleDigitalX", 0);
     ini.key("NeedleDigitalY", n.digitalY);
