@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,14 @@ void Install() {
     r.InitEng = InitEng;
     r.InitDigitals = InitDigitals;
     r.InitTapes = InitTapes;
+    panel::Loader().Hooks.TapeValues =
+        [](const agauge::AGauge& tape) -> std::optional<panel::TapeRecordValues> {
+        const EngineState& s = State();
+        auto it = s.tapes.find(&tape);
+        if (it == s.tapes.end()) return std::nullopt;
+        const TapeSettings& t = it->second;
+        return panel::TapeRecordValues{t.familyValue, t.numeralColor, t.readoutOn};
+    };
 }
 
 }  // namespace engine

@@ -41,6 +41,9 @@ struct TapeSettings {
     std::string family;
     bool readoutOn = true;
     int32_t numeralColor = 0xFFFFFF;
+    // An oil tape's stored family value (0 747, 1 F100, 2 737), -1 for none; a save writes it
+    // back, whichever look the family wears.
+    int16_t familyValue = -1;
 };
 
 struct EngineTables {

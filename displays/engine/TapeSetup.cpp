@@ -196,7 +196,9 @@ void EprKind(agauge::AGauge& t, cfg::Reader& file) {
 void OilKind(agauge::AGauge& t, cfg::Reader& file) {
     if (file.Eof()) return;
     const int16_t layout = cfg::AsInteger(file.Next());
-    const std::optional<Family> family = FamilyOf(NextNumber(file));
+    const float familyValue = NextNumber(file);
+    const std::optional<Family> family = FamilyOf(familyValue);
+    Settings(t).familyValue = family ? static_cast<int16_t>(familyValue) : int16_t{-1};
     if (family) {
         for (const OilChoice& c : kOilChoices) {
             if (t.Name() != c.tape) continue;

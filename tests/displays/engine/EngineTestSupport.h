@@ -5,17 +5,32 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "displays/engine/EngineDisplays.h"
 #include "displays/engine/EngineState.h"
 #include "gaugelib/UserVistrel.h"
+#include "panel/CfgRecord.h"
+#include "panel/GaugeCfg.h"
+#include "panel/LoaderServices.h"
 #include "panel/PanelErrors.h"
+#include "panel/PanelServices.h"
 #include "panel/PanelState.h"
+#include "platform/agauge/AGauge.h"
+#include "platform/forms/Form.h"
 #include "platform/vb/Error.h"
+#include "platform/win32/Path.h"
+#include "platform/win32/PrivateProfile.h"
+#include "platform/win32/ScriptedUi.h"
+#include "platform/win32/UiService.h"
 #include "shell/ShellGlobals.h"
 #include "simlink/FlightDataGlobals.h"
+#include "tests/panel/PanelTestFolder.h"
 
 namespace enginetest {
 
@@ -123,6 +138,80 @@ class EngineTest : public ::testing::Test {
     static void Field(int index, const std::string& value) {
         panel::State().FrameFields[static_cast<size_t>(index)] = value;
     }
+};
+
+// A 2D gauge control of the panel's kind: its design file from the program folder we ship
+// (TapeEPR.ini, TapeOil.ini, Digital.ini, EngInd.ini, EngAnn.ini).
+class Controls {
+  public:
+    agauge::AGauge& Make(const std::string& name, int16_t index, const std::string& design) {
+        gauges_.push_back(std::make_unique<agauge::AGauge>(&form_, name, index));
+        agauge::AGauge& g = *gauges_.back();
+        std::string error;
+        EXPECT_TRUE(
+            g.LoadDesign(std::string(SKYREND_SOURCE_DIR) + "/data/AGauge/" + design, &error))
+            << error;
+        return g;
+    }
+    static std::string DesignOf(const std::string& name) {
+        if (name.rfind("dg", 0) == 0) return "Digital.ini";
+        if (name == "tpOilP" || name == "tpOilT" || name == "tpOilQ" || name == "tpVib")
+            return "TapeOil.ini";
+        if (name.rfind("tp", 0) == 0) return "TapeEPR.ini";
+        return name + ".ini";
+    }
+    agauge::AGauge& Make(const std::string& name, int16_t index = 0) {
+        return Make(name, index, DesignOf(name));
+    }
+
+  private:
+    forms::Form form_{"frmPanel"};
+    std::vector<std::unique_ptr<agauge::AGauge>> gauges_;
+};
+
+// A scratch program folder with the sample cockpit's gauges folder, for the set-up routines
+// that read gauge files; messages go to a scripted dialog service.
+class EngineFolder : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        win32::FlushPrivateProfileCache();
+        win32::App::SetPath(dir.Root());
+        shell::ClientSettingGlobals& s = shell::G().ClientSettings;
+        s.CockpitName = "Generic";
+        s.CockpitFolder = dir.Win("Cockpits/Generic/");
+        s.PanelFile = "panel1";
+        shell::G().TextPath = dir.Win("txt");
+        std::filesystem::create_directories(dir.Native("txt"));
+        std::filesystem::create_directories(dir.Native("Cockpits/Generic/gauges1"));
+        scope.emplace(ui);
+        panel::ResetServices();
+        panel::ResetLoaderServices();
+        engine::Install();
+    }
+    void TearDown() override {
+        panel::ResetServices();
+        panel::ResetLoaderServices();
+        scope.reset();
+        win32::App::SetPath(std::nullopt);
+        win32::FlushPrivateProfileCache();
+        EngineTest::TearDown();
+    }
+    void WriteGaugeFile(const std::string& file, const std::string& bytes) {
+        dir.Write("Cockpits/Generic/gauges1/" + file, bytes);
+    }
+    std::string ReadGaugeFile(const std::string& file) const {
+        return dir.Read("Cockpits/Generic/gauges1/" + file);
+    }
+    bool Logged(const std::string& start) const {
+        const std::string log = dir.Read("txt/log.txt");
+        return log.find(start) != std::string::npos;
+    }
+
+    paneltest::TempFolder dir;
+    win32::ScriptedUi ui;
+    std::optional<win32::UiScope> scope;
+    Controls controls;
 };
 
 }  // namespace enginetest
