@@ -115,7 +115,13 @@ float BoundOf(agauge::AGauge& t, Bound b, int16_t tic, float fixed) {
     return b == Bound::Inner ? t.TicInnerRadius() : t.TicOuterRadius();
 }
 
+// A tic parked out of sight (-99) marks no limit: a tape whose preset parks its limit tics (the
+// 747 vibration tape wears the oil pressure look) shows no limit state rather than a pointer
+// held out of sight.
+constexpr float kParked = -99;
+
 bool Holds(Cmp cmp, float bound, float x) {
+    if (bound == kParked) return false;
     return cmp == Cmp::Above ? bound > x : bound < x;
 }
 
