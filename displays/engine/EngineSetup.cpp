@@ -31,9 +31,12 @@ std::string DefinitionFile(const panel::PanelGauge& g) {
 }
 
 void Place(panel::PanelGauge& g) {
+    UserVistrel& v = *g.Vistrel();
+    // Until its device is made the gauge is inert: a set-up that stops before (a missing file
+    // or key, a device that cannot be made) leaves nothing the display cycle could draw.
+    State().inert.insert(&v);
     const std::string file = DefinitionFile(g);
     if (!panel::RequireGaugeFile(file)) return;
-    UserVistrel& v = *g.Vistrel();
     v.FrameColor(PanelFrameColor());
     g.SetTop(vb::CSng(PanelKey("Top", file)));
     g.SetLeft(vb::CSng(PanelKey("Left", file)));
@@ -52,11 +55,8 @@ void Place(panel::PanelGauge& g) {
     const int16_t side = vb::CInt(std::max(h, w));
     v.RenderHeight(side);
     v.RenderWidth(side);
-    if (!v.Initialise()) {
-        // Nothing can be drawn without the device: the gauge stays as it is, inert.
-        State().inert.insert(&v);
+    if (!v.Initialise())
         vb::Raise(vb::err::InvalidProcedureCall, "the gauge's drawing device could not be made");
-    }
     State().inert.erase(&v);
     v.InitScale();
 }
