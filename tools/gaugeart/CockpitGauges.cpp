@@ -3,6 +3,7 @@
 // routines.
 #include "tools/gaugeart/CockpitGauges.h"
 
+#include "tools/gaugeart/EngineGauges.h"
 #include "tools/gaugeart/GaugeFiles.h"
 #include "tools/gaugeart/GaugeIni.h"
 
@@ -391,6 +392,8 @@ std::string CockpitGaugeText(const cockpit::Gauge3D& g) {
             return CduFile(g);
         case cockpit::Look::Drawn:
             return DrawnGaugeText(g.file, g.place.top, g.place.left, g.place.height, g.place.width);
+        case cockpit::Look::Engine:
+            return enginegauges::GaugeText(g);
         case cockpit::Look::Dial:
             break;
     }

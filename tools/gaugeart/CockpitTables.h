@@ -59,6 +59,7 @@ enum class Look {
     Pfd,    // the glass gauges: CockpitGauges.cpp
     Nd,
     Cdu,
+    Engine,  // the engine needle gauges: EngineGauges.cpp
 };
 
 struct Gauge3D {
