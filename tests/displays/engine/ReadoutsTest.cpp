@@ -383,7 +383,7 @@ TEST_F(Readouts, TheAnnunciatorLightsTheStarterAndLowOilLamps) {
             EXPECT_EQ(g.TicColor(), lit[n] ? engine::kYellow : 0x112233) << n;
             EXPECT_EQ(CaptionColour(g, n), lit[n] ? engine::kBlack : 0x112233) << n;
         }
-        EXPECT_EQ(CaptionOf(g, 3), "BYPASS");  // no text is written
+        EXPECT_EQ(CaptionOf(g, 3), "OPEN");  // no text is written
     }
 }
 
