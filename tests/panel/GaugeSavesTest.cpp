@@ -130,14 +130,17 @@ TEST_F(Saves, AFailedSaveLeavesTheOldFileAndSaysSo) {
     const size_t files = dir.CountIn("Cockpits/Generic/gauges1");
     p.NavCom(0).SetPixelLeft(77);
     panel::PanelGauge(p.Asi).SetLeft(77);
-    panelsave::SetSaveFault([](const std::string&) { return false; });
-    panel::SaveGauges(p.NavCom(0), 1, 1);
-    panel::SaveGauges(p.Asi, 1, 1);
-    panelsave::SetSaveFault(nullptr);
+    {
+        win32::FileFaultScope fault(HalfWay());
+        panel::SaveGauges(p.NavCom(0), 1, 1);
+        panel::SaveGauges(p.Asi, 1, 1);
+    }
     EXPECT_EQ(Gauges("NavCom1.cfg"), radio);
     EXPECT_EQ(Gauges("Asi.ini"), asi);
     EXPECT_EQ(dir.CountIn("Cockpits/Generic/gauges1"), files);
-    EXPECT_TRUE(Logged("Save gauges: Device I/O error"));
+    EXPECT_TRUE(
+        Logged("Save gauges: " + dir.Win("Cockpits/Generic/gauges1/NavCom1.cfg") + ": disk full"))
+        << testing::PrintToString(Log());
 
     // A caption that holds no number where the record needs one ends that gauge's save only.
     p.dgN1(0).CaptionID(2);
