@@ -7,8 +7,6 @@
 #include "displays/engine/EngineRecords.h"
 #include "displays/engine/EngineState.h"
 #include "displays/engine/TapeDisplay.h"
-#include "panel/GaugeRecords.h"
-#include "panel/LoaderServices.h"
 #include "panel/PanelErrors.h"
 #include "panel/PanelState.h"
 #include "platform/agauge/AGauge.h"
@@ -82,11 +80,9 @@ std::optional<std::string> PictureOf(const std::string& name) {
 }
 
 void SetUpReadout(agauge::AGauge& g, const panel::PanelGauge& gauge) {
-    g.FrameColor(PanelFrameColor());
-    const std::string path = panel::CfgPath(gauge);
-    if (!panel::RequireGaugeFile(path)) return;
-    cfg::Reader file = cfg::Reader::FromFile(path);
-    g.FrameShape(file.ShapeLine());
+    std::optional<cfg::Reader> record = OpenRecord(g, gauge);
+    if (!record) return;
+    cfg::Reader& file = *record;
     cfg::Record r = file.Next();
     float top = 0;
     if (r.label == "BmpFile: ") {

@@ -1,12 +1,11 @@
 #include "displays/engine/EngineIndicators.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "displays/engine/EngineRecords.h"
 #include "displays/engine/EngineState.h"
-#include "panel/GaugeRecords.h"
-#include "panel/LoaderServices.h"
 #include "panel/PanelErrors.h"
 #include "panel/PanelState.h"
 #include "platform/agauge/AGauge.h"
@@ -71,11 +70,9 @@ const TankRow* TankOf(int n, const panel::PanelState& s) {
 const char* const kIndicatorCaptions[] = {"Starter", "Anti-Ice", "Tank Sel"};
 
 void SetUp(agauge::AGauge& g, const panel::PanelGauge& gauge) {
-    g.FrameColor(PanelFrameColor());
-    const std::string path = panel::CfgPath(gauge);
-    if (!panel::RequireGaugeFile(path)) return;
-    cfg::Reader file = cfg::Reader::FromFile(path);
-    g.FrameShape(file.ShapeLine());
+    std::optional<cfg::Reader> record = OpenRecord(g, gauge);
+    if (!record) return;
+    cfg::Reader& file = *record;
     file.Next();  // "BmpFile: "
     ReadPlaceAndFrame(g, file, NextNumber(file));
     g.SetPixelWidth(NextNumber(file));

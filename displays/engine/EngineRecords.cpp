@@ -1,10 +1,21 @@
 #include "displays/engine/EngineRecords.h"
 
+#include "displays/engine/EngineState.h"
 #include "panel/GaugeRecords.h"
+#include "panel/LoaderServices.h"
 #include "platform/agauge/AGauge.h"
 #include "platform/vb/Conversions.h"
 
 namespace engine {
+
+std::optional<cfg::Reader> OpenRecord(agauge::AGauge& g, const panel::PanelGauge& handle) {
+    g.FrameColor(PanelFrameColor());
+    const std::string path = panel::CfgPath(handle);
+    if (!panel::RequireGaugeFile(path)) return std::nullopt;
+    std::optional<cfg::Reader> file = cfg::Reader::FromFile(path);
+    g.FrameShape(file->ShapeLine());
+    return file;
+}
 
 float NextNumber(cfg::Reader& file) {
     return cfg::AsSingle(file.Next());

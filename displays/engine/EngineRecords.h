@@ -2,15 +2,21 @@
 // Pieces the engine 2D gauges' set-ups share when they read their .cfg records one by one.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "panel/CfgRecord.h"
+#include "panel/PanelGauge.h"
 
 namespace agauge {
 class AGauge;
 }
 
 namespace engine {
+
+// The start of every engine 2D gauge's set-up: the panel's frame colour, then the gauge's record
+// opened (nothing, after the "File error" message, when it is missing) and its shape line read.
+std::optional<cfg::Reader> OpenRecord(agauge::AGauge& gauge, const panel::PanelGauge& handle);
 
 // The next record's value as a single-precision number (error 62 past the end, 13 for a value
 // that is no number).

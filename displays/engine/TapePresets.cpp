@@ -303,28 +303,8 @@ constexpr Setting k737OilP[] = {
     Caption(3, 0, -99),
 };
 
-constexpr Setting k737OilQ[] = {
-    Size(137, 97),
-    Tic(0, -1.7f, 1.7f, 0.04f),
-    Tic(1, 0.7f, 1.8f, 0.52f).Colour(W).Float(180).OnScale(1),
-    Tic(2, 0.75f, 1.75f, 0.47f).Colour(G).OnScale(1),
-    Tic(3, 0, 0.08f, 0.6f).OnScale(0),
-    Tic(4, 0.32f, 0.4f, 0.6f).OnScale(0),
-    Tic(5, -1.05f, -0.53f, 0.35f).Colour(W).OnScale(2).Style(2),
-    Tic(6, -0.95f, -0.63f, 0.25f).Colour(G).Float(0).OnScale(2),
-    Tic(7, -1.7f, -1.5f, 0).Colour(G),
-    Tic(8, -1.7f, -1.5f, 0.04f).Colour(W),
-    Tic(9, 1.65f, 1.53f, 0).Colour(G),
-    Tic(10, 1.65f, 1.5f, 0.04f).Colour(W),
-    Parked(11, 0.5f).Colour(Rd),
-    Parked(12, 0.5f).Colour(Rd),
-    Parked(13, 0.5f),
-    Parked(14, 0.5f),
-    Caption(0, 0, 0).Colour(W).Number("0"),
-    Caption(1, 1.15f, -99).Text("737"),
-    Caption(2, 0, -99),
-    Caption(3, 0, -99),
-};
+// The oil quantity tape: the oil pressure look with the readout at 0.
+constexpr Setting k737OilQ[] = {Caption(0).Number("0")};
 
 constexpr Setting k737Vib[] = {
     Size(137, 97),
@@ -465,26 +445,44 @@ struct Preset {
     TapePreset id;
     const char* name;
     std::span<const Setting> look;
+    // Settings over another preset's look (empty: none).
+    std::span<const Setting> extra;
     // The layout block: layout code 1, any other code (empty: nothing changes).
     std::span<const Setting> mirrored;
     std::span<const Setting> standard;
 };
 
 constexpr Preset kPresets[] = {
-    {TapePreset::Set747EPRType, "Set747EPRType", k747EPR, {}, {}},
-    {TapePreset::Set747N1Type, "Set747N1Type", k747N1, {}, {}},
-    {TapePreset::SetF100EPRType, "SetF100EPRType", kF100EPR, kF100EPRMirrored, {}},
-    {TapePreset::SetF100N1Type, "SetF100N1Type", kF100N1, kF100N1Mirrored, {}},
-    {TapePreset::Set747OilTType, "Set747OilTType", k747OilT, k747OilMirrored, k747OilStandard},
-    {TapePreset::Set747OilPType, "Set747OilPType", k747OilP, k747OilMirrored, k747OilStandard},
-    {TapePreset::Set737OilTType, "Set737OilTType", k737OilT, k737OilMirrored, k737OilStandard},
-    {TapePreset::Set737OilPType, "Set737OilPType", k737OilP, k737OilMirrored, k737OilStandard},
-    {TapePreset::Set737OilQType, "Set737OilQType", k737OilQ, k737OilMirrored, k737OilStandard},
-    {TapePreset::Set737VibType, "Set737VibType", k737Vib, k737OilMirrored, k737OilStandard},
-    {TapePreset::SetF100OilTType, "SetF100OilTType", kF100OilT, kF100OilMirrored, kF100OilStandard},
-    {TapePreset::SetF100OilPType, "SetF100OilPType", kF100OilP, kF100OilMirrored, kF100OilStandard},
-    {TapePreset::SetF100OilQ, "SetF100OilQ", kF100OilQ, kF100OilMirrored, kF100OilStandard},
-    {TapePreset::SetF100VibType, "SetF100VibType", kF100Vib, kF100VibMirrored, kF100VibStandard},
+    {TapePreset::Set747EPRType, "Set747EPRType", k747EPR, {}, {}, {}},
+    {TapePreset::Set747N1Type, "Set747N1Type", k747N1, {}, {}, {}},
+    {TapePreset::SetF100EPRType, "SetF100EPRType", kF100EPR, {}, kF100EPRMirrored, {}},
+    {TapePreset::SetF100N1Type, "SetF100N1Type", kF100N1, {}, kF100N1Mirrored, {}},
+    {TapePreset::Set747OilTType, "Set747OilTType", k747OilT, {}, k747OilMirrored, k747OilStandard},
+    {TapePreset::Set747OilPType, "Set747OilPType", k747OilP, {}, k747OilMirrored, k747OilStandard},
+    {TapePreset::Set737OilTType, "Set737OilTType", k737OilT, {}, k737OilMirrored, k737OilStandard},
+    {TapePreset::Set737OilPType, "Set737OilPType", k737OilP, {}, k737OilMirrored, k737OilStandard},
+    {TapePreset::Set737OilQType, "Set737OilQType", k737OilP, k737OilQ, k737OilMirrored,
+     k737OilStandard},
+    {TapePreset::Set737VibType, "Set737VibType", k737Vib, {}, k737OilMirrored, k737OilStandard},
+    {TapePreset::SetF100OilTType,
+     "SetF100OilTType",
+     kF100OilT,
+     {},
+     kF100OilMirrored,
+     kF100OilStandard},
+    {TapePreset::SetF100OilPType,
+     "SetF100OilPType",
+     kF100OilP,
+     {},
+     kF100OilMirrored,
+     kF100OilStandard},
+    {TapePreset::SetF100OilQ, "SetF100OilQ", kF100OilQ, {}, kF100OilMirrored, kF100OilStandard},
+    {TapePreset::SetF100VibType,
+     "SetF100VibType",
+     kF100Vib,
+     {},
+     kF100VibMirrored,
+     kF100VibStandard},
 };
 
 const Preset& PresetOf(TapePreset id) {
@@ -561,6 +559,7 @@ void ApplyAll(std::span<const Setting> settings, agauge::AGauge& g) {
 void ApplyPreset(TapePreset id, agauge::AGauge& tape, int16_t layoutCode) {
     const Preset& p = PresetOf(id);
     ApplyAll(p.look, tape);
+    ApplyAll(p.extra, tape);
     ApplyAll(layoutCode == 1 ? p.mirrored : p.standard, tape);
 }
 

@@ -6,8 +6,6 @@
 #include "displays/engine/EngineRecords.h"
 #include "displays/engine/EngineState.h"
 #include "displays/engine/TapePresets.h"
-#include "panel/GaugeRecords.h"
-#include "panel/LoaderServices.h"
 #include "panel/PanelErrors.h"
 #include "platform/agauge/AGauge.h"
 #include "platform/vb/Conversions.h"
@@ -244,11 +242,9 @@ void TrailingRecords(agauge::AGauge& t, cfg::Reader& file) {
 }
 
 void SetUpTape(agauge::AGauge& t, const panel::PanelGauge& gauge) {
-    t.FrameColor(PanelFrameColor());
-    const std::string path = panel::CfgPath(gauge);
-    if (!panel::RequireGaugeFile(path)) return;
-    cfg::Reader file = cfg::Reader::FromFile(path);
-    t.FrameShape(file.ShapeLine());
+    std::optional<cfg::Reader> record = OpenRecord(t, gauge);
+    if (!record) return;
+    cfg::Reader& file = *record;
     file.Next();  // "BmpFile: "
     const float height = ReadPlaceAndFrame(t, file, NextNumber(file));
     cfg::Record fonts;

@@ -9,11 +9,7 @@
 
 namespace gaugeart {
 
-namespace {
-
-using cockpit::Gauge3D;
-
-Meta MetaOf(const Gauge3D& g) {
+Meta MetaOf(const cockpit::Gauge3D& g) {
     Meta m;
     m.gaugeName = g.gaugeName;
     m.family = g.family;
@@ -36,6 +32,10 @@ Meta MetaOf(const Gauge3D& g) {
     m.width = g.place.width;
     return m;
 }
+
+namespace {
+
+using cockpit::Gauge3D;
 
 Caption Spare(int font = 0) {
     Caption c{"", 0, 0, font};

@@ -16,6 +16,8 @@
 //   bugs 0, 1   the styles' target marks (off on the generic style)
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "panel/CfgRecord.h"
@@ -23,7 +25,40 @@
 
 namespace gaugeart::enginegauges {
 
-// The engine needle gauges, four engines of each kind (the sample cockpit shows two).
+struct EngineArc {
+    int32_t colour;
+    double from, to;  // equal: no arc
+};
+
+// One engine needle kind: its dial, the frame field of engine 1, its scalar, the full-scale
+// factor and the red limit of its band.
+struct EngineKind {
+    const char* control;
+    const char* title;
+    const char* unit;
+    double min, max, minor, major, labels;
+    int field;
+    double scalar = 1;
+    double fullScale = 1;
+    double limit = 0;  // 0: the band never turns red
+    EngineArc green = {0, 0, 0};
+    EngineArc red = {0, 0, 0};
+    int needles = 1;
+};
+// The kind of a needle gauge's control array; nullptr for another name.
+const EngineKind* KindOf(const std::string& control);
+
+// The family and scale of a tape.
+struct EngineTape {
+    const char* control;
+    int16_t family;  // EPR kind: 1 F100, else 747; oil kind: 0 747, 1 F100, 2 737
+    float max, amber, red;
+    int32_t tapeColour;
+};
+const EngineTape* TapeOf(const std::string& control);
+
+// The engine needle gauges, four engines of each kind (the sample cockpit shows two):
+// EngineTables.cpp, with the kinds and tapes.
 std::vector<cockpit::Gauge3D> Gauges3D();
 // The engine tapes, readouts, indicators and annunciators, four engines of each.
 std::vector<cockpit::Gauge2D> Gauges2D();

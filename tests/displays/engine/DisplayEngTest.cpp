@@ -9,34 +9,14 @@
 #include "displays/engine/EngineSetup.h"
 #include "displays/engine/EngineState.h"
 #include "panel/PanelLoader.h"
-#include "tests/panel/LoaderFixture.h"
 
 namespace {
 
 using enginetest::BuildGauge;
 using enginetest::NeedleOf;
 
-class Cycle : public paneltest::LoaderFixture {
+class Cycle : public enginetest::EngineFolder {
   protected:
-    void SetUp() override {
-        paneltest::LoaderFixture::SetUp();
-        engine::Install();
-        panel::PanelState& s = panel::State();
-        s.FrameFields.fill("0");
-        s.SlowSmoothing = 0.1f;
-        s.BatterySwitch = 1;
-        engine::NewLoad();
-        engine::SetRenderHook(&enginetest::CountRender);
-        enginetest::Renders() = 0;
-    }
-    void TearDown() override {
-        engine::SetRenderHook(nullptr);
-        paneltest::LoaderFixture::TearDown();
-    }
-    static void Field(int i, const char* v) {
-        panel::State().FrameFields[static_cast<size_t>(i)] = v;
-    }
-
     // Elements 0 to n - 1 of a needle kind, element 0 shown, each reading frame field
     // `parameter` of its engine.
     frmPanel::VistrelArray& Needles(frmPanel::VistrelArray& a, int n, int parameter,
@@ -47,12 +27,6 @@ class Cycle : public paneltest::LoaderFixture {
         }
         a(0).SetVisible(true);
         return a;
-    }
-    size_t LogLines(const std::string& start) const {
-        size_t n = 0;
-        for (const std::string& l : Log())
-            if (l.rfind(start, 0) == 0) ++n;
-        return n;
     }
 };
 

@@ -30,7 +30,7 @@
 #include "platform/win32/UiService.h"
 #include "shell/ShellGlobals.h"
 #include "simlink/FlightDataGlobals.h"
-#include "tests/panel/PanelTestFolder.h"
+#include "tests/panel/LoaderFixture.h"
 
 namespace enginetest {
 
@@ -112,22 +112,27 @@ inline int32_t BandColourOf(UserVistrel& g) {
     return g.AnnularColor();
 }
 
-// A fresh panel state (the first tick has run: stride 34, smoothing 0.1), engine tables and
-// error log for each test; 3D gauges are counted, not drawn.
+// The panel state of a running panel (the first tick has run: stride 34, smoothing 0.1, two
+// engines, the panel powered), fresh engine tables; 3D gauges are counted, not drawn.
+inline void FreshEngineState() {
+    panel::State().FrameFields.fill("0");
+    panel::State().SlowSmoothing = 0.1f;
+    panel::State().BatterySwitch = 1;
+    FlightData().EngineCount = 2;
+    FlightData().EngineType = 0;
+    engine::NewLoad();
+    engine::SetRenderHook(&CountRender);
+    Renders() = 0;
+}
+
+// That state, and a fresh error log, for each test.
 class EngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
         shell::ResetGlobals();
         panel::ResetState();
         panel::ResetErrorLog();
-        panel::State().FrameFields.fill("0");
-        panel::State().SlowSmoothing = 0.1f;
-        panel::State().BatterySwitch = 1;
-        FlightData().EngineCount = 2;
-        FlightData().EngineType = 0;
-        engine::NewLoad();
-        engine::SetRenderHook(&CountRender);
-        Renders() = 0;
+        FreshEngineState();
     }
     void TearDown() override {
         engine::SetRenderHook(nullptr);
@@ -139,6 +144,38 @@ class EngineTest : public ::testing::Test {
         panel::State().FrameFields[static_cast<size_t>(index)] = value;
     }
 };
+
+inline cfg::Record Rec(const char* label, vb::Variant v) {
+    return cfg::Record{label, std::move(v), {}};
+}
+
+// A 2D gauge's record as the panel's writer lays it out: the head, the size, two font blocks
+// (Arial 9 bold, 7) and the records given after them.
+inline cfg::GaugeCfg RecordOf(cfg::Layout layout, float top, float left, float height,
+                              std::optional<float> width, std::vector<cfg::Record> tail,
+                              const std::string& shape = "Rectangle") {
+    cfg::GaugeCfg c;
+    c.layout = layout;
+    c.head.shape = shape;
+    c.head.bmpFile = "";
+    c.head.top = cfg::Num(top);
+    c.head.left = cfg::Num(left);
+    c.head.frame = cfg::Num(int16_t{1});
+    c.head.frameSize = cfg::Num(1.0f);
+    c.head.bevel = cfg::Num(int16_t{0});
+    c.head.bevelSize = cfg::Num(0.0f);
+    c.height = cfg::Num(height);
+    if (width) c.width = cfg::Num(*width);
+    for (float size : {9.0f, 7.0f}) {
+        cfg::Font f;
+        f.face = "Arial";
+        f.size = cfg::Num(size);
+        f.bold = size > 8;
+        c.fonts.blocks.push_back(f);
+    }
+    c.tail = std::move(tail);
+    return c;
+}
 
 // A 2D gauge control of the panel's kind: its design file from the program folder we ship
 // (TapeEPR.ini, TapeOil.ini, Digital.ini, EngInd.ini, EngAnn.ini).
@@ -169,48 +206,35 @@ class Controls {
     std::vector<std::unique_ptr<agauge::AGauge>> gauges_;
 };
 
-// A scratch program folder with the sample cockpit's gauges folder, for the set-up routines
-// that read gauge files; messages go to a scripted dialog service.
-class EngineFolder : public EngineTest {
+// The panel loader's scratch program folder (a cockpit folder, a scripted dialog service, the
+// panel window on call) with the engine family installed and the panel state of a running panel.
+class EngineFolder : public paneltest::LoaderFixture {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        win32::FlushPrivateProfileCache();
-        win32::App::SetPath(dir.Root());
-        shell::ClientSettingGlobals& s = shell::G().ClientSettings;
-        s.CockpitName = "Generic";
-        s.CockpitFolder = dir.Win("Cockpits/Generic/");
-        s.PanelFile = "panel1";
-        shell::G().TextPath = dir.Win("txt");
-        std::filesystem::create_directories(dir.Native("txt"));
-        std::filesystem::create_directories(dir.Native("Cockpits/Generic/gauges1"));
-        scope.emplace(ui);
+        paneltest::LoaderFixture::SetUp();
         panel::ResetServices();
         panel::ResetLoaderServices();
         engine::Install();
+        FreshEngineState();
     }
     void TearDown() override {
-        panel::ResetServices();
-        panel::ResetLoaderServices();
-        scope.reset();
-        win32::App::SetPath(std::nullopt);
-        win32::FlushPrivateProfileCache();
-        EngineTest::TearDown();
+        engine::SetRenderHook(nullptr);
+        paneltest::LoaderFixture::TearDown();
     }
     void WriteGaugeFile(const std::string& file, const std::string& bytes) {
         dir.Write("Cockpits/Generic/gauges1/" + file, bytes);
     }
-    std::string ReadGaugeFile(const std::string& file) const {
-        return dir.Read("Cockpits/Generic/gauges1/" + file);
+    // The log lines that hold the text.
+    size_t LogLines(const std::string& part) const {
+        size_t n = 0;
+        for (const std::string& l : Log())
+            if (l.find(part) != std::string::npos) ++n;
+        return n;
     }
-    bool Logged(const std::string& start) const {
-        const std::string log = dir.Read("txt/log.txt");
-        return log.find(start) != std::string::npos;
+    static void Field(int index, const std::string& value) {
+        panel::State().FrameFields[static_cast<size_t>(index)] = value;
     }
 
-    paneltest::TempFolder dir;
-    win32::ScriptedUi ui;
-    std::optional<win32::UiScope> scope;
     Controls controls;
 };
 

@@ -12,32 +12,12 @@
 
 namespace {
 
-cfg::Record Rec(const char* label, vb::Variant v) {
-    return cfg::Record{label, std::move(v), {}};
-}
+using enginetest::Rec;
 
 // A readout's record as the panel's writer lays it out.
 cfg::GaugeCfg ReadoutRecord(std::vector<cfg::Record> tail) {
-    cfg::GaugeCfg c;
-    c.layout = cfg::Layout::Digital;
-    c.head.shape = "Rounded";
-    c.head.bmpFile = "";
-    c.head.top = cfg::Num(164.5f);
-    c.head.left = cfg::Num(528.0f);
-    c.head.frame = cfg::Num(int16_t{1});
-    c.head.frameSize = cfg::Num(1.0f);
-    c.head.bevel = cfg::Num(int16_t{0});
-    c.head.bevelSize = cfg::Num(0.0f);
-    c.height = cfg::Num(20.0f);
-    c.width = cfg::Num(52.0f);
-    for (float size : {11.0f, 6.0f}) {
-        cfg::Font f;
-        f.face = "Arial";
-        f.size = cfg::Num(size);
-        c.fonts.blocks.push_back(f);
-    }
-    c.tail = std::move(tail);
-    return c;
+    return enginetest::RecordOf(cfg::Layout::Digital, 164.5f, 528, 20, 52, std::move(tail),
+                                "Rounded");
 }
 std::vector<cfg::Record> ReadoutTail(float box = 3.6f, float scalar = 1) {
     return {Rec("Color: ", 16777215), Rec("BColor: ", 0), Rec("Box: ", box),
@@ -245,19 +225,10 @@ TEST_F(Readouts, ScalarsAndEnginesThatAreNoneRaiseTheRoutinesError) {
 
 // --- the engine indicator and annunciator ----------------------------------------------------
 
-std::string IndicatorFile(const char* shape = "Rounded") {
-    cfg::GaugeCfg c;
-    c.layout = cfg::Layout::EngineIndicator;
-    c.head.shape = shape;
-    c.head.bmpFile = "";
-    c.head.top = cfg::Num(188.0f);
-    c.head.left = cfg::Num(524.0f);
-    c.head.frame = cfg::Num(int16_t{3});
-    c.head.frameSize = cfg::Num(2.0f);
-    c.head.bevel = cfg::Num(int16_t{1});
-    c.head.bevelSize = cfg::Num(1.0f);
-    c.height = cfg::Num(36.0f);
-    c.width = cfg::Num(58.0f);
+// An indicator's record: the head, the size and the two bare font sizes it keeps.
+std::string IndicatorFile() {
+    cfg::GaugeCfg c = enginetest::RecordOf(cfg::Layout::EngineIndicator, 188, 524, 36, 58, {});
+    c.fonts.blocks.clear();
     c.fonts.size0 = cfg::Num(8.0f);
     c.fonts.size1 = cfg::Num(6.5f);
     return cfg::Encode(c);

@@ -11,27 +11,16 @@
 #include "gaugelib/UserVistrel.h"
 #include "panel/FrameIntake.h"
 #include "panel/GaugeRecords.h"
-#include "tests/panel/LoaderFixture.h"
 
 namespace {
 
-class SampleCockpit : public paneltest::LoaderFixture {
+class SampleCockpit : public enginetest::EngineFolder {
   protected:
     void SetUp() override {
-        paneltest::LoaderFixture::SetUp();
-        // The other families keep the loader's own set-up; the engine family is ours.
-        panel::ResetLoaderServices();
-        panel::ResetServices();
-        engine::Install();
-        engine::SetRenderHook(&enginetest::CountRender);
-        enginetest::Renders() = 0;
+        enginetest::EngineFolder::SetUp();
         CopySample();
         shell::G().Fmc.HasMaster = true;
         ASSERT_TRUE(Load()) << testing::PrintToString(Log());
-    }
-    void TearDown() override {
-        engine::SetRenderHook(nullptr);
-        paneltest::LoaderFixture::TearDown();
     }
     // The simulator stand-in's cruise frame.
     static std::string CruiseFrame() {
@@ -40,12 +29,6 @@ class SampleCockpit : public paneltest::LoaderFixture {
         std::string frame, token;
         while (in >> token) frame += token + " ";
         return frame;
-    }
-    size_t LogLines(const std::string& part) const {
-        size_t n = 0;
-        for (const std::string& l : Log())
-            if (l.find(part) != std::string::npos) ++n;
-        return n;
     }
 };
 

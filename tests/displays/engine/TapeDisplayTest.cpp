@@ -418,30 +418,15 @@ TEST_F(TapeDisplay, BadScalesAndEnginesRaiseTheRoutinesError) {
 
 // A save after the display painted the readout in a limit colour writes what the record said.
 TEST_F(TapeDisplay, ASaveWritesTheStoredReadoutNotTheStateColour) {
-    cfg::Writer w;
-    w.Shape("Rectangle");
-    w.Text("BmpFile: ", "");
-    for (const char* l : {"Top: ", "Left: ", "Frame: ", "Framesize: ", "Bevel: ", "Bevelsize: "})
-        w.Number(l, vb::Variant(int16_t{0}));
-    w.Number("Height: ", vb::Variant(177.0f));
-    w.Number("Width: ", vb::Variant(57.0f));
-    w.Number("WriteFonts: ", vb::Variant(9.0f));
-    w.Number("FontSize: ", vb::Variant(7.0f));
-    const std::pair<const char*, float> tail[] = {{"RType: ", 0},
-                                                  {"Type: ", 1},
-                                                  {"ScaleMin: ", 0},
-                                                  {"ScaleMax: ", 160},
-                                                  {"AmberValue: ", 0},
-                                                  {"RedValue: ", 150},
-                                                  {"NumeralColor: ", 65535},
-                                                  {"Numeral: ", 1},
-                                                  {"Scalar: ", 1},
-                                                  {"ScaleColor: ", 16777215},
-                                                  {"TapeColor: ", 65280},
-                                                  {"AmberColor: ", 33023},
-                                                  {"Amber: ", 1}};
-    for (const auto& [label, value] : tail) w.Number(label, vb::Variant(value));
-    WriteGaugeFile("tpOilT1.cfg", w.Bytes());
+    const std::pair<const char*, float> records[] = {
+        {"RType: ", 0},      {"Type: ", 1},       {"ScaleMin: ", 0},         {"ScaleMax: ", 160},
+        {"AmberValue: ", 0}, {"RedValue: ", 150}, {"NumeralColor: ", 65535}, {"Numeral: ", 1},
+        {"Scalar: ", 1},     {"ScaleColor: ", 0}, {"TapeColor: ", 65280},    {"AmberColor: ", 1},
+        {"Amber: ", 1}};
+    std::vector<cfg::Record> tail;
+    for (const auto& [label, value] : records) tail.push_back(enginetest::Rec(label, value));
+    WriteGaugeFile("tpOilT1.cfg", cfg::Encode(enginetest::RecordOf(cfg::Layout::Tape, 0, 0, 177, 57,
+                                                                   std::move(tail))));
     agauge::AGauge& t = controls.Make("tpOilT");
     engine::InitTapes(t);
     EngineValue("tpOilT", 1) = 80;

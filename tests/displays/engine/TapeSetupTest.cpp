@@ -184,34 +184,13 @@ TEST_F(Presets, OnlyTheOilQuantityAndF100OilPresetsWriteTheReadout) {
 
 // --- records ---------------------------------------------------------------------------------
 
-cfg::Record Rec(const char* label, vb::Variant v) {
-    return cfg::Record{label, std::move(v), {}};
-}
+using enginetest::Rec;
 
-// A tape's record as the panel's writer lays it out: the head, height, width, two font blocks
-// and the tape's own records.
+// A tape's record as the panel's writer lays it out.
 std::string TapeFile(std::vector<cfg::Record> tail, bool width = true) {
-    cfg::GaugeCfg c;
-    c.layout = cfg::Layout::Tape;
-    c.head.shape = "Rectangle";
-    c.head.bmpFile = "";
-    c.head.top = cfg::Num(20.0f);
-    c.head.left = cfg::Num(532.0f);
-    c.head.frame = cfg::Num(int16_t{1});
-    c.head.frameSize = cfg::Num(1.0f);
-    c.head.bevel = cfg::Num(int16_t{0});
-    c.head.bevelSize = cfg::Num(0.0f);
-    c.height = cfg::Num(140.0f);
-    if (width) c.width = cfg::Num(48.0f);
-    for (float size : {9.0f, 7.0f}) {
-        cfg::Font f;
-        f.face = "Arial";
-        f.size = cfg::Num(size);
-        f.bold = size > 8;
-        c.fonts.blocks.push_back(f);
-    }
-    c.tail = std::move(tail);
-    return cfg::Encode(c);
+    return cfg::Encode(enginetest::RecordOf(cfg::Layout::Tape, 20, 532, 140,
+                                            width ? std::optional<float>(48) : std::nullopt,
+                                            std::move(tail)));
 }
 
 std::vector<cfg::Record> EprTail(int16_t layout, int16_t f100, float max, float amber, float red,

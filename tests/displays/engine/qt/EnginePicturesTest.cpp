@@ -23,7 +23,7 @@
 #include "panel/FrameIntake.h"
 #include "platform/agauge/qt/AGaugePainter.h"
 #include "platform/d3d8/gl/GlDevice.h"
-#include "tests/panel/LoaderFixture.h"
+#include "tests/displays/engine/EngineTestSupport.h"
 #include "tests/qt/QtTestApp.h"
 
 namespace {
@@ -72,15 +72,13 @@ void CompareWithReference(const QImage& shot, const std::string& name) {
     EXPECT_LT(DifferentShare(shot, expected), 0.01) << name;
 }
 
-class Pictures : public paneltest::LoaderFixture {
+class Pictures : public enginetest::EngineFolder {
   protected:
     void SetUp() override {
         TestApp();
-        paneltest::LoaderFixture::SetUp();
+        enginetest::EngineFolder::SetUp();
+        engine::SetRenderHook(nullptr);
         d3d8::gl::UseGlDevices();
-        panel::ResetLoaderServices();
-        panel::ResetServices();
-        engine::Install();
         CopySample();
         shell::G().Fmc.HasMaster = true;
         ASSERT_TRUE(Load()) << testing::PrintToString(Log());
@@ -88,15 +86,10 @@ class Pictures : public paneltest::LoaderFixture {
                          "/tests/simlink/fixtures/fs_cruise.point.frame");
         std::string frame, token;
         while (in >> token) frame += token + " ";
-        panel::State().SlowSmoothing = 0.1f;
         panel::FrameIntakeActions actions;
         ASSERT_TRUE(panel::TakeFrame(frame, panel::State(), {}, actions));
         // Long enough for the smoothed values to settle.
         for (int cycle = 0; cycle < 60; ++cycle) engine::DisplayEng();
-    }
-    void TearDown() override {
-        paneltest::LoaderFixture::TearDown();
-        d3d8::gl::UseGlDevices();
     }
     // The 2D engine gauges inside a panel region, each drawn at its place, three times the size.
     QImage Region(int left, int top, int width, int height) {
