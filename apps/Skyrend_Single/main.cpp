@@ -12,6 +12,7 @@
 #include <string>
 
 #include "displays/instruments/Instruments.h"
+#include "displays/engine/EngineDisplays.h"
 #include "input/StickInput.h"
 #include "panel/PanelDisplayStandIns.h"
 #include "panel/PanelShellServices.h"
@@ -90,8 +91,9 @@ int main(int argc, char** argv) {
     // The subsystems above the shell: the shell reaches them through these entries.
     panel::InstallShellServices();
     setup::InstallShellServices();
-    // The instrument families, each into its entries of the panel's services.
+    // The instrument families, each filling its display and set-up entries.
     instruments::Install();
+    engine::Install();
     // The instrument families not built yet draw through stand-ins.
     panel::InstallDisplayStandIns();
     clsSystem::SetDisplaySizeSource(&ScreenSize);

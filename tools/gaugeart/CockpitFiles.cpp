@@ -7,6 +7,7 @@
 #include "panel/GaugeCfg.h"
 #include "tools/gaugeart/CockpitGauges.h"
 #include "tools/gaugeart/CockpitTables.h"
+#include "tools/gaugeart/EngineGauges.h"
 #include "tools/gaugeart/GaugeFiles.h"
 #include "tools/gaugeart/GaugeIni.h"
 #include "tools/gaugeart/InstrumentGauges.h"
@@ -47,37 +48,6 @@ cfg::Font FontOf(double size, bool bold) {
     f.size = Num(static_cast<float>(size));
     f.bold = bold;
     return f;
-}
-
-// The tape records of the 747-family presets.
-std::vector<cfg::Record> TapeTail(const std::string& kind) {
-    float max = 110, amber = 100, red = 104;
-    if (kind == "tpEPR") max = 2, amber = 1.8f, red = 1.9f;
-    if (kind == "tpEGT") max = 1000, amber = 850, red = 930;
-    if (kind == "tpOilP") max = 100, amber = 25, red = 15;
-    if (kind == "tpOilT") max = 160, amber = 140, red = 150;
-    if (kind == "tpOilQ") max = 20, amber = 4, red = 2;
-    if (kind == "tpVib") max = 5, amber = 4, red = 4.5f;
-    const bool engine = kind == "tpEPR" || kind == "tpN1" || kind == "tpN2" || kind == "tpEGT";
-    std::vector<cfg::Record> t;
-    t.push_back(Flag("RType: ", 0));
-    t.push_back(Flag(engine ? "F100: " : "Type: ", 0));
-    t.push_back(Flag("ScaleMin: ", 0));
-    t.push_back(Single("ScaleMax: ", max));
-    t.push_back(Single("AmberValue: ", amber));
-    t.push_back(Single("RedValue: ", red));
-    t.push_back(Colour("NumeralColor: ", kWhite));
-    t.push_back(Flag("Numeral: ", 1));
-    t.push_back(Single("Scalar: ", 1));
-    t.push_back(Colour("ScaleColor: ", kWhite));
-    t.push_back(Colour("TapeColor: ", kGreen));
-    t.push_back(Colour("AmberColor: ", kAmber));
-    t.push_back(Flag("Amber: ", 1));
-    if (engine) {
-        t.push_back(Colour("RedColor: ", kRed));
-        t.push_back(Flag("Red: ", 1));
-    }
-    return t;
 }
 
 std::vector<cfg::Record> SingleTail(const std::string& name) {
@@ -150,7 +120,7 @@ std::string GaugeCfgText(const Gauge2D& g) {
                       Single("Scalar: ", 1)};
             break;
         case Layout2D::Tape:
-            c.tail = TapeTail(g.control);
+            c.tail = enginegauges::TapeRecords(g);
             break;
     }
     return cfg::Encode(c);

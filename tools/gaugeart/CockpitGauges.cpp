@@ -3,19 +3,14 @@
 // routines.
 #include "tools/gaugeart/CockpitGauges.h"
 
+#include "tools/gaugeart/EngineGauges.h"
 #include "tools/gaugeart/GaugeFiles.h"
 #include "tools/gaugeart/GaugeIni.h"
 #include "tools/gaugeart/InstrumentGauges.h"
 
 namespace gaugeart {
 
-namespace {
-
-using cockpit::Gauge3D;
-
-}  // namespace
-
-Meta MetaOf(const Gauge3D& g) {
+Meta MetaOf(const cockpit::Gauge3D& g) {
     Meta m;
     m.gaugeName = g.gaugeName;
     m.family = g.family;
@@ -40,6 +35,8 @@ Meta MetaOf(const Gauge3D& g) {
 }
 
 namespace {
+
+using cockpit::Gauge3D;
 
 Caption Spare(int font = 0) {
     Caption c{"", 0, 0, font};
@@ -396,6 +393,8 @@ std::string CockpitGaugeText(const cockpit::Gauge3D& g) {
             return CduFile(g);
         case cockpit::Look::Drawn:
             return DrawnGaugeText(g.file, g.place.top, g.place.left, g.place.height, g.place.width);
+        case cockpit::Look::Engine:
+            return enginegauges::GaugeText(g);
         case cockpit::Look::Instrument:
             return InstrumentGaugeText(g);
         case cockpit::Look::Dial:

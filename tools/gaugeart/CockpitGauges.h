@@ -8,6 +8,9 @@
 
 namespace gaugeart {
 
+// A gauge's [Meta] and [Panel] values from its row.
+Meta MetaOf(const cockpit::Gauge3D& gauge);
+
 // A 3D gauge's definition file (ini text, CR LF line ends).
 std::string CockpitGaugeText(const cockpit::Gauge3D& gauge);
 

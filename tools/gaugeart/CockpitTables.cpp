@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "tools/gaugeart/EngineGauges.h"
 #include "tools/gaugeart/GaugeIni.h"
 
 namespace gaugeart::cockpit {
@@ -305,63 +306,8 @@ std::vector<Gauge3D> Build() {
                      Scale("CUSTOM " + std::to_string(i), "", 0, 100, 5, 10, 20, 16),
                      "needles 0-4 read the frame slots of their NeedleParameter, smoothed"));
 
-    // --- engine gauges, one file per engine ----------------------------------------------------
-    struct Engine {
-        const char* kind;
-        const char* title;
-        const char* unit;
-        double min, max, minor, major, labels;
-        int slot;  // frame field of engine 1's block
-        std::vector<Arc> arcs;
-    };
-    const std::vector<Engine> engines = {
-        {"Egtemp",
-         "EGT",
-         "DEG C",
-         0,
-         1000,
-         25,
-         100,
-         200,
-         51,
-         {{kGreen, 300, 850}, {kRed, 850, 1000}}},
-        {"FFlow", "FUEL FLOW", "PPH", 0, 8000, 250, 1000, 2000, 52, {}},
-        {"ManPress", "MAN PRESS", "IN HG", 10, 40, 1, 5, 10, 48, {{kGreen, 15, 30}}},
-        {"Oil", "OIL", "PSI  DEG", 0, 100, 5, 25, 25, 49, {{kGreen, 30, 80}}},
-        {"RpmIn", "RPM", "x100", 0, 30, 1, 5, 5, 46, {{kGreen, 21, 27}, {kRed, 27, 30}}},
-        {"N1", "N1", "%RPM", 0, 110, 5, 10, 20, 46, {{kGreen, 0, 101}, {kRed, 101, 110}}},
-        {"N2", "N2", "%RPM", 0, 110, 5, 10, 20, 47, {{kGreen, 0, 102}, {kRed, 102, 110}}},
-        {"CHTemp", "CHT", "DEG F", 100, 500, 20, 100, 100, 53, {{kGreen, 200, 460}}},
-        {"ITTemp", "ITT", "DEG C", 0, 1000, 25, 100, 200, 54, {{kRed, 800, 1000}}},
-        {"Prop", "PROP", "RPM x100", 0, 30, 1, 5, 5, 55, {}},
-        {"Torq", "TORQUE", "%", 0, 120, 5, 20, 20, 56, {{kGreen, 0, 100}}},
-        {"GasGen", "GAS GEN", "%", 0, 110, 5, 10, 20, 47, {}},
-        {"VibInd", "VIB", "", 0, 5, 0.25, 1, 1, 58, {{kAmber, 4, 5}}},
-        {"OilTemp", "OIL T", "DEG C", 0, 150, 5, 25, 50, 50, {{kGreen, 40, 120}}},
-        {"OilPress", "OIL P", "PSI", 0, 100, 5, 25, 25, 49, {{kGreen, 30, 80}}},
-        {"HydPress", "HYD P", "PSI x100", 0, 40, 2, 10, 10, 59, {}},
-        {"TorqPow", "TORQ", "%", 0, 120, 5, 20, 20, 56, {}},
-        {"VoltsEng", "VOLTS", "", 0, 32, 2, 8, 8, 66, {{kGreen, 24, 30}}},
-        {"AmpsEng", "AMPS", "", -60, 60, 10, 30, 30, 67, {}},
-    };
-    for (const Engine& k : engines) {
-        for (int e = 1; e <= 4; ++e) {
-            Place p = kTemplatePlace;
-            const std::string kind = k.kind;
-            if (e <= 2 && kind == "N1") p = DialAt(kRow3, e - 1);
-            if (e <= 2 && kind == "Egtemp") p = DialAt(kRow3, e + 1);
-            if (e <= 2 && kind == "FFlow") p = DialAt(kRow3, e + 3);
-            Dial d = Scale(k.title, k.unit, k.min, k.max, k.minor, k.major, k.labels,
-                           k.slot + 34 * (e - 1), k.arcs);
-            d.readout = true;
-            add(MakeDial(kind, kind + std::to_string(e),
-                         k.title + std::string(" ") + std::to_string(e), p,
-                         {5, 2, 3, 3, 1, 0, 2, 1, 3}, d,
-                         "needle 0 engine value, needle 1 second value (Oil, Egtemp); "
-                         "annulars 0-4 limit arcs; captions 0 name, 1 unit, 2 readout; "
-                         "bugs 0, 1 target marks"));
-        }
-    }
+    // --- engine gauges, one file per engine: the engine family's table ------------------------
+    for (Gauge3D& g : enginegauges::Gauges3D()) add(std::move(g));
     return all;
 }
 
@@ -378,40 +324,9 @@ std::vector<Gauge2D> Build2D() {
         g.roles = std::move(roles);
         all.push_back(std::move(g));
     };
-    // The engine column between the ND and the CDU: tapes, readouts, indicator and annunciator
-    // of each engine, N1 on the left, EGT on the right. Sizes keep the proportions of each
-    // kind's design (data\AGauge).
-    for (int e = 1; e <= 4; ++e) {
-        const std::string n = std::to_string(e);
-        const bool shown = e <= 2;
-        const int dx = (e - 1) * 56;
-        Place tapeN1 = shown ? Place{20, 532 + dx, 140, 48} : kTemplatePlace;
-        Place tapeEgt = shown ? Place{20, 654 + dx, 140, 48} : kTemplatePlace;
-        Place digN1 = shown ? Place{164, 528 + dx, 20, 52} : kTemplatePlace;
-        Place digEgt = shown ? Place{164, 650 + dx, 20, 52} : kTemplatePlace;
-        Place ind = shown ? Place{188, 524 + (e - 1) * 60, 36, 58} : kTemplatePlace;
-        Place ann = shown ? Place{188, 646 + (e - 1) * 60, 58, 58} : kTemplatePlace;
-        for (const char* tape :
-             {"tpEPR", "tpN1", "tpN2", "tpEGT", "tpOilP", "tpOilT", "tpOilQ", "tpVib"}) {
-            const std::string t = tape;
-            Place p = t == "tpN1" ? tapeN1 : t == "tpEGT" ? tapeEgt : kTemplatePlace;
-            add(t, t + n, Layout2D::Tape, p, 2,
-                "caption 0 readout, 1 family, 2 scalar, 3 scale maximum, 4 red limit; tic 0 "
-                "scale, 2 bar, 3 amber mark, 4 red mark, 5-7 readout box; tics 0-15, 18 and "
-                "scales 0-4 laid out by the presets");
-        }
-        for (const char* dig : {"dgHP", "dgHQ", "dgOQ", "dgN1", "dgN2", "dgEGT", "dgFF", "dgOilP",
-                                "dgOilT", "dgVib", "dgFU", "dgFT"}) {
-            const std::string d = dig;
-            Place p = d == "dgN1" ? digN1 : d == "dgEGT" ? digEgt : kTemplatePlace;
-            add(d, d + n, Layout2D::Digital, p, 2,
-                "caption 0 the value, 2 the scalar; tic 0 the box, tic 1 back colour");
-        }
-        add("EngInd", "EngInd" + n, Layout2D::EngineIndicator, ind, 2,
-            "tics 0-2 the lamps (start, ignition, fuel), captions 0-2 their texts");
-        add("EngAnn", "EngAnn" + n, Layout2D::EngineIndicator, ann, 2,
-            "captions 0-5 the annunciator texts, tics 0-2 their lamps");
-    }
+    // The engine column and the engine readouts along the bottom edge: the engine family's
+    // table.
+    for (Gauge2D& g : enginegauges::Gauges2D()) all.push_back(std::move(g));
     // Radios along the lower rows; a radio's height follows its width (the radio set-up makes
     // it so), the marker lamps are a strip of their own.
     const struct {
@@ -525,13 +440,18 @@ std::vector<PanelKey> BuildKeys() {
                                 "WetComp",
                                 "Fuel",
                                 "N1",
+                                "N2",
                                 "Egtemp",
                                 "FFlow",
+                                "OilPress",
                                 "EngInd",
                                 "dgN1",
                                 "dgEGT",
+                                "dgFF",
+                                "dgOilP",
                                 "tpN1",
                                 "tpEGT",
+                                "tpOilP",
                                 "EngAnn",
                                 "NavCom1",
                                 "NavCom2",

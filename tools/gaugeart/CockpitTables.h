@@ -60,6 +60,7 @@ enum class Look {
     Nd,
     Cdu,
     Instrument,  // a flight or navigation instrument of InstrumentGauges.cpp
+    Engine,  // the engine needle gauges: EngineGauges.cpp
 };
 
 struct Gauge3D {

@@ -242,6 +242,7 @@ struct Needle {
     double stop = 0;  // values below rest here
     int scale = 0;
     int decimals = 0;  // of the digital readout
+    double scalar = 1;  // the factor the panel program applies to the needle's frame value
 };
 
 inline void writeNeedle(Ini& ini, int i, const Needle& n) {
@@ -261,7 +262,7 @@ inline void writeNeedle(Ini& ini, int i, const Needle& n) {
     ini.key("NeedleShape", "");
     ini.key("NeedleStyle", 0);
     ini.key("NeedleValue", 0);
-    ini.key("NeedleScalar", 1);
+    ini.key("NeedleScalar", n.scalar);
     ini.key("NeedleParameter", n.parameter);
     ini.key("NeedleWidth", n.width);
     ini.key("NeedleBase", n.base);
