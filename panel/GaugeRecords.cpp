@@ -120,7 +120,14 @@ std::vector<cfg::Record> TapeRecords(agauge::AGauge& g) {
     const std::string& n = g.Name();
     std::vector<cfg::Record> t;
     const int32_t back = State().Colors.Gauge;
-    auto numeral = [&](int32_t colour) { return Rec("Numeral: ", Yes(colour != back)); };
+    const std::optional<TapeRecordValues> kept =
+        Loader().Hooks.TapeValues ? Loader().Hooks.TapeValues(g) : std::nullopt;
+    // The readout's colour and switch: as the set-up kept them, else as the readout shows.
+    auto numeralRecords = [&] {
+        const int32_t colour = kept ? kept->numeralColor : CaptionColour(g, 0);
+        t.push_back(Rec("NumeralColor: ", colour));
+        t.push_back(Rec("Numeral: ", Yes(kept ? kept->numeralOn : colour != back)));
+    };
     if (n == "tpEPR" || n == "tpN1" || n == "tpN2" || n == "tpEGT") {
         g.CaptionID(0);
         t.push_back(Rec("RType: ", Yes(g.CaptionX() > 0)));
@@ -131,9 +138,7 @@ std::vector<cfg::Record> TapeRecords(agauge::AGauge& g) {
         t.push_back(Rec("ScaleMax: ", max));
         t.push_back(Rec("AmberValue: ", Mark(g, 3, 0, 18, vb::CDbl(max))));
         t.push_back(Rec("RedValue: ", Mark(g, 4, 0, 18, vb::CDbl(max))));
-        const int32_t colour = CaptionColour(g, 0);
-        t.push_back(Rec("NumeralColor: ", colour));
-        t.push_back(numeral(colour));
+        numeralRecords();
         t.push_back(Rec("Scalar: ", CaptionNumber(g, 2)));
         t.push_back(Rec("ScaleColor: ", TicColour(g, 0)));
         t.push_back(Rec("TapeColor: ", TicColour(g, 2)));
@@ -145,7 +150,8 @@ std::vector<cfg::Record> TapeRecords(agauge::AGauge& g) {
     }
     t.push_back(Rec("RType: ", Yes(g.ScaleOriginX() < 0)));
     const std::string family = CaptionString(g, 1);
-    const int16_t type = family == "747" ? 0 : family == "F100" ? 1 : family == "737" ? 2 : -1;
+    int16_t type = family == "747" ? 0 : family == "F100" ? 1 : family == "737" ? 2 : -1;
+    if (kept && kept->family >= 0) type = kept->family;
     if (type < 0) return t;
     const int16_t lowest = type == 2 ? 7 : 2;
     t.push_back(Rec("Type: ", type));
@@ -154,12 +160,11 @@ std::vector<cfg::Record> TapeRecords(agauge::AGauge& g) {
     t.push_back(Rec("ScaleMax: ", max));
     t.push_back(Rec("AmberValue: ", Mark(g, 3, lowest, 9, vb::CDbl(max))));
     t.push_back(Rec("RedValue: ", Mark(g, 4, lowest, 9, vb::CDbl(max))));
-    const int32_t colour = CaptionColour(g, 0);
-    t.push_back(Rec("NumeralColor: ", colour));
-    t.push_back(numeral(colour));
+    numeralRecords();
     t.push_back(Rec("Scalar: ", CaptionNumber(g, 2)));
     t.push_back(Rec("ScaleColor: ", TicColour(g, 0)));
-    t.push_back(Rec("TapeColor: ", TicColour(g, 5)));
+    // The F100 tapes' colour is their bar's (tic 2), the others' their pointer's (tic 5).
+    t.push_back(Rec("TapeColor: ", TicColour(g, type == 1 ? 2 : 5)));
     t.push_back(Rec("AmberColor: ", TicColour(g, 3)));
     t.push_back(Rec("Amber: ", Yes(g.TicStartValue() == 0)));
     if (type == 2) {
@@ -451,6 +456,129 @@ void ApplyGaugeFrame(agauge::AGauge& g, const cfg::GaugeCfg& c) {
         }
     }
     g.FontID(0);
+}
+
+namespace {
+
+// The tail records by label (the first of each).
+const cfg::Record* Find(const cfg::GaugeCfg& c, std::string_view label) {
+    for (const cfg::Record& r : c.tail)
+        if (r.label == label) return &r;
+    return nullptr;
+}
+
+int32_t Colour(const cfg::Record& r) {
+    return vb::CLng(cfg::AsDouble(r));
+}
+
+void Captions(agauge::AGauge& g, std::initializer_list<int16_t> ids, int32_t colour) {
+    for (int16_t i : ids) {
+        g.CaptionID(i);
+        g.CaptionColor(colour);
+    }
+}
+void Tics(agauge::AGauge& g, std::initializer_list<int16_t> ids, int32_t colour) {
+    for (int16_t i : ids) {
+        g.TicID(i);
+        g.TicColor(colour);
+    }
+}
+
+void ApplySingle(agauge::AGauge& g, const cfg::GaugeCfg& c) {
+    if (c.needleColor && g.Needles() > 0) {
+        g.NeedleID(0);
+        g.NeedleColor(vb::CLng(*c.needleColor));
+    }
+    if (c.stopColor) Tics(g, {0, 1}, vb::CLng(*c.stopColor));
+    if (c.nameColor) Captions(g, {0, 1}, vb::CLng(*c.nameColor));
+    const std::string& n = g.Name();
+    const cfg::Record* r = nullptr;
+    if (n == "ApGa") {
+        if ((r = Find(c, "Buttontext: "))) Captions(g, {0, 1, 2, 3, 4, 5, 10, 11}, Colour(*r));
+        if ((r = Find(c, "ModeText: "))) {
+            Captions(g, {6, 7, 8, 9}, Colour(*r));
+            for (int16_t i = 0; i < std::min<int16_t>(2, g.Needles()); ++i) {
+                g.NeedleID(i);
+                g.NeedleDigitalColor(Colour(*r));
+            }
+        }
+    } else if (n == "Cntls") {
+        clsEng& eng = EngineDefaults();
+        for (int i = 0; i < clsEng::kSlots / 2; ++i) {
+            r = Find(c, cfg::ControlsBarLabel(i));
+            if (!r || cfg::AsDouble(*r) == 0) continue;
+            eng.AnnCapID(static_cast<int16_t>(i));
+            eng.AnnCaptions(vb::CStr(vb::CLng(cfg::AsDouble(*r))));
+        }
+    } else if (n == "FlapLin") {
+        if ((r = Find(c, "Overlap: "))) {
+            g.TicID(3);
+            g.TicWidth(cfg::AsSingle(*r));
+        }
+        if ((r = Find(c, "2ndcolor: "))) Captions(g, {5}, Colour(*r));
+        if ((r = Find(c, "TapeColor: "))) Tics(g, {1}, Colour(*r));
+    } else if (n == "GenAnn") {
+        if ((r = Find(c, "Aircraft: "))) {
+            g.CaptionID(0);
+            g.Caption(cfg::AsText(*r));
+        }
+    } else if (n == "GearInd" || n == "ModeInd") {
+        if ((r = Find(c, "TextColor: "))) {
+            Tics(g, {0}, Colour(*r));
+            Captions(g, {0}, Colour(*r));
+        }
+        if ((r = Find(c, "2ndColor: "))) Captions(g, {1}, Colour(*r));
+    } else if (n == "TrimInd") {
+        if ((r = Find(c, "Outline: "))) g.Outline(cfg::AsDouble(*r) > 0);
+        if ((r = Find(c, "Invert: "))) {
+            g.CaptionID(1);
+            g.Caption(cfg::AsText(*r));
+        }
+    }
+}
+
+}  // namespace
+
+void ApplyGaugeRecord(agauge::AGauge& g, const cfg::GaugeCfg& c) {
+    ApplyGaugeFrame(g, c);
+    const cfg::Record* r = nullptr;
+    switch (c.layout) {
+        case cfg::Layout::Radio:
+            if ((r = Find(c, "Offset: "))) RadioOffset() = vb::CInt(cfg::AsDouble(*r));
+            if ((r = Find(c, "DigitsOnly: ")) && cfg::AsDouble(*r) == 1)
+                State().RadioDigitsOnly = 1;
+            if ((r = Find(c, "DigitsColor: ")))
+                for (int16_t i = 0; i < std::min<int16_t>(2, g.Needles()); ++i) {
+                    g.NeedleID(i);
+                    g.NeedleDigitalColor(Colour(*r));
+                }
+            if ((r = Find(c, "LabelColor: ")))
+                for (int16_t i = 0; i < std::min<int16_t>(6, g.Captions()); ++i)
+                    Captions(g, {i}, Colour(*r));
+            if ((r = Find(c, "BrandColor: ")) && g.Captions() > 6) Captions(g, {6}, Colour(*r));
+            break;
+        case cfg::Layout::Single:
+            ApplySingle(g, c);
+            break;
+        case cfg::Layout::Digital:
+            if ((r = Find(c, "Color: "))) Captions(g, {0}, Colour(*r));
+            if ((r = Find(c, "BColor: "))) Tics(g, {1}, Colour(*r));
+            if ((r = Find(c, "Box: "))) {
+                const float b = cfg::AsSingle(*r);
+                g.TicID(0);
+                g.TicInnerRadius(b);
+                g.TicOuterRadius(b == -99 ? b : -b);
+            }
+            if ((r = Find(c, "Scalar: "))) {
+                g.CaptionID(2);
+                g.Caption(vb::Variant(cfg::AsSingle(*r)));
+            }
+            break;
+        case cfg::Layout::EngineIndicator:
+        case cfg::Layout::Tape:
+            break;
+    }
+    g.CaptionID(0);
 }
 
 }  // namespace panel
