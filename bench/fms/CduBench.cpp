@@ -16,7 +16,9 @@ struct OnGauge {
     UserVistrel gauge;
     fms::VistrelCduScreen screen{[this] { return &gauge; }};
     OnGauge() {
-        gauge.ReadIniFile(SKYREND_SOURCE_DIR "/data/Cockpits/Generic/gauges1/CDU.ini");
+        gauge.AvionelPath(SKYREND_SOURCE_DIR "/data");
+        gauge.CockpitPath("Cockpits\\Generic\\gauges1");
+        gauge.ReadIniFile("CDU");
         session.Press(cdutest::kRouteKeys);
         fms::FMS().Pages().SetCduDisplay(&screen);
     }
@@ -28,6 +30,9 @@ void BM_CduNextPageOnLegs(benchmark::State& state) {
     OnGauge cdu;
     cdu.session.Press("LEGS");
     fms::CduPages& pages = fms::FMS().Pages();
+    cdu.gauge.CaptionID(fms::kCaptionTitle);
+    if (cdu.gauge.Caption().find("LEGS") == std::string::npos)
+        state.SkipWithError("LEGS is not on the gauge");
     for (auto _ : state) pages.TypeSpecificCduCommands(127);
 }
 BENCHMARK(BM_CduNextPageOnLegs)->Unit(benchmark::kMicrosecond);
