@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "fms/CduPages.h"
+#include "fms/CduRecordFields.h"
 #include "fms/FmsHost.h"
 #include "performance/clsAcft.h"
 #include "performance/clsCfg.h"
@@ -26,8 +27,14 @@ std::string TwoDigits(long value) {
     return s.size() < 2 ? "0" + s : s;
 }
 
-// A field the record set may lack: its text, or empty.
-std::string FieldText(dao::Recordset& rs, std::string_view name, bool* isNull = nullptr) {
+// The text of an ini value that may read as a number.
+std::string IniText(const vb::Variant& v) {
+    return v.HoldsNumber() ? vb::CStr(v.ToDouble()) : v.ToString();
+}
+
+}  // namespace
+
+std::string FieldText(dao::Recordset& rs, std::string_view name, bool* isNull) {
     for (int i = 0; i < rs.FieldCount(); ++i) {
         if (vb::StrComp(rs.FieldName(i), name, vb::Compare::Text) != 0) continue;
         const dao::Value v = rs.Fields(i);
@@ -46,13 +53,6 @@ float FieldSingle(dao::Recordset& rs, std::string_view name) {
         }
     return 0;
 }
-
-// The text of an ini value that may read as a number.
-std::string IniText(const vb::Variant& v) {
-    return v.HoldsNumber() ? vb::CStr(v.ToDouble()) : v.ToString();
-}
-
-}  // namespace
 
 // --- the builder protocol
 // -------------------------------------------------------------------------

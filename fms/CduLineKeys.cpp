@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "fms/CduPages.h"
+#include "fms/CduRecordFields.h"
 #include "fms/CduTexts.h"
 #include "fms/FmsRoute.h"
 #include "performance/clsAcft.h"
@@ -29,26 +30,6 @@ std::string Underscored(std::string s) {
     for (char& c : s)
         if (c == ' ') c = '_';
     return s;
-}
-
-std::string FieldOf(dao::Recordset& rs, std::string_view name, bool* isNull = nullptr) {
-    for (int i = 0; i < rs.FieldCount(); ++i) {
-        if (vb::StrComp(rs.FieldName(i), name, vb::Compare::Text) != 0) continue;
-        const dao::Value v = rs.Fields(i);
-        if (isNull) *isNull = v.IsNull();
-        return v.IsNull() ? std::string() : vb::Trim(v.ToString());
-    }
-    if (isNull) *isNull = true;
-    return {};
-}
-
-float SingleOf(dao::Recordset& rs, std::string_view name) {
-    for (int i = 0; i < rs.FieldCount(); ++i)
-        if (vb::StrComp(rs.FieldName(i), name, vb::Compare::Text) == 0) {
-            const dao::Value v = rs.Fields(i);
-            return v.IsNull() ? 0.0f : v.ToSingle();
-        }
-    return 0;
 }
 
 // A whole number that fits the value it sets.
@@ -215,11 +196,11 @@ void CduPages::SearchWaypoint(const std::string& request, const std::string& tex
         return;
     }
     active_ = &target;
-    std::string type = isFix ? std::string("INT") : FieldOf(*rs, "Type");
+    std::string type = isFix ? std::string("INT") : FieldText(*rs, "Type");
     bool noName = false;
-    std::string name = FieldOf(*rs, "name", &noName);
+    std::string name = FieldText(*rs, "name", &noName);
     if (noName) name = text;
-    float lat = SingleOf(*rs, "Lat"), lon = SingleOf(*rs, "Lon");
+    float lat = FieldSingle(*rs, "Lat"), lon = FieldSingle(*rs, "Lon");
     rs->Close();
     if (isLineReplace_) {
         if (route_.DiscontinuityCount == 0) route_.InsertWaypoint(line, text, name, lat, lon, type);
@@ -236,8 +217,8 @@ void CduPages::SearchWaypoint(const std::string& request, const std::string& tex
                 ShowError("INVALID ENTRY");
                 target.SetRSK(line, kBoxes5);
             } else {
-                lat = SingleOf(*fix, "Lat");
-                lon = SingleOf(*fix, "Lon");
+                lat = FieldSingle(*fix, "Lat");
+                lon = FieldSingle(*fix, "Lon");
                 int16_t offset = 0;
                 route_.PutRouteEntryAtEnd(text, via, lat, lon, type, name, offset);
                 route_.RecalculateRoute(false);

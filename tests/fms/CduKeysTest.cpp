@@ -90,7 +90,9 @@ TEST_F(CduKeys, TheStepMarkMovesWithTheSubPageAndLeavesNoOldMark) {
     EXPECT_EQ(Route().StepIndex, 11);
     EXPECT_EQ(shelltest::ReadFile(session.Folder() + "/FMS/STEP"), "11\r\n");
     for (int16_t i = 1; i <= legs.PAGES() * 6; ++i)
-        if (i != 13) EXPECT_NE(legs.CENAll(i), "<CTR>") << i;
+        if (i != 13) {
+            EXPECT_NE(legs.CENAll(i), "<CTR>") << i;
+        }
 }
 
 TEST_F(CduKeys, ExecWaitsWhileTheRouteHasADiscontinuity) {

@@ -168,3 +168,27 @@ TEST_F(CduState, InitialiseShowsMenuAndALaterLoadTheLastPage) {
 }
 
 }  // namespace
+
+TEST_F(CduState, FlightPlanNamesOverTheSubPagesOfFltPlns) {
+    struct Case {
+        int names;
+        int16_t pages;
+    };
+    const Case cases[] = {{0, 1}, {3, 2}, {7, 2}};
+    for (const Case& c : cases) {
+        std::vector<std::string>& files = planning::Fms().FlightplanFiles;
+        files.assign(1, "");  // index 0 is the hidden line before line 1
+        for (int i = 1; i <= c.names; ++i) files.push_back("PLAN" + std::to_string(i));
+        bool probe = false;
+        Cdu().CduPage("<FLT_PLNS", probe);
+        fms::clsCDU& p = Page("FltPlns");
+        ASSERT_EQ(Cdu().Active(), &p);
+        EXPECT_EQ(p.PAGES(), c.pages) << c.names;
+        EXPECT_EQ(p.PAGE(), 1) << c.names;
+        for (int16_t i = 1; i <= c.names; ++i)
+            EXPECT_EQ(p.LSKAll(i), "PLAN" + std::to_string(i)) << c.names << " names";
+        if (c.pages > 1 && c.names < 7) {
+            EXPECT_EQ(p.LSKAll(7), "") << c.names << " names";
+        }
+    }
+}

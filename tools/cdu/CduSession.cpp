@@ -55,9 +55,14 @@ std::string Trimmed(const std::string& s) {
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-// The globals the planner and the FMS keep, as at the start of a run.
-void FreshGlobals() {
+}  // namespace
+
+void ResetFmsAndPlanning() {
     fms::ReleaseFMS();
+    for (auto* db : {&planning::NavDatabase(), &planning::TempDatabase()}) {
+        if (*db && (*db)->IsOpen()) (*db)->Close();
+        db->reset();
+    }
     planning::ResetHost();
     planning::ResetTrip();
     planning::ResetLegs();
@@ -65,15 +70,6 @@ void FreshGlobals() {
     ResetCfg();
     fms::Host() = fms::FmsHostServices{};
 }
-
-void CloseDatabases() {
-    for (auto* db : {&planning::NavDatabase(), &planning::TempDatabase()}) {
-        if (*db && (*db)->IsOpen()) (*db)->Close();
-        db->reset();
-    }
-}
-
-}  // namespace
 
 std::optional<std::vector<Key>> ParseKeys(const std::string& list, std::string& error) {
     std::vector<Key> keys;
@@ -130,7 +126,7 @@ Session::Session(const std::string& programFolder) {
     const fs::path db = fs::path(folder_) / "FMS" / "db";
     fs::copy_file(db / "empty.mdb", db / "temp.mdb", fs::copy_options::overwrite_existing, ec);
 
-    FreshGlobals();
+    ResetFmsAndPlanning();
     win32::App::SetPath(folder_);
     const std::string share = win32::App::Path() + "\\FMS\\";
     planning::Panel().FMCShare = share;
@@ -152,14 +148,13 @@ Session::Session(const std::string& programFolder) {
 
 Session::~Session() {
     if (fms::FMSExists()) fms::FMS().Pages().SetCduDisplay(nullptr);
-    fms::ReleaseFMS();
-    CloseDatabases();
+    ResetFmsAndPlanning();
     forms::Forms::UnloadAll();
     forms::Forms::ReleaseUnloaded();
     planning::Shell() = planning::ShellServices{};
     performance::SetShareFolderOverride(std::nullopt);
     win32::App::SetPath(std::nullopt);
-    FreshGlobals();
+    ResetFmsAndPlanning();
     std::error_code ec;
     fs::remove_all(folder_, ec);
 }

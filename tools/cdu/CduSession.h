@@ -27,6 +27,10 @@ struct Key {
 // types its characters one by one (ZXFA types Z, X, F, A). Empty names are skipped.
 std::optional<std::vector<Key>> ParseKeys(const std::string& list, std::string& error);
 
+// The FMS released, the navigation and temporary databases closed, and the planner's and the
+// FMS host's program-wide state as at the start of a run.
+void ResetFmsAndPlanning();
+
 class Session {
   public:
     // Copies <programFolder>/FMS and brings the FMS up; throws std::runtime_error when the

@@ -14,38 +14,18 @@
 #include "fms/panel/FmsPanel.h"
 #include "gaugelib/UserVistrel.h"
 #include "performance/PerfTables.h"
-#include "performance/clsCfg.h"
-#include "planning/NavDatabase.h"
-#include "planning/Navigate.h"
-#include "planning/PlanningHost.h"
-#include "planning/clsTrip.h"
-#include "planning/modPlanning.h"
-#include "platform/dao/Dao.h"
 #include "shell/modMain.h"
 #include "tests/panel/LoaderFixture.h"
+#include "tools/cdu/CduSession.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void FreshPlanning() {
-    fms::ReleaseFMS();
-    for (auto* db : {&planning::NavDatabase(), &planning::TempDatabase()}) {
-        if (*db && (*db)->IsOpen()) (*db)->Close();
-        db->reset();
-    }
-    planning::ResetHost();
-    planning::ResetTrip();
-    planning::ResetLegs();
-    Navigate::ResetState();
-    ResetCfg();
-    fms::Host() = fms::FmsHostServices{};
-}
-
 class CduOnThePanel : public paneltest::LoaderFixture {
   protected:
     void SetUp() override {
-        FreshPlanning();
+        cdutool::ResetFmsAndPlanning();
         paneltest::LoaderFixture::SetUp();
         CopySample();
         const fs::path share = dir.Native("FMS");
@@ -62,7 +42,7 @@ class CduOnThePanel : public paneltest::LoaderFixture {
     void TearDown() override {
         paneltest::LoaderFixture::TearDown();
         performance::SetShareFolderOverride(std::nullopt);
-        FreshPlanning();
+        cdutool::ResetFmsAndPlanning();
     }
 
     std::string Caption(int16_t id) {
