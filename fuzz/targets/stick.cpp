@@ -1,10 +1,13 @@
 // Stick files (stick<n>.cfg): the 13-, 5- and 4-field axis lines, the button lines and the
 // eleven lines of buttons 5 to 15, read over settings the stick had. What must hold: reading
 // fails only as a result (never an exception); the lines after the one that failed leave what
-// the stick had; whatever was read, written out it reads back whole as the same settings, and
+// the stick had; whatever was read, written out it reads back whole as the same settings (a curve's
+// numbers rounded to the seven digits the file keeps), and
 // that text written again is byte for byte the same; "." is the decimal point in every locale.
 //
 // Input: one byte choosing the locale, then the file's bytes.
+
+#include <cmath>
 
 #include "fuzz/FuzzSupport.h"
 #include "input/StickFile.h"
@@ -25,7 +28,8 @@ input::StickSettings Start() {
         a.Curve = {5.5f, 20, 70, 0.5f, 1.25f, 2};
         a.Invert = 0;
     }
-    for (size_t i = 0; i < s.Buttons.size(); ++i) s.Buttons[i] = {std::to_string(200 + i), "2", "4"};
+    for (size_t i = 0; i < s.Buttons.size(); ++i)
+        s.Buttons[i] = {std::to_string(200 + i), "2", "4"};
     for (size_t i = 0; i < s.MoreButtons.size(); ++i) s.MoreButtons[i] = std::to_string(300 + i);
     return s;
 }
@@ -56,7 +60,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = input::StickFileText(r.Settings);
     const input::StickFileRead back = input::ReadStickFile(text, input::StickSettings());
     FUZZ_CHECK(back.Complete());
-    FUZZ_CHECK(back.Settings == r.Settings);
+    // The file keeps a curve's numbers to seven digits, as it always printed them: a value read
+    // with more comes back rounded to those, everything else exactly.
+    input::StickSettings rounded = r.Settings;
+    for (size_t i = 0; i < 4; ++i) {
+        const input::SensitivityCurve& a = r.Settings.Axes[i].Curve;
+        const input::SensitivityCurve& b = back.Settings.Axes[i].Curve;
+        for (auto m : {&input::SensitivityCurve::y1, &input::SensitivityCurve::x2,
+                       &input::SensitivityCurve::x3, &input::SensitivityCurve::m1,
+                       &input::SensitivityCurve::m2, &input::SensitivityCurve::m3})
+            FUZZ_CHECK(a.*m == b.*m || std::fabs(a.*m - b.*m) <= 1e-6 * std::fabs(a.*m));
+        rounded.Axes[i].Curve = b;
+    }
+    FUZZ_CHECK(back.Settings == rounded);
     FUZZ_CHECK(input::StickFileText(back.Settings) == text);
     return 0;
 }
