@@ -1,5 +1,6 @@
 #include "planning/FsPlanImport.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -224,7 +225,8 @@ std::string DecodeXmlText(std::string_view b) {
     const std::string head = win32::Cp1252::ToLower(b.substr(0, std::min<size_t>(b.size(), 200)));
     const size_t enc = head.find("encoding=");
     if (enc != std::string::npos) {
-        const std::string name = head.substr(enc + 10, 12);
+        // The name after the quote; a file that ends at "encoding=" names none.
+        const std::string name = head.substr(std::min(enc + 10, head.size()), 12);
         if (name.rfind("windows-125", 0) == 0 || name.rfind("iso-8859", 0) == 0)
             return std::string(b);
     }

@@ -266,6 +266,9 @@ TEST(FsPlans, FsxWaypointsReadToTheirEndTags) {
         EXPECT_EQ(plan.waypoints[3].type, "Airport");
     }
     EXPECT_FALSE(ParseFsxPlan("[flightplan]\r\nAppVersion=9\r\n").isXml);
+    // A file that ends at its declaration's "encoding=" is read as UTF-8, not out of its end.
+    for (const char* cut : {"<?xml encoding=", "<?xml encoding=\"", "encoding="})
+        EXPECT_EQ(DecodeXmlText(cut), cut);
 }
 
 TEST_F(PlanningFixture, FlightPlansOfBothSimulatorsBecomeTheRoute) {
