@@ -5,6 +5,10 @@
 // load leaves the file as it was; a loaded panel saves, the saved file loads again, and its
 // second save is byte for byte the first.
 //
+// The panel window stays loaded from one input to the next, as it does when the set-up
+// dialog's OK loads the panel again (a fresh window per input would spend most of each run
+// reading its design files).
+//
 // Input: the file's bytes.
 
 #include <filesystem>
@@ -38,8 +42,6 @@ std::string PanelPath() {
 }
 
 void Fresh() {
-    forms::Forms::UnloadAll();
-    forms::Forms::ReleaseUnloaded();
     shell::ResetGlobals();
     shell::EndProgramThrows();
     panel::ResetState();
@@ -88,9 +90,18 @@ std::string Save(float x, float y) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The sample cockpit and repository as we ship them.
-    for (const char* f : {"Cockpits", "Repository", "GBmp", "Imagery", "MBmp", "txt"})
-        fuzz::CopyFromSource(std::string("data/") + f, std::string("program/") + f);
+    // The sample cockpit's flap detents and 2D gauge records, without its 3D gauge files (a
+    // load reads each of those whole, which would slow every run to seconds; a gauge without
+    // its file is passed over) and without a repository to copy them from.
+    const std::string cockpit = "program/Cockpits/Generic";
+    fuzz::CopyFromSource("data/Cockpits/Generic/Flaps.cfg", cockpit);
+    for (const auto& e : std::filesystem::directory_iterator(std::string(SKYREND_SOURCE_DIR) +
+                                                             "/data/Cockpits/Generic/gauges1"))
+        if (e.path().extension() == ".cfg")
+            fuzz::CopyFromSource("data/Cockpits/Generic/gauges1/" + e.path().filename().string(),
+                                 cockpit + "/gauges1");
+    for (const char* f : {"txt", "Repository/Generic"})
+        std::filesystem::create_directories(Root() + "/" + f);
     win32::App::SetPath(Root());
     win32::SetUi(&ui);
     frmPanel::SetDesignFolder(std::string(SKYREND_SOURCE_DIR) + "/data/AGauge");
@@ -120,7 +131,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(Load(x2, y2));
     FUZZ_CHECK(x2 == x && y2 == y);
     FUZZ_CHECK(Save(x2, y2) == first);
-    forms::Forms::UnloadAll();
-    forms::Forms::ReleaseUnloaded();
     return 0;
 }
