@@ -6,6 +6,8 @@ BUILD_FUZZ := build/fuzz
 # make fuzz: seconds per target, and the targets (all when empty).
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
+# clang refuses in braces what GCC only warns of (an int16_t field in a table of floats).
+FUZZ_CXXFLAGS := -O1 -Wno-c++11-narrowing
 
 export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
@@ -42,7 +44,7 @@ bench: build-release
 # The fuzz targets, built with clang and libFuzzer in a folder of their own (see fuzz/README.md).
 $(BUILD_FUZZ)/build.ninja:
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 -DSKYREND_FUZZ=ON -DSKYREND_TESTS=OFF
+	  -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS="$(FUZZ_CXXFLAGS)" -DSKYREND_FUZZ=ON -DSKYREND_TESTS=OFF
 
 build-fuzz: deps $(BUILD_FUZZ)/build.ninja
 	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_targets

@@ -60,10 +60,11 @@ std::optional<int16_t> WholeNumber(std::string_view text) {
 }
 
 // A text value as the reader will take it back: quoted when it holds a comma or would lose
-// blanks at its ends.
+// blanks or tabs at its ends (the reader trims both).
 std::string TextItem(const std::string& v) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
     bool needsQuotes = v.find(',') != std::string::npos ||
-                       (!v.empty() && (v.front() == ' ' || v.front() == '"' || v.back() == ' '));
+                       (!v.empty() && (blank(v.front()) || v.front() == '"' || blank(v.back())));
     if (needsQuotes && v.find('"') == std::string::npos) return "\"" + v + "\"";
     return v;
 }

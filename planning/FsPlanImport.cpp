@@ -1,5 +1,6 @@
 #include "planning/FsPlanImport.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -35,6 +36,8 @@ std::optional<double> PlanNumber(std::string t) {
     double v;
     auto r = std::from_chars(t.data(), t.data() + t.size(), v);
     if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
+    // "inf" and "nan" are no numbers of a plan.
+    if (!std::isfinite(v)) return std::nullopt;
     return v;
 }
 
@@ -57,9 +60,11 @@ std::string TripNameFromTitle(std::string title) {
     return SanitiseTripName(w1 + w3);
 }
 
+// An altitude no Long can hold is read as none, like one that is no number, rather than
+// ending the import with an overflow.
 int32_t Altitude(const std::string& text) {
     auto v = PlanNumber(text);
-    return v ? vb::CLng(*v) : 0;
+    return v && std::fabs(*v) < 2147483647.5 ? vb::CLng(*v) : 0;
 }
 
 bool Departure(const std::string& icao, float lat, float lon, const std::string& altText) {
@@ -73,7 +78,8 @@ bool Departure(const std::string& icao, float lat, float lon, const std::string&
     dep.AptName = rs->Fields("Name").ToString();
     dep.rwlat = rs->Fields("Lat").ToSingle();
     dep.rwlon = rs->Fields("Lon").ToSingle();
-    dep.RwElev = vb::CInt(static_cast<double>(Altitude(altText)));
+    const int32_t elevation = Altitude(altText);
+    dep.RwElev = elevation >= -32768 && elevation <= 32767 ? static_cast<int16_t>(elevation) : 0;
     return true;
 }
 
@@ -167,7 +173,10 @@ std::optional<float> ParseCoordinate(std::string text, char degreeMark, bool wit
         if (!s) return std::nullopt;
         seconds = *s;
     }
-    return static_cast<float>((*minutes / 60.0 + *deg + seconds / 3600.0) * sign);
+    // Beyond half a turn the text is no position (and no float could hold some of them).
+    const double degrees = (*minutes / 60.0 + *deg + seconds / 3600.0) * sign;
+    if (!(std::fabs(degrees) <= 180)) return std::nullopt;
+    return static_cast<float>(degrees);
 }
 
 // UTF-16 units to Windows-1252.
@@ -216,7 +225,8 @@ std::string DecodeXmlText(std::string_view b) {
     const std::string head = win32::Cp1252::ToLower(b.substr(0, std::min<size_t>(b.size(), 200)));
     const size_t enc = head.find("encoding=");
     if (enc != std::string::npos) {
-        const std::string name = head.substr(enc + 10, 12);
+        // The name after the quote; a file that ends at "encoding=" names none.
+        const std::string name = head.substr(std::min(enc + 10, head.size()), 12);
         if (name.rfind("windows-125", 0) == 0 || name.rfind("iso-8859", 0) == 0)
             return std::string(b);
     }

@@ -78,6 +78,10 @@ TEST(EditorStateFile, WritesNumbersInPrintFormAndReadsBackWhatItWrote) {
     // A name with a comma survives the trip.
     s.Cockpit = "Cessna, 172";
     EXPECT_EQ(ParseEditorState(editor::FormatEditorState(s)), s);
+    // So do tabs at the ends of a name, which the reader trims like blanks.
+    s.Gauge = "\tDial";
+    s.Type = "panel1\t";
+    EXPECT_EQ(ParseEditorState(editor::FormatEditorState(s)), s);
 }
 
 TEST(EditorStateFile, ReplacesTheFileInOneStepAndKeepsItWhenItCannotWrite) {

@@ -219,6 +219,11 @@ TEST(FsPlans, Coordinates) {
     }
     for (const char* bad : {"", "N", "N123456* 1'", "N52 18.48'", "N52* x'"})
         EXPECT_FALSE(ParseFs9Coordinate(bad)) << bad;
+    // Beyond half a turn, or no finite number: no position (the import says it cannot read it).
+    for (const char* bad : {"N476* 48.00'", "E180* 0.01'", "N52* 1e300'", "N52* inf'", "Nnan* 1'"})
+        EXPECT_FALSE(ParseFs9Coordinate(bad)) << bad;
+    EXPECT_FALSE(ParseFsxCoordinate("N47\xB0 26' 1e308\""));
+    EXPECT_TRUE(ParseFs9Coordinate("W180* 0.00'"));
 }
 
 namespace {
@@ -261,6 +266,9 @@ TEST(FsPlans, FsxWaypointsReadToTheirEndTags) {
         EXPECT_EQ(plan.waypoints[3].type, "Airport");
     }
     EXPECT_FALSE(ParseFsxPlan("[flightplan]\r\nAppVersion=9\r\n").isXml);
+    // A file that ends at its declaration's "encoding=" is read as UTF-8, not out of its end.
+    for (const char* cut : {"<?xml encoding=", "<?xml encoding=\"", "encoding="})
+        EXPECT_EQ(DecodeXmlText(cut), cut);
 }
 
 TEST_F(PlanningFixture, FlightPlansOfBothSimulatorsBecomeTheRoute) {
@@ -290,6 +298,17 @@ TEST_F(PlanningFixture, FlightPlansOfBothSimulatorsBecomeTheRoute) {
     ASSERT_EQ(TripWaypoints().size(), 3u);
     EXPECT_EQ(TripWaypoints()[2].Type, "NDB");
     EXPECT_EQ(Trip().Des().RwNr, "09");
+    // Altitudes no Long (or, for the departure's elevation, no Integer) holds are read as none
+    // instead of ending the import with an overflow.
+    Write(fs9,
+          "[flightplan]\r\nAppVersion=9.1.40901\r\ntitle=ZXLN to ZXQT\r\n"
+          "waypoint.0=, ZXLN, , ZXLN, A, N48* 21.00', E6* 4.80', +040000.00\r\n"
+          "waypoint.1=, ZEMKO, , ZEMKO, I, N47* 54.00', E7* 3.00', +1e300\r\n"
+          "waypoint.2=, ZXQT, , ZXQT, A, N46* 48.00', E7* 17.00', +001600.00\r\n");
+    ASSERT_TRUE(ReadFS9Flightplan(fs9.string()));
+    EXPECT_EQ(Trip().dep().RwElev, 0);
+    ASSERT_EQ(TripWaypoints().size(), 2u);
+    EXPECT_EQ(TripWaypoints()[1].Altitude, 0);
     Write(fs9, "[flightplan]\r\nAppVersion=10\r\n");
     EXPECT_FALSE(ReadFS9Flightplan(fs9.string()));
     EXPECT_EQ(ui_.Last().text, "This is not an FS9 flightplan");
