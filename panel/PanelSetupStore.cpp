@@ -167,6 +167,7 @@ void PanelSetupStore::SaveSetup(float width, float height) const {
     if (cboPanel >= 0) put("Panel", "PanelColor", colour(cboPanel, p.PanelDayColors));
     if (cboFrame >= 0) put("Panel", "FrameColor", colour(cboFrame, p.FrameDayColors));
     if (cboGauge >= 0) put("Panel", "GaugeColor", colour(cboGauge, p.GaugeDayColors));
+    put("Panel", "DefaultFonts", int16_t{0});
     put("Panel", "FrameBitmap", chkFrameBitmap);
     put("Panel", "FrameOn", chkFrame);
     put("Panel", "ShowBorder", chkBorder);
