@@ -176,6 +176,9 @@ void frmLocate::ReinitGauge() {
             }
         } catch (const vb::Error& e) {
             modMain::WriteLog("Gauge type: " + e.Description());
+        } catch (const std::exception& e) {
+            // A gauge whose drawing cannot be made again is left as it is; the panel goes on.
+            modMain::WriteLog(std::string("Gauge type: ") + e.what());
         }
         if (redraw && main && main->chkPanel.Value() == forms::vbChecked) p->display();
     }

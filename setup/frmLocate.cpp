@@ -16,6 +16,7 @@
 #include "platform/win32/UiService.h"
 #include "setup/SetupFiles.h"
 #include "setup/frmAGauge.h"
+#include "setup/frmSetup.h"
 #include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/frmMainClient.h"
@@ -120,8 +121,8 @@ void frmLocate::BuildLayout() {
     cboType.SetToolTipText("Select gauge family");
     cboType.Move(3420, 120, 2640, 315);
     auto slider = [](forms::Slider& s, int32_t min, int32_t max, int32_t large, int32_t tick) {
-        s.SetMin(min);
         s.SetMax(max);
+        s.SetMin(min);
         s.SetLargeChange(large);
         s.SetSmallChange(1);
         s.SetTickFrequency(tick);
@@ -803,7 +804,7 @@ void frmLocate::Gauge_Click(int16_t index) {
             return;
         case 4:
             Close(false);
-            shell::ShowSetupForm();
+            forms::Forms::Get<frmSetup>().Show();
             return;
         case 5:
             Close(false, false);
