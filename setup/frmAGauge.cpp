@@ -80,6 +80,7 @@ void frmAGauge::BuildLayout() {
     colourBox(clrVne, 120, 1680);
     box(chkBlueline, "Blue line", 2520, 240);
     chkBlueline.SetWidth(1335);
+    txtBlueLine.SetText("0");
     txtBlueLine.Move(3960, 240, 735, 285);
     colourBox(clrBlue, 2160, 240);
     box(chkRedline, "Red line", 2520, 600);
@@ -139,6 +140,7 @@ void frmAGauge::BuildLayout() {
     Label4.SetCaption("Stopvalue");
     Label4.SetBackColor(kBackColor);
     Label4.Move(1920, 1110, 900, 255);
+    txtNeedlestop.SetText("0");
     txtNeedlestop.Move(2880, 1080, 855, 285);
     Label2.SetCaption("Colour");
     Label2.SetBackColor(kBackColor);
