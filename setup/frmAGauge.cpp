@@ -47,7 +47,8 @@ void frmAGauge::BuildLayout() {
     SetMinButton(false);
     SetMaxButton(false);
     SetBackColor(kBackColor);
-    Move(0, 0, 8880, 5865);
+    // The window's frame and title bar take about 30 pixels of its height.
+    Move(0, 0, 8880, 5865 + 450);
 
     for (int16_t i = 0; i < 14; ++i) {
         forms::Label& l = Label1.Create(i);
@@ -57,11 +58,11 @@ void frmAGauge::BuildLayout() {
         if (i <= 8)
             l.Move(480, 240 + 360 * static_cast<float>(i), 960, 255);
         else
-            l.Move(2520, rightRows[i - 9], 1320, 255);
+            l.Move(2520, rightRows[i - 9], i == 11 ? 945 : 1320, 255);
     }
     forms::TextBox* numbers[] = {&txtMin,  &txtVs,  &txtVfe,     &txtVno,   &txtVne,
                                  &txtStop, &txtMax, &txtScStart, &txtScStop};
-    for (int i = 0; i < 9; ++i) numbers[i]->Move(1440, 240 + 360 * static_cast<float>(i), 855, 285);
+    for (int i = 0; i < 9; ++i) numbers[i]->Move(1440, 240 + 360 * static_cast<float>(i), 675, 285);
     auto colourBox = [](forms::Label& l, float x, float y) {
         l.SetBorderStyle(1);
         l.SetBackStyle(1);
@@ -572,7 +573,7 @@ void frmAGauge::LoadAirspeed() {
     if (std::optional<vb::Variant> v = Read("ScaleMaxValue")) txtMax.SetText(vb::CStr(*v));
     auto degrees = [this](const char* member, forms::TextBox& box) {
         if (std::optional<vb::Variant> v = Read(member))
-            box.SetText(vb::CStr(v->ToDouble() * kRadToDeg));
+            box.SetText(vb::CStr(static_cast<float>(v->ToDouble() * kRadToDeg)));
     };
     degrees("ScaleStartAngle", txtScStart);
     degrees("ScaleStopAngle", txtScStop);

@@ -133,14 +133,14 @@ void frmLocate::BuildLayout() {
     txtWidth.SetLocked(true);
     txtWidth.Move(5340, 600, 720, 315);
 
-    frOptions.Move(120, 1080, 5940, 2760);
+    frOptions.Move(120, 1080, 5460, 2760);
     chkFrameImage.SetCaption("Frame Bitmap");
     chkFrameImage.SetToolTipText("Background, no scale elements");
     chkFrameImage.Move(120, 300, 1440, 315);
     txtFrameImage.SetToolTipText("Please select an image");
-    txtFrameImage.Move(1620, 300, 3480, 315);
+    txtFrameImage.Move(1620, 300, 3000, 315);
     cmdFrameImage.SetCaption("......");
-    cmdFrameImage.Move(5160, 300, 600, 315);
+    cmdFrameImage.Move(4680, 300, 600, 315);
     lblFrameType.SetCaption("Frame type");
     lblFrameType.Move(120, 780, 1200, 255);
     const char* styles[] = {"None", "Rectangular", "Circular"};
@@ -154,27 +154,27 @@ void frmLocate::BuildLayout() {
     Label3.SetCaption(" Frame Size");
     Label3.Move(120, 840, 1440, 255);
     slider(sldFrameSize, 0, 200, 40, 20);
-    sldFrameSize.Move(1620, 780, 3480, 420);
+    sldFrameSize.Move(1620, 780, 3000, 420);
     txtFrame.SetLocked(true);
-    txtFrame.Move(5160, 840, 600, 315);
+    txtFrame.Move(4680, 840, 600, 315);
     lblFont.SetCaption("Font");
     lblFont.Move(120, 1440, 600, 255);
     txtFontID.SetText("0");
     txtFontID.Move(840, 1380, 600, 315);
     slider(sldFont, 1, 48, 4, 4);
-    sldFont.Move(1620, 1320, 3480, 420);
+    sldFont.Move(1620, 1320, 3000, 420);
     txtFont.SetLocked(true);
-    txtFont.Move(5160, 1380, 600, 315);
+    txtFont.Move(4680, 1380, 600, 315);
     chkImage.SetCaption("Gauge Bitmap");
     chkImage.SetToolTipText("Background, no scale elements");
     chkImage.Move(120, 2040, 1440, 315);
     txtImage.SetToolTipText("Please select an image");
-    txtImage.Move(1620, 2040, 3480, 315);
+    txtImage.Move(1620, 2040, 3000, 315);
     cmdImage.SetCaption("......");
-    cmdImage.Move(5160, 2040, 600, 315);
+    cmdImage.Move(4680, 2040, 600, 315);
     cmdSetFont.SetCaption("......");
     cmdSetFont.SetToolTipText("Font");
-    cmdSetFont.Move(6120, 2460, 180, 315);
+    cmdSetFont.Move(5640, 2460, 540, 315);
 
     // The direction the gauge faces: up, to the right, to the left.
     const char* directions[] = {"Up", "Right", "Left"};

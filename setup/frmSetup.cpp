@@ -239,7 +239,8 @@ void frmSetup::BuildLayout() {
         l.SetBackColor(kSetupBackColor);
         l.SetFont({"MS Sans Serif", 8.25f, true});
         const Place p = kHeaderPlace[h];
-        l.Move(kColumnLeft[p.column], Row(p.row) + 15, kColumnWidth + 60, kRowHeight);
+        l.Move(kColumnLeft[p.column], Row(p.row) + 15, p.column == 6 ? 2280 : kColumnWidth + 60,
+               kRowHeight);
     }
     cmdAddCustom.SetCaption("Add");
     cmdAddCustom.SetToolTipText("If you need more than 1 custom gauge");
@@ -251,7 +252,7 @@ void frmSetup::BuildLayout() {
     const float frameTop = Row(kRows) + 120;
     Frame1.SetCaption("Panel settings");
     Frame1.SetBackColor(kSetupBackColor);
-    Frame1.Move(120, frameTop, 12540, 2040);
+    Frame1.Move(120, frameTop, 13140, 2040);
     auto label = [](forms::Label& l, const char* caption, float x, float y, float w) {
         l.SetCaption(caption);
         l.SetBackColor(kSetupBackColor);
@@ -275,41 +276,41 @@ void frmSetup::BuildLayout() {
         l.SetToolTipText("click to open palette");
         l.Move(x, y + 30, 255, 255);
     };
-    label(lblPanel, "Panel backcolour", 120, 300, 1500);
-    list(cboPanel, 1680, 300);
-    swatch(clrPanel, 3540, 300);
-    label(lblNight, "Panel nightcolor", 4020, 300, 1500);
-    list(cboNight, 5580, 300);
-    swatch(clrNight, 7440, 300);
-    box(chkGaugeCol, "Gauge back colour", "", 120, 720, 1500);
-    list(cboGauge, 1680, 720);
-    swatch(clrGauge, 3540, 720);
-    box(chkFrameCol, "Gauge frame colour", "", 4020, 720, 1500);
-    list(cboFrame, 5580, 720);
-    swatch(clrFrame, 7440, 720);
-    box(chkBorder, "Show gauge border", "Show black separator line around gauge", 120, 1140, 1860);
-    box(chkFrame, "Show gauge frame ", "If gauge has frame, show it", 2040, 1140, 1860);
-    box(chkBlack, "Set Black Cockpit", "For gauges that have black enabled", 3960, 1140, 1860);
-    box(chkFrameBitmap, "Show panel bitmap", "Refers to frame.bmp in cockpits\\aircraft dir", 5880,
-        1140, 1860);
-    label(lblName, "Panel Name", 120, 1560, 960);
+    label(lblPanel, "Panel backcolour", 120, 300, 1680);
+    list(cboPanel, 2040, 300);
+    swatch(clrPanel, 3900, 300);
+    label(lblNight, "Panel nightcolor", 4380, 300, 1680);
+    list(cboNight, 6120, 300);
+    swatch(clrNight, 7980, 300);
+    box(chkGaugeCol, "Gauge back colour", "", 120, 720, 1920);
+    list(cboGauge, 2040, 720);
+    swatch(clrGauge, 3900, 720);
+    box(chkFrameCol, "Gauge frame colour", "", 4380, 720, 1740);
+    list(cboFrame, 6120, 720);
+    swatch(clrFrame, 7980, 720);
+    box(chkBorder, "Show gauge border", "Show black separator line around gauge", 120, 1140, 2040);
+    box(chkFrame, "Show gauge frame ", "If gauge has frame, show it", 2220, 1140, 2040);
+    box(chkBlack, "Set Black Cockpit", "For gauges that have black enabled", 4320, 1140, 2040);
+    box(chkFrameBitmap, "Show panel bitmap", "Refers to frame.bmp in cockpits\\aircraft dir", 6420,
+        1140, 2040);
+    label(lblName, "Panel Name", 120, 1560, 1140);
     txtPanelName.SetText("No Name");
-    txtPanelName.Move(1080, 1560, 2100, 315);
-    label(lblEng, "Engines (max. 4)", 3300, 1560, 1320);
+    txtPanelName.Move(1320, 1560, 2100, 315);
+    label(lblEng, "Engines (max. 4)", 3600, 1560, 1500);
     txtEng.SetText("1");
     txtEng.SetEnabled(false);
     txtEng.SetToolTipText("FS will reset this on-the-fly");
-    txtEng.Move(4680, 1560, 480, 315);
+    txtEng.Move(5160, 1560, 480, 315);
     box(chkZero, "Set all visible gauge absolute positions to zero",
-        "Will apply next time you load the panel", 8160, 300, 4260);
-    label(lblX, "X-Offset visible gauges:", 8160, 720, 2280);
+        "Will apply next time you load the panel", 8460, 300, 4620);
+    label(lblX, "X-Offset visible gauges:", 8460, 720, 2400);
     txtX.SetText("0");
     txtX.SetToolTipText("Move right (+ value) pixels");
-    txtX.Move(10500, 720, 720, 315);
-    label(lblY, "Y-Offset visible gauges:", 8160, 1140, 2280);
+    txtX.Move(10860, 720, 720, 315);
+    label(lblY, "Y-Offset visible gauges:", 8460, 1140, 2400);
     txtY.SetText("0");
     txtY.SetToolTipText("move down (+ value) pixels");
-    txtY.Move(10500, 1140, 720, 315);
+    txtY.Move(10860, 1140, 720, 315);
 
     chkMaskCol.SetCaption("Gauge mask colour");
     for (forms::Control* c :
@@ -328,7 +329,7 @@ void frmSetup::BuildLayout() {
 void frmSetup::Layout() {
     const float below = Frame1.Visible() ? Frame1.Top() + Frame1.Height() : Row(kRows);
     const float top = below + 120;
-    const float right = 12660;
+    const float right = 13260;
     cmdCancel.Move(right - kButtonWidth, top, kButtonWidth, 375);
     cmdOK.Move(right - 2 * kButtonWidth - 120, top, kButtonWidth, 375);
     // The window's frame and title bar take about 40 pixels of its height.

@@ -113,6 +113,9 @@ class frmSetup : public forms::Form {
     void OffsetChanged(forms::TextBox& box);
     bool TakeOffsets();
     void BuildPanel();
+
+  public:
+    // Places the buttons under the boxes, or under the "Panel settings" frame while it shows.
     void Layout();
 };
 

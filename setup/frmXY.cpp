@@ -53,7 +53,8 @@ void frmXY::BuildLayout() {
     SetCaption("Sensitivity");
     SetControlBox(false);
     SetBorderStyle(3);
-    Move(0, 0, 6075, 5130);
+    // The window's frame and title bar take about 30 pixels of its size.
+    Move(0, 0, 6075 + 300, 5130 + 450);
     Pic1.Move(120, 120, 4400, 4400);
     Pic1.SetBackColor(forms::vbWindowBackground);
     Pic1.SetForeColor(forms::vbWindowText);
