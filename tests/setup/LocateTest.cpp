@@ -57,6 +57,20 @@ TEST_F(Locate, ItOpensOnTheSelectedGaugeAndKeepsIt) {
     EXPECT_NE(Select(Panel().Alti), nullptr);
 }
 
+// The user's press on the panel is what opens the dialog: a right-button press on a 3D gauge, a
+// double click on a 2D gauge.
+TEST_F(Locate, APressOnThePanelOpensIt) {
+    Panel().Asi.UserMouseDown(forms::vbLeftButton, 0, 5, 5);
+    EXPECT_EQ(forms::Forms::Peek<frmLocate>(), nullptr);
+    Panel().Asi.UserMouseDown(forms::vbRightButton, 0, 5, 5);
+    ASSERT_NE(forms::Forms::Peek<frmLocate>(), nullptr);
+    EXPECT_EQ(forms::Forms::Peek<frmLocate>()->SelectedGauge(), panel::PanelGauge(Panel().Asi));
+    forms::Forms::Peek<frmLocate>()->cmdCancel.UserClick();
+    Panel().GearInd.UserDblClick();
+    ASSERT_NE(forms::Forms::Peek<frmLocate>(), nullptr);
+    EXPECT_TRUE(forms::Forms::Peek<frmLocate>()->GaugeKind.IsMisc);
+}
+
 // Sliders and buttons act on the gauge at once; Cancel puts every member back, so that no later
 // save of the panel writes what the user cancelled.
 TEST_F(Locate, TheControlsActAtOnceAndCancelPutsTheGaugeBack) {
