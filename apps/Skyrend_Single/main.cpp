@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "displays/instruments/Instruments.h"
+#include "displays/engine/EngineDisplays.h"
 #include "input/StickInput.h"
 #include "panel/PanelDisplayStandIns.h"
 #include "panel/PanelShellServices.h"
@@ -91,6 +93,9 @@ int main(int argc, char** argv) {
     // The set-up dialogs: the panel set-up form, the instrument set-up dialog a gauge selection
     // on the panel opens, and the curve editor of the stick dialogs.
     setup::Install();
+    // The instrument families, each filling its display and set-up entries.
+    instruments::Install();
+    engine::Install();
     // The instrument families not built yet draw through stand-ins.
     panel::InstallDisplayStandIns();
     clsSystem::SetDisplaySizeSource(&ScreenSize);

@@ -11,6 +11,7 @@
 
 #include "fms/clsFMS.h"
 #include "fuzz/FuzzSupport.h"
+#include "panel/PanelShellServices.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Error.h"
@@ -20,6 +21,7 @@
 #include "platform/win32/PrivateProfile.h"
 #include "platform/win32/ScriptedUi.h"
 #include "platform/win32/System.h"
+#include "setup/frmSetup.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsSystem.h"
 #include "shell/frmMainClient.h"
@@ -89,6 +91,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ::unsetenv("SKYREND_SHARES");
     clsSystem::SetCPUSpeedForTests(2400);
     frmPanel::StartSimLinkHook() = [] {};
+    // The panel and its set-up form, which the shell reaches through its service entries.
+    panel::InstallShellServices();
+    setup::InstallShellServices();
     peerFd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;

@@ -232,9 +232,12 @@ TEST_F(PanelSetup, AFailedSaveIsReportedAndNothingIsRebuilt) {
     frmPanel* before = &Panel();
     TickOnly(s, {&s.chkGa(3)});
     const std::string file = PanelFile();
-    panelsave::SetSaveFault([](const std::string&) { return false; });
-    s.cmdOK.UserClick();
-    panelsave::SetSaveFault(nullptr);
+    {
+        win32::FileFaults halfWay;  // the disk fills up half-way through the file
+        halfWay.writeLimit = 40;
+        win32::FileFaultScope fault(halfWay);
+        s.cmdOK.UserClick();
+    }
     EXPECT_TRUE(s.Visible());
     EXPECT_EQ(PanelFile(), file);
     EXPECT_EQ(forms::Forms::Peek<frmPanel>(), before);

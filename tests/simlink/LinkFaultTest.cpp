@@ -56,7 +56,13 @@ class ServerProcess {
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
-    void Stop() { ::kill(pid_, SIGSTOP); }
+    // A stop signal takes effect when the server is next scheduled: wait until it has, or the
+    // server may still answer the request sent right after.
+    void Stop() {
+        ::kill(pid_, SIGSTOP);
+        int status = 0;
+        ::waitpid(pid_, &status, WUNTRACED);
+    }
     void Continue() { ::kill(pid_, SIGCONT); }
 
   private:
