@@ -136,9 +136,9 @@ void frmLocate::BuildLayout() {
     frOptions.Move(120, 1080, 5460, 2760);
     chkFrameImage.SetCaption("Frame Bitmap");
     chkFrameImage.SetToolTipText("Background, no scale elements");
-    chkFrameImage.Move(120, 300, 1440, 315);
+    chkFrameImage.Move(120, 300, 1680, 315);
     txtFrameImage.SetToolTipText("Please select an image");
-    txtFrameImage.Move(1620, 300, 3000, 315);
+    txtFrameImage.Move(1860, 300, 2760, 315);
     cmdFrameImage.SetCaption("......");
     cmdFrameImage.Move(4680, 300, 600, 315);
     lblFrameType.SetCaption("Frame type");
@@ -154,7 +154,7 @@ void frmLocate::BuildLayout() {
     Label3.SetCaption(" Frame Size");
     Label3.Move(120, 840, 1440, 255);
     slider(sldFrameSize, 0, 200, 40, 20);
-    sldFrameSize.Move(1620, 780, 3000, 420);
+    sldFrameSize.Move(1860, 780, 2760, 420);
     txtFrame.SetLocked(true);
     txtFrame.Move(4680, 840, 600, 315);
     lblFont.SetCaption("Font");
@@ -162,14 +162,14 @@ void frmLocate::BuildLayout() {
     txtFontID.SetText("0");
     txtFontID.Move(840, 1380, 600, 315);
     slider(sldFont, 1, 48, 4, 4);
-    sldFont.Move(1620, 1320, 3000, 420);
+    sldFont.Move(1860, 1320, 2760, 420);
     txtFont.SetLocked(true);
     txtFont.Move(4680, 1380, 600, 315);
     chkImage.SetCaption("Gauge Bitmap");
     chkImage.SetToolTipText("Background, no scale elements");
-    chkImage.Move(120, 2040, 1440, 315);
+    chkImage.Move(120, 2040, 1680, 315);
     txtImage.SetToolTipText("Please select an image");
-    txtImage.Move(1620, 2040, 3000, 315);
+    txtImage.Move(1860, 2040, 2760, 315);
     cmdImage.SetCaption("......");
     cmdImage.Move(4680, 2040, 600, 315);
     cmdSetFont.SetCaption("......");

@@ -90,8 +90,9 @@ constexpr string_view kColumnHeaders[] = {"Glass",
                                           "Glass panel separators"};
 
 // The layout: columns of boxes, one row per box.
-constexpr float kColumnLeft[] = {120, 2280, 4020, 5760, 7500, 9240, 10980};
-constexpr float kColumnWidth = 1680;
+constexpr float kColumnLeft[] = {120, 2640, 4500, 6360, 8220, 10080, 11940};
+constexpr float kColumnWidth = 1800;
+constexpr float kLastColumnWidth = 2280;
 constexpr float kFirstRow = 420;
 constexpr float kRowHeight = 255;
 constexpr int kRows = 23;
@@ -231,28 +232,28 @@ void frmSetup::BuildLayout() {
     for (forms::CheckBox* b : chkGlass.Elements()) b->SetEnabled(false);
     chkALabel(4).SetVisible(false);
     // The custom boxes leave room for their "Add" buttons.
-    chkFGauge(2).SetWidth(kColumnWidth - kAddWidth - 60);
-    chkCLabel(0).SetWidth(kColumnWidth - kAddWidth - 60);
+    chkFGauge(2).SetWidth(kColumnLeft[1] - kColumnLeft[0] - kAddWidth - 240);
+    chkCLabel(0).SetWidth(kLastColumnWidth - kAddWidth - 60);
     for (size_t h = 0; h < std::size(kColumnHeaders); ++h) {
         forms::Label& l = lblColumn.Create(static_cast<int16_t>(h));
         l.SetCaption(std::string(kColumnHeaders[h]));
         l.SetBackColor(kSetupBackColor);
         l.SetFont({"MS Sans Serif", 8.25f, true});
         const Place p = kHeaderPlace[h];
-        l.Move(kColumnLeft[p.column], Row(p.row) + 15, p.column == 6 ? 2280 : kColumnWidth + 60,
-               kRowHeight);
+        l.Move(kColumnLeft[p.column], Row(p.row) + 15,
+               p.column == 6 ? kLastColumnWidth : kColumnWidth + 60, kRowHeight);
     }
     cmdAddCustom.SetCaption("Add");
     cmdAddCustom.SetToolTipText("If you need more than 1 custom gauge");
-    cmdAddCustom.Move(kColumnLeft[0] + kColumnWidth - kAddWidth, Row(13), kAddWidth, kRowHeight);
+    cmdAddCustom.Move(kColumnLeft[1] - kAddWidth - 180, Row(13), kAddWidth, kRowHeight);
     cmdAddLabel.SetCaption("Add");
-    cmdAddLabel.Move(kColumnLeft[6] + kColumnWidth - kAddWidth, Row(5), kAddWidth, kRowHeight);
+    cmdAddLabel.Move(kColumnLeft[6] + kLastColumnWidth - kAddWidth, Row(5), kAddWidth, kRowHeight);
 
     // The panel-wide settings.
     const float frameTop = Row(kRows) + 120;
     Frame1.SetCaption("Panel settings");
     Frame1.SetBackColor(kSetupBackColor);
-    Frame1.Move(120, frameTop, 13140, 2040);
+    Frame1.Move(120, frameTop, 14220, 2040);
     auto label = [](forms::Label& l, const char* caption, float x, float y, float w) {
         l.SetCaption(caption);
         l.SetBackColor(kSetupBackColor);
@@ -267,7 +268,7 @@ void frmSetup::BuildLayout() {
     };
     auto list = [](forms::ComboBox& c, float x, float y) {
         c.SetStyle(forms::vbComboDropdownList);
-        c.Move(x, y, 1800, 315);
+        c.Move(x, y, 1740, 315);
     };
     auto swatch = [](forms::Label& l, float x, float y) {
         l.SetBorderStyle(1);
@@ -279,20 +280,20 @@ void frmSetup::BuildLayout() {
     label(lblPanel, "Panel backcolour", 120, 300, 1680);
     list(cboPanel, 2040, 300);
     swatch(clrPanel, 3900, 300);
-    label(lblNight, "Panel nightcolor", 4380, 300, 1680);
-    list(cboNight, 6120, 300);
-    swatch(clrNight, 7980, 300);
+    label(lblNight, "Panel nightcolor", 4500, 300, 1860);
+    list(cboNight, 6480, 300);
+    swatch(clrNight, 8340, 300);
     box(chkGaugeCol, "Gauge back colour", "", 120, 720, 1920);
     list(cboGauge, 2040, 720);
     swatch(clrGauge, 3900, 720);
-    box(chkFrameCol, "Gauge frame colour", "", 4380, 720, 1740);
-    list(cboFrame, 6120, 720);
-    swatch(clrFrame, 7980, 720);
+    box(chkFrameCol, "Gauge frame colour", "", 4500, 720, 1980);
+    list(cboFrame, 6480, 720);
+    swatch(clrFrame, 8340, 720);
     box(chkBorder, "Show gauge border", "Show black separator line around gauge", 120, 1140, 2040);
     box(chkFrame, "Show gauge frame ", "If gauge has frame, show it", 2220, 1140, 2040);
     box(chkBlack, "Set Black Cockpit", "For gauges that have black enabled", 4320, 1140, 2040);
     box(chkFrameBitmap, "Show panel bitmap", "Refers to frame.bmp in cockpits\\aircraft dir", 6420,
-        1140, 2040);
+        1140, 1980);
     label(lblName, "Panel Name", 120, 1560, 1140);
     txtPanelName.SetText("No Name");
     txtPanelName.Move(1320, 1560, 2100, 315);
@@ -302,15 +303,15 @@ void frmSetup::BuildLayout() {
     txtEng.SetToolTipText("FS will reset this on-the-fly");
     txtEng.Move(5160, 1560, 480, 315);
     box(chkZero, "Set all visible gauge absolute positions to zero",
-        "Will apply next time you load the panel", 8460, 300, 4620);
-    label(lblX, "X-Offset visible gauges:", 8460, 720, 2400);
+        "Will apply next time you load the panel", 8820, 300, 4620);
+    label(lblX, "X-Offset visible gauges:", 8820, 720, 2400);
     txtX.SetText("0");
     txtX.SetToolTipText("Move right (+ value) pixels");
-    txtX.Move(10860, 720, 720, 315);
-    label(lblY, "Y-Offset visible gauges:", 8460, 1140, 2400);
+    txtX.Move(11220, 720, 720, 315);
+    label(lblY, "Y-Offset visible gauges:", 8820, 1140, 2400);
     txtY.SetText("0");
     txtY.SetToolTipText("move down (+ value) pixels");
-    txtY.Move(10860, 1140, 720, 315);
+    txtY.Move(11220, 1140, 720, 315);
 
     chkMaskCol.SetCaption("Gauge mask colour");
     for (forms::Control* c :
@@ -329,7 +330,7 @@ void frmSetup::BuildLayout() {
 void frmSetup::Layout() {
     const float below = Frame1.Visible() ? Frame1.Top() + Frame1.Height() : Row(kRows);
     const float top = below + 120;
-    const float right = 13260;
+    const float right = 14340;
     cmdCancel.Move(right - kButtonWidth, top, kButtonWidth, 375);
     cmdOK.Move(right - 2 * kButtonWidth - 120, top, kButtonWidth, 375);
     // The window's frame and title bar take about 40 pixels of its height.

@@ -54,7 +54,7 @@ void frmXY::BuildLayout() {
     SetControlBox(false);
     SetBorderStyle(3);
     // The window's frame and title bar take about 30 pixels of its size.
-    Move(0, 0, 6075 + 300, 5130 + 450);
+    Move(0, 0, 6435 + 300, 5130 + 450);
     Pic1.Move(120, 120, 4400, 4400);
     Pic1.SetBackColor(forms::vbWindowBackground);
     Pic1.SetForeColor(forms::vbWindowText);
@@ -63,17 +63,17 @@ void frmXY::BuildLayout() {
     txtY.SetText("txtY");
     txtY.Move(2160, 0, 855, 285);
     optMode.Create(0).SetCaption("Linear");
-    optMode(0).Move(4800, 600, 1215, 375);
+    optMode(0).Move(4800, 600, 1575, 375);
     optMode.Create(1).SetCaption("2nd-degree");
-    optMode(1).Move(4800, 960, 1215, 375);
+    optMode(1).Move(4800, 960, 1575, 375);
     cmdStart.SetCaption("Refresh");
     cmdStart.Move(4800, 1560, 975, 375);
     cmdDefault.SetCaption("Default");
     cmdDefault.Move(4800, 2160, 975, 375);
     cmdCancel.SetCaption("Cancel");
-    cmdCancel.Move(2880, 4680, 1335, 375);
+    cmdCancel.Move(3240, 4680, 1335, 375);
     cmdOK.SetCaption("OK");
-    cmdOK.Move(4560, 4680, 1335, 375);
+    cmdOK.Move(4920, 4680, 1335, 375);
     SetCancelButton(&cmdCancel);
 }
 
