@@ -23,13 +23,15 @@ void TryLet(panel::PanelGauge g, const char* member, const vb::Variant& v) {
     }
 }
 
-// The stored place and the render size of a gauge before its save: its larger side.
-void StorePlaceAndSize(panel::PanelGauge g) {
+// The stored place and the render size of a gauge before its save: its larger side, which it
+// returns.
+float StorePlaceAndSize(panel::PanelGauge g) {
     TryLet(g, "ControlTop", vb::CInt(g.Top()));
     TryLet(g, "ControlLeft", vb::CInt(g.Left()));
     const float s = g.Height() > g.Width() ? g.Height() : g.Width();
     TryLet(g, "RenderHeight", vb::CInt(s));
     TryLet(g, "RenderWidth", vb::CInt(s));
+    return s;
 }
 
 }  // namespace
@@ -43,7 +45,7 @@ bool frmLocate::SaveCurrentGauge() {
     panel::PanelGauge g = gauge_;
     edits_->TryLet("Width", SavedWidth);
     edits_->TryLet("Height", SavedHeight);
-    StorePlaceAndSize(g);
+    float size = StorePlaceAndSize(g);
     panel::SaveGauges(g, 1, 1);
 
     const int16_t engines = Engines();
@@ -63,11 +65,13 @@ bool frmLocate::SaveCurrentGauge() {
                 panel::PanelGauge sibling = collection->Item(k);
                 p->cntgauge = sibling;
                 SetUserBaseProps(sibling);
-                StorePlaceAndSize(sibling);
+                size = StorePlaceAndSize(sibling);
                 panel::SaveGauges(sibling, 1, 1);
             }
         }
     }
+    // The panel holds the one gauge: its window is made square on the gauge's larger side.
+    if (p) p->Move(p->Left(), p->Top(), 15 * size, 15 * size);
     if (frmMainClient* m = forms::Forms::Peek<frmMainClient>()) m->tmrShow.SetEnabled(true);
     return true;
 }

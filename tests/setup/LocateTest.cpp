@@ -195,8 +195,10 @@ TEST_F(Locate, SaveGaugeWritesTheGaugeAndCloses) {
     EXPECT_EQ(Panel().Tag(), "0");
     EXPECT_EQ(Ini("Asi.ini", "Panel", "Width"), "150");
     EXPECT_EQ(Ini("Asi.ini", "Panel", "Height"), "150");
-    // A saved edit stays.
+    // A saved edit stays, and the panel window is made square on the gauge's larger side.
     EXPECT_EQ(asi.Width(), 150);
+    EXPECT_EQ(Panel().Width(), 15 * 150);
+    EXPECT_EQ(Panel().Height(), 15 * 150);
 }
 
 TEST_F(Locate, RepeatGivesTheOtherEnginesTheSameSettings) {
