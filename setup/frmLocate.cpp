@@ -134,13 +134,18 @@ void frmLocate::BuildLayout() {
     txtWidth.Move(5340, 600, 720, 315);
 
     frOptions.Move(120, 1080, 5460, 2760);
-    chkFrameImage.SetCaption("Frame Bitmap");
-    chkFrameImage.SetToolTipText("Background, no scale elements");
-    chkFrameImage.Move(120, 300, 1680, 315);
-    txtFrameImage.SetToolTipText("Please select an image");
-    txtFrameImage.Move(1860, 300, 2760, 315);
-    cmdFrameImage.SetCaption("......");
-    cmdFrameImage.Move(4680, 300, 600, 315);
+    // An image row: its switch, the file's name and the button that picks the file.
+    auto imageRow = [](forms::CheckBox& on, forms::TextBox& file, forms::CommandButton& pick,
+                       const char* caption, float y) {
+        on.SetCaption(caption);
+        on.SetToolTipText("Background, no scale elements");
+        on.Move(120, y, 1680, 315);
+        file.SetToolTipText("Please select an image");
+        file.Move(1860, y, 2760, 315);
+        pick.SetCaption("......");
+        pick.Move(4680, y, 600, 315);
+    };
+    imageRow(chkFrameImage, txtFrameImage, cmdFrameImage, "Frame Bitmap", 300);
     lblFrameType.SetCaption("Frame type");
     lblFrameType.Move(120, 780, 1200, 255);
     const char* styles[] = {"None", "Rectangular", "Circular"};
@@ -165,13 +170,7 @@ void frmLocate::BuildLayout() {
     sldFont.Move(1860, 1320, 2760, 420);
     txtFont.SetLocked(true);
     txtFont.Move(4680, 1380, 600, 315);
-    chkImage.SetCaption("Gauge Bitmap");
-    chkImage.SetToolTipText("Background, no scale elements");
-    chkImage.Move(120, 2040, 1680, 315);
-    txtImage.SetToolTipText("Please select an image");
-    txtImage.Move(1860, 2040, 2760, 315);
-    cmdImage.SetCaption("......");
-    cmdImage.Move(4680, 2040, 600, 315);
+    imageRow(chkImage, txtImage, cmdImage, "Gauge Bitmap", 2040);
     cmdSetFont.SetCaption("......");
     cmdSetFont.SetToolTipText("Font");
     cmdSetFont.Move(5640, 2460, 540, 315);

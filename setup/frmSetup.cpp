@@ -729,14 +729,14 @@ bool frmSetup::SaveSetup(float& XResPanel, float& YResPanel) {
 
 // --- custom gauges and labels -------------------------------------------------------------------
 
-void frmSetup::cmdAddCustom_Click() {
-    const int16_t m = chkFGauge.Count();
-    const int16_t n = static_cast<int16_t>(m - 1);
-    forms::CheckBox& b = chkFGauge.Load(m);
-    b.SetCaption("Custom Gauge " + std::to_string(n));
-    b.SetTag("Custom" + std::to_string(n));
-    b.Move(chkFGauge(static_cast<int16_t>(m - 1)).Left(),
-           chkFGauge(static_cast<int16_t>(m - 1)).Top() + kSpacing, kColumnWidth, kRowHeight);
+void frmSetup::AddRunTimeBox(Boxes& boxes, std::vector<panel::SetupBox>& store, std::string caption,
+                             std::string tag) {
+    const int16_t m = boxes.Count();
+    forms::CheckBox& b = boxes.Load(m);
+    b.SetCaption(std::move(caption));
+    b.SetTag(std::move(tag));
+    const forms::CheckBox& above = boxes(static_cast<int16_t>(m - 1));
+    b.Move(above.Left(), above.Top() + kSpacing, kColumnWidth, kRowHeight);
     b.SetVisible(true);
     b.SetEnabled(true);
     b.SetValue(forms::vbUnchecked);
@@ -745,7 +745,14 @@ void frmSetup::cmdAddCustom_Click() {
     box.Caption = b.Caption();
     box.Left = b.Left();
     box.Top = b.Top();
-    Store().chkFGauge.push_back(box);
+    store.push_back(box);
+}
+
+void frmSetup::cmdAddCustom_Click() {
+    const int16_t m = chkFGauge.Count();
+    const int16_t n = static_cast<int16_t>(m - 1);
+    AddRunTimeBox(chkFGauge, Store().chkFGauge, "Custom Gauge " + std::to_string(n),
+                  "Custom" + std::to_string(n));
     const std::string folder = GaugesFolder();
     const std::string from = folder + "Custom" + std::to_string(m - 2) + ".ini";
     const std::string to = folder + "Custom" + std::to_string(n) + ".ini";
@@ -759,20 +766,8 @@ void frmSetup::cmdAddCustom_Click() {
 void frmSetup::cmdAddLabel_Click() {
     const int16_t m = chkCLabel.Count();
     const int16_t n = static_cast<int16_t>(m + 1);
-    forms::CheckBox& b = chkCLabel.Load(m);
-    b.SetCaption("Custom Label " + std::to_string(n));
-    b.SetTag("CustomLbl" + std::to_string(n));
-    b.Move(chkCLabel(static_cast<int16_t>(m - 1)).Left(),
-           chkCLabel(static_cast<int16_t>(m - 1)).Top() + kSpacing, kColumnWidth, kRowHeight);
-    b.SetVisible(true);
-    b.SetEnabled(true);
-    b.SetValue(forms::vbUnchecked);
-    panel::SetupBox box;
-    box.Tag = b.Tag();
-    box.Caption = b.Caption();
-    box.Left = b.Left();
-    box.Top = b.Top();
-    Store().chkCLabel.push_back(box);
+    AddRunTimeBox(chkCLabel, Store().chkCLabel, "Custom Label " + std::to_string(n),
+                  "CustomLbl" + std::to_string(n));
     const std::string folder = GaugesFolder();
     try {
         for (const char* file : {"CustomLbl", "CustomVal"})

@@ -108,6 +108,9 @@ class frmSetup : public forms::Form {
     void TakeStore();
     std::vector<panel::SetupBox>& StoreBoxes(size_t array);
     forms::CheckBox& AddBox(Boxes& boxes, int16_t index, std::string caption, std::string tag);
+    // A box an "Add" button makes: below the last one, usable and unchecked, and in the store.
+    void AddRunTimeBox(Boxes& boxes, std::vector<panel::SetupBox>& store, std::string caption,
+                       std::string tag);
     void ColourPicked(int list, int16_t index);
     void SwatchClicked(int list);
     void OffsetChanged(forms::TextBox& box);
