@@ -96,6 +96,8 @@ int main(int argc, char** argv) {
     // The instrument families, each filling its display and set-up entries.
     instruments::Install();
     engine::Install();
+    // The HSI's time-to-go flag belongs to the navigation displays; its settings box edits it.
+    setup::SetTtgIndicationSource(instruments::TtgMode);
     // The instrument families not built yet draw through stand-ins.
     panel::InstallDisplayStandIns();
     clsSystem::SetDisplaySizeSource(&ScreenSize);
