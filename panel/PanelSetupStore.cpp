@@ -155,16 +155,19 @@ void PanelSetupStore::SaveSetup(float width, float height) const {
           &chkMgauge, &chkLabel, &chkALabel, &chkCLabel})
         for (const SetupBox& b : *boxes)
             if (!b.Tag.empty()) put("Gauges", b.Tag, b.Value);
-    // An entry of the list is written as its number; the user's own colour (entry 0) as the
-    // colour itself, which selects it again on the next load.
+    // An entry is written as its colour, which selects it again on the next load (a number
+    // below 12 is read as an entry's number, so "Boeing", entry 12, cannot be written as one).
+    // Only the user's own colour can be that dark; it is written as entry 0.
     const shell::PaletteColors& p = shell::G().Palette;
-    auto colour = [](int16_t entry, int32_t own) {
-        return vb::Variant(entry == 0 && own > 11 ? own : int32_t{entry});
+    auto colour = [](int16_t entry, const auto& table) {
+        const int32_t c = table[static_cast<size_t>(entry)];
+        return vb::Variant(c > 11 ? c : int32_t{entry});
     };
-    if (cboNight >= 0) put("Panel", "PanelNColor", colour(cboNight, p.PanelNightColors[0]));
-    if (cboPanel >= 0) put("Panel", "PanelColor", colour(cboPanel, p.PanelDayColors[0]));
-    if (cboFrame >= 0) put("Panel", "FrameColor", colour(cboFrame, p.FrameDayColors[0]));
-    if (cboGauge >= 0) put("Panel", "GaugeColor", colour(cboGauge, p.GaugeDayColors[0]));
+    if (cboNight >= 0) put("Panel", "PanelNColor", colour(cboNight, p.PanelNightColors));
+    if (cboPanel >= 0) put("Panel", "PanelColor", colour(cboPanel, p.PanelDayColors));
+    if (cboFrame >= 0) put("Panel", "FrameColor", colour(cboFrame, p.FrameDayColors));
+    if (cboGauge >= 0) put("Panel", "GaugeColor", colour(cboGauge, p.GaugeDayColors));
+    put("Panel", "DefaultFonts", int16_t{0});
     put("Panel", "FrameBitmap", chkFrameBitmap);
     put("Panel", "FrameOn", chkFrame);
     put("Panel", "ShowBorder", chkBorder);

@@ -24,7 +24,7 @@
 #include "platform/qt/QtUiService.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/UiService.h"
-#include "setup/frmSetup.h"
+#include "setup/SetupServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsSystem.h"
 #include "shell/frmMainClient.h"
@@ -91,10 +91,14 @@ int main(int argc, char** argv) {
     d3d8::gl::UseGlDevices();
     // The subsystems above the shell: the shell reaches them through these entries.
     panel::InstallShellServices();
-    setup::InstallShellServices();
+    // The set-up dialogs: the panel set-up form, the instrument set-up dialog a gauge selection
+    // on the panel opens, and the curve editor of the stick dialogs.
+    setup::Install();
     // The instrument families, each filling its display and set-up entries.
     instruments::Install();
     engine::Install();
+    // The HSI's time-to-go flag belongs to the navigation displays; its settings box edits it.
+    setup::SetTtgIndicationSource(instruments::TtgMode);
     // The instrument families not built yet draw through stand-ins.
     panel::InstallDisplayStandIns();
     // The FMS: the CDU keys, the flight-data feed, the CDU start of a panel load, the EXEC lamp.

@@ -71,6 +71,15 @@ QColor ColorOf(int32_t c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
+// The style's grey for disabled text is made for its own light grey: on a coloured background
+// (the set-up dialogs' blue-grey) it all but vanishes, so greyed captions take a shade of the
+// background instead, as Windows' etched text does.
+void SetDisabledText(QPalette& pal, const QColor& back) {
+    const QColor text = back.lightness() > 96 ? back.darker(175) : back.lighter(175);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, text);
+}
+
 QFont FontOf(const FontSpec& f) {
     QFont q(Q(f.Name));
     if (f.Size > 0) q.setPointSizeF(f.Size);
@@ -547,6 +556,7 @@ void FormWindowController::SyncCommon(Control& c, Prop p) {
                 for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
                     pal.setColor(role, ColorOf(c.BackColor()));
                 w->setAutoFillBackground(opaque);
+                SetDisabledText(pal, ColorOf(c.BackColor()));
             }
             if (!IsSystemColor(c.ForeColor()))
                 for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
@@ -787,8 +797,10 @@ void FormWindowController::SyncForm(Prop p) {
         case Prop::Colors:
         case Prop::Picture: {
             QPalette pal = client->palette();
-            if (!IsSystemColor(form->BackColor()))
+            if (!IsSystemColor(form->BackColor())) {
                 pal.setColor(QPalette::Window, ColorOf(form->BackColor()));
+                SetDisabledText(pal, ColorOf(form->BackColor()));
+            }
             QPixmap pic = PictureOf(form->Picture());
             if (!pic.isNull()) pal.setBrush(QPalette::Window, QBrush(pic));
             client->setPalette(pal);

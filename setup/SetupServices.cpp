@@ -1,0 +1,50 @@
+#include "setup/SetupServices.h"
+
+#include "input/StickCurveEditor.h"
+#include "panel/PanelServices.h"
+#include "platform/forms/Forms.h"
+#include "setup/frmLocate.h"
+#include "setup/frmSetup.h"
+#include "setup/frmXY.h"
+
+namespace setup {
+
+namespace {
+
+std::function<int16_t&()>& TtgSource() {
+    static std::function<int16_t&()> source;
+    return source;
+}
+
+}  // namespace
+
+void InstallPanelServices() {
+    panel::Svc().Setup.ShowLocate = [] {
+        // One dialog at a time: while one is open the panel's selections do not reach here.
+        if (forms::Forms::IsLoaded<frmLocate>()) return;
+        frmLocate& dialog = forms::Forms::Get<frmLocate>();
+        if (dialog.IsLoaded()) dialog.Show();
+    };
+}
+
+void InstallStickCurveEditor() {
+    static StickCurveDialog dialog;
+    input::SetStickCurveEditor(&dialog);
+}
+
+void Install() {
+    InstallShellServices();
+    InstallPanelServices();
+    InstallStickCurveEditor();
+}
+
+int16_t& ShowTtgIndication() {
+    static int16_t own = 0;
+    return TtgSource() ? TtgSource()() : own;
+}
+
+void SetTtgIndicationSource(std::function<int16_t&()> source) {
+    TtgSource() = std::move(source);
+}
+
+}  // namespace setup

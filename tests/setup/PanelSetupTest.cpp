@@ -1,0 +1,299 @@
+// The panel set-up form on the sample cockpit: its boxes and lists from the panel file, the
+// single-gauge limits, OK (the panel file, the batch save, the rebuild), Cancel, the colour
+// lists and swatches, and the custom gauge and label boxes.
+#include "SetupFixture.h"
+#include "gaugelib/UserVistrel.h"
+#include "panel/GaugeCfg.h"
+#include "panel/PanelSetupStore.h"
+#include "platform/win32/FileReplace.h"
+
+namespace {
+
+using setuptest::SetupFixture;
+
+class PanelSetup : public SetupFixture {
+  protected:
+    // Every box's value, array by array, and the lists' entries.
+    std::vector<std::vector<int16_t>> Boxes(frmSetup& s) {
+        std::vector<std::vector<int16_t>> out;
+        for (frmSetup::Boxes* a : s.BoxArrays()) {
+            out.emplace_back();
+            for (forms::CheckBox* b : a->Elements()) out.back().push_back(b->Value());
+        }
+        return out;
+    }
+    std::vector<int16_t> Lists(frmSetup& s) {
+        return {s.cboPanel.ListIndex(), s.cboNight.ListIndex(), s.cboFrame.ListIndex(),
+                s.cboGauge.ListIndex()};
+    }
+    // Ticks exactly the named boxes among the seven single instruments and the HSI.
+    void TickOnly(frmSetup& s, std::initializer_list<forms::CheckBox*> boxes) {
+        for (int16_t i : {0, 2, 3, 5, 6, 7}) s.chkGa(i).SetValue(0);
+        s.chkNGauge(0).SetValue(0);
+        s.chkNGauge(3).SetValue(0);
+        for (forms::CheckBox* b : boxes) b->SetValue(1);
+    }
+};
+
+// OK writes what the boxes hold; the panel built again from that file shows the same boxes,
+// lists and options.
+TEST_F(PanelSetup, TheFileOkWritesBuildsTheSamePanel) {
+    frmSetup& s = LoadPanel();
+    TickOnly(s, {&s.chkGa(0), &s.chkNGauge(0)});
+    s.chkEGauge(5).SetValue(0);
+    s.chkLabel(20).SetValue(1);
+    s.chkBorder.SetValue(1);
+    s.chkBlack.SetValue(1);
+    s.chkGaugeCol.SetValue(1);
+    s.txtPanelName.SetText("Renamed");
+    s.cboPanel.UserSelect(12);  // "Boeing", the list's last entry
+    s.cboNight.UserSelect(3);
+    s.cboFrame.UserSelect(7);
+    s.cboGauge.UserSelect(2);
+    const auto boxes = Boxes(s);
+    const auto lists = Lists(s);
+    s.cmdOK.UserClick();
+    EXPECT_FALSE(s.Visible());
+    EXPECT_EQ(Key("General", "Name"), "Renamed");
+    EXPECT_EQ(Key("General", "XRes"), "1024");
+    EXPECT_EQ(Key("Panel", "PanelColor"), "14733767");
+    EXPECT_EQ(Key("Panel", "DefaultFonts"), "0");
+    EXPECT_EQ(Key("Gauges", "N1"), "0");
+    EXPECT_EQ(Key("Gauges", "MfdLabel21"), "1");
+    EXPECT_EQ(Key("Gauges", "Asi"), "1");
+    EXPECT_EQ(Key("Gauges", "Alti"), "0");
+
+    // A fresh dialog (a program start) reads the same panel back.
+    forms::Forms::Unload<frmSetup>();
+    forms::Forms::Unload<frmPanel>();
+    forms::Forms::ReleaseUnloaded();
+    frmSetup& again = LoadPanel();
+    EXPECT_EQ(Boxes(again), boxes);
+    EXPECT_EQ(Lists(again), lists);
+    EXPECT_EQ(again.txtPanelName.Text(), "Renamed");
+    EXPECT_EQ(again.ShowBorder(), 1);
+    EXPECT_EQ(again.BlackCockpit(), 1);
+    EXPECT_EQ(panel::State().Colors.PanelDay, 14733767);
+    EXPECT_FALSE(Panel().Alti.Visible());
+    EXPECT_TRUE(Panel().Asi.Visible());
+}
+
+// The user's own colour travels as the colour itself; a colour the lists hold selects its entry.
+TEST_F(PanelSetup, TheOwnColourOfASwatchIsWrittenAndReadBack) {
+    frmSetup& s = LoadPanel();
+    s.cboPanel.UserSelect(1);  // "cream"
+    ui.AnswerColor(255);
+    s.clrPanel.UserClick();
+    EXPECT_EQ(s.cboPanel.ListIndex(), 0);
+    EXPECT_EQ(s.cboPanel.Text(), "palette");
+    EXPECT_EQ(shell::G().Palette.PanelDayColors[0], 255);
+    EXPECT_EQ(Panel().BackColor(), 255);
+    // A cancelled dialog still makes the swatch's colour the list's own.
+    s.chkFrameCol.SetValue(1);  // the frame colour is used, so its swatch can be picked
+    s.cboFrame.UserSelect(4);
+    const int32_t shown = s.clrFrame.BackColor();
+    ui.AnswerColor(std::nullopt);
+    s.clrFrame.UserClick();
+    EXPECT_EQ(s.cboFrame.ListIndex(), 0);
+    EXPECT_EQ(shell::G().Palette.FrameDayColors[0], shown);
+    TickOnly(s, {&s.chkGa(0)});
+    s.cmdOK.UserClick();
+    EXPECT_EQ(Key("Panel", "PanelColor"), "255");
+    EXPECT_EQ(Key("Panel", "FrameColor"), std::to_string(shown));
+    EXPECT_EQ(s.cboPanel.ListIndex(), 0);
+    // A night colour shows at once.
+    s.cboNight.UserSelect(5);
+    EXPECT_EQ(Panel().BackColor(), 4210816);
+}
+
+TEST_F(PanelSetup, TheDialogOffersOnlyTheBasicInstruments) {
+    frmSetup& s = LoadPanel();
+    s.Show();
+    std::vector<std::string> usable;
+    for (frmSetup::Boxes* a : s.BoxArrays())
+        for (forms::CheckBox* b : a->Elements())
+            if (b->Enabled() && a != &s.chkGlass) usable.push_back(b->Caption());
+    EXPECT_EQ(usable, (std::vector<std::string>{"ASI", "Alt", "TC", "VSI", "Radar Alt", "AI", "HSI",
+                                                "ADF"}));
+    EXPECT_FALSE(s.Frame1.Visible());
+    EXPECT_TRUE(s.chkGlass(2).Enabled());
+    // A box added since is usable until the next activation.
+    const int16_t added = s.chkFGauge.Count();
+    s.cmdAddCustom.UserClick();
+    EXPECT_TRUE(s.chkFGauge(added).Enabled());
+    s.Form_Activate();
+    EXPECT_FALSE(s.chkFGauge(added).Enabled());
+}
+
+TEST_F(PanelSetup, OkAcceptsOneSingleInstrumentAtMost) {
+    frmSetup& s = LoadPanel();
+    s.Show();
+    const std::string before = PanelFile();
+    const struct {
+        std::vector<forms::CheckBox*> ticked;
+        bool accepted;
+    } cases[] = {
+        {{&s.chkGa(0), &s.chkGa(2)}, false},
+        {{&s.chkGa(7), &s.chkNGauge(3)}, false},
+        {{&s.chkGa(3), &s.chkNGauge(0)}, true},  // the HSI is not counted
+        {{}, true},
+    };
+    for (const auto& c : cases) {
+        s.Show();
+        ui.Clear();
+        TickOnly(s, {});
+        for (forms::CheckBox* b : c.ticked) b->SetValue(1);
+        s.cmdOK.UserClick();
+        EXPECT_EQ(Shown("Please select only one gauge!"), !c.accepted);
+        EXPECT_EQ(s.Visible(), !c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(PanelFile(), before);
+        }
+    }
+}
+
+// Offsets move every enabled gauge by a batch save; the boxes go back to 0 afterwards. A box
+// that holds no number refuses OK, naming itself.
+TEST_F(PanelSetup, OffsetsMoveTheVisibleGauges) {
+    frmSetup& s = LoadPanel();
+    TickOnly(s, {&s.chkGa(0)});
+    auto radioTop = [this] {
+        return cfg::DecodeGauge(cfg::Layout::Radio, GaugeFile("NavCom1.cfg")).head.top;
+    };
+    const auto before = radioTop();
+    s.txtX.SetText("5");
+    s.txtY.SetText("-5");
+    s.cmdOK.UserClick();
+    EXPECT_EQ(vb::Val(vb::CStr(radioTop())), vb::Val(vb::CStr(before)) - 5);
+    EXPECT_EQ(s.txtX.Text(), "0");
+    EXPECT_EQ(s.txtY.Text(), "0");
+    EXPECT_EQ(s.OffsetX(), 0);
+
+    // The filter keeps a sign and digits only.
+    s.txtX.SetText("12a");
+    EXPECT_EQ(s.txtX.Text(), "12");
+    s.txtX.SetText("-");
+    ui.Clear();
+    const std::string file = PanelFile();
+    s.Show();
+    s.cmdOK.UserClick();
+    EXPECT_TRUE(s.Visible());
+    ASSERT_FALSE(ui.History().empty());
+    EXPECT_NE(ui.Last().text.find("X-Offset"), std::string::npos);
+    EXPECT_EQ(PanelFile(), file);
+    // Beyond 16 bits a number is taken as the nearest 16-bit offset.
+    s.txtX.SetText("99999");
+    s.cmdOK.UserClick();
+    EXPECT_FALSE(s.Visible());
+}
+
+TEST_F(PanelSetup, TheZeroBoxAsksFirst) {
+    for (win32::MsgBoxResult answer : {win32::MsgBoxResult::Yes, win32::MsgBoxResult::No}) {
+        SCOPED_TRACE(answer == win32::MsgBoxResult::Yes ? "yes" : "no");
+        frmSetup& s = LoadPanel();
+        TickOnly(s, {&s.chkGa(0)});
+        s.chkZero.SetValue(1);
+        s.txtX.SetText("0");
+        ui.AnswerMsgBox(answer);
+        s.cmdOK.UserClick();
+        EXPECT_EQ(ui.Last().title, "Reset visible gauges");
+        const auto top = cfg::DecodeGauge(cfg::Layout::Radio, GaugeFile("NavCom1.cfg")).head.top;
+        if (answer == win32::MsgBoxResult::Yes) {
+            EXPECT_EQ(vb::Val(vb::CStr(top)), 0);
+        } else {
+            EXPECT_NE(vb::Val(vb::CStr(top)), 0);
+        }
+        EXPECT_EQ(s.chkZero.Value(), 0);
+        CopySample();
+        forms::Forms::UnloadAll();
+        forms::Forms::ReleaseUnloaded();
+    }
+}
+
+TEST_F(PanelSetup, CancelWritesNothingAndTheBoxesKeepTheChange) {
+    frmSetup& s = LoadPanel();
+    const std::string before = PanelFile();
+    TickOnly(s, {&s.chkGa(2)});
+    s.txtX.SetText("7");
+    s.cmdCancel.UserClick();
+    EXPECT_FALSE(s.Visible());
+    EXPECT_EQ(PanelFile(), before);
+    EXPECT_EQ(s.txtX.Text(), "0");
+    EXPECT_EQ(s.chkGa(2).Value(), 1);
+    s.cmdOK.UserClick();
+    EXPECT_EQ(Key("Gauges", "Alti"), "1");
+    EXPECT_EQ(Key("Gauges", "Asi"), "0");
+}
+
+// A panel file that cannot be written keeps the old file and the dialog with the user's choice.
+TEST_F(PanelSetup, AFailedSaveIsReportedAndNothingIsRebuilt) {
+    frmSetup& s = LoadPanel();
+    s.Show();
+    frmPanel* before = &Panel();
+    TickOnly(s, {&s.chkGa(3)});
+    const std::string file = PanelFile();
+    {
+        win32::FileFaults halfWay;  // the disk fills up half-way through the file
+        halfWay.writeLimit = 40;
+        win32::FileFaultScope fault(halfWay);
+        s.cmdOK.UserClick();
+    }
+    EXPECT_TRUE(s.Visible());
+    EXPECT_EQ(PanelFile(), file);
+    EXPECT_EQ(forms::Forms::Peek<frmPanel>(), before);
+    EXPECT_EQ(s.chkGa(3).Value(), 1);
+    const std::string report =
+        "Panel setup: " + dir.Win("Cockpits/Generic/panel1.ini") + " could not be saved";
+    const std::vector<std::string> log = Log();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) {
+        return l.rfind(report, 0) == 0;
+    })) << testing::PrintToString(log);
+}
+
+TEST_F(PanelSetup, AddedCustomBoxesCopyTheFileBeforeThem) {
+    frmSetup& s = LoadPanel();
+    const int16_t gauges = s.chkFGauge.Count();
+    ASSERT_EQ(gauges, 4);  // the sample has two custom gauges
+    s.cmdAddCustom.UserClick();
+    forms::CheckBox& added = s.chkFGauge(gauges);
+    EXPECT_EQ(added.Caption(), "Custom Gauge 3");
+    EXPECT_EQ(added.Tag(), "Custom3");
+    EXPECT_EQ(added.Top(), s.chkFGauge(gauges - 1).Top() + 360);
+    EXPECT_EQ(added.Value(), 0);
+    EXPECT_EQ(GaugeFile("Custom3.ini"), GaugeFile("Custom2.ini"));
+    // Without the file before it the message names both files, and the box is there.
+    std::filesystem::remove(dir.Native("Cockpits/Generic/gauges1/Custom3.ini"));
+    s.cmdAddCustom.UserClick();
+    EXPECT_EQ(s.chkFGauge.Count(), gauges + 2);
+    EXPECT_NE(ui.Last().text.find("Custom3.ini, "), std::string::npos) << ui.Last().text;
+    EXPECT_NE(ui.Last().text.find("Custom4.ini"), std::string::npos);
+
+    const int16_t labels = s.chkCLabel.Count();
+    s.cmdAddLabel.UserClick();
+    EXPECT_EQ(s.chkCLabel(labels).Caption(), "Custom Label " + std::to_string(labels + 1));
+    EXPECT_EQ(s.chkCLabel(labels).Tag(), "CustomLbl" + std::to_string(labels + 1));
+    EXPECT_EQ(GaugeFile("CustomLbl3.cfg"), GaugeFile("CustomLbl2.cfg"));
+    EXPECT_EQ(GaugeFile("CustomVal3.cfg"), GaugeFile("CustomVal2.cfg"));
+
+    // OK writes the new keys; the rebuild makes the ticked gauge.
+    TickOnly(s, {});
+    s.chkFGauge(gauges).SetValue(1);
+    s.cmdOK.UserClick();
+    EXPECT_EQ(Key("Gauges", "Custom3"), "1");
+    EXPECT_EQ(Key("Gauges", "Custom4"), "0");
+    ASSERT_TRUE(Panel().Custom.Exists(2));
+    EXPECT_TRUE(Panel().Custom(2).Visible());
+    EXPECT_EQ(s.chkFGauge.Count(), gauges + 2);
+}
+
+TEST_F(PanelSetup, UncheckingAGaugeHidesItBeforeTheRebuild) {
+    frmSetup& s = LoadPanel();
+    ASSERT_TRUE(Panel().Asi.Visible());
+    s.chkGa(0).SetValue(0);
+    float x = 1024, y = 768;
+    ASSERT_TRUE(s.SaveSetup(x, y));
+    EXPECT_FALSE(Panel().Asi.Visible());
+    EXPECT_FALSE(Panel().Asi.Enabled());
+}
+
+}  // namespace

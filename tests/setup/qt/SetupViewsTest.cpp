@@ -1,0 +1,131 @@
+// The set-up dialogs as the user sees them: Qt windows over the form models, driven through
+// their widgets. Each leaves a screenshot in setup-shots/ of the build folder.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSlider>
+
+#include "panel/qt/PanelViews.h"
+#include "platform/qt/QtFormView.h"
+#include "setup/frmAGauge.h"
+#include "setup/frmXY.h"
+#include "tests/qt/QtTestApp.h"
+#include "tests/setup/SetupFixture.h"
+
+namespace {
+
+class SetupViews : public setuptest::SetupFixture {
+  protected:
+    static void SetUpTestSuite() {
+        TestApp();
+        qtviews::InstallQtViews();
+        panelqt::InstallViews();
+    }
+    void TearDown() override {
+        SetupFixture::TearDown();
+        QApplication::processEvents();
+    }
+    void SetUp() override {
+        SetupFixture::SetUp();
+        // The fixture's scripted modal view must not replace the Qt views here.
+        qtviews::InstallQtViews();
+        LoadPanel();
+    }
+    static qtviews::QtFormView& View(forms::Form& f) {
+        auto* v = dynamic_cast<qtviews::QtFormView*>(f.View());
+        EXPECT_NE(v, nullptr);
+        return *v;
+    }
+    template <class W>
+    static W* Widget(forms::Form& f, const forms::Control& c) {
+        return qobject_cast<W*>(View(f).WidgetOf(c));
+    }
+    static QImage Shot(forms::Form& f, const char* name) {
+        QApplication::processEvents();
+        QMainWindow* w = View(f).Window();
+        QImage image = w->grab().toImage();
+        QDir().mkpath(SKYREND_SHOTS_DIR);
+        image.save(QString(SKYREND_SHOTS_DIR) + "/" + name + ".png", "PNG");
+        return image;
+    }
+    // Pixels that are neither the window's background nor white: something was drawn.
+    static int Dark(const QImage& image, QRect area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 60) ++n;
+        return n;
+    }
+};
+
+TEST_F(SetupViews, PanelSetup) {
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    s.Show();
+    EXPECT_EQ(View(s).Window()->windowTitle().toStdString(), "Panel setup");
+    auto* asi = Widget<QCheckBox>(s, s.chkGa(0));
+    ASSERT_NE(asi, nullptr);
+    EXPECT_EQ(asi->text().toStdString(), "ASI");
+    EXPECT_TRUE(asi->isEnabled());
+    EXPECT_FALSE(Widget<QCheckBox>(s, s.chkGa(1))->isEnabled());
+    asi->click();
+    EXPECT_EQ(s.chkGa(0).Value(), asi->isChecked() ? 1 : 0);
+    Shot(s, "panel-setup");
+    // The panel-wide settings, which this build hides, as they would look.
+    s.Frame1.SetVisible(true);
+    s.Layout();
+    Shot(s, "panel-setup-settings");
+    Widget<QPushButton>(s, s.cmdCancel)->click();
+    EXPECT_FALSE(s.Visible());
+}
+
+TEST_F(SetupViews, InstrumentSetupAndItsSettings) {
+    frmLocate* d = Select(Panel().Asi);
+    ASSERT_NE(d, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(View(*d).Window()->windowTitle().toStdString(), "Instrument setup");
+    auto* size = Widget<QSlider>(*d, d->sldGaugeSize);
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->value(), 100);
+    auto* types = Widget<QComboBox>(*d, d->cboType);
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types->currentText().toStdString(), "Generic");
+    Shot(*d, "instrument-setup");
+
+    // Advanced: the settings are modal in the program; shown modeless here to look at them.
+    d->Hide();
+    frmAGauge& s = forms::Forms::Get<frmAGauge>();
+    s.Show();
+    EXPECT_EQ(View(s).Window()->windowTitle().toStdString(), "Flight instrument settings");
+    auto* params = Widget<QComboBox>(s, s.cboParams);
+    ASSERT_NE(params, nullptr);
+    EXPECT_EQ(params->currentText().toStdString(), "Indicated airspeed");
+    Shot(s, "flight-instrument-settings");
+    Widget<QPushButton>(s, s.cmdCancel)->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(d->Visible());
+    Widget<QPushButton>(*d, d->cmdCancel)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(forms::Forms::Peek<frmLocate>(), nullptr);
+}
+
+TEST_F(SetupViews, TheCurveEditorDrawsItsGraph) {
+    frmXY& xy = forms::Forms::Get<frmXY>();
+    xy.InitForStick(0, 20000, {0, 30, 70, 0.5f, 1.5f, 0.5f});
+    xy.Show();
+    QImage linear = Shot(xy, "curve-editor-linear");
+    auto* pic = View(xy).WidgetOf(xy.Pic1);
+    ASSERT_NE(pic, nullptr);
+    const QRect area(pic->mapTo(View(xy).Window(), QPoint(30, 30)), QSize(230, 230));
+    EXPECT_GT(Dark(linear, area), 200);
+    xy.InitForStick(0, 8000, {0, 50, 0, 0.004f, 0.6f, 0});
+    QImage parabola = Shot(xy, "curve-editor-quadratic");
+    EXPECT_GT(Dark(parabola, area), 100);
+    Widget<QPushButton>(xy, xy.cmdCancel)->click();
+    EXPECT_FALSE(xy.Visible());
+}
+
+}  // namespace
