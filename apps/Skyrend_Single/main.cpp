@@ -11,11 +11,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "displays/instruments/Instruments.h"
 #include "displays/engine/EngineDisplays.h"
+#include "displays/instruments/Instruments.h"
 #include "input/StickInput.h"
 #include "panel/PanelDisplayStandIns.h"
 #include "panel/PanelShellServices.h"
+#include "panel/PanelStickAdapter.h"
 #include "panel/qt/PanelViews.h"
 #include "platform/d3d8/gl/GlDevice.h"
 #include "platform/qt/QtFormView.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
     });
     StartScreenshots(&app);
     input::InstallStickInput();
+    // A stick acts on the panel: its radios, its flap detents.
+    panel::InstallStickPanel();
     modClient::Main();
     if (KeepMainWindow(argc, argv)) ShowMainWindowBesidePanel();
     return loop.Run();
