@@ -13,6 +13,7 @@
 
 #include "displays/engine/EngineDisplays.h"
 #include "displays/instruments/Instruments.h"
+#include "gaugelib/RenderState.h"
 #include "input/StickInput.h"
 #include "panel/PanelDisplayStandIns.h"
 #include "panel/PanelShellServices.h"
@@ -29,6 +30,7 @@
 #include "shell/clsSystem.h"
 #include "shell/frmMainClient.h"
 #include "shell/modClient.h"
+#include "shell/modMain.h"
 #include "simlink/modSkyrend.h"
 
 namespace {
@@ -89,6 +91,8 @@ int main(int argc, char** argv) {
     panelqt::InstallViews();
     // The 3D gauges draw with OpenGL ES (a GPU where there is one, Mesa's rasteriser else).
     d3d8::gl::UseGlDevices();
+    // The renderer's once-only messages (a picture that cannot be read) go to the program's log.
+    VistrelRender::SetLogSink([](const std::string& line) { modMain::WriteLog(line); });
     // The subsystems above the shell: the shell reaches them through these entries.
     panel::InstallShellServices();
     setup::InstallShellServices();
