@@ -8,6 +8,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Math.h"
+#include "platform/win32/FileReplace.h"
 #include "shell/clsIniRw.h"
 #include "shell/modClient.h"
 
@@ -235,10 +236,7 @@ const std::array<const char*, 10>& clsAcft::SectionNames() {
 void clsAcft::ReadAcftSection(const std::string& FileName, const std::string& Section) {
     if (!IsSection(Section)) return;
     using Kind = AcftFileKeys::Kind;
-    for (const AcftFileKeys::Key& k : AcftFileKeys::All()) {
-        if (Section != k.section) continue;
-        vb::Variant v = clsIniRw::ReadIniValue(Section, k.key, FileName);
-        if (k.fallback && vb::CStr(v).empty()) v = *k.fallback;
+    auto store = [this](const AcftFileKeys::Key& k, const vb::Variant& v) {
         void* m = k.member(*this);
         switch (k.kind) {
             case Kind::Text:
@@ -257,7 +255,28 @@ void clsAcft::ReadAcftSection(const std::string& FileName, const std::string& Se
                 *static_cast<double*>(m) = vb::CDbl(v);
                 break;
         }
+    };
+    // A value that is no number (or out of range) must not cost the keys after it: that key
+    // takes its default (its fall-back, else 0) and the read goes on; the first such key is
+    // raised once the section is read, so that the caller still reports the bad file.
+    std::optional<vb::Error> first;
+    for (const AcftFileKeys::Key& k : AcftFileKeys::All()) {
+        if (Section != k.section) continue;
+        vb::Variant v = clsIniRw::ReadIniValue(Section, k.key, FileName);
+        if (k.fallback && vb::CStr(v).empty()) v = *k.fallback;
+        try {
+            store(k, v);
+        } catch (const vb::Error& e) {
+            store(k, k.kind == Kind::Text ? vb::Variant(std::string())
+                                          : vb::Variant(k.fallback.value_or(0.0)));
+            if (!first)
+                first.emplace(
+                    e.Number(),
+                    e.Description() + " at " + k.key + " of [" + Section + "] in " + FileName,
+                    e.Source());
+        }
     }
+    if (first) throw *first;
 }
 
 void clsAcft::WriteAcftSection(const std::string& FileName, const std::string& Section) const {
@@ -285,7 +304,11 @@ void clsAcft::WriteAcftSection(const std::string& FileName, const std::string& S
                 v = *static_cast<const double*>(m);
                 break;
         }
-        clsIniRw::WriteIniValue(Section, k.key, v, FileName);
+        // A save that did not reach the file is an error of the save, never a silent success.
+        if (!clsIniRw::WriteIniValue(Section, k.key, v, FileName))
+            throw vb::Error(vb::err::PathFileAccessError,
+                            "Cannot write " + std::string(k.key) + " of [" + Section + "] to " +
+                                FileName + ": " + win32::FileErrorText(win32::LastFileError()));
     }
 }
 
