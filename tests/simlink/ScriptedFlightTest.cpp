@@ -199,4 +199,17 @@ TEST(ScriptedFlightPhases, FlapsServeTheSampleAircraftsDetents) {
     EXPECT_EQ(simserver::FlapLever(40), 16383u);
 }
 
+// The instrument failure flags stay clear the whole loop: a flag that is set keeps its
+// instrument (attitude, compass, fuel, turn coordinator...) frozen on the panel.
+TEST(ScriptedFlightPhases, NoInstrumentFails) {
+    for (simserver::SimKind kind : {simserver::SimKind::FS, simserver::SimKind::XPlane}) {
+        simserver::ScriptedFlight flight(kind);
+        simserver::OffsetSpace space(kind);
+        for (double t = 0; t < simserver::ScriptedFlight::kLoopSeconds; t += 100) {
+            flight.Update(t, space);
+            for (uint32_t i = 0; i < 18; ++i) EXPECT_EQ(space.U8(0x3BD6 + i), 0) << t << " " << i;
+        }
+    }
+}
+
 }  // namespace

@@ -447,7 +447,9 @@ void ScriptedFlight::WriteCommon(const State& s, OffsetSpace& o) const {
     o.SetU8(0x3104, 1);
     o.SetU8(0x3366, 0);
     o.SetU8(0x3367, s.onGround ? 0 : 1);
-    for (int i = 0; i < 18; ++i) o.SetU8(0x3BD6 + i, static_cast<uint8_t>(i % 3 == 0));
+    // The instrument failure flags (ADF to vertical speed indicator): nothing has failed, so
+    // every instrument the panel gates on them is driven.
+    for (int i = 0; i < 18; ++i) o.SetU8(0x3BD6 + i, 0);
     o.SetU8(0x0B71, 0);
     o.SetU8(0x32F8, 1);
     o.SetU8(0x3BF4, 0);
