@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "performance/PerfTables.h"
+#include "performance/SectionKeys.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Math.h"
-#include "platform/win32/FileReplace.h"
 #include "shell/clsIniRw.h"
 #include "shell/modClient.h"
 
@@ -269,11 +269,7 @@ void clsAcft::ReadAcftSection(const std::string& FileName, const std::string& Se
         } catch (const vb::Error& e) {
             store(k, k.kind == Kind::Text ? vb::Variant(std::string())
                                           : vb::Variant(k.fallback.value_or(0.0)));
-            if (!first)
-                first.emplace(
-                    e.Number(),
-                    e.Description() + " at " + k.key + " of [" + Section + "] in " + FileName,
-                    e.Source());
+            if (!first) first = performance::SectionKeyError(e, FileName, Section, k.key);
         }
     }
     if (first) throw *first;
@@ -305,10 +301,7 @@ void clsAcft::WriteAcftSection(const std::string& FileName, const std::string& S
                 break;
         }
         // A save that did not reach the file is an error of the save, never a silent success.
-        if (!clsIniRw::WriteIniValue(Section, k.key, v, FileName))
-            throw vb::Error(vb::err::PathFileAccessError,
-                            "Cannot write " + std::string(k.key) + " of [" + Section + "] to " +
-                                FileName + ": " + win32::FileErrorText(win32::LastFileError()));
+        performance::WriteSectionKey(FileName, Section, k.key, v);
     }
 }
 

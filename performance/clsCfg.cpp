@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "performance/PerfTables.h"
+#include "performance/SectionKeys.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
-#include "platform/win32/FileReplace.h"
 #include "shell/clsIniRw.h"
 
 namespace {
@@ -47,11 +47,7 @@ void clsCfg::ReadCfgSection(const std::string& FileName, const std::string& Sect
             store(v);
         } catch (const vb::Error& e) {
             store(def);
-            if (!first)
-                first.emplace(
-                    e.Number(),
-                    e.Description() + " at " + key + " of [" + Section + "] in " + FileName,
-                    e.Source());
+            if (!first) first = performance::SectionKeyError(e, FileName, Section, key);
         }
     };
     auto text = [&](const char* key, const char* def, std::string& member) {
@@ -87,10 +83,7 @@ void clsCfg::WriteCfgSection(const std::string& FileName, const std::string& Sec
                              float MapLon) const {
     // A save that did not reach the file is an error of the save, never a silent success.
     auto put = [&](const char* key, const vb::Variant& v) {
-        if (!clsIniRw::WriteIniValue(Section, key, v, FileName))
-            throw vb::Error(vb::err::PathFileAccessError,
-                            "Cannot write " + std::string(key) + " of [" + Section + "] to " +
-                                FileName + ": " + win32::FileErrorText(win32::LastFileError()));
+        performance::WriteSectionKey(FileName, Section, key, v);
     };
     if (Section == "General") {
         put("Version", Version);
