@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/NumberFormat.h"
 
@@ -152,7 +153,12 @@ std::optional<std::vector<FlightplanLeg>> ParseExchangeFile(std::string_view byt
         auto number = [&](int field, double& out) {
             const std::string_view t = f[static_cast<size_t>(field - 1)];
             if (!IsDotNumber(t)) return false;
-            out = vb::Val(t);
+            // A number beyond a Double ("1E999") is no number of a leg.
+            try {
+                out = vb::Val(t);
+            } catch (const vb::Error&) {
+                return false;
+            }
             return std::isfinite(out);
         };
         auto single = [&](int field, float& out) {

@@ -1,5 +1,7 @@
 #include "fms/FmsHost.h"
 
+#include <ctime>
+
 namespace fms {
 
 FmsHostServices& Host() {
@@ -11,6 +13,20 @@ void SendPendingCommand(const std::string& command) {
     FmsHostServices& h = Host();
     h.PendingCommand = command;
     if (h.SetPendingCommand) h.SetPendingCommand(command);
+}
+
+FrameValues CurrentFrame() {
+    const FmsHostServices& h = Host();
+    return h.Frame ? h.Frame() : h.Values;
+}
+
+std::pair<int, int> Today() {
+    const FmsHostServices& h = Host();
+    if (h.Today) return h.Today();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_mon + 1, local.tm_mday};
 }
 
 }  // namespace fms

@@ -1,11 +1,26 @@
 #pragma once
 
 // What the FMS takes from the panel beyond planning's PanelServices: the command line to the
-// simulator-side peer. The panel sets the hook at start-up; the FMS never includes the panel.
+// simulator-side peer, the frame values the CDU pages show, the key handler and the date. The
+// panel sets the hooks at start-up; the FMS never includes the panel. Without them the FMS
+// runs on the values kept here (headless use and tests).
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace fms {
+
+// The latest flight-data frame's values that the CDU pages show.
+struct FrameValues {
+    float FuelOnBoard = 0;
+    float GrossWeight = 0;  // pounds, as the frame brings it
+    float CurrentAlt = 0;   // feet
+    float CurrentOAT = 0;   // degrees C, whole degrees
+    int16_t FlapIndex = 0;  // flap lever position, 0 flaps up
+    float GMT = 0;          // the simulator's time of day: hours + minutes / 100 (14:35 is 14.35)
+    int16_t SimClockSeconds = 0;
+};
 
 struct FmsHostServices {
     // The panel's PendingCommand: sent to the peer on its next tick; a new text replaces one
@@ -13,10 +28,23 @@ struct FmsHostServices {
     std::function<void(const std::string&)> SetPendingCommand;
     // The last command handed over (kept also without a hook, for headless use and tests).
     std::string PendingCommand;
+
+    // The panel's frame values; without the hook, Values.
+    std::function<FrameValues()> Frame;
+    FrameValues Values;
+    // Month and day of the computer's date; without the hook, the system clock's.
+    std::function<std::pair<int, int>()> Today;
+    // The panel's key command for a key code (modifier mask x 1000 + key code + 1000); without
+    // it a key the FMS hands on does nothing.
+    std::function<void(int16_t keyCode)> KeyCommand;
 };
 
 FmsHostServices& Host();
 // Hands a command to the panel.
 void SendPendingCommand(const std::string& command);
+// The frame values of the moment.
+FrameValues CurrentFrame();
+// Month and day of today.
+std::pair<int, int> Today();
 
 }  // namespace fms

@@ -2,7 +2,10 @@
 
 #include "planning/PlanningHost.h"
 
-clsFMS::clsFMS() : text_(std::make_unique<fms::TextFmsCdu>()), route_(*text_) {
+clsFMS::clsFMS()
+    : text_(std::make_unique<fms::TextFmsCdu>()),
+      route_(*text_),
+      pages_(std::make_unique<fms::CduPages>(route_)) {
     planning::FmsServices& host = planning::Fms();
     host.ReshuffleWpts = [this](const std::string& active) { return route_.ReshuffleWpts(active); };
     host.UpdateRwyObjects = [this] { route_.UpdateRwyObjects(); };
@@ -20,6 +23,12 @@ clsFMS::~clsFMS() {
 
 void clsFMS::SetCdu(fms::FmsCdu* cdu) {
     route_.SetCdu(cdu ? *cdu : *text_);
+}
+
+void clsFMS::Initialise(bool loadfirst) {
+    route_.SetCdu(*pages_);
+    pages_->Initialise(loadfirst);
+    IsInitialised = true;
 }
 
 namespace fms {

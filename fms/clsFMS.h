@@ -1,11 +1,13 @@
 #pragma once
 
 // The FMS object behind the CDU. Its route half is fms::FmsRoute (Route()); its CDU half (the
-// pages, keys and scratchpad) plugs in through fms::FmsCdu (SetCdu). Until the CDU sets its
-// own, the route engine fills plain text pages (TextCdu()), so it also runs headless. The
-// object is the FMS side of planning::Fms(): it sets the hooks the planner calls.
+// page objects, keys, scratchpad and the FMS state the pages show) is fms::CduPages (Pages()).
+// Until Initialise brings the CDU up, or a caller plugs in another CDU half (SetCdu), the route
+// engine fills plain text pages (TextCdu()), so it also runs headless. The object is the FMS
+// side of planning::Fms(): it sets the hooks the planner calls.
 #include <memory>
 
+#include "fms/CduPages.h"
 #include "fms/FmsRoute.h"
 #include "fms/TextCdu.h"
 
@@ -16,12 +18,17 @@ class clsFMS {
     clsFMS(const clsFMS&) = delete;
     clsFMS& operator=(const clsFMS&) = delete;
 
-    // Set by the panel load once the FMS is configured; cleared to have it configured again.
+    // Set by Initialise; a cockpit switch clears it to have the FMS brought up afresh.
     bool IsInitialised = false;
 
+    // Brings the CDU up on its pages: MENU with IDENT behind it (loadfirst), or the last FMC
+    // page again (a later panel load). Hand it the CDU screen with Pages().SetCduDisplay first.
+    void Initialise(bool loadfirst);
+
     fms::FmsRoute& Route() { return route_; }
-    // The CDU half; the FMS keeps a reference, the caller keeps the object alive. Null goes
-    // back to the text pages.
+    fms::CduPages& Pages() { return *pages_; }
+    // The CDU half the route engine fills; the FMS keeps a reference, the caller keeps the
+    // object alive. Null goes back to the text pages.
     void SetCdu(fms::FmsCdu* cdu);
     fms::FmsCdu& Cdu() { return route_.Cdu(); }
     fms::TextFmsCdu& TextCdu() { return *text_; }
@@ -29,6 +36,7 @@ class clsFMS {
   private:
     std::unique_ptr<fms::TextFmsCdu> text_;
     fms::FmsRoute route_;
+    std::unique_ptr<fms::CduPages> pages_;
 };
 
 namespace fms {

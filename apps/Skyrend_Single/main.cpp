@@ -13,6 +13,7 @@
 
 #include "displays/engine/EngineDisplays.h"
 #include "displays/instruments/Instruments.h"
+#include "fms/panel/FmsPanel.h"
 #include "gaugelib/RenderState.h"
 #include "input/StickInput.h"
 #include "panel/PanelDisplayStandIns.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
     engine::Install();
     // The instrument families not built yet draw through stand-ins.
     panel::InstallDisplayStandIns();
+    // The FMS: the CDU keys, the flight-data feed, the CDU start of a panel load, the EXEC lamp.
+    fmspanel::Install();
     clsSystem::SetDisplaySizeSource(&ScreenSize);
     // The program ends at once wherever it is, as Basic's End does; every file it writes is
     // closed after each write, so nothing is lost by not unwinding.

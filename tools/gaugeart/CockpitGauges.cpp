@@ -340,36 +340,42 @@ std::string NdFile(const Gauge3D& g) {
 }
 
 // The CDU screen: forty captions in the page model's layout, the MENU page's texts as the set-up
-// state.
+// state. Fourteen rows from the title down to the scratchpad: caption 0 the title and 1 the page
+// number on row 0; line n's labels on row 2n - 1 and its values on row 2n, left 2n + 2 and
+// 2n + 3, centre 2n + 14 and 2n + 15, right 2n + 26 and 2n + 27; the scratchpad 2 and SAVED 3
+// on row 13. The pages write the text, fonts, colours and X; the rows stay as set here.
 std::string CduFile(const Gauge3D& g) {
     const cockpit::Counts& c = g.counts;
-    const int32_t green = bgr(0, 255, 0);
     Ini ini;
     writeMeta(ini, MetaOf(g));
     writeBack(ini, "", "");
-    const char* left[6] = {"<FMC", "<ACARS", "", "", "", ""};
-    const char* right[6] = {"", "", "", "", "", ""};
+    auto rowY = [](int row) { return 17.0 - row * 35.0 / 13.0; };
     for (int i = 0; i < c.captions; ++i) {
         Caption cap{"", 0, 0, 1};
         if (i == 0) {
-            cap = {"MENU", 0, 17, 0};
-        } else if (i <= 12) {
-            const int line = (i - 1) / 2;
-            const bool isLeft = (i % 2) == 1;
-            const double y = 12.5 - 5.3 * line;
-            cap = {isLeft ? left[line] : right[line],
-                   isLeft ? -18.0 : 18.0,
-                   y,
-                   0,
-                   true,
-                   isLeft ? kWhite : green,
-                   kNoColour,
-                   isLeft ? "L" : "R",
-                   isLeft ? "" : "18"};
-        } else if (i == 13) {
-            cap = {"", -18, -18, 0, true, kWhite, kNoColour, "L"};  // the scratchpad
-        } else {
-            cap.on = true;
+            cap = {"MENU", 0, rowY(0), 0};
+        } else if (i == 1) {
+            cap = {"", 19.5, rowY(0), 1, true, kWhite, kNoColour, "R", "19.5"};
+        } else if (i == 2) {
+            cap = {"", -19.5, rowY(13), 0, true, kWhite, kNoColour, "L"};
+        } else if (i == 3) {
+            cap = {"", 19.5, rowY(13), 1, true, kWhite, kNoColour, "R", "19.5"};
+        } else if (i <= 39) {
+            // 4..15 left, 16..27 centre, 28..39 right; even numbers the labels.
+            const int column = (i - 4) / 12;
+            const int line = ((i - 4) % 12) / 2 + 1;
+            const bool label = (i % 2) == 0;
+            const int row = label ? 2 * line - 1 : 2 * line;
+            const int font = label ? 1 : 0;
+            const char* text = !label && column == 0 && line == 1   ? "<FMC"
+                               : !label && column == 0 && line == 2 ? "<ACARS"
+                                                                    : "";
+            if (column == 0)
+                cap = {text, -19.5, rowY(row), font, true, kWhite, kNoColour, "L"};
+            else if (column == 1)
+                cap = {"", 0, rowY(row), font, true, kWhite, kNoColour, "C"};
+            else
+                cap = {"", 19.5, rowY(row), font, true, kWhite, kNoColour, "R", "19.5"};
         }
         writeCaption(ini, i, cap);
     }

@@ -1,0 +1,197 @@
+// The performance pages: PERF INIT, N1 LIMIT, TAKEOFF REF, CLB, CRZ, DES and APPROACH REF, each
+// built from the aircraft's performance results, the trip, the panel's frame values and the
+// rating selections of the moment.
+#include <cmath>
+
+#include "fms/CduPages.h"
+#include "fms/CduTexts.h"
+#include "fms/FmsHost.h"
+#include "performance/PerfContext.h"
+#include "performance/clsAcft.h"
+#include "planning/PlanningHost.h"
+#include "planning/clsApt.h"
+#include "planning/clsTrip.h"
+#include "platform/vb/Conversions.h"
+#include "shell/modClient.h"
+
+namespace fms {
+
+std::string CruiseLevelText(int32_t level) {
+    return level == 0 ? kBoxes5 : "FL" + std::to_string(level);
+}
+
+std::string N1PairText(float n1) {
+    const std::string r = vb::CStr(modClient::RoundToDecimals(n1, 1));
+    return r + "/" + r;
+}
+
+std::string WeightText(float weight) {
+    return vb::CStr(modClient::RoundToDecimals(weight / 453.0f, 1));
+}
+
+std::string TimeAndDistanceText(float hours, int32_t distance, float gmt) {
+    // The time of day is hours and minutes (14.35 is 14:35); the sum is kept in minutes and
+    // wraps at midnight.
+    const double hh = std::floor(static_cast<double>(gmt));
+    const long mm = std::lround(std::nearbyint((gmt - hh) * 100.0));
+    long total = static_cast<long>(hh) * 60 + mm + std::lround(std::nearbyint(hours * 60.0));
+    total = ((total % 1440) + 1440) % 1440;
+    auto two = [](long v) {
+        std::string s = std::to_string(v);
+        return s.size() < 2 ? "0" + s : s;
+    };
+    return two(total / 60) + two(total % 60) + "z/" + std::to_string(distance);
+}
+
+bool IsTakeoffFlapEntry(const std::string& text) {
+    if (!vb::IsNumeric(text)) return false;
+    const double v = vb::CDbl(text);
+    const clsAcft& a = planning::Trip().Acft();
+    return v == a.TakeoffFlapPos1() || v == a.TakeoffFlapPos2() || v == a.TakeoffFlapPos3();
+}
+
+namespace {
+
+int16_t SegmentSpeed(int16_t low, int16_t high) {
+    const float alt = CurrentFrame().CurrentAlt;
+    return alt >= static_cast<float>(planning::Trip().TransAltitude) ? high : low;
+}
+
+std::string SpeedLimitText(int16_t speed) {
+    if (CurrentFrame().FlapIndex < 1)
+        return std::to_string(speed) + "/" + std::to_string(planning::Trip().TransAltitude);
+    return std::to_string(planning::Trip().Acft().VelocityFmc) + "/FLAPS";
+}
+
+std::string Boxed(size_t whole, size_t tenths) {
+    return std::string(whole, kEntryBox) + "." + std::string(tenths, kEntryBox);
+}
+
+}  // namespace
+
+void CduPages::ShowPerfInitPage(bool& IsImpl) {
+    if (Answered(IsImpl)) return;
+    bool first = false;
+    clsCDU& p = Loaded("Perf", &first);
+    const clsAcft& a = planning::Trip().Acft();
+    if (first) {
+        p.SetLSK(1, Boxed(3, 1) + "/29.0000%");
+        p.SetLSK(2, Boxed(3, 1) + "/" + WeightText(CurrentFrame().FuelOnBoard));
+        p.SetLSK(3, Boxed(3, 1));
+        p.SetLSK(4, Boxed(2, 1));
+        p.SetLSK(5, "000");
+        p.SetCENCol(1, "RR");
+        p.SetCEN(1, "FL" + std::to_string(a.MaxCruiseFL) + " /");
+        p.SetRSK(1, kBoxes5);
+        p.SetRSK(2, "---/---");
+        p.SetRSK(3, "---F/---C");
+        p.SetRSK(4, kBoxes5);
+    } else if (p.RSK(1) != kBoxes5) {
+        p.SetRSK(1, "FL" + std::to_string(a.CruiseFL()));
+    }
+    for (int16_t n : {1, 2, 3, 5}) p.SetLSKRo(n, true);
+    for (int16_t n : {2, 3, 5}) p.SetRSKRo(n, true);
+    Present(p);
+}
+
+void CduPages::ShowN1LimitPage(bool& IsImpl) {
+    if (Answered(IsImpl)) return;
+    clsCDU& p = Loaded("N1Limit");
+    p.SetLSK(1, "----/" + vb::CStr(CurrentFrame().CurrentOAT));
+    Present(p);
+    for (int16_t n = 1; n <= 6; ++n) {
+        p.SetLSKRo(n, true);
+        p.SetRSKRo(n, true);
+    }
+}
+
+void CduPages::ShowTakeoffPage(bool& IsImpl) {
+    if (Answered(IsImpl)) return;
+    bool first = false;
+    clsCDU& p = Loaded("Takeoff", &first);
+    if (first) p.SetLSK(1, kBoxes2);
+    p.SetLSKlbl(2, TakeoffRatingLabel());
+    p.SetLSK(2, N1PairText(DeratedTakeoffN1()));
+    p.SetLSK(3, "22.5%");
+    p.SetCENCol(3, "L");
+    p.SetCEN(3, " 5.25");
+    for (int16_t n = 2; n <= 5; ++n) p.SetLSKRo(n, true);
+    p.SetRSKRo(4, true);
+    p.SetRSKRo(5, true);
+    Present(p);
+}
+
+void CduPages::ShowClbPage(bool& IsImpl) {
+    if (Answered(IsImpl)) return;
+    clsCDU& p = Loaded("Clb");
+    const clsAcft& a = planning::Trip().Acft();
+    const int16_t speed = SegmentSpeed(a.ClimbIasLowSegment, a.ClimbIasHighSegment);
+    p.SetLSK(1, CruiseLevelText(a.CruiseFL()));
+    p.SetLSK(2, std::to_string(speed) + "/" + vb::CStr(a.VelocityMachFmc));
+    p.SetLSK(3, SpeedLimitText(speed));
+    p.SetRSK(2, TimeAndDistanceText(a.TimeToTC, a.DistanceToTC(), CurrentFrame().GMT));
+    p.SetRSK(4, N1PairText(DeratedClimbN1()));
+    for (int16_t n = 2; n <= 5; ++n) p.SetLSKRo(n, true);
+    for (int16_t n = 1; n <= 5; ++n) p.SetRSKRo(n, true);
+    Present(p);
+}
+
+void CduPages::ShowCrzPage(bool& IsImpl) {
+    if (Answered(IsImpl)) return;
+    clsCDU& p = Loaded("Crz");
+    const clsAcft& a = planning::Trip().Acft();
+    p.SetLSK(1, CruiseLevelText(a.CruiseFL()));
+    p.SetLSK(2, vb::CStr(a.VelocityMachFmc));
+    p.SetLSKlbl(4, "FUEL AT " + planning::Trip().Des().AptIcao);
+    p.SetLSK(4, WeightText(a.FuelAtDestination));
+    p.SetRSK(2, TimeAndDistanceText(a.TimeToTD, a.DistanceToTD(), CurrentFrame().GMT));
+    for (int16_t n = 2; n <= 5; ++n) p.SetLSKRo(n, true);
+    for (int16_t n = 1; n <= 5; ++n) p.SetRSKRo(n, true);
+    Present(p);
+}
+
+void CduPages::ShowDesPage(bool& IsImpl) {
+    if (Answered(IsImpl)) return;
+    clsCDU& p = Loaded("Des");
+    const clsAcft& a = planning::Trip().Acft();
+    const int16_t speed = SegmentSpeed(a.DescentIasLowSegment, a.DescentIasHighSegment);
+    p.SetLSK(2, vb::CStr(a.VelocityMachFmc) + "/" + std::to_string(speed));
+    p.SetLSK(3, SpeedLimitText(speed));
+    p.SetRSK(2, TimeAndDistanceText(a.TimeToTD, a.DistanceToTD(), CurrentFrame().GMT));
+    for (int16_t n = 1; n <= 5; ++n) {
+        p.SetLSKRo(n, true);
+        p.SetRSKRo(n, true);
+    }
+    Present(p);
+}
+
+void CduPages::ShowApproachPage(bool& IsImpl) {
+    if (Answered(IsImpl)) return;
+    bool first = false;
+    clsCDU& p = Loaded("Approach", &first);
+    const clsAcft& a = planning::Trip().Acft();
+    const clsApt& des = planning::Trip().Des();
+    if (first) p.SetRSK(4, "40/" + std::to_string(a.LandingSpeedFinal));
+    // The frame's gross weight in the unit of the other weights the pages show.
+    p.SetLSK(1, WeightText(performance::AircraftWeightFromFrame(CurrentFrame().GrossWeight)));
+    p.SetLSKlbl(3, des.AptIcao);
+    p.SetLSK(3, std::to_string(des.RwLgt) + "/" +
+                    vb::CStr(modClient::RoundToDecimals(des.RwLgt * 0.305f, 0)));
+    p.SetLSKlbl(4, "ILS/CRS");
+    p.SetLSK(4, "");
+    p.SetRSK(1, std::to_string(a.LandingSpeed1));
+    p.SetRSK(2, std::to_string(a.LandingSpeed2));
+    p.SetRSK(3, std::to_string(a.LandingSpeedFinal));
+    p.SetRSKlbl(4, "FLAP/SPD");
+    p.SetRSKlbl(5, "WIND CORR");
+    p.SetRSK(5, "+ 5KT");
+    p.SetCENlbl(1, "FLAPS");
+    const char* flaps[3] = {"15", "30", "40"};
+    for (int16_t n = 1; n <= 3; ++n) {
+        p.SetCENCol(n, "R");
+        p.SetCEN(n, flaps[n - 1]);
+    }
+    Present(p);
+}
+
+}  // namespace fms

@@ -1,0 +1,338 @@
+// The entry rules of the route pages: origin, destination, runway and company route on RTE
+// sub-page 1 and the rebuild of its line 5, the VIA and TO lines of the later RTE sub-pages, the
+// LEGS lines, and the closing of a route discontinuity on either page.
+#include "fms/CduPages.h"
+#include "fms/FmsRoute.h"
+#include "planning/FlightplanLeg.h"
+#include "planning/PlanningHost.h"
+#include "planning/clsApt.h"
+#include "planning/clsTrip.h"
+#include "platform/dao/Dao.h"
+#include "platform/vb/Strings.h"
+
+namespace fms {
+
+namespace {
+
+bool Holds(const std::string& s, const std::string& part) {
+    return s.find(part) != std::string::npos;
+}
+
+template <typename T>
+int16_t Upper(const std::vector<T>& a) {
+    return static_cast<int16_t>(static_cast<int>(a.size()) - 1);
+}
+
+// The entry (or leg) whose discontinuity marker is shown at display row `row` of a list that
+// shows each item on a row and a marker row after each discontinuity; 0 when the row is no
+// marker.
+template <typename T>
+int16_t MarkerOwner(const std::vector<T>& items, int16_t last, int row) {
+    int r = 0;
+    for (int16_t i = 1; i <= last && i < static_cast<int16_t>(items.size()); ++i) {
+        ++r;
+        if (!items[static_cast<size_t>(i)].IsDisc) continue;
+        if (++r == row) return i;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void CduPages::EnterRteLine(bool IsLeftKey, int16_t line, std::string& ActionRequest,
+                            std::string& ActionText) {
+    clsCDU& rte = *active_;
+    if (rte.PAGE() == 1) {
+        if (line == 5)
+            RebuildRteAroundTrip();
+        else
+            EnterRteFirstPage(IsLeftKey, line);
+        return;
+    }
+    const int16_t n = line;
+    if (n > 1) {
+        // An entry below a line that is not filled in is not kept.
+        const std::string& above =
+            IsLeftKey ? rte.LSK(static_cast<int16_t>(n - 1)) : rte.RSK(static_cast<int16_t>(n - 1));
+        if (Holds(above, "---") || above.empty()) {
+            rte.SetLSK(n, "");
+            rte.SetRSK(n, "");
+        }
+    }
+    if (n > 5) return;
+    const std::string entry = IsLeftKey ? rte.LSK(n) : rte.RSK(n);
+    if (entry == kInputPlaceholder) return;
+
+    const std::string to = rte.RSK(n);
+    const int row = (rte.PAGE() - 2) * 5 + n;
+    std::vector<RouteEntry>& entries = route_.RouteEntries;
+    const int16_t marker = MarkerOwner(entries, Upper(entries), row);
+    // The destination's discontinuity is shown after every entry and its marker.
+    int rows = 0;
+    for (size_t i = 1; i < entries.size(); ++i) rows += entries[i].IsDisc ? 2 : 1;
+    const bool destinationMarker = planning::Trip().Des().IsDisc && row == rows + 1;
+    const bool closing = previousLineText_ == kBoxes5 && route_.RouteModified &&
+                         (to.compare(0, 2, "RW") == 0 || marker > 0 || destinationMarker);
+    if (closing) {
+        clsTrip& trip = planning::Trip();
+        std::vector<RouteEntry>& tripWpts = planning::TripWaypoints();
+        if (to.compare(0, 2, "RW") != 0) {
+            const int16_t d = marker;
+            const int16_t k =
+                d > 0 ? route_.FindRouteIdentFrom(vb::Trim(to), static_cast<int16_t>(d + 1)) : 0;
+            // The entered ident must name an entry after the discontinuity (the destination's
+            // has none but its runway): otherwise the discontinuity stays.
+            if (k <= d) {
+                rte.SetRSK(n, kBoxes5);
+                return ShowError("NOT IN DATABASE");
+            }
+            if (d <= Upper(tripWpts)) tripWpts[static_cast<size_t>(d)].IsDisc = false;
+            if (k == d + 1) {
+                const int16_t leg = route_.FindLegOfRouteEntry(d);
+                if (leg > 0)
+                    if (auto prev = route_.FindPrevLegDiscontinuity(static_cast<int16_t>(leg + 1)))
+                        planning::FlightplanLegs()[static_cast<size_t>(*prev)].IsDisc = false;
+            } else {
+                route_.RemoveTripWaypointsBetween(k, static_cast<int16_t>(d + 1));
+                if (d + 1 <= Upper(tripWpts)) tripWpts[static_cast<size_t>(d) + 1].Via = "DIRECT";
+            }
+        } else {
+            trip.Des().IsDisc = false;
+            // The planner keeps the destination's discontinuity on the leg before its runway
+            // leg: that flag goes with the runway legs' own.
+            std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
+            bool first = true;
+            for (size_t i = 1; i < legs.size(); ++i) {
+                if (vb::Trim(legs[i].Type) != "RWY") continue;
+                legs[i].IsDisc = false;
+                if (first) legs[i - 1].IsDisc = false;
+                first = false;
+            }
+        }
+        const int16_t shown = rte.PAGE();
+        rte.CutToFirstSubPage();
+        route_.FillRtePages();
+        rte.SetPAGE(shown);
+        route_.UpdateTempWaypointsFromRoute(0xFF00FF);
+        route_.UpdateRwyObjects();
+        return;
+    }
+
+    // An ordinary entry: is it the waypoint copied from the route with an empty scratchpad?
+    bool copied = false;
+    const int16_t c = copiedLine_;
+    const std::vector<RouteEntry>& active = route_.ActiveRouteEntries;
+    if (Upper(entries) >= 1 && c >= 1) {
+        const RouteEntry* from = c <= Upper(entries)  ? &entries[static_cast<size_t>(c)]
+                                 : c <= Upper(active) ? &active[static_cast<size_t>(c)]
+                                                      : nullptr;
+        if (from) {
+            copied = from->ID == to && route_.RouteModified;
+            rte.SetLatList(1, from->Lat);
+            rte.SetLonList(1, from->Lon);
+            rte.SetTypeList(1, from->Type);
+            rte.SetNameList(1, from->Name);
+        }
+    }
+    copiedLine_ = 0;
+    if (copied) {
+        ActionRequest = "SelectFromRteExisting";
+        ActionText = to;
+    } else if (IsLeftKey) {
+        if (rte.LSK(n) != "DIRECT") {
+            ActionRequest = "Airway";
+            ActionText = rte.LSK(n);
+        }
+    } else {
+        ActionRequest = "SelectFromRte";
+        ActionText = to;
+    }
+}
+
+void CduPages::EnterRteFirstPage(bool IsLeftKey, int16_t line) {
+    (void)line;
+    clsCDU& rte = *active_;
+    clsTrip& trip = planning::Trip();
+    clsApt& dep = trip.dep();
+
+    // 1. The airport of line 1 on the pressed side.
+    const std::string airport = IsLeftKey ? rte.LSK(1) : rte.RSK(1);
+    if (!Holds(airport, kBoxes2) && airport != dep.AptIcao) {
+        route_.LookupTable = "Airports";
+        int32_t count = 0;
+        auto rs = route_.OpenNavRecordsById(airport, count);
+        if (count == 0) {
+            if (IsLeftKey)
+                rte.SetLSK(1, kBoxes4);
+            else
+                rte.SetRSK(1, kBoxes4);
+            rte.SetLSKlbl(3, "");
+            return ShowError("NOT IN DATABASE");
+        }
+        const std::string id = vb::Trim(rs->Fields("Id").ToString());
+        if (IsLeftKey) {
+            dep.AptIcao = id;
+            if (route_.RouteModified) {
+                rte.SetLSK(3, kInputPlaceholder);
+                route_.ClearRoute();
+                rte.SetTITLE("RTE");
+            }
+            rte.SetLSK(2, kInputPlaceholder);
+            rte.SetLSK(3, kInputPlaceholder);
+            rte.SetRSK(1, kBoxes4);
+            rte.SetLSK(5, "");
+            rte.SetRSK(5, "");
+            rte.SetRSK(6, "");
+        } else {
+            trip.Des().AptIcao = id;
+        }
+        rte.SetLSKlbl(3, "RUNWAY");
+    }
+
+    // 2. The departure runway.
+    const std::string runway = rte.LSK(3);
+    if (!Holds(runway, "--") && !runway.empty() && runway != dep.RwNr) {
+        int32_t count = 0;
+        auto rs = route_.OpenRunwayRecords(rte.LSK(1), runway, count);
+        if (count > 0) {
+            FmsRoute::RunwayRecordToAirport(dep, *rs);
+            dep.RwNr = runway;
+        } else {
+            rte.SetLSK(3, "---");
+            ShowError("NOT IN DATABASE");
+        }
+    }
+
+    // 3. The company route: a saved route of the flight-plan list.
+    const std::string company = rte.LSK(2);
+    if (!company.empty() && !Holds(company, "--") && company != trip.name) {
+        const std::vector<std::string>& plans = planning::Fms().FlightplanFiles;
+        bool found = false;
+        for (const std::string& plan : plans) found = found || plan == company;
+        if (!found) {
+            rte.SetLSK(2, "---");
+            return ShowError("NOT IN DATABASE");
+        }
+        route_.RouteModified = false;
+        trip.SetAcft(nullptr);
+        trip.Init(company);
+        RebuildShownPage();
+        route_.LoadRouteFromTrip();
+    }
+
+    // 4. With both airports the route can be reversed.
+    if (!Holds(rte.LSKAll(1), kBoxes2) && !Holds(rte.RSKAll(1), kBoxes2)) {
+        rte.SetRSKAll(5, "REVERSE>");
+        if (rte.PAGES() == 1) {
+            rte.AddPage(1);
+            rte.SetPAGE(1);
+        }
+    }
+}
+
+void CduPages::RebuildRteAroundTrip() {
+    clsCDU& rte = Page("Rte");
+    clsTrip& trip = planning::Trip();
+    int32_t count = 0;
+    {
+        auto rs = route_.OpenRunwayRecords(rte.LSKAll(1), trip.dep().RwNr, count);
+        if (count > 0) FmsRoute::RunwayRecordToAirport(trip.dep(), *rs);
+    }
+    rte.SetLSKAll(3, trip.dep().RwNr);
+    rte.SetLSKlblAll(3, "RUNWAY");
+    route_.CopyRouteToTrip();
+    rte.CutToFirstSubPage();
+    route_.FillRtePages();
+    rte.SetPAGE(1);
+    {
+        auto rs = route_.OpenRunwayRecords(rte.RSKAll(1), trip.Des().RwNr, count);
+        if (count > 0) {
+            FmsRoute::RunwayRecordToAirport(trip.Des(), *rs);
+            FillArrivalsPage(rte.RSKAll(1), *rs);
+            Page("Arr").SetCEN(1, "<SEL>");
+        }
+    }
+    route_.ShowRtePage();
+    InvalidatePerformancePages();
+    route_.SetRteActivatePrompts();
+}
+
+void CduPages::EnterLegsLine(bool IsLeftKey, int16_t line, std::string& ActionRequest,
+                             std::string& ActionText) {
+    clsCDU& legsPage = *active_;
+    const int16_t n = line;
+    std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
+    if (n >= 1 && n <= 5) {
+        const std::string ident = legsPage.LSK(n);
+        if (Holds(ident, "---") || ident.empty()) return;
+        const int row = (legsPage.PAGE() - 1) * 5 + n;
+        const int16_t marker = MarkerOwner(legs, Upper(legs), row);
+        const bool runway = ident.compare(0, 2, "RW") == 0;
+        if (previousLineText_ == kBoxes5 && (runway || marker > 0)) {
+            if (!runway) {
+                const int16_t d = marker;
+                const int16_t k =
+                    route_.FindLegIdentFrom(vb::Trim(ident), static_cast<int16_t>(d + 1));
+                // Only a later leg closes the discontinuity; otherwise it stays.
+                if (k <= d) {
+                    legsPage.SetLSK(n, kBoxes5);
+                    return ShowError("NOT IN DATABASE");
+                }
+                legs[static_cast<size_t>(d)].IsDisc = false;
+                if (k == d + 1) {
+                    int16_t entry = 0;
+                    std::string via;
+                    if (route_.FindRouteEntryOfLeg(k, entry, via))
+                        if (auto prev = route_.FindPrevRouteDiscontinuity(entry))
+                            route_.RouteEntries[static_cast<size_t>(*prev)].IsDisc = false;
+                } else {
+                    route_.RemoveLegsBetween(k, static_cast<int16_t>(d + 1));
+                    if (d + 1 <= Upper(legs)) legs[static_cast<size_t>(d) + 1].Via = "DIRECT";
+                    route_.RebuildRouteFromLegs();
+                }
+            } else {
+                planning::Trip().Des().IsDisc = false;
+                int16_t k = 0;
+                if (route_.FindLegIdent(ident.substr(2), k)) {
+                    const auto d = route_.FindPrevLegDiscontinuity(k);
+                    if (d && k > *d + 1) {
+                        route_.TruncateRouteAt(vb::Trim(legs[static_cast<size_t>(k) - 1].ID));
+                        route_.RecalculateRoute(false);
+                    } else if (d) {
+                        legs[static_cast<size_t>(*d)].IsDisc = false;
+                    }
+                }
+            }
+            route_.ClearModificationPending();
+            const int16_t shown = legsPage.PAGE();
+            route_.ShowLegsPage();
+            legsPage.SetPAGE(shown);
+            route_.UpdateTempDb();
+            route_.UpdateRwyObjects();
+            return;
+        }
+        // An ordinary entry: the leg copied with an empty scratchpad, or an ident to look up.
+        const int16_t c = copiedLine_;
+        if (c >= 0 && c <= Upper(legs) && ident == vb::Trim(legs[static_cast<size_t>(c)].ID)) {
+            const FlightplanLeg& leg = legs[static_cast<size_t>(c)];
+            legsPage.SetLatList(1, leg.Lat);
+            legsPage.SetLonList(1, leg.Lon);
+            legsPage.SetTypeList(1, leg.Type);
+            legsPage.SetNameList(1, leg.Name);
+            if (IsLeftKey) {
+                ActionRequest = "SelectFromLegsExisting";
+                ActionText = ident;
+            }
+        } else if (IsLeftKey) {
+            ActionRequest = "SelectFromLegs";
+            ActionText = ident;
+        }
+        return;
+    }
+    if (n == 6 && route_.LegsLineOneDirect) {
+        ActionRequest = "Int_Crs";
+        ActionText = legsPage.RSK(6);
+    }
+}
+
+}  // namespace fms

@@ -1,0 +1,167 @@
+// The page half of a line-select key with an empty scratchpad: the copy kept for a later entry on
+// RTE and LEGS, the choice from the SELECT DESIRED WPT list, the computed values that PERF INIT
+// and TAKEOFF REF fill in, and the arrival choice on ARRIVALS.
+#include "fms/CduPages.h"
+#include "fms/CduTexts.h"
+#include "fms/FmsHost.h"
+#include "fms/FmsRoute.h"
+#include "performance/clsAcft.h"
+#include "planning/clsTrip.h"
+#include "platform/dao/Dao.h"
+#include "platform/vb/Strings.h"
+
+namespace fms {
+
+namespace {
+
+bool Holds(const std::string& s, const std::string& part) {
+    return s.find(part) != std::string::npos;
+}
+
+// The key the PERF INIT selection hands on to the panel: G, no modifier.
+constexpr int16_t kKeyG = 1071;
+
+}  // namespace
+
+void CduPages::SelectLine(bool IsLeftKey, int16_t& line, std::string& ActionRequest,
+                          std::string& ActionText) {
+    if (!active_) return;
+    clsCDU& page = *active_;
+    const std::string& name = page.name();
+    if (name == "Rte") {
+        copiedLine_ = static_cast<int16_t>(copiedLine_ + (page.PAGE() - 2) * 5);
+    } else if (name == "Legs") {
+        copiedLine_ = static_cast<int16_t>(copiedLine_ + (page.PAGE() - 1) * 5);
+    } else if (name == "Select") {
+        SelectFromList(line);
+    } else if (name == "Perf") {
+        SelectPerfLine(IsLeftKey, line);
+    } else if (name == "Takeoff") {
+        SelectTakeoffLine(IsLeftKey, line);
+    } else if (name == "Arr") {
+        copiedLine_ = 0;
+        if (!IsLeftKey && page.RSKlbl(line) != "RWY EXT" && !sp_[1].empty()) {
+            if (page.CEN(line) != "<SEL>") {
+                ActionText = page.RSK(line);
+                ActionRequest = "Arr";
+            } else {
+                page.SetCEN(line, "");
+                ActionText = page.TITLE().substr(0, 4);
+                ActionRequest = "ARR>";
+            }
+        }
+        sp_[1].clear();
+    } else {
+        copiedLine_ = 0;
+    }
+}
+
+void CduPages::SelectFromList(int16_t line) {
+    copiedLine_ = 0;
+    clsCDU& list = *active_;
+    const std::string ident = vb::Trim(list.LSKlbl(line));
+    float lat = list.LatList(line), lon = list.LonList(line);
+    std::string type = list.TypeList(line);
+    const std::string name = list.NameList(line);
+    if (list.ParentName() == "Rte")
+        active_ = &Page("Rte");
+    else if (list.ParentName() == "Legs")
+        active_ = &Page("Legs");
+    // The choice goes to the line and VIA of the page that opened the list.
+    const ListOrigin origin = listOrigin_;
+    if (ident.empty()) return;
+    clsCDU& rte = Page("Rte");
+    if (!origin.replace) {
+        if (origin.page == "Rte") {
+            const std::string& via = origin.via;
+            if (Holds(via, "---") || via == "DIRECT") {
+                int16_t offset = 1;
+                route_.PutRouteEntryAtEnd(ident, via, lat, lon, type, name, offset);
+                route_.RecalculateRoute(false);
+            } else {
+                int32_t count = 0;
+                route_.OpenAirwayFixRecords(via, ident, count);
+                if (count == 0) {
+                    ShowError("INVALID ENTRY");
+                    rte.SetRSK(origin.line, kBoxes5);
+                } else {
+                    int16_t offset = 0;
+                    route_.PutRouteEntryAtEnd(ident, via, lat, lon, type, name, offset);
+                    route_.RecalculateRoute(false);
+                }
+            }
+        }
+    } else if (route_.DiscontinuityCount == 0) {
+        route_.InsertWaypoint(origin.line, ident, name, lat, lon, type);
+    }
+    route_.PrepareNextRteLine();
+    if (!isError_) sp_[1].clear();
+}
+
+void CduPages::SelectPerfLine(bool left, int16_t line) {
+    copiedLine_ = 0;
+    clsCDU& p = *active_;
+    const std::string side = left ? p.LSK(line) : p.RSK(line);
+    if (Holds(side, "--") || Holds(side, kBoxes2) || side == "0") {
+        clsTrip& trip = planning::Trip();
+        const clsAcft& a = trip.Acft();
+        if (left) {
+            switch (line) {
+                case 1:
+                    p.SetLSK(1, WeightText(a.TakeoffWeight));
+                    break;
+                case 2:
+                    p.SetLSK(2,
+                             WeightText(a.TripFuel) + "/" + WeightText(CurrentFrame().FuelOnBoard));
+                    break;
+                case 3:
+                    p.SetLSK(3, WeightText(a.ZeroFuelWeight));
+                    break;
+                case 4:
+                    p.SetLSK(4, WeightText(a.FuelReserve()));
+                    break;
+                case 5:
+                    p.SetLSK(5, "000");
+                    break;
+                default:
+                    break;
+            }
+        } else if (line == 1) {
+            p.SetCENCol(1, "RR");
+            p.SetCEN(1, "FL" + std::to_string(a.MaxCruiseFL) + " /");
+            p.SetRSK(1, "FL" + std::to_string(a.CruiseFL()));
+        } else if (line == 4) {
+            p.SetRSK(4, std::to_string(trip.TransAltitude));
+        }
+        sp_[1].clear();
+    }
+    const bool complete = IsPerfInitComplete();
+    if (complete && p.RSK(6) == "N1 LIMIT>") {
+        clsCDU& perf = Page("Perf");
+        route_.UpdatePageState(perf);
+        p.SetTITLE(perf.State() + " PERF INIT");
+    }
+    if (!complete) p.SetRSK(6, "");
+    // Handed to the panel's key command as a key of its own, never through the system's input.
+    if (Host().KeyCommand) Host().KeyCommand(kKeyG);
+}
+
+void CduPages::SelectTakeoffLine(bool left, int16_t line) {
+    copiedLine_ = 0;
+    clsCDU& t = *active_;
+    const clsAcft& a = planning::Trip().Acft();
+    if (left && line == 1) t.SetLSK(1, std::to_string(planning::Trip().ToFlap));
+    if (!left) {
+        if (line == 1) t.SetRSK(1, std::to_string(a.Velocity1()) + "KT");
+        if (line == 2) t.SetRSK(2, std::to_string(a.VelocityR()) + "KT");
+        if (line == 3) t.SetRSK(3, std::to_string(a.Velocity2()) + "KT");
+    }
+    sp_[1].clear();
+    t.SetCEN(4, "");
+    t.SetCENlbl(4, "");
+    t.SetLSKlbl(4, "");
+    t.SetRSKlbl(4, "");
+    PreflightCheck(t);
+}
+
+}  // namespace fms

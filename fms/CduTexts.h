@@ -1,0 +1,22 @@
+#pragma once
+
+// The number texts the CDU pages share.
+#include <cstdint>
+#include <string>
+
+namespace fms {
+
+// "FL" and the level; five entry boxes for level 0.
+std::string CruiseLevelText(int32_t level);
+// The N1 of both engines: the value to one decimal, "/", the same again.
+std::string N1PairText(float n1);
+// A weight of the aircraft's unit as the pages show it: divided by 453, to one decimal.
+std::string WeightText(float weight);
+// The time of day a time in hours from now reaches, HHMM (the simulator's time of day is hours
+// + minutes / 100), "z/", and the distance.
+std::string TimeAndDistanceText(float hours, int32_t distance, float gmt);
+
+// One of the take-off flap settings of the trip's aircraft.
+bool IsTakeoffFlapEntry(const std::string& text);
+
+}  // namespace fms

@@ -1,0 +1,205 @@
+#include "tools/cdu/CduSession.h"
+
+#include <stdlib.h>
+
+#include <cctype>
+#include <filesystem>
+#include <stdexcept>
+
+#include "fms/FmsHost.h"
+#include "fms/clsFMS.h"
+#include "performance/PerfTables.h"
+#include "performance/clsCfg.h"
+#include "planning/NavDatabase.h"
+#include "planning/Navigate.h"
+#include "planning/Planner.h"
+#include "planning/PlanningHost.h"
+#include "planning/clsTrip.h"
+#include "planning/modPlanning.h"
+#include "platform/dao/Dao.h"
+#include "platform/forms/Forms.h"
+#include "platform/vb/Error.h"
+#include "platform/win32/Cp1252.h"
+#include "platform/win32/Path.h"
+
+namespace fs = std::filesystem;
+
+namespace cdutool {
+
+namespace {
+
+struct Named {
+    const char* name;
+    int16_t code;
+};
+constexpr Named kFunctionKeys[] = {
+    {"INIT_REF", 114},  {"INITREF", 114}, {"RTE", 115},       {"CLB", 116},     {"CRZ", 117},
+    {"DES", 118},       {"MENU", 119},    {"LEGS", 120},      {"DEP_ARR", 121}, {"DEPARR", 121},
+    {"HOLD", 122},      {"PROG", 123},    {"N1_LIMIT", 124},  {"N1LIMIT", 124}, {"FIX", 125},
+    {"PREV_PAGE", 126}, {"PREV", 126},    {"NEXT_PAGE", 127}, {"NEXT", 127},    {"EXEC", 128},
+    {"CLR", 129},       {"DEL", 130},     {"RELOAD", 140}};
+
+bool Typeable(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '/' || c == '+' ||
+           c == '-';
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Trimmed(const std::string& s) {
+    const size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+}  // namespace
+
+void ResetFmsAndPlanning() {
+    fms::ReleaseFMS();
+    for (auto* db : {&planning::NavDatabase(), &planning::TempDatabase()}) {
+        if (*db && (*db)->IsOpen()) (*db)->Close();
+        db->reset();
+    }
+    planning::ResetHost();
+    planning::ResetTrip();
+    planning::ResetLegs();
+    Navigate::ResetState();
+    ResetCfg();
+    fms::Host() = fms::FmsHostServices{};
+}
+
+std::optional<std::vector<Key>> ParseKeys(const std::string& list, std::string& error) {
+    std::vector<Key> keys;
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t comma = list.find(',', start);
+        const std::string token = Upper(Trimmed(
+            list.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        start = comma == std::string::npos ? list.size() + 1 : comma + 1;
+        if (token.empty()) continue;
+        std::string underscored = token;
+        for (char& c : underscored)
+            if (c == ' ') c = '_';
+        bool named = false;
+        for (const Named& f : kFunctionKeys)
+            if (underscored == f.name) {
+                keys.push_back({Key::Kind::Function, f.code, token});
+                named = true;
+                break;
+            }
+        if (named) continue;
+        if (token.size() == 5 && token.compare(0, 3, "LSK") == 0 && token[3] >= '1' &&
+            token[3] <= '6' && (token[4] == 'L' || token[4] == 'R')) {
+            keys.push_back({token[4] == 'L' ? Key::Kind::LineLeft : Key::Kind::LineRight,
+                            static_cast<int16_t>(token[3] - '0'), token});
+            continue;
+        }
+        if (token == "SP" || token == "SPACE") {
+            keys.push_back({Key::Kind::Character, 32, token});
+            continue;
+        }
+        for (char c : token) {
+            if (!Typeable(c)) {
+                error = "no CDU key types '" + std::string(1, c) + "' (in " + token + ")";
+                return std::nullopt;
+            }
+            keys.push_back({Key::Kind::Character, static_cast<int16_t>(c), std::string(1, c)});
+        }
+    }
+    return keys;
+}
+
+Session::Session(const std::string& programFolder) {
+    const fs::path source = fs::path(programFolder) / "FMS";
+    std::error_code ec;
+    if (!fs::is_directory(source, ec))
+        throw std::runtime_error(programFolder + " holds no FMS folder");
+    std::string pattern = (fs::temp_directory_path() / "skyrend-cdu-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    folder_ = pattern;
+    fs::copy(source, fs::path(folder_) / "FMS", fs::copy_options::recursive, ec);
+    if (ec) throw std::runtime_error("cannot copy " + source.string() + ": " + ec.message());
+    // A fresh temporary database from its template.
+    const fs::path db = fs::path(folder_) / "FMS" / "db";
+    fs::copy_file(db / "empty.mdb", db / "temp.mdb", fs::copy_options::overwrite_existing, ec);
+
+    ResetFmsAndPlanning();
+    win32::App::SetPath(folder_);
+    const std::string share = win32::App::Path() + "\\FMS\\";
+    planning::Panel().FMCShare = share;
+    performance::SetShareFolderOverride(share);
+    planning::Shell().SetStatusText = [this](int16_t, const std::string& text) {
+        if (!text.empty()) messages_.push_back(text);
+    };
+    planning::Shell().WriteLog = [](const std::string&) {};
+    // On the ground, in the standard atmosphere, at noon.
+    fms::Host().Values.CurrentOAT = 15;
+    fms::Host().Values.GMT = 12.0f;
+
+    int16_t counter = 0;
+    planning::ThePlanner().ConfigFms(counter);
+    clsFMS& fms = fms::FMS();
+    fms.Pages().SetCduDisplay(&screen_);
+    fms.Initialise(true);
+}
+
+Session::~Session() {
+    if (fms::FMSExists()) fms::FMS().Pages().SetCduDisplay(nullptr);
+    ResetFmsAndPlanning();
+    forms::Forms::UnloadAll();
+    forms::Forms::ReleaseUnloaded();
+    planning::Shell() = planning::ShellServices{};
+    performance::SetShareFolderOverride(std::nullopt);
+    win32::App::SetPath(std::nullopt);
+    ResetFmsAndPlanning();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+}
+
+void Session::Press(const Key& key) {
+    fms::CduPages& cdu = fms::FMS().Pages();
+    try {
+        switch (key.kind) {
+            case Key::Kind::Function:
+                // As on the panel: the CDU takes keys while a page is shown.
+                if (cdu.Active() && !cdu.Active()->name().empty())
+                    cdu.TypeSpecificCduCommands(key.code);
+                break;
+            case Key::Kind::LineLeft:
+                cdu.Cdu_Lsk(key.code);
+                break;
+            case Key::Kind::LineRight:
+                cdu.Cdu_Rsk(key.code);
+                break;
+            case Key::Kind::Character:
+                if (cdu.Active() && !cdu.Active()->name().empty()) cdu.TypeScratchpad(key.code);
+                break;
+        }
+    } catch (const vb::Error& e) {
+        messages_.push_back(key.name + ": " + e.Description());
+    } catch (const std::exception& e) {
+        messages_.push_back(key.name + ": " + e.what());
+    }
+}
+
+void Session::Press(const std::string& keys) {
+    std::string error;
+    const auto parsed = ParseKeys(keys, error);
+    if (!parsed) throw std::invalid_argument(error);
+    for (const Key& k : *parsed) Press(k);
+}
+
+std::vector<std::string> Session::Screen() const {
+    return screen_.Rows();
+}
+
+std::vector<std::string> Session::ScreenUtf8() const {
+    std::vector<std::string> rows = screen_.Rows();
+    for (std::string& r : rows) r = win32::Cp1252::ToUtf8(r);
+    return rows;
+}
+
+}  // namespace cdutool

@@ -1,0 +1,72 @@
+#pragma once
+
+// The FMS and its CDU headless on a program folder: the folder's FMS share is copied into a
+// private temporary folder (so a run never changes the folder it was given), the planner is
+// configured on it, the FMS is brought up on a text screen, and keys are pressed by their CDU
+// names. What the panel's status bar would show is collected as messages.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fms/CduScreen.h"
+
+namespace cdutool {
+
+struct Key {
+    enum class Kind { Function, LineLeft, LineRight, Character };
+    Kind kind = Kind::Character;
+    int16_t code = 0;  // function-key code, line 1..6 or character code
+    std::string name;
+};
+
+// Key names as on the CDU: the function keys (INIT_REF, RTE, CLB, CRZ, DES, MENU, LEGS,
+// DEP_ARR, HOLD, PROG, N1_LIMIT, FIX, PREV_PAGE, NEXT_PAGE, EXEC, CLR, DEL, RELOAD), the line
+// keys LSK1L..LSK6L and LSK1R..LSK6R, SP for a blank, and characters. A name that is not a key
+// types its characters one by one (ZXFA types Z, X, F, A). Empty names are skipped.
+std::optional<std::vector<Key>> ParseKeys(const std::string& list, std::string& error);
+
+// The FMS released, the navigation and temporary databases closed, and the planner's and the
+// FMS host's program-wide state as at the start of a run.
+void ResetFmsAndPlanning();
+
+class Session {
+  public:
+    // Copies <programFolder>/FMS and brings the FMS up; throws std::runtime_error when the
+    // folder holds no FMS share.
+    explicit Session(const std::string& programFolder);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Presses one key; an error the key raises is kept as a message and the session goes on.
+    void Press(const Key& key);
+    void Press(const std::string& keys);
+
+    // The 14 rows of 24 characters (Windows-1252, entry boxes as '#').
+    std::vector<std::string> Screen() const;
+    // The rows in UTF-8, for a terminal.
+    std::vector<std::string> ScreenUtf8() const;
+    const fms::TextCduScreen& Display() const { return screen_; }
+    // Status-bar texts and key errors since the start.
+    const std::vector<std::string>& Messages() const { return messages_; }
+    // The private copy of the program folder.
+    const std::string& Folder() const { return folder_; }
+
+  private:
+    std::string folder_;
+    fms::TextCduScreen screen_;
+    std::vector<std::string> messages_;
+};
+
+inline constexpr const char* kUsage =
+    "usage: cdu [--keys K1,K2,...] [--each] [--folder PROGRAM_FOLDER]\n"
+    "  Runs the FMS and its CDU on a copy of the program folder's FMS share, presses the keys\n"
+    "  and prints the screen (14 lines of 24 characters) at the end, or after each key with\n"
+    "  --each. Keys: INIT_REF RTE CLB CRZ DES MENU LEGS DEP_ARR HOLD PROG N1_LIMIT FIX\n"
+    "  PREV_PAGE NEXT_PAGE EXEC CLR DEL RELOAD, LSK1L..LSK6L, LSK1R..LSK6R, SP, and text\n"
+    "  (ZXFA types its letters). The program folder defaults to $SKYREND_HOME, else the\n"
+    "  build's staged program folder.\n";
+
+}  // namespace cdutool
