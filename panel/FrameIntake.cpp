@@ -225,7 +225,8 @@ void ApplyEngines(PanelState& s, Fields& f, int16_t engines) {
         s.EngMixture[e] = I(23);
         s.EngGenVolts[e] = S(24);
         s.EngGenAmps[e] = S(25);
-        f.Mutable(78 + 34 * (e - 1)) = SingleText(EprTarget(s.EngThrottle[e]));
+        if (const auto& target = Svc().Engine.GetEPRTarget)
+            f.Mutable(78 + 34 * (e - 1)) = SingleText(target(static_cast<int16_t>(e - 1)));
     }
 }
 
@@ -517,11 +518,6 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
 }
 
 }  // namespace
-
-float EprTarget(int16_t throttle) {
-    double x = std::fabs(static_cast<double>(throttle));
-    return static_cast<float>(-0.00198213 * x * x + 0.9820824 * x + 23.03027);
-}
 
 void ApplyFrame(PanelState& s, const IntakeContext& ctx, FrameIntakeActions& actions) {
     int16_t engines = 0;

@@ -70,9 +70,6 @@ bool TakeFrame(std::string_view frame, PanelState& s, const IntakeContext& ctx,
 // The smoothing rule (near the end of the tick).
 void SmoothValues(PanelState& s);
 
-// The EPR target of an engine from its throttle (either sign).
-float EprTarget(int16_t throttle);
-
 // Hectopascals per inch of mercury, for the altimeter setting in inches.
 inline constexpr double kHpaPerInHg = 33.8639;
 

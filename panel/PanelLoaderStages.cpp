@@ -9,6 +9,7 @@
 #include "panel/PanelServices.h"
 #include "panel/PanelSetupStore.h"
 #include "panel/PanelState.h"
+#include "panel/PlanningView.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
@@ -156,7 +157,9 @@ void GlassStage(LoadContext& c) {
     FmsStart& fms = Loader().Fms;
     bool loadFirst = false;
     if (!(fms.IsInitialised && fms.IsInitialised())) {
+        PublishPlanningView();
         if (fms.ConfigFms) fms.ConfigFms();
+        TakePlanningWrites();
         const std::string aircraft = fms.Aircraft ? fms.Aircraft() : std::string();
         if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
             for (size_t i = 0; i < kinds::kFmsTypes.size(); ++i)

@@ -51,6 +51,13 @@ struct InstrumentServices {
     std::function<void(PanelGauge gauge)> InitRadio;
 };
 
+// The engine family's values the frame intake writes back to the simulator.
+struct EngineServices {
+    // The EPR target of engine index (0 to 3) at its throttle, single precision; error 9
+    // outside the engines. Empty: the intake leaves the frame's target field as it came.
+    std::function<float(int16_t index)> GetEPRTarget;
+};
+
 // The FMS object behind the CDU, as the panel feeds it and passes keys to it.
 struct FmsServices {
     // The layout name of the CDU page shown last; empty while no page is loaded (no CDU page
@@ -84,6 +91,7 @@ struct Services {
     DisplayRoutines Display;
     GlassServices Glass;
     InstrumentServices Instruments;
+    EngineServices Engine;
     FmsServices Fms;
     SetupServices Setup;
 };

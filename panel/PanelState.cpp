@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "panel/PlanningView.h"
 #include "shell/ShellGlobals.h"
 
 namespace panel {
@@ -34,6 +35,7 @@ PanelState& State() {
 
 void ResetState() {
     Instance() = std::make_unique<PanelState>();
+    ResetPlanningView();
 }
 
 int16_t& BacklightAuto() {

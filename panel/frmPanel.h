@@ -45,8 +45,6 @@ class frmPanel : public forms::Form {
     void StartPanel();
     // Draws the whole panel once: the display routines in their fixed order.
     void display();
-    // The EPR target of engine n (counted from 0) from its throttle.
-    float GetEPRTarget(int16_t n) const;
 
     // --- keys and commands -------------------------------------------------------------------
     void KeyCommands(int16_t keyCode);

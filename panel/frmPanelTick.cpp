@@ -8,6 +8,7 @@
 #include "panel/PanelLoader.h"
 #include "panel/PanelServices.h"
 #include "panel/PanelState.h"
+#include "panel/PlanningView.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
@@ -60,6 +61,7 @@ class PanelIntakeActions : public panel::FrameIntakeActions {
 // file) is reported, and the panel's own steps of the tick still run.
 void Recalculate(frmMainClient& main) {
     panel::Trap("Skyrend data Error: ", [&] { main.ReCalcFlightplanAndperfdata(); });
+    panel::TakePlanningWrites();
 }
 
 void SetBox(forms::CheckBox& box, int16_t value) {
@@ -72,13 +74,6 @@ void SetBox(forms::TextBox& box, const std::string& text) {
 }
 
 }  // namespace
-
-float frmPanel::GetEPRTarget(int16_t n) const {
-    const panel::PanelState& s = panel::State();
-    if (n < 0 || n + 1 >= static_cast<int16_t>(s.EngThrottle.size()))
-        vb::Raise(vb::err::SubscriptOutOfRange);
-    return panel::EprTarget(s.EngThrottle[static_cast<size_t>(n + 1)]);
-}
 
 void frmPanel::StartPanel() {
     panel::PanelState& s = panel::State();
@@ -119,6 +114,7 @@ void frmPanel::ReportTickError(const std::string& description) {
 void frmPanel::TickAfterIntake() {
     panel::PanelState& s = panel::State();
     frmMainClient* main = forms::Forms::Peek<frmMainClient>();
+    panel::PublishPlanningView();
     // Master recalculation on a new active waypoint.
     const std::string& waypoint =
         s.FrameFields[static_cast<size_t>(188 + 34 * (s.FrameEngines - 1))];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "performance/PerfTables.h"
+#include "performance/SectionKeys.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Math.h"
@@ -235,10 +236,7 @@ const std::array<const char*, 10>& clsAcft::SectionNames() {
 void clsAcft::ReadAcftSection(const std::string& FileName, const std::string& Section) {
     if (!IsSection(Section)) return;
     using Kind = AcftFileKeys::Kind;
-    for (const AcftFileKeys::Key& k : AcftFileKeys::All()) {
-        if (Section != k.section) continue;
-        vb::Variant v = clsIniRw::ReadIniValue(Section, k.key, FileName);
-        if (k.fallback && vb::CStr(v).empty()) v = *k.fallback;
+    auto store = [this](const AcftFileKeys::Key& k, const vb::Variant& v) {
         void* m = k.member(*this);
         switch (k.kind) {
             case Kind::Text:
@@ -257,7 +255,24 @@ void clsAcft::ReadAcftSection(const std::string& FileName, const std::string& Se
                 *static_cast<double*>(m) = vb::CDbl(v);
                 break;
         }
+    };
+    // A value that is no number (or out of range) must not cost the keys after it: that key
+    // takes its default (its fall-back, else 0) and the read goes on; the first such key is
+    // raised once the section is read, so that the caller still reports the bad file.
+    std::optional<vb::Error> first;
+    for (const AcftFileKeys::Key& k : AcftFileKeys::All()) {
+        if (Section != k.section) continue;
+        vb::Variant v = clsIniRw::ReadIniValue(Section, k.key, FileName);
+        if (k.fallback && vb::CStr(v).empty()) v = *k.fallback;
+        try {
+            store(k, v);
+        } catch (const vb::Error& e) {
+            store(k, k.kind == Kind::Text ? vb::Variant(std::string())
+                                          : vb::Variant(k.fallback.value_or(0.0)));
+            if (!first) first = performance::SectionKeyError(e, FileName, Section, k.key);
+        }
     }
+    if (first) throw *first;
 }
 
 void clsAcft::WriteAcftSection(const std::string& FileName, const std::string& Section) const {
@@ -285,7 +300,8 @@ void clsAcft::WriteAcftSection(const std::string& FileName, const std::string& S
                 v = *static_cast<const double*>(m);
                 break;
         }
-        clsIniRw::WriteIniValue(Section, k.key, v, FileName);
+        // A save that did not reach the file is an error of the save, never a silent success.
+        performance::WriteSectionKey(FileName, Section, k.key, v);
     }
 }
 

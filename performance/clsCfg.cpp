@@ -1,9 +1,12 @@
 #include "performance/clsCfg.h"
 
 #include <memory>
+#include <optional>
 
 #include "performance/PerfTables.h"
+#include "performance/SectionKeys.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
 #include "shell/clsIniRw.h"
 
 namespace {
@@ -34,40 +37,53 @@ void clsCfg::SetAircraft(const std::string& name) {
 }
 
 void clsCfg::ReadCfgSection(const std::string& FileName, const std::string& Section) {
-    auto text = [&](const char* key, const char* def) {
-        return vb::CStr(ValueOr(FileName, Section, key, def));
+    // A value that is no number (or out of range) must not cost the keys after it: that key
+    // takes its default and the read goes on; the first such key is raised once the section is
+    // read, so that the caller still reports the bad file.
+    std::optional<vb::Error> first;
+    auto read = [&](const char* key, const vb::Variant& def, auto&& store) {
+        const vb::Variant v = ValueOr(FileName, Section, key, def);
+        try {
+            store(v);
+        } catch (const vb::Error& e) {
+            store(def);
+            if (!first) first = performance::SectionKeyError(e, FileName, Section, key);
+        }
     };
-    auto value = [&](const char* key, const vb::Variant& def) {
-        return ValueOr(FileName, Section, key, def);
+    auto text = [&](const char* key, const char* def, std::string& member) {
+        read(key, vb::Variant(std::string(def)),
+             [&](const vb::Variant& v) { member = vb::CStr(v); });
     };
     if (Section == "General") {
         Version = vb::CStr(clsIniRw::ReadIniValue(Section, "Version", FileName));
     } else if (Section == "Company") {
-        WgtFac = vb::CDbl(value("WeightFactor", 1));
-        TFuelResPerc = vb::CSng(value("TripFuelResPerc", 7));
-        HoldTime = vb::CSng(value("HoldingTime", 45));
-        ThRedAltitude_ = vb::CInt(value("TRA", 1500));
+        read("WeightFactor", 1, [&](const vb::Variant& v) { WgtFac = vb::CDbl(v); });
+        read("TripFuelResPerc", 7, [&](const vb::Variant& v) { TFuelResPerc = vb::CSng(v); });
+        read("HoldingTime", 45, [&](const vb::Variant& v) { HoldTime = vb::CSng(v); });
+        read("TRA", 1500, [&](const vb::Variant& v) { ThRedAltitude_ = vb::CInt(v); });
     } else if (Section == "Flight") {
-        CfgTrip = text("ActiveTrip", "Default");
-        AcftPld = vb::CLng(value("Payload", 10000));
-        SetAircraft(text("Aircraft", "Bo7373"));
+        text("ActiveTrip", "Default", CfgTrip);
+        read("Payload", 10000, [&](const vb::Variant& v) { AcftPld = vb::CLng(v); });
+        SetAircraft(vb::CStr(ValueOr(FileName, Section, "Aircraft", std::string("Bo7373"))));
     } else if (Section == "Units") {
-        UWgt = text("Weight", "LB");
-        UTem = text("Temperature", "C");
-        UPress = text("Pressure", "HP");
-        UDist = text("Distance", "M");
-        UAlt = text("DisplayAltitudes", "MSL");
-        UMs = text("MS$", "ON");
+        text("Weight", "LB", UWgt);
+        text("Temperature", "C", UTem);
+        text("Pressure", "HP", UPress);
+        text("Distance", "M", UDist);
+        text("DisplayAltitudes", "MSL", UAlt);
+        text("MS$", "ON", UMs);
     } else if (Section == "Position") {
-        LastLatitude = vb::CSng(value("Latitude", 38.71111));
-        LastLongitude = vb::CSng(value("Longitude", 77.75111));
+        read("Latitude", 38.71111, [&](const vb::Variant& v) { LastLatitude = vb::CSng(v); });
+        read("Longitude", 77.75111, [&](const vb::Variant& v) { LastLongitude = vb::CSng(v); });
     }
+    if (first) throw *first;
 }
 
 void clsCfg::WriteCfgSection(const std::string& FileName, const std::string& Section, float MapLat,
                              float MapLon) const {
+    // A save that did not reach the file is an error of the save, never a silent success.
     auto put = [&](const char* key, const vb::Variant& v) {
-        clsIniRw::WriteIniValue(Section, key, v, FileName);
+        performance::WriteSectionKey(FileName, Section, key, v);
     };
     if (Section == "General") {
         put("Version", Version);

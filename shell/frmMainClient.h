@@ -246,6 +246,12 @@ class frmMainClient : public forms::Form {
     std::string peerAddress_;
     int32_t peerPort_ = 0;
     win32::ChildProcess mcp_;
+    // The planner was configured by the recalculation itself (the CDU start does it where
+    // there is a CDU); tried once per aircraft choice.
+    bool plannerConfigTried_ = false;
+    // The aircraft and failure of the last recalculation that failed: the same failure again
+    // is not reported again.
+    std::string lastRecalcFailure_;
 };
 
 // The main window (loaded on first use).

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "fms/clsFMS.h"
+#include "planning/PlanningHost.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -350,6 +351,12 @@ bool frmMainClient::CheckMasterShare() {
     }
     txtFMS.SetText(vb::UCase(fmc));
     txtMapFrom.SetText(vb::UCase(fmc));
+    // The planner finds its settings on the master's share from now on, also before a panel
+    // is loaded (the FMS type menu); the panel keeps the rest of the planner's view current.
+    planning::PanelServices& planner = planning::Panel();
+    planner.FMCShare = shell::G().Fmc.FMCShare;
+    planner.HasMaster = shell::G().Fmc.HasMaster;
+    planner.IsMaster = shell::G().Fmc.IsMaster;
     return result;
 }
 

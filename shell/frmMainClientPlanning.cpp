@@ -4,6 +4,8 @@
 #include "planning/FsPlanImport.h"
 #include "planning/Planner.h"
 #include "planning/PlanningHost.h"
+#include "planning/clsTrip.h"
+#include "platform/vb/Error.h"
 #include "platform/win32/UiService.h"
 #include "shell/clsIniRw.h"
 #include "shell/frmMainClient.h"
@@ -48,9 +50,30 @@ void frmMainClient::FMSType_Click(int16_t index) {
     clsIniRw::WriteIniValue("Flight", "Payload", std::string(kFmsTypes[index].payload), cfg);
     int16_t counter = 0;
     planning::ThePlanner().ConfigFms(counter);
+    plannerConfigTried_ = true;
+    lastRecalcFailure_.clear();
     ReLoadAcft();
 }
 
 void frmMainClient::ReCalcFlightplanAndperfdata() {
-    planning::ReCalcFlightplanAndperfdata();
+    clsTrip& trip = planning::Trip();
+    // Without a CDU on the panel nothing has loaded the planner's settings and aircraft yet:
+    // the recalculation would look up the tables of the default aircraft, which no share has.
+    if (trip.Acft().filename.empty() && !plannerConfigTried_) {
+        plannerConfigTried_ = true;
+        int16_t counter = 0;
+        planning::ThePlanner().ConfigFms(counter);
+    }
+    try {
+        planning::ReCalcFlightplanAndperfdata();
+        lastRecalcFailure_.clear();
+    } catch (const vb::Error& e) {
+        // The tick recalculates on every new waypoint and flap detent: a missing aircraft table
+        // is reported the first time, naming the aircraft, and not again on every tick.
+        const std::string& name = trip.Acft().name.empty() ? Cfg().Aircraft() : trip.Acft().name;
+        const std::string failure = name + ": " + e.Description();
+        if (failure == lastRecalcFailure_) return;
+        lastRecalcFailure_ = failure;
+        throw vb::Error(e.Number(), "aircraft " + failure, e.Source());
+    }
 }

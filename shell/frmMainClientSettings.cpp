@@ -462,7 +462,12 @@ void frmMainClient::Shutdown() {
             if (shell::Panel().MapLat) lat = shell::Panel().MapLat();
             if (shell::Panel().MapLon) lon = shell::Panel().MapLon();
         }
-        Cfg().WriteCfgSection(g.Fmc.FMCShare + "plan.cfg", "Position", lat, lon);
+        // A map position that cannot be stored is reported; the exit saves the rest.
+        try {
+            Cfg().WriteCfgSection(g.Fmc.FMCShare + "plan.cfg", "Position", lat, lon);
+        } catch (const vb::Error&) {
+            modMain::ReportSaveFailure("Save position", g.Fmc.FMCShare + "plan.cfg");
+        }
     }
     s.CockpitName = cboDir.Text();
     RestorePanelWindow();

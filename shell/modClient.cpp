@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "fms/FmsHost.h"
 #include "planning/modPlanning.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
@@ -195,6 +196,11 @@ void WireSimLink() {
     host.ProductName = shell::kProductName;
     host.VersionMajor = shell::kVersionMajor;
     host.VersionMinor = shell::kVersionMinor;
+    // A command the FMS queues (a peer's, the EXEC lamp) goes out on the panel's next tick,
+    // as the panel's own commands do.
+    fms::Host().SetPendingCommand = [](const std::string& command) {
+        shell::G().PendingCommand = command;
+    };
 }
 
 void Main() {

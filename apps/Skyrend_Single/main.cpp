@@ -14,9 +14,11 @@
 #include "displays/engine/EngineDisplays.h"
 #include "displays/instruments/Instruments.h"
 #include "fms/panel/FmsPanel.h"
+#include "gaugelib/RenderState.h"
 #include "input/StickInput.h"
 #include "panel/PanelDisplayStandIns.h"
 #include "panel/PanelShellServices.h"
+#include "panel/PanelStickAdapter.h"
 #include "panel/qt/PanelViews.h"
 #include "platform/d3d8/gl/GlDevice.h"
 #include "platform/qt/QtFormView.h"
@@ -29,6 +31,7 @@
 #include "shell/clsSystem.h"
 #include "shell/frmMainClient.h"
 #include "shell/modClient.h"
+#include "shell/modMain.h"
 #include "simlink/modSkyrend.h"
 
 namespace {
@@ -89,6 +92,8 @@ int main(int argc, char** argv) {
     panelqt::InstallViews();
     // The 3D gauges draw with OpenGL ES (a GPU where there is one, Mesa's rasteriser else).
     d3d8::gl::UseGlDevices();
+    // The renderer's once-only messages (a picture that cannot be read) go to the program's log.
+    VistrelRender::SetLogSink([](const std::string& line) { modMain::WriteLog(line); });
     // The subsystems above the shell: the shell reaches them through these entries.
     panel::InstallShellServices();
     // The set-up dialogs: the panel set-up form, the instrument set-up dialog a gauge selection
@@ -112,6 +117,8 @@ int main(int argc, char** argv) {
     });
     StartScreenshots(&app);
     input::InstallStickInput();
+    // A stick acts on the panel: its radios, its flap detents.
+    panel::InstallStickPanel();
     modClient::Main();
     if (KeepMainWindow(argc, argv)) ShowMainWindowBesidePanel();
     return loop.Run();

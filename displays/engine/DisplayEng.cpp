@@ -215,6 +215,7 @@ float GetN1Target(int16_t index) {
 
 void Install() {
     panel::Svc().Display.DisplayEng = DisplayEng;
+    panel::Svc().Engine.GetEPRTarget = GetEPRTarget;
     panel::SetupRoutines& r = panel::Loader().Setup;
     r.InitFuel = InitFuel;
     r.InitEng = InitEng;

@@ -181,6 +181,24 @@ TEST_F(ModuleTest, ServesReadsAndWritesWithExplicitValuesOnTop) {
     EXPECT_EQ(view_[56], 0);  // ready from the second on
 }
 
+// A flight started some seconds in: the script's clock begins there and runs on in real time.
+TEST_F(ModuleTest, TheScriptStartsWhereItIsAskedTo) {
+    struct Clock : simserver::FlightScript {
+        explicit Clock(double* seen) : seen_(seen) {}
+        void Update(double seconds, simserver::OffsetSpace&) override { *seen_ = seconds; }
+        double* seen_;
+    };
+    double seen = -1;
+    simserver::ServerOptions o;
+    o.startAtSeconds = 600;
+    simserver::SimServer server(o, std::make_unique<Clock>(&seen));
+    ASSERT_TRUE(server.Start());
+    Put(0, 1), Put(4, 0x3304), Put(8, 4), Put(12, 0), Put(16, 0), Put(20, 0);
+    EXPECT_EQ(Send(), 1);
+    EXPECT_GE(seen, 600);
+    EXPECT_LT(seen, 660);
+}
+
 TEST_F(ModuleTest, BadRequestAreasAreAnsweredWithZero) {
     simserver::SimServer server(simserver::ServerOptions{});
     ASSERT_TRUE(server.Start());

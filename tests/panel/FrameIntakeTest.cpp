@@ -138,13 +138,6 @@ const FrameCase kFrames[] = {
          EXPECT_EQ(s.EfisBaroValue, 1013.0f);
          EXPECT_EQ(s.HsiSource, 0);
      }},
-    // Engine 1 at throttle 100 (either sign) gets the EPR target 101.4172.
-    {"EprTargetWrittenBack",
-     [] { return FrameBuilder(2).Engine(1, 20, "100").Engine(2, 20, "-100").Text(); }, 0,
-     [](const panel::PanelState& s) {
-         EXPECT_EQ(s.FrameFields[78], "101.4172");
-         EXPECT_EQ(s.FrameFields[78 + 34], "101.4172");
-     }},
     {"AutopilotFlagsDecodedAndWrittenBack",
      [] { return FrameBuilder(2).Slot(128, "258").Slot(129, "1").Slot(130, "128").Text(); }, 0,
      [](const panel::PanelState& s) {
@@ -195,6 +188,21 @@ INSTANTIATE_TEST_SUITE_P(Intake, Frames, ::testing::ValuesIn(kFrames),
 
 using Intake = paneltest::FreshPanel;
 
+// Each engine's target field takes the engine family's EPR target of that engine (counted from
+// 0) at the throttle just read; without the family the frame's field stays as it came.
+TEST_F(Intake, TheEngineFamilysEprTargetIsWrittenBack) {
+    const std::string frame =
+        FrameBuilder(2).Engine(1, 20, "100").Engine(2, 20, "-40").Engine(2, 34, "7").Text();
+    EXPECT_EQ(Take(frame), 0);
+    EXPECT_EQ(S().FrameFields[78 + 34], "7");
+    panel::Svc().Engine.GetEPRTarget = [](int16_t index) {
+        return index + panel::State().EngThrottle[static_cast<size_t>(index + 1)] / 1000.0f;
+    };
+    EXPECT_EQ(Take(frame), 0);
+    EXPECT_EQ(S().FrameFields[78], "0.1");
+    EXPECT_EQ(S().FrameFields[78 + 34], "0.96");
+}
+
 TEST_F(Intake, AnEmptyFrameChangesNothing) {
     S().GrossWeight = 5;
     EXPECT_FALSE(panel::TakeFrame("", S(), {}, actions));
@@ -206,6 +214,7 @@ TEST_F(Intake, AnEmptyFrameChangesNothing) {
 // back follow it.
 TEST_F(Intake, NumbersFollowTheUsersDecimalSeparator) {
     win32::NumberFormat::Scope comma(',', '.');
+    panel::Svc().Engine.GetEPRTarget = [](int16_t) { return 101.4172f; };
     FrameBuilder f(1);
     f.Field(16, "251,5").Field(6, "5000").Slot(117, "1003").Slot(118, "1013").Engine(1, 20, "100");
     EXPECT_EQ(Take(f.Text()), 0);

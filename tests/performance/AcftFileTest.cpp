@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "PerfTestSupport.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/NumberFormat.h"
@@ -72,12 +75,16 @@ TEST(AcftFile, NumberKeysRoundAndFail) {
                  {"lots", -vb::err::TypeMismatch},
                  {"40000", -vb::err::Overflow}};
     for (const Case& k : cases) {
-        WriteFile(file, std::string("[General]\r\nName=X\r\nTaxiFuel=") + k.taxiFuel + "\r\n");
+        WriteFile(file, std::string("[General]\r\nName=X\r\nTaxiFuel=") + k.taxiFuel +
+                            "\r\nHoldingFuel=2200\r\n");
         clsAcft a;
+        a.TaxiFuel = 99;
         int err = ErrorOf([&] { a.ReadAcftSection(file, "General"); });
         if (k.expected < 0) {
             EXPECT_EQ(err, -k.expected) << k.taxiFuel;
             EXPECT_EQ(a.name, "X") << "keys before the failing one keep their values";
+            EXPECT_EQ(a.TaxiFuel, 0) << "the failing key takes its default";
+            EXPECT_EQ(a.HoldingFuel, 2200) << "the keys after it are still read";
         } else {
             EXPECT_EQ(a.TaxiFuel, k.expected) << k.taxiFuel;
         }
@@ -110,6 +117,37 @@ TEST(AcftFile, TextKeysAndSectionNames) {
     EXPECT_EQ(ErrorOf([&] { c.ReadAcftSection(t.Native("none.acf"), "Weights"); }),
               vb::err::TypeMismatch);
     EXPECT_EQ(ErrorOf([&] { c.ReadAcftSection(t.Native("none.acf"), "ApConfig"); }), 0);
+}
+
+// A save that cannot reach its file (read-only here) raises with the file's name and leaves the
+// file as it was, for the aircraft file and the planning settings alike.
+TEST(AcftFile, AFailedSaveRaisesAndKeepsTheFile) {
+    TempFolder t;
+    const std::string file = t.Native("locked.ini");
+    const std::string before = "[General]\r\nName=Old\r\n[Flight]\r\nPayload=1\r\n";
+    WriteFile(file, before);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    clsAcft a;
+    a.name = "New";
+    clsCfg c;
+    c.AcftPld = 2;
+    const std::function<void()> saves[] = {[&] { a.WriteAcftSection(file, "General"); },
+                                           [&] { c.WriteCfgSection(file, "Flight"); },
+                                           [&] { c.WriteCfgSection(file, "Position", 1, 2); }};
+    for (const auto& save : saves) {
+        try {
+            save();
+            ADD_FAILURE() << "a save that failed raised nothing";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number(), vb::err::PathFileAccessError);
+            EXPECT_NE(e.Description().find(file), std::string::npos) << e.Description();
+        }
+        EXPECT_EQ(ReadFile(file), before);
+    }
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    EXPECT_EQ(ErrorOf([&] { a.WriteAcftSection(file, "General"); }), 0);
 }
 
 TEST(AcftFile, WrittenSectionsReadBackTheSameInAnyLocale) {

@@ -43,7 +43,8 @@ TEST(PlanCfg, OnlyGeneralGivesTheDefaults) {
         EXPECT_EQ(e.Number(), vb::err::TypeMismatch);
     }
     EXPECT_EQ(c.CfgTrip, "12") << "read before the failing key";
-    c.SetAircraft("737-400");
+    EXPECT_EQ(c.AcftPld, 10000) << "the bad value takes its default";
+    EXPECT_EQ(c.Aircraft(), "737-400") << "the keys after the bad one are still read";
     EXPECT_EQ(c.AircraftFile(), "\\\\MASTER\\Avionel\\FMS\\acft\\737-400\\737-400.acf");
 
     clsCfg lower;

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "fms/FmsHost.h"
 #include "setup/frmSetup.h"
 #include "shell/clsSystem.h"
 #include "tests/shell/ProgramFolder.h"
@@ -95,6 +96,15 @@ TEST_F(PeerLink, TicksSendThePendingCommandOnce) {
     Deliver(peer, "tick");
     EXPECT_EQ(peer.Received(), (std::vector<std::string>{"p5A 3 100 "}));
     EXPECT_EQ(shell::G().PollMessage, "p5");
+}
+
+// The FMS queues its commands (the EXEC lamp) through its host: they leave on the next tick.
+TEST_F(PeerLink, AnFmsCommandGoesOutOnTheNextTick) {
+    fms::SendPendingCommand("T 1216 1 ");
+    EXPECT_EQ(shell::G().PendingCommand, "T 1216 1 ");
+    Deliver(peer, "tick");
+    EXPECT_EQ(peer.Received(), (std::vector<std::string>{"p T 1216 1 "}));
+    EXPECT_TRUE(shell::G().PendingCommand.empty());
 }
 
 TEST_F(PeerLink, ForeignShortAndOversizedDatagrams) {

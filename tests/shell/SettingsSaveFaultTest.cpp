@@ -122,6 +122,9 @@ TEST_F(SettingsSaveFault, AnExitOntoAFullDiskKeepsTheFlapsAndTheSettings) {
                        " could not be saved (disk full)"));
     EXPECT_TRUE(
         Logged("Save config: " + dir.Win("Avionel.ini") + " could not be saved (disk full)"));
+    EXPECT_TRUE(
+        Logged("Save position: \\\\testpc\\Avionel\\FMS\\plan.cfg could not be saved "
+               "(disk full)"));
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "DecodeTestSupport.h"
 
@@ -166,6 +169,47 @@ TEST(ScriptedFlightPhases, TakeOffClimbCruiseDescentLanding) {
     EXPECT_EQ(landed.flapsDeg, 30);
     // The loop starts over.
     EXPECT_EQ(ScriptedFlight::At(ScriptedFlight::kLoopSeconds + 10).ias, parked.ias);
+}
+
+// The served flap lever sits on the sample aircraft's own detents (its Flaps.cfg), one served
+// increment apart: the panel's flap indicator and the flap axis read the same detents.
+TEST(ScriptedFlightPhases, FlapsServeTheSampleAircraftsDetents) {
+    std::ifstream in(std::string(SKYREND_SOURCE_DIR) + "/data/Cockpits/Generic/Flaps.cfg");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    // The line lists the detents after flaps up.
+    std::vector<int> sample{0};
+    std::stringstream items(line);
+    for (std::string item; std::getline(items, item, ',');) sample.push_back(std::stoi(item));
+    ASSERT_EQ(sample, std::vector<int>(std::begin(simserver::kFlapDetents),
+                                       std::end(simserver::kFlapDetents)));
+
+    simserver::ScriptedFlight flight(simserver::SimKind::FS);
+    simserver::OffsetSpace space(simserver::SimKind::FS);
+    const uint16_t increment = 16383 / static_cast<uint16_t>(sample.size() - 1);
+    for (double t : {10.0, 600.0, 1230.0, 1450.0}) {
+        flight.Update(t, space);
+        const int deg = simserver::ScriptedFlight::At(t).flapsDeg;
+        const auto detent = std::find(sample.begin(), sample.end(), deg);
+        ASSERT_NE(detent, sample.end()) << deg << " degrees is no detent of the sample";
+        EXPECT_EQ(space.U32(0x0BDC), static_cast<uint32_t>(detent - sample.begin()) * increment)
+            << t;
+        EXPECT_EQ(space.U16(0x3BFA), increment);
+    }
+    EXPECT_EQ(simserver::FlapLever(40), 16383u);
+}
+
+// The instrument failure flags stay clear the whole loop: a flag that is set keeps its
+// instrument (attitude, compass, fuel, turn coordinator...) frozen on the panel.
+TEST(ScriptedFlightPhases, NoInstrumentFails) {
+    for (simserver::SimKind kind : {simserver::SimKind::FS, simserver::SimKind::XPlane}) {
+        simserver::ScriptedFlight flight(kind);
+        simserver::OffsetSpace space(kind);
+        for (double t = 0; t < simserver::ScriptedFlight::kLoopSeconds; t += 100) {
+            flight.Update(t, space);
+            for (uint32_t i = 0; i < 18; ++i) EXPECT_EQ(space.U8(0x3BD6 + i), 0) << t << " " << i;
+        }
+    }
 }
 
 }  // namespace

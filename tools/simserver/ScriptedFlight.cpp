@@ -95,6 +95,14 @@ double PlannedBank(double t) {
 
 }  // namespace
 
+uint32_t FlapLever(int degrees) {
+    int detent = 0;
+    for (int i = 0; i < kFlapDetentCount; ++i)
+        if (kFlapDetents[i] <= degrees) detent = i;
+    // The last detent is the full lever, whatever the increment's rounding leaves.
+    return detent == kFlapDetentCount - 1 ? 16383u : static_cast<uint32_t>(detent) * kFlapIncrement;
+}
+
 ScriptedFlight::State ScriptedFlight::At(double seconds) {
     const double t = std::fmod(std::max(seconds, 0.0), kLoopSeconds);
     State s;
@@ -369,7 +377,7 @@ void ScriptedFlight::WriteCommon(const State& s, OffsetSpace& o) const {
     o.SetS16(0x0BC0, ToWord(s.elevatorTrim * 16383));
     o.SetU32(0x0BC8, s.parkingBrake ? 32767 : 0);
     o.SetU32(0x0BD0, s.onGround && s.ias > 60 && tl > 1400 ? 16383 : 0);
-    const uint32_t flaps = static_cast<uint32_t>(s.flapsDeg * 16383 / 30);
+    const uint32_t flaps = FlapLever(s.flapsDeg);
     o.SetU32(0x0BDC, flaps);
     o.SetU32(0x0BE0, flaps);
     o.SetU32(0x0BE4, flaps);
@@ -439,11 +447,13 @@ void ScriptedFlight::WriteCommon(const State& s, OffsetSpace& o) const {
     o.SetU8(0x3104, 1);
     o.SetU8(0x3366, 0);
     o.SetU8(0x3367, s.onGround ? 0 : 1);
-    for (int i = 0; i < 18; ++i) o.SetU8(0x3BD6 + i, static_cast<uint8_t>(i % 3 == 0));
+    // The instrument failure flags (ADF to vertical speed indicator): nothing has failed, so
+    // every instrument the panel gates on them is driven.
+    for (int i = 0; i < 18; ++i) o.SetU8(0x3BD6 + i, 0);
     o.SetU8(0x0B71, 0);
     o.SetU8(0x32F8, 1);
     o.SetU8(0x3BF4, 0);
-    o.SetU16(0x3BFA, 2047);
+    o.SetU16(0x3BFA, kFlapIncrement);
     o.SetString(0x3C00, "SimObjects\\Airplanes\\Twinjet\\aircraft.cfg", 256);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,14 @@
 // weather and the clock. Update writes the raw values as the FS or the X-Plane module would
 // hold them in its offset space.
 namespace simserver {
+
+// The sample aircraft's flap detents in degrees: flaps up, then the sample cockpit's Flaps.cfg;
+// one lever increment apart from flaps up (0) to full flaps (16383).
+inline constexpr int kFlapDetents[] = {0, 1, 2, 5, 10, 15, 25, 30, 40};
+inline constexpr int kFlapDetentCount = static_cast<int>(std::size(kFlapDetents));
+inline constexpr uint16_t kFlapIncrement = 16383 / (kFlapDetentCount - 1);
+// The lever of a detent's angle (an angle between detents takes the detent below it).
+uint32_t FlapLever(int degrees);
 
 class ScriptedFlight : public FlightScript {
   public:
@@ -39,7 +48,7 @@ class ScriptedFlight : public FlightScript {
         double n1 = 0, n2 = 0;  // percent
         double egtC = 0, ittC = 0, oilTempC = 0, oilPsi = 0, fuelFlowPph = 0;
         double fuelCentrePct = 0, fuelMainPct = 0;
-        int flapsDeg = 0;  // 0, 5, 15 or 30
+        int flapsDeg = 0;  // 0, 5, 15 or 30: detents of kFlapDetents
         bool gearDown = true;
         bool parkingBrake = false;
         bool landingLights = false, strobes = false, navLights = true, pitot = false;

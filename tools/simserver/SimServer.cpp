@@ -91,10 +91,11 @@ uint64_t SimServer::Messages() const {
 // Brings the space to this moment: the flight, the module's own words, then the explicit
 // values, which win over both.
 void SimServer::Prepare() {
-    double t =
-        frozenTime_
-            ? *frozenTime_
-            : std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    double t = frozenTime_
+                   ? *frozenTime_
+                   : options_.startAtSeconds +
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - started_)
+                             .count();
     script_->Update(t, space_);
     space_.SetU32(0x3304, options_.version);
     space_.SetU32(0x3308, 0xFADE0000u | options_.simCode);

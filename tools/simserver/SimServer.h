@@ -34,6 +34,8 @@ struct ServerOptions {
     uint32_t version = 0x49740005;
     // Reads of the busy byte at 0x3364 that find it set before it clears (-1: never clears).
     int32_t notReadyPolls = 0;
+    // Where the script's clock stands when serving starts (seconds into the flight).
+    double startAtSeconds = 0;
 };
 
 class SimServer {

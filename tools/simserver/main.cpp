@@ -27,6 +27,7 @@ void Usage(std::ostream& out) {
            "  --class NAME          window class: UIPCMAIN (default) or FS98MAIN\n"
            "  --scenario NAME       scripted (default) or none (a still aircraft, every\n"
            "                        offset zero except those set)\n"
+           "  --start-at SECONDS    start the scripted flight that many seconds in\n"
            "  --not-ready N         the busy byte at 0x3364 stays set for N polls (-1: always)\n"
            "  --set OFFSET=TYPE:VALUE\n"
            "                        hold an offset (hex) at a value over the scenario; TYPE is\n"
@@ -89,6 +90,13 @@ int main(int argc, char** argv) {
             if (!v || (std::strcmp(v, "scripted") != 0 && std::strcmp(v, "none") != 0))
                 return bad("--scenario needs scripted or none");
             scenario = v;
+        } else if (a == "--start-at") {
+            const char* v = value("--start-at");
+            char* end = nullptr;
+            const double seconds = v ? std::strtod(v, &end) : -1;
+            if (!v || end == v || *end != '\0' || !(seconds >= 0 && seconds <= 1e7))
+                return bad("--start-at needs seconds from 0 to 10000000");
+            options.startAtSeconds = seconds;
         } else if (a == "--not-ready") {
             const char* v = value("--not-ready");
             if (!v || !ParseInt(v, -1, 1000000000, n)) return bad("--not-ready needs a count");
