@@ -453,4 +453,127 @@ void ApplyGaugeFrame(agauge::AGauge& g, const cfg::GaugeCfg& c) {
     g.FontID(0);
 }
 
+namespace {
+
+// The tail records by label (the first of each).
+const cfg::Record* Find(const cfg::GaugeCfg& c, std::string_view label) {
+    for (const cfg::Record& r : c.tail)
+        if (r.label == label) return &r;
+    return nullptr;
+}
+
+int32_t Colour(const cfg::Record& r) {
+    return vb::CLng(cfg::AsDouble(r));
+}
+
+void Captions(agauge::AGauge& g, std::initializer_list<int16_t> ids, int32_t colour) {
+    for (int16_t i : ids) {
+        g.CaptionID(i);
+        g.CaptionColor(colour);
+    }
+}
+void Tics(agauge::AGauge& g, std::initializer_list<int16_t> ids, int32_t colour) {
+    for (int16_t i : ids) {
+        g.TicID(i);
+        g.TicColor(colour);
+    }
+}
+
+void ApplySingle(agauge::AGauge& g, const cfg::GaugeCfg& c) {
+    if (c.needleColor && g.Needles() > 0) {
+        g.NeedleID(0);
+        g.NeedleColor(vb::CLng(*c.needleColor));
+    }
+    if (c.stopColor) Tics(g, {0, 1}, vb::CLng(*c.stopColor));
+    if (c.nameColor) Captions(g, {0, 1}, vb::CLng(*c.nameColor));
+    const std::string& n = g.Name();
+    const cfg::Record* r = nullptr;
+    if (n == "ApGa") {
+        if ((r = Find(c, "Buttontext: "))) Captions(g, {0, 1, 2, 3, 4, 5, 10, 11}, Colour(*r));
+        if ((r = Find(c, "ModeText: "))) {
+            Captions(g, {6, 7, 8, 9}, Colour(*r));
+            for (int16_t i = 0; i < std::min<int16_t>(2, g.Needles()); ++i) {
+                g.NeedleID(i);
+                g.NeedleDigitalColor(Colour(*r));
+            }
+        }
+    } else if (n == "Cntls") {
+        clsEng& eng = EngineDefaults();
+        for (int i = 0; i < clsEng::kSlots / 2; ++i) {
+            r = Find(c, cfg::ControlsBarLabel(i));
+            if (!r || cfg::AsDouble(*r) == 0) continue;
+            eng.AnnCapID(static_cast<int16_t>(i));
+            eng.AnnCaptions(vb::CStr(vb::CLng(cfg::AsDouble(*r))));
+        }
+    } else if (n == "FlapLin") {
+        if ((r = Find(c, "Overlap: "))) {
+            g.TicID(3);
+            g.TicWidth(cfg::AsSingle(*r));
+        }
+        if ((r = Find(c, "2ndcolor: "))) Captions(g, {5}, Colour(*r));
+        if ((r = Find(c, "TapeColor: "))) Tics(g, {1}, Colour(*r));
+    } else if (n == "GenAnn") {
+        if ((r = Find(c, "Aircraft: "))) {
+            g.CaptionID(0);
+            g.Caption(cfg::AsText(*r));
+        }
+    } else if (n == "GearInd" || n == "ModeInd") {
+        if ((r = Find(c, "TextColor: "))) {
+            Tics(g, {0}, Colour(*r));
+            Captions(g, {0}, Colour(*r));
+        }
+        if ((r = Find(c, "2ndColor: "))) Captions(g, {1}, Colour(*r));
+    } else if (n == "TrimInd") {
+        if ((r = Find(c, "Outline: "))) g.Outline(cfg::AsDouble(*r) > 0);
+        if ((r = Find(c, "Invert: "))) {
+            g.CaptionID(1);
+            g.Caption(cfg::AsText(*r));
+        }
+    }
+}
+
+}  // namespace
+
+void ApplyGaugeRecord(agauge::AGauge& g, const cfg::GaugeCfg& c) {
+    ApplyGaugeFrame(g, c);
+    const cfg::Record* r = nullptr;
+    switch (c.layout) {
+        case cfg::Layout::Radio:
+            if ((r = Find(c, "Offset: "))) RadioOffset() = vb::CInt(cfg::AsDouble(*r));
+            if ((r = Find(c, "DigitsOnly: ")) && cfg::AsDouble(*r) == 1)
+                State().RadioDigitsOnly = 1;
+            if ((r = Find(c, "DigitsColor: ")))
+                for (int16_t i = 0; i < std::min<int16_t>(2, g.Needles()); ++i) {
+                    g.NeedleID(i);
+                    g.NeedleDigitalColor(Colour(*r));
+                }
+            if ((r = Find(c, "LabelColor: ")))
+                for (int16_t i = 0; i < std::min<int16_t>(6, g.Captions()); ++i)
+                    Captions(g, {i}, Colour(*r));
+            if ((r = Find(c, "BrandColor: ")) && g.Captions() > 6) Captions(g, {6}, Colour(*r));
+            break;
+        case cfg::Layout::Single:
+            ApplySingle(g, c);
+            break;
+        case cfg::Layout::Digital:
+            if ((r = Find(c, "Color: "))) Captions(g, {0}, Colour(*r));
+            if ((r = Find(c, "BColor: "))) Tics(g, {1}, Colour(*r));
+            if ((r = Find(c, "Box: "))) {
+                const float b = cfg::AsSingle(*r);
+                g.TicID(0);
+                g.TicInnerRadius(b);
+                g.TicOuterRadius(b == -99 ? b : -b);
+            }
+            if ((r = Find(c, "Scalar: "))) {
+                g.CaptionID(2);
+                g.Caption(vb::Variant(cfg::AsSingle(*r)));
+            }
+            break;
+        case cfg::Layout::EngineIndicator:
+        case cfg::Layout::Tape:
+            break;
+    }
+    g.CaptionID(0);
+}
+
 }  // namespace panel

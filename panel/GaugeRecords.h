@@ -70,5 +70,10 @@ void ReadTicCol(agauge::AGauge& gauge, cfg::Reader& file, RecordBuffer& buffer);
 // What every 2D gauge's set-up takes from its record before its kind's own settings: frame
 // shape and picture, place, frame, bevel, size and fonts.
 void ApplyGaugeFrame(agauge::AGauge& gauge, const cfg::GaugeCfg& record);
+// The whole record: the frame, then every value that stands for one member of the control (the
+// colours, the readout's box and scalar, the radio's offset and digit colours, the controls
+// bar's bindings ...). The tapes' records describe a preset that their set-up builds, so of a
+// tape only the frame is applied here.
+void ApplyGaugeRecord(agauge::AGauge& gauge, const cfg::GaugeCfg& record);
 
 }  // namespace panel

@@ -34,7 +34,13 @@ VistrelControl::VistrelControl(forms::Container* parent, std::string name, int16
     // arrays bind them for run-time elements too); the gauge's own events stay unbound.
 }
 
-VistrelControl::~VistrelControl() = default;
+VistrelControl::~VistrelControl() {
+    if (onDestroy_) {
+        std::function<void()> f = std::move(onDestroy_);
+        onDestroy_ = nullptr;
+        f();
+    }
+}
 
 void VistrelControl::SetEnabled(bool v) {
     forms::CustomControl::SetEnabled(v);

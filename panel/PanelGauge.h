@@ -6,6 +6,7 @@
 // Top, Left, Width and Height are in panel pixels here, as the panel measures its contents.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,8 +39,12 @@ class VistrelControl : public forms::CustomControl {
     UserVistrel& Gauge() const { return *gauge_; }
     void SetEnabled(bool v) override;
     void CopyPropertiesFrom(const forms::Control& other) override;
+    // Runs when the control goes, while its gauge is still there: a view that outlives the
+    // form's controls lets go of the gauge here.
+    void SetOnDestroy(std::function<void()> f) { onDestroy_ = std::move(f); }
 
   private:
+    std::function<void()> onDestroy_;
     std::unique_ptr<UserVistrel> gauge_;
 };
 

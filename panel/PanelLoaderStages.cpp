@@ -47,9 +47,6 @@ frmPanel::VistrelArray& Vistrels(frmPanel& p, std::string_view name) {
 frmPanel::AGaugeArray& AGauges(frmPanel& p, std::string_view name) {
     return ArrayNamed(p.AGaugeArrays(), name);
 }
-frmPanel::LabelArray& Labels(frmPanel& p, std::string_view name) {
-    return ArrayNamed(p.LabelArrays(), name);
-}
 
 PanelGauge Single(frmPanel& p, std::string_view name) {
     PanelGauge g = p.GaugeByName(name);

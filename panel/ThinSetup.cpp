@@ -78,7 +78,7 @@ void Setup2D(PanelGauge g) {
     if (!layout) return;
     const std::string path = CfgPath(g);
     if (!RequireGaugeFile(path)) return;
-    ApplyGaugeFrame(*a, cfg::DecodeGauge(*layout, vb::ReadAllBytes(win32::Path::Native(path))));
+    ApplyGaugeRecord(*a, cfg::DecodeGauge(*layout, vb::ReadAllBytes(win32::Path::Native(path))));
 }
 
 void InitGlass(const std::string& gaugeName) {

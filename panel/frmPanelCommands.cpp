@@ -373,6 +373,7 @@ int16_t frmPanel::CurrentNdModeNumber() const {
 // an ND without a mode number (another code base) is not switched at all.
 int16_t frmPanel::NdModeDown(int16_t step, int16_t floor) {
     const int16_t m = CurrentNdModeNumber();
+    if (m == 0) return 0;
     int16_t r = m > floor ? static_cast<int16_t>(m - step) : m;
     if (r < 1 || r > 7) r = m;
     if (r >= 1 && r <= 7 && panel::Svc().Glass.SwitchMode) panel::Svc().Glass.SwitchMode(Num(r));
@@ -381,6 +382,7 @@ int16_t frmPanel::NdModeDown(int16_t step, int16_t floor) {
 
 int16_t frmPanel::NdModeUp(int16_t step, int16_t ceiling) {
     const int16_t m = CurrentNdModeNumber();
+    if (m == 0) return 0;
     int16_t r = m < ceiling ? static_cast<int16_t>(m + step) : m;
     if (r < 1 || r > 7) r = m;
     if (r >= 1 && r <= 7 && panel::Svc().Glass.SwitchMode) panel::Svc().Glass.SwitchMode(Num(r));

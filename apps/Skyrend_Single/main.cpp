@@ -9,8 +9,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "input/StickInput.h"
+#include "panel/PanelDisplayStandIns.h"
 #include "panel/PanelShellServices.h"
 #include "panel/qt/PanelViews.h"
 #include "platform/d3d8/gl/GlDevice.h"
@@ -22,7 +24,9 @@
 #include "setup/frmSetup.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsSystem.h"
+#include "shell/frmMainClient.h"
 #include "shell/modClient.h"
+#include "simlink/modSkyrend.h"
 
 namespace {
 
@@ -52,6 +56,24 @@ void StartScreenshots(QObject* parent) {
     timer->start(5000);
 }
 
+// "--main-window": the main window stays on screen beside the panel instead of hiding once
+// the simulator link runs (the demo shows both).
+bool KeepMainWindow(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--main-window") return true;
+    return false;
+}
+
+void ShowMainWindowBesidePanel() {
+    simlink::Host().HideMainWindow = [] {};
+    frmMainClient& main = MainClient();
+    const shell::ClientSettingGlobals& s = shell::G().ClientSettings;
+    const float gap = 8 * 15.0f;
+    main.Move(static_cast<float>(s.PanelLeft + s.PanelWidth) + gap, static_cast<float>(s.PanelTop),
+              main.Width(), main.Height());
+    main.Show();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +89,8 @@ int main(int argc, char** argv) {
     // The subsystems above the shell: the shell reaches them through these entries.
     panel::InstallShellServices();
     setup::InstallShellServices();
+    // The instrument families not built yet draw through stand-ins.
+    panel::InstallDisplayStandIns();
     clsSystem::SetDisplaySizeSource(&ScreenSize);
     // The program ends at once wherever it is, as Basic's End does; every file it writes is
     // closed after each write, so nothing is lost by not unwinding.
@@ -77,5 +101,6 @@ int main(int argc, char** argv) {
     StartScreenshots(&app);
     input::InstallStickInput();
     modClient::Main();
+    if (KeepMainWindow(argc, argv)) ShowMainWindowBesidePanel();
     return loop.Run();
 }

@@ -9,10 +9,34 @@
 
 namespace panelqt {
 
+namespace {
+
+// The form's view releases its window from the loop, which can be after the form and its
+// controls have gone; the gauge's widget must never outlive the gauge it shows, so the control
+// takes it down with itself.
+class VistrelWidget : public UserVistrelWidget {
+  public:
+    VistrelWidget(panel::VistrelControl& c, QWidget* parent)
+        : UserVistrelWidget(c.Gauge(), parent), control_(&c) {
+        c.SetOnDestroy([this] {
+            control_ = nullptr;
+            delete this;
+        });
+    }
+    ~VistrelWidget() override {
+        if (control_) control_->SetOnDestroy(nullptr);
+    }
+
+  private:
+    panel::VistrelControl* control_;
+};
+
+}  // namespace
+
 void InstallViews() {
     qtviews::RegisterWidgetFactory(
         "UserVistrel", [](forms::Control& c, QWidget* parent) -> QWidget* {
-            return new UserVistrelWidget(static_cast<panel::VistrelControl&>(c).Gauge(), parent);
+            return new VistrelWidget(static_cast<panel::VistrelControl&>(c), parent);
         });
     agauge::RegisterWidget();
 }

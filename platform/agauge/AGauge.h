@@ -16,7 +16,7 @@
 // to its outer radius along the direction of its scale's start angle plus its float offset
 // (degrees, clockwise from straight up), from its scale's origin; its width is its thickness
 // across. Equal radii draw a line across, as long as the width. A tic whose radii are -99, or a
-// caption at Y -99, is out of sight. Colours are 0x00BBGGRR.
+// caption or a needle at Y -99, is out of sight. Colours are 0x00BBGGRR.
 
 #include <cstdint>
 #include <functional>

@@ -133,6 +133,11 @@ class LoaderFixture : public ::testing::Test {
         }
         return lines;
     }
+    bool Shown(const std::string& text) const {
+        for (const auto& s : ui.History())
+            if (s.text == text) return true;
+        return false;
+    }
     bool Logged(const std::string& line) const {
         for (const std::string& l : Log())
             if (l == line) return true;

@@ -203,6 +203,7 @@ void Paint(const AGauge& g, QPainter& p, QSize size) {
         p.drawEllipse(sp.P(h.X, h.Y), h.Radius * sp.u, h.Radius * sp.u);
     }
     for (const Needle& n : g.NeedleList()) {
+        if (n.DigitalY == kParked) continue;
         QString text;
         if (n.Value.IsString() || n.Format.empty())
             text = qtviews::Q(vb::CStr(n.Value));

@@ -1,0 +1,327 @@
+// The intake of the flight-data frame: one table of frames over the split, the field layout
+// and the derived rules, then the rules the tick hangs on its fields.
+
+#include <functional>
+
+#include "simlink/FlightDataGlobals.h"
+#include "tests/panel/PanelTestSupport.h"
+
+namespace {
+
+using paneltest::FrameBuilder;
+using paneltest::SlotIndex;
+
+struct FrameCase {
+    const char* name;
+    std::function<std::string()> frame;
+    int error;  // the error number the frame fails with, 0 for none
+    std::function<void(const panel::PanelState&)> check;
+    panel::IntakeContext context = {};
+};
+
+std::string WithEngines(int engines) {
+    FrameBuilder f(engines);
+    f.Slot(79, "118.95").Slot(152, "61234.5");
+    return f.Text();
+}
+
+void ExpectLayout(const panel::PanelState& s, int engines) {
+    EXPECT_EQ(s.FrameFields[static_cast<size_t>(SlotIndex(79, engines))], "118.95");
+    EXPECT_EQ(s.FrameFields[static_cast<size_t>(237 + 34 * engines)], "end");
+    EXPECT_EQ(s.GrossWeight, 61234.5f);
+    EXPECT_EQ(s.FrameEngines, engines);
+}
+
+const FrameCase kFrames[] = {
+    {"NoEngines", [] { return WithEngines(0); }, 0,
+     [](const panel::PanelState& s) { ExpectLayout(s, 0); }},
+    {"OneEngine", [] { return WithEngines(1); }, 0,
+     [](const panel::PanelState& s) { ExpectLayout(s, 1); }},
+    {"TwoEngines", [] { return WithEngines(2); }, 0,
+     [](const panel::PanelState& s) { ExpectLayout(s, 2); }},
+    {"FourEngines",
+     [] {
+         FrameBuilder f(4);
+         f.Slot(79, "118.95").Slot(152, "61234.5").Engine(4, 1, "1.42");
+         return f.Text();
+     },
+     0,
+     [](const panel::PanelState& s) {
+         ExpectLayout(s, 4);
+         EXPECT_EQ(s.EngEPR[4], 1.42f);
+     }},
+    // Engines 1 to 4 are applied, the fifth fails the tick before any tail slot.
+    {"FiveEnginesFail",
+     [] {
+         FrameBuilder f(5);
+         f.Engine(4, 1, "1.3").Slot(152, "61234.5");
+         return f.Text();
+     },
+     vb::err::SubscriptOutOfRange,
+     [](const panel::PanelState& s) {
+         EXPECT_EQ(s.EngEPR[4], 1.3f);
+         EXPECT_EQ(s.GrossWeight, 0);
+     }},
+    {"TokensBeforeData", [] { return "garbage 12 x " + WithEngines(2); }, 0,
+     [](const panel::PanelState& s) { ExpectLayout(s, 2); }},
+    // Two blanks make an empty field; the next number read from it fails.
+    {"DoubleBlankFails",
+     [] {
+         std::string t = WithEngines(1);
+         size_t p = t.find(' ', 5);
+         return t.insert(p, " ");
+     },
+     vb::err::TypeMismatch, [](const panel::PanelState&) {}},
+    {"NoDataFails", [] { return std::string("Dat 1 0 end "); }, vb::err::InvalidProcedureCall,
+     [](const panel::PanelState&) {}},
+    // "Data" but no "end": the split ends at the end of the text and fails the tick.
+    {"NoEndFails", [] { return std::string("Data 1 0 1 2 3 "); }, vb::err::InvalidProcedureCall,
+     [](const panel::PanelState& s) { EXPECT_EQ(s.FrameFields[4], "1"); }},
+    {"MoreThan512TokensFail",
+     [] {
+         std::string t = "Data ";
+         for (int i = 0; i < 600; ++i) t += "0 ";
+         return t + "end ";
+     },
+     vb::err::SubscriptOutOfRange,
+     [](const panel::PanelState& s) { EXPECT_EQ(s.FrameFields[512], "0"); }},
+    {"GearDown",
+     [] { return FrameBuilder().Slot(141, "16383").Slot(142, "16383").Slot(143, "16383").Text(); },
+     0,
+     [](const panel::PanelState& s) {
+         EXPECT_TRUE(s.GearDown);
+         EXPECT_FALSE(s.GearInTransit);
+     }},
+    {"GearInTransit",
+     [] { return FrameBuilder().Slot(141, "16383").Slot(142, "16383").Slot(143, "0").Text(); }, 0,
+     [](const panel::PanelState& s) {
+         EXPECT_FALSE(s.GearDown);
+         EXPECT_TRUE(s.GearInTransit);
+     }},
+    {"GearUp", [] { return FrameBuilder().Slot(141, "0").Text(); }, 0,
+     [](const panel::PanelState& s) {
+         EXPECT_FALSE(s.GearDown);
+         EXPECT_FALSE(s.GearInTransit);
+     }},
+    // The altitude corrected for the altimeter setting replaces field 6.
+    {"AltitudeCorrected",
+     [] { return FrameBuilder().Field(6, "5000").Slot(117, "1003").Slot(118, "1013").Text(); }, 0,
+     [](const panel::PanelState& s) {
+         EXPECT_EQ(s.CurrentAlt, 4704.5f);
+         EXPECT_EQ(s.FrameFields[6], "4704.5");
+     }},
+    // 1013.25 hPa is 29.92 inches of mercury.
+    {"StandardPressureInInches",
+     [] { return FrameBuilder().Slot(117, "1013.25").Slot(118, "1013.25").Text(); }, 0,
+     [](const panel::PanelState& s) { EXPECT_FLOAT_EQ(s.EfisBaroInches, 29.92f); }},
+    {"FirstOfficerSettings",
+     [] {
+         return FrameBuilder()
+             .Field(6, "5000")
+             .Slot(89, "1003")
+             .Slot(117, "1013")
+             .Slot(118, "1013")
+             .Slot(88, "1")
+             .Slot(156, "2")
+             .Text();
+     },
+     0,
+     [](const panel::PanelState& s) {
+         EXPECT_EQ(s.EfisBaroValue, 1003.0f);
+         EXPECT_EQ(s.CurrentAlt, 4704.5f);
+         EXPECT_EQ(s.HsiSource, 2);
+     },
+     panel::IntakeContext{true, false, 0}},
+    {"CaptainIgnoresFirstOfficerFields",
+     [] { return FrameBuilder().Slot(89, "1003").Slot(117, "1013").Slot(156, "2").Text(); }, 0,
+     [](const panel::PanelState& s) {
+         EXPECT_EQ(s.EfisBaroValue, 1013.0f);
+         EXPECT_EQ(s.HsiSource, 0);
+     }},
+    // Engine 1 at throttle 100 (either sign) gets the EPR target 101.4172.
+    {"EprTargetWrittenBack",
+     [] { return FrameBuilder(2).Engine(1, 20, "100").Engine(2, 20, "-100").Text(); }, 0,
+     [](const panel::PanelState& s) {
+         EXPECT_EQ(s.FrameFields[78], "101.4172");
+         EXPECT_EQ(s.FrameFields[78 + 34], "101.4172");
+     }},
+    {"AutopilotFlagsDecodedAndWrittenBack",
+     [] { return FrameBuilder(2).Slot(128, "258").Slot(129, "1").Slot(130, "128").Text(); }, 0,
+     [](const panel::PanelState& s) {
+         // 258 = bit 1 of the low byte plus a high byte that is ignored.
+         EXPECT_EQ(s.McpAltHld, 1);
+         EXPECT_EQ(s.McpSpd, 0);
+         EXPECT_EQ(s.McpApDiscon, 1);
+         EXPECT_EQ(s.McpApp, 1);
+         EXPECT_EQ(s.FrameFields[static_cast<size_t>(SlotIndex(246, 2))], "1");
+         EXPECT_EQ(s.FrameFields[static_cast<size_t>(SlotIndex(253, 2))], "1");
+         EXPECT_EQ(s.FrameFields[static_cast<size_t>(SlotIndex(269, 2))], "1");
+         EXPECT_EQ(s.FrameFields[static_cast<size_t>(SlotIndex(245, 2))], "0");
+     }},
+    {"GroundSpeedRoundsHalfToEven", [] { return FrameBuilder().Field(14, "250.5").Text(); }, 0,
+     [](const panel::PanelState& s) { EXPECT_EQ(s.CurrentGS(), 250.0f); }},
+    {"GroundSpeedOverflowFails", [] { return FrameBuilder().Field(14, "40000").Text(); },
+     vb::err::Overflow, [](const panel::PanelState&) {}},
+    {"TextFieldsCutAndPadded",
+     [] { return FrameBuilder().Slot(96, "ABCDEFG").Slot(98, "X").Text(); }, 0,
+     [](const panel::PanelState& s) {
+         EXPECT_EQ(s.Nav1Ident, "ABCDE");
+         EXPECT_EQ(s.AdfIdent, "X  ");
+     }},
+    {"StatusTextsFromTheirSlots",
+     [] { return FrameBuilder().Slot(228, "1").Slot(238, "7").Slot(231, "9").Text(); }, 0,
+     [](const panel::PanelState& s) {
+         EXPECT_EQ(s.StatusTexts[5], "1");
+         EXPECT_EQ(s.StatusTexts[13], "7");
+         EXPECT_EQ(s.StatusTexts[8], "0");
+     }},
+    {"FlagsTakeWords", [] { return FrameBuilder().Slot(196, "True").Slot(200, "0").Text(); }, 0,
+     [](const panel::PanelState& s) {
+         EXPECT_EQ(s.ShowAirports, -1);
+         EXPECT_EQ(s.ShowStations, 0);
+     }},
+};
+
+class Frames : public paneltest::FreshPanel, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(Frames, TakeTheFrame) {
+    const FrameCase& c = GetParam();
+    EXPECT_EQ(Take(c.frame(), c.context), c.error);
+    c.check(S());
+}
+
+INSTANTIATE_TEST_SUITE_P(Intake, Frames, ::testing::ValuesIn(kFrames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using Intake = paneltest::FreshPanel;
+
+TEST_F(Intake, AnEmptyFrameChangesNothing) {
+    S().GrossWeight = 5;
+    EXPECT_FALSE(panel::TakeFrame("", S(), {}, actions));
+    EXPECT_EQ(S().GrossWeight, 5);
+    EXPECT_EQ(S().FrameFields[1], "0");
+}
+
+// A frame in a locale with "," as decimal separator: the numbers read and the texts written
+// back follow it.
+TEST_F(Intake, NumbersFollowTheUsersDecimalSeparator) {
+    win32::NumberFormat::Scope comma(',', '.');
+    FrameBuilder f(1);
+    f.Field(16, "251,5").Field(6, "5000").Slot(117, "1003").Slot(118, "1013").Engine(1, 20, "100");
+    EXPECT_EQ(Take(f.Text()), 0);
+    EXPECT_EQ(S().CurrentIAS, 251.5f);
+    EXPECT_EQ(S().FrameFields[6], "4704,5");
+    EXPECT_EQ(S().FrameFields[78], "101,4172");
+}
+
+TEST_F(Intake, TheFlightDirectorBarsLeaveWhenItIsSwitchedOff) {
+    EXPECT_EQ(Take(FrameBuilder().Slot(149, "1").Slot(150, "5").Slot(151, "-10").Text()), 0);
+    EXPECT_EQ(S().FdPitch, 5);
+    EXPECT_EQ(S().FdBank, -10);
+    S().FdBankSmooth = -3;
+    EXPECT_EQ(Take(FrameBuilder().Slot(149, "0").Text()), 0);
+    EXPECT_EQ(S().FdPitch, 100);
+    EXPECT_EQ(S().FdBankSmooth, 0);
+    S().FdPitch = 7;
+    EXPECT_EQ(Take(FrameBuilder().Slot(149, "0").Text()), 0);
+    EXPECT_EQ(S().FdPitch, 7);  // off and staying off changes nothing
+}
+
+// The radio display rule: a value that differs from the remembered one is written into its
+// displays (the active ones into the jet display too); a failure flag holds COM 1.
+TEST_F(Intake, RadioValuesReachTheirDisplays) {
+    S().RadioMemory[0] = 118.95f;
+    S().RadioMemory[1] = 110.5f;
+    S().RadioMemory[10] = 109;
+    FrameBuilder f;
+    f.Slot(79, "118.95").Slot(80, "113.9").Slot(93, "109").Slot(94, "108.5").Slot(81, "0");
+    EXPECT_EQ(Take(f.Text()), 0);
+    using R = paneltest::RecordingActions::Radio;
+    EXPECT_EQ(actions.radios, (std::vector<R>{{1, 0, "113.9"}, {5, 1, "113.9"}, {2, 1, "108.5"}}));
+    EXPECT_EQ(S().Nav1Freq, 113.9f);
+    // COM 1 failed: neither display nor store change, whatever the frame says.
+    actions.radios.clear();
+    S().StatusTexts[5] = "1";
+    f.Slot(79, "121.5").Slot(80, "110.5").Slot(94, "0");
+    EXPECT_EQ(Take(f.Text()), 0);
+    EXPECT_TRUE(actions.radios.empty());
+    EXPECT_EQ(S().Com1Freq, 0);
+}
+
+TEST_F(Intake, LightingFollowsTheChosenSwitchOnChangeOnly) {
+    FrameBuilder f;
+    f.Slot(108, "1").Slot(119, "0");
+    EXPECT_EQ(Take(f.Text()), 0);  // panel lights off, as applied
+    EXPECT_TRUE(actions.backlighting.empty());
+    f.Slot(119, "1");
+    EXPECT_EQ(Take(f.Text()), 0);
+    EXPECT_EQ(Take(f.Text()), 0);
+    EXPECT_EQ(actions.backlighting, (std::vector<int16_t>{1}));
+    // Automatic backlighting takes the simulator's lights and ignores slot 119.
+    f.Slot(108, "0").Slot(119, "x");
+    EXPECT_EQ(Take(f.Text(), panel::IntakeContext{false, false, 1}), 0);
+    EXPECT_EQ(actions.backlighting, (std::vector<int16_t>{1, 0}));
+}
+
+TEST_F(Intake, PanelPowerBlanksOnlyWithTheBlackCockpit) {
+    S().BatterySwitch = 1;
+    EXPECT_EQ(Take(FrameBuilder().Slot(208, "0").Text()), 0);
+    EXPECT_TRUE(actions.power.empty());
+    EXPECT_EQ(S().BatterySwitch, 0);
+    S().Setup.BlackCockpit = 1;
+    EXPECT_EQ(Take(FrameBuilder().Slot(208, "1").Text()), 0);
+    EXPECT_EQ(Take(FrameBuilder().Slot(208, "1").Text()), 0);
+    EXPECT_EQ(Take(FrameBuilder().Slot(208, "0").Text()), 0);
+    EXPECT_EQ(actions.power, (std::vector<int16_t>{1, 0}));
+}
+
+// The ND follows the frame's mode on a panel that is not the master, once per change; a mode
+// it has no page for is never switched to.
+TEST_F(Intake, TheNavigationDisplayFollowsTheFramesMode) {
+    EXPECT_EQ(Take(FrameBuilder().Slot(193, "7").Text()), 0);
+    EXPECT_EQ(Take(FrameBuilder().Slot(193, "7").Text()), 0);
+    EXPECT_EQ(Take(FrameBuilder().Slot(193, "9").Text()), 0);
+    EXPECT_EQ(actions.modes, (std::vector<std::string>{"7"}));
+    EXPECT_EQ(Take(FrameBuilder().Slot(193, "3").Text(), panel::IntakeContext{false, true, 0}), 0);
+    EXPECT_EQ(actions.modes.size(), 1u);  // the master does not follow
+}
+
+TEST_F(Intake, TheMessageIdReachesTheFmsOnlyWhenItNavigates) {
+    EXPECT_EQ(Take(FrameBuilder().Slot(175, "12").Text()), 0);
+    EXPECT_TRUE(actions.messageIds.empty());
+    S().NavModeFMS = true;
+    EXPECT_EQ(Take(FrameBuilder().Slot(175, "0").Text()), 0);
+    EXPECT_EQ(Take(FrameBuilder().Slot(175, "12").Text()), 0);
+    EXPECT_EQ(Take(FrameBuilder().Slot(175, "12").Text()), 0);
+    EXPECT_EQ(actions.messageIds, (std::vector<std::string>{"12"}));
+}
+
+TEST_F(Intake, AChangedFlapIncrementRebuildsTheFlaps) {
+    EXPECT_EQ(Take(FrameBuilder().Slot(244, "0").Text()), 0);
+    EXPECT_EQ(actions.flapChanges, 0);
+    EXPECT_EQ(Take(FrameBuilder().Slot(244, "4096").Text()), 0);
+    EXPECT_EQ(panel::FlapIncrement(), 4096);
+    EXPECT_EQ(actions.flapChanges, 1);
+}
+
+TEST_F(Intake, SmoothingWrapsTheHeadingAndLimitsTheBall) {
+    S().SlowSmoothing = 0.1f;
+    S().FastSmoothing = 0.35f;
+    S().SmoothHeading = 359;
+    S().CurrentHeading = 1;
+    S().CurrentBall = 200;
+    panel::SmoothValues(S());
+    EXPECT_EQ(S().SmoothHeading, 1);
+    EXPECT_EQ(S().BallDeflection, 18);
+    S().CurrentHeading = 11;
+    panel::SmoothValues(S());
+    EXPECT_FLOAT_EQ(S().SmoothHeading, 2);
+}
+
+TEST_F(Intake, TheEngineCountReachesTheSimulatorLink) {
+    panel::FrameIntakeActions plain;
+    ASSERT_TRUE(panel::TakeFrame(FrameBuilder(2).Text(), S(), {}, plain));
+    EXPECT_EQ(FlightData().EngineCount, 2);
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// The panel window's life on the test loop, its tick and its display cycle, with fakes standing
+// in for the display routines.
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "gaugelib/UserVistrel.h"
+#include "panel/PanelGauge.h"
+#include "panel/ShareValueReader.h"
+#include "simlink/FlightDataGlobals.h"
+#include "tests/panel/PanelTestSupport.h"
+
+namespace {
+
+using paneltest::FrameBuilder;
+
+class Window : public paneltest::PanelProgram {};
+
+TEST_F(Window, TheLoadSetsThePerLoadStartValues) {
+    panel::PanelState& s = panel::State();
+    s.NavRadios[1].Dme = 5;
+    s.StatusTexts[5] = "1";
+    s.FrameFields[100] = "x";
+    panel::BacklightColor() = 0x112233;
+    Main().ReLoadAcft();
+    ASSERT_NE(forms::Forms::Peek<frmPanel>(), nullptr);
+    EXPECT_EQ(s.NavRadios[1].Dme, 0);
+    EXPECT_EQ(s.StatusTexts[5], "0");
+    EXPECT_EQ(s.FrameFields[100], "0");
+    EXPECT_EQ(s.GearNose, 16383.0f);
+    EXPECT_EQ(panel::BacklightColor(), 0x112233);
+    EXPECT_EQ(linkStarts, 2);
+    // The design-time gauges are there, hidden, with their design files applied.
+    EXPECT_FALSE(Panel().NavCom(7).Visible());
+    EXPECT_EQ(Panel().NavCom(5).Needles(), 5);
+    EXPECT_EQ(Panel().NavCom(3).Tag(), "Automatic Direction Finder");
+}
+
+TEST_F(Window, ActivationKeepsOneTimerAndSetsKeyPreview) {
+    for (int i = 0; i < 3; ++i) Panel().Form_Activate();
+    EXPECT_TRUE(loop.HasTimer(frmPanel::TimerOwner(), 0));
+    EXPECT_FALSE(Panel().KeyPreview());
+    EXPECT_EQ(panel::State().FlapsLeft, 10);
+    shell::G().ClientSettings.KeyCommandsOn = 1;
+    Panel().Form_Activate();
+    EXPECT_TRUE(Panel().KeyPreview());
+}
+
+TEST_F(Window, TheUnloadStoresWholeTwipsAndReleasesTheGauges) {
+    frmPanel& p = Panel();
+    panel::PanelGauge asi(p.Asi);
+    asi.SetVisible(true);
+    p.colAcfGauges.Add(asi);
+    p.Move(0, 0, 15360.5f, 11521.5f);
+    shell::UnloadPanelWindow();
+    EXPECT_EQ(shell::G().ClientSettings.PanelWidth, 15360);
+    EXPECT_EQ(shell::G().ClientSettings.PanelHeight, 11522);
+    EXPECT_FALSE(asi.Visible());
+    EXPECT_FALSE(asi.Enabled());
+    EXPECT_TRUE(p.colAcfGauges.empty());
+    EXPECT_FALSE(loop.HasTimer(frmPanel::TimerOwner(), 0));
+}
+
+// A sub-panel chosen from inside the window's own key handler reloads the window only after
+// the handler has returned: nothing runs on a window that is gone.
+TEST_F(Window, AReloadFromItsOwnHandlerIsQueued) {
+    shell::G().KeyCommandTable.push_back(shell::KeyCommandRow{
+        vb::Variant(2302.0), vb::Variant(1065.0), vb::Variant(), vb::Variant()});
+    frmPanel* before = &Panel();
+    ASSERT_GE(Main().cboSub.ListCount(), 2);
+    int16_t a = 65;
+    before->SetKeyPreview(true);
+    before->UserKeyDown(a, 0);
+    // Still the same window: the reload waits for the loop.
+    EXPECT_EQ(forms::Forms::Peek<frmPanel>(), before);
+    EXPECT_EQ(Main().cboSub.ListIndex(), 0);
+    loop.Advance(1);
+    EXPECT_EQ(Main().cboSub.ListIndex(), 1);
+    ASSERT_NE(forms::Forms::Peek<frmPanel>(), nullptr);
+    EXPECT_EQ(linkStarts, 2);
+}
+
+TEST_F(Window, ATickWithoutAFrameDoesNothing) {
+    int cycles = 0;
+    panel::Svc().Display.DisplayLabel = [&] { ++cycles; };
+    FlightData().SimDataFrame.clear();
+    Panel().StartPanel();
+    EXPECT_EQ(cycles, 0);
+    Tick(FrameBuilder().Text());
+    EXPECT_EQ(cycles, 1);
+}
+
+// A frame that fails is shown and logged even with no peer linked; the tick draws nothing,
+// and the same failure on every tick is logged once.
+TEST_F(Window, AFailingTickIsShownAndLoggedOnce) {
+    int cycles = 0;
+    panel::Svc().Display.DisplayLabel = [&] { ++cycles; };
+    ASSERT_FALSE(shell::G().PeerConnected);
+    const std::string bad = FrameBuilder().Field(14, "fast").Text();
+    for (int i = 0; i < 5; ++i) Tick(bad);
+    EXPECT_EQ(cycles, 0);
+    EXPECT_EQ(Status2().rfind("Skyrend data Error: ", 0), 0u) << Status2();
+    auto lines = LogLines();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.rfind("Skyrend data Error: ", 0) == 0; }),
+        1);
+}
+
+TEST_F(Window, TheTickMirrorsTheAutopilotIntoTheMainWindow) {
+    Tick(FrameBuilder().Slot(129, "1").Slot(131, "35000").Slot(132, "270.5").Text());
+    EXPECT_EQ(Main().ApConn.Value(), forms::vbChecked);
+    EXPECT_EQ(Main().ApLeft.Value(), forms::vbUnchecked);
+    EXPECT_EQ(Main().txtMcpAlt.Text(), "35000");
+    EXPECT_EQ(Main().txtMcpHdg.Text(), "270.5");
+}
+
+// The remote sub-panel selection reloads the panel, so it waits for the loop too.
+TEST_F(Window, TheRemoteSubPanelSelectionIsQueued) {
+    shell::G().ClientSettings.AllowRemoteSwitching = 1;
+    frmPanel* before = &Panel();
+    Tick(FrameBuilder().Slot(144, "3").Text());
+    EXPECT_EQ(forms::Forms::Peek<frmPanel>(), before);
+    loop.Advance(1);
+    EXPECT_EQ(Main().cboSub.ListIndex(), 1);
+}
+
+TEST_F(Window, AFrameThatStopsChangingIsFlaggedStale) {
+    const std::string frame = FrameBuilder().Text();
+    Tick(frame);
+    EXPECT_FALSE(panel::State().FrameStale);
+    loop.Advance(3500);
+    Tick(frame);
+    EXPECT_TRUE(panel::State().FrameStale);
+    EXPECT_NE(Status2().find("no new flight data"), std::string::npos);
+    Tick(FrameBuilder().Slot(147, "12").Text());
+    EXPECT_FALSE(panel::State().FrameStale);
+}
+
+// In PLAN mode the map follows the STEP file of the FMC share: read off the interface thread,
+// acted on when it changes, and skipped when it is empty or no number.
+TEST_F(Window, ThePlanMapFollowsTheShareStepOnChange) {
+    std::vector<std::string> steps;
+    panel::Svc().Glass.StepWaypoints = [&](const std::string& n) {
+        steps.push_back(n);
+        return int16_t(0);
+    };
+    UserVistrel& nd = Panel().ND.Gauge();
+    nd.HasNavMap(true);
+    nd.Mode("PLAN");
+    const std::string step = modMain::FmsShareFilePath("STEP");
+    ASSERT_FALSE(step.empty());
+    std::filesystem::create_directories(std::filesystem::path(step).parent_path());
+    auto write = [&](const std::string& v) {
+        std::ofstream(step, std::ios::binary | std::ios::trunc) << v << "\r\n";
+    };
+    auto tickAndRead = [&] {
+        for (int i = 0; i < 4; ++i) {
+            Tick(FrameBuilder().Slot(147, std::to_string(i)).Text());
+            loop.Advance(600);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    write("");
+    tickAndRead();
+    EXPECT_TRUE(steps.empty());
+    write("abc");
+    tickAndRead();
+    EXPECT_TRUE(steps.empty());
+    write("3");
+    tickAndRead();
+    EXPECT_EQ(steps, (std::vector<std::string>{"3"}));
+    write("4");
+    tickAndRead();
+    EXPECT_EQ(steps, (std::vector<std::string>{"3", "4"}));
+}
+
+// The display cycle calls the routines in their fixed order, chooses the PFD by its family,
+// skips disabled glass gauges and a hidden controls gauge, and goes on past a failing routine.
+TEST_F(Window, TheDisplayCycleRunsItsRoutinesInOrder) {
+    std::vector<std::string> calls;
+    panel::DisplayRoutines& d = panel::Svc().Display;
+    auto record = [&](const char* name) { return [&calls, name] { calls.push_back(name); }; };
+    d.DisplayLabel = record("Label");
+    d.DisplayAcf = [&] {
+        calls.push_back("Acf");
+        vb::Raise(vb::err::SubscriptOutOfRange, "bad gauge");
+    };
+    d.DisplayPfdBoeing = record("PfdBoeing");
+    d.DisplayPfdCessna = record("PfdCessna");
+    d.DisplayND = record("ND");
+    d.DisplayCDU = record("CDU");
+    d.DisplayNav = record("Nav");
+    d.DisplayEng = record("Eng");
+    d.DisplayRadio = record("Radio");
+    d.DisplayMisc = record("Misc");
+    d.DisplayAP = record("AP");
+    d.DisplayCntls = record("Cntls");
+    frmPanel& p = Panel();
+    p.PFD.SetEnabled(true);
+    p.PFD.Gauge().Family("Boeing");
+    p.ND.SetEnabled(true);
+    p.CDU.SetEnabled(true);
+    p.Cntls.SetVisible(true);
+    p.display();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Label", "Acf", "PfdBoeing", "ND", "CDU", "Nav",
+                                               "Eng", "Radio", "Misc", "AP", "Cntls"}));
+    EXPECT_EQ(Status2(), "DisplayAcf Error: bad gauge");
+    calls.clear();
+    p.PFD.Gauge().Family("boeing");
+    p.ND.SetEnabled(false);
+    p.CDU.Gauge().Enabled(false);
+    p.Cntls.SetVisible(false);
+    p.display();
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"Label", "Acf", "Nav", "Eng", "Radio", "Misc", "AP"}));
+    calls.clear();
+    p.PFD.Gauge().Family("Cessna");
+    p.display();
+    EXPECT_EQ(calls[2], "PfdCessna");
+}
+
+TEST(ShareValue, AReadRunsAsideAndAMissingFileReadsEmpty) {
+    panel::ShareValueReader reader;
+    const std::string path = std::filesystem::temp_directory_path() / "skyrend_step_test";
+    std::ofstream(path, std::ios::binary) << "7\r\n";
+    EXPECT_EQ(reader.Poll(path, 0), "");  // the read has only started
+    reader.WaitForRead(2000);
+    EXPECT_EQ(reader.Poll(path, 10), "7");
+    std::filesystem::remove(path);
+    EXPECT_EQ(panel::ShareValueReader::ReadFirstValue(path), "");
+}
+
+}  // namespace
