@@ -63,10 +63,15 @@ void convertgauges(const GaugeCollection& collection, float height, float width)
     }
 }
 
+Resolution& LoadedResolution() {
+    static Resolution r;
+    return r;
+}
+
 void doconvert(float height, float width) {
     frmMainClient* main = forms::Forms::Peek<frmMainClient>();
-    Old() = {main ? static_cast<float>(main->ResolX()) : 0,
-             main ? static_cast<float>(main->ResolY()) : 0};
+    Old() = {main ? static_cast<float>(main->ResolX()) : LoadedResolution().width,
+             main ? static_cast<float>(main->ResolY()) : LoadedResolution().height};
     // Without the panel's own resolution there is nothing to scale from: nothing is touched.
     if (Old().x <= 0 || Old().y <= 0 || height <= 0 || width <= 0) {
         win32::MsgBox("The panel's resolution is not known; nothing was converted",

@@ -10,6 +10,13 @@
 namespace panel {
 
 void convertgauges(const GaugeCollection& collection, float height, float width);
+
+// The design resolution of the panel loaded last ([General] XRes and YRes): the old resolution
+// of a conversion where the main window is not there to give it.
+struct Resolution {
+    float width = 0, height = 0;
+};
+Resolution& LoadedResolution();
 // A label's record scaled: the whole record, font block and active colours included.
 void ConvVBCont(PanelGauge label, float verticalFactor, float horizontalFactor);
 

@@ -9,6 +9,7 @@
 #include "panel/GaugeRecords.h"
 #include "panel/Init3DGauge.h"
 #include "panel/LoaderServices.h"
+#include "panel/PanelConversion.h"
 #include "panel/PanelErrors.h"
 #include "panel/PanelLoaderStages.h"
 #include "panel/PanelServices.h"
@@ -52,6 +53,7 @@ void General(LoadContext& c, float& XRes, float& YRes) {
     };
     XRes = vb::CSng(Required(read("XRes"), "XRes"));
     YRes = vb::CSng(Required(read("YRes"), "YRes"));
+    LoadedResolution() = {XRes, YRes};
     SetConversionMenuChecks(XRes, YRes);
     const std::string name = vb::CStr(read("Name"));
     if (frmMainClient* main = Main()) main->PanelName = name;

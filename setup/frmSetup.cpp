@@ -1,6 +1,7 @@
 #include "setup/frmSetup.h"
 
 #include "panel/PanelLoader.h"
+#include "panel/PanelSetupStore.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
 #include "shell/PanelWindowServices.h"
@@ -23,6 +24,8 @@ frmSetup::frmSetup() : forms::Form("frmSetup") {
 void frmSetup::Form_Load() {
     bool success = false;
     float xres = 0, yres = 0;
+    // A freshly loaded dialog starts from fresh boxes; a reload from OK keeps them.
+    panel::ResetSetupStore();
     panel::InitPanel(success, xres, yres);
     if (success) forms::Forms::Get<frmPanel>().Show();
 }

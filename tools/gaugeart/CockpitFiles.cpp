@@ -139,12 +139,16 @@ std::string GaugeCfgText(const Gauge2D& g) {
                       Colour("DigitsColor: ", kDigits), Colour("LabelColor: ", kWhite),
                       Colour("BrandColor: ", kWhite)};
             break;
-        case Layout2D::Single:
+        case Layout2D::Single: {
+            // The gear and mode lamps take their text colour into tic 0 and caption 0, which
+            // hold the stop and name colours: a save writes that colour there too.
+            const bool lamp = g.control == "GearInd" || g.control == "ModeInd";
             c.needleColor = Num(kWhite);
-            c.stopColor = Num(kWhite);
-            c.nameColor = Num(kWhite);
+            c.stopColor = Num(lamp ? kGreen : kWhite);
+            c.nameColor = Num(lamp ? kGreen : kWhite);
             c.tail = SingleTail(g.control);
             break;
+        }
         case Layout2D::Digital:
             c.tail = {Colour("Color: ", kWhite), Colour("BColor: ", 0), Single("Box: ", 3.6f),
                       Single("Scalar: ", 1)};

@@ -403,7 +403,7 @@ std::vector<Gauge2D> Build2D() {
                   {4, {466, 300, 72, 148}}, {5, {466, 450, 72, 148}}, {6, kTemplatePlace},
                   {7, {466, 600, 72, 178}}, {8, {466, 780, 40, 128}}, {9, kTemplatePlace}};
     for (const auto& r : radios)
-        add("NavCom", "NavCom" + std::to_string(r.n), Layout2D::Radio, r.place, 2,
+        add("NavCom", "NavCom" + std::to_string(r.n), Layout2D::Radio, r.place, r.n == 8 ? 1 : 2,
             "needles 0, 1 active and standby digits (2 the third on three-digit displays); "
             "captions 0-5 labels, 6 the brand; scales 0, 1 the halves; tics 0-4, hubs 0-2 "
             "(markers)");
@@ -440,8 +440,8 @@ std::vector<Label> BuildLabels() {
         l.file = "MfdLabel" + std::to_string(n + 1);
         l.tag = legends[n];
         l.caption = legends[n];
-        l.place = n == 0   ? Place{2, 524, 18, 118}
-                  : n == 1 ? Place{2, 646, 18, 118}
+        l.place = n == 0   ? Place{1, 528, 17, 108}
+                  : n == 1 ? Place{1, 650, 17, 108}
                            : kTemplatePlace;
         all.push_back(l);
     }
