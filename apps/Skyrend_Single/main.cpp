@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "displays/glass/GlassDisplays.h"
 #include "input/StickInput.h"
 #include "panel/PanelDisplayStandIns.h"
 #include "panel/PanelShellServices.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     // The subsystems above the shell: the shell reaches them through these entries.
     panel::InstallShellServices();
     setup::InstallShellServices();
+    glass::InstallGlassDisplays();
     // The instrument families not built yet draw through stand-ins.
     panel::InstallDisplayStandIns();
     clsSystem::SetDisplaySizeSource(&ScreenSize);
