@@ -41,7 +41,10 @@ void UpdateNavMap(UserVistrel& nd);
 void InitNavData(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, float radiusNm,
                  int32_t& symbolCount, int16_t& lineCount, float limitX, float limitY,
                  float pointLat, float pointLon, float& pointX, float& pointY);
-// Whether a map point lies in the part of the map the ND's display type shows.
+// The map's rotation, degrees: heading up (minus heading and variation), north up in plan mode.
+float MapRotation(UserVistrel& nd);
+// Whether a map point (turned as the display draws it) lies in the part of the map the ND's
+// display type shows.
 bool IsOnMap(UserVistrel& nd, float x, float y);
 // Whether a database element of that kind ("APT", "INT", else a station) is shown under the
 // selected overlays, the declutter box and the range rules.

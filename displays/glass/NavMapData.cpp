@@ -241,13 +241,19 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
         m.SizeSymbols(1);
     } else {
         m.SizeSymbols(static_cast<size_t>(symbolCount) + R);
-        // 7 to 9. Database elements.
+        // 7 to 9. Database elements. Whether one shows is asked of the point as the display
+        // draws it: turned by the map's rotation (heading up outside plan mode).
+        const double turn = MapRotation(nd) * kDegToRad;
+        const double cosT = std::cos(turn), sinT = std::sin(turn);
         auto place = [&](const BoxRow& r, const std::string& kind, int16_t value,
                          const std::string& type) {
             const float x = at.X(r.lon), y = at.Y(r.lat);
             m.X[n] = x;
             m.Y[n] = y;
-            if (!PassesDeclutter(kind, x, y, limitX, limitY, value) || !IsOnMap(nd, x, y)) return;
+            const auto sx = static_cast<float>(x * cosT + y * sinT);
+            const auto sy = static_cast<float>(-x * sinT + y * cosT);
+            if (!PassesDeclutter(kind, sx, sy, limitX, limitY, value) || !IsOnMap(nd, sx, sy))
+                return;
             m.NavType[n] = type;
             m.Opa[n] = 255;
             m.Clr[n] = kCyan;
@@ -422,6 +428,12 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
 }
 
 }  // namespace
+
+float MapRotation(UserVistrel& nd) {
+    if (nd.Mode() == "PLAN") return 0;
+    const panel::PanelState& s = panel::State();
+    return -(s.SmoothHeading + s.MagVariation);
+}
 
 void InitNavData(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, float radiusNm,
                  int32_t& symbolCount, int16_t& lineCount, float limitX, float limitY,

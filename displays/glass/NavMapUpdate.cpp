@@ -143,9 +143,9 @@ void Update(UserVistrel& nd) {
     const float cosMid = w.Nav ? w.Nav->CosMidLatitude() : 1.0f;
     const float zoom = w.Nav ? w.Nav->ZoomFactor() : 0.0f;
 
-    float r = 0, dX = 0, dY = 0;
+    const float r = MapRotation(nd);
+    float dX = 0, dY = 0;
     if (!plan) {
-        r = -(s.SmoothHeading + s.MagVariation);
         dX = static_cast<float>(LonDelta(w.MapRefLon, s.MapLonValue) * cosMid * zoom);
         dY = static_cast<float>((w.MapRefLat - s.MapLatValue) * zoom);
     }

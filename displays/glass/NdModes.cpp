@@ -101,7 +101,8 @@ void SetUpNavMap(UserVistrel& nd) {
                 w.MapLimitX, w.MapLimitY, 0, 0, px, py);
     NavMapData& m = w.Map;
     if (w.MapSymbolCount > 0 || HasRouteLines(w.MapLineCount)) {
-        float course = 0;
+        // Sent turned as the display shows it, so that the first cycles draw it in place.
+        float course = MapRotation(nd);
         nd.SetSymbols_6(m.Opa, m.Clr, m.X, m.Y, m.NavType, m.NavRot, course, m.NavLgt, m.Valid);
         nd.SetMapLabels(m.Clr, m.BClr, m.X, m.Y, m.NavID, m.NavType, course, m.Valid);
         if (HasRouteLines(w.MapLineCount) && !m.LX1.empty())
