@@ -2,21 +2,27 @@
 JOBS ?= $(shell nproc)
 BUILD_TEST := build/asan
 BUILD_REL := build/release
+BUILD_FUZZ := build/fuzz
+# make fuzz: seconds per target, and the targets (all when empty).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 
 export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM ?= offscreen
 
-.PHONY: all deps test build-test bench build-release demo demo-editor clean format
+.PHONY: all deps test build-test bench build-release demo demo-editor clean format fuzz build-fuzz
 
 all: build-release
 
 deps:
 	@scripts/install-deps
 
+# Line tables only (-g1): sanitizer reports keep their file and line, and a clean build of the
+# test configuration takes a third less time; configure with -g by hand to debug with locals.
 $(BUILD_TEST)/build.ninja:
-	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYREND_SANITIZE=ON -DSKYREND_TESTS=ON
+	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYREND_SANITIZE=ON -DSKYREND_TESTS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1
 
 build-test: deps $(BUILD_TEST)/build.ninja
 	cmake --build $(BUILD_TEST) -j $(JOBS)
@@ -32,6 +38,17 @@ build-release: deps $(BUILD_REL)/build.ninja
 
 bench: build-release
 	@set -e; for b in $(BUILD_REL)/bench/bench_*; do echo "== $$b"; $$b; done
+
+# The fuzz targets, built with clang and libFuzzer in a folder of their own (see fuzz/README.md).
+$(BUILD_FUZZ)/build.ninja:
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 -DSKYREND_FUZZ=ON -DSKYREND_TESTS=OFF
+
+build-fuzz: deps $(BUILD_FUZZ)/build.ninja
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_targets
+
+fuzz: build-fuzz
+	fuzz/run $(BUILD_FUZZ) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 demo: build-release
 	scripts/demo $(BUILD_REL)

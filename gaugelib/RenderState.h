@@ -40,6 +40,11 @@ struct TextBox {
 TextBox LayoutTextBox(int32_t size, const d3d8::Rect& measured, const std::string& align,
                       double points, int16_t fontResolution);
 
+// Where the library reports what it mends on its own (a picture it draws without); by default
+// standard error. The host sets it to its log. Process-wide, like the font values.
+void SetLogSink(std::function<void(const std::string&)> sink);
+void Log(const std::string& line);
+
 // The image of the control's last drawn frame (empty before the first).
 const d3d8::Image& PresentedImage(UserVistrel& control);
 // Called with every newly presented frame; a render whose picture would not change presents
@@ -56,14 +61,54 @@ struct PictureBox {
 };
 const PictureBox& Pic1Of(UserVistrel& control);
 
-// How many renders drew a frame and how many found nothing changed and kept the last one.
+// How many renders drew a frame and how many found nothing changed and kept the last one; of the
+// draws the passes asked for, how many went to the device and how many were left out because
+// they could change no pixel; how many layers were composed, how many times one was drawn again
+// and how many runs of layers were found not to compose exactly; how many underlays were taken
+// and how many times one stood in for its draws.
 struct RenderCounts {
     uint64_t drawn = 0;
     uint64_t skipped = 0;
+    uint64_t draws = 0;
+    uint64_t dropped = 0;
+    uint64_t layersComposed = 0;
+    uint64_t layersReused = 0;
+    uint64_t layersRefused = 0;
+    uint64_t underlaysTaken = 0;
+    uint64_t underlaysReused = 0;
 };
 RenderCounts Counts(UserVistrel& control);
 
+// How a control hands its frames to the device. Composited (the default) leaves out draws that
+// change no pixel or that an opaque layer hides, composes the full-gauge layers that stand
+// together in the draw order (back picture, mask, backlight overlay, dark glare, frame) into one
+// off-screen layer, drawn as one blend until one of them changes, and keeps a copy of the frame
+// as it stands after the draws that held still (the underlay), which stands in for them while
+// they keep still; it needs a device that offers layers. Layered hands the device every draw the
+// passes make, in their order.
+enum class DrawPath { Composited, Layered };
+void SetDrawPath(UserVistrel& control, DrawPath path);
+
 }  // namespace VistrelRender
+
+// One draw of a frame as the draw passes ask for it: one quad, a strip of two triangles, with the
+// transforms and the texture on stage 0 in effect. `texture` is only read while the tables hold
+// it (during the render that made the item); the serial and generation tell textures apart
+// across renders.
+struct VistrelDraw {
+    // What the draw shows: a full-gauge layer, or one of the elements.
+    enum class Kind : uint8_t { Element, Back, Mask, Overlay, Glare, Frame };
+    Kind kind = Kind::Element;
+    d3d8::Matrix world, projection;
+    d3d8::Texture* texture = nullptr;
+    uint64_t textureSerial = 0, textureGeneration = 0;
+    d3d8::Vertex v[4];
+    // Where the draw may change pixels (nullptr: anywhere): outside them a later opaque layer
+    // hides it.
+    std::shared_ptr<const std::vector<d3d8::Rect>> clip;
+
+    bool operator==(const VistrelDraw& o) const;
+};
 
 // The eight texture tables of a control.
 struct VistrelTextures {
@@ -92,14 +137,59 @@ struct VistrelRenderState {
 
     std::function<void(const d3d8::Image&)> presentCallback;
 
-    // Skipping unchanged frames: a dry run of the draw passes writes what they would draw into
-    // `signature`; a frame whose signature equals the last drawn one is not drawn again.
-    bool dry = false;
-    std::vector<uint8_t> signature, lastSignature;
+    // The render pass collects the draws of a frame in `frame` (the draw passes then call no
+    // device), hands them to the device, and keeps them: a frame that would draw exactly what
+    // the last one drew is not drawn again.
+    bool collecting = false;
+    d3d8::Texture* bound = nullptr;  // stage 0 as the collected draws see it
+    struct FrameHead {
+        int32_t backColor = 0;
+        int16_t renderBlank = 0, scales = 0;
+        bool operator==(const FrameHead&) const = default;
+    };
+    FrameHead head, lastHead;
+    std::vector<VistrelDraw> frame, lastFrame;
     bool haveLast = false;
-    // Goes up whenever a texture slot gets another texture, so a texture made at the address of
-    // a released one still counts as a change.
-    uint64_t textureEpoch = 0;
+
+    VistrelRender::DrawPath path = VistrelRender::DrawPath::Composited;
+    // The composed layers of the last frames, one per run of full-gauge layers in frame order:
+    // the draws a layer was composed from (or, before it is composed, the run as the last frame
+    // drew it) and the layer.
+    struct Run {
+        std::vector<VistrelDraw> draws;
+        std::shared_ptr<d3d8::Layer> layer;
+        bool composed = false;
+        // Whether composing these draws keeps every pixel as the layers give it: not known yet,
+        // or known for `draws`.
+        enum class Verdict : uint8_t { Unknown, Exact, Inexact } verdict = Verdict::Unknown;
+    };
+    std::vector<Run> runs;
+    // The underlay: a copy of the back buffer after the first draws of a frame, with the draws
+    // and the background colour it was taken after.
+    struct Underlay {
+        int32_t backColor = 0;
+        std::vector<VistrelDraw> draws;
+        std::shared_ptr<d3d8::Layer> layer;
+        bool taken = false;
+    };
+    Underlay underlay;
+    // The draws the last composited frame kept, to tell which of this frame's held still.
+    std::vector<VistrelDraw> lastKept;
+    // The tiles in which full-gauge layers are opaque, for the layers of the last frame.
+    struct Occluder {
+        VistrelDraw draw;
+        std::vector<uint8_t> tiles;
+    };
+    std::vector<Occluder> occluders;
+    int32_t lastKeptBackColor = 0;
+    bool haveLastKept = false;
+    // Forgets the composed layers and the underlay (a new device, another draw path).
+    void DropLayers() {
+        runs.clear();
+        underlay = Underlay{};
+        haveLastKept = false;
+        occluders.clear();
+    }
     VistrelRender::RenderCounts counts;
 };
 
@@ -133,6 +223,12 @@ struct VistrelRenderer {
                                                     uint32_t size, uint32_t filter,
                                                     uint32_t mipFilter,
                                                     d3d8::D3DFORMAT format = d3d8::D3DFMT_UNKNOWN);
+    // A picture the gauge family shares (tic.png, ann.png): missing or undecodable, it is drawn
+    // as no picture (nullptr) and logged once per file, so the rest of the gauge still draws.
+    static std::shared_ptr<d3d8::Texture> LoadFamilyImage(UserVistrel& c, const std::string& name,
+                                                          uint32_t size, uint32_t filter,
+                                                          uint32_t mipFilter,
+                                                          d3d8::D3DFORMAT format);
     static void MakeColorTexture(UserVistrel& c, TextureTable& textures, int32_t color,
                                  int32_t alpha, int32_t index, d3d8::Rect& rect);
     static void MakeTextTexture(UserVistrel& c, TextureTable& textures, int32_t size, int32_t index,
@@ -149,13 +245,18 @@ struct VistrelRenderer {
     static void RebuildReadout(UserVistrel& c, int16_t i, Pass& pass);
     static void RebuildMapLabel(UserVistrel& c, int16_t i, Pass& pass);
 
-    // Draw helpers: in a dry run they only write the signature.
+    // Draw helpers: while the render pass collects, they only add to its frame.
     static void SetPictureTexture(UserVistrel& c, int32_t index);
     static void UnbindTexture(UserVistrel& c);
-    static void DrawShape(UserVistrel& c, clsShapes3D& e);
+    static void DrawShape(UserVistrel& c, clsShapes3D& e, VistrelDraw::Kind kind);
     static void DrawShapes(UserVistrel& c, clsShapes3D& e);
-    static void DrawTextured(UserVistrel& c, clsShapes3D& e, const TextureTable& table,
-                             bool single);
+    static void DrawTextured(UserVistrel& c, clsShapes3D& e, const TextureTable& table, bool single,
+                             VistrelDraw::Kind kind = VistrelDraw::Kind::Element);
+    static void Collect(UserVistrel& c, clsShapes3D& e, int32_t firstVertex,
+                        VistrelDraw::Kind kind);
+
+    // Hands the collected frame to the device: clear, scene, draws, present (RenderFrame.cpp).
+    static void DrawFrame(UserVistrel& c);
     static void SetProjection(UserVistrel& c, float zn, float zf);
     static void Place(UserVistrel& c, int16_t normal, double angle, double ortho, size_t s);
 

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdio>
+#include <set>
 
 #include "gaugelib/RenderState.h"
 #include "gaugelib/VistrelNumerics.h"
@@ -19,6 +21,24 @@ namespace VistrelRender {
 
 int16_t CurrentFontResolution = 0;
 double CurrentFontScale = 0.0;
+
+namespace {
+std::function<void(const std::string&)>& Sink() {
+    static std::function<void(const std::string&)> sink;
+    return sink;
+}
+}  // namespace
+
+void SetLogSink(std::function<void(const std::string&)> sink) {
+    Sink() = std::move(sink);
+}
+
+void Log(const std::string& line) {
+    if (Sink())
+        Sink()(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
 
 TextBox LayoutTextBox(int32_t size, const d3d8::Rect& measured, const std::string& align,
                       double points, int16_t fontResolution) {
@@ -53,14 +73,10 @@ TextBox LayoutTextBox(int32_t size, const d3d8::Rect& measured, const std::strin
 
 }  // namespace VistrelRender
 
-void VistrelRenderer::Store(UserVistrel& c, TextureTable& table, int32_t index,
+void VistrelRenderer::Store(UserVistrel&, TextureTable& table, int32_t index,
                             std::shared_ptr<d3d8::Texture> texture) {
     if (index < 0 || static_cast<size_t>(index) >= table.size()) Fail(9);
-    auto& slot = table[static_cast<size_t>(index)];
-    if (slot != texture) {
-        slot = std::move(texture);
-        ++State(c).textureEpoch;
-    }
+    table[static_cast<size_t>(index)] = std::move(texture);
 }
 
 std::shared_ptr<d3d8::Texture> VistrelRenderer::LoadImage(UserVistrel& c, const std::string& path,
@@ -88,6 +104,28 @@ std::shared_ptr<d3d8::Texture> VistrelRenderer::LoadImage(UserVistrel& c, const 
                                       d3d8::D3DPOOL_MANAGED, filter, mipFilter, 0xFFFF0000u);
     st.images[key] = {bytes, mtime, texture};
     return texture;
+}
+
+std::shared_ptr<d3d8::Texture> VistrelRenderer::LoadFamilyImage(UserVistrel& c,
+                                                                const std::string& name,
+                                                                uint32_t size, uint32_t filter,
+                                                                uint32_t mipFilter,
+                                                                d3d8::D3DFORMAT format) {
+    std::string path = c.avionelPath_ + c.gaugeImageFolder_ + name;
+    std::string why;
+    if (!modPublic::IsImageFile(path)) {
+        why = "is missing";
+    } else {
+        try {
+            return LoadImage(c, path, size, filter, mipFilter, format);
+        } catch (const d3d8::Error& e) {
+            why = std::string("cannot be read (") + e.what() + ")";
+        }
+    }
+    static std::set<std::string> told;
+    if (told.insert(path).second)
+        VistrelRender::Log("Gauge picture " + path + " " + why + "; drawn without it");
+    return nullptr;
 }
 
 void VistrelRenderer::MakeColorTexture(UserVistrel& c, TextureTable& textures, int32_t color,

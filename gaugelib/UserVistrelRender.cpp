@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "gaugelib/RenderState.h"
@@ -124,15 +125,6 @@ using d3d8::D3DCOLOR;
 constexpr float kMinusQuarter = -1.5707964f;
 constexpr double kFullTurn = 6.28318530717958;
 
-void Sig(VistrelRenderState& st, const void* data, size_t n) {
-    auto* p = static_cast<const uint8_t*>(data);
-    st.signature.insert(st.signature.end(), p, p + n);
-}
-template <typename T>
-void SigValue(VistrelRenderState& st, const T& v) {
-    Sig(st, &v, sizeof v);
-}
-
 void Quad(clsShapes3D& e, double left, double right, double top, double bottom, int32_t color) {
     e.Vertices(4);
     e.DefineQUAD(0, Sng(left), Sng(top), 0.0f, color, 0.0f, 0.0f);
@@ -242,7 +234,7 @@ bool VistrelRenderer::Initialise(UserVistrel& c) {
     st.colorTextures.clear();
     st.images.clear();
     st.haveLast = false;
-    ++st.textureEpoch;
+    st.DropLayers();
     d3d8::Device& dev = *st.device;
     if (st.presentCallback) dev.SetPresentCallback(st.presentCallback);
 
@@ -276,21 +268,21 @@ void VistrelRenderer::Transform3D(UserVistrel& c, float rx, float ry, float rz, 
     d3d8::Quaternion q = d3d8::QuaternionRotationYawPitchRoll(ry, rx, -rz);
     d3d8::Vector3 centre{cx, cy, cz}, move{tx, ty, tz};
     st.world = d3d8::MatrixAffineTransformation(sc, &centre, &q, &move);
-    if (!st.dry) st.device->SetTransform(d3d8::D3DTS_WORLD, st.world);
+    if (!st.collecting) st.device->SetTransform(d3d8::D3DTS_WORLD, st.world);
 }
 
 void VistrelRenderer::Transform3DZRaw(UserVistrel& c, float ra) {
     VistrelRenderState& st = State(c);
     if (!st.device) Fail(91);
     st.world = d3d8::MatrixMultiply(st.world, d3d8::MatrixRotationZ(ra));
-    if (!st.dry) st.device->SetTransform(d3d8::D3DTS_WORLD, st.world);
+    if (!st.collecting) st.device->SetTransform(d3d8::D3DTS_WORLD, st.world);
 }
 
 void VistrelRenderer::TransLate3DRaw(UserVistrel& c, float x, float y, float z) {
     VistrelRenderState& st = State(c);
     if (!st.device) Fail(91);
     st.world = d3d8::MatrixMultiply(st.world, d3d8::MatrixTranslation(x, y, z));
-    if (!st.dry) st.device->SetTransform(d3d8::D3DTS_WORLD, st.world);
+    if (!st.collecting) st.device->SetTransform(d3d8::D3DTS_WORLD, st.world);
 }
 
 void VistrelRenderer::Resize(UserVistrel& c, float scaleWidth, float scaleHeight) {
@@ -403,8 +395,8 @@ void VistrelRenderer::RebuildTicRing(UserVistrel& c, int16_t i, Pass& pass) {
 
     if (ring.TicWidth() < 0.85)
         Store(c, tx.tic, i,
-              LoadImage(c, c.avionelPath_ + c.gaugeImageFolder_ + "tic.png", 8,
-                        d3d8::D3DX_FILTER_BOX, d3d8::D3DX_FILTER_POINT, d3d8::D3DFMT_A8R8G8B8));
+              LoadFamilyImage(c, "tic.png", 8, d3d8::D3DX_FILTER_BOX, d3d8::D3DX_FILTER_POINT,
+                              d3d8::D3DFMT_A8R8G8B8));
     double h = (ring.TicOuterRadius() - ring.TicInnerRadius()) / 2.0;
     Quad(ring, -ring.TicWidth() / 2.0, ring.TicWidth() / 2.0, h, -h, color);
     if (c.drawNonlinTics_) {
@@ -426,8 +418,8 @@ void VistrelRenderer::RebuildAnnular(UserVistrel& c, int16_t i) {
     int16_t t = an.TextureIndex();
     if (an.AnnularInnerRadius() > 0.5)
         Store(c, tx.main, t,
-              LoadImage(c, c.avionelPath_ + c.gaugeImageFolder_ + "ann.png", 8,
-                        d3d8::D3DX_FILTER_TRIANGLE, d3d8::D3DX_FILTER_POINT));
+              LoadFamilyImage(c, "ann.png", 8, d3d8::D3DX_FILTER_TRIANGLE, d3d8::D3DX_FILTER_POINT,
+                              d3d8::D3DFMT_UNKNOWN));
     c.scaleID_ = an.AnnularScaleID();
     size_t s = c.ScaleIndex();
     float span = Sng(sc.stopAngle[s] - sc.startAngle[s]);
@@ -672,44 +664,29 @@ void VistrelRenderer::Render(UserVistrel& c) {
         e.SetStartGlare(1);
     }
 
-    // Draw the frame. First a dry run of the passes: when it would draw exactly what the last
-    // frame drew, the last frame stands.
-    st.signature.clear();
-    SigValue(st, c.backColorA_);
-    SigValue(st, c.renderBlank_);
-    SigValue(st, c.scalesCount_);
-    SigValue(st, st.textureEpoch);
-    st.dry = true;
+    // Draw the frame. The passes first collect what they draw; a frame that would draw exactly
+    // what the last one drew is not drawn again.
+    st.head = {c.backColorA_, c.renderBlank_, c.scalesCount_};
+    st.frame.clear();
+    st.bound = nullptr;
+    st.collecting = true;
     try {
         if (c.renderBlank_ == 0)
             for (int16_t d = 0; d < c.scalesCount_; ++d) DrawGauge(c, d);
     } catch (...) {
-        st.dry = false;
+        st.collecting = false;
         throw;
     }
-    st.dry = false;
-    if (st.haveLast && st.signature == st.lastSignature && !dev.PresentedImage().empty()) {
+    st.collecting = false;
+    if (st.haveLast && st.head == st.lastHead && st.frame == st.lastFrame &&
+        !dev.PresentedImage().empty()) {
         ++st.counts.skipped;
         return;
     }
     st.haveLast = false;
-
-    dev.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, static_cast<D3DCOLOR>(c.backColorA_), 1.0f, 0);
-    dev.BeginScene();
-    try {
-        if (c.renderBlank_ == 0)
-            for (int16_t d = 0; d < c.scalesCount_; ++d) DrawGauge(c, d);
-    } catch (...) {
-        // A failing pass closes its scene, so the next render can open one again.
-        try {
-            dev.EndScene();
-        } catch (...) {
-        }
-        throw;
-    }
-    dev.EndScene();
-    dev.Present(nullptr, nullptr, 0, nullptr);
-    st.lastSignature.swap(st.signature);
+    DrawFrame(c);
+    st.lastFrame.swap(st.frame);
+    st.lastHead = st.head;
     st.haveLast = true;
     ++st.counts.drawn;
 }
@@ -721,86 +698,102 @@ void VistrelRenderer::SetPictureTexture(UserVistrel& c, int32_t index) {
     auto& table = st.textures.picture;
     if (index < 0 || static_cast<size_t>(index) >= table.size()) Fail(9);
     d3d8::Texture* t = table[static_cast<size_t>(index)].get();
-    if (st.dry) {
-        uint8_t marker = 'P';
-        SigValue(st, marker);
-        SigValue(st, t);
-        return;
-    }
-    Dev(c).SetTexture(0, t);
+    if (st.collecting)
+        st.bound = t;
+    else
+        Dev(c).SetTexture(0, t);
 }
 
 void VistrelRenderer::UnbindTexture(UserVistrel& c) {
     VistrelRenderState& st = State(c);
-    if (st.dry) {
-        uint8_t marker = 'U';
-        SigValue(st, marker);
-        return;
-    }
-    Dev(c).SetTexture(0, nullptr);
+    if (st.collecting)
+        st.bound = nullptr;
+    else
+        Dev(c).SetTexture(0, nullptr);
 }
 
-namespace {
-
-void SigDraw(VistrelRenderState& st, clsShapes3D& e, uint8_t kind) {
-    SigValue(st, kind);
-    SigValue(st, st.world);
-    SigValue(st, st.projection);
-    int16_t quads = e.TicCnt();
-    SigValue(st, quads);
-    const auto& v = e.VertexList();
-    Sig(st, v.data(), v.size() * sizeof(ShapeVertex));
+bool VistrelDraw::operator==(const VistrelDraw& o) const {
+    return kind == o.kind && textureSerial == o.textureSerial &&
+           textureGeneration == o.textureGeneration && world == o.world &&
+           projection == o.projection && std::memcmp(v, o.v, sizeof v) == 0 &&
+           (clip == o.clip || (clip && o.clip && *clip == *o.clip));
 }
 
-}  // namespace
-
-void VistrelRenderer::DrawShape(UserVistrel& c, clsShapes3D& e) {
+void VistrelRenderer::Collect(UserVistrel& c, clsShapes3D& e, int32_t first,
+                              VistrelDraw::Kind kind) {
     VistrelRenderState& st = State(c);
-    if (st.dry) {
-        if (e.VertexList().size() < 4) Fail(9);
-        SigDraw(st, e, 'S');
+    const auto& list = e.VertexList();
+    // The checks the element's draw and the device's checked draw make, so that collecting fails
+    // where drawing would.
+    if (first < 0 || first >= static_cast<int32_t>(list.size())) Fail(9);
+    if (list.size() - static_cast<size_t>(first) < 4)
+        throw d3d8::Error(d3d8::D3DERR_INVALIDCALL,
+                          "DrawPrimitiveUP: 2 primitives need 4 vertices, " +
+                              std::to_string(list.size() - static_cast<size_t>(first)) + " given");
+    VistrelDraw& d = st.frame.emplace_back();
+    d.kind = kind;
+    d.world = st.world;
+    d.projection = st.projection;
+    d.texture = st.bound;
+    if (st.bound) {
+        d.textureSerial = st.bound->Serial();
+        d.textureGeneration = st.bound->Generation();
+    }
+    std::memcpy(d.v, list.data() + first, sizeof d.v);
+}
+
+void VistrelRenderer::DrawShape(UserVistrel& c, clsShapes3D& e, VistrelDraw::Kind kind) {
+    VistrelRenderState& st = State(c);
+    if (!st.collecting) {
+        e.DrawShape(Dev(c), d3d8::D3DPT_TRIANGLESTRIP, 2);
         return;
     }
-    e.DrawShape(Dev(c), d3d8::D3DPT_TRIANGLESTRIP, 2);
+    if (e.VertexList().size() < 4) Fail(9);
+    Collect(c, e, 0, kind);
 }
 
 void VistrelRenderer::DrawShapes(UserVistrel& c, clsShapes3D& e) {
     VistrelRenderState& st = State(c);
-    if (st.dry) {
-        SigDraw(st, e, 'M');
+    if (!st.collecting) {
+        e.DrawShapes(Dev(c), d3d8::D3DPT_TRIANGLESTRIP, 0, 2);
         return;
     }
-    e.DrawShapes(Dev(c), d3d8::D3DPT_TRIANGLESTRIP, 0, 2);
+    for (int32_t i = 0; i < e.TicCnt(); ++i) Collect(c, e, 4 * i, VistrelDraw::Kind::Element);
 }
 
 void VistrelRenderer::DrawTextured(UserVistrel& c, clsShapes3D& e, const TextureTable& table,
-                                   bool single) {
+                                   bool single, VistrelDraw::Kind kind) {
     VistrelRenderState& st = State(c);
-    if (!st.dry) {
+    if (!st.collecting) {
         if (single)
             e.DrawSingleTexturedShapes(Dev(c), table, d3d8::D3DPT_TRIANGLESTRIP, 0);
         else
             e.DrawTexturedShapes(Dev(c), table, d3d8::D3DPT_TRIANGLESTRIP, 0);
         return;
     }
-    // The same checks as the draw, so that the dry run fails where the draw would.
     int32_t first = e.TextureIndex();
-    int32_t count = single ? (e.TicCnt() > 0 ? 1 : 0) : e.TicCnt();
-    if (single && (first < 0 || static_cast<size_t>(first) >= table.size())) Fail(9);
-    SigDraw(st, e, single ? 'T' : 'Q');
-    for (int32_t q = 0; q < count; ++q) {
-        int32_t slot = first + q;
-        if (slot < 0 || static_cast<size_t>(slot) >= table.size()) Fail(9);
-        if (!single && 4 * q >= static_cast<int32_t>(e.VertexList().size())) Fail(9);
-        SigValue(st, table[static_cast<size_t>(slot)].get());
+    auto in = [&](int32_t slot) { return slot >= 0 && static_cast<size_t>(slot) < table.size(); };
+    if (single) {
+        if (!in(first)) Fail(9);
+        st.bound = table[static_cast<size_t>(first)].get();
+        for (int32_t i = 0; i < e.TicCnt(); ++i) Collect(c, e, 4 * i, kind);
+    } else {
+        for (int16_t q = 0; q < e.TicCnt(); ++q) {
+            int16_t slot = Vistrel::Add16(e.TextureIndex(), q);
+            if (!in(slot) || 4 * q >= static_cast<int32_t>(e.VertexList().size())) Fail(9);
+            st.bound = table[static_cast<size_t>(slot)].get();
+            Collect(c, e, 4 * q, kind);
+            st.bound = nullptr;
+        }
     }
+    st.bound = nullptr;
 }
 
 void VistrelRenderer::SetProjection(UserVistrel& c, float zn, float zf) {
     VistrelRenderState& st = State(c);
     st.projection = d3d8::MatrixPerspectiveFovLH(
         Sng(static_cast<double>(c.gaugeFieldOfView_) * Vistrel::kDegToRad), 1.0f, zn, zf);
-    if (!st.dry) Dev(c).SetTransform(d3d8::D3DTS_PROJECTION, st.projection);
+    if (!st.collecting) Dev(c).SetTransform(d3d8::D3DTS_PROJECTION, st.projection);
 }
 
 void VistrelRenderer::Place(UserVistrel& c, int16_t normal, double angle, double ortho, size_t s) {
@@ -834,7 +827,7 @@ void VistrelRenderer::DrawGauge(UserVistrel& c, int16_t drawId) {
     if (drawId == 0 && c.hasBackImage_ != 0) {
         Transform3D(c, 0, 0, Sng(c.backPicValue_), 1, 0, 0, 0, 0, 0, 0);
         SetPictureTexture(c, 0);
-        DrawShape(c, *c.gaugeShape_);
+        DrawShape(c, *c.gaugeShape_, VistrelDraw::Kind::Back);
     }
     // 2. Annulars.
     for (int16_t i = 0, n = c.annularsCount_; i < n; ++i) {
@@ -892,7 +885,7 @@ void VistrelRenderer::DrawGauge(UserVistrel& c, int16_t drawId) {
     if (c.maskDrawOrder_ == drawId && c.hasMaskImage_ != 0) {
         Transform3D(c, 0, 0, Sng(c.maskpicValue_), 1, 0, 0, 0, 0, 0, 0);
         SetPictureTexture(c, 1);
-        DrawShape(c, *c.maskShape_);
+        DrawShape(c, *c.maskShape_, VistrelDraw::Kind::Mask);
     }
     // 8, 9. Backlight overlay and dark glare, in the last pass. A layer whose texture is wholly
     // transparent changes no pixel and is not drawn.
@@ -909,21 +902,21 @@ void VistrelRenderer::DrawGauge(UserVistrel& c, int16_t drawId) {
         clsShapes3D& e = c.Slot(c.shapes_.overlays, 0);
         if (e.OverlayOn() && !clearLayer(e, tx.overlay)) {
             identity();
-            DrawTextured(c, e, tx.overlay, false);
+            DrawTextured(c, e, tx.overlay, false, VistrelDraw::Kind::Overlay);
         }
     }
     if (last && c.glaresCount_ > 0) {
         clsShapes3D& e = c.Slot(c.shapes_.glares, 0);
         if (e.GlareOn() && !clearLayer(e, tx.glare)) {
             identity();
-            DrawTextured(c, e, tx.glare, false);
+            DrawTextured(c, e, tx.glare, false, VistrelDraw::Kind::Glare);
         }
     }
     // 10. Frame.
     if (last && c.hasFrameImage_ != 0) {
         identity();
         SetPictureTexture(c, 2);
-        DrawShape(c, *c.frameShape_);
+        DrawShape(c, *c.frameShape_, VistrelDraw::Kind::Frame);
     }
     // 11. Bugs ride on their tic ring.
     for (int16_t i = 0, n = c.bugsCount_; i < n; ++i) {

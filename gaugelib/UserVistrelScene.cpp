@@ -36,7 +36,6 @@ void Redim(TextureTable& table, int32_t size) {
 void VistrelRenderer::InitScale(UserVistrel& c) {
     VistrelRenderState& st = State(c);
     VistrelTextures& tx = st.textures;
-    ++st.textureEpoch;
     int16_t counter = 0, symbolCounter = 0, lineCounter = 0, mapLabelCounter = 0;
     auto& sc = c.scales_;
 

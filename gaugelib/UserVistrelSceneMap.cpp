@@ -88,7 +88,6 @@ vb::Variant UserVistrel::LoadSymbols(const std::vector<int16_t>& opa,
     Symbols(EntriesOf(navType.size()));
     VistrelRenderState& st = VistrelRenderer::State(*this);
     st.textures.symbol.assign(static_cast<size_t>(symbolsCount_), nullptr);
-    ++st.textureEpoch;
     float a = Sng(static_cast<double>(crs) * Vistrel::kDegToRad);
     for (int16_t i = 0; i < symbolsCount_; ++i) {
         size_t k = static_cast<size_t>(i);
@@ -124,7 +123,6 @@ vb::Variant UserVistrel::SetLines_6(const std::vector<float>& lx1, const std::ve
     Lines(EntriesOf(lx1.size()));
     VistrelRenderState& st = VistrelRenderer::State(*this);
     st.textures.line.assign(static_cast<size_t>(linesCount_), nullptr);
-    ++st.textureEpoch;
     for (int16_t i = 0; i < linesCount_; ++i) Slot(shapes_.lines, i).LineWidth(0.2);
     int32_t o = 0, added = 0;
     int32_t upper = static_cast<int32_t>(lx1.size()) - 1;
@@ -186,7 +184,6 @@ vb::Variant UserVistrel::SetLines(const std::vector<float>& lx1, const std::vect
     Lines(EntriesOf(lx1.size()));
     VistrelRenderState& st = VistrelRenderer::State(*this);
     st.textures.line.assign(static_cast<size_t>(linesCount_), nullptr);
-    ++st.textureEpoch;
     for (int16_t i = 0; i < linesCount_; ++i) {
         size_t k = static_cast<size_t>(i);
         lineID_ = i;

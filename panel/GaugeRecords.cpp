@@ -120,7 +120,14 @@ std::vector<cfg::Record> TapeRecords(agauge::AGauge& g) {
     const std::string& n = g.Name();
     std::vector<cfg::Record> t;
     const int32_t back = State().Colors.Gauge;
-    auto numeral = [&](int32_t colour) { return Rec("Numeral: ", Yes(colour != back)); };
+    const std::optional<TapeRecordValues> kept =
+        Loader().Hooks.TapeValues ? Loader().Hooks.TapeValues(g) : std::nullopt;
+    // The readout's colour and switch: as the set-up kept them, else as the readout shows.
+    auto numeralRecords = [&] {
+        const int32_t colour = kept ? kept->numeralColor : CaptionColour(g, 0);
+        t.push_back(Rec("NumeralColor: ", colour));
+        t.push_back(Rec("Numeral: ", Yes(kept ? kept->numeralOn : colour != back)));
+    };
     if (n == "tpEPR" || n == "tpN1" || n == "tpN2" || n == "tpEGT") {
         g.CaptionID(0);
         t.push_back(Rec("RType: ", Yes(g.CaptionX() > 0)));
@@ -131,9 +138,7 @@ std::vector<cfg::Record> TapeRecords(agauge::AGauge& g) {
         t.push_back(Rec("ScaleMax: ", max));
         t.push_back(Rec("AmberValue: ", Mark(g, 3, 0, 18, vb::CDbl(max))));
         t.push_back(Rec("RedValue: ", Mark(g, 4, 0, 18, vb::CDbl(max))));
-        const int32_t colour = CaptionColour(g, 0);
-        t.push_back(Rec("NumeralColor: ", colour));
-        t.push_back(numeral(colour));
+        numeralRecords();
         t.push_back(Rec("Scalar: ", CaptionNumber(g, 2)));
         t.push_back(Rec("ScaleColor: ", TicColour(g, 0)));
         t.push_back(Rec("TapeColor: ", TicColour(g, 2)));
@@ -145,7 +150,8 @@ std::vector<cfg::Record> TapeRecords(agauge::AGauge& g) {
     }
     t.push_back(Rec("RType: ", Yes(g.ScaleOriginX() < 0)));
     const std::string family = CaptionString(g, 1);
-    const int16_t type = family == "747" ? 0 : family == "F100" ? 1 : family == "737" ? 2 : -1;
+    int16_t type = family == "747" ? 0 : family == "F100" ? 1 : family == "737" ? 2 : -1;
+    if (kept && kept->family >= 0) type = kept->family;
     if (type < 0) return t;
     const int16_t lowest = type == 2 ? 7 : 2;
     t.push_back(Rec("Type: ", type));
@@ -154,12 +160,11 @@ std::vector<cfg::Record> TapeRecords(agauge::AGauge& g) {
     t.push_back(Rec("ScaleMax: ", max));
     t.push_back(Rec("AmberValue: ", Mark(g, 3, lowest, 9, vb::CDbl(max))));
     t.push_back(Rec("RedValue: ", Mark(g, 4, lowest, 9, vb::CDbl(max))));
-    const int32_t colour = CaptionColour(g, 0);
-    t.push_back(Rec("NumeralColor: ", colour));
-    t.push_back(numeral(colour));
+    numeralRecords();
     t.push_back(Rec("Scalar: ", CaptionNumber(g, 2)));
     t.push_back(Rec("ScaleColor: ", TicColour(g, 0)));
-    t.push_back(Rec("TapeColor: ", TicColour(g, 5)));
+    // The F100 tapes' colour is their bar's (tic 2), the others' their pointer's (tic 5).
+    t.push_back(Rec("TapeColor: ", TicColour(g, type == 1 ? 2 : 5)));
     t.push_back(Rec("AmberColor: ", TicColour(g, 3)));
     t.push_back(Rec("Amber: ", Yes(g.TicStartValue() == 0)));
     if (type == 2) {

@@ -14,9 +14,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "panel/PanelGauge.h"
+
+namespace agauge {
+class AGauge;
+}
 
 namespace panel {
 
@@ -47,8 +52,21 @@ struct FmsStart {
     std::function<void(bool loadFirst)> Initialise;
 };
 
+// What a tape's set-up read from its record that the tape's elements no longer tell a save: the
+// family value of an oil tape (-1: none; a 747 oil quantity tape wears the 737 look) and the
+// numeric readout's colour and switch (the display paints the readout in the colour of the
+// limit state and may leave it in the back colour while it is shown).
+struct TapeRecordValues {
+    int16_t family = -1;
+    int32_t numeralColor = 0;
+    bool numeralOn = true;
+};
+
 // Values of the instrument families that the loader resets or the savers write.
 struct LoaderHooks {
+    // The tape record values a family kept for a tape; nullopt (or no entry): the saver takes
+    // them from the tape's elements.
+    std::function<std::optional<TapeRecordValues>(const agauge::AGauge& tape)> TapeValues;
     // The fuel-flow needles' divisor, which every load resets to 1.0.
     std::function<void()> ResetFuelFlowDivisor;
     // The custom gauges' smoothing table, grown (keeping its values) to columns 0 to n.

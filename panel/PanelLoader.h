@@ -1,7 +1,6 @@
 #pragma once
-// The panel loader's entry points that the panel core and the shell call. The loader builds
-// them in its own files; until it lands, PanelLoaderThin.cpp stands in (it reads the panel
-// file's design resolution and name and creates no gauges).
+// The panel loader's entry points that the panel core and the shell call; the loader builds
+// them in its own files (PanelLoader.cpp and the files it names).
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,12 @@
 #include "panel/SafeSave.h"
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "platform/vb/Error.h"
+#include "platform/vb/FileIO.h"
+#include "platform/win32/FileReplace.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/PrivateProfile.h"
 
@@ -14,104 +16,59 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::function<bool(const std::string&)>& Fault() {
-    static std::function<bool(const std::string&)> fault;
-    return fault;
-}
-
 // A hidden name beside the file, so that a scratch file left by a crash never shows in a
 // listing of the gauges folder.
 std::string ScratchName(const std::string& path) {
     size_t slash = path.find_last_of("\\/");
     std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + ".~" + name + ".saving";
+    return folder + ".~" + name + ".editing";
 }
 
 std::string NativeOf(const std::string& path) {
     std::string native = win32::Path::Native(path);
-    if (native.empty()) vb::Raise(vb::err::BadFileName);
+    if (native.empty()) vb::Raise(vb::err::BadFileName, path);
     return native;
 }
 
-void CheckFolder(const std::string& native) {
-    std::error_code ec;
-    fs::path parent = fs::path(native).parent_path();
-    if (!parent.empty() && !fs::is_directory(parent, ec)) vb::Raise(vb::err::PathNotFound);
+[[noreturn]] void Failed(int error, const std::string& path) {
+    int number = vb::err::PathFileAccessError;
+    if (error == ENOENT || error == ENOTDIR) number = vb::err::PathNotFound;
+    if (error == EACCES || error == EPERM || error == EROFS) number = vb::err::PermissionDenied;
+    if (error == ENOSPC || error == EDQUOT) number = vb::err::DiskFull;
+    vb::Raise(number, path + ": " + win32::FileErrorText(error));
 }
 
-void WriteBytes(const std::string& native, std::string_view bytes) {
-    std::ofstream out(native, std::ios::binary | std::ios::trunc);
-    if (!out) vb::Raise(vb::err::PathFileAccessError);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) vb::Raise(vb::err::DeviceIOError);
-}
-
-// Puts the scratch file in the target's place; the scratch file is gone either way.
-void PutInPlace(const std::string& scratch, const std::string& target) {
-    std::error_code ec;
-    if (Fault() && !Fault()(target)) {
-        fs::remove(scratch, ec);
-        vb::Raise(vb::err::DeviceIOError);
-    }
-    fs::rename(scratch, target, ec);
-    if (ec) {
-        fs::remove(scratch, ec);
-        vb::Raise(vb::err::PathFileAccessError);
-    }
+void Replace(const std::string& path, const std::string& native, std::string_view bytes) {
+    if (int error = win32::ReplaceFileContent(native, bytes)) Failed(error, path);
     // Readers that keep parsed copies of ini files must see the new one.
-    win32::WritePrivateProfileString(std::nullopt, std::nullopt, std::nullopt, target);
+    win32::WritePrivateProfileString(std::nullopt, std::nullopt, std::nullopt, native);
 }
 
 }  // namespace
 
-void SetSaveFault(std::function<bool(const std::string&)> fault) {
-    Fault() = std::move(fault);
-}
-
 void ReplaceFile(const std::string& path, std::string_view bytes) {
-    std::string target = NativeOf(path);
-    CheckFolder(target);
-    std::error_code ec;
-    if (fs::is_directory(target, ec)) vb::Raise(vb::err::PathFileAccessError);
-    std::string scratch = NativeOf(ScratchName(path));
-    try {
-        WriteBytes(scratch, bytes);
-    } catch (...) {
-        fs::remove(scratch, ec);
-        throw;
-    }
-    PutInPlace(scratch, target);
+    Replace(path, NativeOf(path), bytes);
 }
 
 ScratchCopy::ScratchCopy(const std::string& path) : target_(path), scratch_(ScratchName(path)) {
-    std::string target = NativeOf(target_);
-    CheckFolder(target);
-    std::string scratch = NativeOf(scratch_);
+    const std::string target = NativeOf(target_);
     std::error_code ec;
-    if (fs::is_regular_file(target, ec)) {
-        fs::copy_file(target, scratch, fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            fs::remove(scratch, ec);
-            vb::Raise(vb::err::PathFileAccessError);
-        }
-    } else {
-        WriteBytes(scratch, "");
-    }
+    std::string content;
+    if (fs::is_regular_file(target, ec)) content = vb::ReadAllBytes(target);
+    Replace(scratch_, NativeOf(scratch_), content);
 }
 
 ScratchCopy::~ScratchCopy() {
-    if (committed_) return;
-    std::error_code ec;
     std::string scratch = win32::Path::Native(scratch_);
-    if (!scratch.empty()) fs::remove(scratch, ec);
-    win32::WritePrivateProfileString(std::nullopt, std::nullopt, std::nullopt, scratch_);
+    if (scratch.empty()) return;
+    std::error_code ec;
+    fs::remove(scratch, ec);
+    win32::WritePrivateProfileString(std::nullopt, std::nullopt, std::nullopt, scratch);
 }
 
 void ScratchCopy::Commit() {
-    committed_ = true;
-    PutInPlace(NativeOf(scratch_), NativeOf(target_));
+    ReplaceFile(target_, vb::ReadAllBytes(NativeOf(scratch_)));
 }
 
 }  // namespace panelsave

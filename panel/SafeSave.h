@@ -1,17 +1,18 @@
 #pragma once
 // Every file the panel saves (gauge .cfg files, gauge definition files, the panel file, the
-// flap files) is written beside the old one and renamed over it: a save that fails on the way
-// leaves the old file whole and no scratch file behind.
+// flap indicator) is written beside the old one and renamed over it (win32::ReplaceFileContent):
+// a save that fails on the way leaves the old file whole and no scratch file behind. Failures
+// raise a vb::Error that names the file and what went wrong; tests put faults in the way with
+// win32::FileFaultScope.
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 namespace panelsave {
 
-// Replaces the file at a Windows path with the bytes. vb::Error on failure: 76 (Path not
-// found) for a missing folder, 75 (Path/File access error) when the file cannot be written, 57
-// (Device I/O error) when the data does not reach it.
+// Replaces the file at a Windows path with the bytes. vb::Error 76 (Path not found) for a
+// missing folder, 70 (Permission denied) for a file or folder we may not write, 61 (Disk full),
+// 75 (Path/File access error) otherwise; the description names the file.
 void ReplaceFile(const std::string& path, std::string_view bytes);
 
 // A save that edits a copy of a file through routines that write by path (the gauge control's
@@ -27,17 +28,12 @@ class ScratchCopy {
 
     // The copy, as a Windows path in the file's folder.
     const std::string& Path() const { return scratch_; }
-    // Renames the copy over the file; errors as ReplaceFile.
+    // Puts the copy's content in the file's place; errors as ReplaceFile.
     void Commit();
 
   private:
     std::string target_;   // Windows path
     std::string scratch_;  // Windows path
-    bool committed_ = false;
 };
-
-// For tests: called with the native path of each file about to be put in place; false fails
-// that save as a write error would. An empty function removes the hook.
-void SetSaveFault(std::function<bool(const std::string& nativeTarget)> fault);
 
 }  // namespace panelsave

@@ -56,6 +56,12 @@ class PanelIntakeActions : public panel::FrameIntakeActions {
     frmPanel& panel_;
 };
 
+// The flight plan's recalculation belongs to the planner: one that fails (a missing aircraft
+// file) is reported, and the panel's own steps of the tick still run.
+void Recalculate(frmMainClient& main) {
+    panel::Trap("Skyrend data Error: ", [&] { main.ReCalcFlightplanAndperfdata(); });
+}
+
 void SetBox(forms::CheckBox& box, int16_t value) {
     int16_t v = value != 0 ? forms::vbChecked : forms::vbUnchecked;
     if (box.Value() != v) box.SetValue(v);
@@ -117,14 +123,14 @@ void frmPanel::TickAfterIntake() {
     const std::string& waypoint =
         s.FrameFields[static_cast<size_t>(188 + 34 * (s.FrameEngines - 1))];
     if (panel::IsMaster() && waypoint != s.ActiveWaypoint && !waypoint.empty() && main)
-        main->ReCalcFlightplanAndperfdata();
+        Recalculate(*main);
     NdStepFromShare();
     MirrorMcp();
     RemotePanelSelection();
     panel::SmoothValues(s);
     if (s.FlapLever != s.FlapIndex) {
         s.FlapIndex = s.FlapLever;
-        if (panel::IsMaster() && main) main->ReCalcFlightplanAndperfdata();
+        if (panel::IsMaster() && main) Recalculate(*main);
         if (panel::Svc().Glass.RecalcDash) panel::Svc().Glass.RecalcDash();
     }
     if (main && main->chkPanel.Value() == forms::vbChecked) display();

@@ -34,9 +34,9 @@ std::string clsIniRw::TextToStore(const vb::Variant& value) {
     return text;
 }
 
-void clsIniRw::WriteIniValue(const std::string& section, const std::string& key,
+bool clsIniRw::WriteIniValue(const std::string& section, const std::string& key,
                              const vb::Variant& value, const std::string& file) {
-    win32::WritePrivateProfileString(section, key, TextToStore(value), file);
+    return win32::WritePrivateProfileString(section, key, TextToStore(value), file);
 }
 
 void clsIniRw::ReadSection(const std::string& section, std::string& sectionText,
@@ -44,14 +44,14 @@ void clsIniRw::ReadSection(const std::string& section, std::string& sectionText,
     sectionText = win32::GetPrivateProfileSection(section, kSectionBuffer, file);
 }
 
-void clsIniRw::WriteSection(const std::string& section, const std::string& sectionText,
+bool clsIniRw::WriteSection(const std::string& section, const std::string& sectionText,
                             const std::string& file) {
-    win32::WritePrivateProfileSection(section, sectionText, file);
+    return win32::WritePrivateProfileSection(section, sectionText, file);
 }
 
-void clsIniRw::DeleteKey(const std::string& section, const std::string& key,
+bool clsIniRw::DeleteKey(const std::string& section, const std::string& key,
                          const std::string& file) {
-    win32::WritePrivateProfileString(section, key, std::nullopt, file);
+    return win32::WritePrivateProfileString(section, key, std::nullopt, file);
 }
 
 void clsIniRw::ValueOrDefault(const vb::Variant& value, const vb::Variant& def,

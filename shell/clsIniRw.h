@@ -16,16 +16,17 @@ class clsIniRw {
     static vb::Variant ReadIniValue(const std::string& section, const std::string& key,
                                     const std::string& file);
     // Numbers (and texts that pass the number test) are written with every "," made ".".
-    // A failed write is not reported.
-    static void WriteIniValue(const std::string& section, const std::string& key,
+    // False when the file could not be written (win32::LastFileError tells why); the file is
+    // then as it was.
+    static bool WriteIniValue(const std::string& section, const std::string& key,
                               const vb::Variant& value, const std::string& file);
     // The section's key=value lines, each followed by a NUL; cut to 1024 characters.
     static void ReadSection(const std::string& section, std::string& sectionText,
                             const std::string& file);
-    // Replaces the section with NUL-separated key=value lines.
-    static void WriteSection(const std::string& section, const std::string& sectionText,
+    // Replaces the section with NUL-separated key=value lines; false as WriteIniValue.
+    static bool WriteSection(const std::string& section, const std::string& sectionText,
                              const std::string& file);
-    static void DeleteKey(const std::string& section, const std::string& key,
+    static bool DeleteKey(const std::string& section, const std::string& key,
                           const std::string& file);
     // result = def when the value's text is empty, else the value.
     static void ValueOrDefault(const vb::Variant& value, const vb::Variant& def,

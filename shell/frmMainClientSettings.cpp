@@ -1,8 +1,8 @@
 // The main window's settings file, cockpit and panel selection, and the two exits.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "fms/clsFMS.h"
 #include "performance/clsCfg.h"
@@ -12,6 +12,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
 #include "platform/vb/Strings.h"
+#include "platform/win32/FileReplace.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/System.h"
 #include "platform/win32/UiService.h"
@@ -249,8 +250,13 @@ void frmMainClient::SaveCfg() {
     shell::ClientSettingGlobals& s = shell::G().ClientSettings;
     const std::string file = IniFile();
     modMain::WriteLog("Save config");
+    // Every key is still tried after a failure; the user hears of the first one.
+    bool failed = false;
+    int reason = 0;
     auto write = [&](const char* key, const vb::Variant& value) {
-        clsIniRw::WriteIniValue(kSection, key, value, file);
+        if (clsIniRw::WriteIniValue(kSection, key, value, file) || failed) return;
+        failed = true;
+        reason = win32::LastFileError();
     };
     auto textAsInteger = [](const std::string& text, int16_t def) -> int16_t {
         if (!vb::IsNumeric(text)) return def;
@@ -289,6 +295,10 @@ void frmMainClient::SaveCfg() {
     write("BackLightColor", shell::G().PanelLighting.BacklightColor);
     write("GlareOn", int16_t{mnuGlare.Checked() ? int16_t{1} : int16_t{0}});
     write("FMCHost", shell::G().Fmc.FMC);
+    if (failed) {
+        win32::SetLastFileError(reason);
+        modMain::ReportSaveFailure("Save config", file);
+    }
 }
 
 // --- Cockpit and panel selection --------------------------------------------------------------
@@ -414,19 +424,17 @@ void WriteFlapsLine(const std::string& cockpitFolder, const std::string& line,
             if (old[end] == '\r' && after < old.size() && old[after] == '\n') ++after;
             rest = old.substr(after);
         }
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        // A file that is there but cannot be read is never written over with the line alone.
+        if (e.Number() != vb::err::FileNotFound) {
+            win32::SetLastFileError(EACCES);
+            modMain::ReportSaveFailure("Save flaps", cockpitFolder + "Flaps.cfg");
+            return;
+        }
         rest.clear();
     }
-    std::string temp = native + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        out << trimmed << "\r\n" << rest;
-        if (!out) return;
-    }
-    std::error_code ec;
-    fs::rename(temp, native, ec);
-    if (ec) fs::remove(temp, ec);
+    if (win32::ReplaceFileContent(native, trimmed + "\r\n" + rest) != 0)
+        modMain::ReportSaveFailure("Save flaps", cockpitFolder + "Flaps.cfg");
 }
 
 void RestorePanelWindow() {

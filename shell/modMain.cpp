@@ -12,6 +12,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
 #include "platform/vb/Strings.h"
+#include "platform/win32/FileReplace.h"
 #include "platform/win32/NumberFormat.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/System.h"
@@ -230,6 +231,10 @@ std::string ReadFmsShareFile(const std::string& name) {
     try {
         std::string path = FmsShareFilePath(name);
         if (path.empty()) return "";
+        // Only a plain file is read: opening anything else a share may hold in its place (a
+        // pipe, a device) could wait on the interface thread for as long as nobody writes.
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) return "";
         vb::ListReader reader = vb::ListReader::FromFile(path);
         if (reader.Eof()) return "";
         return reader.InputString();
@@ -248,6 +253,18 @@ namespace {
 
 bool IsNumberCell(const vb::Variant& v) {
     return v.HoldsNumber();
+}
+
+// The panel hands a command on as a 16-bit code: the code itself below 2000, the code less 2000
+// from there on. A code that cannot become one would run an unrelated command.
+bool IsCommandCode(const vb::Variant& v) {
+    double code = v.ToDouble();
+    try {
+        vb::CInt(code < 2000 ? code : code - 2000);
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -282,7 +299,8 @@ std::vector<shell::KeyCommandRow> ParseKeyConfig(const std::string& bytes,
         bool comment = fields.size() >= 3 && fields[2].IsString() &&
                        !fields[2].StringValue().empty() && fields[2].StringValue()[0] == '#';
         if (comment) continue;
-        if (fields.size() != 4 || !IsNumberCell(fields[0]) || !IsNumberCell(fields[1])) {
+        if (fields.size() != 4 || !IsNumberCell(fields[0]) || !IsNumberCell(fields[1]) ||
+            !IsCommandCode(fields[0])) {
             if (skipped)
                 skipped->push_back("keyconfig.txt line " + std::to_string(lineNo) +
                                    " skipped: " + line);

@@ -19,6 +19,11 @@ namespace modMain {
 // log that cannot be written (missing or read-only txt folder) loses the line, not the run.
 void WriteLog(const std::string& text);
 
+// A save that failed, told to the user in status panel 2 and written to the log as
+// what + ": " + file + " could not be saved", with the reason the file layer gave
+// (win32::LastFileError) in brackets when it gave one. The file itself was left as it was.
+void ReportSaveFailure(const std::string& what, const std::string& file);
+
 // The log file's path as the program builds it (TextPath + "\log.txt").
 std::string LogFilePath();
 
@@ -92,7 +97,8 @@ std::string TextAfter(const std::string& text, char separator);
 // --- Key command table, panel timer and FMS share files: see modMain.cpp ----------------
 
 // Reads txt\keyconfig.txt into the key command table; a missing file ends the program.
-// Lines that are not four fields with numeric command and key codes are skipped and logged.
+// Lines that are not four fields with numeric command and key codes, and lines whose command
+// code cannot be handed on as a 16-bit code, are skipped and logged.
 void LoadKeyConfig();
 // The rows of a key command file's text; skipped receives a log line per dropped line.
 std::vector<shell::KeyCommandRow> ParseKeyConfig(const std::string& bytes,

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "displays/glass/GlassDisplays.h"
+#include "displays/instruments/Instruments.h"
+#include "displays/engine/EngineDisplays.h"
 #include "input/StickInput.h"
 #include "panel/PanelDisplayStandIns.h"
 #include "panel/PanelShellServices.h"
@@ -90,6 +92,9 @@ int main(int argc, char** argv) {
     // The subsystems above the shell: the shell reaches them through these entries.
     panel::InstallShellServices();
     setup::InstallShellServices();
+    // The instrument families, each filling its display and set-up entries.
+    instruments::Install();
+    engine::Install();
     glass::InstallGlassDisplays();
     // The instrument families not built yet draw through stand-ins.
     panel::InstallDisplayStandIns();

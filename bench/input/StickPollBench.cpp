@@ -12,6 +12,7 @@
 
 #include "input/StickInput.h"
 #include "input/modClientAxis.h"
+#include "panel/PanelShellServices.h"
 #include "panel/frmPanel.h"
 #include "platform/dinput/DirectInput.h"
 #include "platform/dinput/VirtualJoystick.h"
@@ -21,6 +22,7 @@
 #include "platform/win32/Path.h"
 #include "platform/win32/ScriptedUi.h"
 #include "platform/win32/System.h"
+#include "setup/frmSetup.h"
 #include "shell/ShellGlobals.h"
 #include "shell/frmMainClient.h"
 #include "shell/modClient.h"
@@ -54,6 +56,9 @@ class Program {
         win32::App::SetPath(root_.string());
         win32::SetKnownFolder(win32::KnownFolder::System, (root_ / "system").string());
         frmPanel::StartSimLinkHook() = [] {};
+        // The panel and its set-up form, which the shell reaches through its service entries.
+        panel::InstallShellServices();
+        setup::InstallShellServices();
         shell::EndProgramThrows();
         input::InstallStickInput();
         modClient::Main();

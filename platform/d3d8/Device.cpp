@@ -15,6 +15,7 @@ namespace {
 constexpr uint32_t MaxSize = 4096;
 
 std::atomic<uint64_t> nextDeviceId{1};
+std::atomic<uint64_t> nextTextureSerial{1};
 
 std::mutex& FactoryMutex() {
     static std::mutex m;
@@ -50,7 +51,25 @@ Texture::Texture(uint64_t deviceId, uint32_t width, uint32_t height, D3DFORMAT f
       format_(format),
       usage_(usage),
       pool_(pool),
-      pixels_(size_t(width) * height, 0u) {}
+      pixels_(size_t(width) * height, 0u),
+      serial_(nextTextureSerial++) {}
+
+Texture::AlphaRange Texture::Alpha() const {
+    if (alphaGeneration_ == generation_) return alpha_;
+    AlphaRange range{255, 255};
+    if (format_ != D3DFMT_X8R8G8B8 && !pixels_.empty()) {
+        uint32_t lo = 255, hi = 0;
+        for (D3DCOLOR c : pixels_) {
+            uint32_t a = c >> 24;
+            lo = std::min(lo, a);
+            hi = std::max(hi, a);
+        }
+        range = {uint8_t(lo), uint8_t(hi)};
+    }
+    alpha_ = range;
+    alphaGeneration_ = generation_;
+    return range;
+}
 
 void Texture::Fill(D3DCOLOR c) {
     std::fill(pixels_.begin(), pixels_.end(), c);
@@ -272,6 +291,7 @@ void BasicDevice::SetViewport(const Viewport& vp) {
 }
 
 void BasicDevice::SetRenderTarget(Surface* target) {
+    if (layer_) Fail(D3DERR_INVALIDCALL, "SetRenderTarget: a layer is open");
     if (target && target->GetTexture().DeviceId() != id_)
         Fail(D3DERR_INVALIDCALL, "SetRenderTarget: the surface belongs to another device");
     target_ = target ? std::make_shared<Surface>(target->TexturePtr()) : nullptr;
@@ -288,6 +308,7 @@ void BasicDevice::Clear(uint32_t count, const Rect* rects, uint32_t flags, D3DCO
         ((flags & D3DCLEAR_ZBUFFER) && (target_ || !params_.EnableAutoDepthStencil)))
         Fail(D3DERR_INVALIDCALL, "Clear: there is no depth or stencil buffer to clear");
     if (count > 0 && !rects) Fail(D3DERR_INVALIDCALL, "Clear: rectangles missing");
+    if (layer_) Fail(D3DERR_INVALIDCALL, "Clear: a layer is open");
     // Everything is clipped to the viewport, as Direct3D clears.
     Rect vp{int32_t(viewport_.X), int32_t(viewport_.Y), int32_t(viewport_.X + viewport_.Width),
             int32_t(viewport_.Y + viewport_.Height)};
@@ -324,7 +345,71 @@ void BasicDevice::BeginScene() {
 
 void BasicDevice::EndScene() {
     if (!inScene_) Fail(D3DERR_INVALIDCALL, "EndScene: no scene was begun");
+    if (layer_) Fail(D3DERR_INVALIDCALL, "EndScene: a layer is still open");
     inScene_ = false;
+}
+
+std::shared_ptr<Layer> BasicDevice::CreateLayer() {
+    if (!OffersLayers()) return nullptr;
+    return std::make_shared<Layer>(id_, params_.BackBufferWidth, params_.BackBufferHeight);
+}
+
+void BasicDevice::BeginLayer(Layer& layer) {
+    if (!inScene_) Fail(D3DERR_INVALIDCALL, "BeginLayer: not inside BeginScene/EndScene");
+    if (layer_) Fail(D3DERR_INVALIDCALL, "BeginLayer: a layer is already open");
+    if (layer.DeviceId() != id_)
+        Fail(D3DERR_INVALIDCALL, "BeginLayer: the layer belongs to another device");
+    if (target_) Fail(D3DERR_INVALIDCALL, "BeginLayer: a texture surface is the render target");
+    DoBeginLayer(layer);
+    layer_ = layer.shared_from_this();
+}
+
+void BasicDevice::EndLayer() {
+    if (!layer_) Fail(D3DERR_INVALIDCALL, "EndLayer: no layer is open");
+    DoEndLayer();
+    layer_.reset();
+}
+
+void BasicDevice::CheckLayerCall(const char* call, const Layer& layer) const {
+    if (!inScene_) Fail(D3DERR_INVALIDCALL, std::string(call) + ": not inside BeginScene/EndScene");
+    if (layer_) Fail(D3DERR_INVALIDCALL, std::string(call) + ": a layer is open");
+    if (layer.DeviceId() != id_)
+        Fail(D3DERR_INVALIDCALL, std::string(call) + ": the layer belongs to another device");
+    if (target_)
+        Fail(D3DERR_INVALIDCALL, std::string(call) + ": a texture surface is the render target");
+}
+
+void BasicDevice::CopyToLayer(Layer& layer) {
+    CheckLayerCall("CopyToLayer", layer);
+    DoCopyToLayer(layer);
+}
+
+void BasicDevice::SetClipRects(std::span<const Rect> rects) {
+    if (rects.empty()) {
+        clip_.reset();
+        return;
+    }
+    for (const Rect& r : rects)
+        if (r.right < r.left || r.bottom < r.top)
+            Fail(D3DERR_INVALIDCALL, "SetClipRects: a rectangle ends before it begins");
+    clip_ = std::make_shared<const std::vector<Rect>>(rects.begin(), rects.end());
+}
+
+void BasicDevice::DrawLayer(Layer& layer, std::span<const Rect> rects) {
+    CheckLayerCall("DrawLayer", layer);
+    Rect whole{0, 0, int32_t(params_.BackBufferWidth), int32_t(params_.BackBufferHeight)};
+    std::vector<Rect> list;
+    if (rects.empty()) {
+        list.push_back(whole);
+    } else {
+        for (const Rect& r : rects) {
+            Rect c{std::max(r.left, whole.left), std::max(r.top, whole.top),
+                   std::min(r.right, whole.right), std::min(r.bottom, whole.bottom)};
+            if (c.left < c.right && c.top < c.bottom) list.push_back(c);
+        }
+        if (list.empty()) return;
+    }
+    DoDrawLayer(layer, list);
 }
 
 void BasicDevice::Present(const Rect*, const Rect*, uintptr_t, const void*) {

@@ -54,6 +54,17 @@ class Texture : public std::enable_shared_from_this<Texture> {
     // Counts changes to the pixels; a device compares it with what it uploaded.
     void MarkDirty() { ++generation_; }
     uint64_t Generation() const { return generation_; }
+    // Unique among the textures of the process, so a texture made where a released one lay
+    // is still told apart from it.
+    uint64_t Serial() const { return serial_; }
+
+    // The lowest and highest alpha of the pixels as of the last MarkDirty (an X8R8G8B8 texture
+    // reads opaque): with both 0 the texture draws nothing under source-alpha blending, with
+    // both 255 it hides what it covers.
+    struct AlphaRange {
+        uint8_t min = 0, max = 0;
+    };
+    AlphaRange Alpha() const;
 
     // Level 0 only (textures have no mip chain); other levels throw D3DERR_INVALIDCALL.
     std::shared_ptr<Surface> GetSurfaceLevel(uint32_t level);
@@ -70,6 +81,34 @@ class Texture : public std::enable_shared_from_this<Texture> {
     D3DPOOL pool_;
     std::vector<D3DCOLOR> pixels_;
     uint64_t generation_ = 0;
+    uint64_t serial_;
+    mutable AlphaRange alpha_;
+    mutable uint64_t alphaGeneration_ = ~0ull;
+};
+
+// An off-screen layer of the back buffer's size. Ours: Direct3D 8 has nothing like it. It holds
+// premultiplied colour and alpha and is transparent black when it is begun. Draws between
+// BeginLayer and EndLayer go into it instead of the back buffer; their colour blends as the
+// render states say and their alpha as ONE, INVSRCALPHA (with blending off it replaces). So a run
+// of source-alpha blends composed in a layer, then drawn with DrawLayer, gives what the run gives
+// drawn on the back buffer, for one blend per pixel in place of one per draw. A layer belongs to
+// the device that made it and keeps its pixels until it is begun again.
+class Layer : public std::enable_shared_from_this<Layer> {
+  public:
+    Layer(uint64_t deviceId, uint32_t width, uint32_t height)
+        : deviceId_(deviceId), width_(width), height_(height) {}
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+    uint64_t DeviceId() const { return deviceId_; }
+    uint32_t Width() const { return width_; }
+    uint32_t Height() const { return height_; }
+
+    // The device-side pixels, kept and interpreted only by the device that made the layer.
+    std::shared_ptr<void> deviceData;
+
+  private:
+    uint64_t deviceId_;
+    uint32_t width_, height_;
 };
 
 // Level 0 of a texture, usable as a render target (Clear, D3DX text).
@@ -159,6 +198,24 @@ class Device {
     virtual std::shared_ptr<VertexBuffer> CreateVertexBuffer(uint32_t length, uint32_t usage,
                                                              uint32_t fvf, D3DPOOL pool) = 0;
 
+    // Layers (see Layer). CreateLayer returns nullptr on a device that offers none. BeginLayer,
+    // CopyToLayer and DrawLayer work inside a scene; a layer is ended before the scene is, and
+    // nothing is cleared or presented while one is open. CopyToLayer, outside a layer: the layer
+    // takes a copy of the back buffer as it is now, opaque. DrawLayer, outside a layer: back
+    // buffer = layer + back buffer x (1 - layer alpha), pixel for pixel, within `rects`
+    // (back-buffer pixels; none: the whole back buffer), so a copy puts back exactly what was
+    // copied.
+    virtual bool OffersLayers() const = 0;
+    virtual std::shared_ptr<Layer> CreateLayer() = 0;
+    virtual void BeginLayer(Layer& layer) = 0;
+    virtual void EndLayer() = 0;
+    virtual bool InLayer() const = 0;
+    virtual void CopyToLayer(Layer& layer) = 0;
+    virtual void DrawLayer(Layer& layer, std::span<const Rect> rects = {}) = 0;
+    // Ours too: the draws that follow change only the pixels within these rectangles
+    // (back-buffer pixels); none: all of them. Clears and layer draws are not clipped.
+    virtual void SetClipRects(std::span<const Rect> rects) = 0;
+
     // The image of the last Present (empty before the first).
     virtual const Image& PresentedImage() const = 0;
     // Called on every Present with the new image (the host shows it and schedules a repaint).
@@ -175,6 +232,7 @@ class SceneGuard {
     ~SceneGuard() {
         if (device_.InScene()) {
             try {
+                if (device_.InLayer()) device_.EndLayer();
                 device_.EndScene();
             } catch (const Error&) {
                 // Nothing to report from a destructor; the scene is closed either way.
@@ -252,6 +310,17 @@ class BasicDevice : public Device {
     std::shared_ptr<VertexBuffer> CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
                                                      D3DPOOL pool) override;
 
+    // A concrete device that offers layers says so and does their work (DoBeginLayer and the
+    // others below); the base checks the calls.
+    bool OffersLayers() const override { return false; }
+    std::shared_ptr<Layer> CreateLayer() override;
+    void BeginLayer(Layer& layer) override;
+    void EndLayer() override;
+    bool InLayer() const override { return layer_ != nullptr; }
+    void CopyToLayer(Layer& layer) override;
+    void DrawLayer(Layer& layer, std::span<const Rect> rects = {}) override;
+    void SetClipRects(std::span<const Rect> rects) override;
+
     const Image& PresentedImage() const override { return presented_; }
     void SetPresentCallback(std::function<void(const Image&)> callback) override;
     Image ReadBackBuffer() override;
@@ -270,11 +339,21 @@ class BasicDevice : public Device {
                         uint32_t stride, uint32_t vertexCount) = 0;
     // Fills `image` with the back buffer (RGBA, alpha 255).
     virtual void DoReadBack(Image& image) = 0;
+    // Layers, after the base has checked the call. DoDrawLayer gets the rectangles clipped to the
+    // back buffer, never none.
+    virtual void DoBeginLayer(Layer&) {}
+    virtual void DoEndLayer() {}
+    virtual void DoCopyToLayer(Layer&) {}
+    virtual void DoDrawLayer(Layer&, const std::vector<Rect>&) {}
+    const std::shared_ptr<Layer>& OpenLayer() const { return layer_; }
+    // The clip rectangles in effect (nullptr: none), shared so a queued draw can keep them.
+    const std::shared_ptr<const std::vector<Rect>>& Clip() const { return clip_; }
 
     static void Fail(HRESULT code, const std::string& what);
 
   private:
     void CheckTarget(const char* call) const;
+    void CheckLayerCall(const char* call, const Layer& layer) const;
 
     uint64_t id_;
     PresentParameters params_;
@@ -286,6 +365,8 @@ class BasicDevice : public Device {
     std::shared_ptr<Surface> target_;
     Viewport viewport_;
     bool inScene_ = false;
+    std::shared_ptr<Layer> layer_;  // the layer draws go to, nullptr: the back buffer
+    std::shared_ptr<const std::vector<Rect>> clip_;
     std::shared_ptr<VertexBuffer> stream_;
     uint32_t streamStride_ = 0;
     Image presented_;

@@ -4,11 +4,12 @@
 
 namespace d3d8 {
 
-RecordingDevice::RecordingDevice(const PresentParameters& params) : BasicDevice(params) {}
+RecordingDevice::RecordingDevice(const PresentParameters& params, bool layers)
+    : BasicDevice(params), layers_(layers) {}
 
-DeviceFactory RecordingDevice::Factory() {
-    return [](const PresentParameters& params) -> std::unique_ptr<Device> {
-        return std::make_unique<RecordingDevice>(params);
+DeviceFactory RecordingDevice::Factory(bool layers) {
+    return [layers](const PresentParameters& params) -> std::unique_ptr<Device> {
+        return std::make_unique<RecordingDevice>(params, layers);
     };
 }
 
@@ -129,6 +130,26 @@ void RecordingDevice::DoDraw(uint32_t type, uint32_t primitiveCount, const uint8
     c.view = GetTransform(D3DTS_VIEW);
     c.projection = GetTransform(D3DTS_PROJECTION);
     c.texture0 = BoundTexture(0);
+    c.layer = OpenLayer();
+    if (Clip()) c.rects = *Clip();
+}
+
+void RecordingDevice::DoBeginLayer(Layer& layer) {
+    Add(CallKind::BeginLayer).layer = layer.shared_from_this();
+}
+
+void RecordingDevice::DoEndLayer() {
+    Add(CallKind::EndLayer).layer = OpenLayer();
+}
+
+void RecordingDevice::DoCopyToLayer(Layer& layer) {
+    Add(CallKind::CopyToLayer).layer = layer.shared_from_this();
+}
+
+void RecordingDevice::DoDrawLayer(Layer& layer, const std::vector<Rect>& rects) {
+    auto& c = Add(CallKind::DrawLayer);
+    c.layer = layer.shared_from_this();
+    c.rects = rects;
 }
 
 void RecordingDevice::DoReadBack(Image& image) {

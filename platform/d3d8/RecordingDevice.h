@@ -3,7 +3,9 @@
 // A device that draws nothing and records what it is asked to do, in order, for tests: every
 // state change, transform, texture binding, clear, scene bracket, present and draw, each draw with
 // a copy of the vertices it read. It checks calls as every device does (a draw outside a scene or
-// a nested BeginScene fails), so a test sees the errors a real device would raise.
+// a nested BeginScene fails), so a test sees the errors a real device would raise. It offers
+// layers only when asked to (layers are ours, not Direct3D's): by default it records what a
+// Direct3D 8 device would be asked.
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +30,10 @@ enum class CallKind {
     DrawPrimitiveUP,
     SetStreamSource,
     DrawPrimitive,
+    BeginLayer,
+    EndLayer,
+    CopyToLayer,
+    DrawLayer,
 };
 
 struct RecordedCall {
@@ -50,14 +56,18 @@ struct RecordedCall {
     Matrix world, view, projection;
     // draws: the texture on stage 0 (nullptr when none)
     std::shared_ptr<Texture> texture0;
+    // BeginLayer, EndLayer, CopyToLayer, DrawLayer: the layer; draws: the open layer they went into
+    // (nullptr: the back buffer)
+    std::shared_ptr<Layer> layer;
+    std::vector<Rect> rects;  // DrawLayer: the rectangles drawn; draws: the clip rectangles
 };
 
 class RecordingDevice : public BasicDevice {
   public:
-    explicit RecordingDevice(const PresentParameters& params);
+    explicit RecordingDevice(const PresentParameters& params, bool layers = false);
 
-    // A factory for SetDeviceFactory.
-    static DeviceFactory Factory();
+    // A factory for SetDeviceFactory; `layers`: its devices offer layers.
+    static DeviceFactory Factory(bool layers = false);
 
     void SetVertexShader(uint32_t fvf) override;
     void SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) override;
@@ -79,6 +89,8 @@ class RecordingDevice : public BasicDevice {
     void SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t stride) override;
     void DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) override;
 
+    bool OffersLayers() const override { return layers_; }
+
     const std::vector<RecordedCall>& Calls() const { return calls_; }
     // Only the calls of one kind, in order.
     std::vector<RecordedCall> CallsOf(CallKind kind) const;
@@ -93,6 +105,10 @@ class RecordingDevice : public BasicDevice {
                 uint32_t vertexCount) override;
     // The recorder has no pixels: the back buffer reads as the last clear colour.
     void DoReadBack(Image& image) override;
+    void DoBeginLayer(Layer& layer) override;
+    void DoEndLayer() override;
+    void DoCopyToLayer(Layer& layer) override;
+    void DoDrawLayer(Layer& layer, const std::vector<Rect>& rects) override;
 
   private:
     RecordedCall& Add(CallKind kind);
@@ -100,6 +116,7 @@ class RecordingDevice : public BasicDevice {
     std::vector<RecordedCall> calls_;
     CallKind drawKind_ = CallKind::DrawPrimitiveUP;
     D3DCOLOR lastClear_ = 0;
+    bool layers_;
 };
 
 }  // namespace d3d8

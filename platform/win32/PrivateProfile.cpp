@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/win32/Cp1252.h"
+#include "platform/win32/FileReplace.h"
 #include "platform/win32/NumberFormat.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/ProfileDocument.h"
@@ -137,11 +138,16 @@ bool Commit(const std::string& path, Profile&& p) {
 // An edit of the file's current content, stored when it changed anything. Caller holds the lock.
 template <typename EditFn>
 bool Change(const std::string& path, EditFn edit) {
+    SetLastFileError(0);
     std::shared_ptr<const Profile> current = Load(path);
-    if (!current) return false;
+    if (!current) {
+        SetLastFileError(EACCES);
+        return false;
+    }
     Profile p = *current;
     switch (edit(p)) {
         case Profile::Edit::Refused:
+            SetLastFileError(EINVAL);
             return false;
         case Profile::Edit::Unchanged:
             return true;
@@ -188,7 +194,12 @@ std::string GetPrivateProfileString(const std::optional<std::string>& section,
     if (!key) return CutList(p->KeyNames(*section), bufferSize);
     const std::string* value = p->Value(*section, *key);
     if (!value) return CutValue(TrimEnd(defaultValue), bufferSize);
-    std::string_view v = *value;
+    // The caller's text ends at a NUL, as a C string in the caller's buffer does, and at a
+    // carriage return, which ends a line for every editor: a value read is then one the writer
+    // accepts again, and saving what was read keeps the key. What is left is trimmed as the
+    // line's value would be.
+    std::string_view v = Profile::Trim(
+        std::string_view(*value).substr(0, value->find_first_of(std::string_view("\0\r", 2))));
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     return CutValue(v, bufferSize);

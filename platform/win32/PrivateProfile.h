@@ -10,7 +10,8 @@ namespace win32 {
 
 // The private-profile (ini) functions with the behaviour Windows gives them. File names are
 // Windows paths (translated through win32::Path); text is Windows-1252 bytes. A missing file
-// reads as empty; failures to write are reported only through the result, as on Windows.
+// reads as empty; a failed write is reported through the result (its reason through
+// win32::LastFileError) and leaves the file as it was.
 //
 // The "buffer size" is the size of the caller's buffer in characters, terminator included: a
 // value longer than size - 1 characters comes back cut to size - 1; a list (NUL-separated
@@ -19,8 +20,9 @@ inline constexpr std::size_t kDefaultProfileBuffer = 256;
 
 // section = nullopt: the section names; key = nullopt: the key names of the section. Lists come
 // back as names each followed by one NUL (the buffer's final extra NUL is not part of the
-// string). Otherwise the trimmed value (one pair of surrounding quotes dropped), or the default
-// (trailing blanks removed) when the file, section or key is missing.
+// string). Otherwise the trimmed value up to a NUL or carriage return it may hold (one pair of
+// surrounding quotes dropped), or the default (trailing blanks removed) when the file, section or
+// key is missing.
 std::string GetPrivateProfileString(const std::optional<std::string>& section,
                                     const std::optional<std::string>& key,
                                     const std::string& defaultValue, std::size_t bufferSize,

@@ -1,14 +1,12 @@
 #include "platform/win32/ProfileDocument.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/win32/Cp1252.h"
+#include "platform/win32/FileReplace.h"
 
 namespace win32 {
 
@@ -68,26 +66,6 @@ bool ValidKeyName(std::string_view s) {
     std::string_view t = Trim(s);
     return !t.empty() && !HasLineBreak(s) && s.find('=') == s.npos && t.front() != '[' &&
            t.front() != ';';
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// A hidden name beside the file, so that a scratch file left by a crash never shows in a
-// listing such as "panel*.*".
-std::string ScratchBeside(const std::string& path, const char* suffix) {
-    auto slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + ".~" + name + suffix;
 }
 
 }  // namespace
@@ -336,52 +314,11 @@ std::string_view ProfileDocument::Trim(std::string_view s) {
 }
 
 bool ProfileDocument::Save(const std::string& nativePath) const {
-    std::string data = Text();
-    struct stat st;
-    bool exists = ::lstat(nativePath.c_str(), &st) == 0;
-    // A new file is simply created (with the usual permissions); a link is written through.
-    if (exists && S_ISREG(st.st_mode)) {
-        std::string tmp = ScratchBeside(nativePath, ".XXXXXX");
-        int fd = ::mkstemp(tmp.data());
-        if (fd >= 0) {
-            bool ok = WriteAll(fd, data);
-            ::fchmod(fd, st.st_mode & 07777);
-            ok = ::close(fd) == 0 && ok;
-            if (ok && ::rename(tmp.c_str(), nativePath.c_str()) == 0) return true;
-            ::unlink(tmp.c_str());
-            if (!ok) return false;
-        }
-    }
-    int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, data);
-    return ::close(fd) == 0 && ok;
+    return Replace(nativePath);
 }
 
 bool ProfileDocument::Replace(const std::string& nativePath) const {
-    if (nativePath.empty()) return false;
-    std::string target = nativePath;
-    struct stat st;
-    bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) return false;
-    // Through a link, the file it names is the one replaced.
-    struct stat lst;
-    if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        char* real = ::realpath(target.c_str(), nullptr);
-        if (!real) return false;
-        target = real;
-        std::free(real);
-    }
-    std::string scratch = ScratchBeside(target, ".saving");
-    ::unlink(scratch.c_str());
-    int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, Text());
-    if (exists) ::fchmod(fd, st.st_mode & 07777);
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(scratch.c_str(), target.c_str()) == 0) return true;
-    ::unlink(scratch.c_str());
-    return false;
+    return ReplaceFileContent(nativePath, Text()) == 0;
 }
 
 }  // namespace win32

@@ -62,15 +62,12 @@ class ProfileDocument {
     // A name or value as lines are read: blanks (spaces, tabs) and a stray CR off both ends.
     static std::string_view Trim(std::string_view s);
 
-    // Writes Text() to the file at a native path as the private-profile functions do: replaced
-    // in one step where the folder allows it (readers see the old file or the new one), in place
-    // otherwise; a link is written through, a missing file is created, the folder never is.
+    // Replaces the file at a native path with Text() (win32::ReplaceFileContent): written beside
+    // it and renamed over it, so readers see the old file or the new one, and a failure (a full
+    // disk, a write error, a read-only file, a folder where no scratch file can be made) leaves
+    // the old file as it was. An existing file keeps its permissions, a link keeps pointing at
+    // the file it names, a missing file is created, the folder never is. False on failure.
     bool Save(const std::string& nativePath) const;
-
-    // Replaces the file at a native path with Text(): written beside it and renamed over it, so
-    // readers see the old file or the new one. An existing file keeps its permissions, and a
-    // link keeps pointing at the file it named. The folder is never created. False on failure,
-    // with the old file as it was.
     bool Replace(const std::string& nativePath) const;
 
   private:

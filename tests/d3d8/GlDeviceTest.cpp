@@ -465,5 +465,99 @@ TEST_F(GlDeviceTest, TexturesNewInTheFrameKeepOneVertexUpload) {
     EXPECT_EQ(img.ArgbAt(7, 1), 0xFF0000FFu);
 }
 
+// Source-alpha blends composed in a layer and the layer drawn over the back buffer give what the
+// blends give drawn on it, up to rounding: each blend on the back buffer rounds to whole steps and
+// the layer rounds in other places, so where several translucent draws overlap the two can part
+// by two steps. A layer keeps its pixels for later frames and is drawn only within the
+// rectangles given.
+TEST_F(GlDeviceTest, ALayerDrawsWhatItsBlendsWould) {
+    constexpr uint32_t S = 32;
+    auto d = Make(S, S);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    d->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    // Three textures of mixed colours and alphas, and a background that varies per pixel.
+    uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFFu; };
+    std::vector<std::shared_ptr<Texture>> layers;
+    for (int k = 0; k < 3; ++k) {
+        std::vector<D3DCOLOR> px(13 * 13);
+        for (auto& c : px) c = (next() & 0xFFFFFF) | (D3DCOLOR(next() & 0xFF) << 24);
+        layers.push_back(MakeTexture(*d, 13, 13, px));
+    }
+    std::vector<D3DCOLOR> backPx(S * S);
+    for (auto& c : backPx) c = 0xFF000000u | next();
+    auto back = MakeTexture(*d, S, S, backPx);
+    auto background = [&] {
+        d->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        d->SetTexture(0, back.get());
+        DrawQuad(*d, Quad(*d, 0, 0, S, S, 0.5f, 0xFFFFFFFF));
+        d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    };
+    D3DCOLOR tints[] = {0xFFFFFFFF, 0xFF80C0FF, 0xFFFF8040};
+    auto blends = [&] {
+        for (int k = 0; k < 3; ++k) {
+            d->SetTexture(0, layers[size_t(k)].get());
+            DrawQuad(*d, Quad(*d, 1.5f + k, 0.25f, S - 2.0f, S - 0.5f * k, 0.5f, tints[k]));
+        }
+        d->SetTexture(0, nullptr);
+    };
+    Image direct = Frame(*d, 0xFF000000, [&] {
+        background();
+        blends();
+    });
+    auto layer = d->CreateLayer();
+    ASSERT_NE(layer, nullptr);
+    Image composed = Frame(*d, 0xFF000000, [&] {
+        background();
+        d->BeginLayer(*layer);
+        blends();
+        d->EndLayer();
+        d->DrawLayer(*layer);
+    });
+    int worst = 0;
+    for (size_t i = 0; i < direct.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(int(direct.rgba[i]) - int(composed.rgba[i])));
+    EXPECT_LE(worst, 2);
+
+    // The next frame draws the layer as it was, only within the rectangle given.
+    Rect part{8, 4, 16, 12};
+    Image partly = Frame(*d, 0xFF000000, [&] {
+        background();
+        d->DrawLayer(*layer, std::span<const Rect>(&part, 1));
+    });
+    Image plain = Frame(*d, 0xFF000000, background);
+    EXPECT_EQ(partly.ArgbAt(10, 6), composed.ArgbAt(10, 6));
+    EXPECT_EQ(partly.ArgbAt(20, 6), plain.ArgbAt(20, 6));
+    EXPECT_EQ(partly.ArgbAt(10, 14), plain.ArgbAt(10, 14));
+    EXPECT_NE(plain.ArgbAt(10, 6), composed.ArgbAt(10, 6));
+
+    // A copy of the back buffer drawn back over anything gives exactly what was copied.
+    Image copied = Frame(*d, 0xFF000000, [&] {
+        background();
+        blends();
+        d->CopyToLayer(*layer);
+        DrawQuad(*d, Quad(*d, 0, 0, S, S, 0.5f, 0xFF00FF00));
+        d->DrawLayer(*layer);
+    });
+    EXPECT_EQ(copied.rgba, direct.rgba);
+
+    // Clip rectangles keep a draw to them; none again, and it draws everywhere.
+    Rect keep[] = {{0, 0, 8, 8}, {24, 24, 32, 32}};
+    Image clipped = Frame(*d, 0xFF000000, [&] {
+        d->SetClipRects(keep);
+        background();
+        d->SetClipRects({});
+        d->SetTexture(0, nullptr);
+        DrawQuad(*d, Quad(*d, 12, 12, 14, 14, 0.5f, 0xFFFFFFFF));
+    });
+    EXPECT_EQ(clipped.ArgbAt(3, 3), plain.ArgbAt(3, 3));
+    EXPECT_EQ(clipped.ArgbAt(30, 25), plain.ArgbAt(30, 25));
+    EXPECT_EQ(clipped.ArgbAt(20, 3), 0xFF000000u);
+    EXPECT_EQ(clipped.ArgbAt(12, 12), 0xFFFFFFFFu);
+}
+
 }  // namespace
 }  // namespace d3d8

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "platform/d3d8/D3DX.h"
 
@@ -14,6 +15,24 @@ PresentParameters Params(uint32_t w = 64, uint32_t h = 48) {
     p.BackBufferWidth = w;
     p.BackBufferHeight = h;
     return p;
+}
+
+// Calls each of which the device must refuse as an invalid call; `after` runs after each.
+struct Refused {
+    const char* name;
+    std::function<void()> call;
+};
+void ExpectRefused(const std::vector<Refused>& cases, const std::function<void()>& after = {}) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), D3DERR_INVALIDCALL);
+        }
+        if (after) after();
+    }
 }
 
 std::vector<Vertex> Quad(D3DCOLOR c) {
@@ -76,11 +95,7 @@ TEST(RecordingDevice, RefusesWhatDirect3DRefuses) {
     auto foreign = other.CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
     auto quad = Quad(0xFFFFFFFF);
     dev.SetVertexShader(Vertex::Fvf);
-    struct Case {
-        const char* name;
-        std::function<void()> call;
-    };
-    Case cases[] = {
+    ExpectRefused({
         {"draw outside a scene",
          [&] { dev.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(Vertex)); }},
         {"EndScene without BeginScene", [&] { dev.EndScene(); }},
@@ -103,16 +118,7 @@ TEST(RecordingDevice, RefusesWhatDirect3DRefuses) {
              SceneGuard scene(dev);
              dev.DrawPrimitiveUP(D3DPT_TRIANGLELIST, 0x55555556u, std::span<const Vertex>(quad));
          }},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            c.call();
-            ADD_FAILURE() << "no error";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.code(), D3DERR_INVALIDCALL);
-        }
-    }
+    });
     EXPECT_TRUE(dev.Draws().empty());
 }
 
@@ -149,6 +155,107 @@ TEST(RecordingDevice, VertexBufferDrawsAreChecked) {
     EXPECT_EQ(dev.Draws()[0].vertices[2].diffuse, 0xFF00FF00u);
     dev.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(Vertex));
     EXPECT_THROW(dev.DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), Error);
+}
+
+// Layers are offered only when asked for; their calls are checked like the others, and each
+// draw is recorded with the layer it went into.
+TEST(RecordingDevice, LayersAreOptInCheckedAndRecorded) {
+    RecordingDevice plain(Params());
+    EXPECT_EQ(plain.CreateLayer(), nullptr);
+
+    RecordingDevice dev(Params(), true);
+    RecordingDevice other(Params(), true);
+    dev.SetVertexShader(Vertex::Fvf);
+    auto layer = dev.CreateLayer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->Width(), 64u);
+    EXPECT_EQ(layer->Height(), 48u);
+    auto foreign = other.CreateLayer();
+    auto quad = Quad(0xFF00FF00);
+
+    ExpectRefused(
+        {
+            {"BeginLayer outside a scene", [&] { dev.BeginLayer(*layer); }},
+            {"EndLayer with none open", [&] { dev.EndLayer(); }},
+            {"DrawLayer outside a scene", [&] { dev.DrawLayer(*layer); }},
+            {"a layer of another device",
+             [&] {
+                 SceneGuard scene(dev);
+                 dev.BeginLayer(*foreign);
+             }},
+            {"nested layers",
+             [&] {
+                 SceneGuard scene(dev);
+                 dev.BeginLayer(*layer);
+                 dev.BeginLayer(*layer);
+             }},
+            {"a layer drawn into itself",
+             [&] {
+                 SceneGuard scene(dev);
+                 dev.BeginLayer(*layer);
+                 dev.DrawLayer(*layer);
+             }},
+            {"EndScene with a layer open",
+             [&] {
+                 SceneGuard scene(dev);
+                 dev.BeginLayer(*layer);
+                 dev.EndScene();
+             }},
+            {"Clear with a layer open",
+             [&] {
+                 SceneGuard scene(dev);
+                 dev.BeginLayer(*layer);
+                 dev.Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+             }},
+        },
+        [&] {  // the guard ended the layer and the scene
+            EXPECT_FALSE(dev.InLayer());
+            EXPECT_FALSE(dev.InScene());
+        });
+
+    dev.ClearLog();
+    {
+        SceneGuard scene(dev);
+        dev.BeginLayer(*layer);
+        dev.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(Vertex));
+        dev.EndLayer();
+        dev.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(Vertex));
+        Rect parts[] = {{-5, -5, 10, 10}, {70, 0, 80, 10}, {20, 20, 30, 30}};
+        dev.DrawLayer(*layer, parts);
+    }
+    std::vector<CallKind> kinds;
+    for (const auto& c : dev.Calls()) kinds.push_back(c.kind);
+    EXPECT_EQ(kinds, (std::vector<CallKind>{CallKind::BeginScene, CallKind::BeginLayer,
+                                            CallKind::DrawPrimitiveUP, CallKind::EndLayer,
+                                            CallKind::DrawPrimitiveUP, CallKind::DrawLayer,
+                                            CallKind::EndScene}));
+    auto draws = dev.Draws();
+    EXPECT_EQ(draws[0].layer, layer);
+    EXPECT_EQ(draws[1].layer, nullptr);
+    // The rectangles are clipped to the back buffer; one outside it is dropped.
+    auto drawn = dev.CallsOf(CallKind::DrawLayer);
+    ASSERT_EQ(drawn.size(), 1u);
+    ASSERT_EQ(drawn[0].rects.size(), 2u);
+    EXPECT_EQ(drawn[0].rects[0].left, 0);
+    EXPECT_EQ(drawn[0].rects[0].right, 10);
+    EXPECT_EQ(drawn[0].rects[1].left, 20);
+}
+
+// A texture knows the range of its alpha as of its last change, and its serial tells it apart
+// from every other texture.
+TEST(RecordingDevice, TexturesKnowTheirAlphaRange) {
+    RecordingDevice dev(Params());
+    auto t = dev.CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+    EXPECT_EQ(t->Alpha().max, 0);
+    t->Fill(0xFF123456);
+    EXPECT_EQ(t->Alpha().min, 255);
+    t->SetPixel(1, 2, 0x40FFFFFF);
+    t->MarkDirty();
+    EXPECT_EQ(t->Alpha().min, 0x40);
+    EXPECT_EQ(t->Alpha().max, 255);
+    auto x = dev.CreateTexture(4, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED);
+    EXPECT_EQ(x->Alpha().min, 255);  // no alpha: opaque, whatever the bytes hold
+    EXPECT_NE(t->Serial(), x->Serial());
 }
 
 TEST(RecordingDevice, FactoryDefaultMakesRecordingDevices) {

@@ -107,11 +107,12 @@ TEST_F(EditorViews, PreviewAndPropertyWindowOnScreen) {
         qobject_cast<QWidget*>(dynamic_cast<qtviews::QtFormView*>(t.View())->WidgetOf(t.Preview()));
     auto* gauge = dynamic_cast<UserVistrelWidget*>(preview);
     ASSERT_NE(gauge, nullptr);
-    // The preview takes the gauge's own panel size, whatever the sample cockpit's layout is.
+    // The preview takes the size the sample gauge's file gives it.
     const std::string file = (root / "Cockpits/Generic/gauges1/Asi.ini").string();
-    const int width = std::stoi(win32::GetPrivateProfileString("Panel", "Width", "0", file));
-    const int height = std::stoi(win32::GetPrivateProfileString("Panel", "Height", "0", file));
-    EXPECT_EQ(gauge->size(), QSize(width, height));
+    auto side = [&](const char* key) {
+        return std::stoi(win32::GetPrivateProfileString("Panel", key, "0", file));
+    };
+    EXPECT_EQ(gauge->size(), QSize(side("Width"), side("Height")));
     EXPECT_FALSE(gauge->Shown().isNull());
     EXPECT_TRUE(HasLitPixels(gauge->Shown()));
     EXPECT_NE(t.Text1.Text(), "");

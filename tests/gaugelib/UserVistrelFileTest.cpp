@@ -10,6 +10,7 @@
 
 #include "VistrelTestSupport.h"
 #include "gaugelib/UserVistrel.h"
+#include "platform/win32/FileReplace.h"
 #include "platform/win32/NumberFormat.h"
 #include "platform/win32/PrivateProfile.h"
 
@@ -289,11 +290,14 @@ TEST_F(GaugeFileTest, AFailedSaveKeepsTheOldFile) {
     c.ReadIniFile("Asi2");
     std::string before = GaugeText("Asi2");
     // The save's own scratch file cannot be made: the save fails and the gauge stays.
-    dir.Write("Cockpits/B737/.~Asi2.ini.saving/blocker", "x");
     c.GaugeName("Changed");
-    EXPECT_FALSE(c.WriteIniFile("Asi2", true));
+    {
+        win32::FileFaults faults;
+        faults.createError = EACCES;
+        win32::FileFaultScope scope(faults);
+        EXPECT_FALSE(c.WriteIniFile("Asi2", true));
+    }
     EXPECT_EQ(GaugeText("Asi2"), before);
-    std::filesystem::remove_all(dir.File("Cockpits/B737/.~Asi2.ini.saving"));
     EXPECT_TRUE(c.WriteIniFile("Asi2", false));
     EXPECT_NE(GaugeText("Asi2").find("GaugeName=Changed"), std::string::npos);
     EXPECT_NE(GaugeText("Asi2").find("LabelValue3=stale"), std::string::npos);  // kept

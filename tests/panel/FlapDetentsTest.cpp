@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "PanelTestFolder.h"
-#include "panel/SafeSave.h"
 #include "platform/vb/Error.h"
+#include "platform/win32/FileReplace.h"
 #include "shell/clsIniRw.h"
 
 namespace {
@@ -136,9 +136,13 @@ TEST_F(RebuildFlapDetentsTest, BadInputKeepsTheOldTableAndFile) {
 
 TEST_F(RebuildFlapDetentsTest, FailedIndicatorWriteLeavesTheOldFile) {
     std::string indicator = folder.Read("Cockpits/Generic/gauges1/FlapInd.ini");
-    panelsave::SetSaveFault([](const std::string&) { return false; });
-    FlapsOutcome o = RebuildFlapDetents(2047, cockpit, "gauges1");
-    panelsave::SetSaveFault(nullptr);
+    win32::FileFaults halfWay;
+    halfWay.writeLimit = 40;
+    FlapsOutcome o;
+    {
+        win32::FileFaultScope fault(halfWay);
+        o = RebuildFlapDetents(2047, cockpit, "gauges1");
+    }
     EXPECT_FALSE(o.error.empty());
     EXPECT_EQ(folder.Read("Cockpits/Generic/gauges1/FlapInd.ini"), indicator);
     EXPECT_EQ(folder.CountIn("Cockpits/Generic/gauges1"), 1u);

@@ -75,12 +75,13 @@ TEST_F(Saves, CorrectionsOfTheSetUpDialog) {
     s.OffsetX = 10;
     s.OffsetY = -5;
     p.GearInd.SetEnabled(false);  // a disabled gauge keeps its place
+    const cfg::Num gearLeft =
+        cfg::DecodeGauge(cfg::Layout::Single, Gauges("GearInd.cfg")).head.left;
     panel::SaveBatch();
     cfg::GaugeCfg radio = cfg::DecodeGauge(cfg::Layout::Radio, Gauges("NavCom1.cfg"));
     EXPECT_EQ(radio.head.top, cfg::Num(461.0));
     EXPECT_EQ(radio.head.left, cfg::Num(10.0));
-    EXPECT_EQ(cfg::DecodeGauge(cfg::Layout::Single, Gauges("GearInd.cfg")).head.left,
-              cfg::Num(480.0));
+    EXPECT_EQ(cfg::DecodeGauge(cfg::Layout::Single, Gauges("GearInd.cfg")).head.left, gearLeft);
     EXPECT_EQ(vb::CDbl(cfg::DecodeLabel(Gauges("MfdLabel1.cfg")).left), 538);
     // A 3D gauge's stored place: its place on the panel (here never set up: 0) plus the offset.
     EXPECT_EQ(clsIniRw::ReadIniValue("Panel", "Left", dir.Win("Cockpits/Generic/gauges1/Asi.ini")),
@@ -130,14 +131,17 @@ TEST_F(Saves, AFailedSaveLeavesTheOldFileAndSaysSo) {
     const size_t files = dir.CountIn("Cockpits/Generic/gauges1");
     p.NavCom(0).SetPixelLeft(77);
     panel::PanelGauge(p.Asi).SetLeft(77);
-    panelsave::SetSaveFault([](const std::string&) { return false; });
-    panel::SaveGauges(p.NavCom(0), 1, 1);
-    panel::SaveGauges(p.Asi, 1, 1);
-    panelsave::SetSaveFault(nullptr);
+    {
+        win32::FileFaultScope fault(HalfWay());
+        panel::SaveGauges(p.NavCom(0), 1, 1);
+        panel::SaveGauges(p.Asi, 1, 1);
+    }
     EXPECT_EQ(Gauges("NavCom1.cfg"), radio);
     EXPECT_EQ(Gauges("Asi.ini"), asi);
     EXPECT_EQ(dir.CountIn("Cockpits/Generic/gauges1"), files);
-    EXPECT_TRUE(Logged("Save gauges: Device I/O error"));
+    EXPECT_TRUE(
+        Logged("Save gauges: " + dir.Win("Cockpits/Generic/gauges1/NavCom1.cfg") + ": disk full"))
+        << testing::PrintToString(Log());
 
     // A caption that holds no number where the record needs one ends that gauge's save only.
     p.dgN1(0).CaptionID(2);

@@ -120,7 +120,7 @@ TEST_F(Init3D, TemplateCopiesOnlyFillGaps) {
     // A failing copy raises, and the gauge is not marked set up.
     std::filesystem::remove(dir.Native("Cockpits/Generic/gauges1/ND3.ini"));
     frm->ND.Gauge().ControlInitialised(false);
-    panelsave::SetSaveFault([](const std::string&) { return false; });
+    win32::FileFaultScope fault(HalfWay());
     EXPECT_THROW(panel::Init3DGauge(nd, 0, "3"), vb::Error);
     EXPECT_FALSE(frm->ND.Gauge().ControlInitialised());
     EXPECT_FALSE(dir.Exists("Cockpits/Generic/gauges1/ND3.ini"));

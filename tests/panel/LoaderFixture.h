@@ -21,6 +21,7 @@
 #include "panel/SafeSave.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
+#include "platform/win32/FileReplace.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/PrivateProfile.h"
 #include "platform/win32/ScriptedUi.h"
@@ -40,7 +41,6 @@ class LoaderFixture : public ::testing::Test {
         panel::ResetLoaderServices();
         panel::ResetSetupStore();
         panel::ResetErrorLog();
-        panelsave::SetSaveFault(nullptr);
         win32::FlushPrivateProfileCache();
         win32::App::SetPath(dir.Root());
         shell::ClientSettingGlobals& s = shell::G().ClientSettings;
@@ -65,12 +65,18 @@ class LoaderFixture : public ::testing::Test {
         frmPanel::StartSimLinkHook() = [] {};
         panel::ResetServices();
         panel::ResetLoaderServices();
-        panelsave::SetSaveFault(nullptr);
         shell::SetEndProgramHook({});
         shell::ResetGlobals();
         fms::ReleaseFMS();
         win32::App::SetPath(std::nullopt);
         win32::FlushPrivateProfileCache();
+    }
+
+    // A disk that fills up half-way through the next file written.
+    static win32::FileFaults HalfWay() {
+        win32::FileFaults f;
+        f.writeLimit = 40;
+        return f;
     }
 
     // Set-up passes that only record what they were given (no device, no drawing).

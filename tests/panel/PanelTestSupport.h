@@ -138,6 +138,9 @@ class PanelProgram : public shelltest::ProgramFolder {
         frmPanel::SetDesignFolder(std::string(SKYREND_SOURCE_DIR) + "/data/AGauge");
         ASSERT_TRUE(RunStart());
         ASSERT_NE(forms::Forms::Peek<frmPanel>(), nullptr);
+        // This PC is its own FMC master, whose tick recalculates the flight plan; the program
+        // folder here has no aircraft files for that, and the tests look at the panel alone.
+        shell::G().Fmc.IsMaster = false;
     }
     void TearDown() override {
         shelltest::ProgramFolder::TearDown();

@@ -99,8 +99,10 @@ TEST_F(WindowSetup, TheSetUpDialogWritesThePanelFile) {
     EXPECT_EQ(key("Panel", "Unknown"), "keep");
     // A failed write keeps the old file.
     const std::string before = dir.Read("Cockpits/Generic/panel1.ini");
-    panelsave::SetSaveFault([](const std::string&) { return false; });
-    EXPECT_THROW(s.SaveSetup(640, 480), vb::Error);
+    {
+        win32::FileFaultScope fault(HalfWay());
+        EXPECT_THROW(s.SaveSetup(640, 480), vb::Error);
+    }
     EXPECT_EQ(dir.Read("Cockpits/Generic/panel1.ini"), before);
 }
 

@@ -89,7 +89,7 @@ TEST_F(Window, ATickWithoutAFrameDoesNothing) {
     Panel().StartPanel();
     EXPECT_EQ(cycles, 0);
     Tick(FrameBuilder().Text());
-    EXPECT_EQ(cycles, 1);
+    EXPECT_EQ(cycles, 1) << Status2();
 }
 
 // A frame that fails is shown and logged even with no peer linked; the tick draws nothing,
@@ -231,6 +231,21 @@ TEST(ShareValue, AReadRunsAsideAndAMissingFileReadsEmpty) {
     EXPECT_EQ(reader.Poll(path, 10), "7");
     std::filesystem::remove(path);
     EXPECT_EQ(panel::ShareValueReader::ReadFirstValue(path), "");
+}
+
+}  // namespace
+
+namespace {
+
+// On the FMC master a new active waypoint recalculates the flight plan; a recalculation that
+// fails is reported and the rest of the tick (the autopilot mirror, the display) still runs.
+TEST_F(Window, AFailingRecalculationLeavesTheRestOfTheTick) {
+    shell::G().Fmc.IsMaster = true;
+    int cycles = 0;
+    panel::Svc().Display.DisplayLabel = [&] { ++cycles; };
+    Tick(FrameBuilder().Slot(188, "WPT01").Slot(131, "12000").Text());
+    EXPECT_EQ(cycles, 1);
+    EXPECT_EQ(Main().txtMcpAlt.Text(), "12000");
 }
 
 }  // namespace

@@ -84,9 +84,10 @@ TEST_F(SaveClasses, AFailedSaveLeavesTheFileWhole) {
     const std::string before = dir.Read("Cockpits/Generic/gauges1/PFD.ini");
     g.SetLeft(321);
     g.Vistrel()->ControlLeft(321);
-    panelsave::SetSaveFault([](const std::string&) { return false; });
-    EXPECT_THROW(panel::clsGlassGauge().SaveGauge(g, Path("PFD"), 1, 1), vb::Error);
-    panelsave::SetSaveFault(nullptr);
+    {
+        win32::FileFaultScope fault(HalfWay());
+        EXPECT_THROW(panel::clsGlassGauge().SaveGauge(g, Path("PFD"), 1, 1), vb::Error);
+    }
     EXPECT_EQ(dir.Read("Cockpits/Generic/gauges1/PFD.ini"), before);
     EXPECT_EQ(dir.CountIn("Cockpits/Generic/gauges1"), 1u);
     panel::clsGlassGauge().SaveGauge(g, Path("PFD"), 1, 1);

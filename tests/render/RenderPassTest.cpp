@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "RenderTestSupport.h"
 #include "platform/win32/ScriptedUi.h"
@@ -303,6 +306,53 @@ TEST_F(SpeedGaugePass, ABugOfNormalThreeTakesItsOrthoFromTheRing) {
     d3d8::Matrix expected = d3d8::MatrixAffineTransformation(1.0f, &zero, &q, &zero);
     for (int r = 0; r < 4; ++r)
         for (int k = 0; k < 4; ++k) EXPECT_NEAR(found->world(r, k), expected(r, k), 1e-5);
+}
+
+// The family's tic and arc pictures, missing or damaged, are drawn as no picture: the render
+// goes on, each file is logged once, and the rings and arcs are drawn in their own colours.
+TEST(FamilyPictures, MissingOrDamagedAreDrawnWithout) {
+    namespace fs = std::filesystem;
+    rendertest::ResetModuleValues();
+    rendertest::RecordingDevices devices;
+    fs::path root = fs::temp_directory_path() / ("family-pictures-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::copy(rendertest::DataRoot(), root, fs::copy_options::recursive);
+    fs::remove(root / "GBmp" / "Generic" / "tic.png");
+    {
+        std::ofstream bad(root / "GBmp" / "Generic" / "ann.png", std::ios::binary);
+        bad << "\x89PNG not really";
+    }
+    std::vector<std::string> log;
+    VistrelRender::SetLogSink([&](const std::string& line) { log.push_back(line); });
+    UserVistrel c;
+    c.AvionelPath(root.string());
+    c.CockpitPath("\\Cockpits\\Test\\");
+    c.ReadIniFile("Speed1");
+    c.RenderWidth(64);
+    c.RenderHeight(64);
+    c.RelativeResolution(1.0f);
+    c.DirectionY(1);
+    ASSERT_TRUE(c.Initialise());
+    c.InitScale();
+    EXPECT_EQ(ErrorOf([&] { c.Render(); }), 0);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[0].find("tic.png is missing"), std::string::npos) << log[0];
+    EXPECT_NE(log[1].find("ann.png cannot be read"), std::string::npos) << log[1];
+    // Rings and the arc are drawn, without a texture.
+    auto& tx = VistrelRenderer::State(c).textures;
+    EXPECT_EQ(tx.tic[1], nullptr);
+    EXPECT_EQ(tx.main[static_cast<size_t>(c.Shapes().annulars.slots[0]->TextureIndex())], nullptr);
+    size_t untextured = 0;
+    for (const auto& d : Recorder(c).Draws()) untextured += d.texture0 == nullptr;
+    EXPECT_GT(untextured, 50u);
+    // Rebuilt again, the rings are not logged again.
+    c.InitScale();
+    c.NeedleID(0);
+    c.NeedleValue(33);
+    EXPECT_EQ(ErrorOf([&] { c.Render(); }), 0);
+    EXPECT_EQ(log.size(), 2u);
+    VistrelRender::SetLogSink({});
+    fs::remove_all(root);
 }
 
 // Line corners by the quadrant of the course; a course outside one turn comes to the same

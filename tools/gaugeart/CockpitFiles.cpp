@@ -7,8 +7,10 @@
 #include "panel/GaugeCfg.h"
 #include "tools/gaugeart/CockpitGauges.h"
 #include "tools/gaugeart/CockpitTables.h"
+#include "tools/gaugeart/EngineGauges.h"
 #include "tools/gaugeart/GaugeFiles.h"
 #include "tools/gaugeart/GaugeIni.h"
+#include "tools/gaugeart/InstrumentGauges.h"
 
 namespace gaugeart {
 
@@ -48,49 +50,13 @@ cfg::Font FontOf(double size, bool bold) {
     return f;
 }
 
-// The tape records of the 747-family presets.
-std::vector<cfg::Record> TapeTail(const std::string& kind) {
-    float max = 110, amber = 100, red = 104;
-    if (kind == "tpEPR") max = 2, amber = 1.8f, red = 1.9f;
-    if (kind == "tpEGT") max = 1000, amber = 850, red = 930;
-    if (kind == "tpOilP") max = 100, amber = 25, red = 15;
-    if (kind == "tpOilT") max = 160, amber = 140, red = 150;
-    if (kind == "tpOilQ") max = 20, amber = 4, red = 2;
-    if (kind == "tpVib") max = 5, amber = 4, red = 4.5f;
-    const bool engine = kind == "tpEPR" || kind == "tpN1" || kind == "tpN2" || kind == "tpEGT";
-    std::vector<cfg::Record> t;
-    t.push_back(Flag("RType: ", 0));
-    t.push_back(Flag(engine ? "F100: " : "Type: ", 0));
-    t.push_back(Flag("ScaleMin: ", 0));
-    t.push_back(Single("ScaleMax: ", max));
-    t.push_back(Single("AmberValue: ", amber));
-    t.push_back(Single("RedValue: ", red));
-    t.push_back(Colour("NumeralColor: ", kWhite));
-    t.push_back(Flag("Numeral: ", 1));
-    t.push_back(Single("Scalar: ", 1));
-    t.push_back(Colour("ScaleColor: ", kWhite));
-    t.push_back(Colour("TapeColor: ", kGreen));
-    t.push_back(Colour("AmberColor: ", kAmber));
-    t.push_back(Flag("Amber: ", 1));
-    if (engine) {
-        t.push_back(Colour("RedColor: ", kRed));
-        t.push_back(Flag("Red: ", 1));
-    }
-    return t;
-}
-
 std::vector<cfg::Record> SingleTail(const std::string& name) {
     if (name == "ApGa") return {Colour("Buttontext: ", kWhite), Colour("ModeText: ", kGreen)};
-    if (name == "Cntls") {
-        std::vector<cfg::Record> t;
-        for (int i = 0; i < 24; ++i)
-            t.push_back(cfg::Record{cfg::ControlsBarLabel(i), vb::Variant(int32_t{0}), {}});
-        return t;
-    }
+    if (name == "Cntls") return ControlsBarBindings();
     if (name == "FlapLin")
         return {Single("Overlap: ", 0.1f), Colour("2ndcolor: ", kWhite),
                 Colour("TapeColor: ", kGreen)};
-    if (name == "GenAnn") return {Rec("Aircraft: ", "ACFT TYPE")};
+    if (name == "GenAnn") return {Rec("Aircraft: ", "TWINJET")};
     if (name == "GearInd") return {Colour("TextColor: ", kGreen), Colour("2ndColor: ", kAmber)};
     if (name == "ModeInd") return {Colour("TextColor: ", kGreen)};
     if (name == "TrimInd") return {Flag("Outline: ", 1), Flag("Invert: ", 0)};
@@ -154,7 +120,7 @@ std::string GaugeCfgText(const Gauge2D& g) {
                       Single("Scalar: ", 1)};
             break;
         case Layout2D::Tape:
-            c.tail = TapeTail(g.control);
+            c.tail = enginegauges::TapeRecords(g);
             break;
     }
     return cfg::Encode(c);
@@ -215,6 +181,7 @@ std::vector<GaugeFile> allGaugeFiles() {
     for (const cockpit::Label& l : cockpit::Labels())
         both(l.control, l.file, ".cfg", LabelCfgText(l));
     files.push_back({kCockpit + "panel1.ini", PanelFileText()});
+    for (GaugeFile& f : InstrumentFiles()) files.push_back(std::move(f));
     return files;
 }
 

@@ -3,17 +3,15 @@
 // routines.
 #include "tools/gaugeart/CockpitGauges.h"
 
+#include "tools/gaugeart/EngineGauges.h"
 #include "tools/gaugeart/GaugeFiles.h"
 #include "tools/gaugeart/GlassGauges.h"
 #include "tools/gaugeart/GaugeIni.h"
+#include "tools/gaugeart/InstrumentGauges.h"
 
 namespace gaugeart {
 
-namespace {
-
-using cockpit::Gauge3D;
-
-Meta MetaOf(const Gauge3D& g) {
+Meta MetaOf(const cockpit::Gauge3D& g) {
     Meta m;
     m.gaugeName = g.gaugeName;
     m.family = g.family;
@@ -36,6 +34,10 @@ Meta MetaOf(const Gauge3D& g) {
     m.width = g.place.width;
     return m;
 }
+
+namespace {
+
+using cockpit::Gauge3D;
 
 Caption Spare(int font = 0) {
     Caption c{"", 0, 0, font};
@@ -164,6 +166,10 @@ std::string CockpitGaugeText(const cockpit::Gauge3D& g) {
             return GlassGaugeText(g);
         case cockpit::Look::Drawn:
             return DrawnGaugeText(g.file, g.place.top, g.place.left, g.place.height, g.place.width);
+        case cockpit::Look::Engine:
+            return enginegauges::GaugeText(g);
+        case cockpit::Look::Instrument:
+            return InstrumentGaugeText(g);
         case cockpit::Look::Dial:
             break;
     }

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "displays/glass/GlassElements.h"
+#include "tools/gaugeart/EngineGauges.h"
 #include "tools/gaugeart/GaugeIni.h"
 
 namespace gaugeart::cockpit {
@@ -151,22 +152,40 @@ std::vector<Gauge3D> Build() {
         g.roles = std::move(roles);
         add(g);
     };
-    drawn("Asi", "Airspeed", DialAt(kRow2, 0), {4, 1, 6, 3, 1, 0, 1, 1, 4},
-          "needle 0 airspeed; captions 2, 4 TAS and Mach readouts; bug 0 the speed bug");
+    drawn("Asi", "Airspeed", DialAt(kRow2, 0), {4, 1, 6, 3, 1, 2, 1, 1, 4},
+          "needle 0 airspeed; captions 2, 4 TAS and Mach readouts; bug 0 the speed bug; icons "
+          "0, 1 the Mach and TAS readout options (clear)");
     drawn("Hori", "Attitude", DialAt(kRow2, 1), {0, 0, 0, 1, 0, 1, 3, 2, 20},
           "tics 0-11, 17-19 turned by pitch and bank; needle 0 bank pointer, 1, 2 director "
           "bars");
-    add(MakeDial("Alti", "Alti", "Altimeter", DialAt(kRow2, 2), {0, 1, 4, 3, 1, 0, 3, 1, 3},
-                 Round(Scale("ALT", "FEET", 0, 1000, 20, 100, 100, 6)),
-                 "needles 0 hundreds, 1 thousands, 2 ten thousands; caption 2, 3 the altimeter "
-                 "setting; bug 0 the selected altitude"));
-    add(MakeDial("Turnc", "Turnc", "Turn coordinator", DialAt(kRow2, 3),
-                 {0, 0, 3, 2, 0, 0, 2, 1, 3}, Scale("TURN", "2 MIN", -30, 30, 15, 15, 60, 19),
-                 "needle 0 turn rate, 1 the ball"));
+    // The flight and navigation instruments of InstrumentGauges.cpp.
+    auto instrument = [&add](std::string name, std::string gaugeName, Place p, Counts c,
+                             std::string roles) {
+        Gauge3D g;
+        g.control = g.file = name;
+        g.gaugeName = std::move(gaugeName);
+        g.place = p;
+        g.counts = c;
+        g.look = Look::Instrument;
+        g.roles = std::move(roles);
+        add(g);
+    };
+    instrument("Alti", "Altimeter", DialAt(kRow2, 2), {0, 1, 4, 3, 1, 1, 5, 1, 3},
+               "needles 0 ten thousands, 1 thousands, 2 hundreds (a dial of ten), 3 the setting "
+               "in inches (digits), 4 in hectopascals (off); caption 0 the altitude from ten "
+               "thousand feet, icon 0 the flag below it");
+    {
+        Dial turn = Scale("TURN", "2 MIN", -36, 36, 18, 18, 36, 19);
+        turn.startDeg = -60;
+        turn.stopDeg = 60;
+        add(MakeDial("Turnc", "Turnc", "Turn coordinator", DialAt(kRow2, 3),
+                     {0, 0, 3, 2, 0, 0, 2, 1, 3}, turn,
+                     "needle 0 turn rate (18 a standard turn), 1 the ball"));
+    }
     drawn("DirInd", "Heading", DialAt(kRow2, 4), {0, 1, 0, 1, 0, 0, 0, 1, 3},
           "the card (back picture) turned by the heading; bug 0 heading bug");
     add(MakeDial("Verti", "Verti", "Vertical speed", DialAt(kRow2, 5), {0, 1, 3, 3, 1, 0, 1, 1, 3},
-                 Scale("VERT SPEED", "100 FT/MIN", -20, 20, 1, 5, 10, 18),
+                 Scale("VERT SPEED", "FT/MIN", -2000, 2000, 100, 500, 1000, 18),
                  "needle 0 vertical speed; bug 0 the autopilot's vertical speed"));
     add(MakeDial("RadAlt", "RadAlt", "Radio altimeter", kTemplatePlace, {0, 1, 3, 3, 1, 0, 2, 1, 6},
                  Scale("RAD ALT", "FEET", 0, 2500, 50, 500, 500, 7),
@@ -177,10 +196,9 @@ std::vector<Gauge3D> Build() {
     add(MakeDial("CntInd", "CntInd", "Controls indicator", kTemplatePlace,
                  {0, 0, 17, 2, 0, 9, 4, 1, 3}, Scale("CONTROLS", "", -100, 100, 10, 50, 50, 0),
                  "captions 0-16 control states; icons 0-8 positions"));
-    add(MakeDial("Clock1", "Clock1", "Clock", DialAt(kRow3, 8), {0, 0, 11, 3, 1, 0, 3, 1, 3},
-                 Round(Scale("CLOCK", "", 0, 60, 1, 5, 5, 0)),
-                 "needles 0 minutes, 1 hours, 2 seconds (the load presets 0 and 1); captions "
-                 "2-10 the time and elapsed-time texts"));
+    instrument("Clock1", "Clock", DialAt(kRow3, 8), {0, 0, 11, 3, 1, 0, 3, 1, 3},
+               "needles 0 minutes, 1 hours, 2 seconds, all on a dial of twelve; captions 1-3, "
+               "9, 10 the digital clock's texts");
     {
         Dial flaps = Scale("FLAPS", "DEG", 0, 40, 5, 5, 5, 0);
         flaps.startDeg = -150;
@@ -200,9 +218,10 @@ std::vector<Gauge3D> Build() {
     const Small smalls[] = {
         {"AltAsi",
          "Standby altimeter and airspeed",
-         {0, 0, 4, 3, 0, 0, 3, 1, 3},
+         {0, 0, 5, 3, 0, 9, 3, 1, 10},
          Round(Scale("STBY", "", 0, 1000, 20, 100, 200, 6)),
-         "needles 0-2; captions 2, 3"},
+         "needle 0 the hundreds; tics 2-4 the speed, 5-9 the altitude drums; captions 2, 4 the "
+         "setting; icons 7, 8 the altitude flags"},
         {"BPress",
          "Brake pressure",
          {0, 0, 3, 2, 0, 0, 2, 1, 3},
@@ -211,7 +230,7 @@ std::vector<Gauge3D> Build() {
         {"Suction",
          "Suction",
          {0, 0, 3, 2, 0, 0, 1, 1, 3},
-         Scale("SUCTION", "IN HG", 0, 10, 0.5, 1, 2, 0, {{kGreen, 4.5, 5.5}}),
+         Scale("SUCTION", "IN HG", 0, 10, 0.5, 1, 2, 154, {{kGreen, 4.5, 5.5}}),
          "needle 0"},
         {"Sync",
          "Propeller sync",
@@ -221,12 +240,12 @@ std::vector<Gauge3D> Build() {
         {"Amps",
          "Ammeter",
          {0, 0, 3, 2, 0, 0, 2, 1, 3},
-         Scale("AMPS", "", -60, 60, 10, 30, 30, 0),
+         Scale("AMPS", "", -60, 60, 10, 30, 30, 214),
          "needles 0, 1"},
         {"Volts",
          "Voltmeter",
          {0, 0, 3, 2, 0, 0, 2, 1, 3},
-         Scale("VOLTS", "", 0, 32, 2, 8, 8, 0, {{kGreen, 24, 30}}),
+         Scale("VOLTS", "", 0, 32, 2, 8, 8, 216, {{kGreen, 24, 30}}),
          "needles 0, 1"},
         {"RudInd",
          "Rudder",
@@ -258,19 +277,19 @@ std::vector<Gauge3D> Build() {
         add(MakeDial(s.name, s.name, s.gaugeName, kTemplatePlace, s.counts, s.dial, s.roles));
 
     // --- navigation gauges ----------------------------------------------------------------------
-    add(MakeDial("HSInd", "HSInd", "HSI", DialAt(kRow2, 6), {0, 6, 4, 3, 1, 5, 3, 1, 3},
-                 Round(Scale("HSI", "", 0, 360, 5, 10, 30, 12)),
-                 "needles 0 card, 1 course, 2 deviation; bugs 0-5 heading and course marks; "
-                 "captions 2, 3 TAS or TTG; icons 0-4 flags"));
+    instrument("HSInd", "HSI", DialAt(kRow2, 6), {0, 8, 7, 3, 1, 5, 1, 1, 6},
+               "tics 0-2 the card, 4, 5 the course dots; bugs 0, 1 the other receiver, 2, 3 the "
+               "ADF, 4, 5 course and reciprocal, 6 deviation, 7 heading bug; icons 1, 2 TO and "
+               "FROM, 3, 4 the flags; needle 0 glide slope; captions 0, 1 DME, 2, 3 TAS or TTG, "
+               "5 course, 6 receiver");
     add(MakeDial("Vor1", "Vor1", "VOR 1", kTemplatePlace, {0, 0, 3, 3, 0, 4, 3, 1, 3},
                  Round(Scale("VOR 1", "", 0, 360, 5, 10, 30, 0)),
                  "needles 0-2 card, deviation, glideslope; icons 0-3 flags; captions 0-2"));
     add(MakeDial("Vor2", "Vor2", "VOR 2", kTemplatePlace, {0, 0, 3, 3, 0, 4, 3, 1, 3},
                  Round(Scale("VOR 2", "", 0, 360, 5, 10, 30, 0)), "as Vor1"));
-    add(MakeDial("AdfInd", "AdfInd", "ADF", DialAt(kRow2, 7), {0, 9, 7, 3, 1, 5, 2, 1, 3},
-                 Round(Scale("ADF", "", 0, 360, 5, 10, 30, 37)),
-                 "needles 0, 1 bearings (both take the needle colour); bugs 0-8; captions "
-                 "0-6; icons 0-4"));
+    instrument("AdfInd", "ADF", DialAt(kRow2, 7), {0, 9, 7, 3, 1, 5, 2, 1, 3},
+               "tics 0-2 the card; bugs 0 the ADF pointer, 1 the VOR 2 pointer; icons 1, 2 the "
+               "selector knobs of the two-pointer style");
     add(MakeDial("WetComp", "WetComp", "Compass", DialAt(kRow2, 8), {0, 1, 3, 3, 0, 0, 1, 1, 3},
                  Round(Scale("COMPASS", "", 0, 360, 5, 30, 30, 12)),
                  "needle 0 heading; bug 0 the lubber line"));
@@ -278,11 +297,11 @@ std::vector<Gauge3D> Build() {
     // --- fuel and custom gauges
     // -------------------------------------------------------------------
     for (int i = 1; i <= 2; ++i)
-        add(MakeDial(
-            "Fuel", "Fuel" + std::to_string(i), "Fuel " + std::to_string(i), DialAt(kRow3, 5 + i),
-            {0, 0, 3, 3, 1, 0, 2, 2, 3},
-            Scale(i == 1 ? "FUEL L" : "FUEL R", "LB x1000", 0, 10, 0.5, 1, 2, 0, {{kRed, 0, 1}}),
-            "needle k on scale k: needle 0 the tank, 1 spare"));
+        add(MakeDial("Fuel", "Fuel" + std::to_string(i), "Fuel " + std::to_string(i),
+                     DialAt(kRow3, 5 + i), {0, 0, 3, 3, 1, 0, 2, 2, 3},
+                     Scale(i == 1 ? "FUEL L" : "FUEL R", "LB x1000", 0, 10, 0.5, 1, 2,
+                           i == 1 ? 40 : 41, {{kRed, 0, 1}}),
+                     "needle k on scale k: needle 0 the main tank (percent), 1 spare"));
     for (int i = 1; i <= 3; ++i)
         add(MakeDial("SFuel", "SFuel" + std::to_string(i), "Fuel system " + std::to_string(i),
                      kTemplatePlace, {5, 0, 17, 3, 0, 9, 7, 7, 3},
@@ -294,63 +313,8 @@ std::vector<Gauge3D> Build() {
                      Scale("CUSTOM " + std::to_string(i), "", 0, 100, 5, 10, 20, 16),
                      "needles 0-4 read the frame slots of their NeedleParameter, smoothed"));
 
-    // --- engine gauges, one file per engine ----------------------------------------------------
-    struct Engine {
-        const char* kind;
-        const char* title;
-        const char* unit;
-        double min, max, minor, major, labels;
-        int slot;  // frame field of engine 1's block
-        std::vector<Arc> arcs;
-    };
-    const std::vector<Engine> engines = {
-        {"Egtemp",
-         "EGT",
-         "DEG C",
-         0,
-         1000,
-         25,
-         100,
-         200,
-         51,
-         {{kGreen, 300, 850}, {kRed, 850, 1000}}},
-        {"FFlow", "FUEL FLOW", "PPH", 0, 8000, 250, 1000, 2000, 52, {}},
-        {"ManPress", "MAN PRESS", "IN HG", 10, 40, 1, 5, 10, 48, {{kGreen, 15, 30}}},
-        {"Oil", "OIL", "PSI  DEG", 0, 100, 5, 25, 25, 49, {{kGreen, 30, 80}}},
-        {"RpmIn", "RPM", "x100", 0, 30, 1, 5, 5, 46, {{kGreen, 21, 27}, {kRed, 27, 30}}},
-        {"N1", "N1", "%RPM", 0, 110, 5, 10, 20, 46, {{kGreen, 0, 101}, {kRed, 101, 110}}},
-        {"N2", "N2", "%RPM", 0, 110, 5, 10, 20, 47, {{kGreen, 0, 102}, {kRed, 102, 110}}},
-        {"CHTemp", "CHT", "DEG F", 100, 500, 20, 100, 100, 53, {{kGreen, 200, 460}}},
-        {"ITTemp", "ITT", "DEG C", 0, 1000, 25, 100, 200, 54, {{kRed, 800, 1000}}},
-        {"Prop", "PROP", "RPM x100", 0, 30, 1, 5, 5, 55, {}},
-        {"Torq", "TORQUE", "%", 0, 120, 5, 20, 20, 56, {{kGreen, 0, 100}}},
-        {"GasGen", "GAS GEN", "%", 0, 110, 5, 10, 20, 47, {}},
-        {"VibInd", "VIB", "", 0, 5, 0.25, 1, 1, 58, {{kAmber, 4, 5}}},
-        {"OilTemp", "OIL T", "DEG C", 0, 150, 5, 25, 50, 50, {{kGreen, 40, 120}}},
-        {"OilPress", "OIL P", "PSI", 0, 100, 5, 25, 25, 49, {{kGreen, 30, 80}}},
-        {"HydPress", "HYD P", "PSI x100", 0, 40, 2, 10, 10, 59, {}},
-        {"TorqPow", "TORQ", "%", 0, 120, 5, 20, 20, 56, {}},
-        {"VoltsEng", "VOLTS", "", 0, 32, 2, 8, 8, 66, {{kGreen, 24, 30}}},
-        {"AmpsEng", "AMPS", "", -60, 60, 10, 30, 30, 67, {}},
-    };
-    for (const Engine& k : engines) {
-        for (int e = 1; e <= 4; ++e) {
-            Place p = kTemplatePlace;
-            const std::string kind = k.kind;
-            if (e <= 2 && kind == "N1") p = DialAt(kRow3, e - 1);
-            if (e <= 2 && kind == "Egtemp") p = DialAt(kRow3, e + 1);
-            if (e <= 2 && kind == "FFlow") p = DialAt(kRow3, e + 3);
-            Dial d = Scale(k.title, k.unit, k.min, k.max, k.minor, k.major, k.labels,
-                           k.slot + 34 * (e - 1), k.arcs);
-            d.readout = true;
-            add(MakeDial(kind, kind + std::to_string(e),
-                         k.title + std::string(" ") + std::to_string(e), p,
-                         {5, 2, 3, 3, 1, 0, 2, 1, 3}, d,
-                         "needle 0 engine value, needle 1 second value (Oil, Egtemp); "
-                         "annulars 0-4 limit arcs; captions 0 name, 1 unit, 2 readout; "
-                         "bugs 0, 1 target marks"));
-        }
-    }
+    // --- engine gauges, one file per engine: the engine family's table ------------------------
+    for (Gauge3D& g : enginegauges::Gauges3D()) add(std::move(g));
     return all;
 }
 
@@ -367,40 +331,9 @@ std::vector<Gauge2D> Build2D() {
         g.roles = std::move(roles);
         all.push_back(std::move(g));
     };
-    // The engine column between the ND and the CDU: tapes, readouts, indicator and annunciator
-    // of each engine, N1 on the left, EGT on the right. Sizes keep the proportions of each
-    // kind's design (data\AGauge).
-    for (int e = 1; e <= 4; ++e) {
-        const std::string n = std::to_string(e);
-        const bool shown = e <= 2;
-        const int dx = (e - 1) * 56;
-        Place tapeN1 = shown ? Place{20, 532 + dx, 140, 48} : kTemplatePlace;
-        Place tapeEgt = shown ? Place{20, 654 + dx, 140, 48} : kTemplatePlace;
-        Place digN1 = shown ? Place{164, 528 + dx, 20, 52} : kTemplatePlace;
-        Place digEgt = shown ? Place{164, 650 + dx, 20, 52} : kTemplatePlace;
-        Place ind = shown ? Place{188, 524 + (e - 1) * 60, 36, 58} : kTemplatePlace;
-        Place ann = shown ? Place{188, 646 + (e - 1) * 60, 58, 58} : kTemplatePlace;
-        for (const char* tape :
-             {"tpEPR", "tpN1", "tpN2", "tpEGT", "tpOilP", "tpOilT", "tpOilQ", "tpVib"}) {
-            const std::string t = tape;
-            Place p = t == "tpN1" ? tapeN1 : t == "tpEGT" ? tapeEgt : kTemplatePlace;
-            add(t, t + n, Layout2D::Tape, p, 2,
-                "caption 0 readout, 1 family, 2 scalar, 3 scale maximum, 4 red limit; tic 0 "
-                "scale, 2 bar, 3 amber mark, 4 red mark, 5-7 readout box; tics 0-15, 18 and "
-                "scales 0-4 laid out by the presets");
-        }
-        for (const char* dig : {"dgHP", "dgHQ", "dgOQ", "dgN1", "dgN2", "dgEGT", "dgFF", "dgOilP",
-                                "dgOilT", "dgVib", "dgFU", "dgFT"}) {
-            const std::string d = dig;
-            Place p = d == "dgN1" ? digN1 : d == "dgEGT" ? digEgt : kTemplatePlace;
-            add(d, d + n, Layout2D::Digital, p, 2,
-                "caption 0 the value, 2 the scalar; tic 0 the box, tic 1 back colour");
-        }
-        add("EngInd", "EngInd" + n, Layout2D::EngineIndicator, ind, 2,
-            "tics 0-2 the lamps (start, ignition, fuel), captions 0-2 their texts");
-        add("EngAnn", "EngAnn" + n, Layout2D::EngineIndicator, ann, 2,
-            "captions 0-5 the annunciator texts, tics 0-2 their lamps");
-    }
+    // The engine column and the engine readouts along the bottom edge: the engine family's
+    // table.
+    for (Gauge2D& g : enginegauges::Gauges2D()) all.push_back(std::move(g));
     // Radios along the lower rows; a radio's height follows its width (the radio set-up makes
     // it so), the marker lamps are a strip of their own.
     const struct {
@@ -420,16 +353,18 @@ std::vector<Gauge2D> Build2D() {
         "captions 0-5, 10, 11 buttons, 6-9 modes, 12, 13 labels; tics 0-7 lamps; needles 0, 1");
     add("ModeInd", "ModeInd", Layout2D::Single, {540, 768, 40, 120}, 1,
         "caption 0 the thrust mode; tic 0 its box, tic 1 back colour");
-    add("Cntls", "Cntls", Layout2D::Single, {608, 0, 90, 360}, 1,
+    // A wide bar (more than six times as wide as high): the set-up lays out its 8 x 3 grid.
+    add("Cntls", "Cntls", Layout2D::Single, {608, 0, 72, 440}, 1,
         "24 buttons: caption b upper text, b + 24 lower text, tic b lamp; the Box records "
-        "bind each button to a function of funlist.txt");
-    add("TrimInd", "TrimInd", Layout2D::Single, {608, 364, 150, 56}, 1,
+        "bind each button to a function of funlist.txt (InstrumentGauges.cpp)");
+    all.back().fontSize = 6;  // two lines of a button's text within its lamp
+    add("TrimInd", "TrimInd", Layout2D::Single, {608, 444, 150, 56}, 1,
         "tics 0-9 scale, pointer element 1; caption 0 label, caption 1 the invert flag");
-    add("FlapLin", "FlapLin", Layout2D::Single, {608, 422, 150, 56}, 1,
+    add("FlapLin", "FlapLin", Layout2D::Single, {608, 502, 150, 56}, 1,
         "tic 1 tape, 2 frame, 3 the flap mark; captions 0-5");
-    add("GearInd", "GearInd", Layout2D::Single, {608, 480, 45, 90}, 1,
+    add("GearInd", "GearInd", Layout2D::Single, {608, 560, 45, 90}, 1,
         "tics 0 and 1 the gear lamp and back; captions 0, 1");
-    add("GenAnn", "GenAnn", Layout2D::Single, {608, 574, 90, 170}, 1,
+    add("GenAnn", "GenAnn", Layout2D::Single, {608, 654, 100, 110}, 1,
         "caption 0 the aircraft type, captions 1-7 status lines");
     return all;
 }
@@ -512,13 +447,18 @@ std::vector<PanelKey> BuildKeys() {
                                 "WetComp",
                                 "Fuel",
                                 "N1",
+                                "N2",
                                 "Egtemp",
                                 "FFlow",
+                                "OilPress",
                                 "EngInd",
                                 "dgN1",
                                 "dgEGT",
+                                "dgFF",
+                                "dgOilP",
                                 "tpN1",
                                 "tpEGT",
+                                "tpOilP",
                                 "EngAnn",
                                 "NavCom1",
                                 "NavCom2",

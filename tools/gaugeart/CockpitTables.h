@@ -59,6 +59,8 @@ enum class Look {
     Pfd,    // the glass gauges: CockpitGauges.cpp
     Nd,
     Cdu,
+    Instrument,  // a flight or navigation instrument of InstrumentGauges.cpp
+    Engine,  // the engine needle gauges: EngineGauges.cpp
 };
 
 struct Gauge3D {

@@ -25,6 +25,7 @@ std::string airspeed(const Meta& place) {
     m.captions = 6;
     m.fonts = 3;
     m.hubs = 1;
+    m.icons = 2;
     m.needles = 1;
     m.scales = 1;
     m.tics = 4;
@@ -47,6 +48,9 @@ std::string airspeed(const Meta& place) {
     writeFont(ini, 2, 9, true);
     writeFrame(ini);
     writeHub(ini, 0, L::kAsiHubSide);
+    // The options of the Mach (icon 0) and TAS (icon 1) readouts: shown, and clear.
+    writeIcon(ini, 0, 1, 1, "hub.png", true, 0);
+    writeIcon(ini, 1, 1, 1, "hub.png", true, 0);
     Needle n;
     n.digital = true;
     n.digitalY = 10.8;

@@ -218,11 +218,11 @@ inline void writeHub(Ini& ini, int i, double side, const std::string& image = "h
 }
 
 inline void writeIcon(Ini& ini, int i, double width, double height, const std::string& image,
-                      bool on = true) {
+                      bool on = true, int opacity = 255) {
     ini.section("Icon" + std::to_string(i));
     ini.key("IconID", i);
     ini.flag("IconOn", on);
-    ini.key("IconOpacity", 255);
+    ini.key("IconOpacity", opacity);
     ini.key("IconColor", kWhite);
     ini.key("IconHeight", height);
     ini.key("IconWidth", width);
@@ -241,6 +241,8 @@ struct Needle {
     std::string image;
     double stop = 0;  // values below rest here
     int scale = 0;
+    int decimals = 0;  // of the digital readout
+    double scalar = 1;  // the factor the panel program applies to the needle's frame value
 };
 
 inline void writeNeedle(Ini& ini, int i, const Needle& n) {
@@ -251,7 +253,7 @@ inline void writeNeedle(Ini& ini, int i, const Needle& n) {
     ini.flag("NeedleDigital", n.digital);
     ini.key("NeedleDigitalColor", kWhite);
     ini.key("NeedleDigitalBackColor", kNoColour);
-    ini.key("NeedleDigitalDecimals", 0);
+    ini.key("NeedleDigitalDecimals", n.decimals);
     ini.key("NeedleDigitalFontID", 2);
     ini.key("NeedleDigitalX", 0);
     ini.key("NeedleDigitalY", n.digitalY);
@@ -260,7 +262,7 @@ inline void writeNeedle(Ini& ini, int i, const Needle& n) {
     ini.key("NeedleShape", "");
     ini.key("NeedleStyle", 0);
     ini.key("NeedleValue", 0);
-    ini.key("NeedleScalar", 1);
+    ini.key("NeedleScalar", n.scalar);
     ini.key("NeedleParameter", n.parameter);
     ini.key("NeedleWidth", n.width);
     ini.key("NeedleBase", n.base);

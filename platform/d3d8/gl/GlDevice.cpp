@@ -132,6 +132,23 @@ void main() {
 }
 )";
 
+// Draws a layer over the back buffer: each pixel takes the layer's texel at the same place.
+const char* LayerVertexSource = R"(#version 300 es
+layout(location = 0) in vec2 aPos;
+void main() {
+    gl_Position = vec4(aPos, 0.0, 1.0);
+}
+)";
+
+const char* LayerFragmentSource = R"(#version 300 es
+precision highp float;
+uniform sampler2D uLayer;
+out vec4 fragColor;
+void main() {
+    fragColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 struct Program {
     GLuint id = 0;
     GLint wvp, viewport, preTransformed, lighting, tex, tfactor, alphaRef;
@@ -144,20 +161,52 @@ struct FragmentKey {
     auto operator<=>(const FragmentKey&) const = default;
 };
 
+// Throws, with the driver's log, when the shader or program `id` failed its step.
+void Check(GLuint id, GLenum status, void (*getiv)(GLuint, GLenum, GLint*),
+           void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), void (*drop)(GLuint),
+           const char* failed) {
+    GLint ok = 0;
+    getiv(id, status, &ok);
+    if (ok) return;
+    char log[2048] = {};
+    getLog(id, sizeof log - 1, nullptr, log);
+    drop(id);
+    throw Error(D3DERR_NOTAVAILABLE, std::string(failed) + log);
+}
+
 GLuint Compile(GLenum type, const std::string& src) {
     GLuint s = glCreateShader(type);
     const char* text = src.c_str();
     glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-        glDeleteShader(s);
-        throw Error(D3DERR_NOTAVAILABLE, std::string("shader does not compile: ") + log);
-    }
+    Check(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader,
+          "shader does not compile: ");
     return s;
+}
+
+GLuint Link(const std::string& vertex, const std::string& fragment) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    GLuint id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    Check(id, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram,
+          "shader does not link: ");
+    return id;
+}
+
+// The program that draws layers, for the process.
+GLuint LayerProgram() {
+    static GLuint id = 0;
+    if (!id) {
+        id = Link(LayerVertexSource, LayerFragmentSource);
+        glUseProgram(id);
+        glUniform1i(glGetUniformLocation(id, "uLayer"), 0);
+    }
+    return id;
 }
 
 // Programs for the process (the context is shared by every device), one per key.
@@ -179,22 +228,7 @@ const Program& ProgramFor(const FragmentKey& k) {
     def("ALPHA_ARG2", k.alphaArg2);
     def("SPECULAR", k.specular);
     def("ALPHA_FUNC", k.alphaFunc);
-    GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, defs + FragmentSource);
-    GLuint id = glCreateProgram();
-    glAttachShader(id, vs);
-    glAttachShader(id, fs);
-    glLinkProgram(id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(id, sizeof log - 1, nullptr, log);
-        glDeleteProgram(id);
-        throw Error(D3DERR_NOTAVAILABLE, std::string("shader does not link: ") + log);
-    }
+    GLuint id = Link(VertexSource, defs + FragmentSource);
     Program p;
     p.wvp = glGetUniformLocation(id, "uWVP");
     p.viewport = glGetUniformLocation(id, "uViewport");
@@ -329,6 +363,26 @@ struct GlTexture {
     }
 };
 
+// The device-side pixels of a layer: a texture of the back buffer's size and its framebuffer.
+struct GlLayer {
+    GLuint texture = 0, fbo = 0;
+    uint32_t width = 0, height = 0;
+    // Holds a copy of the back buffer (alpha 1 throughout), as of the replay so far: drawing it
+    // back is a copy.
+    bool copy = false;
+    ~GlLayer() {
+        EglContext* ctx = EglContext::Get();
+        if (!ctx || (!texture && !fbo)) return;
+        try {
+            ctx->MakeCurrent();
+            if (fbo) glDeleteFramebuffers(1, &fbo);
+            if (texture) glDeleteTextures(1, &texture);
+        } catch (const Error&) {
+            // The context cannot be had any more: the layer goes with it.
+        }
+    }
+};
+
 // Everything a draw depends on, taken when the draw is asked for; the draws of a frame are
 // uploaded in one go and replayed when the frame's pixels are needed.
 struct DrawState {
@@ -343,13 +397,21 @@ struct DrawState {
     uint32_t addressU = 0, addressV = 0, magFilter = 0, minFilter = 0;
     std::shared_ptr<Texture> texture;
     std::shared_ptr<GlTexture> glTexture;  // the uploaded pixels this draw shows
+    bool intoLayer = false;                // alpha is composed, not kept
+    std::shared_ptr<const std::vector<Rect>> clip;
 };
 
 struct Command {
+    enum class Type : uint8_t { Draw, BeginLayer, CopyToLayer, DrawLayer };
+    Type type = Type::Draw;
     DrawState state;
     GLenum mode = GL_TRIANGLES;
     size_t offset = 0;
     uint32_t vertexCount = 0;
+    // Draw: the layer drawn into (nullptr: the back buffer); BeginLayer: the layer cleared;
+    // CopyToLayer: the layer copied into; DrawLayer: the layer drawn, within `rects`.
+    std::shared_ptr<GlLayer> layer;
+    std::vector<Rect> rects;
 };
 
 class GlDevice : public BasicDevice {
@@ -393,6 +455,8 @@ class GlDevice : public BasicDevice {
         if (ctx_->IsCurrent() || TryCurrent()) Release();
     }
 
+    bool OffersLayers() const override { return true; }
+
   protected:
     void DoClear(const std::vector<Rect>& rects, D3DCOLOR color, bool target, bool zbuffer,
                  float z) override {
@@ -421,6 +485,9 @@ class GlDevice : public BasicDevice {
         if (primitiveCount == 0 || vertexCount == 0) return;
         Command c;
         Capture(c.state, stride);
+        c.state.intoLayer = glLayer_ != nullptr;
+        c.state.clip = Clip();
+        c.layer = glLayer_;
         c.mode = Mode(type);
         c.offset = pending_.size();
         c.vertexCount = vertexCount;
@@ -438,6 +505,70 @@ class GlDevice : public BasicDevice {
         pending_.insert(pending_.end(), vertices, vertices + size_t(vertexCount) * stride);
         commands_.push_back(std::move(c));
         if (pending_.size() > (size_t(8) << 20)) Flush();
+    }
+
+    void DoBeginLayer(Layer& layer) override {
+        auto gl = Pixels(layer);
+        Command c;
+        c.type = Command::Type::BeginLayer;
+        c.layer = gl;
+        commands_.push_back(std::move(c));
+        glLayer_ = gl;
+    }
+
+    void DoEndLayer() override { glLayer_.reset(); }
+
+    void DoCopyToLayer(Layer& layer) override {
+        Command c;
+        c.type = Command::Type::CopyToLayer;
+        c.layer = Pixels(layer);
+        commands_.push_back(std::move(c));
+    }
+
+    // The layer's texture and framebuffer, made on first use.
+    std::shared_ptr<GlLayer> Pixels(Layer& layer) {
+        auto gl = std::static_pointer_cast<GlLayer>(layer.deviceData);
+        if (!gl) {
+            ctx_->MakeCurrent();
+            gl = std::make_shared<GlLayer>();
+            gl->width = layer.Width();
+            gl->height = layer.Height();
+            glGenTextures(1, &gl->texture);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, gl->texture);
+            glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, GLsizei(gl->width), GLsizei(gl->height));
+            glGenFramebuffers(1, &gl->fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, gl->fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->texture,
+                                   0);
+            bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+            applied_ = false;
+            if (!complete) throw Error(D3DERR_OUTOFVIDEOMEMORY, "cannot make the layer");
+            layer.deviceData = gl;
+        }
+        return gl;
+    }
+
+    void DoDrawLayer(Layer& layer, const std::vector<Rect>& rects) override {
+        auto gl = std::static_pointer_cast<GlLayer>(layer.deviceData);
+        if (!gl) return;  // never begun: it holds nothing
+        Command c;
+        c.type = Command::Type::DrawLayer;
+        c.layer = gl;
+        c.offset = pending_.size();
+        float w = float(BackBufferWidth()), h = float(BackBufferHeight());
+        // Rows run top down in the framebuffer as in the back buffer, so no flip.
+        for (const Rect& r : rects) {
+            float x0 = 2.0f * float(r.left) / w - 1.0f, x1 = 2.0f * float(r.right) / w - 1.0f;
+            float y0 = 2.0f * float(r.top) / h - 1.0f, y1 = 2.0f * float(r.bottom) / h - 1.0f;
+            const float v[12] = {x0, y0, x1, y0, x0, y1, x1, y0, x1, y1, x0, y1};
+            auto* p = reinterpret_cast<const uint8_t*>(v);
+            pending_.insert(pending_.end(), p, p + sizeof v);
+        }
+        c.vertexCount = uint32_t(rects.size() * 6);
+        c.rects = rects;
+        commands_.push_back(std::move(c));
     }
 
     void DoReadBack(Image& image) override {
@@ -583,10 +714,16 @@ class GlDevice : public BasicDevice {
             }
         }
         if (force || s.blend != o.blend || s.srcBlend != o.srcBlend || s.destBlend != o.destBlend ||
-            s.blendOp != o.blendOp) {
+            s.blendOp != o.blendOp || s.intoLayer != o.intoLayer) {
             if (s.blend) {
                 glEnable(GL_BLEND);
-                glBlendFunc(BlendFactor(s.srcBlend, true), BlendFactor(s.destBlend, false));
+                // In a layer the alpha is composed the way the colour is: source over layer.
+                if (s.intoLayer)
+                    glBlendFuncSeparate(BlendFactor(s.srcBlend, true),
+                                        BlendFactor(s.destBlend, false), GL_ONE,
+                                        GL_ONE_MINUS_SRC_ALPHA);
+                else
+                    glBlendFunc(BlendFactor(s.srcBlend, true), BlendFactor(s.destBlend, false));
                 glBlendEquation(BlendEquation(s.blendOp));
             } else {
                 glDisable(GL_BLEND);
@@ -663,6 +800,39 @@ class GlDevice : public BasicDevice {
         }
     }
 
+    // Copies the rectangles (back-buffer pixels, rows top down as in both framebuffers) from one
+    // framebuffer to another; the draw framebuffer is bound again afterwards.
+    void Blit(GLuint from, GLuint to, const std::vector<Rect>& rects) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        for (const Rect& r : rects)
+            glBlitFramebuffer(r.left, r.top, r.right, r.bottom, r.left, r.top, r.right, r.bottom,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    }
+
+    void ReplayDrawLayer(const Command& c, const std::vector<Rect>& rects) {
+        if (c.layer->copy) {  // opaque throughout: the blend would give the layer itself
+            Blit(c.layer->fbo, fbo_, rects);
+            return;
+        }
+        glUseProgram(LayerProgram());
+        glViewport(0, 0, GLsizei(BackBufferWidth()), GLsizei(BackBufferHeight()));
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBlendEquation(GL_FUNC_ADD);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, c.layer->texture);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, reinterpret_cast<const void*>(c.offset));
+        for (GLuint a = 1; a <= 3; ++a) glDisableVertexAttribArray(a);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(c.vertexCount));
+    }
+
     // Replays the queued draws: one vertex upload, then state changes only where they differ.
     void Flush() {
         if (commands_.empty()) return;
@@ -675,12 +845,55 @@ class GlDevice : public BasicDevice {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);  // keep the back buffer's alpha at 1
         glDisable(GL_SCISSOR_TEST);
         bool force = !applied_;
+        GLuint bound = fbo_;
+        auto target = [&](GLuint fbo) {
+            if (fbo == bound) return;
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            // A layer keeps its alpha; the back buffer's stays 1.
+            GLboolean alpha = fbo == fbo_ ? GL_FALSE : GL_TRUE;
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, alpha);
+            bound = fbo;
+        };
         for (const Command& c : commands_) {
+            if (c.type == Command::Type::BeginLayer) {
+                target(c.layer->fbo);
+                glClearColor(0, 0, 0, 0);
+                glClear(GL_COLOR_BUFFER_BIT);
+                c.layer->copy = false;
+                continue;
+            }
+            if (c.type == Command::Type::CopyToLayer) {
+                target(fbo_);
+                Blit(fbo_, c.layer->fbo,
+                     {Rect{0, 0, int32_t(BackBufferWidth()), int32_t(BackBufferHeight())}});
+                c.layer->copy = true;
+                continue;
+            }
+            if (c.type == Command::Type::DrawLayer) {
+                target(fbo_);
+                ReplayDrawLayer(c, c.rects);
+                // The layer's program and states are not the draws': the next draw sets all.
+                force = true;
+                last_ = DrawState{};
+                program_ = nullptr;
+                continue;
+            }
+            target(c.layer ? c.layer->fbo : fbo_);
             Apply(c.state, force);
             force = false;
             Attributes(c.state, c.offset);
-            glDrawArrays(c.mode, 0, GLsizei(c.vertexCount));
+            if (c.state.clip) {
+                glEnable(GL_SCISSOR_TEST);
+                for (const Rect& r : *c.state.clip) {
+                    glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+                    glDrawArrays(c.mode, 0, GLsizei(c.vertexCount));
+                }
+                glDisable(GL_SCISSOR_TEST);
+            } else {
+                glDrawArrays(c.mode, 0, GLsizei(c.vertexCount));
+            }
         }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         // Other devices share the context's state, so the next flush starts afresh.
         applied_ = false;
         last_ = DrawState{};
@@ -698,6 +911,7 @@ class GlDevice : public BasicDevice {
     std::vector<Command> commands_;
     DrawState last_;
     bool applied_ = false;
+    std::shared_ptr<GlLayer> glLayer_;  // the layer draws go into, nullptr: the back buffer
 };
 
 }  // namespace

@@ -1,0 +1,96 @@
+// The custom gauges (needles bound to any frame field, smoothed) and the annunciator panel
+// (the lamp colours by the battery, the "Mooney" lamp layout).
+
+#include <functional>
+
+#include "displays/instruments/GaugeDrive.h"
+#include "displays/instruments/InstrumentState.h"
+#include "displays/instruments/Instruments.h"
+#include "panel/frmPanel.h"
+#include "platform/vb/Conversions.h"
+
+namespace instruments {
+
+using panel::PanelState;
+
+void DisplayCustom(frmPanel& p, PanelState& s, int16_t offset) {
+    InstrumentState& st = Instruments();
+    for (panel::VistrelControl* c : p.Custom.Elements()) {
+        const size_t i = static_cast<size_t>(c->Index());
+        DriveGauge(*c, "DisplayAcf Error: ", s, kNoFlag, [&](UserVistrel& g) {
+            const int16_t n = g.Needles();
+            // The table grows with the gauges and needles a panel has.
+            if (st.CustomNeedles.size() <= i) st.CustomNeedles.resize(i + 1);
+            std::vector<float>& smoothed = st.CustomNeedles[i];
+            if (n > 0 && smoothed.size() < static_cast<size_t>(n))
+                smoothed.resize(static_cast<size_t>(n), 0.0f);
+            for (int16_t k = 0; k < n; ++k) {
+                g.NeedleID(k);
+                const std::string parameter = g.NeedleParameter();
+                const int16_t slot = vb::CInt(std::string_view(parameter));
+                const int32_t index =
+                    slot < 45 ? slot : vb::CLng(vb::CDbl(std::string_view(parameter)) + offset);
+                const double v = FieldDouble(s, index);
+                float& e = smoothed[static_cast<size_t>(k)];
+                e = static_cast<float>(e + (v - e) * s.SlowSmoothing);
+                g.NeedleValue(g.NeedleScalar() * static_cast<double>(e));
+            }
+        });
+    }
+}
+
+namespace {
+
+// The "Mooney" annunciator: each lamp is a pair of captions lit in its colour while its
+// condition holds, else grey. The pair 2, 3 has no source and stays grey.
+enum class Lit { Green, Amber, Red };
+struct AnnLamp {
+    int16_t caption;
+    Lit colour;
+    bool (*on)(const PanelState&);
+};
+const AnnLamp kMooneyLamps[] = {
+    {0, Lit::Green, [](const PanelState& s) { return s.GearDown; }},
+    {2, Lit::Red, [](const PanelState&) { return false; }},
+    {4, Lit::Red, [](const PanelState& s) { return s.GearInTransit; }},
+    {6, Lit::Amber, [](const PanelState& s) { return s.EngRPM1[1] < 10; }},
+    {8, Lit::Red, [](const PanelState& s) { return s.FuelMainLeft < 10 && s.FuelAuxLeft < 10; }},
+    {12, Lit::Red, [](const PanelState& s) { return s.FuelMainRight < 10 && s.FuelAuxRight < 10; }},
+    {14, Lit::Red,
+     [](const PanelState& s) { return s.MagnetoSwitch == 4 || s.MagnetoSwitch == 1; }},
+    {16, Lit::Amber, [](const PanelState& s) { return s.Spoilers != 0; }},
+    {20, Lit::Green, [](const PanelState& s) { return s.CarbHeat != 0; }},
+    {24, Lit::Green, [](const PanelState& s) { return s.PitotHeat != 0; }},
+    {26, Lit::Green, [](const PanelState& s) { return s.Slot157To160[2] != 0; }},
+};
+
+constexpr int32_t kAnnOff = 0x808080;
+
+}  // namespace
+
+void DisplayAnn(frmPanel& p, PanelState& s) {
+    panel::LightingColors& l = s.Lighting;
+    if (s.BatterySwitch != 0) {
+        l.Green = 0x00FF00;
+        l.Amber = 0x40A2FF;
+        l.Red = 0x0000FF;
+    } else {
+        l.Green = l.Amber = l.Red = kAnnOff;
+    }
+    panel::TrapGauge(panel::PanelGauge(p.MainAnn), "DisplayAnn Error: ", [&] {
+        UserVistrel& g = p.MainAnn.Gauge();
+        if (g.CodeBase() == "Mooney") {
+            for (const AnnLamp& lamp : kMooneyLamps) {
+                const int32_t lit = lamp.colour == Lit::Green   ? l.Green
+                                    : lamp.colour == Lit::Amber ? l.Amber
+                                                                : l.Red;
+                const int32_t c = lamp.on(s) ? lit : kAnnOff;
+                ColourCaption(g, lamp.caption, c);
+                ColourCaption(g, static_cast<int16_t>(lamp.caption + 1), c);
+            }
+        }
+        RenderGauge(g);
+    });
+}
+
+}  // namespace instruments

@@ -1,0 +1,359 @@
+// The classic flight instruments of one display cycle: turn coordinator, airspeed, altimeter,
+// standby altimeter and airspeed, radio altimeter, vertical speed, attitude director and
+// artificial horizon, each fed by the style its CodeBase names; the drum digits; the "Dash"
+// flap reference speed.
+
+#include <cmath>
+
+#include "displays/instruments/GaugeDrive.h"
+#include "displays/instruments/InstrumentState.h"
+#include "displays/instruments/Instruments.h"
+#include "panel/FlapDetents.h"
+#include "panel/frmPanel.h"
+#include "platform/vb/Conversions.h"
+#include "shell/modClient.h"
+
+namespace instruments {
+
+namespace {
+
+constexpr const char* kPrefix = "DisplayAcf Error: ";
+
+using panel::PanelState;
+
+// Failure flags of the flight instruments.
+constexpr int32_t kFlagAsi = 225, kFlagAlti = 226, kFlagAttitude = 227, kFlagTurn = 239,
+                  kFlagVsi = 241;
+
+// A needle's frame value: the field its NeedleParameter names, as it stands (no engine offset).
+double ParameterValue(UserVistrel& g, const PanelState& s) {
+    return FieldDouble(s, ParameterIndex(g.NeedleParameter()));
+}
+
+// Digits 1 to 5 of v as drums show them: tic ring i gets -digit.
+void Drums(UserVistrel& g, const float (&d)[6], std::initializer_list<int16_t> ringsFromUnits,
+           int firstDigit = 5) {
+    int digit = firstDigit;
+    for (int16_t ring : ringsFromUnits) SetTic(g, ring, -static_cast<double>(d[digit--]));
+}
+
+void Turnc(UserVistrel& g, const PanelState& s, float& turn) {
+    if (turn > 6) turn = 6;
+    if (turn != 0) SetScaledNeedle(g, 0, static_cast<double>(turn * 6));
+    SetScaledNeedle(g, 1, s.BallDeflection);
+    if (g.CodeBase() == "Dash") {
+        g.IconID(1);
+        if (s.BatterySwitch < 1) {
+            g.IconOn(true);
+            g.NeedleValue(0);
+        } else {
+            g.IconOn(false);
+        }
+    }
+}
+
+void Asi(UserVistrel& g, const PanelState& s) {
+    const int16_t needles = g.Needles();
+    if (g.CodeBase() != "Dash") {
+        g.BackPicValue(s.AsiPressure);
+        for (int16_t n = 0; n < needles; ++n) {
+            g.NeedleID(n);
+            const double v = ParameterValue(g, s);
+            if (g.NeedleHasSens())
+                g.DoSensitivity(0, n, static_cast<float>(v));
+            else
+                g.NeedleValue(v);
+        }
+        SetCaption(g, 2, Text(g.NeedleScalar() * static_cast<double>(s.CurrentTAS)));
+        SetCaption(g, 4, Text(TruncateToHundredths(s.CurrentMach)));
+    } else {
+        double last = 0;
+        for (int16_t n = 0; n < needles; ++n) {
+            g.NeedleID(n);
+            last = ParameterValue(g, s);
+            g.NeedleValue(last);
+        }
+        const double v = last * g.NeedleScalar();
+        const double drum = v >= 100 ? -100 : -v;
+        SetTic(g, 2, drum);
+        SetTic(g, 3, drum);
+    }
+    SetBug(g, 0, s.McpSpeed);
+}
+
+void Alti(UserVistrel& g, const PanelState& s) {
+    g.NeedleID(0);
+    const float v = static_cast<float>(g.NeedleScalar() * static_cast<double>(s.CurrentAlt));
+    const float w = v / 1000, t = v / 10000, u = v / 100;
+    g.CaptionID(0);
+    g.IconID(0);
+    float d[6] = {};
+    const std::string style = g.CodeBase();
+    auto altitudeIcon = [&] { g.IconOn(w < 10); };
+    if (style == "Dash") {
+        SplitValue(v, d);
+        altitudeIcon();
+        Drums(g, d, {5, 6, 7, 8, 9});
+        SplitValue(s.EfisBaroInches * 100, d);
+        Drums(g, d, {14, 15, 16, 17});
+        SplitValue(s.EfisBaroValue, d);
+        Drums(g, d, {10, 11, 12, 13});
+    } else if (style == "Collins") {
+        SplitValue(v, d);
+        altitudeIcon();
+        Drums(g, d, {5, 6, 7, 8, 9});
+        g.NeedleID(3);
+        if (g.NeedleOn()) {
+            ShowCaption(g, 2, true);
+            SplitValue(s.EfisBaroInches * 100, d);
+        }
+        g.NeedleID(4);
+        if (g.NeedleOn()) {
+            ShowCaption(g, 2, false);
+            SplitValue(s.EfisBaroValue, d);
+        }
+        Drums(g, d, {10, 11, 12, 13});
+    } else if (style == "Beechcraft") {
+        SplitValue(v, d);
+        altitudeIcon();
+        Drums(g, d, {6, 7, 8, 9, 10});
+        SetNeedle(g, 3, s.EfisBaroInches);
+        SetNeedle(g, 4, s.EfisBaroValue);
+    } else if (style == "Baron" || style == "Cessna") {
+        g.NeedleID(3);
+        if (g.NeedleOn()) g.NeedleValue(s.EfisBaroInches);
+    } else {
+        if (w >= 10) {
+            g.Caption(Text(std::floor(v)));
+            g.CaptionOn(true);
+            g.IconOn(false);
+        } else {
+            g.CaptionOn(false);
+            g.IconOn(true);
+        }
+        g.NeedleID(3);
+        if (g.NeedleOn()) g.NeedleValue(s.EfisBaroInches);
+        g.NeedleID(4);
+        if (g.NeedleOn()) g.NeedleValue(s.EfisBaroValue);
+    }
+    SetNeedle(g, 0, t);
+    SetNeedle(g, 1, w);
+    g.NeedleID(2);
+    if (w >= 0) {
+        g.NeedleSmoothing(true);
+        g.NeedleValue(u);
+    } else {
+        g.NeedleSmoothing(false);
+        g.NeedleValue(u + 10);
+    }
+}
+
+void AltAsi(UserVistrel& g, const PanelState& s) {
+    if (g.HasSens()) {
+        g.DoSensitivity(0, g.NeedleID(), s.CurrentIAS);
+    } else {
+        const double v = -g.NeedleScalar() * static_cast<double>(s.CurrentIAS);
+        SetTic(g, 2, v);
+        SetTic(g, 3, v);
+        g.TicID(4);
+        if (g.TicON()) g.TicValue(v);
+    }
+    SetCaption(g, 2, Text(s.EfisBaroValue));
+    SetCaption(g, 4, Text(s.EfisBaroInches));
+    const float v = static_cast<float>(g.NeedleScalar() * static_cast<double>(s.CurrentAlt));
+    float d[6] = {};
+    SplitValue(v, d);
+    const float w = v / 1000;
+    const float r = (w - std::trunc(w)) * 1000;
+    ShowIcon(g, 7, w < 0);
+    ShowIcon(g, 8, w >= 0 && w < 10);
+    SetNeedle(g, 0, r);
+    Drums(g, d, {5, 6, 7, 8, 9});
+}
+
+void RadAlt(UserVistrel& g, const PanelState& s) {
+    const int32_t h = s.CurrentGAltValue;
+    g.NeedleID(0);
+    if (g.NeedleHasSens()) {
+        g.DoSensitivity(0, 0, static_cast<float>(h));
+        g.NeedleOn(h < 2501);
+    } else {
+        g.NeedleValue(h);
+    }
+    if (g.CodeBase() == "Collins") {
+        g.NeedleID(1);
+        if (g.NeedleHasSens())
+            g.DoSensitivity(0, 1, static_cast<float>(s.DecisionHeight));
+        else
+            g.NeedleValue(s.DecisionHeight);
+        ColourIcon(g, 0, h < s.DecisionHeight ? colour::kOrange : 0x00408F);
+    }
+}
+
+void Verti(UserVistrel& g, const PanelState& s) {
+    const float v = static_cast<float>(g.NeedleScalar() * static_cast<double>(s.CurrentVS));
+    const double max = g.ScaleMaxValue();
+    const bool clamp = v > 0 && v > max;
+    if (g.NeedleHasSens()) {
+        if (clamp)
+            g.DoSensitivity(0, 0, static_cast<float>(max / g.NeedleScalar()));
+        else
+            g.DoSensitivity(0, 0, s.CurrentVS);
+    } else {
+        g.NeedleValue(clamp ? max : v);
+    }
+    if (g.Bugs() > 0) SetBug(g, 0, g.NeedleScalar() * static_cast<double>(s.McpVSpeed));
+}
+
+void AInd(UserVistrel& g, PanelState& s, float& turn, float referenceSpeed) {
+    const std::string style = g.CodeBase();
+    const bool dash = style == "Dash";
+    const float pitch = s.SmoothPitch, bank = s.SmoothBank;
+    float p = pitch;
+    if (style == "Cessna" && std::fabs(pitch) < 90) p = pitch / 2;
+    SetTic(g, 18, -p, -bank);
+    SetTic(g, 19, -p, -bank);
+    for (int16_t t = 0; t <= 11; ++t)
+        SetTic(g, t, static_cast<double>(s.CompassAngle) - static_cast<double>(p), -bank);
+    SetTic(g, 17, -p, -bank);
+    SetNeedle(g, 0, bank);
+
+    panel::NavRadio& nav1 = s.NavRadios[1];
+    if (nav1.ToFrom != 0) {
+        SetNeedle(g, 4, (dash ? 17.0 : 36.0) / 254 * nav1.Needle);
+        if (!dash) SetIcon(g, 1, 180);
+    } else {
+        // The later displays of this cycle see the flag value too, until the next frame.
+        nav1.GlideslopeNeedle = 256;
+        SetNeedle(g, 4, dash ? 256 : 40);
+        if (!dash) SetIcon(g, 1, 45);
+    }
+    if (nav1.GlideslopeActive < 1) {
+        SetNeedle(g, 5, 40);
+        if (!dash) SetIcon(g, 2, 170);
+    } else {
+        SetNeedle(g, 5, (dash ? 24.0 : 40.0) / 254 * -nav1.GlideslopeNeedle);
+        if (!dash) SetIcon(g, 2, 0);
+    }
+    const bool attitudeFailed = FlagReadsOne(s, kFlagAttitude);
+    if (dash) {
+        SetIcon(g, 0, attitudeFailed ? 0 : 180);
+        SetIcon(g, 1, s.BatterySwitch < 1 ? 0 : 180);
+    } else {
+        SetIcon(g, 0, attitudeFailed ? 225 : 0);
+    }
+
+    if (style == "Collins" || dash) {
+        if (turn > 6) turn = 6;
+        if (turn != 0) SetScaledNeedle(g, 8, static_cast<double>(turn * 6));
+        SetScaledNeedle(g, 6, s.BallDeflection);
+    }
+    const double director = (-static_cast<double>(s.FdPitchSmooth) - pitch) / 3;
+    if (style == "Bendix" || style == "Collins" || dash) {
+        g.IconID(3);
+        g.IconY(dash ? director + 2.2 : director);
+        g.IconValue(static_cast<double>(bank) - static_cast<double>(s.FdBankSmooth));
+    }
+    if (dash) {
+        const int32_t h = s.CurrentGAltValue;
+        if (h >= -19) {
+            g.CaptionID(0);
+            if (h > 2499)
+                g.Caption(" ");
+            else
+                g.Caption(Text(modClient::RoundToDecimals(static_cast<float>(h) / 10, 0) * 10));
+        }
+        const long double vref = referenceSpeed;
+        const float f = static_cast<float>((static_cast<long double>(s.CurrentIAS) - 1.3L * vref) *
+                                           23 / (0.4L * vref + 0.01L));
+        SetNeedle(g, 9, f < 11.5f ? f : 11.5f);
+    }
+}
+
+void Hori(UserVistrel& g, const PanelState& s) {
+    const float pitch = s.SmoothPitch, bank = s.SmoothBank;
+    static constexpr int16_t kRings[] = {18, 19, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 17};
+    for (int16_t t : kRings) SetTic(g, t, -pitch, -bank);
+    SetNeedle(g, 0, bank);
+    const std::string style = g.CodeBase();
+    if (style == "Collins") {
+        g.IconID(0);
+        g.IconY((-static_cast<double>(s.FdPitchSmooth) - pitch) / 3 + 1.9);
+        g.IconValue(static_cast<double>(bank) - static_cast<double>(s.FdBankSmooth));
+        SetScaledNeedle(g, 3, s.BallDeflection);
+    } else if (style == "Dash") {
+        SetIcon(g, 0, 0);
+    } else if (s.FdSwitch != 0) {
+        g.NeedleID(1);
+        g.NeedleOn(true);
+        g.NeedleValue(-s.FdBankSmooth);
+        g.NeedleID(2);
+        g.NeedleOn(true);
+        g.NeedleValue(-s.FdPitchSmooth);
+    } else {
+        g.NeedleID(1);
+        g.NeedleOn(false);
+        g.NeedleID(2);
+        g.NeedleOn(false);
+    }
+}
+
+}  // namespace
+
+void SplitValue(float v, float (&d)[6]) {
+    const long double x = v;
+    const long double d1 = std::trunc(x / 10000);
+    const long double d2 = std::trunc(x / 1000 - 10 * d1);
+    const long double d3 = std::trunc(x / 100 - 100 * d1 - 10 * d2);
+    const long double d4 = std::trunc(x / 10 - 1000 * d1 - 100 * d2 - 10 * d3);
+    const long double d5 = std::trunc(x - 10000 * d1 - 1000 * d2 - 100 * d3 - 10 * d4);
+    d[1] = static_cast<float>(d1);
+    d[2] = static_cast<float>(d2);
+    d[3] = static_cast<float>(d3);
+    d[4] = static_cast<float>(d4);
+    d[5] = static_cast<float>(d5);
+}
+
+void RecalcDash(PanelState& s) {
+    InstrumentState& st = Instruments();
+    const int16_t detent = vb::CInt(static_cast<double>(s.FlapIndex) / 16383 * MaxFlapAngle());
+    st.CurrentFlapDetent = detent;
+    struct Row {
+        int16_t detent;
+        long double k, c;
+    };
+    static constexpr Row kRows[] = {
+        {0, 0.033166L, 80.2L}, {5, 0.02933L, 72.5L}, {15, 0.027L, 66.2L}, {35, 0.021166L, 62.1L}};
+    st.FlapReferenceSpeed = 0;
+    for (const Row& r : kRows)
+        if (r.detent == detent)
+            st.FlapReferenceSpeed = static_cast<float>(
+                (static_cast<long double>(s.GrossWeight) * 0.4053L - 11000) * r.k + r.c);
+    st.ReferencePending = false;
+}
+
+void DisplayAcf(frmPanel& p, PanelState& s) {
+    InstrumentState& st = Instruments();
+    if (st.ReferencePending && s.GrossWeight > 0) RecalcDash(s);
+    st.TurnValue = s.TurnRate / 170.66f;
+    float& turn = st.TurnValue;
+    DriveGauge(p.Turnc, kPrefix, s, kFlagTurn, [&](UserVistrel& g) { Turnc(g, s, turn); });
+    DriveGauge(p.Asi, kPrefix, s, kFlagAsi, [&](UserVistrel& g) { Asi(g, s); });
+    DriveGauge(p.Alti, kPrefix, s, kFlagAlti, [&](UserVistrel& g) { Alti(g, s); });
+    DriveGauge(p.AltAsi, kPrefix, s, kNoFlag, [&](UserVistrel& g) { AltAsi(g, s); });
+    DriveGauge(p.RadAlt, kPrefix, s, kNoFlag, [&](UserVistrel& g) { RadAlt(g, s); });
+    DriveGauge(p.Verti, kPrefix, s, kFlagVsi, [&](UserVistrel& g) { Verti(g, s); });
+    // The attitude director follows its Enabled, not its visibility.
+    panel::TrapGauge(panel::PanelGauge(p.AInd), kPrefix, [&] {
+        UserVistrel& g = p.AInd.Gauge();
+        if (!g.Enabled()) return;
+        AInd(g, s, turn, st.FlapReferenceSpeed);
+        RenderGauge(g);
+    });
+    DriveGauge(p.Hori, kPrefix, s, kFlagAttitude, [&](UserVistrel& g) { Hori(g, s); });
+    DisplaySystems(p, s);
+    if (p.MainAnn.Visible()) DisplayAnn(p, s);
+    DisplayCustom(p, s, static_cast<int16_t>((s.FrameEngines - 1) * 34));
+}
+
+}  // namespace instruments

@@ -1,0 +1,267 @@
+// The navigation instruments of one display cycle: the ADF indicator (a two-pointer RMI for
+// "Collins"), the heading indicator, the magnetic compass, the HSI (first style, or "Dash") and
+// the two VOR indicators (first style, or "Legacy").
+
+#include "displays/instruments/GaugeDrive.h"
+#include "displays/instruments/InstrumentState.h"
+#include "displays/instruments/Instruments.h"
+#include "panel/frmPanel.h"
+#include "platform/vb/Conversions.h"
+#include "shell/modClient.h"
+
+namespace instruments {
+
+namespace {
+
+constexpr const char* kPrefix = "DisplayNav Error: ";
+constexpr int32_t kFlagAdf = 224, kFlagCompass = 230, kFlagHeading = 234, kFlagVor1 = 235,
+                  kFlagVor2 = 236;
+
+using panel::NavRadio;
+using panel::PanelState;
+
+float Bearing(float x) {
+    return x < 0 ? x + 360 : x;
+}
+
+float Course(float c) {
+    if (c > 360) c -= 360;
+    if (c < 0) c += 360;
+    return c;
+}
+
+// Radial + 180 as a 16-bit sum (radials are 0 to 360).
+double Reciprocal(int16_t radial) {
+    const int32_t r = static_cast<int32_t>(radial) + 180;
+    if (r > 32767) vb::Raise(vb::err::Overflow);
+    return r;
+}
+
+// The time to go in minutes, or 0 while the station's ground speed is too small to give one.
+float TimeToGo(float distance, float speed) {
+    if (speed < 1) return 0;
+    return modClient::RoundHalfUp(distance * 60 / speed);
+}
+
+// The bug that points at the other receiver, or at CARD + 90 when it has no signal.
+double VorPointer(const NavRadio& nav, float card) {
+    return nav.ToFrom != 0 ? Reciprocal(nav.Radial) : static_cast<double>(card) + 90;
+}
+
+void Card(UserVistrel& g, float card) {
+    for (int16_t t = 0; t <= 2; ++t) SetTic(g, t, -card);
+    if (g.HasBackImage()) g.BackPicValue(-card);
+}
+
+void AdfInd(UserVistrel& g, const PanelState& s) {
+    const float card = s.AdfCard;
+    if (g.CodeBase() == "Collins") {
+        if (s.RmiSelect1 > 0) {
+            SetIcon(g, 1, 180);
+            SetBug(g, 0, VorPointer(s.NavRadios[1], card));
+        } else {
+            SetIcon(g, 1, 0);
+            SetBug(g, 0, static_cast<double>(Bearing(s.AdfBearing) + card));
+        }
+        if (s.RmiSelect2 > 0) {
+            SetIcon(g, 2, 180);
+            SetBug(g, 1, static_cast<double>(Bearing(s.Adf2Bearing) + card));
+        } else {
+            SetIcon(g, 2, 0);
+            SetBug(g, 1, VorPointer(s.NavRadios[2], card));
+        }
+        Card(g, card);
+    } else {
+        SetBug(g, 0, static_cast<double>(Bearing(s.AdfBearing) + card));
+        Card(g, card);
+        SetBug(g, 1, VorPointer(s.NavRadios[2], card));
+    }
+}
+
+void DirInd(UserVistrel& g, const PanelState& s) {
+    const float card = -s.SmoothHeading - s.GyroChart;
+    for (int16_t t = 0; t <= 2; ++t) SetTic(g, t, card);
+    SetBug(g, 0, s.McpHeading);
+    if (g.HasBackImage()) g.BackPicValue(card);
+}
+
+void WetComp(UserVistrel& g, const PanelState& s) {
+    const float c = s.SmoothHeading - 90;
+    const float t = s.BallDeflection / 3;
+    SetTic(g, 0, c, t - 90);
+    // The bug the control has selected: the compass's lubber line.
+    g.BugValue(static_cast<double>(s.ClockMinutes) - (c + 270));
+    g.BugOrthoValue(90 - t - c);
+    SetTic(g, 1, c, t - 90);
+}
+
+void Glideslope(UserVistrel& g, const NavRadio& nav, double on, double off) {
+    if (nav.GlideslopeActive > 0) {
+        SetIcon(g, 4, on);
+        SetNeedle(g, 0, -static_cast<double>(nav.GlideslopeNeedle) * 128 / 118);
+    } else {
+        SetIcon(g, 4, off);
+        SetNeedle(g, 0, 0);
+    }
+}
+
+void CourseBars(UserVistrel& g, const NavRadio& nav, float crs, float hdg) {
+    g.BugID(6);
+    g.BugOrthoValue(static_cast<double>(crs) + 90);
+    g.BugValue(270 + nav.Needle * 60.0 / 254);
+    SetTic(g, 4, static_cast<double>(crs) + 90 - hdg);
+    SetTic(g, 5, static_cast<double>(crs) + 90 - hdg);
+}
+
+void HSInd(UserVistrel& g, const PanelState& s) {
+    const float hdg = s.SmoothHeading;
+    for (int16_t t = 0; t <= 2; ++t) SetTic(g, t, -hdg);
+    SetBug(g, 7, Bearing(s.McpHeading));
+    const int16_t sel = s.HsiSource != 0 ? 2 : 1;
+    const NavRadio& nav = s.NavRadios[static_cast<size_t>(sel)];
+    const float crs = Course(nav.SelectedCourse);
+    const std::string dme = "DME" + std::to_string(sel);
+    if (g.CodeBase() != "Dash") {
+        if (g.HasBackImage()) g.BackPicValue(-hdg);
+        g.CaptionID(6);
+        g.CaptionColor(sel == 1 ? colour::kGreen : colour::kOrange);
+        g.Caption(sel == 1 ? "VOR1" : "VOR2");
+        const float speed = sel == 1 ? s.Dme1Speed : s.Dme2Speed;
+        if (nav.ToFrom != 0) {
+            SetIcon(g, 3, 0);
+            ShowIcon(g, 1, nav.ToFrom == 1);
+            ShowIcon(g, 2, nav.ToFrom != 1);
+        } else {
+            SetIcon(g, 3, 310);
+            ShowIcon(g, 1, false);
+            ShowIcon(g, 2, false);
+        }
+        SetCaption(g, 5, Text(static_cast<int32_t>(nav.SelectedCourse)));
+        SetBug(g, 4, crs);
+        SetBug(g, 5, static_cast<double>(crs) + 180);
+        CourseBars(g, nav, crs, hdg);
+        Glideslope(g, nav, 0, 50);
+        SetCaption(g, 0, dme);
+        SetCaption(g, 1, Text(nav.Dme));
+        if (TtgMode() == 1) {
+            SetCaption(g, 2, "TTG");
+            SetCaption(g, 3, Text(s.CurrentTAS > 0 ? TimeToGo(nav.Dme, speed) : 0.0f));
+        } else {
+            SetCaption(g, 2, "TAS");
+            SetCaption(g, 3, Text(modClient::RoundHalfUp(speed)));
+        }
+        const NavRadio& other = s.NavRadios[static_cast<size_t>(3 - sel)];
+        SetBug(g, 0, Reciprocal(other.Radial));
+        SetBug(g, 1, other.Radial);
+        const float a = Bearing(s.AdfBearing);
+        SetBug(g, 2, static_cast<double>(a + hdg));
+        SetBug(g, 3, static_cast<double>(a + hdg) + 180);
+        return;
+    }
+    g.BackPicValue(-hdg);
+    SetIcon(g, 0, s.BatterySwitch > 0 ? 180 : 0);
+    if (nav.ToFrom != 0) {
+        SetIcon(g, 3, 180);
+        g.BugID(5);
+        g.BugOn(nav.ToFrom == 1);
+        g.BugID(8);
+        g.BugOn(nav.ToFrom != 1);
+    } else {
+        SetIcon(g, 3, 0);
+        g.BugID(5);
+        g.BugOn(false);
+        g.BugID(8);
+        g.BugOn(false);
+    }
+    SetCaption(g, 5, Text(static_cast<int32_t>(nav.SelectedCourse)));
+    for (int16_t b : {0, 4, 5, 8}) SetBug(g, b, crs);
+    SetBug(g, 1, static_cast<double>(crs) + 180);
+    CourseBars(g, nav, crs, hdg);
+    Glideslope(g, nav, 180, 0);
+    SetCaption(g, 0, dme);
+    SetCaption(g, 1, Text(nav.Dme));
+    if (nav.ToFrom != 0) {
+        SetBug(g, 2, Reciprocal(nav.Radial));
+        SetBug(g, 3, nav.Radial);
+    } else {
+        SetBug(g, 2, static_cast<double>(hdg) + 90);
+        SetBug(g, 3, static_cast<double>(hdg) - 90);
+    }
+}
+
+void Vor(UserVistrel& g, const NavRadio& nav, bool glideslope) {
+    const double course = 36.0 / 254 * nav.Needle, gs = 40.0 / 254 * -nav.GlideslopeNeedle;
+    if (g.CodeBase() != "Legacy") {
+        g.MaskpicValue(-nav.SelectedCourse);
+        if (nav.ToFrom != 0) {
+            ShowIcon(g, 2, nav.ToFrom == 1);
+            ShowIcon(g, 3, nav.ToFrom != 1);
+            ShowIcon(g, 0, false);
+            SetScaledNeedle(g, 1, course);
+        } else {
+            ShowIcon(g, 2, false);
+            ShowIcon(g, 3, false);
+            ShowIcon(g, 0, true);
+            SetNeedle(g, 1, 0);
+        }
+        if (glideslope) {
+            ShowIcon(g, 1, true);
+            if (nav.GlideslopeActive > 0) {
+                g.IconColor(colour::kWhite);
+                SetScaledNeedle(g, 2, gs);
+            } else {
+                g.IconColor(colour::kRed);
+                SetNeedle(g, 2, 0);
+            }
+        }
+        return;
+    }
+    SetTic(g, 0, -nav.SelectedCourse);
+    SetTic(g, 1, -nav.SelectedCourse);
+    if (nav.ToFrom != 0) {
+        SetCaption(g, 0, nav.ToFrom == 1 ? "TO" : "FROM");
+        ColourIcon(g, 0, colour::kSilver);
+        SetScaledNeedle(g, 1, course);
+    } else {
+        SetCaption(g, 0, "OFF");
+        ColourIcon(g, 0, colour::kRed);
+        SetNeedle(g, 1, 0);
+    }
+    if (glideslope) {
+        g.CaptionID(2);
+        g.IconID(1);
+        if (nav.GlideslopeActive > 0) {
+            g.IconOn(false);
+            g.Caption("");
+            SetScaledNeedle(g, 2, gs);
+        } else {
+            g.IconOn(true);
+            g.Caption("GS");
+            SetNeedle(g, 2, 0);
+        }
+    }
+}
+
+}  // namespace
+
+void DisplayNav(frmPanel& p, PanelState& s) {
+    panel::TrapGauge(panel::PanelGauge(p.AdfInd), kPrefix, [&] {
+        if (!p.AdfInd.Visible()) return;
+        UserVistrel& g = p.AdfInd.Gauge();
+        // An RMI's card follows the heading whatever its failure flag; the next frame writes
+        // the card afresh.
+        if (g.AdfInRmiMode()) s.AdfCard = s.SmoothHeading;
+        if (!FlagReadsZero(s, kFlagAdf)) return;
+        AdfInd(g, s);
+        RenderGauge(g);
+    });
+    DriveGauge(p.DirInd, kPrefix, s, kFlagHeading, [&](UserVistrel& g) { DirInd(g, s); });
+    DriveGauge(p.WetComp, kPrefix, s, kFlagCompass, [&](UserVistrel& g) { WetComp(g, s); });
+    DriveGauge(p.HSInd, kPrefix, s, kNoFlag, [&](UserVistrel& g) { HSInd(g, s); });
+    DriveGauge(p.Vor1, kPrefix, s, kFlagVor1,
+               [&](UserVistrel& g) { Vor(g, s.NavRadios[1], true); });
+    DriveGauge(p.Vor2, kPrefix, s, kFlagVor2,
+               [&](UserVistrel& g) { Vor(g, s.NavRadios[2], false); });
+}
+
+}  // namespace instruments

@@ -1,0 +1,210 @@
+#include "fms/ExchangeFiles.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Strings.h"
+#include "platform/win32/NumberFormat.h"
+
+namespace fms {
+
+namespace {
+
+// The factor the exchange files have always used for the vertex (not quite 180 / pi).
+constexpr double kVertexDegrees = 57.295777918682;
+
+// Basic's general form, with "." whatever the user's separator.
+template <typename T>
+std::string DotText(T v) {
+    std::string s = vb::CStr(v);
+    const char sep = win32::NumberFormat::DecimalSeparator();
+    if (sep != '.' && sep != 0)
+        for (char& c : s)
+            if (c == sep) c = '.';
+    return s;
+}
+
+// A text field that cannot break the line into more fields or lines.
+std::string TextField(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) {
+        if (c == ',') c = ';';
+        if (c == '\r' || c == '\n') c = ' ';
+    }
+    return out;
+}
+
+// A number as the writer puts it: optional sign, digits with at most one ".", an optional
+// exponent. Blanks, separators and anything after the number make it no number.
+bool IsDotNumber(std::string_view s) {
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    size_t digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+        ++i;
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+        size_t exp = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++exp;
+        if (exp == 0) return false;
+    }
+    return i == s.size();
+}
+
+bool IsWhole(std::string_view s) {
+    size_t i = s.size() > 0 && s[0] == '-' ? 1 : 0;
+    if (i == s.size() || s.size() - i > 11) return false;
+    for (; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
+}
+
+std::vector<std::string_view> Split(std::string_view line, char sep) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    for (;;) {
+        const size_t p = line.find(sep, start);
+        out.push_back(line.substr(start, p == std::string_view::npos ? p : p - start));
+        if (p == std::string_view::npos) break;
+        start = p + 1;
+    }
+    return out;
+}
+
+std::vector<std::string_view> Lines(std::string_view bytes) {
+    std::vector<std::string_view> lines = Split(bytes, '\n');
+    for (std::string_view& l : lines)
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    return lines;
+}
+
+}  // namespace
+
+std::string FormatExchangeLine(const FlightplanLeg& g) {
+    std::string s;
+    s.reserve(160);
+    auto add = [&](const std::string& field) {
+        if (!s.empty()) s += ',';
+        s += field;
+    };
+    s = TextField(FixedId5(g.ID));
+    add(TextField(g.Name));
+    add(TextField(g.SpareText));
+    for (float v : {g.Freq, g.CrsOut, g.CrsIn, g.TT, g.Var, g.MH, g.DxInt, g.DxAc, g.Time, g.TmAc,
+                    g.GS, g.SpareA, g.SpareB, g.TAS})
+        add(DotText(v));
+    add(std::to_string(g.Alt));
+    add(DotText(g.WCA));
+    add(std::to_string(g.MHInt));
+    add(TextField(g.Type));
+    add(std::to_string(g.Color));
+    add(DotText(g.Lat));
+    add(DotText(g.Lon));
+    add(DotText(static_cast<double>(g.VertexLat) * kVertexDegrees));
+    add(DotText(static_cast<double>(g.VertexLon) * kVertexDegrees));
+    return s;
+}
+
+std::string FormatExchangeFile(const std::vector<FlightplanLeg>& legs) {
+    std::string out = vb::Str(static_cast<int32_t>(legs.size()) - 1) + " \r\n";
+    for (const FlightplanLeg& g : legs) {
+        out += FormatExchangeLine(g);
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::optional<std::vector<FlightplanLeg>> ParseExchangeFile(std::string_view bytes,
+                                                            std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<std::vector<FlightplanLeg>> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    const std::vector<std::string_view> lines = Lines(bytes);
+    const std::string head = vb::Trim(std::string(lines[0]));
+    if (!IsWhole(head) || head[0] == '-') return fail("line 1: no leg count");
+    const long long top = std::stoll(head);
+    if (top > kMaxExchangeLegs) return fail("line 1: " + head + " legs is more than a route holds");
+    const size_t count = static_cast<size_t>(top) + 1;
+    if (lines.size() < count + 1) return fail("the file holds fewer legs than its count");
+    for (size_t i = count + 1; i < lines.size(); ++i)
+        if (!lines[i].empty()) return fail("the file holds more legs than its count");
+
+    std::vector<FlightplanLeg> legs(count);
+    for (size_t k = 0; k < count; ++k) {
+        const std::string where = "line " + std::to_string(k + 2) + ": ";
+        const std::vector<std::string_view> f = Split(lines[k + 1], ',');
+        if (f.size() != static_cast<size_t>(kExchangeFields))
+            return fail(where + std::to_string(f.size()) + " fields, " +
+                        std::to_string(kExchangeFields) + " expected");
+        FlightplanLeg& g = legs[k];
+        auto number = [&](int field, double& out) {
+            const std::string_view t = f[static_cast<size_t>(field - 1)];
+            if (!IsDotNumber(t)) return false;
+            out = vb::Val(t);
+            return std::isfinite(out);
+        };
+        auto single = [&](int field, float& out) {
+            double v = 0;
+            if (!number(field, v) || std::fabs(v) > FLT_MAX) return false;
+            out = static_cast<float>(v);
+            return true;
+        };
+        auto whole = [&](int field, long long lo, long long hi, long long& out) {
+            const std::string_view t = f[static_cast<size_t>(field - 1)];
+            if (!IsWhole(t)) return false;
+            out = std::stoll(std::string(t));
+            return out >= lo && out <= hi;
+        };
+        g.SetID(f[0]);
+        g.Name = std::string(f[1]);
+        g.SpareText = std::string(f[2]);
+        float* singles[] = {&g.Freq, &g.CrsOut, &g.CrsIn, &g.TT, &g.Var,    &g.MH,     &g.DxInt,
+                            &g.DxAc, &g.Time,   &g.TmAc,  &g.GS, &g.SpareA, &g.SpareB, &g.TAS};
+        for (int i = 0; i < 14; ++i)
+            if (!single(4 + i, *singles[i]))
+                return fail(where + "field " + std::to_string(4 + i) + " is no number");
+        long long v = 0;
+        if (!whole(18, INT32_MIN, INT32_MAX, v)) return fail(where + "field 18 is no altitude");
+        g.Alt = static_cast<int32_t>(v);
+        if (!single(19, g.WCA)) return fail(where + "field 19 is no number");
+        if (!whole(20, INT16_MIN, INT16_MAX, v)) return fail(where + "field 20 is no heading");
+        g.MHInt = static_cast<int16_t>(v);
+        g.Type = std::string(f[20]);
+        if (!whole(22, INT32_MIN, INT32_MAX, v)) return fail(where + "field 22 is no colour");
+        g.Color = static_cast<int32_t>(v);
+        if (!single(23, g.Lat) || std::fabs(g.Lat) > 90)
+            return fail(where + "field 23 is no latitude");
+        if (!single(24, g.Lon) || std::fabs(g.Lon) > 360)
+            return fail(where + "field 24 is no longitude");
+        double vertex = 0;
+        if (!number(25, vertex) || !number(26, vertex))
+            return fail(where + "fields 25 and 26 are no vertex");
+    }
+    return legs;
+}
+
+std::optional<std::vector<FlightplanLeg>> ReadExchangeFile(const std::string& nativePath,
+                                                           std::string* error) {
+    std::ifstream in(nativePath, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read " + nativePath;
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ParseExchangeFile(ss.str(), error);
+}
+
+}  // namespace fms

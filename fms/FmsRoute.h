@@ -1,0 +1,216 @@
+#pragma once
+
+// The route half of the FMS: the route the crew edits on the RTE and LEGS pages in its three
+// forms (route entries, the trip's waypoints, the computed legs) with their executed copies,
+// the database look-ups of the CDU entries, the route edits, the temporary database updates,
+// activation, EXEC and ERASE, the exchange files with the vertical profile, the RTE and LEGS
+// page contents and the route commands.
+//
+// Arrays run from index 0; element 0 of the route-entry arrays is never an entry, leg 0 is the
+// start point. TripWaypoints and FlightplanLegs are planning's program-wide arrays
+// (planning::TripWaypoints(), planning::FlightplanLegs()); the others live here. The pages are
+// reached through FmsCdu, so the engine runs without the CDU.
+//
+// Errors are not trapped here: a database error (dao::DaoError, e.g. 3021 when an origin is
+// not in the navigation database), a file error or a calculation error reaches the caller, as
+// a vb::Error; the CDU shows it.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "planning/FlightplanLeg.h"
+#include "planning/clsTrip.h"
+
+class clsApt;
+
+namespace dao {
+class Recordset;
+}
+
+namespace fms {
+
+class CduPage;
+class FmsCdu;
+
+// The EXEC lamp commands for the simulator-side peer.
+inline constexpr const char* kExecLampOn = "T 67 1 ";
+inline constexpr const char* kExecLampOff = "P 218 0 T 67 0 ";
+inline constexpr const char* kRouteDiscontinuity = "--ROUTE DISCONTINUITY--";
+
+class FmsRoute {
+  public:
+    explicit FmsRoute(FmsCdu& cdu);
+    void SetCdu(FmsCdu& cdu) { cdu_ = &cdu; }
+    FmsCdu& Cdu() { return *cdu_; }
+
+    // --- Route model -----------------------------------------------------------------------
+
+    // The RTE page model: entries 1..n, one per VIA/TO line.
+    std::vector<RouteEntry> RouteEntries{1};
+    // The copies EXEC makes and ERASE restores.
+    std::vector<RouteEntry> ActiveRouteEntries{1};
+    std::vector<RouteEntry> ActiveTripWaypoints{1};
+    std::vector<FlightplanLeg> ActiveLegs{1};
+    // The legs of the last recalculation with their T/C and T/D points.
+    std::vector<FlightplanLeg> ProfileLegs{1};
+
+    bool RouteModified = false;  // MOD: the route is activated for modification
+    bool ExecPending = false;    // EXEC armed
+    int16_t DiscontinuityCount = 0;
+    int16_t ModifiedCount = 0;
+    bool InputLinePresent = false;
+    bool LegsLineOneDirect = false;
+    float InterceptCourse = 0;
+    int16_t StepIndex = 0;
+    std::string StepCentreText;
+    // The table of the identifier look-ups: "Airports", "Navaids", "Fixes", "Routes" (or
+    // "Runways"); any other text is refused when a look-up runs.
+    std::string LookupTable;
+
+    // The ident of entry `index`; error 9 beyond the last entry.
+    const std::string& RouteEntryIdent(int16_t index) const;
+    // Grows the entries to `index` when needed (keeping them), then sets the ident.
+    void SetRouteEntryIdent(int16_t index, const std::string& ident);
+    void TruncateRouteAt(const std::string& ident);
+    int16_t DeleteRouteEntry(int16_t n);
+    void DeleteLeg(int16_t n);
+    // Direct-to close-up: the item at p is brought forward to index (0 < index < p <= last).
+    void RemoveRouteEntriesBetween(int16_t p, int16_t index);
+    void RemoveTripWaypointsBetween(int16_t p, int16_t index);
+    void RemoveLegsBetween(int16_t p, int16_t index);
+
+    void MarkModificationPending();
+    void ClearModificationPending();
+    void SetExecLightCode(int16_t on);
+
+    bool FindRouteEntryOfLeg(int16_t leg, int16_t& entry, std::string& via) const;
+    int16_t FindLegOfRouteEntry(int16_t entry) const;
+    void FindRouteEntryAtPosition(const std::string& ident, int16_t& index, float lat, float lon,
+                                  std::string& via, bool& found) const;
+    bool FindLegAtPosition(const std::string& ident, int16_t& index, float lat, float lon) const;
+    bool FindLegIdent(const std::string& ident, int16_t& index) const;
+    int16_t FindLegIdentFrom(const std::string& ident, int16_t start) const;
+    int16_t FindRouteIdentFrom(const std::string& ident, int16_t start) const;
+    std::optional<int16_t> FindPrevRouteDiscontinuity(int16_t n) const;
+    std::optional<int16_t> FindPrevLegDiscontinuity(int16_t n) const;
+
+    // Digits, with "C", "L" or "R" allowed only as the third and last character ("27", "09R").
+    static bool IsRunwayIdent(const std::string& text);
+    // Below the trip's transition altitude the feet, else "FL" and the hundreds.
+    std::string FormatAltitude(int32_t altitude) const;
+
+    // RouteEntries into TripWaypoints, field by field, and the trip's waypoint count.
+    void CopyRouteToTrip();
+
+    // --- Database look-ups (navigation database) ------------------------------------------
+
+    // Snapshot of the LookupTable rows whose Id equals the ident, on its first row.
+    std::unique_ptr<dao::Recordset> OpenNavRecordsById(const std::string& ident, int32_t& count);
+    // The airport's runways: all of them by Freq descending, or those of one designator.
+    std::unique_ptr<dao::Recordset> OpenRunwayRecords(const std::string& airport,
+                                                      const std::string& runway, int32_t& count);
+    // The LookupTable record of the entry's ident within 0.0001 degree of the position: a set
+    // on it (flag 1), a set past its end (flag 0), or none when the ident is absent.
+    std::unique_ptr<dao::Recordset> FindNavRecordAtPosition(const RouteEntry& entry, float lat,
+                                                            float lon, int16_t& flag);
+    // The first Fixes (type "INT") or Navaids record with that Id and name (case and blanks
+    // aside); flag 1 on a match. The set is returned in any case.
+    std::unique_ptr<dao::Recordset> FindWaypointByIdAndNAme(const std::string& Key,
+                                                            const std::string& WptName,
+                                                            const std::string& wpttype,
+                                                            int16_t& flag);
+    std::unique_ptr<dao::Recordset> OpenAirwayFixRecords(const std::string& airway,
+                                                         const std::string& fix, int32_t& count);
+    bool IsFixOnAirway(const std::string& airway, const std::string& fix);
+    // The current Runways record into the airport (runway reference point from the threshold);
+    // 3021 without a current record, nothing changed then.
+    static void RunwayRecordToAirport(clsApt& apt, dao::Recordset& rs);
+    static void CopyAirportRunway(const clsApt& from, clsApt& to);
+
+    // --- Route edits -----------------------------------------------------------------------
+
+    bool DeleteLineEntry(bool left, int16_t line);
+    int16_t InsertWaypoint(int16_t line, const std::string& ident, const std::string& name,
+                           float& lat, float& lon, std::string& type);
+    void InsertLeg(int16_t n, const std::string& ident, const std::string& name, float lat,
+                   float lon, std::string& type, bool& disc);
+    void InsertRouteEntry(int16_t n, const std::string& ident, const std::string& name, float lat,
+                          float lon, std::string& type);
+    void PutRouteEntryAtEnd(const std::string& ident, const std::string& via, float lat, float lon,
+                            const std::string& type, const std::string& name, int16_t& offset);
+    void RebuildRouteFromLegs();
+    void AddRunwayExtensionFix();
+    void SetRouteAirwayAtLine(const std::string& via, const std::string& ident);
+    void PrepareNextRteLine();
+    bool ReshuffleWpts(const std::string& active);
+
+    // --- Temporary database ----------------------------------------------------------------
+
+    void UpdateTempDb();
+    void UpdateTempWaypointsFromRoute(int32_t colour);
+    void UpdateRwyObjects();
+
+    // --- Activation and execution ----------------------------------------------------------
+
+    void LoadRouteFromTrip();
+    void RecalculateRoute(bool mark);
+    void ExecuteRoute();
+    void EraseRoute();
+
+    // --- Exchange files and vertical profile ----------------------------------------------
+
+    void WriteExchangeFiles();
+    // PROF back into ProfileLegs; false (ProfileLegs kept, the reason logged) when the file is
+    // missing or malformed.
+    bool ReadProfileFile();
+    void StripProfilePoints();
+    void FindTcTdDistances(float& tc, float& td) const;
+    bool IndexBeyondTC(const std::string& Entry) const;
+    bool IndexBeyondTD(const std::string& Entry) const;
+
+    // --- RTE and LEGS pages ----------------------------------------------------------------
+
+    // With IsImpl set only clears it (the page loader's probe); else builds, draws and
+    // activates the page.
+    void ShowRtePage(bool& IsImpl);
+    void ShowRtePage();
+    void FillRtePages();
+    bool RouteHasEntries() const;
+    void SetRteActivatePrompts();
+    void UpdatePageState(CduPage& page);
+    void ShowLegsPage(bool& IsImpl);
+    void ShowLegsPage();
+    void FillLegsPages();
+
+    // --- Route commands --------------------------------------------------------------------
+
+    void ClearRoute();
+    void ReverseRoute();
+    void Cdu_STEP();
+    // Stores the trip as origin, destination and the next free number; false when the trip
+    // could not be saved (reported by the trip). Error 58 when no number is free.
+    bool SaveRoute();
+    // "001".."999" for base + number: one above the highest saved route of that base, the
+    // lowest free one when 999 is taken; nullopt when every number is taken.
+    std::optional<std::string> NextPlanFileNumber(const std::string& base) const;
+
+  private:
+    bool IsBeyond(const std::string& Entry, const char* point) const;
+    void WriteRouteLines(CduPage& rte);
+    // Draws the page and makes it the active one and the FMC home key's.
+    void ShowPage(CduPage& page);
+    void TitleRoutePages();
+    void FillLegsLine(CduPage& legs, const FlightplanLeg& row, const FlightplanLeg* prev, int16_t r,
+                      bool afterMarker, bool perfComplete, float tcDx, float tdDx);
+    std::string LegSpeed(const FlightplanLeg& row, float tcDx, float tdDx) const;
+    void WriteStatusFiles();
+    // The temporary database after an edit: the waypoint rows from the legs (fromLegs) or from
+    // the route entries, and the runway rows, in one transaction.
+    void PublishRouteRows(bool fromLegs);
+
+    FmsCdu* cdu_;
+};
+
+}  // namespace fms

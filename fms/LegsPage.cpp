@@ -1,0 +1,234 @@
+// The LEGS page: the computed legs with course, distance, predicted speed and altitude, the
+// discontinuities and the direct-to intercept course; on the way every leg gets the colour and
+// modified flag that the map and the temporary database show.
+#include "fms/CduPage.h"
+#include "fms/FmsCdu.h"
+#include "fms/FmsRoute.h"
+#include "fms/RouteSupport.h"
+#include "fms/ShareFiles.h"
+#include "planning/PlanningHost.h"
+#include "platform/vb/Conversions.h"
+
+namespace fms {
+
+namespace {
+
+const std::string kDashes13(13, '-');
+
+bool PlanMode() {
+    const std::string mode = vb::Trim(ReadShareValue("NDMODE"));
+    // A mode that is no number is not PLAN.
+    return vb::IsNumeric(mode) && vb::Val(mode) == 7;
+}
+
+}  // namespace
+
+void FmsRoute::ShowLegsPage() {
+    bool probe = false;
+    ShowLegsPage(probe);
+}
+
+void FmsRoute::ShowLegsPage(bool& IsImpl) {
+    if (IsImpl) {
+        IsImpl = false;
+        return;
+    }
+    CduPage& legs = cdu_->LegsPage();
+    if (legs.Initialised()) {
+        for (int16_t i = 1; i <= 5; ++i)
+            for (LinePart part : {LinePart::LSK, LinePart::LSKlbl, LinePart::CEN, LinePart::CENlbl,
+                                  LinePart::RSK, LinePart::RSKlbl})
+                legs.SetText(part, i, "");
+    } else {
+        cdu_->AttachDisplay(legs);
+        legs.InitCduPages("Legs");
+    }
+    if (PlanMode()) {
+        legs.SetRSKAll(6, "STEP>");
+        StepIndex = 0;
+        StepCentreText = "<CTR>";
+    } else {
+        legs.SetRSKAll(6, "RTE DATA>");
+        StepCentreText.clear();
+    }
+    legs.CutToFirstSubPage();
+    FillLegsPages();
+    ShowPage(legs);
+}
+
+std::string FmsRoute::LegSpeed(const FlightplanLeg& row, float tcDx, float tdDx) const {
+    clsTrip& trip = planning::Trip();
+    const clsAcft& a = trip.Acft();
+    const int32_t alt = row.Alt;
+    const bool low = alt < trip.TransAltitude;
+    auto speed = [&](float ias, float mach) {
+        if (clsAcft::CalcMachForFL(ias, alt) >= mach) return NumText(mach);
+        return NumText(ias);
+    };
+    if (!IndexBeyondTC(row.ID))
+        return speed(low ? a.ClimbIasLowSegment : a.ClimbIasHighSegment, a.ClimbMach);
+    if (!IndexBeyondTD(row.ID)) {
+        float ias = a.InitialCruiseIAS;
+        // The cruise speed falls from its initial to its final value between T/C and T/D, in
+        // whole knots.
+        if (tdDx > tcDx)
+            ias = vb::CInt(a.InitialCruiseIAS -
+                           (row.DxAc - tcDx) * (a.InitialCruiseIAS - a.CruiseIAS) / (tdDx - tcDx));
+        return speed(ias, a.CruiseMach);
+    }
+    return speed(low ? a.DescentIasLowSegment : a.DescentIasHighSegment, a.DescentMach);
+}
+
+void FmsRoute::FillLegsLine(CduPage& legs, const FlightplanLeg& row, const FlightplanLeg* prev,
+                            int16_t r, bool afterMarker, bool perfComplete, float tcDx,
+                            float tdDx) {
+    const int16_t index = RowIndex(r, 1);
+    const std::string ident = Trimmed(row.ID);
+    legs.SetLSKAll(index, ident.size() > 1 && IsRunwayIdent(ident) ? "RW" + ident : ident);
+    legs.SetCENlblColAll(index, "C");
+    if (afterMarker) {
+        legs.SetLSKlblAll(index, "");
+        legs.SetCENlblAll(index, kRouteDiscontinuity);
+    } else if (r == 1 && !LegsLineOneDirect) {
+        legs.SetLSKlblAll(index, NumText(Legs()[0].CrsOut) + "\xF8");
+        legs.SetCENlblAll(index, NumText(OneDecimal(planning::Fms().DxToActiveWaypoint)));
+    } else if (r == 1) {
+        // The intercept layout after a direct-to onto leg 1.
+        legs.SetLSKlblAll(1, NumText(OneDecimal(cdu_->CrsToActiveWaypoint())));
+        legs.SetCENlblAll(1, NumText(OneDecimal(planning::Fms().DxToActiveWaypoint)));
+        legs.SetRSKAll(5, "ABEAM PTS>");
+        legs.SetRSKlblAll(5, kDashes13);
+        legs.SetCENlblAll(5, "         ----");
+        legs.SetLSKlblAll(6, kDashes13);
+        legs.SetCENlblAll(6, "----");
+        legs.SetRSKlblAll(6, "INT CRS");
+        legs.SetRSKAll(6, NumText(InterceptCourse));
+        legs.SetReadOnly(LineSide::Right, 6, false);
+        std::vector<FlightplanLeg>& g = Legs();
+        const planning::PanelServices& panel = planning::Panel();
+        g[0].Lat = panel.MapLat;
+        g[0].Lon = panel.MapLon;
+        g[0].TT = OneDecimal(cdu_->CrsToActiveWaypoint());
+        g[0].IsMod = true;
+        for (size_t k = 1; k <= 2 && k < g.size(); ++k) g[k].IsMod = false;
+        legs.UpdateChildren(5, 5, false, true);
+        legs.UpdateChildren(6, 6, false, true);
+    } else {
+        legs.SetLSKlblAll(index, NumText(OneDecimal(prev ? prev->CrsOut : 0.0f)));
+        legs.SetCENlblAll(index, NumText(OneDecimal(row.DxInt)) + " NM");
+    }
+    if (!RouteModified && !LegsLineOneDirect) {
+        const std::string type = Trimmed(row.Type);
+        legs.SetRSKAll(index, type == "CUS" || type == "APT" || type == "RWY"
+                                  ? "-- / " + FormatAltitude(row.Alt)
+                                  : "-- / --");
+    } else if (RouteModified && perfComplete) {
+        legs.SetRSKAll(index, LegSpeed(row, tcDx, tdDx) + " / " + FormatAltitude(row.Alt));
+    }
+}
+
+void FmsRoute::FillLegsPages() {
+    CduPage& legs = cdu_->LegsPage();
+    std::vector<FlightplanLeg>& g = Legs();
+    const bool executed = planning::Fms().IsExecuted;
+    bool perfComplete = false;
+    if (RouteModified)
+        perfComplete =
+            cdu_->IsTakeoffRefComplete() && cdu_->IsPerfInitComplete() && cdu_->IsDerateSelected();
+    float tcDx = 0, tdDx = 0;
+    FindTcTdDistances(tcDx, tdDx);
+    StripProfilePoints();
+
+    // The display list: rows 1.. the legs shown, a marker row after each discontinuity.
+    const int m = Ub(g);
+    struct Row {
+        FlightplanLeg leg;
+        bool marker = false;
+    };
+    std::vector<Row> rows(static_cast<size_t>(std::max(m, 0)) + 1);
+    size_t next = 1;
+    const int lastTaken = RouteModified ? m - 1 : m - 2;
+    for (int i = 1; i <= lastTaken; ++i) {
+        FlightplanLeg& leg = g[static_cast<size_t>(i)];
+        if (next >= rows.size()) rows.resize(next + 1);
+        rows[next++].leg = leg;
+        if (leg.IsDisc) {
+            rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(next), Row{{}, true});
+            ++next;
+            leg.Color = kColorModified;
+        } else if (!leg.IsMod) {
+            if (executed) {
+                leg.Color = kColorExecuted;
+            } else {
+                leg.Color = kColorNotExecuted;
+                leg.IsMod = true;
+            }
+        } else {
+            leg.Color = kColorModified;
+        }
+    }
+    DiscontinuityCount = ModifiedCount = 0;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        if (rows[r].leg.IsDisc) ++DiscontinuityCount;
+        if (rows[r].leg.IsMod) ++ModifiedCount;
+    }
+    if (DiscontinuityCount > 0)
+        for (int i = m; i >= 0; --i) {
+            FlightplanLeg& leg = g[static_cast<size_t>(i)];
+            if (leg.IsDisc) {
+                if (i < m) {
+                    g[static_cast<size_t>(i) + 1].IsMod = false;
+                    g[static_cast<size_t>(i) + 1].Color = kColorExecuted;
+                }
+            } else {
+                leg.IsMod = true;
+                leg.Color = kColorModified;
+            }
+        }
+
+    const int u = Ub(rows);
+    int16_t shownPage = 1;
+    if (u > 0) {
+        legs.AddPage(static_cast<int16_t>((u - 1) / 5));
+        int shown = DiscontinuityCount > 0 && !ExecPending ? u - 2 : u - 1;
+        // A row that holds no leg (after the last leg taken while the route is not modified)
+        // would show an empty line with a course and "0 NM": it is not shown.
+        while (shown > 0 && !rows[static_cast<size_t>(shown)].marker &&
+               Trimmed(rows[static_cast<size_t>(shown)].leg.ID).empty())
+            --shown;
+        if (StepIndex > shown) StepIndex = 0;
+        bool afterMarker = false;
+        for (int r = 1; r <= shown; ++r) {
+            const int16_t index = RowIndex(r, 1);
+            legs.SetCENAll(index, "");
+            if (r == StepIndex) {
+                legs.SetCENAll(index, StepCentreText);
+                legs.SetCENColAll(index, "L");
+                shownPage = static_cast<int16_t>(1 + (r - 1) / 5);
+            }
+            const Row& row = rows[static_cast<size_t>(r)];
+            if (row.marker) {
+                legs.SetLSKAll(index, kBoxes5);
+                legs.SetLSKlblAll(index, "THEN");
+                afterMarker = true;
+                if (!RouteModified && !LegsLineOneDirect)
+                    legs.SetRSKAll(index, "-- / --");
+                else if (RouteModified && perfComplete)
+                    legs.SetRSKAll(
+                        index, LegSpeed(row.leg, tcDx, tdDx) + " / " + FormatAltitude(row.leg.Alt));
+                continue;
+            }
+            FillLegsLine(legs, row.leg, &rows[static_cast<size_t>(r) - 1].leg,
+                         static_cast<int16_t>(r), afterMarker, perfComplete, tcDx, tdDx);
+            afterMarker = false;
+        }
+    }
+    legs.SetPAGE(StepIndex > 0 ? shownPage : 1);
+
+    if (DiscontinuityCount > 0)
+        ExecPending = false;
+    else if (RouteModified && !ExecPending)
+        MarkModificationPending();
+}
+
+}  // namespace fms

@@ -1,0 +1,384 @@
+// Route edits from the CDU: delete, insert and direct-to on RTE and LEGS, the rebuild of the
+// route entries from the legs, the runway-extension fix, airway lines, the next RTE input line
+// and the sequencing of the route as the aircraft passes its waypoints.
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+#include "fms/CduPage.h"
+#include "fms/FmsCdu.h"
+#include "fms/FmsRoute.h"
+#include "fms/RouteSupport.h"
+#include "planning/NavDatabase.h"
+#include "planning/clsApt.h"
+#include "platform/dao/Dao.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Strings.h"
+#include "platform/win32/Path.h"
+
+namespace fs = std::filesystem;
+
+namespace fms {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+bool Holds(const std::string& s, const char* part) {
+    return s.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+void FmsRoute::PublishRouteRows(bool fromLegs) {
+    // One transaction for the waypoint and the runway rows: the panels see both or neither.
+    std::optional<dao::Transaction> publish;
+    if (auto& temp = planning::TempDatabase(); temp && temp->IsOpen()) publish.emplace(*temp);
+    if (fromLegs)
+        UpdateTempDb();
+    else
+        UpdateTempWaypointsFromRoute(kColorExecuted);
+    UpdateRwyObjects();
+    if (publish) publish->Commit();
+}
+
+bool FmsRoute::DeleteLineEntry(bool left, int16_t line) {
+    CduPage* active = cdu_->CduActive();
+    bool accepted = true;
+    if (!active) return false;
+    const std::string& page = active->name();
+    if (page == "FltPlns") {
+        if (left) {
+            // The plan file named on the line, refused when the name could leave the folder.
+            if (const auto path = clsTrip::TripPath(active->LSK(line))) {
+                std::error_code ec;
+                fs::remove(win32::Path::Native(*path), ec);
+            }
+            active->SetLSK(line, "");
+        }
+    } else if (page == "Rte") {
+        if (!left && active->PAGE() >= 2) {
+            CduPage& rte = *active;
+            DeleteRouteEntry(static_cast<int16_t>(5 * rte.PAGE() + line - 10));
+            CopyRouteToTrip();
+            ShowRtePage();
+            PublishRouteRows(false);
+            rte.UpdateChildren(6, 0, false, false);
+        } else {
+            accepted = false;
+        }
+    } else if (page == "Legs") {
+        if (left) {
+            CduPage& legs = *active;
+            StripProfilePoints();
+            const int16_t k = static_cast<int16_t>(5 * legs.PAGE() + line - 5);
+            if (k > 1) {
+                DeleteLeg(k);
+                RebuildRouteFromLegs();
+                const int16_t shown = legs.PAGE();
+                ShowLegsPage();
+                legs.SetPAGE(shown);
+                PublishRouteRows(true);
+                legs.UpdateChildren(6, 0, false, false);
+            } else {
+                accepted = false;
+            }
+        }
+    } else if (left ? !active->LSKRo(line) : !active->RSKRo(line)) {
+        if (left)
+            active->SetLSK(line, "");
+        else
+            active->SetRSK(line, "");
+    }
+    TitleRoutePages();
+    return accepted;
+}
+
+int16_t FmsRoute::InsertWaypoint(int16_t line, const std::string& ident, const std::string& name,
+                                 float& lat, float& lon, std::string& type) {
+    CduPage* active = cdu_->CduActive();
+    const int16_t shown = active ? active->PAGE() : 1;
+    if (active && active->name() == "Rte") {
+        CduPage& rte = *active;
+        const int16_t k = static_cast<int16_t>(5 * rte.PAGE() + line - 10);
+        const std::string to = rte.RSK(line);
+        int16_t p = 0, q = 0;
+        std::string via;
+        bool asEntry = false;
+        FindRouteEntryAtPosition(to, p, lat, lon, via, asEntry);
+        const bool asLeg = FindLegAtPosition(to, q, lat, lon);
+        if (asEntry && asLeg) {
+            RemoveRouteEntriesBetween(p, k);
+        } else if (!asEntry && !asLeg && k >= 1) {
+            InsertRouteEntry(k, ident, name, lat, lon, type);
+            const int16_t at = std::min<int16_t>(k, Ub(RouteEntries));
+            RouteEntries[static_cast<size_t>(at)].Via = "DIRECT";
+            if (at < Ub(RouteEntries)) {
+                RouteEntries[static_cast<size_t>(at)].IsDisc = true;
+                RouteEntries[static_cast<size_t>(at) + 1].Via = "DIRECT";
+            } else {
+                planning::Trip().Des().IsDisc = true;
+            }
+        }
+        if (k >= 1 && k <= Ub(RouteEntries) && RouteEntries[static_cast<size_t>(k)].IsDisc)
+            RecalculateRoute(false);
+        else
+            CopyRouteToTrip();
+        ShowRtePage();
+        PublishRouteRows(false);
+    } else if (active && active->name() == "Legs") {
+        CduPage& legs = *active;
+        const int16_t k = static_cast<int16_t>(5 * legs.PAGE() + legs.LastKeyHit() - 5);
+        int16_t p = 0;
+        std::vector<FlightplanLeg>& g = Legs();
+        if (FindLegAtPosition(legs.LSK(legs.LastKeyHit()), p, lat, lon)) {
+            RemoveLegsBetween(p, k);
+            if (k >= 1 && k <= Ub(g)) g[static_cast<size_t>(k)].Via = "DIRECT";
+            if (k == 1) {
+                LegsLineOneDirect = true;
+                const int16_t index = static_cast<int16_t>(p + legs.LineOffset());
+                InterceptCourse = index <= legs.PAGES() * 6
+                                      ? static_cast<float>(vb::Val(vb::Left(legs.LSKlbl(p), 3)))
+                                      : 0.0f;
+            }
+        } else if (k >= 1) {
+            bool disc = false;
+            InsertLeg(k, ident, name, lat, lon, type, disc);
+        }
+        RebuildRouteFromLegs();
+        if (k >= 1 && k <= Ub(g) && g[static_cast<size_t>(k)].IsDisc) {
+            RecalculateRoute(false);
+            ShowLegsPage();
+            for (size_t i = static_cast<size_t>(k); i <= static_cast<size_t>(k) + 1 && i < g.size();
+                 ++i) {
+                g[i].IsMod = true;
+                g[i].Color = kColorModified;
+            }
+        } else {
+            ShowLegsPage();
+            for (FlightplanLeg& leg : g) {
+                leg.IsMod = !leg.IsMod;
+                leg.Color = leg.IsMod ? kColorModified : kColorExecuted;
+            }
+        }
+        PublishRouteRows(true);
+    }
+    if (CduPage* now = cdu_->CduActive()) now->SetPAGE(shown);
+    TitleRoutePages();
+    return 0;
+}
+
+void FmsRoute::InsertLeg(int16_t n, const std::string& ident, const std::string& name, float lat,
+                         float lon, std::string& type, bool& disc) {
+    std::vector<FlightplanLeg>& g = Legs();
+    const size_t at = static_cast<size_t>(std::clamp<int>(n, 0, static_cast<int>(g.size())));
+    FlightplanLeg leg = at < g.size() ? g[at] : FlightplanLeg{};
+    leg.SetID(ident);
+    leg.Lat = lat;
+    leg.Lon = lon;
+    leg.Name = name;
+    leg.Type = type;
+    if (disc) leg.IsDisc = true;
+    g.insert(g.begin() + static_cast<std::ptrdiff_t>(at), std::move(leg));
+    type.clear();
+}
+
+void FmsRoute::InsertRouteEntry(int16_t n, const std::string& ident, const std::string& name,
+                                float lat, float lon, std::string& type) {
+    const size_t at =
+        static_cast<size_t>(std::clamp<int>(n, 1, static_cast<int>(RouteEntries.size())));
+    RouteEntry e = at < RouteEntries.size() ? RouteEntries[at] : RouteEntry{};
+    e.ID = ident;
+    e.Lat = lat;
+    e.Lon = lon;
+    e.Name = name;
+    e.Type = type;
+    RouteEntries.insert(RouteEntries.begin() + static_cast<std::ptrdiff_t>(at), std::move(e));
+    type.clear();
+}
+
+void FmsRoute::PutRouteEntryAtEnd(const std::string& ident, const std::string& via, float lat,
+                                  float lon, const std::string& type, const std::string& name,
+                                  int16_t& offset) {
+    // Entry 0 is never an entry: "overwrite the last" on an empty route appends.
+    const int16_t index = std::max<int16_t>(1, static_cast<int16_t>(Ub(RouteEntries) + offset));
+    SetRouteEntryIdent(index, ident);
+    RouteEntry& e = RouteEntries[static_cast<size_t>(index)];
+    e.Lat = lat;
+    e.Lon = lon;
+    e.Name = name;
+    e.Via = via;
+    e.Type = type;
+}
+
+void FmsRoute::RebuildRouteFromLegs() {
+    std::vector<FlightplanLeg>& g = Legs();
+    // The destination runway leg, and the alternate and empty legs after it, give no entry.
+    int dest = Ub(g);
+    for (int i = 1; i <= Ub(g); ++i)
+        if (g[static_cast<size_t>(i)].Type == kTypeRunway) {
+            dest = i;
+            break;
+        }
+    for (int i = 2; i < dest; ++i) {
+        FlightplanLeg& leg = g[static_cast<size_t>(i)];
+        if (leg.Via == "DIRECT" || leg.Via.empty()) {
+            leg.Via = "DIRECT";
+            continue;
+        }
+        if (!IsFixOnAirway(leg.Via, Trimmed(leg.ID))) {
+            leg.Via = "DIRECT";
+            leg.IsDisc = true;
+        }
+        if (leg.Via != "DIRECT" &&
+            !IsFixOnAirway(leg.Via, Trimmed(g[static_cast<size_t>(i) - 1].ID)))
+            leg.Via = "DIRECT";
+    }
+    RouteEntries.assign(1, RouteEntry{});
+    for (int i = 1; i < dest && !g[static_cast<size_t>(i)].Via.empty(); ++i) {
+        const FlightplanLeg& leg = g[static_cast<size_t>(i)];
+        const std::string& nextVia = g[static_cast<size_t>(i) + 1].Via;
+        const bool airway = leg.Via != "DIRECT";
+        if (airway && nextVia == (i == 1 ? std::string() : leg.Via)) continue;
+        RouteEntry e;
+        e.ID = Trimmed(leg.ID);
+        e.Via = leg.Via;
+        e.Name = leg.Name;
+        e.Type = leg.Type;
+        e.Lat = leg.Lat;
+        e.Lon = leg.Lon;
+        e.IsDisc = leg.IsDisc;
+        e.IsMod = leg.IsMod;
+        RouteEntries.push_back(std::move(e));
+    }
+}
+
+void FmsRoute::AddRunwayExtensionFix() {
+    clsTrip& trip = planning::Trip();
+    const clsApt& des = trip.Des();
+    int16_t index = 0;
+    for (int16_t i = 1; i <= Ub(RouteEntries); ++i)
+        if (vb::Left(RouteEntries[static_cast<size_t>(i)].ID, 3) == "RX-") {
+            index = i;
+            break;
+        }
+    if (index == 0) index = static_cast<int16_t>(Ub(RouteEntries) + 1);
+    SetRouteEntryIdent(index, "RX-" + des.RwNr);
+    const double d = des.RwLgt * 0.305 / 3704.0 + trip.FAFdx;
+    const float a = static_cast<float>(des.RwAzim * kPi / 180.0 + kPi);
+    RouteEntry& e = RouteEntries[static_cast<size_t>(index)];
+    e.Lat = static_cast<float>(des.rwlat + d * std::cos(a) / 60.0);
+    e.Lon = static_cast<float>(des.rwlon +
+                               d * std::sin(a) / (60.0 * std::cos(des.rwlat * kPi / 180.0)));
+    e.Name = "RWY EXT";
+    e.Via = "DIRECT";
+    e.Type = "CUS";
+    e.IsMod = true;
+    RouteEntries[static_cast<size_t>(index) - 1].IsDisc = true;
+    CopyRouteToTrip();
+}
+
+void FmsRoute::SetRouteAirwayAtLine(const std::string& via, const std::string& ident) {
+    CduPage* active = cdu_->CduActive();
+    if (!active) return;
+    const int16_t i = active->LastIndex();
+    const int16_t k = static_cast<int16_t>(i / 6 * 5 + i % 6 - 5);
+    if (k < 1) return;
+    SetRouteEntryIdent(k, ident);
+    RouteEntries[static_cast<size_t>(k)].Via = via;
+}
+
+void FmsRoute::PrepareNextRteLine() {
+    CduPage& rte = cdu_->RtePage();
+    const std::string& last = rte.RSK(rte.LastKeyHit());
+    if (last.empty() || Holds(last, "---")) return;
+    int16_t i = 6;
+    for (int16_t n = 1; n <= 5; ++n) {
+        if (vb::Left(rte.RSK(n), 3) == "---") return;
+        if (rte.RSK(n).empty()) {
+            i = n;
+            break;
+        }
+    }
+    const int16_t before = static_cast<int16_t>(i - 1);
+    if (Holds(rte.CENlbl(i), "---")) {
+        if (Holds(rte.LSK(before), "---") && !Holds(rte.RSK(before), "---"))
+            rte.SetLSK(before, "DIRECT");
+        if (rte.PAGE() == rte.PAGES()) rte.AddPage(1);
+    } else if (!Holds(rte.RSK(before), "---") && Holds(rte.LSK(before), "---")) {
+        rte.SetLSK(before, "DIRECT");
+        rte.SetLSK(i, kInputPlaceholder);
+        rte.SetRSK(i, kInputPlaceholder);
+    } else if (Holds(rte.RSK(before), kBoxes2.c_str()) ||
+               (!rte.LSK(before).empty() && !rte.RSK(before).empty())) {
+        rte.SetLSK(i, kInputPlaceholder);
+        rte.SetRSK(i, kInputPlaceholder);
+    }
+}
+
+bool FmsRoute::ReshuffleWpts(const std::string& active) {
+    const int16_t count = Ub(planning::TripWaypoints());
+    const int16_t last = Ub(RouteEntries);
+    if (count < 1 || last < 1) return false;
+    std::vector<FlightplanLeg>& g = Legs();
+    auto legZeroTakes = [&](int16_t e) {
+        const RouteEntry& from = RouteEntries[static_cast<size_t>(e)];
+        g[0].SetID(from.ID);
+        g[0].Lat = from.Lat;
+        g[0].Lon = from.Lon;
+    };
+    auto entryOneTakesLeg = [&](int16_t k) {
+        const FlightplanLeg& leg = g[static_cast<size_t>(k)];
+        RouteEntry& e = RouteEntries[1];
+        e.ID = Trimmed(leg.ID);
+        e.Lat = leg.Lat;
+        e.Lon = leg.Lon;
+        e.Name = leg.Name;
+        e.Type = leg.Type;
+        e.Via = "DIRECT";
+    };
+    if (count == 1 || last == 1) {
+        if (RouteEntries[1].ID == active) return false;
+        legZeroTakes(1);
+        RouteEntries.erase(RouteEntries.begin() + 1);
+    } else if (RouteEntries[1].ID == active) {
+        // Still flying to entry 1: the route stays as it is.
+    } else if (RouteEntries[2].ID == active) {
+        legZeroTakes(1);
+        RouteEntries.erase(RouteEntries.begin() + 1);
+        RouteEntries[1].Via = "DIRECT";
+    } else {
+        int16_t k = 0;
+        const bool isLeg = FindLegIdent(active, k);
+        int16_t a = 0;
+        for (int16_t i = 1; i <= last - 1 && !a; ++i)
+            if (RouteEntries[static_cast<size_t>(i)].ID == active) a = i;
+        if (isLeg && k == 2) {
+            legZeroTakes(1);
+            entryOneTakesLeg(2);
+        } else if (a) {
+            legZeroTakes(static_cast<int16_t>(a - 1));
+            RouteEntries.erase(RouteEntries.begin() + 1, RouteEntries.begin() + a);
+            RouteEntries[1].Via = "DIRECT";
+        } else if (isLeg) {
+            legZeroTakes(1);
+            entryOneTakesLeg(k);
+            // The entries from the first that lies at or after leg k follow it; when none
+            // does, the active waypoint is all that is left of the route.
+            int16_t from = 0;
+            for (int16_t i = 2; i <= last && !from; ++i)
+                if (FindLegIdentFrom(Trimmed(RouteEntries[static_cast<size_t>(i)].ID), k) != 0)
+                    from = i;
+            if (from)
+                RouteEntries.erase(RouteEntries.begin() + 2, RouteEntries.begin() + from);
+            else
+                RouteEntries.resize(2);
+        } else {
+            return false;
+        }
+    }
+    ExecuteRoute();
+    return true;
+}
+
+}  // namespace fms

@@ -1,0 +1,226 @@
+// Loading the trip's route, the recalculation (ACTIVATE), EXEC and ERASE.
+#include <optional>
+
+#include "fms/CduPage.h"
+#include "fms/FmsCdu.h"
+#include "fms/FmsRoute.h"
+#include "fms/RouteSupport.h"
+#include "fms/ShareFiles.h"
+#include "performance/clsCfg.h"
+#include "planning/NavDatabase.h"
+#include "planning/Planner.h"
+#include "planning/PlanningHost.h"
+#include "planning/clsApt.h"
+#include "platform/dao/Dao.h"
+#include "platform/vb/Strings.h"
+#include "platform/win32/Path.h"
+
+namespace fms {
+
+namespace {
+
+const std::string kDashes13(13, '-');
+
+void RestoreStepLine(CduPage& legs) {
+    legs.SetRSKAll(6, "STEP>");
+    legs.SetLSKlblAll(6, kDashes13);
+    legs.SetCENlblAll(6, kDashes13);
+    legs.SetRSKlblAll(6, kDashes13);
+}
+
+}  // namespace
+
+void FmsRoute::LoadRouteFromTrip() {
+    clsTrip& trip = planning::Trip();
+    CduPage& rte = cdu_->RtePage();
+    if (!rte.Initialised()) {
+        // The layout first, so that loading it later does not overwrite the lines set here.
+        cdu_->AttachDisplay(rte);
+        rte.InitCduPages("Rte");
+    }
+    rte.SetPAGE(1);
+    rte.SetLSK(2, trip.name);
+
+    LookupTable = "Airports";
+    int32_t count = 0;
+    OpenNavRecordsById(trip.dep().AptIcao, count);
+    rte.SetLSK(1, count > 0 ? trip.dep().AptIcao : "---");
+    auto runway = OpenRunwayRecords(rte.LSK(1), trip.dep().RwNr, count);
+    if (count > 0) RunwayRecordToAirport(trip.dep(), *runway);
+    rte.SetLSK(3, count > 0 ? trip.dep().RwNr : "---");
+    rte.SetLSKlbl(3, "RUNWAY");
+    OpenNavRecordsById(trip.Des().AptIcao, count);
+    rte.SetRSK(1, count > 0 ? trip.Des().AptIcao : "---");
+
+    rte.CutToFirstSubPage();
+    FillRtePages();
+    rte.SetPAGE(1);
+
+    auto arrivals = OpenRunwayRecords(rte.RSK(1), trip.Des().RwNr, count);
+    cdu_->FillArrivalsPage(rte.RSK(1), *arrivals);
+    cdu_->ArrivalsPage().SetCEN(1, "<SEL>");
+
+    ShowRtePage();
+    cdu_->InvalidatePerformancePages();
+    RecalculateRoute(false);
+    SetRteActivatePrompts();
+
+    Cfg().CfgTrip = trip.name;
+    Cfg().WriteCfgSection(planning::Panel().Share() + "plan.cfg", "Flight");
+}
+
+void FmsRoute::RecalculateRoute(bool mark) {
+    if (cdu_->IsError()) return;
+    clsTrip& trip = planning::Trip();
+    CduPage& rte = cdu_->RtePage();
+    cdu_->SetCduSave(cdu_->CduActive());
+    const int16_t shown = rte.PAGE();
+    rte.SetPAGE(1);
+
+    int32_t count = 0;
+    {
+        const bool noRunway = rte.LSK(3).find("--") != std::string::npos;
+        auto rs = OpenRunwayRecords(rte.LSK(1), noRunway ? std::string() : rte.LSK(3), count);
+        RunwayRecordToAirport(trip.dep(), *rs);
+    }
+    {
+        std::unique_ptr<dao::Recordset> rs;
+        if (trip.Des().RwNr != "0") {
+            const std::string& nr = trip.Des().RwNr;
+            const size_t blank = nr.find(' ');
+            rs = OpenRunwayRecords(rte.RSK(1),
+                                   blank == std::string::npos ? nr : nr.substr(blank + 1), count);
+        }
+        if (!rs || count == 0) rs = OpenRunwayRecords(rte.RSK(1), "", count);
+        RunwayRecordToAirport(trip.Des(), *rs);
+    }
+
+    CopyRouteToTrip();
+    rte.SetLSK(5, "<SAVE");
+    rte.SetRSK(6, "");
+    rte.UpdateChildren(6, 0, cdu_->LastKeyIsLeft(), false);
+    rte.WriteToGauge();
+
+    if (mark) {
+        RouteModified = true;
+        SetExecLightCode(1);
+    }
+    // The planner's rewrite of the waypoint rows and their colours and the runway rows reach
+    // the other panels together: they never see the plain rows of a half-updated route.
+    std::optional<dao::Transaction> publish;
+    if (auto& temp = planning::TempDatabase(); temp && temp->IsOpen()) publish.emplace(*temp);
+    planning::ThePlanner().CalcFlightPlan(RouteModified);
+    ProfileLegs = Legs();
+
+    ShowRtePage();
+    rte.SetPAGE(1);
+    ShowLegsPage();
+    rte.SetPAGE(shown);
+    UpdateTempDb();
+    UpdateRwyObjects();
+    if (publish) publish->Commit();
+    cdu_->SetCduActive(cdu_->CduSave());
+}
+
+void FmsRoute::WriteStatusFiles() {
+    for (const std::string& name : planning::Fms().StatusFiles) {
+        if (name.empty()) continue;
+        WriteShareFile(name, " 1 \r\n");
+    }
+}
+
+void FmsRoute::ExecuteRoute() {
+    CduPage& rte = cdu_->RtePage();
+    CduPage& legs = cdu_->LegsPage();
+    if (LegsLineOneDirect) {
+        LegsLineOneDirect = false;
+        RestoreStepLine(legs);
+        legs.SetRSKRo(6, true);
+    }
+    for (RouteEntry& e : RouteEntries) e.IsMod = false;
+    for (RouteEntry& e : planning::TripWaypoints()) e.IsMod = false;
+    planning::Fms().IsExecuted = true;
+    CduPage* active = cdu_->CduActive();
+    if (active && active->name() == "Perf") active->SetRSK(6, "N1 LIMIT>");
+
+    RecalculateRoute(false);
+
+    ActiveLegs = Legs();
+    ActiveRouteEntries = RouteEntries;
+    ActiveTripWaypoints = planning::TripWaypoints();
+    WriteExchangeFiles();
+    WriteStatusFiles();
+
+    active = cdu_->CduActive();
+    const bool routePage = active && (active->name() == "Legs" || active->name() == "Rte");
+    auto titleAct = [&](CduPage& page, const char* title, bool perfPrompt) {
+        const int16_t shown = page.PAGE();
+        page.SetPAGE(1);
+        if (perfPrompt) page.SetRSK(6, "PERF INIT>");
+        page.SetTitleColumn("L");
+        page.SetTITLE(title);
+        page.UpdateChildren(6, 0, cdu_->LastKeyIsLeft(), false);
+        page.SetPAGE(shown);
+        page.SetState("ACT");
+        // Written on sub-page 1, whose line 6 every sub-page then takes over.
+        page.SetLSKAll(6, "<INDEX");
+        page.UpdateChildren(6, 0, true, false);
+        page.WriteToGauge();
+    };
+    if (active && !routePage && active->name() == "Perf") {
+        CduPage& perf = *active;
+        const int16_t shown = perf.PAGE();
+        perf.SetPAGE(1);
+        perf.SetTitleColumn("L");
+        perf.SetTITLE("ACT PERF INIT");
+        perf.UpdateChildren(6, 0, cdu_->LastKeyIsLeft(), false);
+        perf.SetPAGE(shown);
+        perf.WriteToGauge();
+        perf.SetState("ACT");
+    } else if (routePage) {
+        if (rte.Initialised()) titleAct(rte, "ACT RTE", true);
+        if (legs.Initialised()) titleAct(legs, "ACT RTE LEGS", false);
+    }
+    if (active) active->WriteToGauge();
+    SetExecLightCode(0);
+}
+
+void FmsRoute::EraseRoute() {
+    CduPage& rte = cdu_->RtePage();
+    CduPage& legs = cdu_->LegsPage();
+    LegsLineOneDirect = false;
+    RestoreStepLine(legs);
+    legs.SetRSKAll(5, "");
+    legs.SetRSKlblAll(5, "");
+    legs.SetCENlblAll(5, "");
+
+    clsTrip& trip = planning::Trip();
+    std::vector<FlightplanLeg>& g = Legs();
+    g = ActiveLegs;
+    for (FlightplanLeg& leg : g) leg.IsDisc = leg.IsMod = false;
+    g[0].Lat = trip.dep().rwlat;
+    g[0].Lon = trip.dep().rwlon;
+    RouteEntries = ActiveRouteEntries;
+    for (RouteEntry& e : RouteEntries) e.IsDisc = false;
+    planning::TripWaypoints() = ActiveTripWaypoints;
+
+    const int16_t shown = legs.PAGE();
+    legs.CutToFirstSubPage();
+    FillLegsPages();
+    legs.SetPAGE(shown);
+    UpdatePageState(legs);
+    legs.SetTITLE(legs.State() + " RTE LEGS");
+    legs.SetLSK(6, "<INDEX");
+    cdu_->LockPromptLines(legs);
+
+    rte.CutToFirstSubPage();
+    FillRtePages();
+    UpdatePageState(rte);
+    rte.SetTITLE(rte.State() + " RTE");
+    rte.SetLSK(6, "<INDEX");
+    cdu_->LockPromptLines(rte);
+
+    ExecuteRoute();
+}
+
+}  // namespace fms

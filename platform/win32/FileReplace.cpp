@@ -1,0 +1,194 @@
+#include "platform/win32/FileReplace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace win32 {
+
+namespace {
+
+std::mutex& FaultMutex() {
+    static std::mutex m;
+    return m;
+}
+
+FileFaults& Faults() {
+    static FileFaults faults;
+    return faults;
+}
+
+FileFaults CurrentFaults() {
+    std::lock_guard lock(FaultMutex());
+    return Faults();
+}
+
+// A hidden name beside the file, so that a scratch file left by a crash never shows in a
+// listing such as "panel*.*"; unique per process and call, so two writers never share one.
+std::string ScratchName(const std::string& path, int attempt) {
+    static std::atomic<unsigned> counter{0};
+    auto slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return folder + ".~" + name + "." + std::to_string(::getpid()) + "-" +
+           std::to_string(counter++) + "-" + std::to_string(attempt);
+}
+
+// The file a path names: the target of a link (followed to the end), else the path itself.
+int Resolve(const std::string& path, std::string& target) {
+    struct stat lst;
+    if (::lstat(path.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) {
+        target = path;
+        return 0;
+    }
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) {
+        // A dangling link: the file it names is made where the link points.
+        char buf[4096];
+        ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+        if (n <= 0) return errno ? errno : EINVAL;
+        buf[n] = '\0';
+        std::string to(buf);
+        if (to.front() != '/') {
+            auto slash = path.rfind('/');
+            to = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + to;
+        }
+        target = to;
+        return 0;
+    }
+    target = real;
+    std::free(real);
+    return 0;
+}
+
+}  // namespace
+
+bool WriteAllTo(int fd, std::string_view data) {
+    FileFaults faults = CurrentFaults();
+    std::size_t allowed = data.size();
+    if (faults.writeLimit && *faults.writeLimit < allowed) allowed = *faults.writeLimit;
+    std::size_t done = 0;
+    while (done < data.size()) {
+        if (done >= allowed) {
+            errno = faults.writeError ? faults.writeError : ENOSPC;
+            return false;
+        }
+        ssize_t n = ::write(fd, data.data() + done, allowed - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+namespace {
+
+thread_local int lastFileError = 0;
+
+int Replace(const std::string& nativePath, std::string_view data) {
+    if (nativePath.empty()) return EINVAL;
+    std::string target;
+    if (int e = Resolve(nativePath, target)) return e;
+
+    struct stat st;
+    bool exists = ::stat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) return errno;
+    if (exists && !S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    // A read-only file stays as it is, whoever we are: the superuser passes every permission
+    // check, so the file's own write bits are asked as well.
+    if (exists && (::access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)) return EACCES;
+
+    FileFaults faults = CurrentFaults();
+    std::string scratch;
+    int fd = -1;
+    if (faults.createError) {
+        errno = faults.createError;
+    } else {
+        for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+            scratch = ScratchName(target, attempt);
+            fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+    }
+    if (fd < 0) return errno ? errno : EIO;
+
+    int error = 0;
+    if (!WriteAllTo(fd, data)) error = errno;
+    if (exists) {
+        // A file of another user saved by the superuser stays that user's; should that fail,
+        // the content still matters more than its owner.
+        if (::geteuid() == 0 && ::fchown(fd, st.st_uid, st.st_gid) != 0) errno = 0;
+        ::fchmod(fd, st.st_mode & 07777);
+    }
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && faults.renameError) error = faults.renameError;
+    if (!error && ::rename(scratch.c_str(), target.c_str()) != 0) error = errno;
+    if (error) {
+        ::unlink(scratch.c_str());
+        return error;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int ReplaceFileContent(const std::string& nativePath, std::string_view data) {
+    lastFileError = Replace(nativePath, data);
+    return lastFileError;
+}
+
+int LastFileError() {
+    return lastFileError;
+}
+
+void SetLastFileError(int error) {
+    lastFileError = error;
+}
+
+std::string FileErrorText(int error) {
+    switch (error) {
+        case 0:
+            return "saved";
+        case ENOSPC:
+        case EDQUOT:
+            return "disk full";
+        case EACCES:
+        case EPERM:
+            return "permission denied";
+        case EROFS:
+            return "read-only file system";
+        case ENOENT:
+        case ENOTDIR:
+            return "folder not found";
+        case EISDIR:
+            return "a folder of that name is in the way";
+        case EIO:
+            return "write error";
+        case EINVAL:
+            return "a name or value the file cannot hold";
+        default:
+            return std::strerror(error);
+    }
+}
+
+FileFaultScope::FileFaultScope(const FileFaults& faults) {
+    std::lock_guard lock(FaultMutex());
+    previous_ = Faults();
+    Faults() = faults;
+}
+
+FileFaultScope::~FileFaultScope() {
+    std::lock_guard lock(FaultMutex());
+    Faults() = previous_;
+}
+
+}  // namespace win32

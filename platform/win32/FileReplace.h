@@ -1,0 +1,58 @@
+#pragma once
+// The one way our stored files are written: the new content goes into a scratch file beside the
+// old one, which is renamed over it only once every byte is written and the scratch file is
+// closed. A full disk, a write error, a read-only file or a folder where no scratch file can be
+// made leaves the old file exactly as it was; a stored file is never truncated before its new
+// content is safely there.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace win32 {
+
+// Replaces the file at a native path with data. A missing file is created (the folder never
+// is); an existing one keeps its permissions; a link keeps pointing at the file it names, which
+// is the one replaced. Refused, with nothing written, for an empty path, a path naming
+// something other than a file, and a file that is read-only (no write permission for us, or no
+// write permission bit at all, which holds for the superuser too). Returns 0 on success, else
+// the errno of the step that failed.
+int ReplaceFileContent(const std::string& nativePath, std::string_view data);
+
+// The result of this thread's last ReplaceFileContent (0 after a success); callers that only
+// learn "failed" from a layer above (the private-profile writer) read the reason here. Cleared
+// with SetLastFileError(0) before a write that may fail for reasons of its own.
+int LastFileError();
+void SetLastFileError(int error);
+
+// A short text for a result of ReplaceFileContent ("disk full", "permission denied", ...).
+std::string FileErrorText(int error);
+
+// Writes all of data to an open descriptor through the file layer's write seam (below). False
+// when a write failed; errno tells why.
+bool WriteAllTo(int fd, std::string_view data);
+
+// The seam through which tests put faults in the way of the file layer: a scratch file that
+// cannot be made (a read-only folder, where the tests run as the superuser and permissions stop
+// nothing), writes that fail once so many bytes of a file went through (a full disk half-way),
+// a rename that fails. Process-wide; the scope puts the previous faults back.
+struct FileFaults {
+    int createError = 0;                    // making the scratch file fails with this errno
+    std::optional<std::size_t> writeLimit;  // bytes of a file written before writes fail
+    int writeError = 0;                     // errno of those writes (ENOSPC when 0)
+    int renameError = 0;                    // the rename fails with this errno
+};
+
+class FileFaultScope {
+  public:
+    explicit FileFaultScope(const FileFaults& faults);
+    ~FileFaultScope();
+    FileFaultScope(const FileFaultScope&) = delete;
+    FileFaultScope& operator=(const FileFaultScope&) = delete;
+
+  private:
+    FileFaults previous_;
+};
+
+}  // namespace win32

@@ -1,0 +1,228 @@
+// The composited draw path on a recording device that offers layers: what it leaves out, when it
+// takes and uses an underlay, when a run of layers is composed, refused or drawn again, and that
+// the layered path hands the device every draw. The pixels of both paths are compared in the
+// gaugeart tests.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "RenderTestSupport.h"
+
+namespace {
+
+using d3d8::CallKind;
+using rendertest::Recorder;
+
+class CompositedPath : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        rendertest::ResetModuleValues();
+        d3d8::SetDeviceFactory(d3d8::RecordingDevice::Factory(true));
+        rendertest::SetUpSpeedGauge(c, 128);
+    }
+    void TearDown() override { d3d8::SetDeviceFactory({}); }
+
+    // Renders and returns the calls of that render.
+    std::vector<d3d8::RecordedCall> Frame() {
+        auto& dev = Recorder(c);
+        dev.ClearLog();
+        c.Render();
+        return dev.Calls();
+    }
+    static size_t Count(const std::vector<d3d8::RecordedCall>& calls, CallKind kind) {
+        return size_t(std::count_if(calls.begin(), calls.end(),
+                                    [&](const auto& k) { return k.kind == kind; }));
+    }
+    void MoveNeedle(double v) {
+        c.NeedleID(0);
+        c.NeedleValue(v);
+    }
+    void TurnRing(double v) {
+        c.TicID(0);
+        c.TicValue(v);
+    }
+
+    UserVistrel c;
+};
+
+// What holds still under a moving needle is copied once and stands in for its draws after.
+TEST_F(CompositedPath, AnUnderlayStandsInForTheDrawsThatHeldStill) {
+    auto first = Frame();
+    size_t all = Count(first, CallKind::DrawPrimitiveUP);
+    EXPECT_EQ(Count(first, CallKind::CopyToLayer), 0u);
+    MoveNeedle(60);
+    auto second = Frame();  // the draws before the needle's readout held still: copied
+    EXPECT_EQ(Count(second, CallKind::CopyToLayer), 1u);
+    MoveNeedle(70);
+    auto third = Frame();
+    EXPECT_EQ(Count(third, CallKind::DrawLayer), 1u);
+    EXPECT_EQ(Count(third, CallKind::CopyToLayer), 0u);
+    size_t drawn = Count(third, CallKind::DrawPrimitiveUP);
+    EXPECT_LT(drawn, 10u);
+    EXPECT_GT(all, 100u);
+    // The underlay is drawn first, right after the clear, the moving draws on top of it.
+    auto layer = std::find_if(third.begin(), third.end(),
+                              [](const auto& k) { return k.kind == CallKind::DrawLayer; });
+    auto draw = std::find_if(third.begin(), third.end(),
+                             [](const auto& k) { return k.kind == CallKind::DrawPrimitiveUP; });
+    EXPECT_LT(layer, draw);
+    EXPECT_EQ(VistrelRender::Counts(c).underlaysReused, 1u);
+
+    // A new background colour is under everything: the underlay no longer holds.
+    c.BackColor(0x203040);
+    auto fourth = Frame();
+    EXPECT_EQ(Count(fourth, CallKind::DrawLayer), 0u);
+    EXPECT_EQ(Count(fourth, CallKind::DrawPrimitiveUP), all);
+    // A ring that turns: the underlay, taken again, holds only what lies under the ring.
+    TurnRing(5);
+    Frame();
+    TurnRing(10);
+    Frame();
+    TurnRing(15);
+    auto turning = Frame();
+    EXPECT_EQ(Count(turning, CallKind::DrawLayer), 1u);
+    EXPECT_GT(Count(turning, CallKind::DrawPrimitiveUP), 50u);
+}
+
+// A caption moved out of sight, and an arc whose texture is transparent throughout, draw no pixel
+// and are left out; the recording device without layers still gets them (it records what Direct3D
+// would be asked).
+TEST_F(CompositedPath, DrawsThatChangeNoPixelAreLeftOut) {
+    c.CaptionID(0);
+    c.CaptionX(200);
+    auto& tx = VistrelRenderer::State(c).textures;
+    Frame();
+    auto caption = tx.main[static_cast<size_t>(c.Shapes().captions.slots[0]->TextureIndex())];
+    auto arcSlot = static_cast<size_t>(c.Shapes().annulars.slots[0]->TextureIndex());
+    auto clear = d3d8::CreateTexture(*VistrelRender::DeviceOf(c), 4, 4, 1, 0, d3d8::D3DFMT_A8R8G8B8,
+                                     d3d8::D3DPOOL_MANAGED);
+    clear->Fill(0x00FFFFFF);
+    tx.main[arcSlot] = clear;
+    c.BackColor(1);
+    auto before = VistrelRender::Counts(c).dropped;
+    auto calls = Frame();
+    for (const auto& k : calls) {
+        if (k.kind != CallKind::DrawPrimitiveUP) continue;
+        EXPECT_NE(k.texture0, caption);
+        EXPECT_NE(k.texture0, clear);
+    }
+    EXPECT_GT(VistrelRender::Counts(c).dropped - before,
+              static_cast<uint64_t>(c.Shapes().annulars.slots[0]->TicCnt()));
+
+    VistrelRender::SetDrawPath(c, VistrelRender::DrawPath::Layered);
+    c.BackColor(2);
+    bool sawCaption = false;
+    for (const auto& k : Frame()) sawCaption = sawCaption || k.texture0 == caption;
+    EXPECT_TRUE(sawCaption);
+}
+
+// Over a turning ring, the mask and a bezel grown past it compose exactly: composed once they
+// hold still, then drawn as one; a new frame picture size makes them compose again. Lit, the
+// overlay and the glare are translucent over the ring, so the run is drawn layer by layer.
+TEST_F(CompositedPath, ARunComposesOnlyWhereOneBlendGivesEveryPixelExactly) {
+    c.GlareID(0);
+    c.GlareOn(false);
+    c.FramePicScale(1.6);
+    c.FrameFlag(true);
+    TurnRing(1);
+    Frame();
+    TurnRing(2);
+    Frame();  // the run held still: composed
+    EXPECT_EQ(VistrelRender::Counts(c).layersComposed, 1u);
+    auto mask = VistrelRenderer::State(c).textures.picture[1];
+    auto drawsMask = [&](const std::vector<d3d8::RecordedCall>& calls) {
+        return std::any_of(calls.begin(), calls.end(), [&](const auto& k) {
+            return k.kind == CallKind::DrawPrimitiveUP && k.texture0 == mask;
+        });
+    };
+    for (double v : {3.0, 4.0}) {
+        TurnRing(v);
+        auto calls = Frame();
+        EXPECT_EQ(Count(calls, CallKind::BeginLayer), 0u);
+        EXPECT_FALSE(drawsMask(calls));
+    }
+    EXPECT_EQ(VistrelRender::Counts(c).layersReused, 2u);
+    // Another frame picture size: drawn layer by layer while it is new, judged again after.
+    c.FramePicScale(2.0);
+    c.FrameFlag(true);
+    TurnRing(5);
+    EXPECT_TRUE(drawsMask(Frame()));
+    TurnRing(6);
+    Frame();
+    auto counts = VistrelRender::Counts(c);
+    EXPECT_EQ(counts.layersComposed + counts.layersRefused, 2u);
+
+    c.OverlayOn(true);
+    c.GlareOn(true);
+    for (double v : {7.0, 8.0, 9.0}) {
+        TurnRing(v);
+        auto calls = Frame();
+        EXPECT_EQ(Count(calls, CallKind::BeginLayer), 0u);
+        EXPECT_TRUE(drawsMask(calls));
+    }
+    EXPECT_EQ(VistrelRender::Counts(c).layersRefused, counts.layersRefused + 1);
+}
+
+// An opaque layer over the whole back buffer hides everything before it: nothing under it is
+// drawn. Asked for the layered path, the device gets every draw and no layer.
+TEST_F(CompositedPath, AnOpaqueLayerOverAllHidesWhatLiesUnder) {
+    auto opaque = d3d8::CreateTexture(*VistrelRender::DeviceOf(c), 8, 8, 1, 0,
+                                      d3d8::D3DFMT_A8R8G8B8, d3d8::D3DPOOL_MANAGED);
+    opaque->Fill(0xFF102030);
+    c.MaskPicScale(2);
+    c.InitScale();
+    VistrelRenderer::State(c).textures.picture[1] = opaque;
+    auto calls = Frame();
+    auto firstDraw = std::find_if(calls.begin(), calls.end(), [](const auto& k) {
+        return k.kind == CallKind::DrawPrimitiveUP;
+    });
+    ASSERT_NE(firstDraw, calls.end());
+    EXPECT_EQ(firstDraw->texture0, opaque);
+
+    VistrelRender::SetDrawPath(c, VistrelRender::DrawPath::Layered);
+    c.BackColor(5);
+    auto layered = Frame();
+    EXPECT_GT(Count(layered, CallKind::DrawPrimitiveUP), Count(calls, CallKind::DrawPrimitiveUP));
+    EXPECT_EQ(Count(layered, CallKind::DrawLayer) + Count(layered, CallKind::CopyToLayer) +
+                  Count(layered, CallKind::BeginLayer),
+              0u);
+}
+
+// A frame picture opaque but for a window in its middle: an element under its opaque part is left
+// out, and the layers beneath it are drawn only about the window.
+TEST_F(CompositedPath, WhatAnOpaqueFrameHidesIsNotDrawn) {
+    auto frame = d3d8::CreateTexture(*VistrelRender::DeviceOf(c), 64, 64, 1, 0,
+                                     d3d8::D3DFMT_A8R8G8B8, d3d8::D3DPOOL_MANAGED);
+    frame->Fill(0xFF202020);
+    for (uint32_t y = 24; y < 40; ++y)
+        for (uint32_t x = 24; x < 40; ++x) frame->SetPixel(x, y, 0);
+    frame->MarkDirty();
+    c.FramePicScale(0.5);  // 42.5 x 0.5 units either way: the whole view
+    c.FrameFlag(true);
+    c.CaptionID(1);
+    c.CaptionY(-17);  // in the frame's opaque part
+    c.Render();
+    VistrelRenderer::State(c).textures.picture[2] = frame;
+    auto caption =
+        VistrelRenderer::State(c)
+            .textures.main[static_cast<size_t>(c.Shapes().captions.slots[1]->TextureIndex())];
+    auto back = VistrelRenderer::State(c).textures.picture[0];
+    c.BackColor(3);
+    auto calls = Frame();
+    bool backClipped = false;
+    for (const auto& k : calls) {
+        if (k.kind != CallKind::DrawPrimitiveUP) continue;
+        EXPECT_NE(k.texture0, caption);
+        if (k.texture0 == back) {
+            backClipped = !k.rects.empty();
+            for (const auto& r : k.rects) {  // about the window, well inside the view
+                EXPECT_GT(r.left, 16);
+                EXPECT_LT(r.right, 112);
+            }
+        }
+    }
+    EXPECT_TRUE(backClipped);
+}
+
+}  // namespace
