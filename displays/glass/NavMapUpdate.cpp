@@ -8,6 +8,7 @@
 #include "displays/glass/GlassElements.h"
 #include "displays/glass/GlassState.h"
 #include "displays/glass/GlassSupport.h"
+#include "fms/ExchangeFiles.h"
 #include "panel/PanelState.h"
 #include "panel/ShareValueReader.h"
 #include "planning/NavDatabase.h"
@@ -22,52 +23,7 @@ namespace glass {
 
 namespace {
 
-// More legs than any route the planner builds: a larger count is a damaged file.
-constexpr int kMaxExecLegs = 4000;
-constexpr int kExecFields = 26;
 constexpr uint32_t kExecRetryMs = 1000;
-
-std::vector<std::string_view> LinesOf(std::string_view bytes) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    while (start <= bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        std::string_view line = bytes.substr(
-            start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        out.push_back(line);
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    while (!out.empty() && vb::Trim(std::string(out.back())).empty()) out.pop_back();
-    return out;
-}
-
-// One leg line: its 26 fields in list-input form, each of its type, nothing after them.
-FlightplanLeg ParseLeg(std::string_view line) {
-    vb::ListReader r{std::string(line)};
-    FlightplanLeg g;
-    g.SetID(r.InputString());
-    g.Name = r.InputString();
-    g.SpareText = r.InputString();
-    for (float* f : {&g.Freq, &g.CrsOut, &g.CrsIn, &g.TT, &g.Var, &g.MH, &g.DxInt, &g.DxAc, &g.Time,
-                     &g.TmAc, &g.GS, &g.SpareA, &g.SpareB, &g.TAS})
-        *f = r.InputSingle();
-    g.Alt = r.InputLong();
-    g.WCA = r.InputSingle();
-    g.MHInt = r.InputInteger();
-    g.Type = r.InputString();
-    g.Color = r.InputLong();
-    g.Lat = r.InputSingle();
-    g.Lon = r.InputSingle();
-    r.InputDouble();  // the two vertex angles: checked, not kept
-    r.InputDouble();
-    if (!r.Eof())
-        vb::Raise(vb::err::TypeMismatch, "more than " + std::to_string(kExecFields) + " fields");
-    if (!(std::fabs(g.Lat) <= 90) || !(std::fabs(g.Lon) <= 180))
-        vb::Raise(vb::err::InvalidProcedureCall, "a position off the globe");
-    return g;
-}
 
 // The flag file's number: 0 for anything that is not a whole number.
 int16_t FlagValue(const std::string& text) {
@@ -190,33 +146,7 @@ void Update(UserVistrel& nd) {
 
 std::optional<std::vector<FlightplanLeg>> ParseExecFile(const std::string& bytes,
                                                         std::string* error) {
-    auto fail = [&](const std::string& why) -> std::optional<std::vector<FlightplanLeg>> {
-        if (error) *error = why;
-        return std::nullopt;
-    };
-    const std::vector<std::string_view> lines = LinesOf(bytes);
-    if (lines.empty()) return fail("the file is empty");
-    int32_t top = 0;
-    try {
-        vb::ListReader head{std::string(lines[0])};
-        top = head.InputLong();
-        if (!head.Eof()) return fail("line 1: more than the leg count");
-    } catch (const vb::Error&) {
-        return fail("line 1: no leg count");
-    }
-    if (top < 0 || top > kMaxExecLegs) return fail("line 1: " + std::to_string(top) + " legs");
-    if (lines.size() != static_cast<size_t>(top) + 2)
-        return fail("the count says " + std::to_string(top + 1) + " legs, the file holds " +
-                    std::to_string(lines.size() - 1));
-    std::vector<FlightplanLeg> legs(static_cast<size_t>(top) + 1);
-    for (size_t i = 0; i < legs.size(); ++i) {
-        try {
-            legs[i] = ParseLeg(lines[i + 1]);
-        } catch (const vb::Error& e) {
-            return fail("leg " + std::to_string(i) + ": " + e.Description());
-        }
-    }
-    return legs;
+    return fms::ParseExchangeFile(bytes, error);
 }
 
 void UpdateNavMap(UserVistrel& nd) {

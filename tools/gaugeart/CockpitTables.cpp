@@ -5,6 +5,7 @@
 #include "displays/glass/GlassElements.h"
 #include "tools/gaugeart/EngineGauges.h"
 #include "tools/gaugeart/GaugeIni.h"
+#include "tools/gaugeart/GlassGauges.h"
 
 namespace gaugeart::cockpit {
 
@@ -76,8 +77,15 @@ std::vector<Gauge3D> Build() {
         pfd.place = {0, 0, 260, 260};
         // The counts and the look are the glass family's (GlassGauges.cpp, from the display
         // routines' element table displays/glass/GlassElements.h).
-        pfd.counts = {E::pfd::kAnnulars, E::pfd::kBugs, E::pfd::kCaptions, 5, 0, E::pfd::kIcons,
-                      E::pfd::kNeedles, 16, E::pfd::kTics};
+        pfd.counts = {E::pfd::kAnnulars + kSamplePfdExtraAnnulars,
+                      E::pfd::kBugs,
+                      E::pfd::kCaptions,
+                      5,
+                      0,
+                      E::pfd::kIcons,
+                      E::pfd::kNeedles,
+                      kSamplePfdScales,
+                      E::pfd::kTics};
         pfd.look = Look::Pfd;
         pfd.family = "Boeing";
         pfd.codeBase = "Boeing";
@@ -110,8 +118,15 @@ std::vector<Gauge3D> Build() {
             nd.file = "ND" + std::to_string(m + 1);
             nd.gaugeName = "Navigation Display";
             nd.place = {0, 260, 260, 260};
-            nd.counts = {1, E::nd::kBugs, E::nd::kCaptions, 3, 0, E::nd::kIcons, E::nd::kNeedles, 7,
-                         E::nd::kTics};
+            nd.counts = {1,
+                         E::nd::kBugs,
+                         E::nd::kCaptions,
+                         3,
+                         0,
+                         E::nd::kIcons,
+                         E::nd::kNeedles,
+                         kSampleNdScales,
+                         E::nd::kTics + kSampleNdExtraTics};
             nd.look = Look::Nd;
             nd.family = "Boeing";
             nd.codeBase = "Boeing";

@@ -89,7 +89,9 @@ struct NineOClock {
 // --- the Boeing PFD ------------------------------------------------------------------------
 
 bool InAttitude(double x, double y) {
-    return insidePolygon(Rounded(P::kWinLeft, P::kWinBottom, P::kWinRight, P::kWinTop, 1.4), x, y);
+    static const std::vector<Point> window =
+        Rounded(P::kWinLeft, P::kWinBottom, P::kWinRight, P::kWinTop, 1.4);
+    return insidePolygon(window, x, y);
 }
 bool InSpeedTape(double x, double y) {
     return x > P::kSpdLeft && x < P::kSpdRight && y > P::kTapeBottom && y < P::kTapeTop;
@@ -176,7 +178,7 @@ Canvas PfdMask(TextRenderer& bold) {
         c.fill(
             All(L::Half()),
             [&](double x, double y) {
-                const double d = std::hypot(x - px, y - ay);
+                const double d = std::sqrt((x - px) * (x - px) + (y - ay) * (y - ay));
                 return x > 15.3 && x < 17.9 && d > r - 0.15 && std::fabs(y - ay) < 8.0;
             },
             rgb(40, 44, 52));
@@ -354,7 +356,7 @@ Canvas NdMask(const std::string& mode, const std::string& type) {
     const double cy = geo.centreY, R = geo.rose;
     const bool expanded = type == "EXP", plan = mode == "PLAN";
     auto inMap = [&](double x, double y) {
-        const double d = std::hypot(x, y - cy);
+        const double d = std::sqrt(x * x + (y - cy) * (y - cy));
         if (expanded)
             return d < R + 0.1 && y > cy - 2.6 && !(std::fabs(x) > 10.2 && y < -12.6) && y < 15.6;
         if (plan) return d < R + 0.35;
@@ -521,7 +523,8 @@ const SymbolRow kGlassSymbols[] = {
 namespace C = glasslayout::cessna;
 
 bool CInAttitude(double x, double y) {
-    return insidePolygon(Rounded(-11.2, -5.2, 11.2, 14.4, 1.0), x, y);
+    static const std::vector<Point> window = Rounded(-11.2, -5.2, 11.2, 14.4, 1.0);
+    return insidePolygon(window, x, y);
 }
 bool CInSpeedTape(double x, double y) {
     return x > C::kSpdLeft && x < C::kSpdRight && y > C::kTapeBottom && y < C::kTapeTop;
@@ -530,7 +533,7 @@ bool CInAltTape(double x, double y) {
     return x > C::kAltLeft && x < C::kAltRight && y > C::kTapeBottom && y < C::kTapeTop;
 }
 bool CInHsi(double x, double y) {
-    return std::hypot(x, y - C::kHsiY) < C::kHsi - 0.03;
+    return std::sqrt(x * x + (y - C::kHsiY) * (y - C::kHsiY)) < C::kHsi - 0.03;
 }
 
 Canvas CessnaMask(TextRenderer& bold) {

@@ -114,6 +114,7 @@ enum PfdScale {
     kSpeedBack,
     kPfdScales
 };
+static_assert(kPfdScales == kSamplePfdScales);
 
 // The speed tape's angle for a speed, degrees.
 double SpeedDeg(double kt) {
@@ -131,7 +132,7 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
     g.meta.iconDrawOrder = 1;
     g.meta.captionDrawOrder = 2;
     g.meta.maskDrawOrder = 0;
-    g.annulars = pe::kAnnulars + 2;  // and the faces of the tapes
+    g.annulars = pe::kAnnulars + kSamplePfdExtraAnnulars;  // and the faces of the tapes
     g.bugs = pe::kBugs;
     g.captions = pe::kCaptions;
     g.icons = pe::kIcons;
@@ -685,6 +686,7 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
 namespace ne = E::nd;
 
 enum NdScale { kMap, kOver, kDrift, kDeviation, kNdGs, kWindScale, kNdTextPass, kNdScales };
+static_assert(kNdScales == kSampleNdScales);
 
 GlassGauge Nd(const cockpit::Gauge3D& row) {
     GlassGauge g;
@@ -700,7 +702,7 @@ GlassGauge Nd(const cockpit::Gauge3D& row) {
     g.needles = ne::kNeedles;
     g.bugs = ne::kBugs;
     g.icons = ne::kIcons;
-    g.tics = ne::kTics + 2;
+    g.tics = ne::kTics + kSampleNdExtraTics;
     g.scales = kNdScales;
     g.annulars = 1;
     g.back.mask = "mask.png";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "displays/glass/GlassDisplays.h"
@@ -58,12 +59,14 @@ class GlassTest : public ::testing::Test {
 // A sample glass gauge (PFD, ND1 .. ND7, CDU of the sample cockpit) read and built as the panel
 // builds it, on whatever device factory is installed.
 inline void LoadSample(UserVistrel& g, const std::string& file, int16_t pixels = 260,
-                       const std::string& gauges = "gauges1") {
+                       const std::string& gauges = "gauges1",
+                       const std::function<void(UserVistrel&)>& edit = {}) {
     g.AvionelPath(SampleRoot());
     g.CockpitPath("Cockpits\\Generic\\" + gauges);
     g.QuadSize(2);
     g.RelativeResolution(1.0f);
     g.ReadIniFile(file);
+    if (edit) edit(g);
     g.RenderWidth(pixels);
     g.RenderHeight(pixels);
     g.DirectionX(0);
@@ -80,6 +83,19 @@ inline std::string CaptionOf(UserVistrel& g, int16_t id) {
     g.CaptionID(id);
     return g.Caption();
 }
+// Whether bug id stands at the value (the control keeps the angle its scale makes of a value).
+inline ::testing::AssertionResult BugAt(UserVistrel& g, int16_t id, double value) {
+    g.BugID(id);
+    const double angle = g.BugValue();
+    g.BugValue(value + 0.01);
+    const double step = g.BugValue();
+    g.BugValue(value);
+    const double expected = g.BugValue();
+    if (std::fabs(angle - expected) <= std::fabs(step - expected) + 1e-9)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "bug " << id << " at angle " << angle << ", " << value << " is " << expected;
+}
 inline bool BugShown(UserVistrel& g, int16_t id) {
     g.BugID(id);
     return g.BugOn();
@@ -89,6 +105,8 @@ inline bool BugShown(UserVistrel& g, int16_t id) {
 
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "planning/NavDatabase.h"
 #include "platform/dao/Dao.h"
@@ -107,6 +125,7 @@ class MapFolder {
                 ("skyrend-glass-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "FMS" / "db");
+        std::filesystem::create_directories(root_ / "txt");
         win32::App::SetPath(root_.string());
         win32::SetHostName("PANEL");
     }
@@ -120,6 +139,11 @@ class MapFolder {
     MapFolder& operator=(const MapFolder&) = delete;
 
     std::filesystem::path Root() const { return root_; }
+    // What the program logged.
+    std::string Log() const {
+        std::ifstream in(root_ / "txt" / "log.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     std::string NavPath() const { return (root_ / "FMS" / "db" / "brantec.mdb").string(); }
 
     // The sample navigation database.
