@@ -12,6 +12,7 @@
 #include <string>
 
 #include "displays/engine/EngineDisplays.h"
+#include "displays/glass/GlassDisplays.h"
 #include "displays/instruments/Instruments.h"
 #include "fms/panel/FmsPanel.h"
 #include "gaugelib/RenderState.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     // The instrument families, each filling its display and set-up entries.
     instruments::Install();
     engine::Install();
+    glass::InstallGlassDisplays();
     // The HSI's time-to-go flag belongs to the navigation displays; its settings box edits it.
     setup::SetTtgIndicationSource(instruments::TtgMode);
     // The instrument families not built yet draw through stand-ins.

@@ -2,12 +2,16 @@
 
 #include <set>
 
+#include "displays/glass/GlassElements.h"
 #include "tools/gaugeart/EngineGauges.h"
 #include "tools/gaugeart/GaugeIni.h"
+#include "tools/gaugeart/GlassGauges.h"
 
 namespace gaugeart::cockpit {
 
 namespace {
+
+namespace E = glass::el;
 
 const int32_t kGreen = bgr(30, 190, 60);
 const int32_t kAmber = bgr(245, 205, 20);
@@ -71,7 +75,17 @@ std::vector<Gauge3D> Build() {
         pfd.control = pfd.file = "PFD";
         pfd.gaugeName = "Primary Flight Display";
         pfd.place = {0, 0, 260, 260};
-        pfd.counts = {3, 17, 30, 3, 0, 13, 15, 3, 46};
+        // The counts and the look are the glass family's (GlassGauges.cpp, from the display
+        // routines' element table displays/glass/GlassElements.h).
+        pfd.counts = {E::pfd::kAnnulars + kSamplePfdExtraAnnulars,
+                      E::pfd::kBugs,
+                      E::pfd::kCaptions,
+                      5,
+                      0,
+                      E::pfd::kIcons,
+                      E::pfd::kNeedles,
+                      kSamplePfdScales,
+                      E::pfd::kTics};
         pfd.look = Look::Pfd;
         pfd.family = "Boeing";
         pfd.codeBase = "Boeing";
@@ -104,7 +118,15 @@ std::vector<Gauge3D> Build() {
             nd.file = "ND" + std::to_string(m + 1);
             nd.gaugeName = "Navigation Display";
             nd.place = {0, 260, 260, 260};
-            nd.counts = {1, 10, 34, 2, 0, 2, 7, 1, 3};
+            nd.counts = {1,
+                         E::nd::kBugs,
+                         E::nd::kCaptions,
+                         3,
+                         0,
+                         E::nd::kIcons,
+                         E::nd::kNeedles,
+                         kSampleNdScales,
+                         E::nd::kTics + kSampleNdExtraTics};
             nd.look = Look::Nd;
             nd.family = "Boeing";
             nd.codeBase = "Boeing";
@@ -124,7 +146,7 @@ std::vector<Gauge3D> Build() {
         cdu.control = cdu.file = "CDU";
         cdu.gaugeName = "Control Display Unit";
         cdu.place = {0, 764, 260, 260};
-        cdu.counts = {0, 0, 40, 2, 0, 0, 0, 1, 0};
+        cdu.counts = {0, 0, E::cdu::kCaptions, 2, 0, 0, 0, 1, 0};
         cdu.look = Look::Cdu;
         cdu.roles =
             "captions 0-39 the CDU screen (the page model writes text, alignment, place, font "

@@ -464,10 +464,6 @@ std::vector<Artwork> allArtwork() {
         {g + "Hori_A_1/mask.png", [](TextRenderer&, TextRenderer&) { return horiMask(); }},
         {g + "Hori_A_1/aircraft.png", [](TextRenderer&, TextRenderer&) { return horiSymbol(); }},
         {g + "Hori_A_1/pointer.png", [](TextRenderer&, TextRenderer&) { return horiPointer(); }},
-        {"GBmp/Boeing/tic.png", [](TextRenderer&, TextRenderer&) { return whiteBlock(); }},
-        {"GBmp/Boeing/ann.png", [](TextRenderer&, TextRenderer&) { return whiteBlock(); }},
-        {"GBmp/Boeing/PFD_A_1/aircraft.png",
-         [](TextRenderer&, TextRenderer&) { return horiSymbol(); }},
         {g + "DirInd_A_1/card.png",
          [](TextRenderer& bold, TextRenderer&) { return compassCard(bold); }},
         {g + "DirInd_A_1/mask.png", [](TextRenderer&, TextRenderer&) { return dirMask(); }},
@@ -477,8 +473,8 @@ std::vector<Artwork> allArtwork() {
          }},
         {"MBmp/line.png", [](TextRenderer&, TextRenderer&) { return lineTexture(); }},
     };
-    // The map symbols of each gauge family that has a navigation display.
-    for (const std::string family : {"Generic", "Boeing"}) {
+    // The map symbols of the generic family (the glass family draws its own).
+    for (const std::string family : {"Generic"}) {
         const std::string m = "MBmp/" + family + "/";
         const std::vector<Artwork> symbols = {
             {m + "vor.png", [](TextRenderer&, TextRenderer&) { return vorSymbol(false); }},

@@ -7,6 +7,7 @@
 
 #include "tools/gaugeart/GaugeFiles.h"
 #include "tools/gaugeart/GaugeImages.h"
+#include "tools/gaugeart/GlassGauges.h"
 #include "tools/gaugeart/TextRenderer.h"
 
 namespace fs = std::filesystem;
@@ -41,7 +42,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failures = 0;
-    for (const gaugeart::Artwork& art : gaugeart::allArtwork()) {
+    std::vector<gaugeart::Artwork> artwork = gaugeart::allArtwork();
+    for (gaugeart::Artwork& art : gaugeart::GlassArtwork()) artwork.push_back(std::move(art));
+    for (const gaugeart::Artwork& art : artwork) {
         const fs::path path = root / art.path;
         std::error_code ec;
         fs::create_directories(path.parent_path(), ec);
@@ -51,9 +54,21 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
-    for (const char* family : {"Generic", "Boeing"}) {
+    for (const char* family : {"Generic"}) {
         if (!writeText(root / "MBmp" / family / "symbol.dat", gaugeart::symbolTable())) {
             std::fprintf(stderr, "gaugeart: cannot write symbol.dat\n");
+            ++failures;
+        }
+    }
+    for (const char* family : {"Boeing", "Cessna"}) {
+        if (!writeText(root / "MBmp" / family / "symbol.dat", gaugeart::GlassSymbolTable())) {
+            std::fprintf(stderr, "gaugeart: cannot write symbol.dat\n");
+            ++failures;
+        }
+    }
+    for (const gaugeart::GlassFile& file : gaugeart::GlassPanelFiles()) {
+        if (!writeText(root / file.path, file.text)) {
+            std::fprintf(stderr, "gaugeart: cannot write %s\n", file.path.c_str());
             ++failures;
         }
     }

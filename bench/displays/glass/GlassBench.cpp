@@ -1,0 +1,301 @@
+// The glass cockpit's share of the display cycle and the moving map's build:
+//
+//   GlassUpdates/<px>   one cycle of the sample Boeing PFD, ND (expanded map) and CDU with the
+//                       aircraft moving, on the recording device: the element updates and the
+//                       scene build, nothing rasterised
+//   GlassCycle/<px>     the same cycle drawn (OpenGL ES: a GPU where there is one, Mesa's
+//                       software rasteriser with 2 threads where there is none); the difference
+//                       to GlassUpdates is what Render costs
+//   NdRenderMap         Render of an ND holding 500 map symbols, 200 labels and 50 dashed
+//                       lines, the map turned a little between renders
+//   InitNavData/<nm>    one map build on a navigation database of 60,000 rows (indexed on
+//                       latitude and longitude) at ranges 10, 40, 160 and 640 with a 100-leg
+//                       route of the FMC master (plan mode builds on every call)
+//
+// The display cycle runs about 20 times a second, the glass gauges' target being under 30% of
+// a 100 ms cycle.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "displays/glass/GlassDisplays.h"
+#include "displays/glass/GlassElements.h"
+#include "displays/glass/GlassState.h"
+#include "gaugelib/UserVistrel.h"
+#include "panel/PanelErrors.h"
+#include "panel/PanelState.h"
+#include "planning/NavDatabase.h"
+#include "planning/PlanningHost.h"
+#include "platform/d3d8/RecordingDevice.h"
+#include "platform/d3d8/gl/GlDevice.h"
+#include "platform/dao/Dao.h"
+#include "platform/win32/NumberFormat.h"
+#include "platform/win32/Path.h"
+#include "platform/win32/System.h"
+#include "shell/ShellGlobals.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program folder of its own: the sample navigation data, or a large made-up one.
+class Folder {
+  public:
+    Folder() {
+        root_ = fs::temp_directory_path() / ("skyrend-glass-bench-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "FMS" / "db");
+        fs::create_directories(root_ / "txt");
+        win32::App::SetPath(root_.string());
+        win32::SetHostName("PANEL");
+    }
+    ~Folder() {
+        win32::App::SetPath(std::nullopt);
+        win32::SetHostName(std::nullopt);
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    std::string NavPath() const { return (root_ / "FMS" / "db" / "brantec.mdb").string(); }
+
+  private:
+    fs::path root_;
+};
+
+void LoadSample(UserVistrel& g, const std::string& file, int16_t pixels) {
+    g.AvionelPath(std::string(SKYREND_SOURCE_DIR) + "/data");
+    g.CockpitPath("Cockpits\\Generic\\gauges1");
+    g.QuadSize(2);
+    g.RelativeResolution(1.0f);
+    g.ReadIniFile(file);
+    g.RenderWidth(pixels);
+    g.RenderHeight(pixels);
+    g.DirectionX(0);
+    g.DirectionY(1);
+    g.Enabled(true);
+    g.ControlInitialised(true);
+    g.Initialise();
+    if (g.HasNavMap()) g.InitData();
+    g.InitScale();
+}
+
+void Cruise(panel::PanelState& s) {
+    s.SmoothIAS = s.CurrentIAS = 280;
+    s.SmoothAlt = s.CurrentAlt = 24000;
+    s.SmoothHeading = 224;
+    s.CurrentGSValue = 410;
+    s.CurrentTAS = 390;
+    s.CurrentMach = 0.62f;
+    s.McpSpeed = 290;
+    s.McpAlt = 26000;
+    s.McpHeading = 230;
+    s.WindDirection = 280;
+    s.WindSpeed = 35;
+    s.NdRange = 40;
+    s.ShowStations = s.ShowWaypoints = s.ShowAirports = -1;
+    s.MapLatValue = 49.78;
+    s.MapLonValue = 8.27;
+    s.NavRadios[1].ToFrom = 1;
+    s.NavRadios[1].SelectedCourse = 236;
+    s.FmaThrustMode = "MCP_SPD";
+    s.FmaRollMode = "LNAV";
+    s.FmaPitchMode = "VNAV_PTH";
+}
+
+// The aircraft moves between cycles: every gauge has new values and the map moves and turns.
+void Move(panel::PanelState& s, int64_t i) {
+    const float t = static_cast<float>(i % 600);
+    s.SmoothIAS = s.CurrentIAS = 280 + 0.1f * t;
+    s.SmoothAlt = s.CurrentAlt = 24000 + 3 * t;
+    s.SmoothHeading = 224 + 0.05f * t;
+    s.SmoothPitch = 2 + 0.01f * t;
+    s.SmoothBank = 5 * std::sin(t / 50);
+    s.CurrentVS = 1200;
+    s.MapLatValue = 49.78 - 0.0015 * t;
+    s.MapLonValue = 8.27 - 0.0015 * t;
+}
+
+void GlassCycle(benchmark::State& state, bool draw) {
+    panel::ResetState();
+    glass::ResetState();
+    win32::NumberFormat::Scope locale{'.', ','};
+    Folder folder;
+    fs::copy_file(std::string(SKYREND_SOURCE_DIR) + "/data/FMS/db/brantec.mdb", folder.NavPath());
+    if (draw) {
+        if (!d3d8::gl::Available()) {
+            state.SkipWithError("no OpenGL ES context");
+            return;
+        }
+        d3d8::gl::UseGlDevices();
+    } else {
+        d3d8::SetDeviceFactory(d3d8::RecordingDevice::Factory());
+    }
+    const auto px = static_cast<int16_t>(state.range(0));
+    panel::PanelState& s = panel::State();
+    Cruise(s);
+    UserVistrel pfd, nd, cdu;
+    LoadSample(pfd, "PFD", px);
+    LoadSample(nd, "ND3", px);
+    LoadSample(cdu, "CDU", px);
+    glass::SetUpNavMap(nd);
+    int64_t i = 0;
+    for (auto _ : state) {
+        Move(s, ++i);
+        glass::DisplayPfdBoeing(pfd);
+        glass::DisplayND(nd);
+        cdu.CaptionID(glass::el::cdu::kScratchpad);
+        cdu.Caption(std::to_string(i % 1000));
+        glass::DisplayCDU(cdu);
+    }
+    d3d8::SetDeviceFactory({});
+}
+
+void BM_GlassUpdates(benchmark::State& state) {
+    GlassCycle(state, false);
+}
+void BM_GlassCycle(benchmark::State& state) {
+    GlassCycle(state, true);
+}
+BENCHMARK(BM_GlassUpdates)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlassCycle)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_NdRenderMap(benchmark::State& state) {
+    if (!d3d8::gl::Available()) {
+        state.SkipWithError("no OpenGL ES context");
+        return;
+    }
+    d3d8::gl::UseGlDevices();
+    panel::ResetState();
+    UserVistrel nd;
+    LoadSample(nd, "ND6", 400);
+    const size_t n = 500, lines = 50;
+    std::vector<float> x(n), y(n), rot(n, 0), lgt(n, 0);
+    std::vector<bool> valid(n, true);
+    std::vector<std::string> type(n), id(n);
+    std::vector<int16_t> opa(n, 255);
+    std::vector<int32_t> clr(n, 0xFFFF00), bclr(n, -1);
+    const char* kinds[] = {"VOR", "NDB", "INT", "APT", "WPT"};
+    for (size_t k = 0; k < n; ++k) {
+        x[k] = static_cast<float>(std::fmod(k * 7.3, 32.0) - 16);
+        y[k] = static_cast<float>(std::fmod(k * 3.1, 32.0) - 16);
+        type[k] = kinds[k % 5];
+        // 200 labels: the other symbols carry none.
+        id[k] = k < 200 ? "ID" + std::to_string(k) : "";
+    }
+    float course = 0;
+    nd.SetSymbols_6(opa, clr, x, y, type, rot, course, lgt, valid);
+    nd.SetMapLabels(clr, bclr, x, y, id, type, course, valid);
+    std::vector<float> x1(lines), y1(lines), x2(lines), y2(lines), crs(lines, 45);
+    std::vector<int16_t> lopa(lines, 255), multi(lines, 1);
+    std::vector<int32_t> lclr(lines, 0xFF00FF);
+    std::vector<std::string> lid(lines, "LEG");
+    std::vector<bool> lvalid(lines, true);
+    for (size_t k = 0; k < lines; ++k) {
+        x1[k] = static_cast<float>(k) * 0.6f - 15;
+        y1[k] = -15;
+        x2[k] = 15 - static_cast<float>(k) * 0.6f;
+        y2[k] = 15;
+    }
+    nd.SetLines_6(x1, y1, x2, y2, crs, lopa, lclr, lid, multi, lvalid);
+    int64_t i = 0;
+    for (auto _ : state) {
+        nd.SetMapTransformationXYR(0, 0, static_cast<float>(++i % 360) * 0.1f);
+        nd.Render();
+    }
+    d3d8::SetDeviceFactory({});
+}
+BENCHMARK(BM_NdRenderMap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A navigation database of 20,000 navaids, fixes and airports each on a grid over Europe.
+void FillNavData(const std::string& path) {
+    auto db = dao::Database::Create(path);
+    for (const char* t : planning::kNavTables) db->Execute(planning::CreateTableStatement(t));
+    planning::CreateIndexes(*db);
+    for (const char* t : {"Navaids", "Fixes", "Airports"})
+        db->Execute(std::string("CREATE INDEX BoxNdx ON ") + t + " (Lat, Lon)");
+    dao::Transaction tx(*db);
+    for (int k = 0; k < 20000; ++k) {
+        const float lat = 40 + static_cast<float>(k / 200) * 0.2f;
+        const float lon = -5 + static_cast<float>(k % 200) * 0.15f;
+        const std::string id = "N" + std::to_string(k);
+        db->Execute(
+            "INSERT INTO Navaids (Name, Id, Type, Lat, Lon, Var, Elev, Freq, Range) VALUES (?, "
+            "?, 'VOR-DME', ?, ?, 0, 0, '112.00', ?)",
+            {id, id.substr(0, 4), lat, lon, int32_t{k % 3 == 0 ? 130 : 40}});
+        db->Execute("INSERT INTO Fixes (Id, Name, Lat, Lon) VALUES (?, ?, ?, ?)",
+                    {id.substr(0, 5), id.substr(0, 5), lat + 0.1f, lon + 0.07f});
+        db->Execute(
+            "INSERT INTO Airports (Name, Id, Rwy, Len, Hdg, Lat, Lon, Var, Freq, ILSHdg, Elev) "
+            "VALUES (?, ?, '09', 9000, 90, ?, ?, 0, '', 0, 100)",
+            {id, id.substr(0, 4), lat + 0.05f, lon + 0.12f});
+    }
+    tx.Commit();
+}
+
+void BM_InitNavData(benchmark::State& state) {
+    panel::ResetState();
+    glass::ResetState();
+    planning::ResetHost();
+    shell::ResetGlobals();
+    win32::NumberFormat::Scope locale{'.', ','};
+    Folder folder;
+    FillNavData(folder.NavPath());
+    // The FMC master is this PC: its share's temporary database holds the 100 route rows.
+    shell::SetFMC("PANEL");
+    shell::G().Fmc.HasMaster = true;
+    shell::G().Fmc.IsMaster = true;
+    const std::string share = win32::Path::Native(panel::FMCShare());
+    fs::create_directories(fs::path(share) / "db");
+    {
+        auto temp = dao::Database::Create((fs::path(share) / "db" / "temp.mdb").string());
+        planning::CreateTempTables(*temp);
+        dao::Transaction tx(*temp);
+        std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
+        legs.clear();
+        for (int k = 0; k < 100; ++k) {
+            const float lat = 50 - k * 0.05f, lon = 8 - k * 0.05f;
+            const std::string id = "R" + std::to_string(k);
+            temp->Execute(
+                "INSERT INTO Waypoints (id, name, Freq, var, Type, Color, Lat, Lon, Hdg, IsMod, "
+                "IsDisc) VALUES (?, ?, 0, 0, 'WPT', 16711935, ?, ?, 225, 0, 0)",
+                {id, id, lat, lon});
+            FlightplanLeg g;
+            g.SetID(id);
+            g.Lat = lat;
+            g.Lon = lon;
+            g.TT = 225;
+            g.Type = "WPT";
+            legs.push_back(g);
+        }
+        tx.Commit();
+    }
+    d3d8::SetDeviceFactory(d3d8::RecordingDevice::Factory());
+    panel::PanelState& s = panel::State();
+    Cruise(s);
+    s.NdRange = static_cast<int16_t>(state.range(0));
+    UserVistrel nd;
+    LoadSample(nd, "ND7", 400);
+    glass::SetUpNavMap(nd);
+    glass::WindowState& w = glass::Window();
+    int64_t symbols = 0;
+    for (auto _ : state) {
+        float px = 0, py = 0;
+        glass::InitNavData(nd, 1, 49.5f, 7.5f, w.MapRadiusNm, w.MapSymbolCount, w.MapLineCount,
+                           w.MapLimitX, w.MapLimitY, 49.5f, 7.5f, px, py);
+        symbols = w.MapSymbolCount;
+    }
+    state.counters["rows"] = static_cast<double>(symbols);
+    state.counters["shown"] = static_cast<double>(w.Map.NavID.size());
+    d3d8::SetDeviceFactory({});
+    shell::ResetGlobals();
+    planning::ResetHost();
+}
+BENCHMARK(BM_InitNavData)->Arg(10)->Arg(40)->Arg(160)->Arg(640)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,126 @@
+#pragma once
+// What the glass cockpit displays keep between display cycles: the moving map's content and
+// reference, the plan-mode step, the navigation database object of the panel window, the PFD's
+// altitude bands and its speed set. The window part is made fresh with every panel window (a
+// panel load); the PFD's bands, speeds and last flight phase outlive reloads, as the panel
+// window's own state does.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "planning/FlightplanLeg.h"
+
+class clsNav;
+
+namespace panel {
+class ShareValueReader;
+}
+
+namespace glass {
+
+// The moving map's content, in the parallel arrays the gauge control takes (map units relative
+// to the map centre, x east, y north, before the control's rotation). Symbols and their labels
+// share an index; lines have their own.
+struct NavMapData {
+    std::vector<float> X, Y;
+    std::vector<bool> Valid;
+    std::vector<std::string> NavType;
+    std::vector<float> NavRot, NavLgt;
+    std::vector<int16_t> Opa;
+    std::vector<int32_t> Clr, BClr;
+    std::vector<std::string> NavID;
+
+    std::vector<float> LX1, LY1, LX2, LY2, LCrs;
+    std::vector<int16_t> LOpa;
+    std::vector<int32_t> LClr;
+    std::vector<std::string> LId;
+    std::vector<int16_t> LMulti;
+    std::vector<bool> LValid;
+
+    // Every symbol array sized to n cleared elements.
+    void SizeSymbols(size_t n);
+    // Every symbol array but NavRot and NavLgt cut to its first n elements.
+    void ShrinkSymbols(size_t n);
+    void SizeLines(size_t n);
+    // One more line at the end of every line array; its index.
+    size_t AddLine();
+};
+
+// One row of the master's route table (Waypoints of the temporary database).
+struct RouteRow {
+    std::string id, name, Type;
+    float Lat = 0, Lon = 0, var = 0, Freq = 0;
+    double Hdg = 0;
+    int32_t Color = 0;
+    bool IsMod = false, IsDisc = false;
+    std::optional<double> lgt;  // runway length in degrees, Null for other rows
+};
+
+// The PFD's speed set, whole knots.
+struct PfdSpeeds {
+    int16_t VelocityStall = 0;
+    int16_t Velocity1 = 0, VelocityR = 0, Velocity2 = 0;
+    int16_t vft0 = 0, vft1 = 0, vft2 = 0, vft5 = 0, vft10 = 0, vft15 = 0;
+    int16_t VGD = 0, VelocityRef = 0;
+    // No part of the program gives these a value: they stay 0.
+    int16_t ApproachSpeed6 = 0, ApproachSpeed8 = 0, ApproachSpeed10 = 0, ApproachSpeed11 = 0;
+};
+
+// What belongs to one panel window.
+struct WindowState {
+    WindowState();
+    ~WindowState();
+
+    // The moving map's reference: centre and rotation of the last build.
+    float MapRefLat = 0, MapRefLon = 0, MapRefRotation = 0;
+    // The map set-up of the ND's mode.
+    float MapScale = 0, MapRadiusNm = 0, MapLimitX = 0, MapLimitY = 0;
+    int32_t MapSymbolCount = 0;
+    int16_t MapLineCount = 0;
+    NavMapData Map;
+    // The route the map draws and the plan mode steps through.
+    std::vector<FlightplanLeg> MapRouteLegs{1};
+    // The master's route rows as last read.
+    std::vector<RouteRow> MapRouteRows;
+    int16_t PlanStep = 0, PlanStepDirection = 0;
+    // The navigation-database object, made on first use; whether it holds the temporary
+    // database of the master's share.
+    std::unique_ptr<clsNav> Nav;
+    bool NavHasTemp = false;
+    // The panel's flag file on the master's share, read off the interface thread.
+    std::unique_ptr<panel::ShareValueReader> FlagReader;
+    // An EXEC that did not load: when to try it again.
+    bool ExecRetryPending = false;
+    uint32_t ExecRetryAt = 0;
+};
+
+struct GlassState {
+    std::unique_ptr<WindowState> Window = std::make_unique<WindowState>();
+
+    // The Boeing and Cessna altitude tapes' 2000-ft band and the band their labels show.
+    float AltBand = 0, AltBandShown = 0;
+    float CessnaAltBand = 0, CessnaAltBandShown = 0;
+    PfdSpeeds Speeds;
+    // The flight phase of the last switch of the speed bugs (-1 before the first).
+    int16_t OldFlightPhase = -1;
+    // The wind correction angle the ND works out on its cycle and the PFD shows.
+    float DriftAngle = 0;
+};
+
+// The panel window's navigation-database object, made on first use, and made again once an
+// FMC master share has turned up (it then holds that share's temporary database). Errors of
+// opening the databases go to the caller.
+clsNav& NavObject();
+
+// The run's one instance.
+GlassState& State();
+WindowState& Window();
+// A new panel window: the window part made afresh.
+void NewWindow();
+// A fresh instance (tests).
+void ResetState();
+
+}  // namespace glass

@@ -1,0 +1,485 @@
+// The moving map's content: the navaids, fixes and airports of the navigation database in the
+// map box (each kind under its overlay, decluttered and kept to the visible part of the map),
+// the master's route rows, the route lines, the intercept and "resolved" lines and the runway
+// centrelines; and the three rules the build applies (visibility, declutter, centreline).
+
+#include <cmath>
+
+#include "displays/glass/GlassDisplays.h"
+#include "displays/glass/GlassState.h"
+#include "displays/glass/GlassSupport.h"
+#include "panel/PanelState.h"
+#include "planning/NavDatabase.h"
+#include "planning/clsApt.h"
+#include "planning/clsTrip.h"
+#include "platform/dao/Dao.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
+#include "platform/win32/Path.h"
+
+namespace glass {
+
+namespace {
+
+constexpr int32_t kCyan = 0xFFFF00, kGreen = 0x00FF00, kWhite = 0xFFFFFF, kMagenta = 0xFF00FF;
+
+// One database row of the map box.
+struct BoxRow {
+    float lat = 0, lon = 0;
+    std::string type, id;
+    int16_t range = 0;
+};
+
+// The index of a field by name, letter case ignored; -1 when the row set has none.
+int FieldIndex(const dao::Recordset& rs, std::string_view name) {
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        if (vb::StrComp(rs.FieldName(i), name, vb::Compare::Text) == 0) return i;
+    return -1;
+}
+
+int RequiredField(const dao::Recordset& rs, std::string_view name) {
+    const int i = FieldIndex(rs, name);
+    if (i < 0) vb::Raise(vb::err::InvalidProcedureCall, "no field " + std::string(name));
+    return i;
+}
+
+// The rows of one table in the map object's box; a box across the 180 degree meridian is
+// asked for in its two halves. Rows are read only for kinds that can show (others are only
+// counted: the build's count includes them whatever the declutter makes of them).
+int32_t ReadBox(clsNav& nav, const std::string& table, bool withType, bool readRows,
+                std::vector<BoxRow>& out) {
+    const float minLon = nav.MinLongitude(), maxLon = nav.MaxLongitude();
+    std::vector<std::pair<float, float>> spans;
+    if (maxLon - minLon >= 360) {
+        spans.push_back({-180.0f, 180.001f});
+    } else if (minLon < -180) {
+        spans.push_back({minLon + 360, 180.001f});
+        spans.push_back({-180.0f, maxLon});
+    } else if (maxLon > 180) {
+        spans.push_back({minLon, 180.001f});
+        spans.push_back({-180.0f, maxLon - 360});
+    } else {
+        spans.push_back({minLon, maxLon});
+    }
+    int32_t total = 0;
+    for (const auto& [lo, hi] : spans) {
+        nav.SetMinLongitude(lo);
+        nav.SetMaxLongitude(hi);
+        if (!readRows) {
+            auto rs = nav.Nav().OpenRecordset(
+                "SELECT COUNT(*) FROM " + table +
+                    " WHERE lat >= ? AND lat < ? AND lon >= ? AND lon < ?",
+                dao::RecordsetType::Snapshot,
+                {nav.MinLatitude(), nav.MaxLatitude(), nav.MinLongitude(), nav.MaxLongitude()});
+            total += rs->Fields(0).ToLong();
+            continue;
+        }
+        std::unique_ptr<dao::Recordset> rs;
+        int32_t count = 0;
+        if (!nav.GetMapElements(table, rs, count)) continue;
+        total += count;
+        const int lat = RequiredField(*rs, "Lat"), lon = RequiredField(*rs, "Lon"),
+                  id = RequiredField(*rs, "id");
+        const int type = withType ? RequiredField(*rs, "Type") : -1;
+        const int range = withType ? RequiredField(*rs, "range") : -1;
+        for (; !rs->Eof(); rs->MoveNext()) {
+            BoxRow r;
+            r.lat = rs->Fields(lat).ToSingle();
+            r.lon = rs->Fields(lon).ToSingle();
+            r.id = rs->Fields(id).ToString();
+            if (withType) {
+                r.type = vb::Trim(rs->Fields(type).ToString());
+                r.range = rs->Fields(range).ToInteger();
+            }
+            out.push_back(std::move(r));
+        }
+    }
+    nav.SetMinLongitude(minLon);
+    nav.SetMaxLongitude(maxLon);
+    return total;
+}
+
+void ReadRouteRows(clsNav& nav, std::vector<RouteRow>& rows, bool& found) {
+    std::unique_ptr<dao::Recordset> rs;
+    int32_t count = 0;
+    rows.clear();
+    found = nav.GetProfElements("Waypoints", rs, count);
+    if (!found) return;
+    const int id = RequiredField(*rs, "id"), name = RequiredField(*rs, "name"),
+              type = RequiredField(*rs, "Type"), lat = RequiredField(*rs, "Lat"),
+              lon = RequiredField(*rs, "Lon"), var = RequiredField(*rs, "var"),
+              freq = RequiredField(*rs, "Freq"), hdg = RequiredField(*rs, "Hdg"),
+              color = RequiredField(*rs, "Color"), mod = RequiredField(*rs, "IsMod"),
+              disc = RequiredField(*rs, "IsDisc"), lgt = RequiredField(*rs, "lgt");
+    for (; !rs->Eof(); rs->MoveNext()) {
+        RouteRow r;
+        r.id = rs->Fields(id).ToString();
+        r.name = rs->Fields(name).ToString();
+        r.Type = rs->Fields(type).ToString();
+        r.Lat = rs->Fields(lat).ToSingle();
+        r.Lon = rs->Fields(lon).ToSingle();
+        r.var = rs->Fields(var).ToSingle();
+        r.Freq = rs->Fields(freq).ToSingle();
+        r.Hdg = rs->Fields(hdg).ToDouble();
+        r.Color = rs->Fields(color).ToLong();
+        r.IsMod = rs->Fields(mod).ToBool();
+        r.IsDisc = rs->Fields(disc).ToBool();
+        vb::Variant l = rs->Fields(lgt);
+        if (!l.IsNull() && !l.IsEmpty()) r.lgt = l.ToDouble();
+        rows.push_back(std::move(r));
+    }
+}
+
+}  // namespace
+
+clsNav& NavObject() {
+    WindowState& w = Window();
+    const bool master = panel::HasMaster();
+    if (!w.Nav || (master && !w.NavHasTemp)) {
+        w.Nav.reset();
+        const std::string temp =
+            master ? win32::Path::Native(panel::FMCShare() + "db\\temp.mdb") : std::string();
+        w.Nav = std::make_unique<clsNav>(planning::NavDatabasePath(), temp);
+        w.NavHasTemp = master;
+    }
+    return *w.Nav;
+}
+
+namespace {
+
+bool IsEmptyLeg(const FlightplanLeg& g) {
+    return vb::Trim(g.ID).empty() && g.Lat == 0 && g.Lon == 0;
+}
+
+double LonDelta(double a, double b) {
+    double d = std::fmod(a - b, 360.0);
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    return d;
+}
+
+struct Projection {
+    float lat0, lon0, cosMid, zoom;
+    float X(float lon) const { return static_cast<float>(LonDelta(lon, lon0) * cosMid * zoom); }
+    float Y(float lat) const { return (lat - lat0) * zoom; }
+};
+
+void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, float radiusNm,
+           int32_t& symbolCount, int16_t& lineCount, float limitX, float limitY, float pointLat,
+           float pointLon, float& pointX, float& pointY) {
+    panel::PanelState& s = panel::State();
+    WindowState& w = Window();
+    NavMapData& m = w.Map;
+
+    // 1, 2. The map object's box and zoom.
+    clsNav& nav = NavObject();
+    nav.SetMapLatitude(centreLat);
+    nav.SetMapLongitude(centreLon);
+    nav.SetMapRadius(radiusNm / 60);
+    if (nav.MapRadius() == 0) vb::Raise(vb::err::DivisionByZero);
+    const float zoom = (nd.MapSize() - nd.MapYOffset()) / nav.MapRadius();
+    nav.SetZoomFactor(zoom);
+    const Projection at{centreLat, centreLon, nav.CosMidLatitude(), zoom};
+
+    // 3. The master's route rows and runways.
+    bool found = false, rowsRead = false;
+    if (panel::HasMaster()) {
+        bool rowsFound = false;
+        ReadRouteRows(nav, w.MapRouteRows, rowsFound);
+        const bool tripFound = nav.GetTripElements();
+        rowsRead = rowsFound && tripFound;
+        found = rowsRead;
+    }
+    const size_t R = w.MapRouteRows.size();
+
+    // 4. The route legs.
+    int32_t modified = 0, discontinuities = 0;
+    std::vector<FlightplanLeg>& legs = w.MapRouteLegs;
+    if (useLegs != 0) {
+        legs = planning::FlightplanLegs();
+        // The leg array ends in empty legs that are no part of the route.
+        while (legs.size() > 1 && IsEmptyLeg(legs.back())) legs.pop_back();
+        if (legs.empty()) legs.resize(1);
+    } else if (rowsRead) {
+        legs.clear();
+        for (const RouteRow& r : w.MapRouteRows) {
+            if (vb::Trim(r.Type) == "PRF") continue;
+            FlightplanLeg g;
+            g.SetID(r.id);
+            g.Name = r.name;
+            g.Type = r.Type;
+            g.Lat = r.Lat;
+            g.Lon = r.Lon;
+            g.Var = r.var;
+            g.Freq = r.Freq;
+            g.TT = static_cast<float>(r.Hdg);
+            g.Color = r.Color;
+            g.IsMod = r.IsMod;
+            g.IsDisc = r.IsDisc;
+            if (g.IsMod) ++modified;
+            if (g.IsDisc) ++discontinuities;
+            legs.push_back(std::move(g));
+        }
+        if (legs.empty()) legs.resize(1);
+    } else {
+        legs.assign(1, FlightplanLeg{});
+    }
+
+    // 5. The database rows of the selected overlays. A kind that no declutter rule lets
+    // through at this range is only counted.
+    std::vector<BoxRow> navaids, fixes, airports;
+    int32_t navaidRows = 0, fixRows = 0, airportRows = 0;
+    if (s.ShowStations) navaidRows = ReadBox(nav, "Navaids", true, true, navaids);
+    if (s.ShowWaypoints) fixRows = ReadBox(nav, "Fixes", false, s.NdRange <= 40, fixes);
+    if (s.ShowAirports) airportRows = ReadBox(nav, "Airports", false, s.NdRange <= 80, airports);
+    if (navaidRows + fixRows + airportRows > 0) found = true;
+
+    // 6. The symbol arrays.
+    symbolCount = navaidRows + fixRows + airportRows;
+    size_t n = 0;
+    if (!found) {
+        m.SizeSymbols(1);
+    } else {
+        m.SizeSymbols(static_cast<size_t>(symbolCount) + R);
+        // 7 to 9. Database elements. Whether one shows is asked of the point as the display
+        // draws it: turned by the map's rotation (heading up outside plan mode).
+        const double turn = MapRotation(nd) * kDegToRad;
+        const double cosT = std::cos(turn), sinT = std::sin(turn);
+        auto place = [&](const BoxRow& r, const std::string& kind, int16_t value,
+                         const std::string& type) {
+            const float x = at.X(r.lon), y = at.Y(r.lat);
+            m.X[n] = x;
+            m.Y[n] = y;
+            const auto sx = static_cast<float>(x * cosT + y * sinT);
+            const auto sy = static_cast<float>(-x * sinT + y * cosT);
+            if (!PassesDeclutter(kind, sx, sy, limitX, limitY, value) || !IsOnMap(nd, sx, sy))
+                return;
+            m.NavType[n] = type;
+            m.Opa[n] = 255;
+            m.Clr[n] = kCyan;
+            m.BClr[n] = -1;
+            m.NavID[n] = r.id;
+            m.Valid[n] = true;
+            ++n;
+        };
+        for (const BoxRow& r : navaids) place(r, r.type, r.range, r.type);
+        for (const BoxRow& r : fixes) place(r, "INT", 0, "INT");
+        for (const BoxRow& r : airports) place(r, "APT", 80, "APT");
+
+        // 10. The route rows, all of them.
+        std::string& active = s.ActiveWaypoint;
+        for (size_t i = 0; i < R; ++i) {
+            const RouteRow& r = w.MapRouteRows[i];
+            m.X[n] = at.X(r.Lon);
+            m.Y[n] = at.Y(r.Lat);
+            m.NavType[n] = vb::Trim(r.Type);
+            if (m.NavType[n] == "RWY") {
+                m.NavRot[n] = static_cast<float>(r.Hdg);
+                m.NavLgt[n] = r.lgt ? static_cast<float>(*r.lgt * zoom) : zoom * 0.02f;
+            }
+            m.Valid[n] = true;
+            m.Opa[n] = 255;
+            m.Clr[n] = m.NavType[n] == "PRF" ? kGreen : kWhite;
+            m.BClr[n] = -1;
+            m.NavID[n] = r.id;
+            if (active.empty()) {
+                // The first row after the first that is no profile point; none leaves it empty.
+                for (size_t k = 1; k < R; ++k)
+                    if (vb::Trim(w.MapRouteRows[k].Type) != "PRF") {
+                        active = vb::Trim(w.MapRouteRows[k].id);
+                        break;
+                    }
+            } else if (vb::Trim(m.NavID[n]) == active) {
+                m.Clr[n] = r.Color;
+            }
+            ++n;
+        }
+        // 11.
+        if (n > 0) m.ShrinkSymbols(n);
+    }
+
+    // 12. Route lines, leg l to leg l + 1.
+    const int32_t last = static_cast<int32_t>(legs.size()) - 1;
+    lineCount = static_cast<int16_t>(last - 1);
+    auto placeLegs = [&](size_t k, float lat1, float lon1, float lat2, float lon2) {
+        m.LX1[k] = at.X(lon1);
+        m.LY1[k] = at.Y(lat1);
+        m.LX2[k] = at.X(lon2);
+        m.LY2[k] = at.Y(lat2);
+        m.LOpa[k] = 255;
+        m.LValid[k] = true;
+    };
+    if (HasRouteLines(lineCount)) {
+        m.SizeLines(static_cast<size_t>(lineCount) + 1);
+        const int32_t L = static_cast<int32_t>(m.NavID.size()) - 1;
+        const int32_t firstRoute = L - static_cast<int32_t>(R) + 1;
+        for (int32_t l = 0; l <= lineCount; ++l) {
+            const FlightplanLeg& a = legs[static_cast<size_t>(l)];
+            const FlightplanLeg& b = legs[static_cast<size_t>(l) + 1];
+            const size_t k = static_cast<size_t>(l);
+            placeLegs(k, a.Lat, a.Lon, b.Lat, b.Lon);
+            m.LCrs[k] = a.TT;
+            m.LClr[k] = b.Color;
+            m.LId[k] = FixedId5(a.ID);
+            m.LMulti[k] = b.IsMod ? 1 : 0;
+
+            const std::string& ident = m.LId[k];
+            const bool runway = vb::Trim(a.Type) == "RWY";
+            if (symbolCount > 0) {
+                for (int32_t i = 0; i < firstRoute; ++i)
+                    if (m.NavID[static_cast<size_t>(i)] == ident) {
+                        m.Valid[static_cast<size_t>(i)] = false;
+                        break;
+                    }
+                for (int32_t i = std::max(firstRoute, 0); i <= L; ++i) {
+                    const size_t e = static_cast<size_t>(i);
+                    if (m.NavID[e] != ident) continue;
+                    m.NavType[e] = runway ? "RWY" : "WPT";
+                    m.Clr[e] = runway ? kWhite : kMagenta;
+                    break;
+                }
+            } else {
+                const std::string lastIdent = FixedId5(legs[static_cast<size_t>(lineCount)].ID);
+                for (int32_t i = 0; i <= L; ++i) {
+                    const size_t e = static_cast<size_t>(i);
+                    if (m.NavID[e] == ident) {
+                        if (runway) {
+                            m.NavType[e] = "RWY";
+                            m.Clr[e] = kWhite;
+                        } else if (vb::Trim(a.Type) != "NOTHING") {
+                            m.NavType[e] = "WPT";
+                        }
+                        break;
+                    }
+                    if (m.NavID[e] == lastIdent) m.Clr[e] = kWhite;
+                }
+            }
+        }
+
+        // 13.1 The intercept line: 20 units back along the intercept leg's track, to leg 1.
+        if (legs.size() > 1 && legs[1].ID == "INTCR") {
+            const FlightplanLeg& g = legs[1];
+            const double t = g.TT * kDegToRad;
+            const size_t k = m.AddLine();
+            m.LX2[k] = at.X(g.Lon);
+            m.LY2[k] = at.Y(g.Lat);
+            m.LX1[k] = static_cast<float>(m.LX2[k] - 20 * std::sin(t));
+            m.LY1[k] = static_cast<float>(m.LY2[k] - 20 * std::cos(t));
+            m.LCrs[k] = m.LCrs[1 <= lineCount ? 1 : 0];
+            m.LClr[k] = m.LClr[1 <= lineCount ? 1 : 0];
+            m.LOpa[k] = 255;
+            m.LValid[k] = true;
+            m.LId[k] = "intcrs1";
+            m.LMulti[0] = 0;
+            const int16_t dashed = g.IsMod ? 1 : 0;
+            m.LMulti[k] = dashed;
+            if (lineCount >= 1) m.LMulti[1] = dashed;
+        }
+
+        // 13.2 The "resolved" line across a modified stretch.
+        if (discontinuities == 0 && modified >= 1 && modified < last) {
+            int32_t S = 0, E = 0;
+            for (int32_t i = 1; i <= last - 1; ++i)
+                if (!legs[static_cast<size_t>(i)].IsMod) {
+                    S = i - 1;
+                    break;
+                }
+            for (int32_t i = S + 1; i <= last; ++i)
+                if (legs[static_cast<size_t>(i)].IsMod) {
+                    E = i - 1;
+                    break;
+                }
+            const FlightplanLeg& a = legs[static_cast<size_t>(S)];
+            const FlightplanLeg& b = legs[static_cast<size_t>(E)];
+            const size_t k = m.AddLine();
+            placeLegs(k, a.Lat, a.Lon, b.Lat, b.Lon);
+            m.LCrs[k] = (b.TT + a.TT) / 2;
+            m.LId[k] = "resolved";
+            m.LClr[k] = kWhite;
+            m.LMulti[k] = 1;
+        }
+
+        // 13.3 Runway centrelines, at the short ranges.
+        if (s.NdRange < 40) {
+            clsTrip& trip = planning::Trip();
+            std::vector<const clsApt*> runways = {&trip.dep(), &trip.Des()};
+            if (trip.Des().IsDisc) runways.push_back(&trip.ALT());
+            for (const clsApt* rw : runways) {
+                if (!(std::fabs(rw->rwlat - centreLat) < 2) ||
+                    !(std::fabs(LonDelta(rw->rwlon, centreLon)) < 2))
+                    continue;
+                float lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0, heading = 0;
+                GetRunwayLine(*rw, lat1, lon1, lat2, lon2, heading);
+                const size_t k = m.AddLine();
+                placeLegs(k, lat2, lon2, lat1, lon1);
+                m.LCrs[k] = heading;
+                m.LClr[k] = kWhite;
+                m.LId[k] = "RWY";
+                m.LMulti[k] = 1;
+            }
+        }
+    }
+
+    // 14. The aircraft on the plan map.
+    if (nd.Mode() == "PLAN") {
+        pointX = at.X(pointLon);
+        pointY = at.Y(pointLat);
+    }
+}
+
+}  // namespace
+
+float MapRotation(UserVistrel& nd) {
+    if (nd.Mode() == "PLAN") return 0;
+    const panel::PanelState& s = panel::State();
+    return -(s.SmoothHeading + s.MagVariation);
+}
+
+void InitNavData(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, float radiusNm,
+                 int32_t& symbolCount, int16_t& lineCount, float limitX, float limitY,
+                 float pointLat, float pointLon, float& pointX, float& pointY) {
+    Trapped("InitNavData: ", [&] {
+        Build(nd, useLegs, centreLat, centreLon, radiusNm, symbolCount, lineCount, limitX, limitY,
+              pointLat, pointLon, pointX, pointY);
+    });
+}
+
+bool IsOnMap(UserVistrel& nd, float x, float y) {
+    const std::string type = nd.DispType();
+    const double dx = x, dy = y;
+    if (type == "1") return std::sqrt(dx * dx + dy * dy) < 15;
+    if (type == "CENT") return -16.5 < dx && dx < 16.5 && -17 < dy && dy < 16;
+    if (type == "EXP") {
+        const double off = nd.MapYOffset();
+        const double cy = dy + 2 * off;
+        return -16.5 < dx && dx < 16.5 && dy > off && std::sqrt(dx * dx + cy * cy) < 16.5;
+    }
+    return false;
+}
+
+bool PassesDeclutter(const std::string& kind, float x, float y, float limitX, float limitY,
+                     int16_t value) {
+    const panel::PanelState& s = panel::State();
+    const bool airport = kind == "APT", fix = kind == "INT";
+    const int16_t overlay = airport ? s.ShowAirports : fix ? s.ShowWaypoints : s.ShowStations;
+    if (overlay == 0) return false;
+    if (!(std::fabs(x) < limitX) || !(std::fabs(y) < limitY)) return false;
+    if (airport) return s.NdRange <= 80 || value >= 100;
+    if (fix) return s.NdRange <= 40;
+    return s.NdRange <= 40 || value >= 50;
+}
+
+void GetRunwayLine(const clsApt& runway, float& lat1, float& lon1, float& lat2, float& lon2,
+                   float& heading) {
+    constexpr double pi = 3.14159265358979;
+    const float d = static_cast<float>(0.305 * runway.RwLgt / 3704);
+    const double c = std::cos(pi * runway.rwlat / 180);
+    const double a = pi + pi * runway.RwAzim / 180;
+    lat1 = static_cast<float>(runway.rwlat - std::cos(a) * (d + 15) / 60);
+    lon1 = static_cast<float>(runway.rwlon - (d + 15) * std::sin(a) / (c * 60));
+    lat2 = static_cast<float>(runway.rwlat - std::cos(a) * (d - 15) / 60);
+    lon2 = static_cast<float>(runway.rwlon - (d - 15) * std::sin(a) / (c * 60));
+    heading = runway.RwAzim;
+}
+
+}  // namespace glass

@@ -1,0 +1,219 @@
+// The navigation display's cycle: speeds, wind, heading and range texts, the compass rose, the
+// drift, wind and heading pointers, the radio pointers and course bugs of the ND's mode, the
+// VOR/ADF text blocks and the moving map; and the CDU's cycle.
+
+#include <cmath>
+
+#include "displays/glass/GlassDisplays.h"
+#include "displays/glass/GlassElements.h"
+#include "displays/glass/GlassState.h"
+#include "displays/glass/GlassSupport.h"
+#include "panel/PanelState.h"
+#include "planning/PlanningHost.h"
+
+namespace glass {
+
+namespace {
+
+namespace nd = el::nd;
+
+// The wind correction angle: the angle between heading and track that a crosswind of this
+// speed needs, positive for a wind from the right. Nothing below 5 kt, and nothing when the
+// wind is faster across the track than the aircraft flies.
+float DriftAngleOf(const panel::PanelState& s) {
+    if (!(s.CurrentIAS > 5)) return 0;
+    const double x =
+        std::sin((static_cast<double>(s.WindDirection) - s.SmoothHeading) * kDegToRad) *
+        s.WindSpeed / s.CurrentIAS;
+    if (!(std::fabs(x) <= 1)) return 0;
+    return static_cast<float>(std::asin(x) * kRadToDeg);
+}
+
+std::string DmeText(float d) {
+    return d >= 100 ? Pic(d, "000") : Pic(d, "00.0 ");
+}
+
+// The time of arrival at the active waypoint, HHMM and tenths of a minute, from the
+// simulator's clock and the ground speed; "000.0" while the aircraft stands.
+std::string EtaText(const panel::PanelState& s) {
+    if (!(s.CurrentTAS > 0) || s.CurrentGSValue <= 0) return "000.0";
+    const double now = static_cast<double>(s.GMT) * 3600 + s.ClockMinutes * 60.0 + s.ClockSeconds;
+    const double flight =
+        static_cast<double>(planning::Fms().DxToActiveWaypoint) / s.CurrentGSValue * 3600;
+    double tenths = std::nearbyint((now + flight) / 6);  // tenths of a minute
+    tenths = std::fmod(tenths, 24.0 * 600);
+    if (tenths < 0) tenths += 24.0 * 600;
+    const int64_t t = static_cast<int64_t>(tenths);
+    const int64_t h = t / 600, m = (t / 10) % 60, tenth = t % 10;
+    std::string text = Pic(static_cast<double>(h), "00") + Pic(static_cast<double>(m), "00") + "." +
+                       Pic(static_cast<double>(tenth), "0");
+    text.resize(6, ' ');
+    return text;
+}
+
+void AdfCorner(UserVistrel& g, const std::string& ident) {
+    SetCaption(g, nd::kCorner0, PicText(ident, "000"));
+    SetCaption(g, nd::kCorner0 + 1, "");
+    SetCaption(g, nd::kCorner0 + 2, "Z");
+    SetCaption(g, nd::kCorner0 + 3, "");
+    SetCaption(g, nd::kCorner0 + 4, "NM");
+}
+
+void SelectorBlock(UserVistrel& g, int16_t first, const std::string& name, const std::string& ident,
+                   const std::string& dme, const std::string& dist) {
+    SetCaption(g, first, name);
+    SetCaption(g, first + 1, ident);
+    SetCaption(g, first + 2, dme);
+    SetCaption(g, first + 3, dist);
+}
+
+// The integer sums of the radio fields with 180 or 90, as the 16-bit fields add up.
+double Sum16(int16_t a, int b) {
+    return static_cast<int16_t>(a + b);
+}
+
+void NdElements(UserVistrel& g) {
+    panel::PanelState& s = panel::State();
+    GlassState& gs = State();
+    SetCaption(g, nd::kAirportOverlay, s.AirportsCaption);
+    SetCaption(g, nd::kWaypointOverlay, s.WaypointsCaption);
+    SetCaption(g, nd::kStationOverlay, s.StationsCaption);
+    for (int16_t c : {nd::kBlank13, nd::kBlank14, nd::kBlank15}) SetCaption(g, c, "");
+    SetNeedle(g, nd::kAircraft, 0);
+
+    SetCaption(g, nd::kGroundSpeed, Pic(s.CurrentGSValue, "000"));
+    SetCaption(g, nd::kTrueAirspeed, Pic(s.CurrentTAS, "000"));
+    SetCaption(g, nd::kWind, Pic(s.WindDirection, "000") + "\xB0/" + Pic(s.WindSpeed, "00"));
+
+    SetVorAdfDisplay1(g);
+    SetVorAdfDisplay2(g);
+
+    SetCaption(g, nd::kBlank20, "");
+    SetCaption(g, nd::kHdgLabel, "HDG");
+    SetCaption(g, nd::kHeading, Txt(std::floor(static_cast<double>(s.SmoothHeading) + 0.5)));
+    SetCaption(g, nd::kMagLabel, "MAG");
+    const std::string half = Txt(static_cast<float>(s.NdRange) / 2);
+    SetCaption(g, nd::kHalfRange1, half);
+    SetCaption(g, nd::kHalfRange2, half);
+
+    const std::string mode = g.Mode();
+    const std::string type = g.DispType();
+    if (mode == "PLAN") {
+        const std::string range = Txt(static_cast<float>(s.NdRange));
+        SetCaption(g, nd::kPlanRange1, range);
+        SetCaption(g, nd::kPlanRange2, range);
+    } else {
+        gs.DriftAngle = DriftAngleOf(s);
+        SetNeedle(g, nd::kDrift, gs.DriftAngle);
+        ShowBug(g, nd::kHeadingBug, s.McpHeading);
+        SetNeedle(g, nd::kWindArrow, static_cast<double>(s.WindDirection) - s.SmoothHeading - 180);
+        for (int16_t t : {nd::kRose0, nd::kRose1, nd::kRose2}) SetTic(g, t, -s.SmoothHeading);
+    }
+
+    const panel::NavRadio& nav1 = s.NavRadios[1];
+    const panel::NavRadio& nav2 = s.NavRadios[2];
+    if ((mode == "MAP" || mode == "VOR") && type == "CENT") {
+        if (nav2.ToFrom != 0) {
+            ShowBug(g, nd::kVor2Head, Sum16(nav2.Radial, 180));
+            ShowBug(g, nd::kVor2Tail, nav2.Radial);
+        } else {
+            HideBug(g, nd::kVor2Head);
+            HideBug(g, nd::kVor2Tail);
+        }
+        const double adf = static_cast<double>(s.SmoothHeading) + s.AdfBearing;
+        ShowBug(g, nd::kAdfHead, adf);
+        ShowBug(g, nd::kAdfTail, adf + 180);
+    }
+
+    if (mode == "VOR" || mode == "APP") {
+        if (nav1.ToFrom != 0) {
+            ShowBug(g, nd::kCourse, nav1.SelectedCourse);
+            ShowBug(g, nd::kCourseLine, nav1.SelectedCourse);
+            ShowBug(g, nd::kCourseTail, Sum16(nav1.SelectedCourse, 180));
+            g.BugID(nd::kDeviationBar);
+            g.BugOn(true);
+            g.BugOrthoValue(Sum16(nav1.SelectedCourse, 90));
+            g.BugValue(nav1.Needle / 12.7 + 270);
+            if (mode == "APP") {
+                g.NeedleID(nd::kGlideslope);
+                g.NeedleOn(true);
+                g.NeedleValue(-nav1.GlideslopeNeedle);
+            } else if (type == "CENT") {
+                ShowBug(g, nd::kToFromArrow,
+                        nav1.ToFrom == 1 ? nav1.SelectedCourse : Sum16(nav1.SelectedCourse, 180));
+            } else if (type == "EXP") {
+                SetCaption(g, nd::kToFrom, nav1.ToFrom == 1 ? "TO" : "FROM");
+            }
+        } else {
+            for (int16_t b = nd::kCourse; b <= nd::kToFromArrow; ++b) HideBug(g, b);
+            g.NeedleID(nd::kGlideslope);
+            g.NeedleOn(false);
+            SetCaption(g, nd::kToFrom, "");
+        }
+    }
+}
+
+}  // namespace
+
+void SetVorAdfDisplay1(UserVistrel& g) {
+    const panel::PanelState& s = panel::State();
+    const panel::NavRadio& nav1 = s.NavRadios[1];
+    switch (s.EfisNavSwitchL) {
+        case 0: {
+            SelectorBlock(g, nd::kSelector1, "VOR 1", PicText(s.Nav1Ident, "####"), "DME",
+                          DmeText(nav1.Dme));
+            const std::string mode = g.Mode();
+            if (mode != "PLAN" && mode != "MAP") {
+                SetCaption(g, nd::kCorner0, PicText(s.Nav1Ident, "0000"));
+                SetCaption(g, nd::kCorner0 + 1, "CRS");
+                SetCaption(g, nd::kCorner0 + 2, Pic(nav1.SelectedCourse, "000"));
+                SetCaption(g, nd::kCorner0 + 3, "DME");
+                SetCaption(g, nd::kCorner0 + 4, DmeText(nav1.Dme));
+                return;
+            }
+            const std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
+            if (legs.size() > 1) SetCaption(g, nd::kCorner0, legs[1].ID);
+            SetCaption(g, nd::kCorner0 + 1, EtaText(s));
+            SetCaption(g, nd::kCorner0 + 2, "Z");
+            SetCaption(g, nd::kCorner0 + 3, DmeText(planning::Fms().DxToActiveWaypoint));
+            SetCaption(g, nd::kCorner0 + 4, "NM");
+            return;
+        }
+        case 1:
+            SelectorBlock(g, nd::kSelector1, "", "", "", "");
+            return;
+        default:
+            SelectorBlock(g, nd::kSelector1, "ADF 1", PicText(s.AdfIdent, "000"), "", "");
+            AdfCorner(g, s.AdfIdent);
+            return;
+    }
+}
+
+void SetVorAdfDisplay2(UserVistrel& g) {
+    const panel::PanelState& s = panel::State();
+    switch (s.EfisNavSwitchR) {
+        case 0:
+            SelectorBlock(g, nd::kSelector2, "VOR 2", PicText(s.Nav2Ident, "####"), "DME",
+                          DmeText(s.NavRadios[2].Dme));
+            return;
+        case 1:
+            SelectorBlock(g, nd::kSelector2, "", "", "", "");
+            return;
+        default:
+            SelectorBlock(g, nd::kSelector2, "ADF 2", PicText(s.Adf2Ident, "000"), "", "");
+            AdfCorner(g, s.Adf2Ident);
+            return;
+    }
+}
+
+void DisplayND(UserVistrel& nd) {
+    Trapped("DisplayND Error: ", [&] { NdElements(nd); });
+    if (nd.HasNavMap()) UpdateNavMap(nd);
+    nd.Render();
+}
+
+void DisplayCDU(UserVistrel& cdu) {
+    Trapped("DisplayCDU Error: ", [&] { cdu.Render(); });
+}
+
+}  // namespace glass

@@ -1,0 +1,239 @@
+// The Boeing-family primary flight display: attitude, speed and altitude tapes with their bugs
+// and bands, the altitude drums, heading, vertical speed, the director bars, the ILS pointers,
+// the marker beacon and the flight-mode annunciations.
+
+#include <algorithm>
+#include <cmath>
+
+#include "displays/glass/GlassDisplays.h"
+#include "displays/glass/GlassElements.h"
+#include "displays/glass/GlassState.h"
+#include "displays/glass/GlassSupport.h"
+#include "panel/PanelState.h"
+#include "shell/modClient.h"
+
+namespace glass {
+
+namespace {
+
+namespace pfd = el::pfd;
+
+constexpr double kHalfPi = 1.5707963267948966;
+
+// The flight-mode texts come with "_" for blanks.
+std::string Fma(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if (c == '_') c = ' ';
+    return out;
+}
+
+float Rd(float x, int16_t n) {
+    return modClient::RoundToDecimals(x, n);
+}
+
+void BoeingCycle(UserVistrel& g) {
+    panel::PanelState& s = panel::State();
+    GlassState& gs = State();
+    const float ias = s.SmoothIAS, alt = s.SmoothAlt;
+
+    // 1. Attitude.
+    for (int16_t a : {pfd::kSky, pfd::kGround}) {
+        g.AnnularID(a);
+        g.AnnularValue(-s.SmoothPitch);
+        g.AnnularOrthoValue(-s.SmoothBank);
+    }
+    // 2. The low-speed and barber-pole bands of the speed tape.
+    for (int16_t t : {pfd::kStallBand0, pfd::kStallBand1})
+        SetTic(g, t, static_cast<double>(gs.Speeds.VelocityStall) - ias - 150);
+    const double pole = static_cast<double>(Rd(s.BarberPole, 0)) - ias;
+    SetTic(g, pfd::kBarberPole, pole);
+    g.TicID(pfd::kBarberPoleHigh);
+    g.TicON(ias >= 65);
+    g.TicValue(pole);
+    // 3. The speed bugs of the flight phase.
+    PlaceSpeedBugs(g);
+    // 4. The target altitude marker.
+    {
+        const double ref = s.EfisMins > 0 ? s.CurrentGAlt() : alt;
+        const double d = RoundEven(s.EfisMinsValue - ref);
+        g.BugID(pfd::kTargetAltitude);
+        if (-400 < d && d < 400) {
+            g.BugOn(true);
+            g.BugValue(d);
+            g.BugColor(65280);
+        } else {
+            g.BugOn(false);
+        }
+    }
+    // 5. The pitch ladder.
+    auto ladder = [&](int16_t t) {
+        g.TicID(t);
+        g.TicValue(-s.SmoothPitch);
+        g.TicOrthoValue(-s.SmoothBank);
+    };
+    for (int16_t t = pfd::kPitchLadderFirst; t <= pfd::kPitchLadderLast; ++t) ladder(t);
+    ladder(pfd::kPitchLadderExtra);
+    // 6. Bank pointer and slip.
+    SetNeedle(g, pfd::kBankPointer, s.SmoothBank);
+    SetNeedle(g, pfd::kSlip, s.McpYawDamper > 0 ? s.SmoothBank : -s.BallDeflection);
+    // 7. The ILS pointers.
+    const panel::NavRadio& nav1 = s.NavRadios[1];
+    if (nav1.ToFrom != 0) {
+        g.NeedleID(pfd::kLocaliser);
+        g.NeedleValue(nav1.Needle);
+        g.NeedleOn(true);
+        g.NeedleID(pfd::kGlideslope);
+        g.NeedleValue(-nav1.GlideslopeNeedle);
+        g.NeedleOn(true);
+    } else {
+        for (int16_t n : {pfd::kGlideslope, pfd::kLocaliser}) {
+            g.NeedleID(n);
+            g.NeedleOn(false);
+        }
+    }
+    // 8 to 10. Texts.
+    SetCaption(g, pfd::kNavIdent, s.Nav1Ident);
+    SetCaption(g, pfd::kNavDme, Txt(nav1.Dme));
+    if (alt < 3000) {
+        SetCaption(g, pfd::kRadioLabel, "RADIO");
+        SetCaption(g, pfd::kRadioHeight, Pic(s.CurrentGAltValue, "0000"));
+    } else {
+        SetCaption(g, pfd::kRadioLabel, "");
+        SetCaption(g, pfd::kRadioHeight, "");
+    }
+    SetCaption(g, pfd::kCourseText, "CRS " + Pic(nav1.SelectedCourse, "000"));
+    SetCaption(g, pfd::kHeadingText, "HDG " + Pic(s.SmoothHeading, "000"));
+    SetCaption(g, pfd::kBaroLabel, "BARO");
+    SetCaption(g, pfd::kAltitudeText, Txt(RoundEven(alt)));
+    // 11. The speed tape.
+    SetTic(g, pfd::kSpeedTape0, -ias);
+    SetTic(g, pfd::kSpeedTape1, -ias);
+    // 12. Vertical speed on a square-root scale: up in a climb, down in a descent, level within
+    // a tenth of a foot a minute.
+    {
+        const float vs = s.CurrentVS;
+        const double sign = std::fabs(vs) <= 0.1f ? 0 : vs > 0 ? 1 : -1;
+        const double v = 0.18 * sign * std::sqrt(std::fabs(static_cast<double>(vs)));
+        g.NeedleID(pfd::kVerticalSpeed);
+        g.NeedleLength(5.0);
+        g.NeedleValue(std::fabs(v) > 7 ? 7 * sign : v);
+    }
+    // 13. The speed readout: tens in the box, the ones on their drum.
+    SetTic(g, pfd::kSpeedOnes, -ias);
+    SetCaption(g, pfd::kSpeedTens, Pic(ias > 10 ? std::floor(ias / 10.0) : 0.0, "00"));
+    // 14, 15. The selected speed.
+    SetCaption(g, pfd::kSpeedSelected, s.McpCo != 0 ? Txt(Rd(s.McpMach, 3)) : Txt(s.McpSpeed));
+    {
+        const double d = RoundEven(static_cast<double>(s.McpSpeed) - ias);
+        g.BugID(pfd::kSelectedSpeed);
+        g.BugValue(d <= -60 ? ias - 60.0 : d >= 60 ? ias + 60.0 : s.McpSpeed);
+    }
+    // 16. Ground speed, or Mach above 0.4.
+    SetCaption(g, pfd::kGroundSpeedOrMach,
+               s.CurrentMach <= 0.4f ? Txt(static_cast<double>(s.CurrentGSValue))
+                                     : Txt(Rd(s.CurrentMach, 3)));
+    // 17 to 20. The altitude tape and its 2000-ft band labels.
+    const double tape = -alt / 100.0;
+    for (int16_t t : {pfd::kAltTapeLow, pfd::kAltTapeHigh, pfd::kAltTapeMarks}) SetTic(g, t, tape);
+    gs.AltBand = static_cast<float>(std::floor((alt - 1000.0) / 2000));
+    const int64_t p = static_cast<int64_t>(gs.AltBand) + 23;
+    if (gs.AltBand != gs.AltBandShown) {
+        g.TicID(pfd::kAltTapeBandLabels);
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 5; ++k)
+                g.LabelValue(vb::Variant(5 * i + k), Pic(2.0 * gs.AltBand + i, "00"));
+        gs.AltBandShown = gs.AltBand;
+        g.TicFlag(true);
+    }
+    for (int16_t t = pfd::kAltTapeLow; t <= pfd::kAltTapeBandLabels; ++t) {
+        g.TicID(t);
+        g.TicON(false);
+    }
+    SetTic(g, pfd::kAltTapeLowLabels, tape);
+    SetTic(g, pfd::kAltTapeBandLabels, tape);
+    g.TicFloatOffset(p % 2 == 1 ? -kHalfPi : kHalfPi);
+    const bool high = alt >= 1000;
+    for (int16_t t : {high ? pfd::kAltTapeHigh : pfd::kAltTapeLow,
+                      high ? pfd::kAltTapeBandLabels : pfd::kAltTapeLowLabels}) {
+        g.TicID(t);
+        g.TicON(true);
+    }
+    // 21, 22. The altitude drums and the thousands.
+    SetTic(g, pfd::kAltTens, -alt / 10.0);
+    SetTic(g, pfd::kAltHundreds, std::trunc(-alt / 100.0));
+    SetCaption(g, pfd::kAltThousands, alt > 1000 ? Txt(std::floor(alt / 1000.0)) : "0");
+    // 23, 24. The selected altitude.
+    {
+        const double apAlt = s.McpAlt;
+        const double T = apAlt > 1000 ? std::floor(apAlt / 1000) : 0;
+        SetCaption(g, pfd::kAltSelectedThousands, Txt(T));
+        SetCaption(g, pfd::kAltSelectedRest, Pic(apAlt - 1000 * T, "000"));
+        const double d = RoundEven(apAlt - alt);
+        g.BugID(pfd::kSelectedAltitude);
+        g.BugValue(d <= -450 ? -450.0 : d >= 450 ? 450.0 : d);
+    }
+    // 25. The altimeter setting.
+    SetCaption(g, pfd::kBaro,
+               s.EfisBaro != 0 ? Txt(Rd(s.EfisBaroInches, 2)) : Txt(Rd(s.EfisBaroValue, 0)));
+    // 26. Heading, drift and the selected heading.
+    SetTic(g, pfd::kCompass0, -s.SmoothHeading);
+    SetTic(g, pfd::kCompass1, -s.SmoothHeading);
+    SetNeedle(g, pfd::kDrift, gs.DriftAngle);
+    g.BugID(pfd::kSelectedHeading);
+    g.BugValue(s.McpHeading);
+    SetCaption(g, pfd::kHeadingSelected, Txt(RoundEven(s.McpHeading)));
+    SetCaption(g, pfd::kHeadingH, "H");
+    SetCaption(g, pfd::kHeadingMag, "MAG");
+    // 27. Vertical speed in hundreds.
+    SetCaption(g, pfd::kVsReadout, Txt(std::floor(s.CurrentVS / 100.0) * 100));
+    // 28. The flight director's bars, held to their travel.
+    if (s.FdSwitch > 0) {
+        s.FdBankSmooth = std::clamp(s.FdBankSmooth, -22.0f, 22.0f);
+        s.FdPitchSmooth = std::clamp(s.FdPitchSmooth, -22.0f, 22.0f);
+        g.NeedleID(pfd::kFdBank);
+        g.NeedleOn(true);
+        g.NeedleValue(-s.FdBankSmooth);
+        g.NeedleID(pfd::kFdPitch);
+        g.NeedleOn(true);
+        g.NeedleValue(-s.FdPitchSmooth);
+    } else {
+        for (int16_t n : {pfd::kFdBank, pfd::kFdPitch}) {
+            g.NeedleID(n);
+            g.NeedleOn(false);
+        }
+    }
+    // 29. The marker beacon.
+    if (nav1.ToFrom != 0) {
+        g.IconID(pfd::kMarker);
+        if (nav1.OuterMarker + nav1.MiddleMarker + nav1.InnerMarker < 1) {
+            g.IconOn(false);
+        } else {
+            g.IconOn(true);
+            g.IconFlag(true);
+            const char* image = nav1.OuterMarker == 1    ? "\\OM.png"
+                                : nav1.MiddleMarker != 0 ? "\\mM.png"
+                                                         : "\\iM.png";
+            g.IconImage(g.BitmapPath() + image);
+        }
+    }
+    // 30. The flight-mode annunciations.
+    SetCaption(g, pfd::kFmaThrust, Fma(s.FmaThrustMode));
+    SetCaption(g, pfd::kFmaRoll, Fma(s.FmaRollMode));
+    SetCaption(g, pfd::kFmaPitch, Fma(s.FmaPitchMode));
+    SetCaption(g, pfd::kFmaRollArmed, Fma(s.FmaRollArmed));
+    SetCaption(g, pfd::kFmaPitchArmed, Fma(s.FmaPitchArmed));
+    SetCaption(g, pfd::kFmaAutopilot, s.FmaAutopilotMode);
+    SetCaption(g, pfd::kFmaCwsRoll, Fma(s.FmaCwsRoll));
+    SetCaption(g, pfd::kFmaCwsPitch, Fma(s.FmaCwsPitch));
+    // 31.
+    g.Render();
+}
+
+}  // namespace
+
+void DisplayPfdBoeing(UserVistrel& pfd) {
+    Trapped("DisplayPFD Error: ", [&] { BoeingCycle(pfd); });
+}
+
+}  // namespace glass

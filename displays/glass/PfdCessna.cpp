@@ -1,0 +1,210 @@
+// The Cessna-family primary flight display: attitude with its bank scale, speed and altitude
+// tapes on the unsmoothed values, the heading scale, and the horizontal-situation section with
+// the course of NAV1 and a bearing set of the receiver the HSI source selects.
+
+#include <cmath>
+
+#include "displays/glass/GlassDisplays.h"
+#include "displays/glass/GlassElements.h"
+#include "displays/glass/GlassState.h"
+#include "displays/glass/GlassSupport.h"
+#include "panel/PanelState.h"
+
+namespace glass {
+
+namespace {
+
+namespace ce = el::cessna;
+
+constexpr double kHalfPi = 1.5707963267948966;
+
+// A course brought into 0..360 the way the display's bugs take it.
+double Course(double c) {
+    if (c > 360) c -= 360;
+    if (c < 0) c += 360;
+    return c;
+}
+
+void CessnaCycle(UserVistrel& g) {
+    panel::PanelState& s = panel::State();
+    GlassState& gs = State();
+    const float ias = s.CurrentIAS, alt = s.CurrentAlt;
+
+    // 1 to 4. Attitude, bank scale, pitch ladder, bank pointer and slip.
+    for (int16_t a : {ce::kSky, ce::kGround}) {
+        g.AnnularID(a);
+        g.AnnularValue(-s.SmoothPitch);
+        g.AnnularOrthoValue(-s.SmoothBank);
+    }
+    SetTic(g, ce::kBankScale0, s.SmoothBank);
+    SetTic(g, ce::kBankScale1, s.SmoothBank);
+    SetTic(g, ce::kBankScaleInverse, -s.SmoothBank);
+    SetTic(g, ce::kBankScale2, s.SmoothBank);
+    g.AnnularID(ce::kBankArc);
+    g.AnnularValue(s.SmoothBank);
+    auto ladder = [&](int16_t t) {
+        g.TicID(t);
+        g.TicValue(-s.SmoothPitch);
+        g.TicOrthoValue(-s.SmoothBank);
+    };
+    for (int16_t t = ce::kPitchLadderFirst; t <= ce::kPitchLadderLast; ++t) ladder(t);
+    ladder(ce::kPitchLadderExtra);
+    SetNeedle(g, ce::kBankPointer, s.SmoothBank);
+    SetNeedle(g, ce::kSlip, -s.BallDeflection);
+
+    // 5 to 8. Speed tape, vertical speed, the speed readout and the true airspeed.
+    SetTic(g, ce::kSpeedTape0, -ias);
+    SetTic(g, ce::kSpeedTape1, -ias);
+    {
+        const float vs = s.CurrentVS;
+        const double sign = std::fabs(vs) <= 0.1f ? 0 : vs > 0 ? 1 : -1;
+        SetNeedle(g, ce::kVerticalSpeed,
+                  0.18 * sign * std::sqrt(std::fabs(static_cast<double>(vs))));
+    }
+    SetTic(g, ce::kSpeedOnes, -ias);
+    SetCaption(g, ce::kSpeedTens, Pic(ias > 10 ? std::floor(ias / 10.0) : 0.0, "00"));
+    SetCaption(g, ce::kTrueAirspeed, Txt(s.CurrentTAS));
+
+    // 9 to 12. The altitude tape and its band labels, ten a thousand.
+    const double tape = -alt / 100.0;
+    for (int16_t t : {ce::kAltTapeLow, ce::kAltTapeHigh, ce::kAltTapeMarks}) SetTic(g, t, tape);
+    gs.CessnaAltBand = static_cast<float>(std::floor((alt - 1000.0) / 2000));
+    const int64_t p = static_cast<int64_t>(gs.CessnaAltBand) + 23;
+    if (gs.CessnaAltBand != gs.CessnaAltBandShown) {
+        g.TicID(ce::kAltTapeBandLabels);
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 10; ++j)
+                g.LabelValue(vb::Variant(10 * i + j), Txt(2.0 * gs.CessnaAltBand + i));
+        gs.CessnaAltBandShown = gs.CessnaAltBand;
+        g.TicFlag(true);
+    }
+    for (int16_t t = ce::kAltTapeLow; t <= ce::kAltTapeBandLabels; ++t) {
+        g.TicID(t);
+        g.TicON(false);
+    }
+    SetTic(g, ce::kAltTapeLowLabels, tape);
+    SetTic(g, ce::kAltTapeBandLabels, tape);
+    g.TicFloatOffset(p % 2 == 1 ? -kHalfPi : kHalfPi);
+    const float labelOffset = gs.CessnaAltBand >= 4 ? -2.9f : -3.3f;
+    auto showTape = [&](int16_t tape, int16_t labels) {
+        g.TicID(tape);
+        g.TicLabelOffset(labelOffset);
+        g.TicFlag(true);
+        g.TicON(true);
+        g.TicID(labels);
+        g.TicON(true);
+    };
+    if (alt >= 1000)
+        showTape(ce::kAltTapeHigh, ce::kAltTapeBandLabels);
+    else
+        showTape(ce::kAltTapeLow, ce::kAltTapeLowLabels);
+
+    // 13 to 16. Drums, thousands, the selected altitude and its bug.
+    SetTic(g, ce::kAltTens, -alt / 10.0);
+    SetTic(g, ce::kAltHundreds, std::trunc(-alt / 100.0));
+    SetCaption(g, ce::kAltThousands, alt > 1000 ? Txt(std::floor(alt / 1000.0)) : "0");
+    {
+        const double apAlt = s.McpAlt;
+        const double P = vb::CInt(std::floor(apAlt / 1000));
+        SetCaption(g, ce::kAltSelectedThousands, Txt(P));
+        SetCaption(g, ce::kAltSelectedRest, Txt(apAlt - 1000 * P));
+        const double x = RoundEven(RoundEven(apAlt) - alt);
+        g.BugID(ce::kSelectedAltitude);
+        g.BugOn(-400 < x && x < 400);
+        g.BugValue(x);
+    }
+
+    // 17, 18. Heading and the vertical speed as the needle shows it.
+    SetTic(g, ce::kCompass0, -s.SmoothHeading);
+    SetTic(g, ce::kCompass1, -s.SmoothHeading);
+    SetCaption(g, ce::kHeading, Txt(RoundEven(s.SmoothHeading)));
+    SetNeedle(g, ce::kVerticalSpeed, s.CurrentVS);
+
+    // 19. The marker lamp.
+    panel::NavRadio& nav1 = s.NavRadios[1];
+    if (nav1.ToFrom != 0) {
+        g.IconID(ce::kMarkerLamp);
+        if (nav1.OuterMarker + nav1.MiddleMarker + nav1.InnerMarker >= 1) {
+            g.IconOn(true);
+            g.IconFlag(true);
+            g.IconColor(nav1.OuterMarker == 1    ? 8421631
+                        : nav1.MiddleMarker != 0 ? 33023
+                        : nav1.InnerMarker != 0  ? 16777215
+                                                 : 65535);
+        } else {
+            g.IconColor(65535);
+            g.IconOn(true);
+        }
+    }
+
+    // 20 to 28. The horizontal-situation section.
+    const panel::NavRadio& bearing = s.NavRadios[s.HsiSource == 0 ? 2 : 1];
+    if (nav1.ToFrom != 0) {
+        g.NeedleID(ce::kGlideslope);
+        g.NeedleOn(true);
+        g.NeedleValue(-nav1.GlideslopeNeedle);
+        g.NeedleID(ce::kGlideslopeScale);
+        g.NeedleOn(true);
+        g.IconID(ce::kGlideslopeFlag);
+        g.IconOn(true);
+    } else {
+        for (int16_t n : {ce::kGlideslope, ce::kGlideslopeScale}) {
+            g.NeedleID(n);
+            g.NeedleOn(false);
+        }
+        g.IconID(ce::kGlideslopeFlag);
+        g.IconOn(false);
+    }
+    SetTic(g, ce::kCompass0, -s.SmoothHeading);
+    SetTic(g, ce::kCompass1, -s.SmoothHeading);
+    SetTic(g, ce::kCompass2, -s.SmoothHeading);
+    {
+        // The heading bug follows the autopilot's selected heading.
+        double h = s.McpHeading;
+        if (h < 0) h += 360;
+        g.BugID(ce::kHeadingBug);
+        g.BugValue(h);
+        SetCaption(g, ce::kHeadingBugText, Txt(std::floor(h)));
+    }
+    g.BugID(ce::kToFrom);
+    if (nav1.ToFrom != 0) {
+        g.BugOn(true);
+        g.BugValue(nav1.ToFrom == 1 ? nav1.SelectedCourse : nav1.SelectedCourse + 180.0);
+    } else {
+        g.BugOn(false);
+        nav1.Needle = 0;
+    }
+    const double c = Course(nav1.SelectedCourse);
+    SetCaption(g, ce::kCourseText, Txt(static_cast<double>(nav1.SelectedCourse)));
+    g.BugID(ce::kCourse);
+    g.BugValue(c);
+    g.BugID(ce::kCourseTail);
+    g.BugValue(c + 180);
+    g.BugID(ce::kDeviationBar);
+    g.BugOrthoValue(c + 90);
+    g.BugValue(40.0 / 254 * nav1.Needle + 270);
+    g.BugID(ce::kDeviationScale);
+    g.BugValue(c + 90);
+    if (s.NavRadios[2].ToFrom != 0) {
+        const double c2 = Course(bearing.Radial);
+        g.BugID(ce::kBearingHead);
+        g.BugValue(c2 + 180);
+        g.BugID(ce::kBearingTail);
+        g.BugValue(c2);
+        g.BugID(ce::kBearingBar);
+        g.BugOrthoValue(c2 + 90);
+        g.BugValue(40.0 / 254 * bearing.Needle + 270);
+    }
+
+    // 29, 30.
+    SetCaption(g, ce::kOat, Txt(s.CurrentOAT));
+    g.Render();
+}
+
+}  // namespace
+
+void DisplayPfdCessna(UserVistrel& pfd) {
+    Trapped("DisplayPFD Error: ", [&] { CessnaCycle(pfd); });
+}
+
+}  // namespace glass

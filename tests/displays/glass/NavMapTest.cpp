@@ -1,0 +1,456 @@
+// The moving map: its content from a small navigation database (both sides of the 180 degree
+// meridian, the declutter levels, routes of two and of many legs, the master's route rows),
+// the visibility, declutter and centreline rules, the route exchange between this panel and
+// the FMC master's share, the rebuild thresholds and plan-mode stepping.
+
+#include <algorithm>
+
+#include "GlassTestSupport.h"
+#include "displays/glass/GlassSupport.h"
+#include "fms/ExchangeFiles.h"
+#include "panel/ShareValueReader.h"
+#include "planning/clsApt.h"
+#include "planning/clsTrip.h"
+#include "platform/vb/Strings.h"
+#include "platform/win32/ManualLoop.h"
+#include "shell/modMain.h"
+
+namespace {
+
+using namespace glasstest;
+
+class NavMap : public GlassTest {
+  protected:
+    void SetUp() override {
+        GlassTest::SetUp();
+        db = folder.NewNavData();
+        S().ShowStations = S().ShowWaypoints = S().ShowAirports = -1;
+        S().NdRange = 40;
+    }
+    void Navaid(const std::string& id, float lat, float lon, int16_t range = 130,
+                const std::string& type = "VOR-DME") {
+        db->Execute(
+            "INSERT INTO Navaids (Name, Id, Type, Lat, Lon, Var, Elev, Freq, Range) VALUES (?, "
+            "?, ?, ?, ?, 0, 0, '112.00', ?)",
+            {id, id, type, lat, lon, static_cast<int32_t>(range)});
+    }
+    void Fix(const std::string& id, float lat, float lon) {
+        db->Execute("INSERT INTO Fixes (Id, Name, Lat, Lon) VALUES (?, ?, ?, ?)",
+                    {id, id, lat, lon});
+    }
+    void Airport(const std::string& id, float lat, float lon) {
+        db->Execute(
+            "INSERT INTO Airports (Name, Id, Rwy, Len, Hdg, Lat, Lon, Var, Freq, ILSHdg, Elev) "
+            "VALUES (?, ?, '09', 9000, 90, ?, ?, 0, '', 0, 100)",
+            {id, id, lat, lon});
+    }
+    // One build around the centre at the ND's scale for the range (heading up outside plan
+    // mode), with the route of FlightplanLegs when useLegs is 1.
+    void Build(UserVistrel& nd, float lat, float lon, int16_t useLegs = 0) {
+        S().MapLatValue = lat;
+        S().MapLonValue = lon;
+        glass::SetUpNavMap(nd);
+        if (useLegs == 0) return;
+        glass::WindowState& w = glass::Window();
+        float px = 0, py = 0;
+        glass::InitNavData(nd, useLegs, lat, lon, w.MapRadiusNm, w.MapSymbolCount, w.MapLineCount,
+                           w.MapLimitX, w.MapLimitY, lat, lon, px, py);
+    }
+    // The index of the shown symbol of that ident, -1 when none.
+    static int Shown(const std::string& id) {
+        const glass::NavMapData& m = glass::Window().Map;
+        for (size_t i = 0; i < m.NavID.size(); ++i)
+            if (m.NavID[i] == id && m.Valid[i]) return static_cast<int>(i);
+        return -1;
+    }
+
+    rendertest::RecordingDevices devices;
+    MapFolder folder;
+    std::shared_ptr<dao::Database> db;
+};
+
+TEST_F(NavMap, BoxesOnBothSidesOfTheMeridian) {
+    Navaid("EAS", 10, -179.8f);  // 0.3 degrees east of the centre, across the meridian
+    Navaid("WES", 10, 179.6f);
+    Navaid("FAR", 10, 170);
+    UserVistrel nd;
+    LoadSample(nd, "ND6", 200);
+    S().SmoothHeading = 0;
+    Build(nd, 10, 179.9f);
+    const glass::NavMapData& m = glass::Window().Map;
+    const int east = Shown("EAS"), west = Shown("WES");
+    ASSERT_GE(east, 0);
+    ASSERT_GE(west, 0);
+    EXPECT_EQ(Shown("FAR"), -1);
+    EXPECT_GT(m.X[static_cast<size_t>(east)], 0);
+    EXPECT_LT(m.X[static_cast<size_t>(west)], 0);
+    EXPECT_NEAR(m.X[static_cast<size_t>(east)], -m.X[static_cast<size_t>(west)], 0.01)
+        << "0.3 degrees either way";
+    EXPECT_EQ(folder.Log(), "");
+    // The same from the other side of the meridian.
+    Build(nd, 10, -179.9f);
+    EXPECT_GE(Shown("EAS"), 0);
+    EXPECT_GE(Shown("WES"), 0);
+}
+
+TEST_F(NavMap, DeclutterByRange) {
+    Navaid("BIG", 50.1f, 8.1f, 130);
+    Navaid("MID", 50.1f, 7.9f, 60);
+    Navaid("LOW", 49.9f, 8.1f, 40);
+    Fix("FIXXA", 49.9f, 7.9f);
+    Airport("ZXAP", 50.05f, 8.0f);
+    UserVistrel nd;
+    LoadSample(nd, "ND6", 200);
+    struct Case {
+        int16_t range;
+        std::vector<std::string> shown, hidden;
+    };
+    const Case cases[] = {
+        {40, {"BIG", "MID", "LOW", "FIXXA", "ZXAP"}, {}},
+        {80, {"BIG", "MID", "ZXAP"}, {"LOW", "FIXXA"}},
+        {160, {"BIG", "MID"}, {"LOW", "FIXXA", "ZXAP"}},
+    };
+    for (const Case& c : cases) {
+        S().NdRange = c.range;
+        Build(nd, 50, 8);
+        for (const std::string& id : c.shown) EXPECT_GE(Shown(id), 0) << c.range << " " << id;
+        for (const std::string& id : c.hidden) EXPECT_EQ(Shown(id), -1) << c.range << " " << id;
+        EXPECT_EQ(glass::Window().MapSymbolCount, 5) << "every row of the box counts";
+    }
+    // No overlay: one invalid symbol, nothing counted.
+    S().ShowStations = S().ShowWaypoints = S().ShowAirports = 0;
+    Build(nd, 50, 8);
+    EXPECT_EQ(glass::Window().MapSymbolCount, 0);
+    ASSERT_EQ(glass::Window().Map.Valid.size(), 1u);
+    EXPECT_FALSE(glass::Window().Map.Valid[0]);
+    EXPECT_EQ(glass::Window().MapLineCount, -1) << "no route: no line";
+}
+
+TEST_F(NavMap, RoutesOfTwoAndOfManyLegs) {
+    UserVistrel nd;
+    LoadSample(nd, "ND6", 200);
+    planning::FlightplanLegs() = {Leg("ZXFA", 50, 8, 90), Leg("ZOBIK", 50, 8.5f)};
+    Build(nd, 50, 8, 1);
+    const glass::NavMapData& m = glass::Window().Map;
+    EXPECT_EQ(glass::Window().MapLineCount, 0);
+    ASSERT_EQ(m.LX1.size(), 1u) << "a two-leg route draws its one line";
+    EXPECT_NEAR(m.LX1[0], 0, 1e-4);
+    EXPECT_GT(m.LX2[0], 0);
+    EXPECT_EQ(m.LId[0], "ZXFA ");
+
+    std::vector<FlightplanLeg> legs;
+    for (int i = 0; i < 100; ++i)
+        legs.push_back(Leg("W" + std::to_string(i), 50 + i * 0.05f, 8 + i * 0.05f, 45));
+    legs.emplace_back();  // the array's empty end
+    planning::FlightplanLegs() = legs;
+    Build(nd, 50, 8, 1);
+    EXPECT_EQ(glass::Window().MapLineCount, 98);
+    EXPECT_EQ(m.LX1.size(), 99u);
+    EXPECT_EQ(glass::Window().MapRouteLegs.size(), 100u);
+    EXPECT_TRUE(std::all_of(m.LValid.begin(), m.LValid.end(), [](bool v) { return v; }));
+}
+
+// The intercept line ends at leg 1 and starts 20 units back along its track: due north it
+// runs straight up, and a track of 0 divides by nothing.
+TEST_F(NavMap, InterceptLineRunsBackAlongTheTrack) {
+    UserVistrel nd;
+    LoadSample(nd, "ND6", 200);
+    for (const auto& [track, dx, dy] : {std::tuple{0.0f, 0.0f, -20.0f}, {90.0f, -20.0f, 0.0f}}) {
+        planning::FlightplanLegs() = {Leg("ZXFA", 50, 8, 0), Leg("INTCR", 50.1f, 8, track),
+                                      Leg("ZOBIK", 50.3f, 8.2f)};
+        Build(nd, 50, 8, 1);
+        const glass::NavMapData& m = glass::Window().Map;
+        ASSERT_EQ(m.LId.size(), 3u);
+        EXPECT_EQ(m.LId[2], "intcrs1");
+        EXPECT_NEAR(m.LX1[2] - m.LX2[2], dx, 1e-3) << track;
+        EXPECT_NEAR(m.LY1[2] - m.LY2[2], dy, 1e-3) << track;
+        EXPECT_EQ(folder.Log(), "");
+    }
+}
+
+// The master's route rows: every row shown, profile points green, the active waypoint in its
+// row's colour; a Runways table of one row fills the departure only.
+TEST_F(NavMap, TheMastersRouteRows) {
+    auto temp = folder.MakeMaster();
+    AddWaypoint(*temp, "ZXFA ", "RWY    ", 50, 8, 250, 0xFFFFFF);
+    AddWaypoint(*temp, "T/C  ", "PRF    ", 50.2f, 8.2f, 0, 0x00FF00);
+    AddWaypoint(*temp, "ZOBIK", "WPT", 50.4f, 8.4f, 0, 0xFF00FF);
+    AddWaypoint(*temp, "KRS  ", "WPT", 45, 2, 0, 0xFF00FF);  // far off the map
+    temp->Execute(
+        "INSERT INTO Runways (id, name, rwy, Lat, Lon, var, Hdg, Elev, Len, IsDisc, IsMod) "
+        "VALUES ('ZXFA', 'ZXFA', '25R', 50.05, 8.55, 1, 249, 364, 13100, 0, 0)");
+    UserVistrel nd;
+    LoadSample(nd, "ND6", 200);
+    Build(nd, 50, 8);
+    EXPECT_EQ(folder.Log(), "") << "one runway row is enough";
+    EXPECT_EQ(planning::Trip().dep().RwElev, 364);
+    const glass::NavMapData& m = glass::Window().Map;
+    for (const char* id : {"ZXFA ", "T/C  ", "ZOBIK", "KRS  "}) EXPECT_GE(Shown(id), 0) << id;
+    EXPECT_EQ(m.Clr[static_cast<size_t>(Shown("T/C  "))], 0x00FF00);
+    EXPECT_EQ(m.NavType[static_cast<size_t>(Shown("ZXFA "))], "RWY");
+    EXPECT_EQ(S().ActiveWaypoint, "ZOBIK") << "the first row after the first that is no PRF";
+    // The map route is made of the rows less the profile points.
+    EXPECT_EQ(glass::Window().MapRouteLegs.size(), 3u);
+    // Only profile points after the first: no active waypoint, no search past the end.
+    temp->Execute("DELETE FROM Waypoints WHERE Type <> 'PRF    ' AND id <> 'ZXFA '");
+    S().ActiveWaypoint.clear();
+    Build(nd, 50, 8);
+    EXPECT_EQ(S().ActiveWaypoint, "");
+}
+
+TEST_F(NavMap, VisibilityRules) {
+    struct Case {
+        const char* file;
+        float x, y;
+        bool on;
+    };
+    const Case cases[] = {
+        {"ND7", 14.9f, 0, true},   {"ND7", 15, 0, false},       {"ND7", 10.7f, 10.7f, false},
+        {"ND6", 0, -16.9f, true},  {"ND6", 16.4f, 15.9f, true}, {"ND6", 0, 16, false},
+        {"ND6", -16.5f, 0, false}, {"ND3", 0, 16.4f, true},     {"ND3", 10, 13, true},
+        {"ND3", 0, 0, false},      {"ND3", 12, 12, false},
+    };
+    for (const Case& c : cases) {
+        UserVistrel nd;
+        LoadSample(nd, c.file, 200);
+        nd.ScaleID(0);
+        nd.ScaleOriginY(0);
+        EXPECT_EQ(glass::IsOnMap(nd, c.x, c.y), c.on) << c.file << " " << c.x << "," << c.y;
+    }
+    UserVistrel other;
+    LoadSample(other, "ND6", 200);
+    for (const char* type : {"", "MAP"}) {
+        other.DispType(type);
+        EXPECT_FALSE(glass::IsOnMap(other, 0, 1)) << "no map display type, no map: " << type;
+    }
+}
+
+TEST_F(NavMap, DeclutterRules) {
+    struct Case {
+        int16_t range;
+        const char* kind;
+        int16_t value;
+        bool passes;
+    };
+    const Case cases[] = {
+        {40, "INT", 0, true},    {40, "VOR", 0, true},    {80, "INT", 0, false},
+        {80, "VOR", 49, false},  {80, "VOR", 50, true},   {80, "APT", 80, true},
+        {160, "APT", 80, false}, {160, "APT", 100, true}, {160, "VOR", 60, true},
+    };
+    for (const Case& c : cases) {
+        S().NdRange = c.range;
+        EXPECT_EQ(glass::PassesDeclutter(c.kind, 1, 1, 10, 10, c.value), c.passes)
+            << c.range << " " << c.kind << " " << c.value;
+    }
+    EXPECT_FALSE(glass::PassesDeclutter("VOR", 10, 1, 10, 10, 130)) << "on the box's edge";
+    S().ShowStations = 0;
+    EXPECT_FALSE(glass::PassesDeclutter("VOR", 1, 1, 10, 10, 130));
+}
+
+TEST_F(NavMap, RunwayCentreline) {
+    clsApt rw;
+    rw.rwlat = 0;
+    rw.rwlon = 10;
+    rw.RwAzim = 90;
+    rw.RwLgt = 0;
+    float lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0, heading = 0;
+    glass::GetRunwayLine(rw, lat1, lon1, lat2, lon2, heading);
+    EXPECT_NEAR(lat1, 0, 1e-5);
+    EXPECT_NEAR(lon1, 10 + 15.0 / 60, 1e-5);
+    EXPECT_NEAR(lon2, 10 - 15.0 / 60, 1e-5) << "30 nm centred on the threshold";
+    EXPECT_EQ(heading, 90);
+}
+
+// --- the rebuild and the route exchange -----------------------------------------------------
+
+class MovingMap : public NavMap {
+  protected:
+    void SetUp() override {
+        NavMap::SetUp();
+        scope.emplace(loop);
+        LoadSample(nd, "ND3", 200);
+        S().MapLatValue = 50;
+        S().MapLonValue = 8;
+        glass::SetUpNavMap(nd);
+    }
+    void TearDown() override {
+        scope.reset();
+        NavMap::TearDown();
+    }
+    // Cycles until the flag reader has read the file (a read runs aside).
+    void Update() {
+        glass::UpdateNavMap(nd);
+        if (glass::Window().FlagReader) {
+            glass::Window().FlagReader->WaitForRead(2000);
+            loop.Advance(panel::ShareValueReader::kRefreshMs);
+            glass::UpdateNavMap(nd);
+            if (glass::Window().FlagReader) glass::Window().FlagReader->WaitForRead(2000);
+            loop.Advance(panel::ShareValueReader::kRefreshMs);
+            glass::UpdateNavMap(nd);
+        }
+    }
+    win32::ManualLoop loop{1000};
+    std::optional<win32::LoopScope> scope;
+    UserVistrel nd;
+};
+
+TEST_F(MovingMap, RebuildsPastTheThresholds) {
+    glass::WindowState& w = glass::Window();
+    const float zoom = w.Nav->ZoomFactor();
+    ASSERT_GT(zoom, 0);
+    glass::UpdateNavMap(nd);
+    const float refLat = w.MapRefLat;
+    // North by just under and just over 0.4 map units at range 40.
+    S().MapLatValue = 50 + 0.39 / zoom;
+    glass::UpdateNavMap(nd);
+    EXPECT_EQ(w.MapRefLat, refLat);
+    S().MapLatValue = 50 + 0.41 / zoom;
+    glass::UpdateNavMap(nd);
+    EXPECT_NE(w.MapRefLat, refLat);
+    // A turn of exactly 1 degree does not rebuild, 1.01 does.
+    const float rot = w.MapRefRotation;
+    S().SmoothHeading -= 1;
+    glass::UpdateNavMap(nd);
+    EXPECT_EQ(w.MapRefRotation, rot);
+    S().SmoothHeading -= 0.01f;
+    glass::UpdateNavMap(nd);
+    EXPECT_NE(w.MapRefRotation, rot);
+}
+
+TEST_F(MovingMap, ANonMasterTakesTheExecutedRoute) {
+    folder.MakeMaster("MASTERPC");
+    const std::vector<FlightplanLeg> route = {
+        Leg("ZXFA", 50, 8, 90, "RWY    "), Leg("ZOBIK", 50.2f, 8.3f, 45), Leg("KRS", 50.4f, 8.6f)};
+    modMain::WriteFmsShareFile("EXEC", fms::FormatExchangeFile(route));
+    modMain::WriteFmsShareFile(panel::NDFile(), " 1 ");
+    Update();
+    ASSERT_EQ(planning::FlightplanLegs().size(), 3u);
+    EXPECT_EQ(planning::FlightplanLegs()[1].ID, "ZOBIK");
+    EXPECT_TRUE(planning::Fms().IsExecuted);
+    EXPECT_EQ(vb::Trim(modMain::ReadFmsShareFile(panel::NDFile())), "0");
+    EXPECT_EQ(glass::Window().MapLineCount, 1) << "the map drew the route";
+}
+
+TEST_F(MovingMap, ADamagedExecIsReportedKeptOutAndTriedAgain) {
+    folder.MakeMaster("MASTERPC");
+    const std::vector<FlightplanLeg> before = {Leg("OLD", 1, 1), Leg("OLDER", 2, 2)};
+    planning::FlightplanLegs() = before;
+    std::string damaged = fms::FormatExchangeFile({Leg("ZXFA", 50, 8), Leg("ZOBIK", 50, 9)});
+    damaged.resize(damaged.size() - 20);  // the master was still writing
+    modMain::WriteFmsShareFile("EXEC", damaged);
+    modMain::WriteFmsShareFile(panel::NDFile(), " 1 ");
+    Update();
+    EXPECT_EQ(planning::FlightplanLegs().size(), 2u);
+    EXPECT_EQ(planning::FlightplanLegs()[0].ID, "OLD  ");
+    EXPECT_FALSE(planning::Fms().IsExecuted);
+    EXPECT_EQ(vb::Trim(modMain::ReadFmsShareFile(panel::NDFile())), "1") << "asks again";
+    EXPECT_NE(folder.Log().find("EXEC not taken"), std::string::npos) << folder.Log();
+    // The master finishes the file: a later cycle takes it.
+    modMain::WriteFmsShareFile("EXEC",
+                               fms::FormatExchangeFile({Leg("ZXFA", 50, 8), Leg("ZOBIK", 50, 9)}));
+    loop.Advance(2000);
+    Update();
+    EXPECT_EQ(planning::FlightplanLegs()[1].ID, "ZOBIK");
+    EXPECT_TRUE(planning::Fms().IsExecuted);
+}
+
+TEST_F(MovingMap, MissingFilesAndTheMasterItself) {
+    // A non-master without a flag file: nothing taken, nothing shown.
+    folder.MakeMaster("MASTERPC");
+    Update();
+    EXPECT_FALSE(planning::Fms().IsExecuted);
+    EXPECT_EQ(folder.Log(), "");
+    // The master never reads or writes its flag file: its own route is the one.
+    folder.MakeMaster("PANEL");
+    glass::NewWindow();
+    glass::SetUpNavMap(nd);
+    modMain::WriteFmsShareFile(panel::NDFile(), " 1 ");
+    planning::FlightplanLegs() = {Leg("ZXFA", 50, 8), Leg("ZOBIK", 50, 9)};
+    S().UpdateMap = true;
+    Update();
+    EXPECT_EQ(vb::Trim(modMain::ReadFmsShareFile(panel::NDFile())), "1");
+    EXPECT_FALSE(planning::Fms().IsExecuted);
+    EXPECT_EQ(glass::Window().MapLineCount, 0) << "the master's own legs";
+}
+
+// --- plan mode --------------------------------------------------------------------------------
+
+TEST_F(NavMap, PlanStepping) {
+    auto legs = [](int prfAt) {
+        std::vector<FlightplanLeg> l;
+        for (int i = 0; i <= 5; ++i)
+            l.push_back(Leg("W" + std::to_string(i), 50 + i, 8, 0, i == prfAt ? "PRF    " : "WPT"));
+        return l;
+    };
+    struct Case {
+        int prfAt;
+        int16_t from, value, to;
+    };
+    const Case cases[] = {
+        {-1, 4, 1, 0},                  // 5 (U) is never reached going on
+        {-1, 0, -1, 4},                 // back from the first
+        {-1, 3, 0, 1},                  // 0: leg 1 whatever the step was
+        {3, 2, 1, 4},   {3, 4, -1, 2},  // a profile point is stepped over
+        {4, 3, 1, 5},                   // and the last leg is as far as it goes
+    };
+    for (const Case& c : cases) {
+        glass::Window().MapRouteLegs = legs(c.prfAt);
+        glass::Window().PlanStep = c.from;
+        const std::optional<int16_t> step = glass::CycleWaypoints(c.value);
+        ASSERT_TRUE(step.has_value());
+        EXPECT_EQ(*step, c.to) << c.from << " by " << c.value;
+        EXPECT_EQ(S().PlanLat, 50 + c.to);
+        EXPECT_TRUE(S().UpdateMap);
+    }
+    glass::Window().MapRouteLegs = {Leg("W0", 1, 1)};
+    EXPECT_FALSE(glass::CycleWaypoints(1).has_value()) << "one leg: nothing to step";
+}
+
+TEST_F(NavMap, StepFromTheShareTakesOnlyALegNumber) {
+    std::vector<FlightplanLeg> l;
+    for (int i = 0; i <= 5; ++i) l.push_back(Leg("W" + std::to_string(i), 50 + i, 8));
+    glass::Window().MapRouteLegs = l;
+    const std::pair<const char*, std::optional<int16_t>> cases[] = {
+        {"2", 2},
+        {" 3 ", 3},
+        {"5", 0},
+        {"9", 0},
+        {"", std::nullopt},
+        {"x", std::nullopt},
+        {"-1", std::nullopt},
+        {"1.5", std::nullopt},
+    };
+    for (const auto& [text, leg] : cases) {
+        S().PlanLat = -1;
+        EXPECT_EQ(glass::StepWaypoints(text), leg) << "'" << text << "'";
+        if (leg)
+            EXPECT_EQ(S().PlanLat, 50 + *leg);
+        else
+            EXPECT_EQ(S().PlanLat, -1);
+    }
+}
+
+TEST_F(NavMap, ModeNumbersAndSwitching) {
+    const std::pair<const char*, const char*> files[] = {{"ND1", "1"}, {"ND2", "2"}, {"ND3", "3"},
+                                                         {"ND4", "4"}, {"ND5", "5"}, {"ND6", "6"},
+                                                         {"ND7", "7"}};
+    for (const auto& [file, number] : files) {
+        UserVistrel nd;
+        LoadSample(nd, file, 200);
+        EXPECT_EQ(glass::GetNdModeNumber(nd), number) << file;
+    }
+    UserVistrel nd;
+    LoadSample(nd, "ND6", 200);
+    nd.Mode("PLAN");
+    EXPECT_EQ(glass::GetNdModeNumber(nd), "") << "centred plan is no mode";
+    // Without a panel window only the mode file is written, and only for a mode number.
+    folder.MakeMaster();
+    for (const char* bad : {"8", "0", "", "../x", "12"}) {
+        glass::SwitchMode(bad);
+        EXPECT_EQ(modMain::ReadFmsShareFile("NDMODE"), "") << bad;
+    }
+    glass::SwitchMode("7");
+    EXPECT_EQ(vb::Trim(modMain::ReadFmsShareFile("NDMODE")), "7");
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// The navigation display's cycle on the recording device: what each of the seven sample modes
+// writes for one frame, the drift angle, the VOR/ADF blocks and their time of arrival, and a
+// definition too small for the cycle.
+
+#include <set>
+
+#include "GlassTestSupport.h"
+#include "displays/glass/GlassSupport.h"
+
+namespace {
+
+using namespace glasstest;
+namespace nd = glass::el::nd;
+
+class NdDisplay : public GlassTest {
+  protected:
+    void SetUp() override {
+        GlassTest::SetUp();
+        planning::Fms().DxToActiveWaypoint = 12.5f;
+        panel::PanelState& s = S();
+        s.NdRange = 40;
+        s.SmoothHeading = 359.6f;
+        s.CurrentGSValue = 250;
+        s.CurrentTAS = 298;
+        s.CurrentIAS = 240;
+        s.WindDirection = 280;
+        s.WindSpeed = 35;
+        s.McpHeading = 230;
+        s.NavRadios[1].ToFrom = 2;
+        s.NavRadios[1].SelectedCourse = 236;
+        s.NavRadios[1].Dme = 34.2f;
+        s.NavRadios[2].ToFrom = 1;
+        s.NavRadios[2].Radial = 20;
+        s.NavRadios[2].Dme = 99.96f;
+        s.Nav1Ident = "KRS  ";
+        s.Nav2Ident = "FFM  ";
+        s.GMT = 14;
+        s.ClockMinutes = 30;
+        s.ClockSeconds = 40;
+        planning::FlightplanLegs() = {Leg("ZXFA", 50, 8), Leg("ZOBIK", 49.6f, 8.1f)};
+    }
+    rendertest::RecordingDevices devices;
+    MapFolder folder;
+};
+
+struct ModeCase {
+    const char* file;
+    std::set<int16_t> bugsShown;  // of bugs 0 to 9, all hidden before the cycle
+    const char* toFrom;           // caption 30, "x" before the cycle
+    const char* corner1;          // caption 6: "CRS" or the time of arrival
+    bool glideslope;              // needle 5 switched on
+};
+
+TEST_F(NdDisplay, EachModeWritesItsElements) {
+    const ModeCase cases[] = {
+        {"ND1", {4, 5, 6, 7, 9}, "x", "CRS", true},
+        {"ND2", {4, 5, 6, 7, 9}, "FROM", "CRS", false},
+        {"ND3", {9}, "x", "1433.7", false},
+        {"ND4", {4, 5, 6, 7, 9}, "x", "CRS", true},
+        {"ND5", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "x", "CRS", false},
+        {"ND6", {0, 1, 2, 3, 9}, "x", "1433.7", false},
+        {"ND7", {}, "x", "1433.7", false},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        glass::ResetState();
+        UserVistrel g;
+        LoadSample(g, c.file, 200);
+        for (int16_t b = 0; b < nd::kBugs; ++b) glass::HideBug(g, b);
+        glass::SetCaption(g, nd::kToFrom, "x");
+        g.NeedleID(nd::kGlideslope);
+        g.NeedleOn(false);
+        for (int16_t c32 : {nd::kPlanRange1, nd::kPlanRange2}) glass::SetCaption(g, c32, "x");
+        const size_t presents = rendertest::Recorder(g).CallsOf(d3d8::CallKind::Present).size();
+
+        glass::DisplayND(g);
+
+        EXPECT_EQ(CaptionOf(g, nd::kGroundSpeed), "250");
+        EXPECT_EQ(CaptionOf(g, nd::kTrueAirspeed), "298");
+        EXPECT_EQ(CaptionOf(g, nd::kWind), "280\xB0/35");
+        EXPECT_EQ(CaptionOf(g, nd::kHeading), "360");
+        EXPECT_EQ(CaptionOf(g, nd::kHalfRange1), "20");
+        EXPECT_EQ(CaptionOf(g, nd::kHdgLabel), "HDG");
+        const bool plan = std::string(c.file) == "ND7";
+        EXPECT_EQ(CaptionOf(g, nd::kPlanRange1), plan ? "40" : "x");
+        for (int16_t b = 0; b < nd::kBugs; ++b)
+            EXPECT_EQ(BugShown(g, b), c.bugsShown.count(b) == 1) << "bug " << b;
+        EXPECT_EQ(CaptionOf(g, nd::kToFrom), c.toFrom);
+        EXPECT_EQ(CaptionOf(g, nd::kCorner0 + 1), c.corner1);
+        g.NeedleID(nd::kGlideslope);
+        EXPECT_EQ(g.NeedleOn(), c.glideslope);
+        // Selector 1 on VOR, selector 2 on VOR: the two radio blocks.
+        EXPECT_EQ(CaptionOf(g, nd::kSelector1), "VOR 1");
+        EXPECT_EQ(CaptionOf(g, nd::kSelector1 + 3), "34.2 ");
+        EXPECT_EQ(CaptionOf(g, nd::kSelector2 + 3), "100.0 ") << "the pattern of the unrounded";
+        EXPECT_EQ(rendertest::Recorder(g).CallsOf(d3d8::CallKind::Present).size(), presents + 1);
+    }
+}
+
+TEST_F(NdDisplay, CentredVorPointsTheToFromArrowByTheFlag) {
+    UserVistrel g;
+    LoadSample(g, "ND5", 200);
+    for (const auto& [flag, value] : {std::pair{1, 236.0}, {2, 416.0}}) {
+        S().NavRadios[1].ToFrom = static_cast<int16_t>(flag);
+        glass::DisplayND(g);
+        EXPECT_TRUE(BugShown(g, nd::kToFromArrow));
+        EXPECT_TRUE(BugAt(g, nd::kToFromArrow, value)) << "flag " << flag;
+    }
+    S().NavRadios[1].ToFrom = 0;
+    glass::DisplayND(g);
+    for (int16_t b = nd::kCourse; b <= nd::kToFromArrow; ++b)
+        EXPECT_FALSE(BugShown(g, b)) << "no signal: bug " << b;
+}
+
+// The wind correction angle is the plain arcsine of the crosswind over the speed: its sign is
+// the side the wind comes from, and nothing below 5 kt or beyond a ratio of 1.
+TEST_F(NdDisplay, DriftAngleIsTheCrosswindArcsine) {
+    struct Case {
+        float heading, ias, windDir, windSpeed, drift;
+    };
+    const Case cases[] = {
+        {0, 200, 90, 20, 5.7392f},   {0, 200, 270, 20, -5.7392f}, {0, 5, 90, 20, 0},
+        {0, 10, 90, 50, 0},          {0, 20, 270, 20, -90},       {0, 20, 90, 20, 90},
+        {350, 200, 80, 20, 5.7392f}, {0, 0, 90, 20, 0},
+    };
+    UserVistrel g;
+    LoadSample(g, "ND3", 200);
+    for (const Case& c : cases) {
+        S().SmoothHeading = c.heading;
+        S().CurrentIAS = c.ias;
+        S().WindDirection = static_cast<int16_t>(c.windDir);
+        S().WindSpeed = static_cast<int16_t>(c.windSpeed);
+        glass::DisplayND(g);
+        EXPECT_NEAR(glass::State().DriftAngle, c.drift, 2e-3)
+            << c.heading << " " << c.ias << " " << c.windDir << "/" << c.windSpeed;
+    }
+}
+
+TEST_F(NdDisplay, TimeOfArrivalInSecondsWrappedAtMidnight) {
+    struct Case {
+        float gmt;
+        int16_t minutes, seconds, gs;
+        float dist;
+        const char* eta;
+    };
+    const Case cases[] = {
+        {14, 30, 40, 250, 12.5f, "1433.7"},
+        {23, 50, 0, 300, 100, "0010.0"},  // 20 minutes of flight past midnight
+        {14, 59, 59, 250, 0, "1500.0"},   // never "1460"
+        {47, 0, 0, 250, 0, "2300.0"},     // a second day folds too
+        {14, 0, 0, 0, 10, "000.0"},       // standing: no division
+    };
+    UserVistrel g;
+    LoadSample(g, "ND3", 200);
+    for (const Case& c : cases) {
+        S().GMT = c.gmt;
+        S().ClockMinutes = c.minutes;
+        S().ClockSeconds = c.seconds;
+        S().CurrentGSValue = c.gs;
+        planning::Fms().DxToActiveWaypoint = c.dist;
+        glass::SetVorAdfDisplay1(g);
+        EXPECT_EQ(CaptionOf(g, nd::kCorner0 + 1), c.eta) << c.gmt << ":" << c.minutes;
+    }
+    EXPECT_EQ(CaptionOf(g, nd::kCorner0), "ZOBIK");
+    EXPECT_EQ(CaptionOf(g, nd::kCorner0 + 2), "Z");
+    EXPECT_EQ(CaptionOf(g, nd::kCorner0 + 4), "NM");
+}
+
+TEST_F(NdDisplay, SelectorsOffAndOnAdf) {
+    UserVistrel g;
+    LoadSample(g, "ND2", 200);
+    S().AdfIdent = "FA ";
+    S().Adf2Ident = "RID";
+    // Selector 1 on VOR, selector 2 on ADF: the second block writes the corner last.
+    S().EfisNavSwitchL = 0;
+    S().EfisNavSwitchR = 2;
+    glass::DisplayND(g);
+    EXPECT_EQ(CaptionOf(g, nd::kSelector2), "ADF 2");
+    EXPECT_EQ(CaptionOf(g, nd::kCorner0), "RID");
+    EXPECT_EQ(CaptionOf(g, nd::kCorner0 + 1), "");
+    EXPECT_EQ(CaptionOf(g, nd::kCorner0 + 4), "NM");
+    // Both off: the radio blocks empty, the corner as it was.
+    S().EfisNavSwitchL = 1;
+    S().EfisNavSwitchR = 1;
+    glass::DisplayND(g);
+    for (int16_t c : {nd::kSelector1, int16_t(nd::kSelector1 + 3), nd::kSelector2})
+        EXPECT_EQ(CaptionOf(g, c), "") << c;
+    EXPECT_EQ(CaptionOf(g, nd::kCorner0), "RID");
+    // Selector 1 on ADF.
+    S().EfisNavSwitchL = 2;
+    glass::DisplayND(g);
+    EXPECT_EQ(CaptionOf(g, nd::kSelector1), "ADF 1");
+    EXPECT_EQ(CaptionOf(g, nd::kCorner0), "FA ");
+}
+
+TEST_F(NdDisplay, HalfRangeInTheLocalFormat) {
+    UserVistrel g;
+    LoadSample(g, "ND3", 200);
+    win32::NumberFormat::Scope comma{',', '.'};
+    for (const auto& [range, half] : {std::pair{5, "2,5"}, {640, "320"}}) {
+        S().NdRange = static_cast<int16_t>(range);
+        glass::DisplayND(g);
+        EXPECT_EQ(CaptionOf(g, nd::kHalfRange1), half);
+        EXPECT_EQ(CaptionOf(g, nd::kHalfRange2), half);
+    }
+}
+
+// A definition with fewer elements than the cycle writes: the failure is reported and logged
+// once, the gauge is still drawn on every cycle.
+TEST_F(NdDisplay, ASmallDefinitionIsReportedAndStillDrawn) {
+    UserVistrel g;
+    LoadSample(g, "ND3", 200, "gauges1", [](UserVistrel& v) { v.Captions(8); });
+    const size_t presents = rendertest::Recorder(g).CallsOf(d3d8::CallKind::Present).size();
+    EXPECT_NO_THROW(glass::DisplayND(g));
+    // Something new to draw (the failing step writes nothing before it fails).
+    g.NeedleID(nd::kAircraft);
+    g.NeedleValue(10);
+    EXPECT_NO_THROW(glass::DisplayND(g));
+    EXPECT_EQ(rendertest::Recorder(g).CallsOf(d3d8::CallKind::Present).size(), presents + 2);
+    EXPECT_NE(folder.Log().find("DisplayND Error: "), std::string::npos) << folder.Log();
+}
+
+}  // namespace

@@ -1,0 +1,383 @@
+// The primary flight displays' cycles on the recording device (the sample Boeing and Cessna
+// PFDs), and the Boeing PFD's speed bugs by flight phase and flap detent.
+
+#include <functional>
+
+#include "GlassTestSupport.h"
+#include "displays/glass/GlassSupport.h"
+#include "planning/clsTrip.h"
+
+namespace {
+
+using namespace glasstest;
+namespace pfd = glass::el::pfd;
+namespace ce = glass::el::cessna;
+
+class Pfd : public GlassTest {
+  protected:
+    void SetUp() override {
+        GlassTest::SetUp();
+        panel::PanelState& s = S();
+        s.SmoothIAS = s.CurrentIAS = 240;
+        s.SmoothAlt = s.CurrentAlt = 12340;
+        s.SmoothHeading = 58.3f;
+        s.McpSpeed = 250;
+        s.McpAlt = 17000;
+        s.McpHeading = 75;
+        s.CurrentGSValue = 262;
+        s.CurrentMach = 0.38f;
+        s.EfisBaroValue = 1013;
+        s.NavRadios[1].SelectedCourse = 271;
+    }
+    size_t Presents(UserVistrel& g) {
+        return rendertest::Recorder(g).CallsOf(d3d8::CallKind::Present).size();
+    }
+    static double NeedleOf(UserVistrel& g, int16_t n) {
+        g.NeedleID(n);
+        return g.NeedleValue();
+    }
+    static bool TicShown(UserVistrel& g, int16_t n) {
+        g.TicID(n);
+        return g.TicON();
+    }
+    rendertest::RecordingDevices devices;
+    MapFolder folder;
+};
+
+// One frame change and what the Boeing cycle then shows.
+struct BoeingCase {
+    const char* name;
+    std::function<void(panel::PanelState&)> frame;
+    std::function<void(UserVistrel&)> expect;
+};
+
+TEST_F(Pfd, BoeingCycleWritesTheFrame) {
+    using P = panel::PanelState;
+    using G = UserVistrel;
+    const BoeingCase cases[] = {
+        {"captions of a climb", [](P&) {},
+         [](G& g) {
+             EXPECT_EQ(CaptionOf(g, pfd::kSpeedTens), "24");
+             EXPECT_EQ(CaptionOf(g, pfd::kAltThousands), "12");
+             EXPECT_EQ(CaptionOf(g, pfd::kAltSelectedThousands), "17");
+             EXPECT_EQ(CaptionOf(g, pfd::kAltSelectedRest), "000");
+             EXPECT_EQ(CaptionOf(g, pfd::kHeadingText), "HDG 058");
+             EXPECT_EQ(CaptionOf(g, pfd::kCourseText), "CRS 271");
+             EXPECT_EQ(CaptionOf(g, pfd::kHeadingSelected), "75");
+             EXPECT_EQ(CaptionOf(g, pfd::kGroundSpeedOrMach), "262");
+             EXPECT_EQ(CaptionOf(g, pfd::kBaro), "1013");
+             EXPECT_EQ(CaptionOf(g, pfd::kRadioLabel), "");
+         }},
+        {"Mach above 0.4", [](P& s) { s.CurrentMach = 0.4001f; },
+         [](G& g) { EXPECT_EQ(CaptionOf(g, pfd::kGroundSpeedOrMach), "0.4"); }},
+        {"radio height below 3000 ft",
+         [](P& s) {
+             s.SmoothAlt = 2400;
+             s.CurrentGAltValue = 830;
+         },
+         [](G& g) {
+             EXPECT_EQ(CaptionOf(g, pfd::kRadioLabel), "RADIO");
+             EXPECT_EQ(CaptionOf(g, pfd::kRadioHeight), "0830");
+         }},
+        {"altitude exactly 1000 ft", [](P& s) { s.SmoothAlt = 1000; },
+         [](G& g) {
+             EXPECT_EQ(CaptionOf(g, pfd::kAltThousands), "0");
+             EXPECT_TRUE(TicShown(g, pfd::kAltTapeHigh));
+             EXPECT_TRUE(TicShown(g, pfd::kAltTapeBandLabels));
+             EXPECT_FALSE(TicShown(g, pfd::kAltTapeLow));
+         }},
+        {"below 1000 ft", [](P& s) { s.SmoothAlt = 640; },
+         [](G& g) {
+             EXPECT_TRUE(TicShown(g, pfd::kAltTapeLow));
+             EXPECT_TRUE(TicShown(g, pfd::kAltTapeLowLabels));
+             EXPECT_FALSE(TicShown(g, pfd::kAltTapeHigh));
+             EXPECT_EQ(glass::State().AltBand, -1);
+         }},
+        {"selected altitude 1000 ft", [](P& s) { s.McpAlt = 1000; },
+         [](G& g) {
+             EXPECT_EQ(CaptionOf(g, pfd::kAltSelectedThousands), "0");
+             EXPECT_EQ(CaptionOf(g, pfd::kAltSelectedRest), "1000");
+         }},
+        {"selected altitude 1001 ft", [](P& s) { s.McpAlt = 1001; },
+         [](G& g) {
+             EXPECT_EQ(CaptionOf(g, pfd::kAltSelectedThousands), "1");
+             EXPECT_EQ(CaptionOf(g, pfd::kAltSelectedRest), "001");
+         }},
+        {"selected speed 59 kt above",
+         [](P& s) {
+             s.SmoothIAS = 240.4f;
+             s.McpSpeed = 299;
+         },
+         [](G& g) { EXPECT_TRUE(BugAt(g, pfd::kSelectedSpeed, 299)); }},
+        {"selected speed 60 kt above",
+         [](P& s) {
+             s.SmoothIAS = 240.4f;
+             s.McpSpeed = 300;
+         },
+         [](G& g) { EXPECT_TRUE(BugAt(g, pfd::kSelectedSpeed, 240.4f + 60.0)); }},
+        {"selected speed 80 kt below",
+         [](P& s) {
+             s.SmoothIAS = 240.4f;
+             s.McpSpeed = 160;
+         },
+         [](G& g) { EXPECT_TRUE(BugAt(g, pfd::kSelectedSpeed, 240.4f - 60.0)); }},
+        {"minimums 399 ft away", [](P& s) { s.EfisMinsValue = 12340 + 399; },
+         [](G& g) { EXPECT_TRUE(BugShown(g, pfd::kTargetAltitude)); }},
+        {"minimums 400 ft away", [](P& s) { s.EfisMinsValue = 12340 - 400; },
+         [](G& g) { EXPECT_FALSE(BugShown(g, pfd::kTargetAltitude)); }},
+        {"no localiser", [](P& s) { s.NavRadios[1].ToFrom = 0; },
+         [](G& g) {
+             for (int16_t n : {pfd::kGlideslope, pfd::kLocaliser}) {
+                 g.NeedleID(n);
+                 EXPECT_FALSE(g.NeedleOn()) << n;
+             }
+         }},
+        {"on the localiser", [](P& s) { s.NavRadios[1].ToFrom = 1; },
+         [](G& g) {
+             for (int16_t n : {pfd::kGlideslope, pfd::kLocaliser}) {
+                 g.NeedleID(n);
+                 EXPECT_TRUE(g.NeedleOn()) << n;
+             }
+         }},
+        {"flight-mode texts with blanks",
+         [](P& s) {
+             s.FmaThrustMode = "MCP_SPD";
+             s.FmaAutopilotMode = "CMD";
+         },
+         [](G& g) {
+             EXPECT_EQ(CaptionOf(g, pfd::kFmaThrust), "MCP SPD");
+             EXPECT_EQ(CaptionOf(g, pfd::kFmaAutopilot), "CMD");
+         }},
+    };
+    for (const BoeingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        glass::ResetState();
+        SetUp();
+        UserVistrel g;
+        LoadSample(g, "PFD", 200);
+        c.frame(S());
+        const size_t before = Presents(g);
+        glass::DisplayPfdBoeing(g);
+        EXPECT_EQ(Presents(g), before + 1);
+        c.expect(g);
+    }
+}
+
+// The vertical-speed needle follows a plain sign with a dead band of a tenth of a foot a
+// minute: no value near 0 divides or jumps, and the needle stops at 7 either way.
+TEST_F(Pfd, VerticalSpeedNeedleHasNoPoleNearZero) {
+    for (const auto& [file, boeing] : {std::pair{"gauges1", true}, {"gauges2", false}}) {
+        SCOPED_TRACE(file);
+        UserVistrel g;
+        LoadSample(g, "PFD", 200, file);
+        auto needleAt = [&](float vs) {
+            S().CurrentVS = vs;
+            if (boeing)
+                glass::DisplayPfdBoeing(g);
+            else
+                glass::DisplayPfdCessna(g);
+            return NeedleOf(g, boeing ? pfd::kVerticalSpeed : ce::kVerticalSpeed);
+        };
+        const double level = needleAt(0);
+        for (float vs : {-0.1f, -0.0999f, -0.05f, 0.1f}) {
+            const double v = needleAt(vs);
+            // The Cessna needle shows the vertical speed itself once the cycle has run.
+            if (boeing) EXPECT_NEAR(v, level, 1e-9) << vs;
+        }
+        if (boeing) {
+            const double top = needleAt(1600);
+            EXPECT_NEAR(needleAt(6000), top, 1e-9) << "stops at 7";
+            EXPECT_NEAR(needleAt(-6000) - level, -(top - level), 1e-6);
+            EXPECT_GT(needleAt(900), level);
+            EXPECT_LT(needleAt(-900), level);
+        }
+        EXPECT_EQ(folder.Log(), "") << "no cycle failed";
+    }
+}
+
+TEST_F(Pfd, BandLabelsAreWrittenOncePerBand) {
+    UserVistrel g;
+    LoadSample(g, "PFD", 200);
+    S().SmoothAlt = 12340;
+    glass::DisplayPfdBoeing(g);
+    EXPECT_EQ(glass::State().AltBandShown, 5);
+    g.TicID(pfd::kAltTapeBandLabels);
+    g.TicFlag(false);
+    S().SmoothAlt = 12900;  // the same band
+    glass::DisplayPfdBoeing(g);
+    g.TicID(pfd::kAltTapeBandLabels);
+    EXPECT_FALSE(g.TicFlag());
+    S().SmoothAlt = 13100;
+    glass::DisplayPfdBoeing(g);
+    EXPECT_EQ(glass::State().AltBandShown, 6);
+}
+
+TEST_F(Pfd, CessnaCycleWritesTheFrame) {
+    UserVistrel g;
+    LoadSample(g, "PFD", 200, "gauges2");
+    panel::PanelState& s = S();
+    s.McpAlt = 35000;
+    s.CurrentTAS = 151;
+    s.CurrentOAT = -12;
+    s.NavRadios[1].ToFrom = 0;
+    s.NavRadios[1].Needle = 60;
+    s.NavRadios[1].SelectedCourse = 370;
+    const size_t before = Presents(g);
+    glass::DisplayPfdCessna(g);
+    EXPECT_EQ(Presents(g), before + 1);
+    EXPECT_EQ(CaptionOf(g, ce::kAltSelectedThousands), "35");
+    EXPECT_EQ(CaptionOf(g, ce::kAltSelectedRest), "0");
+    EXPECT_EQ(CaptionOf(g, ce::kCourseText), "370");
+    EXPECT_TRUE(BugAt(g, ce::kCourse, 10));
+    EXPECT_EQ(CaptionOf(g, ce::kTrueAirspeed), "151");
+    EXPECT_EQ(CaptionOf(g, ce::kOat), "-12");
+    EXPECT_EQ(CaptionOf(g, ce::kHeadingBugText), "75");
+    // No NAV 1 signal: the glideslope and the to/from bug hidden, the deviation centred.
+    for (int16_t n : {ce::kGlideslope, ce::kGlideslopeScale}) {
+        g.NeedleID(n);
+        EXPECT_FALSE(g.NeedleOn()) << n;
+    }
+    EXPECT_FALSE(BugShown(g, ce::kToFrom));
+    EXPECT_EQ(s.NavRadios[1].Needle, 0);
+    EXPECT_TRUE(BugAt(g, ce::kDeviationBar, 270));
+
+    s.NavRadios[1].ToFrom = 2;
+    s.NavRadios[1].SelectedCourse = -10;
+    glass::DisplayPfdCessna(g);
+    EXPECT_TRUE(BugAt(g, ce::kCourse, 350));
+    EXPECT_TRUE(BugShown(g, ce::kToFrom));
+    // From 9000 ft the band labels sit a little higher.
+    s.CurrentAlt = 9500;
+    glass::DisplayPfdCessna(g);
+    g.TicID(ce::kAltTapeHigh);
+    EXPECT_NEAR(g.TicLabelOffset(), -2.9, 1e-6);
+    s.CurrentAlt = 4000;
+    glass::DisplayPfdCessna(g);
+    g.TicID(ce::kAltTapeHigh);
+    EXPECT_NEAR(g.TicLabelOffset(), -3.3, 1e-6);
+}
+
+// --- speed bugs --------------------------------------------------------------------------------
+
+class SpeedBugs : public Pfd {
+  protected:
+    void SetUp() override {
+        Pfd::SetUp();
+        LoadSample(g, "PFD", 200);
+        glass::PfdSpeeds& v = glass::State().Speeds;
+        v.Velocity1 = 140;
+        v.VelocityR = 145;
+        v.VGD = 160;
+        v.vft0 = 195;
+        v.vft1 = 190;
+        v.vft2 = 180;
+        v.vft5 = 170;
+        v.vft10 = 165;
+        v.vft15 = 150;
+        v.VelocityRef = 135;
+        S().SmoothIAS = S().CurrentIAS = 150;
+        S().SmoothAlt = 1500;
+        for (int16_t b = pfd::kV1; b < pfd::kBugs; ++b) glass::HideBug(g, b);
+    }
+    UserVistrel g;
+};
+
+TEST_F(SpeedBugs, FlapBugsOfTheCurrentDetent) {
+    // Increment 4096: records 1 (up) to 5, one detent every 4095 of lever travel.
+    struct Case {
+        int16_t flapIndex;
+        std::vector<int16_t> shown;  // of the flap bugs
+    };
+    const std::vector<int16_t> flapBugs = {pfd::kFlaps1, pfd::kFlaps2, pfd::kFlaps5, pfd::kFlaps10,
+                                           pfd::kFlaps15};
+    const Case cases[] = {
+        {0, {}},                                             // flaps up: none
+        {4095, {pfd::kFlaps1}},                              // detent 1: flaps 1
+        {8190, {pfd::kFlaps1, pfd::kFlaps2, pfd::kFlaps5}},  // detent 2: flaps 5
+        {16383, {pfd::kFlaps1, pfd::kFlaps2, pfd::kFlaps5, pfd::kFlaps10, pfd::kFlaps15}},
+        {12285, {}},  // detent 3 is 3 degrees: none
+    };
+    FlapDetents() = BuildFlapDetents("1,5,3,30", 4096).table;
+    planning::Fms().PhaseOfFlightEnum = 2;
+    for (const Case& c : cases) {
+        for (int16_t b : flapBugs) glass::HideBug(g, b);
+        S().FlapIndex = c.flapIndex;
+        glass::PlaceSpeedBugs(g);
+        for (int16_t b : flapBugs)
+            EXPECT_EQ(BugShown(g, b), std::count(c.shown.begin(), c.shown.end(), b) == 1)
+                << "flap index " << c.flapIndex << " bug " << b;
+    }
+}
+
+TEST_F(SpeedBugs, NoFlapTableNoFlapBugsAndTheCycleGoesOn) {
+    FlapDetents() = {};
+    planning::Fms().PhaseOfFlightEnum = 2;
+    S().FlapIndex = 4000;
+    const size_t before = Presents(g);
+    glass::DisplayPfdBoeing(g);
+    EXPECT_EQ(Presents(g), before + 1);
+    for (int16_t b : {pfd::kFlaps1, pfd::kFlaps2, pfd::kFlaps5, pfd::kFlaps10, pfd::kFlaps15})
+        EXPECT_FALSE(BugShown(g, b)) << b;
+    EXPECT_TRUE(BugShown(g, pfd::kV1));
+    EXPECT_EQ(folder.Log(), "");
+}
+
+TEST_F(SpeedBugs, ABugShowsWithin55Knots) {
+    for (const auto& [speed, shown] :
+         {std::pair{205, false}, {204, true}, {150, true}, {96, true}, {95, false}}) {
+        g.BugID(pfd::kV1);
+        EXPECT_EQ(glass::PlaceSpeedBug(g, static_cast<int16_t>(speed)), shown) << speed;
+    }
+}
+
+TEST_F(SpeedBugs, TakeoffSideByAltitudeAndSpeed) {
+    planning::Fms().PhaseOfFlightEnum = 2;
+    S().SmoothIAS = 70;
+    S().CurrentIAS = 150;
+    glass::PlaceSpeedBugs(g);
+    EXPECT_TRUE(BugShown(g, pfd::kV1));
+    EXPECT_TRUE(BugAt(g, pfd::kV1, 140));
+    EXPECT_FALSE(BugShown(g, pfd::kVR)) << "rotation speed only above 80 kt";
+    EXPECT_TRUE(BugShown(g, pfd::kVgd));
+    EXPECT_TRUE(BugShown(g, pfd::kFlaps0));
+    // At 20,000 ft: the bug of VGD is hidden every cycle, flaps up keeps its placement.
+    S().SmoothAlt = 20000;
+    glass::PlaceSpeedBugs(g);
+    EXPECT_FALSE(BugShown(g, pfd::kVgd));
+    EXPECT_TRUE(BugShown(g, pfd::kFlaps0));
+}
+
+TEST_F(SpeedBugs, ApproachPhaseRunwayMarkers) {
+    planning::Fms().PhaseOfFlightEnum = 7;
+    planning::Trip().Des().RwElev = 0;
+    struct Case {
+        float alt;
+        bool low, high;
+        double lowValue, highValue;
+    };
+    const Case cases[] = {{300, true, true, -300, 200},
+                          {500, false, true, 0, 0},
+                          {899, false, true, 0, -399},
+                          {900, false, false, 0, 0}};
+    for (const Case& c : cases) {
+        S().SmoothAlt = c.alt;
+        glass::PlaceSpeedBugs(g);
+        EXPECT_EQ(BugShown(g, pfd::kRunwayLow), c.low) << c.alt;
+        EXPECT_EQ(BugShown(g, pfd::kRunwayHigh), c.high) << c.alt;
+        if (c.low) EXPECT_TRUE(BugAt(g, pfd::kRunwayLow, c.lowValue));
+        if (c.high) EXPECT_TRUE(BugAt(g, pfd::kRunwayHigh, c.highValue));
+    }
+    // VGD in the approach: the reference speed plus 20.
+    EXPECT_TRUE(BugShown(g, pfd::kVgd));
+    EXPECT_TRUE(BugAt(g, pfd::kVgd, 155));
+}
+
+TEST_F(SpeedBugs, ClimbAndCruiseLeaveThePlacementAlone) {
+    for (int16_t phase : {3, 4, 5, 6}) {
+        planning::Fms().PhaseOfFlightEnum = phase;
+        glass::PlaceSpeedBugs(g);
+        for (int16_t b = pfd::kV1; b < pfd::kBugs; ++b) EXPECT_FALSE(BugShown(g, b)) << b;
+    }
+}
+
+}  // namespace

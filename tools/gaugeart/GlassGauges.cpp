@@ -1,0 +1,1441 @@
+// The definition files of the glass gauges. Each element number comes from the display
+// routines' table (displays/glass/GlassElements.h); what a number looks like is decided here.
+#include "tools/gaugeart/GlassGauges.h"
+
+#include <cmath>
+
+#include "displays/glass/GlassElements.h"
+#include "tools/gaugeart/GlassIni.h"
+#include "tools/gaugeart/GlassLayout.h"
+
+namespace gaugeart {
+
+namespace {
+
+using namespace glassini;
+namespace L = glasslayout;
+namespace E = glass::el;
+
+const int32_t kMagenta = bgr(255, 64, 255);
+const int32_t kGreen = bgr(40, 255, 40);
+const int32_t kCyan = bgr(0, 230, 255);
+const int32_t kAmber = bgr(255, 176, 0);
+const int32_t kRed = bgr(255, 30, 30);
+const int32_t kBlack = bgr(0, 0, 0);
+const int32_t kSky = bgr(10, 110, 215);
+const int32_t kGround = bgr(135, 80, 30);
+const int32_t kTapeGrey = bgr(90, 92, 100);
+
+constexpr double kPi = 3.14159265358979;
+
+GMeta MetaOf(const cockpit::Gauge3D& g) {
+    GMeta m;
+    m.gaugeName = g.gaugeName;
+    m.family = g.family;
+    m.codeBase = g.codeBase;
+    m.mode = g.mode;
+    m.dispType = g.dispType;
+    m.top = g.place.top;
+    m.left = g.place.left;
+    m.height = g.place.height;
+    m.width = g.place.width;
+    m.fieldOfView = L::kFieldOfView;
+    m.linScale = L::kLinScale;
+    return m;
+}
+
+// A scale's elements are drawn about twice its origin (the ring is built about the origin and
+// placed at it once more): the origin of a scale whose centre is to be at c is c / 2.
+double Origin(double centre, double relSize = 1) {
+    return centre / (1 + relSize);
+}
+
+// A drum scale: back half behind the gauge plane left out, and, with `front` degrees, only that
+// much either side of the front.
+GScale Drum(double originX, double originY, double min, double max, double startDeg, int drawOrder,
+            double front = 90, double radius = L::kDrum) {
+    GScale s;
+    s.originX = Origin(originX);
+    s.originY = Origin(originY);
+    s.min = min;
+    s.max = max;
+    s.startDeg = startDeg;
+    s.stopDeg = startDeg + 360;
+    s.drawOrder = drawOrder;
+    s.clipTic = s.clipAnnular = true;
+    s.clipMin = 10;
+    s.clipMax = L::CameraDistance() - radius * std::cos(front * kPi / 180) + 0.01;
+    return s;
+}
+
+GScale Flat(double originX, double originY, double min, double max, double startDeg, double spanDeg,
+            int drawOrder = 0, int direction = 0) {
+    GScale s;
+    s.originX = Origin(originX);
+    s.originY = Origin(originY);
+    s.min = min;
+    s.max = max;
+    s.startDeg = startDeg;
+    s.stopDeg = startDeg + spanDeg;
+    s.drawOrder = drawOrder;
+    s.direction = direction;
+    return s;
+}
+
+std::vector<std::string> Numbers(int from, int to, int step) {
+    std::vector<std::string> out;
+    for (int v = from; v <= to; v += step) out.push_back(std::to_string(v));
+    return out;
+}
+
+// --- the Boeing-style PFD -------------------------------------------------------------------
+
+namespace P = L::pfd;
+namespace pe = E::pfd;
+
+// Scales of the Boeing PFD.
+enum PfdScale {
+    kAttDrum,
+    kAttFlat,
+    kSpeed,
+    kAltDrum,
+    kAltFeet,
+    kVsi,
+    kRose,
+    kDriftScale,
+    kFdRoll,
+    kFdPitch,
+    kLoc,
+    kGs,
+    kSpeedOnes,
+    kAltHundredsDrum,
+    kAltTensDrum,
+    kIconPass,
+    kSpeedBack,
+    kPfdScales
+};
+static_assert(kPfdScales == kSamplePfdScales);
+
+// The speed tape's angle for a speed, degrees.
+double SpeedDeg(double kt) {
+    return kt * P::kSpdUnitsPerKt / P::kSpdRadius * 180 / kPi;
+}
+// The speed tape ring's radius at a distance x left of its centre line (x in gauge units).
+double SpeedRadius(double x) {
+    const double cx = P::kSpdX + P::kSpdRadius;
+    return cx - x;
+}
+
+GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
+    GlassGauge g;
+    g.meta = MetaOf(row);
+    g.meta.iconDrawOrder = 1;
+    g.meta.captionDrawOrder = 2;
+    g.meta.maskDrawOrder = 0;
+    g.annulars = pe::kAnnulars + kSamplePfdExtraAnnulars;  // and the faces of the tapes
+    g.bugs = pe::kBugs;
+    g.captions = pe::kCaptions;
+    g.icons = pe::kIcons;
+    g.needles = pe::kNeedles;
+    g.tics = pe::kTics;
+    g.scales = kPfdScales;
+    g.back.picture = "back.png";
+    g.back.picScale = L::PictureScale();
+    g.back.mask = "mask.png";
+    g.back.maskScale = L::PictureScale();
+
+    const double ax = P::kAttX, ay = P::kAttY;
+    const double D = L::CameraDistance();
+    // Scales.
+    const double persp = L::DrumPerspective();
+    g.scale[kAttDrum] = Drum(ax, ay / persp, 0, 360, 0, 0);
+    g.scale[kAttFlat] = Flat(ax, ay, 0, 360, 0, 360, 0, 1);
+    g.scale[kSpeed] = Flat(P::kSpdX + P::kSpdRadius, ay, 0, 1000, 270, SpeedDeg(1000));
+    g.scale[kAltDrum] = Drum(P::kAltX / persp, ay / persp, 0, 40, 0, 0);
+    g.scale[kAltFeet] = Drum(P::kAltX / persp, ay / persp, 0, 4000, 270, 0);
+    g.scale[kVsi] = Flat(P::kVsiPivotX, ay, 0, 360 / P::kVsiDegPerUnit, 270, 360);
+    g.scale[kVsi].relSize = P::kVsiRelSize;
+    g.scale[kVsi].originX = Origin(P::kVsiPivotX, P::kVsiRelSize);
+    g.scale[kVsi].originY = Origin(ay, P::kVsiRelSize);
+    g.scale[kSpeedBack] = Drum(P::kSpdX / persp, ay / persp, 0, 360, 0, 0);
+    // The rose is drawn over the mask, which carries its face: nothing of the attitude
+    // sphere shows through it.
+    g.scale[kRose] = Flat(P::kRoseX, P::kRoseY, 0, 360, 0, 360, 1);
+    g.scale[kDriftScale] = Flat(P::kRoseX, P::kRoseY, 0, 360, 0, 360, 1, 1);
+    // Director bars and deviation pointers turn about pivots far off the display, so that
+    // within it they move straight.
+    const double far = 100;
+    g.scale[kFdRoll] = Flat(ax, ay + far, 0, 360 * 22 / (5.5 / far * 180 / kPi), 180, 360);
+    g.scale[kFdPitch] = Flat(ax - far, ay, 0, 360 * 22 / (5.5 / far * 180 / kPi), 90, 360);
+    g.scale[kLoc] =
+        Flat(ax, ay + far, 0, 360 * 127 / (4.6 / (far + 6.2) * 180 / kPi), -180, 360, 0, 1);
+    g.scale[kGs] = Flat(ax - far, ay, 0, 360 * 119 / (4.6 / (far + 7.3) * 180 / kPi), 90, 360);
+    // The readout drums show one digit in their box and roll the next one in.
+    const double onesR = 2.9, digitFront = 28, tensR = 1.25, tensFront = 90;
+    const double onesP = L::DrumPerspective(onesR), tensP = L::DrumPerspective(tensR);
+    g.scale[kSpeedOnes] = Drum(-12.3 / onesP, ay / onesP, 0, 10, 270, 2, digitFront, onesR);
+    g.scale[kAltHundredsDrum] = Drum(12.5 / onesP, ay / onesP, 0, 10, 270, 2, digitFront, onesR);
+    g.scale[kAltTensDrum] = Drum(13.85 / tensP, ay / tensP, 0, 10, 270, 2, tensFront, tensR);
+    g.scale[kIconPass] = Flat(0, 0, 0, 360, 0, 360, 1);
+    (void)D;
+
+    // Fonts: 0 the mode and label texts, 1 the tape numbers, 2 the readout digits, 3 the
+    // altitude tape's thousands, 4 the selected values and the AFDS status.
+    g.fonts = {GFont{6.2, true}, GFont{6.4, true}, GFont{10.5, true}, GFont{7.4, true},
+               GFont{8.0, true}};
+
+    // --- attitude -------------------------------------------------------------------------
+    {
+        GAnnular sky;
+        sky.colour = kSky;
+        sky.normal = 3;
+        sky.scale = kAttDrum;
+        sky.inner = 0.6;
+        sky.outer = 0.6 + 2 * 12.5;
+        // Seventy degrees either side of the horizon: never down to the heading rose.
+        sky.start = 270;
+        sky.stop = 340;
+        g.annular[pe::kSky] = sky;
+        GAnnular ground = sky;
+        ground.colour = kGround;
+        ground.start = 200;
+        ground.stop = 270;
+        g.annular[pe::kGround] = ground;
+        // The tapes' grey backgrounds, on drums in front of the attitude sphere.
+        GAnnular speed;
+        speed.colour = kTapeGrey;
+        speed.normal = 2;
+        speed.scale = kSpeedBack;
+        speed.inner = 0.6;
+        speed.outer = 0.6 + (P::kSpdRight - P::kSpdLeft + 0.2) / persp;
+        speed.offset = ((P::kSpdLeft + P::kSpdRight) / 2 - P::kSpdX) / persp;
+        speed.start = 220;
+        speed.stop = 320;
+        g.annular[pe::kAnnulars] = speed;
+        GAnnular alt = speed;
+        alt.scale = kAltDrum;
+        alt.outer = 0.6 + (P::kAltRight - P::kAltLeft + 0.2) / persp;
+        alt.offset = ((P::kAltLeft + P::kAltRight) / 2 - P::kAltX) / persp;
+        alt.start = 220 / 9.0;
+        alt.stop = 320 / 9.0;
+        g.annular[pe::kAnnulars + 1] = alt;
+    }
+    auto ladder = [&](double start, double stop, double delta, double halfLength) {
+        GTic t;
+        t.scale = kAttDrum;
+        t.normal = 3;
+        t.labelRadius = 20;
+        t.start = start;
+        t.stop = stop;
+        t.delta = delta;
+        t.floatOffsetDeg = 270 + start;
+        t.inner = 0;
+        t.outer = 2 * halfLength;
+        t.width = 0.11;
+        return t;
+    };
+    {
+        GTic tens = ladder(-90, 90, 10, 2.7);
+        tens.label = true;
+        tens.font = 0;
+        for (int v = -90; v <= 90; v += 10)
+            tens.labels.push_back(v == 0 ? "" : std::to_string(std::abs(v)));
+        tens.labelOffset = -3.75;
+        g.tic[0] = tens;
+        GTic right = tens;
+        right.opacity = 0;
+        right.labelOffset = 3.75;
+        g.tic[1] = right;
+        g.tic[2] = ladder(-85, 85, 10, 1.3);
+        for (int t = 3; t <= pe::kPitchLadderLast; ++t) {
+            GTic spare = ladder(0, 0, 1, 0.1);
+            spare.on = false;
+            spare.opacity = 0;
+            g.tic[t] = spare;
+        }
+        GTic horizon = ladder(0, 0, 1, 8.8);
+        horizon.width = 0.13;
+        g.tic[pe::kPitchLadderExtra] = horizon;
+    }
+    // Bank scale (fixed): 10, 20, 30, 45 and 60 degrees.
+    auto bank = [&](double from, double to, double step, double length) {
+        GTic t;
+        t.scale = kAttFlat;
+        t.start = from;
+        t.stop = to;
+        t.delta = step;
+        t.floatOffsetDeg = from;
+        t.inner = P::kBankArc;
+        t.outer = P::kBankArc + length;
+        t.width = 0.13;
+        return t;
+    };
+    g.tic[12] = bank(-20, 20, 10, 0.45);
+    g.tic[13] = bank(-60, 60, 30, 0.85);
+    g.tic[14] = bank(-45, 45, 90, 0.45);
+    {
+        GNeedle pointer;
+        pointer.on = true;
+        pointer.scale = kAttFlat;
+        pointer.base = P::kBankArc - 0.95;
+        pointer.length = 0.9;
+        pointer.width = 1.0;
+        pointer.image = "pointer.png";
+        g.needle[pe::kBankPointer] = pointer;
+        GNeedle slip = pointer;
+        slip.base = P::kBankArc - 1.55;
+        slip.length = 0.5;
+        slip.width = 1.25;
+        slip.image = "slip.png";
+        g.needle[pe::kSlip] = slip;
+    }
+    // Flight director and deviation pointers.
+    {
+        GNeedle roll;
+        roll.colour = kMagenta;
+        roll.scale = kFdRoll;
+        roll.base = far - 5.3;
+        roll.length = 10.6;
+        roll.width = 0.28;
+        g.needle[pe::kFdBank] = roll;
+        GNeedle pitch = roll;
+        pitch.scale = kFdPitch;
+        g.needle[pe::kFdPitch] = pitch;
+        GNeedle loc;
+        loc.colour = kMagenta;
+        loc.scale = kLoc;
+        loc.base = far + 6.2 - 0.55;
+        loc.length = 1.1;
+        loc.width = 1.5;
+        loc.image = "diamond.png";
+        g.needle[pe::kLocaliser] = loc;
+        GNeedle gs = loc;
+        gs.scale = kGs;
+        gs.base = far + 7.3 - 0.75;
+        gs.length = 1.5;
+        gs.width = 1.1;
+        gs.image = "diamondv.png";
+        g.needle[pe::kGlideslope] = gs;
+    }
+
+    // --- speed tape -----------------------------------------------------------------------
+    {
+        GTic marks;
+        marks.scale = kSpeed;
+        marks.start = 0;
+        marks.stop = 600;
+        marks.delta = 10;
+        marks.inner = SpeedRadius(-11.2);
+        marks.outer = SpeedRadius(-11.9);
+        marks.width = 0.11;
+        g.tic[pe::kSpeedTape0] = marks;
+        GTic labels = marks;
+        labels.opacity = 0;
+        labels.delta = 20;
+        labels.label = true;
+        labels.labelRadius = SpeedRadius(-14.1);
+        labels.font = 1;
+        g.tic[pe::kSpeedTape1] = labels;
+        // Barber poles: red stripes with black between, at the tape's right edge.
+        GTic red = marks;
+        red.colour = kRed;
+        red.stop = 148;
+        red.delta = 4;
+        red.width = 2 * P::kSpdUnitsPerKt;
+        red.inner = SpeedRadius(-11.2);
+        red.outer = SpeedRadius(-11.75);
+        GTic black = red;
+        black.colour = kBlack;
+        black.floatOffsetDeg = SpeedDeg(2);
+        g.tic[pe::kStallBand0] = red;
+        g.tic[pe::kStallBand1] = black;
+        g.tic[pe::kBarberPole] = red;
+        g.tic[pe::kBarberPoleHigh] = black;
+    }
+    // The readout's ones on their drum.
+    {
+        GTic ones;
+        ones.scale = kSpeedOnes;
+        ones.normal = 2;
+        ones.opacity = 0;
+        ones.start = 0;
+        ones.stop = 9;
+        ones.delta = 1;
+        ones.label = true;
+        ones.labelRadius = onesR / L::kLinScale;
+        ones.font = 2;
+        g.tic[pe::kSpeedOnes] = ones;
+    }
+    // Speed bugs.
+    {
+        GBug sel;
+        sel.on = true;
+        sel.colour = kMagenta;
+        sel.scale = kSpeed;
+        sel.tic = pe::kSpeedTape0;
+        sel.base = SpeedRadius(-10.85);
+        sel.length = 0.75;
+        sel.width = 1.3;
+        sel.image = "speedbug.png";
+        g.bug[pe::kSelectedSpeed] = sel;
+        auto vbug = [&](const char* image) {
+            GBug b;
+            b.scale = kSpeed;
+            b.tic = pe::kSpeedTape0;
+            b.base = SpeedRadius(-8.45);
+            b.length = 2.75;
+            b.width = 1.1;
+            b.image = image;
+            return b;
+        };
+        g.bug[pe::kV1] = vbug("v1.png");
+        g.bug[pe::kVR] = vbug("vr.png");
+        g.bug[pe::kApproach6] = vbug("ref.png");
+        g.bug[pe::kVgd] = vbug("v2.png");
+        g.bug[pe::kFlaps0] = vbug("fup.png");
+        g.bug[pe::kFlaps1] = vbug("f1.png");
+        g.bug[pe::kFlaps2] = vbug("f2.png");
+        g.bug[pe::kFlaps5] = vbug("f5.png");
+        g.bug[pe::kFlaps10] = vbug("f10.png");
+        g.bug[pe::kFlaps15] = vbug("f15.png");
+    }
+
+    // --- altitude tape ----------------------------------------------------------------------
+    // A drum of 4000 ft a turn: labels every 200 ft, the thousands relabelled every 2000 ft.
+    auto altRing = [&](double start, double stop, double delta) {
+        GTic t;
+        t.scale = kAltDrum;
+        t.normal = 2;
+        t.labelRadius = 20;
+        t.start = start;
+        t.stop = stop;
+        t.delta = delta;
+        t.floatOffsetDeg = 270;
+        return t;
+    };
+    {
+        GTic hundreds = altRing(0, 39, 1);
+        hundreds.inner = 0;
+        hundreds.outer = 0.5;
+        hundreds.offset = -2.3;
+        hundreds.width = 0.1;
+        g.tic[pe::kAltTapeMarks] = hundreds;
+        GTic high = altRing(0, 38, 2);
+        high.inner = 0;
+        high.outer = 0.95;
+        high.offset = -2.05;
+        high.width = 0.12;
+        high.label = true;
+        high.font = 1;
+        high.labelOffset = 0.95;
+        for (int j = 0; j < 20; ++j) {
+            const int h = (j % 5) * 200;
+            high.labels.push_back(h == 0 ? "00" : std::to_string(h));
+        }
+        g.tic[pe::kAltTapeHigh] = high;
+        // Below 1000 ft: label j stands for 200 j ft, or for 200 j - 4000 ft from j 10 on.
+        GTic low = high;
+        low.labels.clear();
+        std::vector<std::string> lowThousands;
+        for (int j = 0; j < 20; ++j) {
+            const int a = j < 10 ? 200 * j : 200 * j - 4000;
+            const int h = std::abs(a) % 1000;
+            low.labels.push_back(h == 0 ? "00" : std::to_string(h));
+            const int t = a / 1000;
+            lowThousands.push_back(a < 0 ? (t == 0 ? "-" : std::to_string(t))
+                                         : (t == 0 ? "" : std::to_string(t)));
+        }
+        low.on = false;
+        g.tic[pe::kAltTapeLow] = low;
+        GTic thousands = altRing(0, 38, 2);
+        thousands.opacity = 0;
+        thousands.label = true;
+        thousands.font = 3;
+        thousands.labelOffset = -0.7;
+        thousands.floatOffsetDeg = -90;
+        for (int j = 0; j < 20; ++j) thousands.labels.push_back("0" + std::to_string(j / 5));
+        g.tic[pe::kAltTapeBandLabels] = thousands;
+        GTic lowLabels = thousands;
+        lowLabels.labels = lowThousands;
+        lowLabels.floatOffsetDeg = 270;
+        lowLabels.on = false;
+        g.tic[pe::kAltTapeLowLabels] = lowLabels;
+        // The static ring the altitude bugs ride on.
+        GTic fixed;
+        fixed.scale = kAltFeet;
+        fixed.opacity = 0;
+        fixed.start = fixed.stop = 0;
+        fixed.delta = 1;
+        g.tic[pe::kSetAtLoad] = fixed;
+        // The runway elevation: an amber band from the runway down.
+        GTic runway = altRing(0, 6, 0.25);
+        runway.colour = kAmber;
+        runway.floatOffsetDeg = 270 - 6 * 9;
+        runway.inner = 0;
+        runway.outer = 0.6;
+        runway.offset = -2.15;
+        runway.width = 0.12;
+        runway.on = false;
+        g.tic[pe::kRunwayElevation] = runway;
+    }
+    {
+        GTic hundreds;
+        hundreds.scale = kAltHundredsDrum;
+        hundreds.normal = 2;
+        hundreds.opacity = 0;
+        hundreds.start = 0;
+        hundreds.stop = 9;
+        hundreds.delta = 1;
+        hundreds.label = true;
+        hundreds.labelRadius = onesR / L::kLinScale;
+        hundreds.font = 2;
+        g.tic[pe::kAltHundreds] = hundreds;
+        GTic tens = hundreds;
+        tens.scale = kAltTensDrum;
+        tens.labelRadius = tensR / L::kLinScale;
+        tens.stop = 8;
+        tens.delta = 2;
+        tens.font = 1;
+        tens.labels = {"00", "20", "40", "60", "80"};
+        g.tic[pe::kAltTens] = tens;
+    }
+    // Altitude bugs on the drum.
+    {
+        auto altBug = [&](const char* image, int32_t colour, bool on) {
+            GBug b;
+            b.on = on;
+            b.colour = colour;
+            b.scale = kAltFeet;
+            b.tic = pe::kSetAtLoad;
+            b.normal = 2;
+            b.base = -1.15;
+            b.length = 0.8;
+            b.width = 1.3;
+            b.image = image;
+            return b;
+        };
+        g.bug[pe::kSelectedAltitude] = altBug("altbug.png", kMagenta, true);
+        g.bug[pe::kTargetAltitude] = altBug("mins.png", kGreen, false);
+        GBug low = altBug("rwylow.png", kAmber, false);
+        low.width = 0.5;
+        low.base = -0.3;
+        low.length = 2.6;
+        g.bug[pe::kRunwayLow] = low;
+        GBug high = low;
+        high.image = "rwyhigh.png";
+        high.colour = kWhite;
+        g.bug[pe::kRunwayHigh] = high;
+    }
+
+    // --- vertical speed ---------------------------------------------------------------------
+    {
+        GNeedle vs;
+        vs.on = true;
+        vs.scale = kVsi;
+        vs.base = 3.2 / P::kVsiRelSize;
+        vs.length = 5;
+        vs.width = 0.2 / P::kVsiRelSize;
+        g.needle[pe::kVerticalSpeed] = vs;
+    }
+
+    // --- heading --------------------------------------------------------------------------
+    {
+        GTic fives;
+        fives.scale = kRose;
+        fives.start = 0;
+        fives.stop = 355;
+        fives.delta = 5;
+        fives.inner = P::kRose - 0.55;
+        fives.outer = P::kRose;
+        fives.width = 0.1;
+        g.tic[pe::kCompass0] = fives;
+        GTic tens = fives;
+        tens.delta = 10;
+        tens.stop = 350;
+        tens.inner = P::kRose - 0.95;
+        tens.label = true;
+        tens.labelRotated = true;
+        tens.labelRadius = P::kRose - 2.0;
+        tens.font = 1;
+        tens.labels = Numbers(0, 35, 1);
+        g.tic[pe::kCompass1] = tens;
+        GBug hdg;
+        hdg.on = true;
+        hdg.colour = kMagenta;
+        hdg.scale = kRose;
+        hdg.tic = pe::kCompass0;
+        hdg.base = P::kRose - 0.05;
+        hdg.length = 0.75;
+        hdg.width = 1.5;
+        hdg.image = "hdgbug.png";
+        g.bug[pe::kSelectedHeading] = hdg;
+        GNeedle track;
+        track.on = true;
+        track.scale = kDriftScale;
+        track.base = P::kRose - 4.6;
+        track.length = 4.5;
+        track.width = 0.1;
+        g.needle[pe::kDrift] = track;
+    }
+
+    // --- icons: aircraft symbol, marker beacon, bank zero mark, NO V SPD ------------------
+    {
+        GIcon symbol;
+        symbol.on = true;
+        symbol.width = 9.6;
+        symbol.height = 1.8;
+        symbol.x = ax;
+        symbol.y = ay;
+        symbol.image = "aircraft.png";
+        g.icon[0] = symbol;
+        GIcon marker;
+        marker.width = marker.height = 2.3;
+        marker.x = 6.7;
+        marker.y = 7.8;
+        marker.image = "OM.png";
+        g.icon[pe::kMarker] = marker;
+        GIcon zero;
+        zero.on = true;
+        zero.width = 1.1;
+        zero.height = 0.85;
+        zero.x = ax;
+        zero.y = ay + P::kBankArc + 0.42;
+        zero.image = "zero.png";
+        g.icon[2] = zero;
+        GIcon noVspd;
+        noVspd.on = true;
+        noVspd.width = 4.0;
+        noVspd.height = 1.0;
+        noVspd.x = P::kSpdX - 0.35;
+        noVspd.y = ay + 5.2;
+        noVspd.image = "novspd.png";
+        g.icon[pe::kAircraftSymbol] = noVspd;
+    }
+
+    // A scale gets its zero angle and ranges from the tic rings built on it: the scales of the
+    // needles alone get one ring each that is never shown.
+    {
+        const int anchors[][2] = {{15, kVsi},     {16, kDriftScale}, {27, kFdRoll},
+                                  {28, kFdPitch}, {29, kLoc},        {30, kGs}};
+        for (const auto& [t, sc] : anchors) {
+            GTic anchor;
+            anchor.on = false;
+            anchor.opacity = 0;
+            anchor.scale = sc;
+            anchor.start = anchor.stop = 0;
+            anchor.delta = 1;
+            g.tic[t] = anchor;
+        }
+    }
+
+    // --- captions -------------------------------------------------------------------------
+    auto cap = [&](int id, std::string text, double x, double y, int font, int32_t colour,
+                   std::string align = "C", double xRight = 0) {
+        GCaption c;
+        c.text = std::move(text);
+        c.x = x;
+        c.y = y;
+        c.font = font;
+        c.colour = colour;
+        c.align = std::move(align);
+        c.xRight = xRight;
+        g.caption[id] = c;
+    };
+    // Flight-mode annunciations: three columns of active modes (green) over the armed ones.
+    const double fmaTop = 16.25, fmaArmed = 14.7;
+    cap(pe::kFmaThrust, "", -7.4, fmaTop, 0, kGreen);
+    cap(pe::kFmaRoll, "", 0, fmaTop, 0, kGreen);
+    cap(pe::kFmaPitch, "", 7.4, fmaTop, 0, kGreen);
+    cap(pe::kFmaCwsRoll, "", -7.4, fmaArmed, 0, kAmber);
+    cap(pe::kFmaRollArmed, "", 0, fmaArmed, 0, kWhite);
+    cap(pe::kFmaPitchArmed, "", 7.4, fmaArmed, 0, kWhite);
+    cap(pe::kFmaCwsPitch, "", -7.4, 13.3, 0, kAmber);
+    cap(pe::kFmaAutopilot, "", 0, 12.35, 4, kGreen);
+    // Selected speed and altitude over their tapes.
+    cap(pe::kSpeedSelected, "250", P::kSpdX, 12.1, 4, kMagenta);
+    cap(pe::kAltSelectedThousands, "10", 0, 12.1, 4, kMagenta, "R", 12.9);
+    cap(pe::kAltSelectedRest, "000", 12.8, 12.0, 1, kMagenta, "L");
+    // Readouts: the tens of the speed, the thousands of the altitude.
+    cap(pe::kSpeedTens, "00", 0, ay, 2, kWhite, "R", -12.85);
+    cap(pe::kAltThousands, "0", 0, ay, 2, kWhite, "R", 12.05);
+    cap(pe::kGroundSpeedOrMach, "0", P::kSpdX, -9.7, 1, kWhite);
+    cap(pe::kBaro, "1013", 12.6, -9.6, 1, kGreen);
+    cap(pe::kBaroLabel, "BARO", 12.6, -11.0, 0, kGreen);
+    cap(pe::kVsReadout, "0", 16.55, 10.15, 0, kWhite);
+    // ILS source, DME and course at the upper left of the attitude.
+    cap(pe::kNavIdent, "", -8.0, 8.3, 0, kWhite, "L");
+    cap(pe::kNavDme, "", -8.0, 7.1, 0, kWhite, "L");
+    cap(pe::kCourseText, "", -8.0, 5.9, 0, kWhite, "L");
+    // Radio height.
+    cap(pe::kRadioLabel, "", 5.6, -4.7, 0, kWhite);
+    cap(pe::kRadioHeight, "", 5.6, -5.95, 4, kWhite);
+    // Selected heading and the heading reference.
+    cap(pe::kHeadingSelected, "000", -7.2, -11.55, 1, kMagenta);
+    cap(pe::kHeadingH, "H", -5.45, -11.6, 0, kMagenta);
+    cap(pe::kHeadingMag, "MAG", 6.4, -11.6, 0, kGreen);
+    // The heading and altitude texts repeat what rose and drums show: kept, not shown.
+    GCaption hidden;
+    hidden.on = false;
+    g.caption[pe::kHeadingText] = hidden;
+    g.caption[pe::kAltitudeText] = hidden;
+    return g;
+}
+
+// --- the navigation display --------------------------------------------------------------
+
+namespace ne = E::nd;
+
+enum NdScale { kMap, kOver, kDrift, kDeviation, kNdGs, kWindScale, kNdTextPass, kNdScales };
+static_assert(kNdScales == kSampleNdScales);
+
+GlassGauge Nd(const cockpit::Gauge3D& row) {
+    GlassGauge g;
+    g.meta = MetaOf(row);
+    g.meta.linScale = 1;
+    g.meta.hasMap = true;
+    g.meta.labelOffsetX = 1.7;
+    g.meta.labelOffsetY = -1.1;
+    g.meta.iconDrawOrder = 1;
+    g.meta.maskDrawOrder = 1;
+    g.meta.captionDrawOrder = 2;
+    g.captions = ne::kCaptions;
+    g.needles = ne::kNeedles;
+    g.bugs = ne::kBugs;
+    g.icons = ne::kIcons;
+    g.tics = ne::kTics + kSampleNdExtraTics;
+    g.scales = kNdScales;
+    g.annulars = 1;
+    g.back.mask = "mask.png";
+    g.back.maskScale = L::PictureScale();
+    g.fonts = {GFont{5.4, true}, GFont{6.2, true}, GFont{7.6, true}};
+
+    const std::string type = row.dispType, mode = row.mode;
+    const bool plan = mode == "PLAN", expanded = type == "EXP", centred = type == "CENT";
+    const L::nd::Geometry geo = L::nd::Of(type);
+    const double cy = geo.centreY, R = geo.rose;
+
+    g.scale[kMap] = Flat(0, cy, 0, 360, 0, 360, 0);
+    g.scale[kOver] = Flat(0, cy, 0, 360, 0, 360, 1);
+    g.scale[kDrift] = Flat(0, cy, 0, 360, 0, 360, 1, 1);
+    // The deviation bar swings on a drum in front of the map: placed for the perspective.
+    g.scale[kDeviation] = Flat(0, cy / L::DrumPerspective(20 + Origin(cy)), 0, 360, 0, 360, 1);
+    const double gsY = expanded ? -3.0 : 0.0, gsX = expanded ? 15.3 : 14.2, far = 100;
+    g.scale[kNdGs] = Flat(gsX - far, gsY, 0, 360 * 119 / (4.6 / far * 180 / kPi), 90, 360, 1);
+    g.scale[kWindScale] = Flat(-16.0, 12.6, 0, 360, 0, 360, 1);
+    g.scale[kNdTextPass] = Flat(0, 0, 0, 360, 0, 360, 2);
+
+    // The compass rose (fixed north up in plan mode): marks every 5 and 10 degrees, numbers
+    // every 30.
+    {
+        GTic fives;
+        fives.scale = kMap;
+        fives.start = 0;
+        fives.stop = 355;
+        fives.delta = 5;
+        fives.inner = R - 0.55;
+        fives.outer = R;
+        fives.width = 0.11;
+        GTic tens = fives;
+        tens.delta = 10;
+        tens.stop = 350;
+        tens.inner = R - 1.05;
+        tens.width = 0.13;
+        GTic numbers = tens;
+        numbers.opacity = 0;
+        numbers.delta = 30;
+        numbers.stop = 330;
+        numbers.label = true;
+        numbers.labelRotated = true;
+        numbers.labelRadius = R - 2.3;
+        numbers.font = 2;
+        numbers.labels = Numbers(0, 33, 3);
+        if (plan) {
+            numbers.delta = 90;
+            numbers.stop = 270;
+            numbers.labelRotated = false;
+            numbers.labels = {"N", "E", "S", "W"};
+            fives.on = false;
+        }
+        g.tic[ne::kRose0] = fives;
+        g.tic[ne::kRose1] = tens;
+        g.tic[ne::kRose2] = numbers;
+        GTic anchor;
+        anchor.on = false;
+        anchor.opacity = 0;
+        anchor.scale = kNdGs;
+        anchor.start = anchor.stop = 0;
+        anchor.delta = 1;
+        g.tic[ne::kTics] = anchor;
+        anchor.scale = kDeviation;
+        g.tic[ne::kTics + 1] = anchor;
+    }
+
+    // The aircraft, the track line, the heading bug, the wind arrow.
+    {
+        GNeedle aircraft;
+        aircraft.on = !plan;
+        aircraft.scale = kOver;
+        aircraft.base = -1.25;
+        aircraft.length = 2.5;
+        aircraft.width = 1.7;
+        aircraft.image = "aircraft.png";
+        g.needle[ne::kAircraft] = aircraft;
+        GNeedle track;
+        track.on = !plan;
+        track.scale = kDrift;
+        track.base = 1.6;
+        track.length = R - 1.6;
+        track.width = 0.11;
+        g.needle[ne::kDrift] = track;
+        GNeedle wind;
+        wind.on = true;
+        wind.scale = kWindScale;
+        wind.base = -0.95;
+        wind.length = 1.9;
+        wind.width = 0.6;
+        wind.image = "wind.png";
+        g.needle[ne::kWindArrow] = wind;
+        GBug hdg;
+        hdg.on = !plan;
+        hdg.colour = kMagenta;
+        hdg.scale = kOver;
+        hdg.tic = ne::kRose0;
+        hdg.base = R - 0.05;
+        hdg.length = 0.8;
+        hdg.width = 1.7;
+        hdg.image = "hdgbug.png";
+        g.bug[ne::kHeadingBug] = hdg;
+    }
+    // Radio pointers of the centred map and VOR modes: VOR 2 (a double pointer) and ADF.
+    if (centred) {
+        auto pointer = [&](const char* image, int32_t colour, double base, double length) {
+            GBug b;
+            b.colour = colour;
+            b.scale = kOver;
+            b.tic = ne::kRose0;
+            b.base = base;
+            b.length = length;
+            b.width = 1.2;
+            b.image = image;
+            return b;
+        };
+        g.bug[ne::kVor2Head] = pointer("vor2head.png", kWhite, R - 4.6, 4.3);
+        g.bug[ne::kVor2Tail] = pointer("vor2tail.png", kWhite, R - 3.9, 3.6);
+        g.bug[ne::kAdfHead] = pointer("adfhead.png", kCyan, R - 4.6, 4.3);
+        g.bug[ne::kAdfTail] = pointer("adftail.png", kCyan, R - 3.9, 3.6);
+    }
+    // The course of NAV 1 (VOR and approach modes): pointer, dots, tail and deviation bar.
+    if (mode == "VOR" || mode == "APP") {
+        const int32_t course = mode == "APP" ? kMagenta : kWhite;
+        auto bug = [&](const char* image, int32_t colour, double base, double length,
+                       double width) {
+            GBug b;
+            b.colour = colour;
+            b.scale = kOver;
+            b.tic = ne::kRose0;
+            b.base = base;
+            b.length = length;
+            b.width = width;
+            b.image = image;
+            return b;
+        };
+        const double span = expanded ? 9.0 : R - 1.2;
+        g.bug[ne::kCourse] = bug("course.png", course, span - 3.2, 3.2, 1.3);
+        g.bug[ne::kCourseLine] = bug("dots.png", kWhite, -0.5, 1.0, 9.6);
+        g.bug[ne::kCourseTail] = bug("tail.png", course, span - 3.2, 3.2, 0.4);
+        GBug bar;
+        bar.colour = kMagenta;
+        bar.scale = kDeviation;
+        // Turned with the rose and swung across the course by the deviation, about a drum of
+        // radius 20 + the scale's origin: the bar's quad ends centred on the aircraft.
+        bar.tic = ne::kRose0;
+        bar.normal = 3;
+        const double oy = g.scale[kDeviation].originY, len = expanded ? 7.0 : 8.0;
+        bar.length = len;
+        bar.base = oy + len / 2;
+        bar.width = 0.32;
+        g.bug[ne::kDeviationBar] = bar;
+        if (centred && mode == "VOR")
+            g.bug[ne::kToFromArrow] = bug("tofrom.png", kWhite, 3.4, 1.6, 1.5);
+    }
+    if (mode == "APP") {
+        GNeedle gs;
+        gs.colour = kMagenta;
+        gs.scale = kNdGs;
+        gs.base = far - 0.55;
+        gs.length = 1.1;
+        gs.width = 1.5;
+        gs.image = "diamondv.png";
+        g.needle[ne::kGlideslope] = gs;
+    }
+    // The aircraft on the plan map.
+    {
+        GIcon aircraft;
+        aircraft.on = plan;
+        aircraft.width = 1.7;
+        aircraft.height = 2.5;
+        aircraft.image = "aircraft.png";
+        g.icon[ne::kPlanAircraft] = aircraft;
+    }
+
+    // Texts.
+    auto cap = [&](int id, std::string text, double x, double y, int font, int32_t colour,
+                   std::string align = "L", double xRight = 0) {
+        GCaption c;
+        c.text = std::move(text);
+        c.x = x;
+        c.y = y;
+        c.font = font;
+        c.colour = colour;
+        c.align = std::move(align);
+        c.xRight = xRight;
+        g.caption[id] = c;
+    };
+    const double top = 16.35, row2 = 14.85, row3 = 13.35;
+    cap(0, "GS", -17.45, top, 1, kWhite);
+    cap(ne::kGroundSpeed, "000", -15.5, top, 2, kWhite);
+    cap(2, "TAS", -11.7, top, 1, kWhite);
+    cap(ne::kTrueAirspeed, "000", -9.2, top, 2, kWhite);
+    cap(ne::kWind, "000\xB0/00", -17.45, row2, 1, kWhite);
+    cap(ne::kHdgLabel, "HDG", 0, top, 1, kGreen, "R", -2.45);
+    cap(ne::kHeading, "000", 0, top, 2, kWhite, "C");
+    cap(ne::kMagLabel, "MAG", 2.45, top, 1, kGreen);
+    cap(ne::kCorner0, "", 0, top, 2, expanded || plan ? kMagenta : kWhite, "R", 17.45);
+    cap(ne::kCorner0 + 1, "", 0, row2, 1, kWhite, "R", 15.4);
+    cap(ne::kCorner0 + 2, "", 15.55, row2, 1, kWhite);
+    cap(ne::kCorner0 + 3, "", 0, row3, 1, kWhite, "R", 15.4);
+    cap(ne::kCorner0 + 4, "", 15.55, row3, 1, kWhite);
+    cap(ne::kAirportOverlay, "", -17.45, 3.6, 1, kCyan);
+    cap(ne::kWaypointOverlay, "", -17.45, 2.2, 1, kCyan);
+    cap(ne::kStationOverlay, "", -17.45, 0.8, 1, kCyan);
+    const double b1 = -13.7, b2 = -15.1, b3 = -16.5;
+    cap(ne::kSelector1, "", -17.45, b1, 1, kGreen);
+    cap(ne::kSelector1 + 1, "", -17.45, b2, 1, kGreen);
+    cap(ne::kSelector1 + 2, "", -17.45, b3, 1, kWhite);
+    cap(ne::kSelector1 + 3, "", -14.6, b3, 1, kWhite);
+    cap(ne::kSelector2, "", 0, b1, 1, kGreen, "R", 17.45);
+    cap(ne::kSelector2 + 1, "", 0, b2, 1, kGreen, "R", 17.45);
+    cap(ne::kSelector2 + 2, "", 0, b3, 1, kWhite, "R", 14.35);
+    cap(ne::kSelector2 + 3, "", 0, b3, 1, kWhite, "R", 17.45);
+    // Half the range on the inner ring; in plan mode the range on the outer one too.
+    const double half = R / 2, a = (expanded ? 52 : 45) * kPi / 180;
+    cap(ne::kHalfRange1, "20", -half * std::sin(a), cy + half * std::cos(a) + 0.9, 1, kWhite, "C");
+    cap(ne::kHalfRange2, "20", half * std::sin(a), cy + half * std::cos(a) + 0.9, 1, kWhite, "C");
+    if (plan) {
+        cap(ne::kPlanRange1, "40", -R * std::sin(a) - 0.5, R * std::cos(a) + 1.0, 1, kWhite, "C");
+        cap(ne::kPlanRange2, "40", R * std::sin(a) + 0.5, -R * std::cos(a) - 1.0, 1, kWhite, "C");
+    }
+    if (mode == "VOR" && expanded) cap(ne::kToFrom, "", 3.3, cy + 1.6, 1, kWhite);
+    return g;
+}
+
+// --- the Cessna-style PFD ------------------------------------------------------------------
+
+namespace ce = E::cessna;
+
+enum CessnaScale {
+    cAttDrum,
+    cAttFlat,
+    cRoll,
+    cSpeed,
+    cAltDrum,
+    cAltFeet,
+    cVsi,
+    cHsi,
+    cGs,
+    cSpeedOnes,
+    cAltHundreds,
+    cAltTens,
+    cSpeedBack,
+    cCessnaScales
+};
+
+// A text caption of a gauge.
+void Cap(GlassGauge& g, int id, std::string text, double x, double y, int font, int32_t colour,
+         std::string align = "C", double xRight = 0) {
+    GCaption c;
+    c.text = std::move(text);
+    c.x = x;
+    c.y = y;
+    c.font = font;
+    c.colour = colour;
+    c.align = std::move(align);
+    c.xRight = xRight;
+    g.caption[id] = c;
+}
+
+// A ring that is never shown and gives its scale a zero angle and ranges.
+GTic Anchor(int scale) {
+    GTic t;
+    t.on = false;
+    t.opacity = 0;
+    t.scale = scale;
+    t.start = t.stop = 0;
+    t.delta = 1;
+    return t;
+}
+
+GlassGauge CessnaPfd(const cockpit::Gauge3D& row) {
+    namespace C = L::cessna;
+    GlassGauge g;
+    g.meta = MetaOf(row);
+    g.meta.iconDrawOrder = 1;
+    g.meta.captionDrawOrder = 2;
+    g.annulars = ce::kAnnulars + 2;
+    g.bugs = ce::kBugs;
+    g.captions = ce::kCaptions + 2;  // and the fixed "TAS" and "OAT"
+    g.icons = ce::kIcons;
+    g.needles = ce::kNeedles;
+    g.tics = ce::kTics;
+    g.scales = cCessnaScales;
+    g.back.mask = "mask.png";
+    g.back.maskScale = L::PictureScale();
+    g.fonts = {GFont{6.0, true}, GFont{6.4, true}, GFont{10.0, true}, GFont{7.4, true},
+               GFont{7.6, true}};
+
+    const double ay = C::kAttY, persp = L::DrumPerspective();
+    g.scale[cAttDrum] = Drum(0, ay / persp, 0, 360, 0, 0);
+    g.scale[cAttFlat] = Flat(0, ay, 0, 360, 0, 360);
+    g.scale[cRoll] = Flat(0, ay, 0, 360, 0, 360, 0, 1);
+    g.scale[cSpeed] = Flat(C::kSpdX + C::kSpdRadius, ay, 0, 1000, 270,
+                           1000 * C::kSpdUnitsPerKt / C::kSpdRadius * 180 / kPi);
+    g.scale[cAltDrum] = Drum(C::kAltX / persp, ay / persp, 0, 40, 0, 0);
+    g.scale[cAltFeet] = Drum(C::kAltX / persp, ay / persp, 0, 4000, 270, 0);
+    g.scale[cVsi] = Flat(C::kVsiPivotX, ay, 0, 360 * 2000 / 35.0, 270, 360);
+    g.scale[cHsi] = Flat(0, C::kHsiY, 0, 360, 0, 360, 1);
+    const double far = 100;
+    g.scale[cGs] = Flat(10.2 - far, ay, 0, 360 * 119 / (4.0 / far * 180 / kPi), 90, 360);
+    const double onesR = 2.9, tensR = 1.25;
+    const double onesP = L::DrumPerspective(onesR), tensP = L::DrumPerspective(tensR);
+    g.scale[cSpeedOnes] = Drum((C::kSpdRight - 1.05) / onesP, ay / onesP, 0, 10, 270, 2, 28, onesR);
+    g.scale[cAltHundreds] =
+        Drum((C::kAltLeft + 2.55) / onesP, ay / onesP, 0, 10, 270, 2, 28, onesR);
+    g.scale[cAltTens] = Drum((C::kAltLeft + 3.85) / tensP, ay / tensP, 0, 10, 270, 2, 90, tensR);
+    g.scale[cSpeedBack] = Drum(C::kSpdX / persp, ay / persp, 0, 360, 0, 0);
+
+    // Attitude: sphere, ladder, roll scale (turning with the horizon), pointers.
+    {
+        GAnnular sky;
+        sky.colour = bgr(20, 120, 230);
+        sky.normal = 3;
+        sky.scale = cAttDrum;
+        sky.inner = 0.6;
+        sky.outer = 0.6 + 2 * 14;
+        sky.start = 270;
+        sky.stop = 342;
+        g.annular[ce::kSky] = sky;
+        GAnnular ground = sky;
+        ground.colour = bgr(128, 84, 36);
+        ground.start = 198;
+        ground.stop = 270;
+        g.annular[ce::kGround] = ground;
+        GAnnular arc;
+        arc.colour = kWhite;
+        arc.scale = cRoll;
+        arc.inner = C::kRollArc;
+        arc.outer = C::kRollArc + 0.13;
+        arc.start = 300;
+        arc.stop = 420;
+        g.annular[ce::kBankArc] = arc;
+        GAnnular speed;
+        speed.colour = kTapeGrey;
+        speed.normal = 2;
+        speed.scale = cSpeedBack;
+        speed.inner = 0.6;
+        speed.outer = 0.6 + (C::kSpdRight - C::kSpdLeft + 0.2) / persp;
+        speed.start = 220;
+        speed.stop = 320;
+        g.annular[ce::kAnnulars] = speed;
+        GAnnular alt = speed;
+        alt.scale = cAltDrum;
+        alt.outer = 0.6 + (C::kAltRight - C::kAltLeft + 0.2) / persp;
+        alt.offset = ((C::kAltLeft + C::kAltRight) / 2 - C::kAltX) / persp;
+        alt.start = 220 / 9.0;
+        alt.stop = 320 / 9.0;
+        g.annular[ce::kAnnulars + 1] = alt;
+    }
+    auto ladder = [&](double start, double stop, double delta, double halfLength) {
+        GTic t;
+        t.scale = cAttDrum;
+        t.normal = 3;
+        t.labelRadius = 20;
+        t.start = start;
+        t.stop = stop;
+        t.delta = delta;
+        t.floatOffsetDeg = 270 + start;
+        t.outer = 2 * halfLength;
+        t.width = 0.11;
+        return t;
+    };
+    {
+        GTic tens = ladder(-90, 90, 10, 2.4);
+        tens.label = true;
+        for (int v = -90; v <= 90; v += 10)
+            tens.labels.push_back(v == 0 ? "" : std::to_string(std::abs(v)));
+        tens.labelOffset = -3.4;
+        g.tic[0] = tens;
+        GTic right = tens;
+        right.opacity = 0;
+        right.labelOffset = 3.4;
+        g.tic[1] = right;
+        g.tic[2] = ladder(-85, 85, 10, 1.1);
+        for (int t = 3; t <= ce::kPitchLadderLast; ++t) {
+            GTic spare = ladder(0, 0, 1, 0.1);
+            spare.on = false;
+            spare.opacity = 0;
+            g.tic[t] = spare;
+        }
+        GTic horizon = ladder(0, 0, 1, 10.6);
+        horizon.width = 0.12;
+        g.tic[ce::kPitchLadderExtra] = horizon;
+        auto roll = [&](double from, double to, double step, double length) {
+            GTic t;
+            t.scale = cRoll;
+            t.start = from;
+            t.stop = to;
+            t.delta = step;
+            t.floatOffsetDeg = from;
+            t.inner = C::kRollArc;
+            t.outer = C::kRollArc + length;
+            t.width = 0.13;
+            return t;
+        };
+        g.tic[ce::kBankScale0] = roll(-60, 60, 30, 0.85);
+        g.tic[ce::kBankScale1] = roll(-20, 20, 10, 0.45);
+        g.tic[ce::kBankScale2] = roll(-45, 45, 90, 0.45);
+        GTic inverse = Anchor(cAttFlat);
+        g.tic[ce::kBankScaleInverse] = inverse;
+        GNeedle sky;
+        sky.on = true;
+        sky.scale = cRoll;
+        sky.base = C::kRollArc - 0.95;
+        sky.length = 0.9;
+        sky.width = 1.0;
+        sky.image = "pointer.png";
+        g.needle[ce::kBankPointer] = sky;
+        GNeedle slip = sky;
+        slip.scale = cAttFlat;
+        slip.base = C::kRollArc - 1.65;
+        slip.length = 0.5;
+        slip.width = 1.3;
+        slip.image = "slip.png";
+        g.needle[ce::kSlip] = slip;
+    }
+    // Speed tape and readout.
+    {
+        const double cx = C::kSpdX + C::kSpdRadius;
+        GTic marks;
+        marks.scale = cSpeed;
+        marks.stop = 400;
+        marks.delta = 10;
+        marks.inner = cx - C::kSpdRight;
+        marks.outer = cx - (C::kSpdRight - 0.7);
+        marks.width = 0.11;
+        g.tic[ce::kSpeedTape0] = marks;
+        GTic labels = marks;
+        labels.opacity = 0;
+        labels.delta = 10;
+        labels.label = true;
+        labels.labelRadius = cx - (C::kSpdX - 0.1);
+        labels.font = 1;
+        g.tic[ce::kSpeedTape1] = labels;
+        GTic ones;
+        ones.scale = cSpeedOnes;
+        ones.normal = 2;
+        ones.opacity = 0;
+        ones.stop = 9;
+        ones.delta = 1;
+        ones.label = true;
+        ones.labelRadius = onesR / L::kLinScale;
+        ones.font = 2;
+        g.tic[ce::kSpeedOnes] = ones;
+    }
+    // Altitude tape: a drum of 4000 ft a turn, marks every 100 ft, hundreds every 200 ft.
+    {
+        auto altRing = [&](double start, double stop, double delta) {
+            GTic t;
+            t.scale = cAltDrum;
+            t.normal = 2;
+            t.labelRadius = 20;
+            t.start = start;
+            t.stop = stop;
+            t.delta = delta;
+            t.floatOffsetDeg = 270;
+            return t;
+        };
+        GTic marks = altRing(0, 39, 1);
+        marks.outer = 0.5;
+        marks.offset = (C::kAltRight - 0.3 - C::kAltX) / persp;
+        marks.width = 0.1;
+        g.tic[ce::kAltTapeMarks] = marks;
+        GTic high = altRing(0, 38, 2);
+        high.outer = 0.95;
+        high.offset = (C::kAltRight - 0.5 - C::kAltX) / persp;
+        high.width = 0.12;
+        high.label = true;
+        high.font = 1;
+        high.labelOffset = -3.3;
+        for (int j = 0; j < 20; ++j) {
+            const int h = (j % 5) * 200;
+            high.labels.push_back(h == 0 ? "00" : std::to_string(h));
+        }
+        g.tic[ce::kAltTapeHigh] = high;
+        GTic low = high;
+        low.on = false;
+        g.tic[ce::kAltTapeLow] = low;
+        // The thousands come with the readout; the band labels are kept unshown.
+        GTic band = altRing(0, 39, 1);
+        band.opacity = 0;
+        band.floatOffsetDeg = -90;
+        for (int j = 0; j < 40; ++j) band.labels.push_back(std::to_string(j / 10));
+        g.tic[ce::kAltTapeBandLabels] = band;
+        GTic lowBand = band;
+        lowBand.on = false;
+        g.tic[ce::kAltTapeLowLabels] = lowBand;
+        GTic hundreds;
+        hundreds.scale = cAltHundreds;
+        hundreds.normal = 2;
+        hundreds.opacity = 0;
+        hundreds.stop = 9;
+        hundreds.delta = 1;
+        hundreds.label = true;
+        hundreds.labelRadius = onesR / L::kLinScale;
+        hundreds.font = 2;
+        g.tic[ce::kAltHundreds] = hundreds;
+        GTic tens = hundreds;
+        tens.scale = cAltTens;
+        tens.labelRadius = tensR / L::kLinScale;
+        tens.stop = 8;
+        tens.delta = 2;
+        tens.font = 1;
+        tens.labels = {"00", "20", "40", "60", "80"};
+        g.tic[ce::kAltTens] = tens;
+        GBug sel;
+        sel.colour = kCyan;
+        sel.scale = cAltFeet;
+        sel.tic = 28;
+        sel.normal = 2;
+        sel.base = -1.15;
+        sel.length = 0.8;
+        sel.width = 1.3;
+        sel.image = "altbug.png";
+        g.bug[ce::kSelectedAltitude] = sel;
+        g.tic[28] = Anchor(cAltFeet);
+    }
+    // Vertical speed and the glideslope.
+    {
+        GNeedle vs;
+        vs.on = true;
+        vs.colour = kWhite;
+        vs.scale = cVsi;
+        vs.base = C::kVsiPivotX - 17.8;
+        vs.length = 17.8 - C::kVsiLeft;
+        vs.width = 0.22;
+        g.needle[ce::kVerticalSpeed] = vs;
+        g.tic[29] = Anchor(cVsi);
+        GNeedle gs;
+        gs.colour = kGreen;
+        gs.scale = cGs;
+        gs.base = far - 0.55;
+        gs.length = 1.1;
+        gs.width = 1.5;
+        gs.image = "diamondv.png";
+        g.needle[ce::kGlideslope] = gs;
+        g.tic[30] = Anchor(cGs);
+        GNeedle scale;
+        scale.scale = cGs;
+        scale.base = far - 0.45;
+        scale.length = 0.9;
+        scale.width = 9.6;
+        scale.image = "gsscale.png";
+        g.needle[ce::kGlideslopeScale] = scale;
+    }
+    // The HSI: rose, heading bug, course pointer, deviation bar and dots, bearing pointer.
+    {
+        const double R = C::kHsi;
+        GTic fives;
+        fives.scale = cHsi;
+        fives.stop = 355;
+        fives.delta = 5;
+        fives.inner = R - 0.45;
+        fives.outer = R;
+        fives.width = 0.1;
+        g.tic[ce::kCompass0] = fives;
+        GTic tens = fives;
+        tens.stop = 350;
+        tens.delta = 10;
+        tens.inner = R - 0.85;
+        tens.width = 0.12;
+        g.tic[ce::kCompass1] = tens;
+        GTic numbers = tens;
+        numbers.opacity = 0;
+        numbers.stop = 330;
+        numbers.delta = 30;
+        numbers.label = true;
+        numbers.labelRotated = true;
+        numbers.labelRadius = R - 1.8;
+        numbers.font = 1;
+        numbers.labels = {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"};
+        g.tic[ce::kCompass2] = numbers;
+        auto bug = [&](int id, const char* image, int32_t colour, double base, double length,
+                       double width) {
+            GBug b;
+            b.on = true;
+            b.colour = colour;
+            b.scale = cHsi;
+            b.tic = ce::kCompass0;
+            b.base = base;
+            b.length = length;
+            b.width = width;
+            b.image = image;
+            g.bug[id] = b;
+        };
+        bug(ce::kHeadingBug, "hdgbug.png", kCyan, R - 0.05, 0.7, 1.5);
+        bug(ce::kCourse, "course.png", kGreen, R - 3.9, 3.2, 1.3);
+        bug(ce::kCourseTail, "tail.png", kGreen, R - 3.9, 3.2, 0.4);
+        bug(ce::kDeviationScale, "dots.png", kWhite, -4.0, 8.0, 1.0);
+        bug(ce::kToFrom, "tofrom.png", kGreen, 1.3, 1.2, 1.2);
+        bug(ce::kBearingHead, "adfhead.png", kCyan, R - 4.4, 4.1, 1.1);
+        bug(ce::kBearingTail, "adftail.png", kCyan, R - 3.7, 3.4, 1.1);
+        GBug bar;
+        bar.on = true;
+        bar.colour = kGreen;
+        bar.scale = cHsi;
+        bar.tic = ce::kCompass0;
+        bar.normal = 3;
+        const double oy = g.scale[cHsi].originY, len = 5.0;
+        bar.length = len;
+        bar.base = oy + len / 2;
+        bar.width = 0.32;
+        g.bug[ce::kDeviationBar] = bar;
+        GBug bearingBar = bar;
+        bearingBar.on = false;
+        g.bug[ce::kBearingBar] = bearingBar;
+    }
+    // Icons: aircraft symbol, marker lamp, glideslope flag.
+    {
+        GIcon symbol;
+        symbol.on = true;
+        symbol.width = 9.0;
+        symbol.height = 1.9;
+        symbol.y = ay;
+        symbol.image = "aircraft.png";
+        g.icon[0] = symbol;
+        GIcon lamp;
+        lamp.colour = bgr(255, 255, 0);
+        lamp.width = lamp.height = 1.6;
+        lamp.x = -8.8;
+        lamp.y = ay + 7.3;
+        lamp.image = "lamp.png";
+        g.icon[ce::kMarkerLamp] = lamp;
+        GIcon flag;
+        flag.width = 1.0;
+        flag.height = 1.0;
+        flag.x = 10.2;
+        flag.y = ay + 5.6;
+        flag.image = "gflag.png";
+        g.icon[ce::kGlideslopeFlag] = flag;
+    }
+    // Texts.
+    Cap(g, ce::kTrueAirspeed, "0", -14.0, -15.0, 1, kWhite, "L");
+    Cap(g, ce::kCaptions, "TAS", -16.9, -15.0, 0, kWhite, "L");
+    Cap(g, ce::kAltSelectedThousands, "0", 0, C::kTapeTop + 1.2, 4, kCyan, "R", 13.5);
+    Cap(g, ce::kAltSelectedRest, "0", 13.75, C::kTapeTop + 1.1, 1, kCyan, "L");
+    Cap(g, ce::kSpeedTens, "00", 0, ay, 2, kWhite, "R", C::kSpdRight - 1.55);
+    Cap(g, ce::kAltThousands, "0", 0, ay, 2, kWhite, "R", C::kAltLeft + 2.0);
+    Cap(g, ce::kHeading, "000", 0, C::kHsiY + C::kHsi + 1.25, 1, kWhite);
+    Cap(g, ce::kHeadingBugText, "000", -7.2, C::kHsiY + C::kHsi + 0.7, 1, kCyan);
+    Cap(g, 7, "HDG", -10.2, C::kHsiY + C::kHsi + 0.7, 0, kWhite);
+    Cap(g, ce::kCourseText, "000", 9.6, C::kHsiY + C::kHsi + 0.7, 1, kGreen);
+    Cap(g, 3, "CRS", 6.8, C::kHsiY + C::kHsi + 0.7, 0, kWhite);
+    Cap(g, ce::kOat, "0", -14.0, -16.5, 1, kWhite, "L");
+    Cap(g, ce::kCaptions + 1, "OAT", -16.9, -16.5, 0, kWhite, "L");
+    return g;
+}
+
+// --- the CDU screen ------------------------------------------------------------------------
+
+// The screen in the page model's caption layout, showing the MENU page until the FMS draws its
+// own. Fourteen rows from the title down to the scratchpad: caption 0 the title and 1 the page
+// number on row 0; line n's labels on row 2n - 1 and its values on row 2n, left 2n + 2 and
+// 2n + 3, centre 2n + 14 and 2n + 15, right 2n + 26 and 2n + 27; the scratchpad 2 and SAVED 3
+// on row 13. The pages write the text, fonts, colours and X; the rows stay as set here.
+GlassGauge Cdu(const cockpit::Gauge3D& row) {
+    GlassGauge g;
+    g.meta = MetaOf(row);
+    g.meta.fieldOfView = 45;
+    g.meta.linScale = 1;
+    g.captions = E::cdu::kCaptions;
+    g.scales = 1;
+    g.fonts = {GFont{12, true, "Courier New"}, GFont{8.5, true, "Courier New"}};
+    auto rowY = [](int r) { return 17.0 - r * 35.0 / 13.0; };
+    Cap(g, E::cdu::kTitle, "MENU", 0, rowY(0), 0, kWhite);
+    Cap(g, E::cdu::kPageNumber, "", 19.5, rowY(0), 1, kWhite, "R", 19.5);
+    Cap(g, E::cdu::kScratchpad, "", -19.5, rowY(13), 0, kWhite, "L");
+    Cap(g, E::cdu::kSaved, "", 19.5, rowY(13), 1, kWhite, "R", 19.5);
+    for (int i = 4; i < E::cdu::kCaptions; ++i) {
+        // 4..15 left, 16..27 centre, 28..39 right; even numbers the labels.
+        const int column = (i - 4) / 12;
+        const int line = ((i - 4) % 12) / 2 + 1;
+        const bool label = (i % 2) == 0;
+        const double y = rowY(label ? 2 * line - 1 : 2 * line);
+        const int font = label ? 1 : 0;
+        const char* text = !label && column == 0 && line == 1   ? "<FMC"
+                           : !label && column == 0 && line == 2 ? "<ACARS"
+                                                                : "";
+        if (column == 0)
+            Cap(g, i, text, -19.5, y, font, kWhite, "L");
+        else if (column == 1)
+            Cap(g, i, "", 0, y, font, kWhite, "C");
+        else
+            Cap(g, i, "", 19.5, y, font, kWhite, "R", 19.5);
+    }
+    return g;
+}
+
+}  // namespace
+
+std::vector<GlassFile> GlassPanelFiles() {
+    // Panel 2 of the sample cockpit: a Cessna-style cockpit of one primary flight display.
+    cockpit::Gauge3D pfd;
+    pfd.control = pfd.file = "PFD";
+    pfd.gaugeName = "Primary Flight Display";
+    pfd.place = {0, 0, 400, 400};
+    pfd.look = cockpit::Look::Pfd;
+    pfd.family = pfd.codeBase = "Cessna";
+    Ini ini;
+    ini.section("General");
+    ini.key("Name", "Cessna glass");
+    ini.key("XRes", 1024);
+    ini.key("YRes", 768);
+    ini.key("Engines", 1);
+    ini.section("Gauges");
+    for (const cockpit::PanelKey& k : cockpit::PanelKeys()) ini.key(k.key, k.key == "PFD" ? 1 : 0);
+    ini.section("Panel");
+    for (const char* key : {"PanelNColor", "PanelColor", "FrameColor", "GaugeColor"})
+        ini.key(key, std::string(key) == "PanelNColor"  ? 9
+                     : std::string(key) == "PanelColor" ? 5
+                     : std::string(key) == "FrameColor" ? 4
+                                                        : 3);
+    for (const char* key : {"FrameBitmap", "FrameOn", "ShowBorder", "BlackCockpit",
+                            "CommonBackColours", "CommonFrameColours", "CommonMaskColours"})
+        ini.key(key, 0);
+    return {{"Cockpits/Generic/panel2.ini", ini.text()},
+            {"Cockpits/Generic/gauges2/PFD.ini", CessnaPfd(pfd).Text()}};
+}
+
+std::string GlassGaugeText(const cockpit::Gauge3D& row) {
+    switch (row.look) {
+        case cockpit::Look::Pfd:
+            return row.family == "Cessna" ? CessnaPfd(row).Text() : BoeingPfd(row).Text();
+        case cockpit::Look::Nd:
+            return Nd(row).Text();
+        case cockpit::Look::Cdu:
+            return Cdu(row).Text();
+        default:
+            break;
+    }
+    return {};
+}
+
+}  // namespace gaugeart
