@@ -137,15 +137,19 @@ void SetupPasses(frmPanel& p) {
     });
 }
 
+// A clock whose file gives its hands a scalar no needle value can hold costs its preset, not the
+// whole panel.
 void ClockPreset(frmPanel& p) {
     if (!p.Clock1.Visible()) return;
-    UserVistrel& c = p.Clock1.Gauge();
-    const PanelState& s = State();
-    c.NeedleID(0);
-    c.NeedleValue(c.NeedleScalar() * s.ClockMinutes * 0.2);
-    c.NeedleID(1);
-    c.NeedleValue(c.NeedleScalar() * s.ClockHours);
-    c.NeedleID(2);
+    TrapGauge(PanelGauge(p.Clock1), "Init Clock: ", [&] {
+        UserVistrel& c = p.Clock1.Gauge();
+        const PanelState& s = State();
+        c.NeedleID(0);
+        c.NeedleValue(c.NeedleScalar() * s.ClockMinutes * 0.2);
+        c.NeedleID(1);
+        c.NeedleValue(c.NeedleScalar() * s.ClockHours);
+        c.NeedleID(2);
+    });
 }
 
 void Stages(bool& success, float& XRes, float& YRes) {

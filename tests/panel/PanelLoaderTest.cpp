@@ -337,6 +337,25 @@ TEST_F(PanelLoad, TheCduStartsOnlyWithAMaster) {
 
 // Every gauge of the sample panel comes up drawn in its set-up state, through the loader's own
 // set-up where no family's routine is installed.
+// One clock file whose hands have no scale range to turn over is reported under its name; the
+// rest of the panel loads.
+TEST_F(PanelLoad, AClockThatCannotBePresetCostsOnlyItsPreset) {
+    CopySample();
+    std::string broken = dir.Read("Cockpits/Generic/gauges1/Clock1.ini");
+    broken.replace(broken.find("ScaleMaxValue=12"), 16, "ScaleMaxValue=0");
+    dir.Write("Cockpits/Generic/gauges1/Clock1.ini", broken);
+    panel::ResetLoaderServices();
+    panel::ResetServices();
+    panel::State().ClockMinutes = 30;
+    panel::State().ClockHours = 7;
+    shell::G().Fmc.HasMaster = true;
+    ASSERT_TRUE(Load()) << PrintToString(Log());
+    EXPECT_TRUE(Panel().Clock1.Visible());
+    bool reported = false;
+    for (const std::string& line : Log()) reported |= line.rfind("Init Clock: Clock1", 0) == 0;
+    EXPECT_TRUE(reported) << PrintToString(Log());
+}
+
 TEST_F(PanelLoad, TheSamplePanelDrawsEveryGauge) {
     d3d8::gl::UseGlDevices();
     if (!d3d8::gl::Available()) GTEST_SKIP() << d3d8::gl::UnavailableReason();
