@@ -6,8 +6,7 @@ BUILD_FUZZ := build/fuzz
 # make fuzz: seconds per target, and the targets (all when empty).
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
-# clang refuses in braces what GCC only warns of (an int16_t field in a table of floats).
-FUZZ_CXXFLAGS := -O1 -Wno-c++11-narrowing
+FUZZ_CXXFLAGS := -O1
 
 export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0

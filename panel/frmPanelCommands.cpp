@@ -237,13 +237,19 @@ void frmPanel::ExecuteLocalCodes(int16_t code) {
     // Codes from 513 up name no line select key: ignored.
 }
 
+namespace {
+// A row of the parameter table, which mixes Single and Integer members; each is read as a Single.
+struct ParamEntry {
+    template <class T>
+    ParamEntry(const char* k, T v) : key(k), value(static_cast<float>(v)) {}
+    const char* key;
+    float value;
+};
+}  // namespace
+
 void frmPanel::GetParams(const std::string& key, float& result) const {
     const panel::PanelState& s = panel::State();
-    struct Entry {
-        const char* key;
-        float value;
-    };
-    const Entry table[] = {
+    const ParamEntry table[] = {
         {"Get_ParamSet1", s.ParamSet1},
         {"Get_ParamSet2", s.ParamSet2},
         {"Get_ParamSet3", s.ParamSet3},
@@ -298,7 +304,7 @@ void frmPanel::GetParams(const std::string& key, float& result) const {
         {"Get_XPNDR", s.XpdrCode},
     };
     result = 0;
-    for (const Entry& e : table)
+    for (const ParamEntry& e : table)
         if (key == e.key) {
             result = e.value;
             return;
