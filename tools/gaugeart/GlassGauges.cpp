@@ -91,26 +91,18 @@ std::vector<std::string> Numbers(int from, int to, int step) {
 // A text caption of a gauge.
 void Cap(GlassGauge& g, int id, std::string text, double x, double y, int font, int32_t colour,
          std::string align = "C", double xRight = 0) {
-    GCaption c;
-    c.text = std::move(text);
-    c.x = x;
-    c.y = y;
-    c.font = font;
-    c.colour = colour;
-    c.align = std::move(align);
-    c.xRight = xRight;
-    g.caption[id] = c;
+    g.caption[id] = GCaption{.text = std::move(text),
+                             .x = x,
+                             .y = y,
+                             .font = font,
+                             .colour = colour,
+                             .align = std::move(align),
+                             .xRight = xRight};
 }
 
 // A ring that is never shown and gives its scale a zero angle and ranges.
 GTic Anchor(int scale) {
-    GTic t;
-    t.on = false;
-    t.opacity = 0;
-    t.scale = scale;
-    t.start = t.stop = 0;
-    t.delta = 1;
-    return t;
+    return GTic{.on = false, .scale = scale, .opacity = 0, .start = 0, .stop = 0, .delta = 1};
 }
 
 // The sky and ground of an attitude sphere, each `halfDeg` either side of the horizon.
@@ -149,18 +141,16 @@ GAnnular TapeBack(int scale, double span, double offset, double perTurn) {
 
 // One ring of the pitch ladder on the attitude drum.
 GTic LadderRing(int scale, double start, double stop, double delta, double halfLength) {
-    GTic t;
-    t.scale = scale;
-    t.normal = 3;
-    t.labelRadius = 20;
-    t.start = start;
-    t.stop = stop;
-    t.delta = delta;
-    t.floatOffsetDeg = 270 + start;
-    t.inner = 0;
-    t.outer = 2 * halfLength;
-    t.width = 0.11;
-    return t;
+    return GTic{.scale = scale,
+                .start = start,
+                .stop = stop,
+                .delta = delta,
+                .floatOffsetDeg = 270 + start,
+                .inner = 0,
+                .outer = 2 * halfLength,
+                .width = 0.11,
+                .labelRadius = 20,
+                .normal = 3};
 }
 
 // The pitch ladder: tens labelled either side, fives, spare rings up to `lastSpare` and the
@@ -192,44 +182,38 @@ void PitchLadder(GlassGauge& g, int scale, double tensHalf, double labelOffset, 
 
 // Marks of a bank scale on the arc of radius `arc`.
 GTic BankTic(int scale, double arc, double from, double to, double step, double length) {
-    GTic t;
-    t.scale = scale;
-    t.start = from;
-    t.stop = to;
-    t.delta = step;
-    t.floatOffsetDeg = from;
-    t.inner = arc;
-    t.outer = arc + length;
-    t.width = 0.13;
-    return t;
+    return GTic{.scale = scale,
+                .start = from,
+                .stop = to,
+                .delta = step,
+                .floatOffsetDeg = from,
+                .inner = arc,
+                .outer = arc + length,
+                .width = 0.13};
 }
 
 // A needle of `scale`, a picture when `image` is given, else a bar.
 GNeedle MakeNeedle(int scale, double base, double length, double width, const char* image = "",
                    bool on = true, int32_t colour = kWhite) {
-    GNeedle n;
-    n.on = on;
-    n.colour = colour;
-    n.scale = scale;
-    n.base = base;
-    n.length = length;
-    n.width = width;
-    n.image = image;
-    return n;
+    return GNeedle{.on = on,
+                   .colour = colour,
+                   .length = length,
+                   .width = width,
+                   .base = base,
+                   .scale = scale,
+                   .image = image};
 }
 
 // A picture of the gauge, centred at (x, y).
 GIcon MakeIcon(const char* image, double x, double y, double width, double height, bool on = true,
                int32_t colour = kWhite) {
-    GIcon c;
-    c.on = on;
-    c.colour = colour;
-    c.width = width;
-    c.height = height;
-    c.x = x;
-    c.y = y;
-    c.image = image;
-    return c;
+    return GIcon{.on = on,
+                 .colour = colour,
+                 .width = width,
+                 .height = height,
+                 .x = x,
+                 .y = y,
+                 .image = image};
 }
 
 // The bank pointer under the bank arc and the slip indicator under it.
@@ -263,17 +247,15 @@ GTic SpeedTape(GlassGauge& g, int marksId, int labelsId, int scale, double stop,
 
 // The digits 0 to 9 of a readout drum of radius `radius`.
 GTic DigitDrum(int scale, double radius, int font) {
-    GTic t;
-    t.scale = scale;
-    t.normal = 2;
-    t.opacity = 0;
-    t.start = 0;
-    t.stop = 9;
-    t.delta = 1;
-    t.label = true;
-    t.labelRadius = radius / L::kLinScale;
-    t.font = font;
-    return t;
+    return GTic{.scale = scale,
+                .opacity = 0,
+                .start = 0,
+                .stop = 9,
+                .delta = 1,
+                .font = font,
+                .label = true,
+                .labelRadius = radius / L::kLinScale,
+                .normal = 2};
 }
 
 // The altitude readout's hundreds drum and its tens drum, in steps of 20 ft.
@@ -289,15 +271,13 @@ void AltDigits(GlassGauge& g, int hundredsId, int tensId, int hundredsScale, int
 
 // A ring of the altitude drum (4000 ft a turn, 100 ft a value).
 GTic AltRing(int scale, double start, double stop, double delta) {
-    GTic t;
-    t.scale = scale;
-    t.normal = 2;
-    t.labelRadius = 20;
-    t.start = start;
-    t.stop = stop;
-    t.delta = delta;
-    t.floatOffsetDeg = 270;
-    return t;
+    return GTic{.scale = scale,
+                .start = start,
+                .stop = stop,
+                .delta = delta,
+                .floatOffsetDeg = 270,
+                .labelRadius = 20,
+                .normal = 2};
 }
 
 // The hundreds of the altitude tape's labels every 200 ft, a turn of the drum.
@@ -313,23 +293,27 @@ std::vector<std::string> AltHundredsLabels() {
 // A picture bug riding on tic ring `tic` of `scale`.
 GBug MakeBug(int scale, int tic, const char* image, int32_t colour, double base, double length,
              double width, bool on = false) {
-    GBug b;
-    b.on = on;
-    b.colour = colour;
-    b.scale = scale;
-    b.tic = tic;
-    b.base = base;
-    b.length = length;
-    b.width = width;
-    b.image = image;
-    return b;
+    return GBug{.on = on,
+                .colour = colour,
+                .width = width,
+                .base = base,
+                .length = length,
+                .scale = scale,
+                .tic = tic,
+                .image = image};
 }
 
 // The selected-altitude style bug beside the altitude drum.
 GBug AltBug(int scale, int tic, const char* image, int32_t colour, bool on) {
-    GBug b = MakeBug(scale, tic, image, colour, -1.15, 0.8, 1.3, on);
-    b.normal = 2;
-    return b;
+    return GBug{.on = on,
+                .colour = colour,
+                .width = 1.3,
+                .base = -1.15,
+                .length = 0.8,
+                .scale = scale,
+                .tic = tic,
+                .normal = 2,
+                .image = image};
 }
 
 // The glideslope diamond on a scale turning about a pivot `far` off the display.
@@ -340,29 +324,25 @@ GNeedle GsDiamond(int scale, int32_t colour, double far) {
 // A course deviation bar, turned with the rose and swung across the course about a drum of
 // radius 20 + the scale's origin `originY`: the bar's quad ends centred on the aircraft.
 GBug DeviationBar(int scale, int tic, int32_t colour, double originY, double length, bool on) {
-    GBug b;
-    b.on = on;
-    b.colour = colour;
-    b.scale = scale;
-    b.tic = tic;
-    b.normal = 3;
-    b.length = length;
-    b.base = originY + length / 2;
-    b.width = 0.32;
-    return b;
+    return GBug{.on = on,
+                .colour = colour,
+                .width = 0.32,
+                .base = originY + length / 2,
+                .length = length,
+                .scale = scale,
+                .tic = tic,
+                .normal = 3};
 }
 
 // Marks of a compass rose of radius `r`, `length` long, every `step` degrees up to `stop`.
 GTic RoseMarks(int scale, double r, double step, double stop, double length, double width) {
-    GTic t;
-    t.scale = scale;
-    t.start = 0;
-    t.stop = stop;
-    t.delta = step;
-    t.inner = r - length;
-    t.outer = r;
-    t.width = width;
-    return t;
+    return GTic{.scale = scale,
+                .start = 0,
+                .stop = stop,
+                .delta = step,
+                .inner = r - length,
+                .outer = r,
+                .width = width};
 }
 
 // The rose's numbers every 30 degrees, on the ring of its tens.

@@ -38,7 +38,7 @@ struct GTic {
     double factor = 1, offset = 0, labelOffset = 0;
     int32_t labelColour = kWhite, labelBack = kNoColour;
     int decimals = 0;
-    std::vector<std::string> labels;  // text labels; empty: numeric labels
+    std::vector<std::string> labels{};  // text labels; empty: numeric labels
 };
 
 struct GAnnular {
@@ -58,7 +58,7 @@ struct GBug {
     double width = 1, base = 10, length = 1;
     int scale = 0, tic = 0;
     int normal = 0;
-    std::string image;
+    std::string image{};
 };
 
 struct GCaption {
@@ -83,7 +83,7 @@ struct GIcon {
     int32_t colour = kWhite;
     int opacity = 255;
     double width = 1, height = 1, x = 0, y = 0;
-    std::string image;
+    std::string image{};
 };
 
 struct GNeedle {
@@ -92,7 +92,7 @@ struct GNeedle {
     double length = 1, width = 0.2, base = 0;
     int scale = 0;
     int normal = 0;
-    std::string image;
+    std::string image{};
     double stop = -100000;
     bool smoothing = false;
 };
