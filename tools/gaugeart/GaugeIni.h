@@ -19,9 +19,11 @@ constexpr int32_t bgr(int r, int g, int b) {
 constexpr int32_t kNoColour = -1;
 constexpr int32_t kWhite = bgr(255, 255, 255);
 
-// Ini text in the order keys are added, with "." decimals and CR LF line ends.
+// Ini text in the order keys are added, with "." decimals and CR LF line ends; numbers with
+// `digits` significant digits.
 class Ini {
   public:
+    explicit Ini(int digits = 15) : digits_(digits) {}
     void section(const std::string& name) {
         if (!text_.empty()) text_ += "\r\n";
         text_ += "[" + name + "]\r\n";
@@ -31,13 +33,14 @@ class Ini {
     void key(const std::string& k, int v) { key(k, std::to_string(v)); }
     void key(const std::string& k, double v) {
         char buf[40];
-        std::snprintf(buf, sizeof buf, "%.15g", std::abs(v) < 1e-12 ? 0.0 : v);
+        std::snprintf(buf, sizeof buf, "%.*g", digits_, std::abs(v) < 1e-12 ? 0.0 : v);
         key(k, std::string(buf));
     }
     void flag(const std::string& k, bool v) { key(k, v ? "True" : "False"); }
     const std::string& text() const { return text_; }
 
   private:
+    int digits_;
     std::string text_;
 };
 
@@ -53,6 +56,9 @@ struct Meta {
     bool hasMap = false;
     int top = 0, left = 0;  // place on the sample panel, pixels
     int height = 240, width = 240;
+    double fieldOfView = 45, linScale = 1;
+    int captionDrawOrder = 0, iconDrawOrder = 0, maskDrawOrder = 0;
+    double labelOffsetX = 1.2, labelOffsetY = -1.2;  // of the map's labels
 };
 
 inline void writeMeta(Ini& ini, const Meta& m) {
@@ -71,15 +77,15 @@ inline void writeMeta(Ini& ini, const Meta& m) {
     ini.key("Needles", m.needles);
     ini.key("Scales", m.scales);
     ini.key("tics", m.tics);
-    ini.key("GaugeFieldOfView", 45);
-    ini.key("InflateLinScale", 1);
-    ini.key("CaptionDrawOrder", 0);
-    ini.key("IconDrawOrder", 0);
-    ini.key("MaskDrawOrder", 0);
+    ini.key("GaugeFieldOfView", m.fieldOfView);
+    ini.key("InflateLinScale", m.linScale);
+    ini.key("CaptionDrawOrder", m.captionDrawOrder);
+    ini.key("IconDrawOrder", m.iconDrawOrder);
+    ini.key("MaskDrawOrder", m.maskDrawOrder);
     ini.flag("HasMap", m.hasMap);
     if (m.hasMap) {
-        ini.key("NavLabelOffsetX", 1.2);
-        ini.key("NavLabelOffsetY", -1.2);
+        ini.key("NavLabelOffsetX", m.labelOffsetX);
+        ini.key("NavLabelOffsetY", m.labelOffsetY);
     }
     ini.key("QuadSize", m.quadSize);
     ini.key("RelativeResolution", 2);
@@ -117,14 +123,14 @@ inline void writeAnnular(Ini& ini, int i, const Annular& a) {
 }
 
 inline void writeBack(Ini& ini, const std::string& back, const std::string& mask,
-                      int32_t backColour = 0) {
+                      int32_t backColour = 0, double backScale = 1, double maskScale = 1) {
     ini.section("Back");
     ini.key("BackColor", backColour);
     ini.key("BackPicture", back);
-    ini.key("BackPicScale", 1);
+    ini.key("BackPicScale", backScale);
     ini.key("MaskColor", kWhite);
     ini.key("MaskPicture", mask);
-    ini.key("MaskPicScale", 1);
+    ini.key("MaskPicScale", maskScale);
     ini.key("BorderWidth", 0);
     ini.key("BevelInner", 0);
     ini.key("BevelOuter", 0);
@@ -180,7 +186,8 @@ inline void writeCaption(Ini& ini, int i, const Caption& c) {
     ini.key("CaptionY", c.y);
 }
 
-inline void writeFont(Ini& ini, int i, double size, bool bold, const std::string& face = "Arial") {
+inline void writeFont(Ini& ini, int i, double size, bool bold, const std::string& face = "Arial",
+                      int resolution = 64) {
     ini.section("Font" + std::to_string(i));
     ini.key("FontID", i);
     ini.key("Font", face);
@@ -190,14 +197,15 @@ inline void writeFont(Ini& ini, int i, double size, bool bold, const std::string
     ini.key("FontSize", size);
     ini.flag("FontStrikeOut", false);
     ini.flag("FontUnderline", false);
-    ini.key("FontResolution", 64);
+    ini.key("FontResolution", resolution);
 }
 
 inline void writeFrame(Ini& ini, const std::string& picture = "round_bezel.png",
-                       double picScale = 0.5, const std::string& shape = "Round") {
+                       double picScale = 0.5, const std::string& shape = "Round",
+                       int32_t colour = kWhite) {
     ini.section("Frame");
     ini.key("FrameBottom", 0);
-    ini.key("FrameColor", kWhite);
+    ini.key("FrameColor", colour);
     ini.key("FrameLeft", 0);
     ini.key("FramePicture", picture);
     ini.key("FramePicScale", picScale);
@@ -241,7 +249,7 @@ struct Needle {
     std::string image;
     double stop = 0;  // values below rest here
     int scale = 0;
-    int decimals = 0;  // of the digital readout
+    int decimals = 0;   // of the digital readout
     double scalar = 1;  // the factor the panel program applies to the needle's frame value
 };
 

@@ -97,13 +97,14 @@ struct GNeedle {
     bool smoothing = false;
 };
 
-struct GMeta {
-    std::string gaugeName, family = "Boeing", codeBase = "Boeing", mode = "A", dispType = "1";
-    double fieldOfView = 45, linScale = 1, quadSize = 2;
-    int captionDrawOrder = 0, iconDrawOrder = 0, maskDrawOrder = 0;
-    bool hasMap = false;
-    double labelOffsetX = 0, labelOffsetY = 0;
-    int top = 0, left = 0, height = 260, width = 260;
+// The glass gauges' meta section; the element counts are filled in from the gauge.
+struct GMeta : Meta {
+    GMeta() {
+        family = codeBase = "Boeing";
+        quadSize = 2;
+        labelOffsetX = labelOffsetY = 0;
+        height = width = 260;
+    }
 };
 
 struct GBack {
