@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace gaugeart {
 
@@ -31,10 +33,11 @@ class Ini {
     void key(const std::string& k, const std::string& v) { text_ += k + "=" + v + "\r\n"; }
     void key(const std::string& k, const char* v) { key(k, std::string(v)); }
     void key(const std::string& k, int v) { key(k, std::to_string(v)); }
-    void key(const std::string& k, double v) {
+    void key(const std::string& k, double v) { key(k, number(v)); }
+    std::string number(double v) const {
         char buf[40];
         std::snprintf(buf, sizeof buf, "%.*g", digits_, std::abs(v) < 1e-12 ? 0.0 : v);
-        key(k, std::string(buf));
+        return buf;
     }
     void flag(const std::string& k, bool v) { key(k, v ? "True" : "False"); }
     const std::string& text() const { return text_; }
@@ -105,6 +108,9 @@ struct Annular {
     double inner, outer, start, stop;
     bool on = true;
     int scale = 0;
+    double floatOffsetDeg = 0;
+    int normal = 0;
+    double offset = 0;
 };
 
 inline void writeAnnular(Ini& ini, int i, const Annular& a) {
@@ -112,14 +118,14 @@ inline void writeAnnular(Ini& ini, int i, const Annular& a) {
     ini.key("AnnularID", i);
     ini.flag("AnnularOn", a.on);
     ini.key("AnnularColor", a.colour);
-    ini.key("AnnularFloatOffset", 0);
+    ini.key("AnnularFloatOffset", a.floatOffsetDeg * kDegToRad);
     ini.key("AnnularInnerRadius", a.inner);
     ini.key("AnnularOuterRadius", a.outer);
     ini.key("AnnularScaleID", a.scale);
     ini.key("AnnularStartValue", a.start);
     ini.key("AnnularStopValue", a.stop);
-    ini.key("AnnularNormal", 0);
-    ini.key("AnnularOffset", 0);
+    ini.key("AnnularNormal", a.normal);
+    ini.key("AnnularOffset", a.offset);
 }
 
 inline void writeBack(Ini& ini, const std::string& back, const std::string& mask,
@@ -143,6 +149,7 @@ struct Bug {
     bool on = true;
     std::string image = "bug.png";
     int32_t colour = kWhite;
+    int scale = 0, normal = 0;
 };
 
 inline void writeBug(Ini& ini, int i, const Bug& b) {
@@ -151,12 +158,12 @@ inline void writeBug(Ini& ini, int i, const Bug& b) {
     ini.flag("BugOn", b.on);
     ini.key("BugColor", b.colour);
     ini.key("BugLength", b.length);
-    ini.key("BugScaleID", 0);
+    ini.key("BugScaleID", b.scale);
     ini.key("BugTicID", b.ticId);
     ini.key("BugValue", 0);
     ini.key("BugWidth", b.width);
     ini.key("BugBase", b.base);
-    ini.key("BugNormal", 0);
+    ini.key("BugNormal", b.normal);
     ini.key("BugImage", b.image);
 }
 
@@ -226,16 +233,17 @@ inline void writeHub(Ini& ini, int i, double side, const std::string& image = "h
 }
 
 inline void writeIcon(Ini& ini, int i, double width, double height, const std::string& image,
-                      bool on = true, int opacity = 255) {
+                      bool on = true, int opacity = 255, int32_t colour = kWhite, double x = 0,
+                      double y = 0) {
     ini.section("Icon" + std::to_string(i));
     ini.key("IconID", i);
     ini.flag("IconOn", on);
     ini.key("IconOpacity", opacity);
-    ini.key("IconColor", kWhite);
+    ini.key("IconColor", colour);
     ini.key("IconHeight", height);
     ini.key("IconWidth", width);
-    ini.key("IconX", 0);
-    ini.key("IconY", 0);
+    ini.key("IconX", x);
+    ini.key("IconY", y);
     ini.key("IconImage", image);
 }
 
@@ -251,6 +259,9 @@ struct Needle {
     int scale = 0;
     int decimals = 0;   // of the digital readout
     double scalar = 1;  // the factor the panel program applies to the needle's frame value
+    int digitalFont = 2;
+    int normal = 0;
+    std::optional<bool> smoothing;  // written only when set
 };
 
 inline void writeNeedle(Ini& ini, int i, const Needle& n) {
@@ -262,7 +273,7 @@ inline void writeNeedle(Ini& ini, int i, const Needle& n) {
     ini.key("NeedleDigitalColor", kWhite);
     ini.key("NeedleDigitalBackColor", kNoColour);
     ini.key("NeedleDigitalDecimals", n.decimals);
-    ini.key("NeedleDigitalFontID", 2);
+    ini.key("NeedleDigitalFontID", n.digitalFont);
     ini.key("NeedleDigitalX", 0);
     ini.key("NeedleDigitalY", n.digitalY);
     ini.key("NeedleLength", n.length);
@@ -274,9 +285,10 @@ inline void writeNeedle(Ini& ini, int i, const Needle& n) {
     ini.key("NeedleParameter", n.parameter);
     ini.key("NeedleWidth", n.width);
     ini.key("NeedleBase", n.base);
-    ini.key("NeedleNormal", 0);
+    ini.key("NeedleNormal", n.normal);
     ini.key("NeedleImage", n.image);
     ini.key("NeedleStopvalue", n.stop);
+    if (n.smoothing) ini.flag("NeedleSmoothing", *n.smoothing);
 }
 
 inline void writeOutline(Ini& ini) {
@@ -294,12 +306,16 @@ struct Scale {
     double clipMin = 10, clipMax = 500;
     double originX = 0, originY = 0;
     int direction = 0;
+    bool on = true;
+    double relSize = 1;
+    int drawOrder = 0;
+    bool clipAnnular = false;
 };
 
 inline void writeScale(Ini& ini, int i, const Scale& s) {
     ini.section("Scale" + std::to_string(i));
     ini.key("ScaleID", i);
-    ini.flag("ScaleON", true);
+    ini.flag("ScaleON", s.on);
     ini.key("ScaleDirection", s.direction);
     ini.key("ScaleMaxValue", s.max);
     ini.key("ScaleMinValue", s.min);
@@ -307,11 +323,11 @@ inline void writeScale(Ini& ini, int i, const Scale& s) {
     ini.key("ScaleOriginY", s.originY);
     ini.key("ScaleStartAngle", s.startDeg == 0 ? 0.0 : s.startDeg * kDegToRad);
     ini.key("ScaleStopAngle", s.stopDeg == 360 ? kFullTurn : s.stopDeg * kDegToRad);
-    ini.key("ScaleRelSize", 1);
-    ini.key("ScaleDrawOrder", 0);
+    ini.key("ScaleRelSize", s.relSize);
+    ini.key("ScaleDrawOrder", s.drawOrder);
     ini.key("ScaleClipMin", s.clipMin);
     ini.key("ScaleClipMax", s.clipMax);
-    ini.flag("ScaleClipAnnular", false);
+    ini.flag("ScaleClipAnnular", s.clipAnnular);
     ini.flag("ScaleClipTic", s.clipTics);
     ini.flag("ScaleClipNeedle", false);
 }
@@ -328,6 +344,11 @@ struct Tic {
     double labelRadius = 0;
     int normal = 0;
     int font = 0;
+    bool labelRotated = false, xtraRotated = false;
+    double factor = 1, offset = 0, labelOffset = 0;
+    int32_t labelColour = kWhite, labelBack = kNoColour;
+    int decimals = 0;
+    std::vector<std::string> labels{};  // text labels; empty: numeric labels
 };
 
 inline void writeTic(Ini& ini, int i, const Tic& t) {
@@ -342,8 +363,8 @@ inline void writeTic(Ini& ini, int i, const Tic& t) {
     ini.key("TicInnerRadius", t.inner);
     ini.flag("TicLabel", t.label);
     ini.key("TicLabelRadius", t.labelRadius);
-    ini.flag("TicLabelRotated", t.normal > 0);
-    ini.flag("TicLabelXtraRotated", false);
+    ini.flag("TicLabelRotated", t.labelRotated || t.normal > 0);
+    ini.flag("TicLabelXtraRotated", t.xtraRotated);
     ini.key("TicOuterRadius", t.outer);
     ini.key("TicScaleID", t.scale);
     ini.key("TicStartValue", t.start);
@@ -351,14 +372,16 @@ inline void writeTic(Ini& ini, int i, const Tic& t) {
     ini.key("TicStyle", 0);
     ini.key("TicWidth", t.width);
     ini.key("TicNormal", t.normal);
-    ini.key("TicFactor", 1);
-    ini.key("TicOffset", 0);
-    ini.key("TicLabelOffset", 0);
-    ini.key("TicLabelColor", kWhite);
-    ini.key("TicLabelBackColor", kNoColour);
+    ini.key("TicFactor", t.factor);
+    ini.key("TicOffset", t.offset);
+    ini.key("TicLabelOffset", t.labelOffset);
+    ini.key("TicLabelColor", t.labelColour);
+    ini.key("TicLabelBackColor", t.labelBack);
     ini.flag("TicLabelInvert", false);
-    ini.key("TicDecimals", 0);
-    ini.key("TicLabels", 0);
+    ini.key("TicDecimals", t.decimals);
+    ini.key("TicLabels", static_cast<int>(t.labels.size()));
+    for (size_t j = 0; j < t.labels.size(); ++j)
+        ini.key("LabelValue" + std::to_string(j), t.labels[j]);
 }
 
 // A ring kept only so that its number exists for the panel program's value writes.
