@@ -9,6 +9,27 @@ namespace gaugeart {
 
 namespace L = layout;
 
+std::vector<Point> regular(int n, double r, double startDeg) {
+    std::vector<Point> pts;
+    for (int i = 0; i < n; ++i) pts.push_back(polar(startDeg + i * 360.0 / n, r));
+    return pts;
+}
+
+std::vector<Point> squarePoints(double half) {
+    return {{-half, half}, {half, half}, {half, -half}, {-half, -half}};
+}
+
+void dottedRings(Canvas& c, std::initializer_list<double> radii, double perUnit, double dotRadius,
+                 Rgba colour) {
+    for (double r : radii) {
+        const int dots = static_cast<int>(r * perUnit);
+        for (int i = 0; i < dots; ++i) {
+            const Point p = polar(i * 360.0 / dots, r);
+            c.disc(p.x, p.y, dotRadius, colour);
+        }
+    }
+}
+
 namespace {
 
 const Rgba kWhite = rgb(255, 255, 255);
@@ -330,18 +351,11 @@ void outlinePolygon(Canvas& c, const std::vector<Point>& pts, double width, Rgba
     }
 }
 
-std::vector<Point> regular(int n, double r, double startDeg) {
-    std::vector<Point> pts;
-    for (int i = 0; i < n; ++i) pts.push_back(polar(startDeg + i * 360.0 / n, r));
-    return pts;
-}
-
 Canvas vorSymbol(bool withDme) {
     Canvas c = symbolCanvas();
     outlinePolygon(c, regular(6, 1.25, 30), 0.22, kWhite);
     if (withDme) {
-        outlinePolygon(c, {{-1.55, 1.55}, {1.55, 1.55}, {1.55, -1.55}, {-1.55, -1.55}}, 0.2,
-                       kWhite);
+        outlinePolygon(c, squarePoints(1.55), 0.2, kWhite);
     }
     c.disc(0, 0, 0.22, kWhite);
     return c;
@@ -349,7 +363,7 @@ Canvas vorSymbol(bool withDme) {
 
 Canvas dmeSymbol() {
     Canvas c = symbolCanvas();
-    outlinePolygon(c, {{-1.3, 1.3}, {1.3, 1.3}, {1.3, -1.3}, {-1.3, -1.3}}, 0.22, kWhite);
+    outlinePolygon(c, squarePoints(1.3), 0.22, kWhite);
     c.disc(0, 0, 0.22, kWhite);
     return c;
 }
@@ -357,13 +371,7 @@ Canvas dmeSymbol() {
 Canvas ndbSymbol() {
     Canvas c = symbolCanvas();
     c.disc(0, 0, 0.38, kWhite);
-    for (double r : {0.95, 1.45, 1.95}) {
-        const int dots = int(r * 9);
-        for (int i = 0; i < dots; ++i) {
-            const Point p = polar(i * 360.0 / dots, r);
-            c.disc(p.x, p.y, 0.12, kWhite);
-        }
-    }
+    dottedRings(c, {0.95, 1.45, 1.95}, 9, 0.12, kWhite);
     return c;
 }
 

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace gaugeart {
 
@@ -19,9 +21,11 @@ constexpr int32_t bgr(int r, int g, int b) {
 constexpr int32_t kNoColour = -1;
 constexpr int32_t kWhite = bgr(255, 255, 255);
 
-// Ini text in the order keys are added, with "." decimals and CR LF line ends.
+// Ini text in the order keys are added, with "." decimals and CR LF line ends; numbers with
+// `digits` significant digits.
 class Ini {
   public:
+    explicit Ini(int digits = 15) : digits_(digits) {}
     void section(const std::string& name) {
         if (!text_.empty()) text_ += "\r\n";
         text_ += "[" + name + "]\r\n";
@@ -29,15 +33,17 @@ class Ini {
     void key(const std::string& k, const std::string& v) { text_ += k + "=" + v + "\r\n"; }
     void key(const std::string& k, const char* v) { key(k, std::string(v)); }
     void key(const std::string& k, int v) { key(k, std::to_string(v)); }
-    void key(const std::string& k, double v) {
+    void key(const std::string& k, double v) { key(k, number(v)); }
+    std::string number(double v) const {
         char buf[40];
-        std::snprintf(buf, sizeof buf, "%.15g", std::abs(v) < 1e-12 ? 0.0 : v);
-        key(k, std::string(buf));
+        std::snprintf(buf, sizeof buf, "%.*g", digits_, std::abs(v) < 1e-12 ? 0.0 : v);
+        return buf;
     }
     void flag(const std::string& k, bool v) { key(k, v ? "True" : "False"); }
     const std::string& text() const { return text_; }
 
   private:
+    int digits_;
     std::string text_;
 };
 
@@ -53,6 +59,9 @@ struct Meta {
     bool hasMap = false;
     int top = 0, left = 0;  // place on the sample panel, pixels
     int height = 240, width = 240;
+    double fieldOfView = 45, linScale = 1;
+    int captionDrawOrder = 0, iconDrawOrder = 0, maskDrawOrder = 0;
+    double labelOffsetX = 1.2, labelOffsetY = -1.2;  // of the map's labels
 };
 
 inline void writeMeta(Ini& ini, const Meta& m) {
@@ -71,15 +80,15 @@ inline void writeMeta(Ini& ini, const Meta& m) {
     ini.key("Needles", m.needles);
     ini.key("Scales", m.scales);
     ini.key("tics", m.tics);
-    ini.key("GaugeFieldOfView", 45);
-    ini.key("InflateLinScale", 1);
-    ini.key("CaptionDrawOrder", 0);
-    ini.key("IconDrawOrder", 0);
-    ini.key("MaskDrawOrder", 0);
+    ini.key("GaugeFieldOfView", m.fieldOfView);
+    ini.key("InflateLinScale", m.linScale);
+    ini.key("CaptionDrawOrder", m.captionDrawOrder);
+    ini.key("IconDrawOrder", m.iconDrawOrder);
+    ini.key("MaskDrawOrder", m.maskDrawOrder);
     ini.flag("HasMap", m.hasMap);
     if (m.hasMap) {
-        ini.key("NavLabelOffsetX", 1.2);
-        ini.key("NavLabelOffsetY", -1.2);
+        ini.key("NavLabelOffsetX", m.labelOffsetX);
+        ini.key("NavLabelOffsetY", m.labelOffsetY);
     }
     ini.key("QuadSize", m.quadSize);
     ini.key("RelativeResolution", 2);
@@ -99,6 +108,9 @@ struct Annular {
     double inner, outer, start, stop;
     bool on = true;
     int scale = 0;
+    double floatOffsetDeg = 0;
+    int normal = 0;
+    double offset = 0;
 };
 
 inline void writeAnnular(Ini& ini, int i, const Annular& a) {
@@ -106,25 +118,25 @@ inline void writeAnnular(Ini& ini, int i, const Annular& a) {
     ini.key("AnnularID", i);
     ini.flag("AnnularOn", a.on);
     ini.key("AnnularColor", a.colour);
-    ini.key("AnnularFloatOffset", 0);
+    ini.key("AnnularFloatOffset", a.floatOffsetDeg * kDegToRad);
     ini.key("AnnularInnerRadius", a.inner);
     ini.key("AnnularOuterRadius", a.outer);
     ini.key("AnnularScaleID", a.scale);
     ini.key("AnnularStartValue", a.start);
     ini.key("AnnularStopValue", a.stop);
-    ini.key("AnnularNormal", 0);
-    ini.key("AnnularOffset", 0);
+    ini.key("AnnularNormal", a.normal);
+    ini.key("AnnularOffset", a.offset);
 }
 
 inline void writeBack(Ini& ini, const std::string& back, const std::string& mask,
-                      int32_t backColour = 0) {
+                      int32_t backColour = 0, double backScale = 1, double maskScale = 1) {
     ini.section("Back");
     ini.key("BackColor", backColour);
     ini.key("BackPicture", back);
-    ini.key("BackPicScale", 1);
+    ini.key("BackPicScale", backScale);
     ini.key("MaskColor", kWhite);
     ini.key("MaskPicture", mask);
-    ini.key("MaskPicScale", 1);
+    ini.key("MaskPicScale", maskScale);
     ini.key("BorderWidth", 0);
     ini.key("BevelInner", 0);
     ini.key("BevelOuter", 0);
@@ -137,6 +149,7 @@ struct Bug {
     bool on = true;
     std::string image = "bug.png";
     int32_t colour = kWhite;
+    int scale = 0, normal = 0;
 };
 
 inline void writeBug(Ini& ini, int i, const Bug& b) {
@@ -145,12 +158,12 @@ inline void writeBug(Ini& ini, int i, const Bug& b) {
     ini.flag("BugOn", b.on);
     ini.key("BugColor", b.colour);
     ini.key("BugLength", b.length);
-    ini.key("BugScaleID", 0);
+    ini.key("BugScaleID", b.scale);
     ini.key("BugTicID", b.ticId);
     ini.key("BugValue", 0);
     ini.key("BugWidth", b.width);
     ini.key("BugBase", b.base);
-    ini.key("BugNormal", 0);
+    ini.key("BugNormal", b.normal);
     ini.key("BugImage", b.image);
 }
 
@@ -180,7 +193,8 @@ inline void writeCaption(Ini& ini, int i, const Caption& c) {
     ini.key("CaptionY", c.y);
 }
 
-inline void writeFont(Ini& ini, int i, double size, bool bold, const std::string& face = "Arial") {
+inline void writeFont(Ini& ini, int i, double size, bool bold, const std::string& face = "Arial",
+                      int resolution = 64) {
     ini.section("Font" + std::to_string(i));
     ini.key("FontID", i);
     ini.key("Font", face);
@@ -190,14 +204,15 @@ inline void writeFont(Ini& ini, int i, double size, bool bold, const std::string
     ini.key("FontSize", size);
     ini.flag("FontStrikeOut", false);
     ini.flag("FontUnderline", false);
-    ini.key("FontResolution", 64);
+    ini.key("FontResolution", resolution);
 }
 
 inline void writeFrame(Ini& ini, const std::string& picture = "round_bezel.png",
-                       double picScale = 0.5, const std::string& shape = "Round") {
+                       double picScale = 0.5, const std::string& shape = "Round",
+                       int32_t colour = kWhite) {
     ini.section("Frame");
     ini.key("FrameBottom", 0);
-    ini.key("FrameColor", kWhite);
+    ini.key("FrameColor", colour);
     ini.key("FrameLeft", 0);
     ini.key("FramePicture", picture);
     ini.key("FramePicScale", picScale);
@@ -218,16 +233,17 @@ inline void writeHub(Ini& ini, int i, double side, const std::string& image = "h
 }
 
 inline void writeIcon(Ini& ini, int i, double width, double height, const std::string& image,
-                      bool on = true, int opacity = 255) {
+                      bool on = true, int opacity = 255, int32_t colour = kWhite, double x = 0,
+                      double y = 0) {
     ini.section("Icon" + std::to_string(i));
     ini.key("IconID", i);
     ini.flag("IconOn", on);
     ini.key("IconOpacity", opacity);
-    ini.key("IconColor", kWhite);
+    ini.key("IconColor", colour);
     ini.key("IconHeight", height);
     ini.key("IconWidth", width);
-    ini.key("IconX", 0);
-    ini.key("IconY", 0);
+    ini.key("IconX", x);
+    ini.key("IconY", y);
     ini.key("IconImage", image);
 }
 
@@ -241,8 +257,11 @@ struct Needle {
     std::string image;
     double stop = 0;  // values below rest here
     int scale = 0;
-    int decimals = 0;  // of the digital readout
+    int decimals = 0;   // of the digital readout
     double scalar = 1;  // the factor the panel program applies to the needle's frame value
+    int digitalFont = 2;
+    int normal = 0;
+    std::optional<bool> smoothing;  // written only when set
 };
 
 inline void writeNeedle(Ini& ini, int i, const Needle& n) {
@@ -254,7 +273,7 @@ inline void writeNeedle(Ini& ini, int i, const Needle& n) {
     ini.key("NeedleDigitalColor", kWhite);
     ini.key("NeedleDigitalBackColor", kNoColour);
     ini.key("NeedleDigitalDecimals", n.decimals);
-    ini.key("NeedleDigitalFontID", 2);
+    ini.key("NeedleDigitalFontID", n.digitalFont);
     ini.key("NeedleDigitalX", 0);
     ini.key("NeedleDigitalY", n.digitalY);
     ini.key("NeedleLength", n.length);
@@ -266,9 +285,10 @@ inline void writeNeedle(Ini& ini, int i, const Needle& n) {
     ini.key("NeedleParameter", n.parameter);
     ini.key("NeedleWidth", n.width);
     ini.key("NeedleBase", n.base);
-    ini.key("NeedleNormal", 0);
+    ini.key("NeedleNormal", n.normal);
     ini.key("NeedleImage", n.image);
     ini.key("NeedleStopvalue", n.stop);
+    if (n.smoothing) ini.flag("NeedleSmoothing", *n.smoothing);
 }
 
 inline void writeOutline(Ini& ini) {
@@ -286,12 +306,16 @@ struct Scale {
     double clipMin = 10, clipMax = 500;
     double originX = 0, originY = 0;
     int direction = 0;
+    bool on = true;
+    double relSize = 1;
+    int drawOrder = 0;
+    bool clipAnnular = false;
 };
 
 inline void writeScale(Ini& ini, int i, const Scale& s) {
     ini.section("Scale" + std::to_string(i));
     ini.key("ScaleID", i);
-    ini.flag("ScaleON", true);
+    ini.flag("ScaleON", s.on);
     ini.key("ScaleDirection", s.direction);
     ini.key("ScaleMaxValue", s.max);
     ini.key("ScaleMinValue", s.min);
@@ -299,11 +323,11 @@ inline void writeScale(Ini& ini, int i, const Scale& s) {
     ini.key("ScaleOriginY", s.originY);
     ini.key("ScaleStartAngle", s.startDeg == 0 ? 0.0 : s.startDeg * kDegToRad);
     ini.key("ScaleStopAngle", s.stopDeg == 360 ? kFullTurn : s.stopDeg * kDegToRad);
-    ini.key("ScaleRelSize", 1);
-    ini.key("ScaleDrawOrder", 0);
+    ini.key("ScaleRelSize", s.relSize);
+    ini.key("ScaleDrawOrder", s.drawOrder);
     ini.key("ScaleClipMin", s.clipMin);
     ini.key("ScaleClipMax", s.clipMax);
-    ini.flag("ScaleClipAnnular", false);
+    ini.flag("ScaleClipAnnular", s.clipAnnular);
     ini.flag("ScaleClipTic", s.clipTics);
     ini.flag("ScaleClipNeedle", false);
 }
@@ -320,6 +344,11 @@ struct Tic {
     double labelRadius = 0;
     int normal = 0;
     int font = 0;
+    bool labelRotated = false, xtraRotated = false;
+    double factor = 1, offset = 0, labelOffset = 0;
+    int32_t labelColour = kWhite, labelBack = kNoColour;
+    int decimals = 0;
+    std::vector<std::string> labels{};  // text labels; empty: numeric labels
 };
 
 inline void writeTic(Ini& ini, int i, const Tic& t) {
@@ -334,8 +363,8 @@ inline void writeTic(Ini& ini, int i, const Tic& t) {
     ini.key("TicInnerRadius", t.inner);
     ini.flag("TicLabel", t.label);
     ini.key("TicLabelRadius", t.labelRadius);
-    ini.flag("TicLabelRotated", t.normal > 0);
-    ini.flag("TicLabelXtraRotated", false);
+    ini.flag("TicLabelRotated", t.labelRotated || t.normal > 0);
+    ini.flag("TicLabelXtraRotated", t.xtraRotated);
     ini.key("TicOuterRadius", t.outer);
     ini.key("TicScaleID", t.scale);
     ini.key("TicStartValue", t.start);
@@ -343,14 +372,16 @@ inline void writeTic(Ini& ini, int i, const Tic& t) {
     ini.key("TicStyle", 0);
     ini.key("TicWidth", t.width);
     ini.key("TicNormal", t.normal);
-    ini.key("TicFactor", 1);
-    ini.key("TicOffset", 0);
-    ini.key("TicLabelOffset", 0);
-    ini.key("TicLabelColor", kWhite);
-    ini.key("TicLabelBackColor", kNoColour);
+    ini.key("TicFactor", t.factor);
+    ini.key("TicOffset", t.offset);
+    ini.key("TicLabelOffset", t.labelOffset);
+    ini.key("TicLabelColor", t.labelColour);
+    ini.key("TicLabelBackColor", t.labelBack);
     ini.flag("TicLabelInvert", false);
-    ini.key("TicDecimals", 0);
-    ini.key("TicLabels", 0);
+    ini.key("TicDecimals", t.decimals);
+    ini.key("TicLabels", static_cast<int>(t.labels.size()));
+    for (size_t j = 0; j < t.labels.size(); ++j)
+        ini.key("LabelValue" + std::to_string(j), t.labels[j]);
 }
 
 // A ring kept only so that its number exists for the panel program's value writes.

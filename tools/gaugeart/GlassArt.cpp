@@ -447,29 +447,21 @@ Canvas SymbolCanvas() {
 }
 Canvas MapVor(bool dme) {
     Canvas c = SymbolCanvas();
-    std::vector<Point> hex;
-    for (int i = 0; i < 6; ++i) hex.push_back(polar(30 + 60 * i, 0.62));
-    Outline(c, hex, 0.12, kWhite);
-    if (dme) Outline(c, {{-0.8, 0.8}, {0.8, 0.8}, {0.8, -0.8}, {-0.8, -0.8}}, 0.12, kWhite);
+    Outline(c, regular(6, 0.62, 30), 0.12, kWhite);
+    if (dme) Outline(c, squarePoints(0.8), 0.12, kWhite);
     c.disc(0, 0, 0.1, kWhite);
     return c;
 }
 Canvas MapDme() {
     Canvas c = SymbolCanvas();
-    Outline(c, {{-0.65, 0.65}, {0.65, 0.65}, {0.65, -0.65}, {-0.65, -0.65}}, 0.12, kWhite);
+    Outline(c, squarePoints(0.65), 0.12, kWhite);
     c.disc(0, 0, 0.1, kWhite);
     return c;
 }
 Canvas MapNdb() {
     Canvas c = SymbolCanvas();
     c.disc(0, 0, 0.2, kWhite);
-    for (double r : {0.45, 0.7}) {
-        const int dots = static_cast<int>(r * 16);
-        for (int i = 0; i < dots; ++i) {
-            const Point p = polar(i * 360.0 / dots, r);
-            c.disc(p.x, p.y, 0.06, kWhite);
-        }
-    }
+    dottedRings(c, {0.45, 0.7}, 16, 0.06, kWhite);
     return c;
 }
 Canvas MapFix() {

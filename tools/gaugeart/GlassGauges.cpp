@@ -88,6 +88,277 @@ std::vector<std::string> Numbers(int from, int to, int step) {
     return out;
 }
 
+// A text caption of a gauge.
+void Cap(GlassGauge& g, int id, std::string text, double x, double y, int font, int32_t colour,
+         std::string align = "C", double xRight = 0) {
+    g.caption[id] = GCaption{.text = std::move(text),
+                             .x = x,
+                             .y = y,
+                             .font = font,
+                             .colour = colour,
+                             .align = std::move(align),
+                             .xRight = xRight};
+}
+
+// A ring that is never shown and gives its scale a zero angle and ranges.
+GTic Anchor(int scale) {
+    return GTic{.on = false, .scale = scale, .opacity = 0, .start = 0, .stop = 0, .delta = 1};
+}
+
+// The sky and ground of an attitude sphere, each `halfDeg` either side of the horizon.
+void Sphere(GlassGauge& g, int scale, int skyId, int groundId, int32_t skyColour,
+            int32_t groundColour, double halfRadius, double halfDeg) {
+    GAnnular sky;
+    sky.colour = skyColour;
+    sky.normal = 3;
+    sky.scale = scale;
+    sky.inner = 0.6;
+    sky.outer = 0.6 + 2 * halfRadius;
+    sky.start = 270;
+    sky.stop = 270 + halfDeg;
+    g.annular[skyId] = sky;
+    GAnnular ground = sky;
+    ground.colour = groundColour;
+    ground.start = 270 - halfDeg;
+    ground.stop = 270;
+    g.annular[groundId] = ground;
+}
+
+// A tape's grey background on a drum in front of the attitude sphere; `perTurn` the tape
+// scale's values a degree of its drum.
+GAnnular TapeBack(int scale, double span, double offset, double perTurn) {
+    GAnnular a;
+    a.colour = kTapeGrey;
+    a.normal = 2;
+    a.scale = scale;
+    a.inner = 0.6;
+    a.outer = 0.6 + span;
+    a.offset = offset;
+    a.start = 220 / perTurn;
+    a.stop = 320 / perTurn;
+    return a;
+}
+
+// One ring of the pitch ladder on the attitude drum.
+GTic LadderRing(int scale, double start, double stop, double delta, double halfLength) {
+    return GTic{.scale = scale,
+                .start = start,
+                .stop = stop,
+                .delta = delta,
+                .floatOffsetDeg = 270 + start,
+                .inner = 0,
+                .outer = 2 * halfLength,
+                .width = 0.11,
+                .labelRadius = 20,
+                .normal = 3};
+}
+
+// The pitch ladder: tens labelled either side, fives, spare rings up to `lastSpare` and the
+// horizon line.
+void PitchLadder(GlassGauge& g, int scale, double tensHalf, double labelOffset, double fivesHalf,
+                 int lastSpare, int horizonId, double horizonHalf, double horizonWidth) {
+    GTic tens = LadderRing(scale, -90, 90, 10, tensHalf);
+    tens.label = true;
+    tens.font = 0;
+    for (int v = -90; v <= 90; v += 10)
+        tens.labels.push_back(v == 0 ? "" : std::to_string(std::abs(v)));
+    tens.labelOffset = -labelOffset;
+    g.tic[0] = tens;
+    GTic right = tens;
+    right.opacity = 0;
+    right.labelOffset = labelOffset;
+    g.tic[1] = right;
+    g.tic[2] = LadderRing(scale, -85, 85, 10, fivesHalf);
+    for (int t = 3; t <= lastSpare; ++t) {
+        GTic spare = LadderRing(scale, 0, 0, 1, 0.1);
+        spare.on = false;
+        spare.opacity = 0;
+        g.tic[t] = spare;
+    }
+    GTic horizon = LadderRing(scale, 0, 0, 1, horizonHalf);
+    horizon.width = horizonWidth;
+    g.tic[horizonId] = horizon;
+}
+
+// Marks of a bank scale on the arc of radius `arc`.
+GTic BankTic(int scale, double arc, double from, double to, double step, double length) {
+    return GTic{.scale = scale,
+                .start = from,
+                .stop = to,
+                .delta = step,
+                .floatOffsetDeg = from,
+                .inner = arc,
+                .outer = arc + length,
+                .width = 0.13};
+}
+
+// A needle of `scale`, a picture when `image` is given, else a bar.
+GNeedle MakeNeedle(int scale, double base, double length, double width, const char* image = "",
+                   bool on = true, int32_t colour = kWhite) {
+    return GNeedle{.on = on,
+                   .colour = colour,
+                   .length = length,
+                   .width = width,
+                   .base = base,
+                   .scale = scale,
+                   .image = image};
+}
+
+// A picture of the gauge, centred at (x, y).
+GIcon MakeIcon(const char* image, double x, double y, double width, double height, bool on = true,
+               int32_t colour = kWhite) {
+    return GIcon{.on = on,
+                 .colour = colour,
+                 .width = width,
+                 .height = height,
+                 .x = x,
+                 .y = y,
+                 .image = image};
+}
+
+// The bank pointer under the bank arc and the slip indicator under it.
+void BankPointers(GlassGauge& g, int pointerId, int slipId, int pointerScale, int slipScale,
+                  double arc, double slipDrop, double slipWidth) {
+    g.needle[pointerId] = MakeNeedle(pointerScale, arc - 0.95, 0.9, 1.0, "pointer.png");
+    g.needle[slipId] = MakeNeedle(slipScale, arc - slipDrop, 0.5, slipWidth, "slip.png");
+}
+
+// The speed tape's marks every 10 kt and its labels every `labelDelta`; returns the marks.
+GTic SpeedTape(GlassGauge& g, int marksId, int labelsId, int scale, double stop, double inner,
+               double outer, double labelDelta, double labelRadius) {
+    GTic marks;
+    marks.scale = scale;
+    marks.start = 0;
+    marks.stop = stop;
+    marks.delta = 10;
+    marks.inner = inner;
+    marks.outer = outer;
+    marks.width = 0.11;
+    g.tic[marksId] = marks;
+    GTic labels = marks;
+    labels.opacity = 0;
+    labels.delta = labelDelta;
+    labels.label = true;
+    labels.labelRadius = labelRadius;
+    labels.font = 1;
+    g.tic[labelsId] = labels;
+    return marks;
+}
+
+// The digits 0 to 9 of a readout drum of radius `radius`.
+GTic DigitDrum(int scale, double radius, int font) {
+    return GTic{.scale = scale,
+                .opacity = 0,
+                .start = 0,
+                .stop = 9,
+                .delta = 1,
+                .font = font,
+                .label = true,
+                .labelRadius = radius / L::kLinScale,
+                .normal = 2};
+}
+
+// The altitude readout's hundreds drum and its tens drum, in steps of 20 ft.
+void AltDigits(GlassGauge& g, int hundredsId, int tensId, int hundredsScale, int tensScale,
+               double hundredsR, double tensR) {
+    g.tic[hundredsId] = DigitDrum(hundredsScale, hundredsR, 2);
+    GTic tens = DigitDrum(tensScale, tensR, 1);
+    tens.stop = 8;
+    tens.delta = 2;
+    tens.labels = {"00", "20", "40", "60", "80"};
+    g.tic[tensId] = tens;
+}
+
+// A ring of the altitude drum (4000 ft a turn, 100 ft a value).
+GTic AltRing(int scale, double start, double stop, double delta) {
+    return GTic{.scale = scale,
+                .start = start,
+                .stop = stop,
+                .delta = delta,
+                .floatOffsetDeg = 270,
+                .labelRadius = 20,
+                .normal = 2};
+}
+
+// The hundreds of the altitude tape's labels every 200 ft, a turn of the drum.
+std::vector<std::string> AltHundredsLabels() {
+    std::vector<std::string> out;
+    for (int j = 0; j < 20; ++j) {
+        const int h = (j % 5) * 200;
+        out.push_back(h == 0 ? "00" : std::to_string(h));
+    }
+    return out;
+}
+
+// A picture bug riding on tic ring `tic` of `scale`.
+GBug MakeBug(int scale, int tic, const char* image, int32_t colour, double base, double length,
+             double width, bool on = false) {
+    return GBug{.on = on,
+                .colour = colour,
+                .width = width,
+                .base = base,
+                .length = length,
+                .scale = scale,
+                .tic = tic,
+                .image = image};
+}
+
+// The selected-altitude style bug beside the altitude drum.
+GBug AltBug(int scale, int tic, const char* image, int32_t colour, bool on) {
+    return GBug{.on = on,
+                .colour = colour,
+                .width = 1.3,
+                .base = -1.15,
+                .length = 0.8,
+                .scale = scale,
+                .tic = tic,
+                .normal = 2,
+                .image = image};
+}
+
+// The glideslope diamond on a scale turning about a pivot `far` off the display.
+GNeedle GsDiamond(int scale, int32_t colour, double far) {
+    return MakeNeedle(scale, far - 0.55, 1.1, 1.5, "diamondv.png", false, colour);
+}
+
+// A course deviation bar, turned with the rose and swung across the course about a drum of
+// radius 20 + the scale's origin `originY`: the bar's quad ends centred on the aircraft.
+GBug DeviationBar(int scale, int tic, int32_t colour, double originY, double length, bool on) {
+    return GBug{.on = on,
+                .colour = colour,
+                .width = 0.32,
+                .base = originY + length / 2,
+                .length = length,
+                .scale = scale,
+                .tic = tic,
+                .normal = 3};
+}
+
+// Marks of a compass rose of radius `r`, `length` long, every `step` degrees up to `stop`.
+GTic RoseMarks(int scale, double r, double step, double stop, double length, double width) {
+    return GTic{.scale = scale,
+                .start = 0,
+                .stop = stop,
+                .delta = step,
+                .inner = r - length,
+                .outer = r,
+                .width = width};
+}
+
+// The rose's numbers every 30 degrees, on the ring of its tens.
+GTic RoseNumbers(const GTic& tens, double labelRadius, int font, std::vector<std::string> labels) {
+    GTic t = tens;
+    t.opacity = 0;
+    t.delta = 30;
+    t.stop = 330;
+    t.label = true;
+    t.labelRotated = true;
+    t.labelRadius = labelRadius;
+    t.font = font;
+    t.labels = std::move(labels);
+    return t;
+}
+
 // --- the Boeing-style PFD -------------------------------------------------------------------
 
 namespace P = L::pfd;
@@ -185,157 +456,36 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
                GFont{8.0, true}};
 
     // --- attitude -------------------------------------------------------------------------
-    {
-        GAnnular sky;
-        sky.colour = kSky;
-        sky.normal = 3;
-        sky.scale = kAttDrum;
-        sky.inner = 0.6;
-        sky.outer = 0.6 + 2 * 12.5;
-        // Seventy degrees either side of the horizon: never down to the heading rose.
-        sky.start = 270;
-        sky.stop = 340;
-        g.annular[pe::kSky] = sky;
-        GAnnular ground = sky;
-        ground.colour = kGround;
-        ground.start = 200;
-        ground.stop = 270;
-        g.annular[pe::kGround] = ground;
-        // The tapes' grey backgrounds, on drums in front of the attitude sphere.
-        GAnnular speed;
-        speed.colour = kTapeGrey;
-        speed.normal = 2;
-        speed.scale = kSpeedBack;
-        speed.inner = 0.6;
-        speed.outer = 0.6 + (P::kSpdRight - P::kSpdLeft + 0.2) / persp;
-        speed.offset = ((P::kSpdLeft + P::kSpdRight) / 2 - P::kSpdX) / persp;
-        speed.start = 220;
-        speed.stop = 320;
-        g.annular[pe::kAnnulars] = speed;
-        GAnnular alt = speed;
-        alt.scale = kAltDrum;
-        alt.outer = 0.6 + (P::kAltRight - P::kAltLeft + 0.2) / persp;
-        alt.offset = ((P::kAltLeft + P::kAltRight) / 2 - P::kAltX) / persp;
-        alt.start = 220 / 9.0;
-        alt.stop = 320 / 9.0;
-        g.annular[pe::kAnnulars + 1] = alt;
-    }
-    auto ladder = [&](double start, double stop, double delta, double halfLength) {
-        GTic t;
-        t.scale = kAttDrum;
-        t.normal = 3;
-        t.labelRadius = 20;
-        t.start = start;
-        t.stop = stop;
-        t.delta = delta;
-        t.floatOffsetDeg = 270 + start;
-        t.inner = 0;
-        t.outer = 2 * halfLength;
-        t.width = 0.11;
-        return t;
-    };
-    {
-        GTic tens = ladder(-90, 90, 10, 2.7);
-        tens.label = true;
-        tens.font = 0;
-        for (int v = -90; v <= 90; v += 10)
-            tens.labels.push_back(v == 0 ? "" : std::to_string(std::abs(v)));
-        tens.labelOffset = -3.75;
-        g.tic[0] = tens;
-        GTic right = tens;
-        right.opacity = 0;
-        right.labelOffset = 3.75;
-        g.tic[1] = right;
-        g.tic[2] = ladder(-85, 85, 10, 1.3);
-        for (int t = 3; t <= pe::kPitchLadderLast; ++t) {
-            GTic spare = ladder(0, 0, 1, 0.1);
-            spare.on = false;
-            spare.opacity = 0;
-            g.tic[t] = spare;
-        }
-        GTic horizon = ladder(0, 0, 1, 8.8);
-        horizon.width = 0.13;
-        g.tic[pe::kPitchLadderExtra] = horizon;
-    }
+    // Seventy degrees either side of the horizon: never down to the heading rose.
+    Sphere(g, kAttDrum, pe::kSky, pe::kGround, kSky, kGround, 12.5, 70);
+    // The tapes' grey backgrounds, on drums in front of the attitude sphere.
+    g.annular[pe::kAnnulars] = TapeBack(kSpeedBack, (P::kSpdRight - P::kSpdLeft + 0.2) / persp,
+                                        ((P::kSpdLeft + P::kSpdRight) / 2 - P::kSpdX) / persp, 1);
+    g.annular[pe::kAnnulars + 1] =
+        TapeBack(kAltDrum, (P::kAltRight - P::kAltLeft + 0.2) / persp,
+                 ((P::kAltLeft + P::kAltRight) / 2 - P::kAltX) / persp, 9.0);
+    PitchLadder(g, kAttDrum, 2.7, 3.75, 1.3, pe::kPitchLadderLast, pe::kPitchLadderExtra, 8.8,
+                0.13);
     // Bank scale (fixed): 10, 20, 30, 45 and 60 degrees.
-    auto bank = [&](double from, double to, double step, double length) {
-        GTic t;
-        t.scale = kAttFlat;
-        t.start = from;
-        t.stop = to;
-        t.delta = step;
-        t.floatOffsetDeg = from;
-        t.inner = P::kBankArc;
-        t.outer = P::kBankArc + length;
-        t.width = 0.13;
-        return t;
-    };
-    g.tic[12] = bank(-20, 20, 10, 0.45);
-    g.tic[13] = bank(-60, 60, 30, 0.85);
-    g.tic[14] = bank(-45, 45, 90, 0.45);
-    {
-        GNeedle pointer;
-        pointer.on = true;
-        pointer.scale = kAttFlat;
-        pointer.base = P::kBankArc - 0.95;
-        pointer.length = 0.9;
-        pointer.width = 1.0;
-        pointer.image = "pointer.png";
-        g.needle[pe::kBankPointer] = pointer;
-        GNeedle slip = pointer;
-        slip.base = P::kBankArc - 1.55;
-        slip.length = 0.5;
-        slip.width = 1.25;
-        slip.image = "slip.png";
-        g.needle[pe::kSlip] = slip;
-    }
+    g.tic[12] = BankTic(kAttFlat, P::kBankArc, -20, 20, 10, 0.45);
+    g.tic[13] = BankTic(kAttFlat, P::kBankArc, -60, 60, 30, 0.85);
+    g.tic[14] = BankTic(kAttFlat, P::kBankArc, -45, 45, 90, 0.45);
+    BankPointers(g, pe::kBankPointer, pe::kSlip, kAttFlat, kAttFlat, P::kBankArc, 1.55, 1.25);
     // Flight director and deviation pointers.
     {
-        GNeedle roll;
-        roll.colour = kMagenta;
-        roll.scale = kFdRoll;
-        roll.base = far - 5.3;
-        roll.length = 10.6;
-        roll.width = 0.28;
-        g.needle[pe::kFdBank] = roll;
-        GNeedle pitch = roll;
-        pitch.scale = kFdPitch;
-        g.needle[pe::kFdPitch] = pitch;
-        GNeedle loc;
-        loc.colour = kMagenta;
-        loc.scale = kLoc;
-        loc.base = far + 6.2 - 0.55;
-        loc.length = 1.1;
-        loc.width = 1.5;
-        loc.image = "diamond.png";
-        g.needle[pe::kLocaliser] = loc;
-        GNeedle gs = loc;
-        gs.scale = kGs;
-        gs.base = far + 7.3 - 0.75;
-        gs.length = 1.5;
-        gs.width = 1.1;
-        gs.image = "diamondv.png";
-        g.needle[pe::kGlideslope] = gs;
+        g.needle[pe::kFdBank] = MakeNeedle(kFdRoll, far - 5.3, 10.6, 0.28, "", false, kMagenta);
+        g.needle[pe::kFdPitch] = MakeNeedle(kFdPitch, far - 5.3, 10.6, 0.28, "", false, kMagenta);
+        g.needle[pe::kLocaliser] =
+            MakeNeedle(kLoc, far + 6.2 - 0.55, 1.1, 1.5, "diamond.png", false, kMagenta);
+        g.needle[pe::kGlideslope] =
+            MakeNeedle(kGs, far + 7.3 - 0.75, 1.5, 1.1, "diamondv.png", false, kMagenta);
     }
 
     // --- speed tape -----------------------------------------------------------------------
     {
-        GTic marks;
-        marks.scale = kSpeed;
-        marks.start = 0;
-        marks.stop = 600;
-        marks.delta = 10;
-        marks.inner = SpeedRadius(-11.2);
-        marks.outer = SpeedRadius(-11.9);
-        marks.width = 0.11;
-        g.tic[pe::kSpeedTape0] = marks;
-        GTic labels = marks;
-        labels.opacity = 0;
-        labels.delta = 20;
-        labels.label = true;
-        labels.labelRadius = SpeedRadius(-14.1);
-        labels.font = 1;
-        g.tic[pe::kSpeedTape1] = labels;
+        const GTic marks =
+            SpeedTape(g, pe::kSpeedTape0, pe::kSpeedTape1, kSpeed, 600, SpeedRadius(-11.2),
+                      SpeedRadius(-11.9), 20, SpeedRadius(-14.1));
         // Barber poles: red stripes with black between, at the tape's right edge.
         GTic red = marks;
         red.colour = kRed;
@@ -353,40 +503,13 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
         g.tic[pe::kBarberPoleHigh] = black;
     }
     // The readout's ones on their drum.
-    {
-        GTic ones;
-        ones.scale = kSpeedOnes;
-        ones.normal = 2;
-        ones.opacity = 0;
-        ones.start = 0;
-        ones.stop = 9;
-        ones.delta = 1;
-        ones.label = true;
-        ones.labelRadius = onesR / L::kLinScale;
-        ones.font = 2;
-        g.tic[pe::kSpeedOnes] = ones;
-    }
+    g.tic[pe::kSpeedOnes] = DigitDrum(kSpeedOnes, onesR, 2);
     // Speed bugs.
     {
-        GBug sel;
-        sel.on = true;
-        sel.colour = kMagenta;
-        sel.scale = kSpeed;
-        sel.tic = pe::kSpeedTape0;
-        sel.base = SpeedRadius(-10.85);
-        sel.length = 0.75;
-        sel.width = 1.3;
-        sel.image = "speedbug.png";
-        g.bug[pe::kSelectedSpeed] = sel;
+        g.bug[pe::kSelectedSpeed] = MakeBug(kSpeed, pe::kSpeedTape0, "speedbug.png", kMagenta,
+                                            SpeedRadius(-10.85), 0.75, 1.3, true);
         auto vbug = [&](const char* image) {
-            GBug b;
-            b.scale = kSpeed;
-            b.tic = pe::kSpeedTape0;
-            b.base = SpeedRadius(-8.45);
-            b.length = 2.75;
-            b.width = 1.1;
-            b.image = image;
-            return b;
+            return MakeBug(kSpeed, pe::kSpeedTape0, image, kWhite, SpeedRadius(-8.45), 2.75, 1.1);
         };
         g.bug[pe::kV1] = vbug("v1.png");
         g.bug[pe::kVR] = vbug("vr.png");
@@ -403,15 +526,7 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
     // --- altitude tape ----------------------------------------------------------------------
     // A drum of 4000 ft a turn: labels every 200 ft, the thousands relabelled every 2000 ft.
     auto altRing = [&](double start, double stop, double delta) {
-        GTic t;
-        t.scale = kAltDrum;
-        t.normal = 2;
-        t.labelRadius = 20;
-        t.start = start;
-        t.stop = stop;
-        t.delta = delta;
-        t.floatOffsetDeg = 270;
-        return t;
+        return AltRing(kAltDrum, start, stop, delta);
     };
     {
         GTic hundreds = altRing(0, 39, 1);
@@ -428,10 +543,7 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
         high.label = true;
         high.font = 1;
         high.labelOffset = 0.95;
-        for (int j = 0; j < 20; ++j) {
-            const int h = (j % 5) * 200;
-            high.labels.push_back(h == 0 ? "00" : std::to_string(h));
-        }
+        high.labels = AltHundredsLabels();
         g.tic[pe::kAltTapeHigh] = high;
         // Below 1000 ft: label j stands for 200 j ft, or for 200 j - 4000 ft from j 10 on.
         GTic low = high;
@@ -461,11 +573,8 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
         lowLabels.on = false;
         g.tic[pe::kAltTapeLowLabels] = lowLabels;
         // The static ring the altitude bugs ride on.
-        GTic fixed;
-        fixed.scale = kAltFeet;
-        fixed.opacity = 0;
-        fixed.start = fixed.stop = 0;
-        fixed.delta = 1;
+        GTic fixed = Anchor(kAltFeet);
+        fixed.on = true;
         g.tic[pe::kSetAtLoad] = fixed;
         // The runway elevation: an amber band from the runway down.
         GTic runway = altRing(0, 6, 0.25);
@@ -478,41 +587,11 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
         runway.on = false;
         g.tic[pe::kRunwayElevation] = runway;
     }
-    {
-        GTic hundreds;
-        hundreds.scale = kAltHundredsDrum;
-        hundreds.normal = 2;
-        hundreds.opacity = 0;
-        hundreds.start = 0;
-        hundreds.stop = 9;
-        hundreds.delta = 1;
-        hundreds.label = true;
-        hundreds.labelRadius = onesR / L::kLinScale;
-        hundreds.font = 2;
-        g.tic[pe::kAltHundreds] = hundreds;
-        GTic tens = hundreds;
-        tens.scale = kAltTensDrum;
-        tens.labelRadius = tensR / L::kLinScale;
-        tens.stop = 8;
-        tens.delta = 2;
-        tens.font = 1;
-        tens.labels = {"00", "20", "40", "60", "80"};
-        g.tic[pe::kAltTens] = tens;
-    }
+    AltDigits(g, pe::kAltHundreds, pe::kAltTens, kAltHundredsDrum, kAltTensDrum, onesR, tensR);
     // Altitude bugs on the drum.
     {
         auto altBug = [&](const char* image, int32_t colour, bool on) {
-            GBug b;
-            b.on = on;
-            b.colour = colour;
-            b.scale = kAltFeet;
-            b.tic = pe::kSetAtLoad;
-            b.normal = 2;
-            b.base = -1.15;
-            b.length = 0.8;
-            b.width = 1.3;
-            b.image = image;
-            return b;
+            return AltBug(kAltFeet, pe::kSetAtLoad, image, colour, on);
         };
         g.bug[pe::kSelectedAltitude] = altBug("altbug.png", kMagenta, true);
         g.bug[pe::kTargetAltitude] = altBug("mins.png", kGreen, false);
@@ -529,87 +608,31 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
 
     // --- vertical speed ---------------------------------------------------------------------
     {
-        GNeedle vs;
-        vs.on = true;
-        vs.scale = kVsi;
-        vs.base = 3.2 / P::kVsiRelSize;
-        vs.length = 5;
-        vs.width = 0.2 / P::kVsiRelSize;
-        g.needle[pe::kVerticalSpeed] = vs;
+        g.needle[pe::kVerticalSpeed] =
+            MakeNeedle(kVsi, 3.2 / P::kVsiRelSize, 5, 0.2 / P::kVsiRelSize);
     }
 
     // --- heading --------------------------------------------------------------------------
     {
-        GTic fives;
-        fives.scale = kRose;
-        fives.start = 0;
-        fives.stop = 355;
-        fives.delta = 5;
-        fives.inner = P::kRose - 0.55;
-        fives.outer = P::kRose;
-        fives.width = 0.1;
-        g.tic[pe::kCompass0] = fives;
-        GTic tens = fives;
-        tens.delta = 10;
-        tens.stop = 350;
-        tens.inner = P::kRose - 0.95;
+        g.tic[pe::kCompass0] = RoseMarks(kRose, P::kRose, 5, 355, 0.55, 0.1);
+        GTic tens = RoseMarks(kRose, P::kRose, 10, 350, 0.95, 0.1);
         tens.label = true;
         tens.labelRotated = true;
         tens.labelRadius = P::kRose - 2.0;
         tens.font = 1;
         tens.labels = Numbers(0, 35, 1);
         g.tic[pe::kCompass1] = tens;
-        GBug hdg;
-        hdg.on = true;
-        hdg.colour = kMagenta;
-        hdg.scale = kRose;
-        hdg.tic = pe::kCompass0;
-        hdg.base = P::kRose - 0.05;
-        hdg.length = 0.75;
-        hdg.width = 1.5;
-        hdg.image = "hdgbug.png";
-        g.bug[pe::kSelectedHeading] = hdg;
-        GNeedle track;
-        track.on = true;
-        track.scale = kDriftScale;
-        track.base = P::kRose - 4.6;
-        track.length = 4.5;
-        track.width = 0.1;
-        g.needle[pe::kDrift] = track;
+        g.bug[pe::kSelectedHeading] =
+            MakeBug(kRose, pe::kCompass0, "hdgbug.png", kMagenta, P::kRose - 0.05, 0.75, 1.5, true);
+        g.needle[pe::kDrift] = MakeNeedle(kDriftScale, P::kRose - 4.6, 4.5, 0.1);
     }
 
     // --- icons: aircraft symbol, marker beacon, bank zero mark, NO V SPD ------------------
     {
-        GIcon symbol;
-        symbol.on = true;
-        symbol.width = 9.6;
-        symbol.height = 1.8;
-        symbol.x = ax;
-        symbol.y = ay;
-        symbol.image = "aircraft.png";
-        g.icon[0] = symbol;
-        GIcon marker;
-        marker.width = marker.height = 2.3;
-        marker.x = 6.7;
-        marker.y = 7.8;
-        marker.image = "OM.png";
-        g.icon[pe::kMarker] = marker;
-        GIcon zero;
-        zero.on = true;
-        zero.width = 1.1;
-        zero.height = 0.85;
-        zero.x = ax;
-        zero.y = ay + P::kBankArc + 0.42;
-        zero.image = "zero.png";
-        g.icon[2] = zero;
-        GIcon noVspd;
-        noVspd.on = true;
-        noVspd.width = 4.0;
-        noVspd.height = 1.0;
-        noVspd.x = P::kSpdX - 0.35;
-        noVspd.y = ay + 5.2;
-        noVspd.image = "novspd.png";
-        g.icon[pe::kAircraftSymbol] = noVspd;
+        g.icon[0] = MakeIcon("aircraft.png", ax, ay, 9.6, 1.8);
+        g.icon[pe::kMarker] = MakeIcon("OM.png", 6.7, 7.8, 2.3, 2.3, false);
+        g.icon[2] = MakeIcon("zero.png", ax, ay + P::kBankArc + 0.42, 1.1, 0.85);
+        g.icon[pe::kAircraftSymbol] = MakeIcon("novspd.png", P::kSpdX - 0.35, ay + 5.2, 4.0, 1.0);
     }
 
     // A scale gets its zero angle and ranges from the tic rings built on it: the scales of the
@@ -617,29 +640,13 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
     {
         const int anchors[][2] = {{15, kVsi},     {16, kDriftScale}, {27, kFdRoll},
                                   {28, kFdPitch}, {29, kLoc},        {30, kGs}};
-        for (const auto& [t, sc] : anchors) {
-            GTic anchor;
-            anchor.on = false;
-            anchor.opacity = 0;
-            anchor.scale = sc;
-            anchor.start = anchor.stop = 0;
-            anchor.delta = 1;
-            g.tic[t] = anchor;
-        }
+        for (const auto& [t, sc] : anchors) g.tic[t] = Anchor(sc);
     }
 
     // --- captions -------------------------------------------------------------------------
     auto cap = [&](int id, std::string text, double x, double y, int font, int32_t colour,
                    std::string align = "C", double xRight = 0) {
-        GCaption c;
-        c.text = std::move(text);
-        c.x = x;
-        c.y = y;
-        c.font = font;
-        c.colour = colour;
-        c.align = std::move(align);
-        c.xRight = xRight;
-        g.caption[id] = c;
+        Cap(g, id, std::move(text), x, y, font, colour, std::move(align), xRight);
     };
     // Flight-mode annunciations: three columns of active modes (green) over the armed ones.
     const double fmaTop = 16.25, fmaArmed = 14.7;
@@ -727,28 +734,9 @@ GlassGauge Nd(const cockpit::Gauge3D& row) {
     // The compass rose (fixed north up in plan mode): marks every 5 and 10 degrees, numbers
     // every 30.
     {
-        GTic fives;
-        fives.scale = kMap;
-        fives.start = 0;
-        fives.stop = 355;
-        fives.delta = 5;
-        fives.inner = R - 0.55;
-        fives.outer = R;
-        fives.width = 0.11;
-        GTic tens = fives;
-        tens.delta = 10;
-        tens.stop = 350;
-        tens.inner = R - 1.05;
-        tens.width = 0.13;
-        GTic numbers = tens;
-        numbers.opacity = 0;
-        numbers.delta = 30;
-        numbers.stop = 330;
-        numbers.label = true;
-        numbers.labelRotated = true;
-        numbers.labelRadius = R - 2.3;
-        numbers.font = 2;
-        numbers.labels = Numbers(0, 33, 3);
+        GTic fives = RoseMarks(kMap, R, 5, 355, 0.55, 0.11);
+        const GTic tens = RoseMarks(kMap, R, 10, 350, 1.05, 0.13);
+        GTic numbers = RoseNumbers(tens, R - 2.3, 2, Numbers(0, 33, 3));
         if (plan) {
             numbers.delta = 90;
             numbers.stop = 270;
@@ -759,65 +747,22 @@ GlassGauge Nd(const cockpit::Gauge3D& row) {
         g.tic[ne::kRose0] = fives;
         g.tic[ne::kRose1] = tens;
         g.tic[ne::kRose2] = numbers;
-        GTic anchor;
-        anchor.on = false;
-        anchor.opacity = 0;
-        anchor.scale = kNdGs;
-        anchor.start = anchor.stop = 0;
-        anchor.delta = 1;
-        g.tic[ne::kTics] = anchor;
-        anchor.scale = kDeviation;
-        g.tic[ne::kTics + 1] = anchor;
+        g.tic[ne::kTics] = Anchor(kNdGs);
+        g.tic[ne::kTics + 1] = Anchor(kDeviation);
     }
 
     // The aircraft, the track line, the heading bug, the wind arrow.
     {
-        GNeedle aircraft;
-        aircraft.on = !plan;
-        aircraft.scale = kOver;
-        aircraft.base = -1.25;
-        aircraft.length = 2.5;
-        aircraft.width = 1.7;
-        aircraft.image = "aircraft.png";
-        g.needle[ne::kAircraft] = aircraft;
-        GNeedle track;
-        track.on = !plan;
-        track.scale = kDrift;
-        track.base = 1.6;
-        track.length = R - 1.6;
-        track.width = 0.11;
-        g.needle[ne::kDrift] = track;
-        GNeedle wind;
-        wind.on = true;
-        wind.scale = kWindScale;
-        wind.base = -0.95;
-        wind.length = 1.9;
-        wind.width = 0.6;
-        wind.image = "wind.png";
-        g.needle[ne::kWindArrow] = wind;
-        GBug hdg;
-        hdg.on = !plan;
-        hdg.colour = kMagenta;
-        hdg.scale = kOver;
-        hdg.tic = ne::kRose0;
-        hdg.base = R - 0.05;
-        hdg.length = 0.8;
-        hdg.width = 1.7;
-        hdg.image = "hdgbug.png";
-        g.bug[ne::kHeadingBug] = hdg;
+        g.needle[ne::kAircraft] = MakeNeedle(kOver, -1.25, 2.5, 1.7, "aircraft.png", !plan);
+        g.needle[ne::kDrift] = MakeNeedle(kDrift, 1.6, R - 1.6, 0.11, "", !plan);
+        g.needle[ne::kWindArrow] = MakeNeedle(kWindScale, -0.95, 1.9, 0.6, "wind.png");
+        g.bug[ne::kHeadingBug] =
+            MakeBug(kOver, ne::kRose0, "hdgbug.png", kMagenta, R - 0.05, 0.8, 1.7, !plan);
     }
     // Radio pointers of the centred map and VOR modes: VOR 2 (a double pointer) and ADF.
     if (centred) {
         auto pointer = [&](const char* image, int32_t colour, double base, double length) {
-            GBug b;
-            b.colour = colour;
-            b.scale = kOver;
-            b.tic = ne::kRose0;
-            b.base = base;
-            b.length = length;
-            b.width = 1.2;
-            b.image = image;
-            return b;
+            return MakeBug(kOver, ne::kRose0, image, colour, base, length, 1.2);
         };
         g.bug[ne::kVor2Head] = pointer("vor2head.png", kWhite, R - 4.6, 4.3);
         g.bug[ne::kVor2Tail] = pointer("vor2tail.png", kWhite, R - 3.9, 3.6);
@@ -829,67 +774,26 @@ GlassGauge Nd(const cockpit::Gauge3D& row) {
         const int32_t course = mode == "APP" ? kMagenta : kWhite;
         auto bug = [&](const char* image, int32_t colour, double base, double length,
                        double width) {
-            GBug b;
-            b.colour = colour;
-            b.scale = kOver;
-            b.tic = ne::kRose0;
-            b.base = base;
-            b.length = length;
-            b.width = width;
-            b.image = image;
-            return b;
+            return MakeBug(kOver, ne::kRose0, image, colour, base, length, width);
         };
         const double span = expanded ? 9.0 : R - 1.2;
         g.bug[ne::kCourse] = bug("course.png", course, span - 3.2, 3.2, 1.3);
         g.bug[ne::kCourseLine] = bug("dots.png", kWhite, -0.5, 1.0, 9.6);
         g.bug[ne::kCourseTail] = bug("tail.png", course, span - 3.2, 3.2, 0.4);
-        GBug bar;
-        bar.colour = kMagenta;
-        bar.scale = kDeviation;
-        // Turned with the rose and swung across the course by the deviation, about a drum of
-        // radius 20 + the scale's origin: the bar's quad ends centred on the aircraft.
-        bar.tic = ne::kRose0;
-        bar.normal = 3;
-        const double oy = g.scale[kDeviation].originY, len = expanded ? 7.0 : 8.0;
-        bar.length = len;
-        bar.base = oy + len / 2;
-        bar.width = 0.32;
-        g.bug[ne::kDeviationBar] = bar;
+        g.bug[ne::kDeviationBar] =
+            DeviationBar(kDeviation, ne::kRose0, kMagenta, g.scale[kDeviation].originY,
+                         expanded ? 7.0 : 8.0, false);
         if (centred && mode == "VOR")
             g.bug[ne::kToFromArrow] = bug("tofrom.png", kWhite, 3.4, 1.6, 1.5);
     }
-    if (mode == "APP") {
-        GNeedle gs;
-        gs.colour = kMagenta;
-        gs.scale = kNdGs;
-        gs.base = far - 0.55;
-        gs.length = 1.1;
-        gs.width = 1.5;
-        gs.image = "diamondv.png";
-        g.needle[ne::kGlideslope] = gs;
-    }
+    if (mode == "APP") g.needle[ne::kGlideslope] = GsDiamond(kNdGs, kMagenta, far);
     // The aircraft on the plan map.
-    {
-        GIcon aircraft;
-        aircraft.on = plan;
-        aircraft.width = 1.7;
-        aircraft.height = 2.5;
-        aircraft.image = "aircraft.png";
-        g.icon[ne::kPlanAircraft] = aircraft;
-    }
+    g.icon[ne::kPlanAircraft] = MakeIcon("aircraft.png", 0, 0, 1.7, 2.5, plan);
 
     // Texts.
     auto cap = [&](int id, std::string text, double x, double y, int font, int32_t colour,
                    std::string align = "L", double xRight = 0) {
-        GCaption c;
-        c.text = std::move(text);
-        c.x = x;
-        c.y = y;
-        c.font = font;
-        c.colour = colour;
-        c.align = std::move(align);
-        c.xRight = xRight;
-        g.caption[id] = c;
+        Cap(g, id, std::move(text), x, y, font, colour, std::move(align), xRight);
     };
     const double top = 16.35, row2 = 14.85, row3 = 13.35;
     cap(0, "GS", -17.45, top, 1, kWhite);
@@ -950,31 +854,6 @@ enum CessnaScale {
     cCessnaScales
 };
 
-// A text caption of a gauge.
-void Cap(GlassGauge& g, int id, std::string text, double x, double y, int font, int32_t colour,
-         std::string align = "C", double xRight = 0) {
-    GCaption c;
-    c.text = std::move(text);
-    c.x = x;
-    c.y = y;
-    c.font = font;
-    c.colour = colour;
-    c.align = std::move(align);
-    c.xRight = xRight;
-    g.caption[id] = c;
-}
-
-// A ring that is never shown and gives its scale a zero angle and ranges.
-GTic Anchor(int scale) {
-    GTic t;
-    t.on = false;
-    t.opacity = 0;
-    t.scale = scale;
-    t.start = t.stop = 0;
-    t.delta = 1;
-    return t;
-}
-
 GlassGauge CessnaPfd(const cockpit::Gauge3D& row) {
     namespace C = L::cessna;
     GlassGauge g;
@@ -1014,21 +893,8 @@ GlassGauge CessnaPfd(const cockpit::Gauge3D& row) {
     g.scale[cSpeedBack] = Drum(C::kSpdX / persp, ay / persp, 0, 360, 0, 0);
 
     // Attitude: sphere, ladder, roll scale (turning with the horizon), pointers.
+    Sphere(g, cAttDrum, ce::kSky, ce::kGround, bgr(20, 120, 230), bgr(128, 84, 36), 14, 72);
     {
-        GAnnular sky;
-        sky.colour = bgr(20, 120, 230);
-        sky.normal = 3;
-        sky.scale = cAttDrum;
-        sky.inner = 0.6;
-        sky.outer = 0.6 + 2 * 14;
-        sky.start = 270;
-        sky.stop = 342;
-        g.annular[ce::kSky] = sky;
-        GAnnular ground = sky;
-        ground.colour = bgr(128, 84, 36);
-        ground.start = 198;
-        ground.stop = 270;
-        g.annular[ce::kGround] = ground;
         GAnnular arc;
         arc.colour = kWhite;
         arc.scale = cRoll;
@@ -1037,131 +903,30 @@ GlassGauge CessnaPfd(const cockpit::Gauge3D& row) {
         arc.start = 300;
         arc.stop = 420;
         g.annular[ce::kBankArc] = arc;
-        GAnnular speed;
-        speed.colour = kTapeGrey;
-        speed.normal = 2;
-        speed.scale = cSpeedBack;
-        speed.inner = 0.6;
-        speed.outer = 0.6 + (C::kSpdRight - C::kSpdLeft + 0.2) / persp;
-        speed.start = 220;
-        speed.stop = 320;
-        g.annular[ce::kAnnulars] = speed;
-        GAnnular alt = speed;
-        alt.scale = cAltDrum;
-        alt.outer = 0.6 + (C::kAltRight - C::kAltLeft + 0.2) / persp;
-        alt.offset = ((C::kAltLeft + C::kAltRight) / 2 - C::kAltX) / persp;
-        alt.start = 220 / 9.0;
-        alt.stop = 320 / 9.0;
-        g.annular[ce::kAnnulars + 1] = alt;
     }
-    auto ladder = [&](double start, double stop, double delta, double halfLength) {
-        GTic t;
-        t.scale = cAttDrum;
-        t.normal = 3;
-        t.labelRadius = 20;
-        t.start = start;
-        t.stop = stop;
-        t.delta = delta;
-        t.floatOffsetDeg = 270 + start;
-        t.outer = 2 * halfLength;
-        t.width = 0.11;
-        return t;
-    };
-    {
-        GTic tens = ladder(-90, 90, 10, 2.4);
-        tens.label = true;
-        for (int v = -90; v <= 90; v += 10)
-            tens.labels.push_back(v == 0 ? "" : std::to_string(std::abs(v)));
-        tens.labelOffset = -3.4;
-        g.tic[0] = tens;
-        GTic right = tens;
-        right.opacity = 0;
-        right.labelOffset = 3.4;
-        g.tic[1] = right;
-        g.tic[2] = ladder(-85, 85, 10, 1.1);
-        for (int t = 3; t <= ce::kPitchLadderLast; ++t) {
-            GTic spare = ladder(0, 0, 1, 0.1);
-            spare.on = false;
-            spare.opacity = 0;
-            g.tic[t] = spare;
-        }
-        GTic horizon = ladder(0, 0, 1, 10.6);
-        horizon.width = 0.12;
-        g.tic[ce::kPitchLadderExtra] = horizon;
-        auto roll = [&](double from, double to, double step, double length) {
-            GTic t;
-            t.scale = cRoll;
-            t.start = from;
-            t.stop = to;
-            t.delta = step;
-            t.floatOffsetDeg = from;
-            t.inner = C::kRollArc;
-            t.outer = C::kRollArc + length;
-            t.width = 0.13;
-            return t;
-        };
-        g.tic[ce::kBankScale0] = roll(-60, 60, 30, 0.85);
-        g.tic[ce::kBankScale1] = roll(-20, 20, 10, 0.45);
-        g.tic[ce::kBankScale2] = roll(-45, 45, 90, 0.45);
-        GTic inverse = Anchor(cAttFlat);
-        g.tic[ce::kBankScaleInverse] = inverse;
-        GNeedle sky;
-        sky.on = true;
-        sky.scale = cRoll;
-        sky.base = C::kRollArc - 0.95;
-        sky.length = 0.9;
-        sky.width = 1.0;
-        sky.image = "pointer.png";
-        g.needle[ce::kBankPointer] = sky;
-        GNeedle slip = sky;
-        slip.scale = cAttFlat;
-        slip.base = C::kRollArc - 1.65;
-        slip.length = 0.5;
-        slip.width = 1.3;
-        slip.image = "slip.png";
-        g.needle[ce::kSlip] = slip;
-    }
+    g.annular[ce::kAnnulars] =
+        TapeBack(cSpeedBack, (C::kSpdRight - C::kSpdLeft + 0.2) / persp, 0, 1);
+    g.annular[ce::kAnnulars + 1] =
+        TapeBack(cAltDrum, (C::kAltRight - C::kAltLeft + 0.2) / persp,
+                 ((C::kAltLeft + C::kAltRight) / 2 - C::kAltX) / persp, 9.0);
+    PitchLadder(g, cAttDrum, 2.4, 3.4, 1.1, ce::kPitchLadderLast, ce::kPitchLadderExtra, 10.6,
+                0.12);
+    g.tic[ce::kBankScale0] = BankTic(cRoll, C::kRollArc, -60, 60, 30, 0.85);
+    g.tic[ce::kBankScale1] = BankTic(cRoll, C::kRollArc, -20, 20, 10, 0.45);
+    g.tic[ce::kBankScale2] = BankTic(cRoll, C::kRollArc, -45, 45, 90, 0.45);
+    g.tic[ce::kBankScaleInverse] = Anchor(cAttFlat);
+    BankPointers(g, ce::kBankPointer, ce::kSlip, cRoll, cAttFlat, C::kRollArc, 1.65, 1.3);
     // Speed tape and readout.
     {
         const double cx = C::kSpdX + C::kSpdRadius;
-        GTic marks;
-        marks.scale = cSpeed;
-        marks.stop = 400;
-        marks.delta = 10;
-        marks.inner = cx - C::kSpdRight;
-        marks.outer = cx - (C::kSpdRight - 0.7);
-        marks.width = 0.11;
-        g.tic[ce::kSpeedTape0] = marks;
-        GTic labels = marks;
-        labels.opacity = 0;
-        labels.delta = 10;
-        labels.label = true;
-        labels.labelRadius = cx - (C::kSpdX - 0.1);
-        labels.font = 1;
-        g.tic[ce::kSpeedTape1] = labels;
-        GTic ones;
-        ones.scale = cSpeedOnes;
-        ones.normal = 2;
-        ones.opacity = 0;
-        ones.stop = 9;
-        ones.delta = 1;
-        ones.label = true;
-        ones.labelRadius = onesR / L::kLinScale;
-        ones.font = 2;
-        g.tic[ce::kSpeedOnes] = ones;
+        SpeedTape(g, ce::kSpeedTape0, ce::kSpeedTape1, cSpeed, 400, cx - C::kSpdRight,
+                  cx - (C::kSpdRight - 0.7), 10, cx - (C::kSpdX - 0.1));
+        g.tic[ce::kSpeedOnes] = DigitDrum(cSpeedOnes, onesR, 2);
     }
     // Altitude tape: a drum of 4000 ft a turn, marks every 100 ft, hundreds every 200 ft.
     {
         auto altRing = [&](double start, double stop, double delta) {
-            GTic t;
-            t.scale = cAltDrum;
-            t.normal = 2;
-            t.labelRadius = 20;
-            t.start = start;
-            t.stop = stop;
-            t.delta = delta;
-            t.floatOffsetDeg = 270;
-            return t;
+            return AltRing(cAltDrum, start, stop, delta);
         };
         GTic marks = altRing(0, 39, 1);
         marks.outer = 0.5;
@@ -1175,10 +940,7 @@ GlassGauge CessnaPfd(const cockpit::Gauge3D& row) {
         high.label = true;
         high.font = 1;
         high.labelOffset = -3.3;
-        for (int j = 0; j < 20; ++j) {
-            const int h = (j % 5) * 200;
-            high.labels.push_back(h == 0 ? "00" : std::to_string(h));
-        }
+        high.labels = AltHundredsLabels();
         g.tic[ce::kAltTapeHigh] = high;
         GTic low = high;
         low.on = false;
@@ -1192,103 +954,31 @@ GlassGauge CessnaPfd(const cockpit::Gauge3D& row) {
         GTic lowBand = band;
         lowBand.on = false;
         g.tic[ce::kAltTapeLowLabels] = lowBand;
-        GTic hundreds;
-        hundreds.scale = cAltHundreds;
-        hundreds.normal = 2;
-        hundreds.opacity = 0;
-        hundreds.stop = 9;
-        hundreds.delta = 1;
-        hundreds.label = true;
-        hundreds.labelRadius = onesR / L::kLinScale;
-        hundreds.font = 2;
-        g.tic[ce::kAltHundreds] = hundreds;
-        GTic tens = hundreds;
-        tens.scale = cAltTens;
-        tens.labelRadius = tensR / L::kLinScale;
-        tens.stop = 8;
-        tens.delta = 2;
-        tens.font = 1;
-        tens.labels = {"00", "20", "40", "60", "80"};
-        g.tic[ce::kAltTens] = tens;
-        GBug sel;
-        sel.colour = kCyan;
-        sel.scale = cAltFeet;
-        sel.tic = 28;
-        sel.normal = 2;
-        sel.base = -1.15;
-        sel.length = 0.8;
-        sel.width = 1.3;
-        sel.image = "altbug.png";
-        g.bug[ce::kSelectedAltitude] = sel;
+        AltDigits(g, ce::kAltHundreds, ce::kAltTens, cAltHundreds, cAltTens, onesR, tensR);
+        g.bug[ce::kSelectedAltitude] = AltBug(cAltFeet, 28, "altbug.png", kCyan, false);
         g.tic[28] = Anchor(cAltFeet);
     }
     // Vertical speed and the glideslope.
     {
-        GNeedle vs;
-        vs.on = true;
-        vs.colour = kWhite;
-        vs.scale = cVsi;
-        vs.base = C::kVsiPivotX - 17.8;
-        vs.length = 17.8 - C::kVsiLeft;
-        vs.width = 0.22;
-        g.needle[ce::kVerticalSpeed] = vs;
+        g.needle[ce::kVerticalSpeed] =
+            MakeNeedle(cVsi, C::kVsiPivotX - 17.8, 17.8 - C::kVsiLeft, 0.22);
         g.tic[29] = Anchor(cVsi);
-        GNeedle gs;
-        gs.colour = kGreen;
-        gs.scale = cGs;
-        gs.base = far - 0.55;
-        gs.length = 1.1;
-        gs.width = 1.5;
-        gs.image = "diamondv.png";
-        g.needle[ce::kGlideslope] = gs;
+        g.needle[ce::kGlideslope] = GsDiamond(cGs, kGreen, far);
         g.tic[30] = Anchor(cGs);
-        GNeedle scale;
-        scale.scale = cGs;
-        scale.base = far - 0.45;
-        scale.length = 0.9;
-        scale.width = 9.6;
-        scale.image = "gsscale.png";
-        g.needle[ce::kGlideslopeScale] = scale;
+        g.needle[ce::kGlideslopeScale] =
+            MakeNeedle(cGs, far - 0.45, 0.9, 9.6, "gsscale.png", false);
     }
     // The HSI: rose, heading bug, course pointer, deviation bar and dots, bearing pointer.
     {
         const double R = C::kHsi;
-        GTic fives;
-        fives.scale = cHsi;
-        fives.stop = 355;
-        fives.delta = 5;
-        fives.inner = R - 0.45;
-        fives.outer = R;
-        fives.width = 0.1;
-        g.tic[ce::kCompass0] = fives;
-        GTic tens = fives;
-        tens.stop = 350;
-        tens.delta = 10;
-        tens.inner = R - 0.85;
-        tens.width = 0.12;
+        g.tic[ce::kCompass0] = RoseMarks(cHsi, R, 5, 355, 0.45, 0.1);
+        const GTic tens = RoseMarks(cHsi, R, 10, 350, 0.85, 0.12);
         g.tic[ce::kCompass1] = tens;
-        GTic numbers = tens;
-        numbers.opacity = 0;
-        numbers.stop = 330;
-        numbers.delta = 30;
-        numbers.label = true;
-        numbers.labelRotated = true;
-        numbers.labelRadius = R - 1.8;
-        numbers.font = 1;
-        numbers.labels = {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"};
-        g.tic[ce::kCompass2] = numbers;
+        g.tic[ce::kCompass2] = RoseNumbers(
+            tens, R - 1.8, 1, {"N", "3", "6", "E", "12", "15", "S", "21", "24", "W", "30", "33"});
         auto bug = [&](int id, const char* image, int32_t colour, double base, double length,
                        double width) {
-            GBug b;
-            b.on = true;
-            b.colour = colour;
-            b.scale = cHsi;
-            b.tic = ce::kCompass0;
-            b.base = base;
-            b.length = length;
-            b.width = width;
-            b.image = image;
-            g.bug[id] = b;
+            g.bug[id] = MakeBug(cHsi, ce::kCompass0, image, colour, base, length, width, true);
         };
         bug(ce::kHeadingBug, "hdgbug.png", kCyan, R - 0.05, 0.7, 1.5);
         bug(ce::kCourse, "course.png", kGreen, R - 3.9, 3.2, 1.3);
@@ -1297,16 +987,8 @@ GlassGauge CessnaPfd(const cockpit::Gauge3D& row) {
         bug(ce::kToFrom, "tofrom.png", kGreen, 1.3, 1.2, 1.2);
         bug(ce::kBearingHead, "adfhead.png", kCyan, R - 4.4, 4.1, 1.1);
         bug(ce::kBearingTail, "adftail.png", kCyan, R - 3.7, 3.4, 1.1);
-        GBug bar;
-        bar.on = true;
-        bar.colour = kGreen;
-        bar.scale = cHsi;
-        bar.tic = ce::kCompass0;
-        bar.normal = 3;
-        const double oy = g.scale[cHsi].originY, len = 5.0;
-        bar.length = len;
-        bar.base = oy + len / 2;
-        bar.width = 0.32;
+        const GBug bar =
+            DeviationBar(cHsi, ce::kCompass0, kGreen, g.scale[cHsi].originY, 5.0, true);
         g.bug[ce::kDeviationBar] = bar;
         GBug bearingBar = bar;
         bearingBar.on = false;
@@ -1314,27 +996,10 @@ GlassGauge CessnaPfd(const cockpit::Gauge3D& row) {
     }
     // Icons: aircraft symbol, marker lamp, glideslope flag.
     {
-        GIcon symbol;
-        symbol.on = true;
-        symbol.width = 9.0;
-        symbol.height = 1.9;
-        symbol.y = ay;
-        symbol.image = "aircraft.png";
-        g.icon[0] = symbol;
-        GIcon lamp;
-        lamp.colour = bgr(255, 255, 0);
-        lamp.width = lamp.height = 1.6;
-        lamp.x = -8.8;
-        lamp.y = ay + 7.3;
-        lamp.image = "lamp.png";
-        g.icon[ce::kMarkerLamp] = lamp;
-        GIcon flag;
-        flag.width = 1.0;
-        flag.height = 1.0;
-        flag.x = 10.2;
-        flag.y = ay + 5.6;
-        flag.image = "gflag.png";
-        g.icon[ce::kGlideslopeFlag] = flag;
+        g.icon[0] = MakeIcon("aircraft.png", 0, ay, 9.0, 1.9);
+        g.icon[ce::kMarkerLamp] =
+            MakeIcon("lamp.png", -8.8, ay + 7.3, 1.6, 1.6, false, bgr(255, 255, 0));
+        g.icon[ce::kGlideslopeFlag] = MakeIcon("gflag.png", 10.2, ay + 5.6, 1.0, 1.0, false);
     }
     // Texts.
     Cap(g, ce::kTrueAirspeed, "0", -14.0, -15.0, 1, kWhite, "L");

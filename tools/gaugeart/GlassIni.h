@@ -38,7 +38,7 @@ struct GTic {
     double factor = 1, offset = 0, labelOffset = 0;
     int32_t labelColour = kWhite, labelBack = kNoColour;
     int decimals = 0;
-    std::vector<std::string> labels;  // text labels; empty: numeric labels
+    std::vector<std::string> labels{};  // text labels; empty: numeric labels
 };
 
 struct GAnnular {
@@ -58,7 +58,7 @@ struct GBug {
     double width = 1, base = 10, length = 1;
     int scale = 0, tic = 0;
     int normal = 0;
-    std::string image;
+    std::string image{};
 };
 
 struct GCaption {
@@ -83,7 +83,7 @@ struct GIcon {
     int32_t colour = kWhite;
     int opacity = 255;
     double width = 1, height = 1, x = 0, y = 0;
-    std::string image;
+    std::string image{};
 };
 
 struct GNeedle {
@@ -92,18 +92,19 @@ struct GNeedle {
     double length = 1, width = 0.2, base = 0;
     int scale = 0;
     int normal = 0;
-    std::string image;
+    std::string image{};
     double stop = -100000;
     bool smoothing = false;
 };
 
-struct GMeta {
-    std::string gaugeName, family = "Boeing", codeBase = "Boeing", mode = "A", dispType = "1";
-    double fieldOfView = 45, linScale = 1, quadSize = 2;
-    int captionDrawOrder = 0, iconDrawOrder = 0, maskDrawOrder = 0;
-    bool hasMap = false;
-    double labelOffsetX = 0, labelOffsetY = 0;
-    int top = 0, left = 0, height = 260, width = 260;
+// The glass gauges' meta section; the element counts are filled in from the gauge.
+struct GMeta : Meta {
+    GMeta() {
+        family = codeBase = "Boeing";
+        quadSize = 2;
+        labelOffsetX = labelOffsetY = 0;
+        height = width = 260;
+    }
 };
 
 struct GBack {
