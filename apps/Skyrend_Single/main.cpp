@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     glass::InstallGlassDisplays();
     // The HSI's time-to-go flag belongs to the navigation displays; its settings box edits it.
     setup::SetTtgIndicationSource(instruments::TtgMode);
-    // The instrument families not built yet draw through stand-ins.
+    // A display entry that no family filled draws through a stand-in.
     panel::InstallDisplayStandIns();
     // The FMS: the CDU keys, the flight-data feed, the CDU start of a panel load, the EXEC lamp.
     fmspanel::Install();

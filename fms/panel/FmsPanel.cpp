@@ -74,10 +74,8 @@ void Install() {
     };
     start.Initialise = [](bool loadFirst) { fms::FMS().Initialise(loadFirst); };
 
+    // The FMS's queued commands reach the tick through the link wiring of the program's start.
     fms::FmsHostServices& host = fms::Host();
-    host.SetPendingCommand = [](const std::string& command) {
-        shell::G().PendingCommand = command;
-    };
     host.Frame = [] {
         const panel::PanelState& s = panel::State();
         fms::FrameValues v;
