@@ -1,5 +1,6 @@
 #include "fms/CduScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -47,6 +48,29 @@ void Put(std::string& row, int start, const std::string& text) {
 
 int CduColumn(float x) {
     return static_cast<int>(std::floor((x - kLeftEdge) / kColumnWidth + 0.5f));
+}
+
+CentreSpan PlaceCentre(double leftEnd, double rightStart, double start, double width, double gap) {
+    auto within = [&](double lo, double hi) {
+        return CentreSpan{std::clamp(start, lo, hi - width), width};
+    };
+    if (width <= rightStart - leftEnd - 2 * gap) return within(leftEnd + gap, rightStart - gap);
+    if (width <= rightStart - leftEnd) return within(leftEnd, rightStart);
+    return {leftEnd, std::max(0.0, rightStart - leftEnd)};
+}
+
+std::string SqueezedBlanks(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return text;
+    const size_t last = text.find_last_not_of(' ');
+    std::string out = text.substr(0, first);
+    for (size_t i = first; i <= last; ++i)
+        if (text[i] != ' ' || text[i - 1] != ' ') out += text[i];
+    return out + text.substr(last + 1);
+}
+
+bool IsRule(const std::string& text) {
+    return text.find('-') != std::string::npos && text.find_first_not_of("- ") == std::string::npos;
 }
 
 // --- the screen on a gauge control -------------------------------------------------------------
@@ -151,30 +175,38 @@ std::vector<std::string> TextCduScreen::Rows() const {
     }
     const std::string pad = text(kCaptionScratchpad);
     Put(rows[kRows - 1], start(kCaptionScratchpad, pad), pad);
-    // The label and value rows: left, centre and right caption. The gauge draws them in fonts
-    // of their own, so where a centre text would run into a side text on the 24 columns it
-    // moves aside when there is room for it (a column between); where there is not, it stands
-    // at its place over the side texts.
+    // The label and value rows: left, centre and right caption, the centre laid out between
+    // the side texts (a label rule yields to every other text).
     for (int16_t line = 1; line <= 6; ++line)
         for (int16_t value = 0; value <= 1; ++value) {
             std::string& row = rows[static_cast<size_t>(2 * line - 1 + value)];
             const int16_t l = static_cast<int16_t>(LeftLabelCaption(line) + value);
             const int16_t c = static_cast<int16_t>(CentreLabelCaption(line) + value);
             const int16_t r = static_cast<int16_t>(RightLabelCaption(line) + value);
-            const std::string lt = text(l), ct = text(c), rt = text(r);
+            const std::string lt = text(l), rt = text(r);
+            std::string ct = text(c);
             const int ls = start(l, lt), rs = start(r, rt);
-            const int leftEnd = lt.empty() ? -2 : ls + static_cast<int>(lt.size()) - 1;
-            const int rightStart = rt.empty() ? kColumns + 1 : rs;
-            int cs = start(c, ct);
-            const int length = static_cast<int>(ct.size());
-            const int lowest = leftEnd + 2, highest = rightStart - 1 - length;
-            const bool room = lowest <= highest;
-            if (room && cs < lowest) cs = lowest;
-            if (room && cs > highest) cs = highest;
-            if (room) Put(row, cs, ct);
-            Put(row, ls, lt);
-            Put(row, rs, rt);
-            if (!room) Put(row, cs, ct);
+            auto blocks = [&](const std::string& t) {
+                return !t.empty() && !(value == 0 && IsRule(t));
+            };
+            for (const auto& [t, s] : {std::pair{lt, ls}, std::pair{rt, rs}})
+                if (!blocks(t)) Put(row, s, t);
+            if (value == 0 && IsRule(ct)) {
+                Put(row, start(c, ct), ct);
+                ct.clear();
+            }
+            if (!ct.empty()) {
+                const double leftEnd = blocks(lt) ? ls + static_cast<int>(lt.size()) : -1;
+                const double rightStart = blocks(rt) ? rs : kColumns + 1;
+                if (static_cast<double>(ct.size()) > rightStart - leftEnd - 2)
+                    ct = SqueezedBlanks(ct);
+                const CentreSpan span = PlaceCentre(leftEnd, rightStart, start(c, ct),
+                                                    static_cast<double>(ct.size()), 1);
+                Put(row, static_cast<int>(span.start),
+                    ct.substr(0, static_cast<size_t>(span.width)));
+            }
+            for (const auto& [t, s] : {std::pair{lt, ls}, std::pair{rt, rs}})
+                if (blocks(t)) Put(row, s, t);
         }
     return rows;
 }
