@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
 #include "platform/vb/Error.h"
 
@@ -75,32 +76,143 @@ bool IsRule(const std::string& text) {
 
 // --- the screen on a gauge control -------------------------------------------------------------
 
-UserVistrel* VistrelCduScreen::Select(int16_t id) {
+namespace {
+
+constexpr int16_t kFirstCentre = 16, kFirstRight = 28, kFirstLine = 4;
+
+bool IsCentre(int16_t id) {
+    return id >= kFirstCentre && id < kFirstRight;
+}
+
+}  // namespace
+
+UserVistrel* VistrelCduScreen::Control() {
     UserVistrel* control = source_ ? source_() : nullptr;
+    if (control && control != bound_) {
+        // Another control: what its file gives its centre captions is where the pages start.
+        bound_ = control;
+        spans_.clear();
+        for (int16_t k = 0; k < static_cast<int16_t>(centres_.size()); ++k) {
+            control->CaptionID(static_cast<int16_t>(kFirstCentre + k));
+            centres_[static_cast<size_t>(k)] = {control->Caption(), control->CaptionAlign(),
+                                                control->CaptionX()};
+        }
+    }
+    return control;
+}
+
+UserVistrel* VistrelCduScreen::Select(int16_t id) {
+    UserVistrel* control = Control();
     if (control) control->CaptionID(id);
     return control;
+}
+
+bool VistrelCduScreen::Measure(UserVistrel& control, int16_t id, const std::string& text,
+                               const std::string& align, double x, double& left, double& right) {
+    control.CaptionID(id);
+    const auto key = std::make_tuple(control.CaptionFontID(), text, align, x,
+                                     std::string(control.CaptionXRight()));
+    if (const auto it = spans_.find(key); it != spans_.end()) {
+        std::tie(left, right) = it->second;
+        return true;
+    }
+    VistrelRender::Span span;
+    try {
+        if (!VistrelRender::CaptionSpan(control, std::get<0>(key), text, align, x, std::get<4>(key),
+                                        span))
+            return false;
+    } catch (const vb::Error&) {
+        return false;  // a caption the control cannot place (no XRight to align on)
+    }
+    spans_[key] = {span.left, span.right};
+    left = span.left;
+    right = span.right;
+    return true;
+}
+
+void VistrelCduScreen::LayOutRow(int16_t id) {
+    UserVistrel* control = Control();
+    if (!control || id < kFirstLine || id >= kCduCaptions) return;
+    // The row's three captions: left, centre and right of one line's labels or values.
+    const int16_t left = static_cast<int16_t>(kFirstLine + (id - kFirstLine) % 12);
+    const int16_t centre = static_cast<int16_t>(left + 12), right = static_cast<int16_t>(left + 24);
+    const bool labels = (left - kFirstLine) % 2 == 0;
+    const Centre& wanted = centres_[static_cast<size_t>(centre - kFirstCentre)];
+    std::string text = wanted.text, align = wanted.align;
+    double x = wanted.x;
+    auto side = [&](int16_t sideId, double& from, double& to) {
+        control->CaptionID(sideId);
+        const std::string t = control->Caption();
+        if (t.empty() || (labels && IsRule(t))) return false;
+        const std::string a = control->CaptionAlign();
+        const double at = control->CaptionX();
+        return Measure(*control, sideId, t, a, at, from, to);
+    };
+    double l0 = 0, l1 = 0, r0 = 0, r1 = 0, c0 = 0, c1 = 0, g0 = 0, g1 = 0;
+    if (!text.empty() && !(labels && IsRule(text)) &&
+        Measure(*control, centre, text, align, x, c0, c1) &&
+        Measure(*control, centre, "0", "L", 0, g0, g1)) {
+        const double gap = g1 - g0;
+        const double leftEnd = side(left, l0, l1) ? l1 : -19.5 - gap;
+        const double rightStart = side(right, r0, r1) ? r0 : 19.5 + gap;
+        if (c0 < leftEnd + gap || c1 > rightStart - gap) {
+            if (c1 - c0 > rightStart - leftEnd - 2 * gap) {
+                text = SqueezedBlanks(text);
+                Measure(*control, centre, text, "L", 0, c0, c1);
+            }
+            const CentreSpan span = PlaceCentre(leftEnd, rightStart, c0, c1 - c0, gap);
+            // What does not fit is cut from the end.
+            while (!text.empty() && c1 - c0 > span.width + 1e-9) {
+                text.pop_back();
+                Measure(*control, centre, text, "L", 0, c0, c1);
+            }
+            align = "L";
+            x = span.start;
+        }
+    }
+    control->CaptionID(centre);
+    if (control->CaptionAlign() != align) control->CaptionAlign(align);
+    if (control->CaptionX() != x) control->CaptionX(x);
+    if (control->Caption() != text) control->Caption(text);
 }
 
 // Only what changes is written: a caption whose colour or place is written again rebuilds its
 // text on the next render.
 void VistrelCduScreen::SetCaption(int16_t id, const std::string& text) {
-    if (UserVistrel* c = Select(id)) c->Caption(text);
+    if (IsCentre(id)) {
+        if (Control()) centres_[static_cast<size_t>(id - kFirstCentre)].text = text;
+    } else if (UserVistrel* c = Select(id)) {
+        c->Caption(text);
+    }
+    LayOutRow(id);
 }
 
 void VistrelCduScreen::SetCaptionAlign(int16_t id, const std::string& align) {
-    if (UserVistrel* c = Select(id); c && c->CaptionAlign() != align) c->CaptionAlign(align);
+    if (IsCentre(id)) {
+        if (Control()) centres_[static_cast<size_t>(id - kFirstCentre)].align = align;
+    } else if (UserVistrel* c = Select(id); c && c->CaptionAlign() != align) {
+        c->CaptionAlign(align);
+    }
+    LayOutRow(id);
 }
 
 void VistrelCduScreen::SetCaptionX(int16_t id, float x) {
-    if (UserVistrel* c = Select(id); c && c->CaptionX() != x) c->CaptionX(x);
+    if (IsCentre(id)) {
+        if (Control()) centres_[static_cast<size_t>(id - kFirstCentre)].x = x;
+    } else if (UserVistrel* c = Select(id); c && c->CaptionX() != x) {
+        c->CaptionX(x);
+    }
+    LayOutRow(id);
 }
 
 void VistrelCduScreen::SetCaptionXRight(int16_t id, const std::string& xRight) {
     if (UserVistrel* c = Select(id); c && c->CaptionXRight() != xRight) c->CaptionXRight(xRight);
+    LayOutRow(id);
 }
 
 void VistrelCduScreen::SetCaptionFontID(int16_t id, int16_t font) {
     if (UserVistrel* c = Select(id); c && c->CaptionFontID() != font) c->CaptionFontID(font);
+    LayOutRow(id);
 }
 
 void VistrelCduScreen::SetCaptionColor(int16_t id, int32_t colour) {

@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class UserVistrel;
@@ -48,7 +50,9 @@ class CduScreen {
 
 // The screen on a CDU gauge control: each write selects the caption and sets the member. The
 // control is asked for on every write, so a screen never outlives the control it draws on:
-// a null control draws nothing.
+// a null control draws nothing. The centre captions of the lines are laid out between the side
+// texts as PlaceCentre says, measured as the control draws them (a gap of one character): the
+// screen keeps what the pages sent for them and gives the control where the text goes.
 class VistrelCduScreen : public CduScreen {
   public:
     // The control of the moment (null when there is none).
@@ -63,8 +67,24 @@ class VistrelCduScreen : public CduScreen {
     void SetCaptionColor(int16_t id, int32_t colour) override;
 
   private:
+    // A centre caption as the pages sent it.
+    struct Centre {
+        std::string text, align;
+        double x = 0;
+    };
+    UserVistrel* Control();
     UserVistrel* Select(int16_t id);
+    // The centre caption of the row that caption `id` lies on, laid out again.
+    void LayOutRow(int16_t id);
+    bool Measure(UserVistrel& control, int16_t id, const std::string& text,
+                 const std::string& align, double x, double& left, double& right);
+
     ControlSource source_;
+    UserVistrel* bound_ = nullptr;
+    std::array<Centre, 12> centres_;  // captions 16 to 27
+    std::map<std::tuple<int16_t, std::string, std::string, double, std::string>,
+             std::pair<double, double>>
+        spans_;
 };
 
 // The captions as data, in the sample CDU gauge's layout: 24 columns across X -19.5 .. 19.5,

@@ -2,8 +2,10 @@
 // (data/FMS), as the headless `cdu` tool runs them, and the keys of the input pressed one after
 // the other. What must hold for every sequence: nothing crashes or leaks; after every key the
 // screen is 14 rows of at most 24 characters; and the whole sequence takes less than a second
-// of processor time (the time the process itself spends, so that a loaded machine does not
-// make a slow key of a quick one).
+// of processor time in the optimised program (the time the process itself spends, so that a
+// loaded machine does not make a slow key of a quick one). The sanitizers and the fuzzer's
+// instrumentation make the same keys about six and a half times slower (RELOAD, the heaviest
+// key: 24 ms optimised, 155 ms instrumented), and an instrumented build allows that much more.
 //
 // Input: the keys as the tool takes them, separated by commas: the key names (INIT_REF, RTE,
 // LEGS, EXEC, DEL, RELOAD, LSK1L .. LSK6R, SP ...) and short texts, which type their letters,
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "platform/win32/PrivateProfile.h"
 #include "platform/win32/ScriptedUi.h"
 #include "tools/cdu/CduSession.h"
 
@@ -25,6 +28,20 @@ namespace {
 
 win32::ScriptedUi ui;
 constexpr size_t kMaxKeys = 60, kMaxText = 16;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kSlowdown = 6.5;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kSlowdown = 6.5;
+#else
+constexpr double kSlowdown = 1;
+#endif
+#else
+constexpr double kSlowdown = 1;
+#endif
+// The time a sequence may take here.
+constexpr double kSeconds = 1.0 * kSlowdown;
 
 // The input's keys in the tool's own form: one name or text per key.
 std::vector<std::string> Keys(std::string_view in) {
@@ -88,6 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(rows.size() == 14);
         for (const std::string& row : rows) FUZZ_CHECK(row.size() <= 24);
     }
-    FUZZ_CHECK(ProcessorSeconds() - began < 1.0);
+    FUZZ_CHECK(ProcessorSeconds() - began < kSeconds);
+    // Each session's files lie in a folder of their own: the reader's cache forgets them.
+    win32::FlushPrivateProfileCache();
     return 0;
 }

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 
 #include "planning/PlanningHost.h"
-#include "platform/vb/Strings.h"
 #include "planning/clsTrip.h"
+#include "platform/vb/Strings.h"
 #include "shell/clsIniRw.h"
 #include "tests/fms/CduSessionSupport.h"
 #include "tests/shell/TempFolder.h"
