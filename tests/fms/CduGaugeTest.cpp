@@ -1,5 +1,6 @@
 // The CDU pages on the drawn gauge: the sample CDU gauge on the OpenGL ES device, its lines
-// written as the pages write them, and where the captions are drawn across.
+// written as the pages write them, and where the captions are drawn across (the pictures are
+// left in <build>/cdu-shots/ to look at).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -104,7 +105,7 @@ TEST_F(CduOnTheGauge, SideTextsStayWholeAndTheCentreClearOfThem) {
             EXPECT_EQ(gauge.CaptionX(), k.x);
         }
         gauge.Render();
-        const std::string dir = "cdu-shots";
+        const std::string dir = SKYREND_CDU_SHOTS;
         std::filesystem::create_directories(dir);
         d3d8::WritePng(VistrelRender::PresentedImage(gauge),
                        dir + "/row-" + std::to_string(++shot) + ".png");
