@@ -53,8 +53,9 @@ void SetPresentCallback(UserVistrel& control, std::function<void(const d3d8::Ima
 // The control's device (nullptr before Initialise).
 d3d8::Device* DeviceOf(UserVistrel& control);
 // Where a caption holding `text` in font `font`, aligned and placed as given, is drawn across:
-// the left and right edge of its letters in gauge units, as the render places them. False, and nothing measured,
-// while the control has no device. For a caption laid out among others (the CDU's lines).
+// the left and right edge of its letters in gauge units, as the render places them. False, and
+// nothing measured, while the control has no device. For a caption laid out among others (the
+// CDU's lines).
 struct Span {
     double left = 0, right = 0;
 };
