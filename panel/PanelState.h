@@ -82,6 +82,13 @@ struct PanelState {
     bool FrameStale = false;
     std::string LastFrame;
     uint32_t LastFrameChangeMs = 0;
+    // The last token of each field that converted, by field (fixed fields 1..44, engine fields
+    // 45..180 as for four engines, tail slot s at 181 + s - 79): a token that does not fit its
+    // field reads as this instead, so one bad value costs only its own field.
+    static constexpr size_t kFieldKeys = 373;
+    std::array<std::string, kFieldKeys> LastGoodTokens;
+    // The fields whose bad token has been reported since the load (each is reported once).
+    std::array<bool, kFieldKeys> FieldReported{};
 
     // --- fixed fields -------------------------------------------------------------------------
     double MapLatValue = 0;  // field 4, full precision (MapLat() narrows)
