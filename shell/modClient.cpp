@@ -142,7 +142,7 @@ void CheckFileAccess(const std::string& path, bool writeTest) {
     const std::string advice = full ? "The disk is full: free some space on it, then start the "
                                       "program again"
                                     : "Check your file permissions";
-    win32::MsgBox("Couldn't" + action + shown + "\r\n" + advice, win32::MsgBoxButtons::OK,
+    win32::MsgBox("Couldn't " + action + shown + "\r\n" + advice, win32::MsgBoxButtons::OK,
                   win32::MsgBoxIcon::None, "");
     shell::EndProgram(1);
 }
@@ -215,6 +215,10 @@ void WireSimLink() {
     };
     host.HideMainWindow = [] {
         if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->Hide();
+    };
+    host.MainWindowVisible = [] {
+        frmMainClient* main = forms::Forms::Peek<frmMainClient>();
+        return main && main->Visible();
     };
     host.ShowMainWindow = [] {
         if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->Show();

@@ -57,6 +57,59 @@ void EndProgram() {
     std::_Exit(0);
 }
 
+namespace {
+struct Silence {
+    bool told = false;
+    bool showedMainWindow = false;
+};
+Silence& SilenceState() {
+    static Silence s;
+    return s;
+}
+}  // namespace
+
+void LinkSilent(const clsFSUIPC& link, uint32_t waitedMs, bool sendFailed) {
+    Silence& s = SilenceState();
+    if (!s.told && (sendFailed || waitedMs >= kSilenceNoticeMs)) {
+        s.told = true;
+        const std::string text = link.ModuleName() + " does not answer: no new flight data";
+        SetStatusText(1, text);
+        SetStatusText(2, "Skyrend data Error: no new flight data from the simulator");
+        WriteLog(text + ", trying again");
+        // The main window carries the status bar (and Exit, once the link gives up).
+        const auto& host = Host();
+        if (host.ShowMainWindow && host.MainWindowVisible && !host.MainWindowVisible()) {
+            host.ShowMainWindow();
+            s.showedMainWindow = true;
+        }
+    }
+    win32::Loop().DoWindowEvents();
+}
+
+void LinkAnswers(const clsFSUIPC& link) {
+    Silence& s = SilenceState();
+    if (!s.told) return;
+    s.told = false;
+    const std::string text = link.ModuleName() + " answers again";
+    SetStatusText(1, text);
+    SetStatusText(2, "");
+    WriteLog(text);
+    if (s.showedMainWindow && Host().HideMainWindow) Host().HideMainWindow();
+    s.showedMainWindow = false;
+}
+
+void LinkLost(const clsFSUIPC& link, const std::string& logLine, int32_t code) {
+    WriteLog(logLine);
+    SilenceState() = Silence{};
+    const std::string& program = Host().ProductName;
+    CriticalBox("The simulator stopped answering (" + link.ModuleName() + ": " +
+                    link.IpcErrorText(code) + "), so no new flight data can come.\r\n" +
+                    program + " ends now. Check that the simulator is running with " +
+                    link.ModuleName() + ", then start " + program + " again.",
+                link.ModuleName() + " Process error");
+    EndProgram();
+}
+
 clsFSUIPC& Link() {
     auto& slot = LinkSlot();
     if (!slot) slot = std::make_unique<clsFSUIPC>();
