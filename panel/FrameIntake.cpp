@@ -496,6 +496,8 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
     s.Suction = S(154);
     s.CompassAngle = f.Read(f.Slot(155),
                             [](std::string_view t) { return vb::CSng(vb::CDbl(t) * kDegToRad); });
+    // The first officer's HSI source is a number; on the captain's side it is only kept.
+    const int16_t foHsiSource = ctx.FirstOfficer ? I(156) : int16_t{0};
     s.FoHsiSource = T(156);
     for (int32_t i = 0; i < 4; ++i) s.Slot157To160[static_cast<size_t>(i)] = I(157 + i);
     s.DecisionHeight = L(162);
@@ -507,7 +509,7 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
     s.NavRadios[2].GlideslopeActive = I(168);
     // First-officer rule (HSI source and bearing pointers).
     if (ctx.FirstOfficer) {
-        s.HsiSource = I(156);
+        s.HsiSource = foHsiSource;
         s.RmiSelect1 = s.FoRmiSelect1;
         s.RmiSelect2 = s.FoRmiSelect2;
     }

@@ -11,6 +11,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
+#include "platform/win32/MessageLoop.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
 #include "shell/ShellGlobals.h"
@@ -106,8 +107,12 @@ bool Init3DGauge(PanelGauge gauge, int16_t index, const std::string& mode) {
                                      " cannot be read (" + e.Description() +
                                      "); the gauge is left off the panel";
             ReportError("", text);
-            win32::MsgBox(text, win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation,
-                          "File error");
+            // The box waits for the load to end: a box shown in the middle of it would run the
+            // panel's cycles over gauges not yet set up.
+            win32::Loop().Post([text] {
+                win32::MsgBox(text, win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation,
+                              "File error");
+            });
             gauge.SetEnabled(false);
             gauge.SetVisible(false);
             return false;

@@ -14,6 +14,8 @@ namespace DecodeHelpers {
 
 // Tells the log, once per field for the run, that a simulator value did not fit the field.
 void ReportUnfitValue(const char* field, const vb::Error& e);
+// Forgets which fields were told (tests).
+void ForgetUnfitValues();
 
 // Runs one decode statement of the named field. A statement whose conversion fails (a value
 // too large for its type, not a number, infinite, a text that is no number, a division by

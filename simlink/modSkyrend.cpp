@@ -6,6 +6,7 @@
 
 #include "platform/vb/Conversions.h"
 #include "platform/win32/MessageLoop.h"
+#include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
 #include "simlink/SimExchanges.h"
 
@@ -101,7 +102,7 @@ void LinkAnswers(const clsFSUIPC& link) {
 void LinkLost(const clsFSUIPC& link, const std::string& logLine, int32_t code) {
     WriteLog(logLine);
     SilenceState() = Silence{};
-    const std::string& program = Host().ProductName;
+    const std::string program = win32::App::Title();
     CriticalBox("The simulator stopped answering (" + link.ModuleName() + ": " +
                     link.IpcErrorText(code) + "), so no new flight data can come.\r\n" +
                     program + " ends now. Check that the simulator is running with " +

@@ -356,6 +356,46 @@ TEST_F(PanelLoad, AClockThatCannotBePresetCostsOnlyItsPreset) {
     EXPECT_TRUE(reported) << PrintToString(Log());
 }
 
+// The sample airspeed gauge's file cut at half (from its second font on) costs that gauge
+// alone: the user reads which file and why, the rest of the sample panel loads and shows, and
+// no stored file is touched.
+TEST_F(PanelLoad, AGaugeFileCutShortCostsOnlyItsGauge) {
+    CopySample();
+    panel::ResetLoaderServices();
+    panel::ResetServices();
+    shell::G().Fmc.HasMaster = true;
+    const std::string asi = dir.Read("Cockpits/Generic/gauges1/Asi.ini");
+    dir.Write("Cockpits/Generic/gauges1/Asi.ini", asi.substr(0, asi.size() / 2));
+    auto stored = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Root()))
+            if (e.is_regular_file() && e.path().filename() != "log.txt")
+                files[e.path().string()] = dir.Read(
+                    std::filesystem::relative(e.path(), dir.Root()).generic_string());
+        return files;
+    };
+    const auto before = stored();
+    ASSERT_TRUE(Load()) << PrintToString(Log());
+    EXPECT_TRUE(ui.History().empty()) << "no box in the middle of the load";
+    win32::DoEvents();
+    const std::string head =
+        "Gauge file " + dir.Native("Cockpits/Generic/gauges1/Asi.ini") + " cannot be read ([";
+    const std::string tail = "); the gauge is left off the panel";
+    ASSERT_EQ(ui.History().size(), 1u);
+    const std::string& told = ui.History()[0].text;
+    EXPECT_EQ(told.rfind(head, 0), 0u) << told;
+    EXPECT_EQ(told.substr(told.size() - tail.size()), tail) << told;
+    EXPECT_TRUE(Logged(told)) << PrintToString(Log());
+    for (const std::string& line : Log()) EXPECT_NE(line.rfind("Init panel: ", 0), 0u) << line;
+    frmPanel& p = Panel();
+    EXPECT_TRUE(p.Visible());
+    EXPECT_FALSE(p.Asi.Visible());
+    EXPECT_FALSE(p.Asi.Gauge().Enabled());
+    for (panel::VistrelControl* other : {&p.Alti, &p.Hori, &p.PFD, &p.ND})
+        EXPECT_TRUE(other->Visible()) << other->Gauge().GaugeName();
+    EXPECT_EQ(stored(), before);
+}
+
 TEST_F(PanelLoad, TheSamplePanelDrawsEveryGauge) {
     d3d8::gl::UseGlDevices();
     if (!d3d8::gl::Available()) GTEST_SKIP() << d3d8::gl::UnavailableReason();
