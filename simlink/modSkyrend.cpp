@@ -102,12 +102,16 @@ void LinkAnswers(const clsFSUIPC& link) {
 void LinkLost(const clsFSUIPC& link, const std::string& logLine, int32_t code) {
     WriteLog(logLine);
     SilenceState() = Silence{};
-    const std::string program = win32::App::Title();
-    CriticalBox("The simulator stopped answering (" + link.ModuleName() + ": " +
-                    link.IpcErrorText(code) + "), so no new flight data can come.\r\n" +
-                    program + " ends now. Check that the simulator is running with " +
-                    link.ModuleName() + ", then start " + program + " again.",
-                link.ModuleName() + " Process error");
+    std::string program = win32::App::Title();
+    if (program.empty()) program = Host().ProductName;
+    const std::string& module = link.ModuleName();
+    const bool silent = code == FSUIPC_ERR_TIMEOUT || code == FSUIPC_ERR_SENDMSG;
+    CriticalBox(std::string(silent ? "The simulator stopped answering" : "The link to the simulator failed") +
+                    " (" + module + ": " + link.IpcErrorText(code) +
+                    "), so no new flight data can come.\r\n" + program +
+                    " ends now. Check that the simulator is running with " + module +
+                    ", then start " + program + " again.",
+                module + " Process error");
     EndProgram();
 }
 

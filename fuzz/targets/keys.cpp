@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 64) return 0;
+    // A few presses an input: a press that loads the panel again costs a good part of a second.
+    if (size > 12) return 0;
     fuzz::Input in(data, size);
     if (!forms::Forms::Peek<frmPanel>() && !fuzzprogram::Start())
         fuzz::Breach("the program starts again", __FILE__, __LINE__);
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         try {
             int16_t key = p.key;
             panel->Form_KeyDown(key, p.shift);
-            fuzzprogram::Loop().Advance(250);
+            fuzzprogram::Loop().Advance(120);
         } catch (const shell::ProgramEnded&) {
             // A command that ends the program: start it again for the next input.
             forms::Forms::UnloadAll();

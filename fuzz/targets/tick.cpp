@@ -6,7 +6,8 @@
 // whole panel state, every request the intake makes of the program), and only adds the one
 // report of the field.
 //
-// Input: one byte choosing FS or X-Plane and the locale, one of simulator code, two bytes
+// Input: one byte choosing FS or X-Plane, the locale and whether the display cycle runs, one of
+// simulator code, two bytes
 // choosing the field and one the value put out of range, then the reply bytes.
 
 #include <vector>
@@ -152,7 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    // The display cycle of the loaded panel over what the frame left.
-    if (frmPanel* p = forms::Forms::Peek<frmPanel>()) p->display();
+    // The display cycle of the loaded panel over what the frame left, for one input in eight
+    // (a cycle draws every gauge the frame moved, which costs far more than the rest).
+    if ((mode & 0x1C) == 0)
+        if (frmPanel* p = forms::Forms::Peek<frmPanel>()) p->display();
     return 0;
 }

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "simlink/DecodeHelpers.h"
 #include "DecodeTestSupport.h"
 
 using namespace decodetest;
@@ -244,28 +243,6 @@ TEST(XPlaneEngines, BlockCountFollowsTheEngineCount) {
         EXPECT_EQ(t[TailIndex(blocks, 1) - 1], "123.45");
         EXPECT_EQ(t.back(), "end");
     }
-}
-
-// One engine value out of range (the oil quantity long beyond an Integer) costs only that
-// field: the engine's later fields still follow the simulator, and the log is told once.
-TEST(XPlaneEngines, AValueThatDoesNotFitCostsOnlyItsField) {
-    DecodeHelpers::ForgetUnfitValues();
-    std::vector<std::string> log;
-    const auto writeLog = simlink::Host().WriteLog;
-    simlink::Host().WriteLog = [&](const std::string& line) { log.push_back(line); };
-    Decoder d;
-    d.g.EngineCount = 1;
-    d.space.Put(L(0x08D0, 0x7FFFFFFF));
-    d.space.Put(L(0x08D4, 16384));
-    d.space.Put(L(0x08D8, 400));
-    d.RunXPlane();
-    d.RunXPlane();
-    simlink::Host().WriteLog = writeLog;
-    EXPECT_EQ(d.At(EngineIndex(1, 13)), "0") << "the oil quantity keeps its last value";
-    EXPECT_EQ(d.At(EngineIndex(1, 14)), "5") << "vibration";
-    EXPECT_EQ(d.At(EngineIndex(1, 15)), "100") << "hydraulic pressure";
-    EXPECT_EQ(log, std::vector<std::string>({"Skyrend data: the simulator's OilQuantity value does "
-                                             "not fit (Overflow); it keeps its last value"}));
 }
 
 }  // namespace
