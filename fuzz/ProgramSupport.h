@@ -10,6 +10,7 @@
 #include "fms/clsFMS.h"
 #include "fms/panel/FmsPanel.h"
 #include "fuzz/FuzzSupport.h"
+#include "mainwindow/modClientStart.h"
 #include "panel/PanelDisplayStandIns.h"
 #include "panel/PanelShellServices.h"
 #include "panel/frmPanel.h"

@@ -2,12 +2,13 @@
 // temporary program folder.
 #include <gtest/gtest.h>
 
+#include "mainwindow/modApps.h"
+#include "mainwindow/modClientStart.h"
 #include "platform/win32/FileReplace.h"
 #include "setup/frmSetup.h"
 #include "shell/clsSystem.h"
-#include "shell/modApps.h"
 #include "shell/modClient.h"
-#include "tests/shell/ProgramFolder.h"
+#include "tests/mainwindow/ProgramFolder.h"
 
 namespace {
 
