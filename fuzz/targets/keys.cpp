@@ -1,10 +1,11 @@
 // Key presses on the loaded panel window: any sequence of the key table's rows (the sample
 // program folder's txt/keyconfig.txt: panel commands, simulator presses, the CDU keys, and the
 // sub-panel and CDU keys that load the panel or the FMS again), now and then a key the table
-// does not hold, each followed by what the loop runs after it (queued reloads, the panel's and
-// the data clock's timers on a live frame). What must hold: no crash and no error escapes; a
-// press that reloads the panel leaves a loaded, visible panel window; the flight-data frame
-// the link keeps is never touched by a key.
+// does not hold, each followed by what the loop runs after it (queued reloads and loads, the
+// main window's and the panel's timers; no frame comes, so the panel's tick stops before its
+// display cycle, which the tick target drives). What must hold: no crash and no error escapes;
+// a press that reloads the panel leaves a loaded, visible panel window; a key never makes a
+// flight-data frame of its own.
 //
 // Input: one byte per press: a row of the table (modulo its length), or, with the top bit set
 // and the next byte, a virtual key and shift state of its own.
@@ -15,8 +16,6 @@
 #include "panel/PanelState.h"
 #include "platform/vb/Variant.h"
 #include "simlink/FlightDataGlobals.h"
-#include "simlink/modFSDecode.h"
-#include "simlink/modFSRead.h"
 
 namespace {
 
@@ -41,22 +40,12 @@ void ReadRows() {
     }
 }
 
-std::string& LiveFrame() {
-    static std::string frame;
-    return frame;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzprogram::Initialize();
     ReadRows();
     if (Rows().empty()) fuzz::Breach("the key table has rows", __FILE__, __LINE__);
-    // A frame of a still aircraft, so that the panel tick has something to apply.
-    FlightDataGlobals& g = FlightData();
-    modFSRead::QueueReadSet(g.Fs, 0x07CC, [](int32_t, int32_t, void*) {});
-    modFSDecode::Decode(g);
-    LiveFrame() = g.SimDataFrame;
     return 0;
 }
 
@@ -71,7 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t b = in.Byte();
         Press p = Rows()[b % Rows().size()];
         if (b & 0x80) p = {static_cast<int16_t>(in.Byte()), static_cast<int16_t>(b & 7)};
-        FlightData().SimDataFrame = LiveFrame();
         frmPanel* panel = forms::Forms::Peek<frmPanel>();
         FUZZ_CHECK(panel != nullptr);
         try {
@@ -86,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         frmPanel* after = forms::Forms::Peek<frmPanel>();
         FUZZ_CHECK(after != nullptr);
         FUZZ_CHECK(after->Visible());
-        FUZZ_CHECK(FlightData().SimDataFrame == LiveFrame());
+        FUZZ_CHECK(FlightData().SimDataFrame.empty());
     }
     return 0;
 }
