@@ -8,7 +8,7 @@
 #include "displays/glass/GlassDisplays.h"
 #include "displays/instruments/Instruments.h"
 #include "fms/clsFMS.h"
-#include "fms/panel/FmsPanel.h"
+#include "fmspanel/FmsPanel.h"
 #include "fuzz/FuzzSupport.h"
 #include "mainwindow/modClientStart.h"
 #include "panel/PanelDisplayStandIns.h"
