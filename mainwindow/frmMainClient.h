@@ -102,6 +102,8 @@ class frmMainClient : public forms::Form {
     forms::Label lblIdent{this, "Label3"};
     forms::ComboBox CboClientIdent{this, "CboClientIdent"};
     forms::TextBox txtflaps{this, "txtflaps"};
+    // The caption of txtflaps, shown with it.
+    forms::Label Label14{this, "Label14"};
     forms::TextBox txtCPU{this, "txtCPU"};
 
     forms::Frame fraStick{this, "Frame2"};

@@ -79,6 +79,10 @@ void WireSimLink() {
     host.HideMainWindow = [] {
         if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->Hide();
     };
+    host.MainWindowVisible = [] {
+        frmMainClient* main = forms::Forms::Peek<frmMainClient>();
+        return main && main->Visible();
+    };
     host.ShowMainWindow = [] {
         if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->Show();
     };

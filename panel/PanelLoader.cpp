@@ -237,6 +237,7 @@ std::string DoFlaps() {
         main->txtflaps.SetText(o.line);
         main->txtflaps.SetEnabled(o.typedEntry);
         main->txtflaps.SetVisible(o.typedEntry);
+        main->Label14.SetVisible(o.typedEntry);
     }
     return o.line;
 }

@@ -49,7 +49,7 @@ class PanelIntakeActions : public panel::FrameIntakeActions {
         if (!flaps.ControlInitialised()) return;
         flaps.ControlInitialised(false);
         MainClient().DoFlaps();
-        panel::Init3DGauge(panel_.FlapInd, 0, "");
+        if (!panel::Init3DGauge(panel_.FlapInd, 0, "")) return;
         if (panel::Svc().Instruments.InitAcfGauge)
             panel::Svc().Instruments.InitAcfGauge(panel_.FlapInd);
     }

@@ -9,6 +9,7 @@
 #include "platform/d3d8/gl/GlDevice.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Screen.h"
+#include "platform/win32/MessageLoop.h"
 
 namespace {
 
@@ -354,6 +355,38 @@ TEST_F(PanelLoad, AClockThatCannotBePresetCostsOnlyItsPreset) {
     bool reported = false;
     for (const std::string& line : Log()) reported |= line.rfind("Init Clock: Clock1", 0) == 0;
     EXPECT_TRUE(reported) << PrintToString(Log());
+}
+
+// The sample airspeed gauge's file cut at half (from its second font on) costs that gauge
+// alone: the user reads which file and why (once the load is done), the gauges after it load
+// and show, and the damaged file is left as it is.
+TEST_F(PanelLoad, AGaugeFileCutShortCostsOnlyItsGauge) {
+    CopySample();
+    panel::ResetLoaderServices();
+    panel::ResetServices();
+    // The airspeed gauge between two others of the sample.
+    WritePanel(std::string(kGlassOff) + "Asi=1\r\nHori=1\r\nAlti=1\r\n");
+    const std::string asi = dir.Read("Cockpits/Generic/gauges1/Asi.ini");
+    dir.Write("Cockpits/Generic/gauges1/Asi.ini", asi.substr(0, asi.size() / 2));
+    ASSERT_TRUE(Load()) << PrintToString(Log());
+    EXPECT_TRUE(ui.History().empty()) << "no box in the middle of the load";
+    win32::DoEvents();
+    const std::string head =
+        "Gauge file " + dir.Native("Cockpits/Generic/gauges1/Asi.ini") + " cannot be read ([";
+    const std::string tail = "); the gauge is left off the panel";
+    ASSERT_EQ(ui.History().size(), 1u);
+    const std::string& told = ui.History()[0].text;
+    EXPECT_EQ(told.rfind(head, 0), 0u) << told;
+    EXPECT_EQ(told.substr(told.size() - tail.size()), tail) << told;
+    EXPECT_TRUE(Logged(told)) << PrintToString(Log());
+    for (const std::string& line : Log()) EXPECT_NE(line.rfind("Init panel: ", 0), 0u) << line;
+    frmPanel& p = Panel();
+    EXPECT_FALSE(p.Asi.Visible());
+    EXPECT_FALSE(p.Asi.Gauge().Enabled());
+    for (panel::VistrelControl* other : {&p.Alti, &p.Hori})
+        EXPECT_TRUE(other->Visible()) << other->Gauge().GaugeName();
+    EXPECT_EQ(dir.Read("Cockpits/Generic/gauges1/Asi.ini"), asi.substr(0, asi.size() / 2))
+        << "the damaged file is never written over";
 }
 
 TEST_F(PanelLoad, TheSamplePanelDrawsEveryGauge) {
