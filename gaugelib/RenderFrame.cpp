@@ -37,13 +37,22 @@ constexpr uint32_t kTile = 16;
 // Sets only what changed between draws.
 class Submitter {
   public:
-    explicit Submitter(d3d8::Device& device) : dev_(device) {}
+    Submitter(d3d8::Device& device, VistrelRender::RenderCounts& counts)
+        : dev_(device), counts_(counts) {}
 
     void Draw(const VistrelDraw& d, bool blend = true) {
-        if (first_ || !(d.world == world_)) dev_.SetTransform(d3d8::D3DTS_WORLD, world_ = d.world);
-        if (first_ || !(d.projection == projection_))
+        if (first_ || !(d.world == world_)) {
+            dev_.SetTransform(d3d8::D3DTS_WORLD, world_ = d.world);
+            ++counts_.transforms;
+        }
+        if (first_ || !(d.projection == projection_)) {
             dev_.SetTransform(d3d8::D3DTS_PROJECTION, projection_ = d.projection);
-        if (first_ || d.texture != texture_) dev_.SetTexture(0, texture_ = d.texture);
+            ++counts_.transforms;
+        }
+        if (first_ || d.texture != texture_) {
+            dev_.SetTexture(0, texture_ = d.texture);
+            ++counts_.binds;
+        }
         if (blend != blend_) dev_.SetRenderState(d3d8::D3DRS_ALPHABLENDENABLE, blend_ = blend);
         if (d.clip != clip_) {
             clip_ = d.clip;
@@ -67,6 +76,7 @@ class Submitter {
 
   private:
     d3d8::Device& dev_;
+    VistrelRender::RenderCounts& counts_;
     bool first_ = true;
     d3d8::Matrix world_, projection_;
     d3d8::Texture* texture_ = nullptr;
@@ -435,7 +445,7 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
     dev.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, static_cast<d3d8::D3DCOLOR>(c.backColorA_), 1.0f,
               0);
     d3d8::SceneGuard scene(dev);
-    Submitter out(dev);
+    Submitter out(dev, st.counts);
     bool composite =
         st.path == VistrelRender::DrawPath::Composited && dev.OffersLayers() && StatesAsSetUp(dev);
     if (!composite) {

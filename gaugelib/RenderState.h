@@ -65,11 +65,14 @@ const PictureBox& Pic1Of(UserVistrel& control);
 // draws the passes asked for, how many went to the device and how many were left out because
 // they could change no pixel; how many layers were composed, how many times one was drawn again
 // and how many runs of layers were found not to compose exactly; how many underlays were taken
-// and how many times one stood in for its draws.
+// and how many times one stood in for its draws; and how many world or projection changes and
+// texture binds the draws that went to the device took.
 struct RenderCounts {
     uint64_t drawn = 0;
     uint64_t skipped = 0;
     uint64_t draws = 0;
+    uint64_t transforms = 0;
+    uint64_t binds = 0;
     uint64_t dropped = 0;
     uint64_t layersComposed = 0;
     uint64_t layersReused = 0;
