@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,16 @@ double Run(const std::vector<std::string>& args) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-const std::vector<std::string> kGauge = {COLD_GAUGE_FRAME, SKYREND_SOURCE_DIR "/data", kPixels};
-const std::vector<std::string> kEgl = {COLD_EGL_FRAME, kPixels};
+// The two programs lie in cold/ beside this one, so a copied build folder runs its own.
+std::string Beside(const char* name) {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (self.parent_path() / "cold" / name).string();
+}
+
+const std::vector<std::string> kGauge = {Beside("cold_gauge_frame"), SKYREND_SOURCE_DIR "/data",
+                                         kPixels};
+const std::vector<std::string> kEgl = {Beside("cold_egl_frame"), kPixels};
 
 void BM_ColdFirstFrame(benchmark::State& state, const std::vector<std::string>* program) {
     for (auto _ : state) {
