@@ -66,50 +66,55 @@ d3d8::Vertex Folded(const d3d8::Vertex& v, const d3d8::Matrix& m) {
 
 // Sets only what changed between draws. Batching (the composited path): elements that follow
 // each other with the same texture, projection and clip go to the device as one list of
-// triangles; where their world transforms differ, each is folded into its vertices and the list
-// is drawn untransformed. The small textures the atlas holds are drawn from it, so a run of
-// elements of many textures (map symbols, labels, lines) is one draw.
+// triangles, each with its world transform folded into its vertices, drawn untransformed. The
+// small textures the atlas holds are drawn from it, so a run of elements of many textures (map
+// symbols, labels, lines) is one draw.
 class Submitter {
   public:
     Submitter(d3d8::Device& device, VistrelRender::RenderCounts& counts,
               const VistrelRenderState::Atlas* atlas = nullptr)
         : dev_(device), counts_(counts), atlas_(atlas), batch_(atlas != nullptr) {}
 
+    // The texture a draw is drawn from: its own, or the atlas that holds it.
+    d3d8::Texture* Source(const VistrelDraw& d) const {
+        if (!batch_ || d.kind != Kind::Element || !atlas_->texture || !UnitUV(d.v)) return d.texture;
+        auto at = atlas_->places.find(VistrelRenderState::Atlas::KeyOf(d.texture));
+        return at == atlas_->places.end() ? d.texture : atlas_->texture.get();
+    }
+
+    // Batching, an element's world transform always goes into its vertices (an identity one
+    // leaves them as they are), so that a draw gives the same vertices whatever it is sent with.
     void Draw(const VistrelDraw& d, bool blend = true) {
-        d3d8::Texture* texture = d.texture;
+        d3d8::Texture* texture = Source(d);
         d3d8::Vertex v[4];
         std::copy(std::begin(d.v), std::end(d.v), v);
         bool element = d.kind == Kind::Element;
-        if (batch_ && element && atlas_->texture && UnitUV(d.v)) {
-            auto at = atlas_->places.find(VistrelRenderState::Atlas::KeyOf(d.texture));
-            if (at != atlas_->places.end()) {
-                const auto& p = at->second;
-                const float w = float(atlas_->texture->Width()), h = float(atlas_->texture->Height());
-                for (d3d8::Vertex& x : v) {
-                    x.tu = (float(p.x) + x.tu * float(p.w)) / w;
-                    x.tv = (float(p.y) + x.tv * float(p.h)) / h;
-                }
-                texture = atlas_->texture.get();
+        if (texture != d.texture) {
+            const auto& p = atlas_->places.at(VistrelRenderState::Atlas::KeyOf(d.texture));
+            const float w = float(atlas_->texture->Width()), h = float(atlas_->texture->Height());
+            for (d3d8::Vertex& x : v) {
+                x.tu = (float(p.x) + x.tu * float(p.w)) / w;
+                x.tv = (float(p.y) + x.tv * float(p.h)) / h;
             }
         }
+        const bool fold = batch_ && element && Affine(d.world);
+        if (fold)
+            for (d3d8::Vertex& x : v) x = Folded(x, d.world);
+        const d3d8::Matrix world = fold ? d3d8::MatrixIdentity() : d.world;
         if (batch_ && !quads_.empty() && element && pendingElement_ && texture == pTexture_ &&
             d.projection == pProjection_ && blend == pBlend_ && d.clip == pClip_ &&
-            (pFolded_ || d.world == pWorld_ || (Affine(pWorld_) && Affine(d.world)))) {
-            if (!pFolded_ && !(d.world == pWorld_)) {
-                for (d3d8::Vertex& x : quads_) x = Folded(x, pWorld_);
-                pFolded_ = true;
-            }
-            for (const d3d8::Vertex& x : v) quads_.push_back(pFolded_ ? Folded(x, d.world) : x);
+            fold == pFolded_ && world == pWorld_) {
+            quads_.insert(quads_.end(), std::begin(v), std::end(v));
             return;
         }
         Flush();
         quads_.assign(std::begin(v), std::end(v));
         pTexture_ = texture;
-        pWorld_ = d.world;
+        pWorld_ = world;
         pProjection_ = d.projection;
         pBlend_ = blend;
         pClip_ = d.clip;
-        pFolded_ = false;
+        pFolded_ = fold;
         pendingElement_ = element;
         if (!batch_) Flush();
     }
@@ -129,7 +134,7 @@ class Submitter {
     // Sends what is pending (before a call that is not a draw).
     void Flush() {
         if (quads_.empty()) return;
-        const d3d8::Matrix world = pFolded_ ? d3d8::MatrixIdentity() : pWorld_;
+        const d3d8::Matrix& world = pWorld_;
         if (first_ || !(world == world_)) {
             dev_.SetTransform(d3d8::D3DTS_WORLD, world_ = world);
             ++counts_.transforms;
@@ -150,10 +155,12 @@ class Submitter {
         }
         first_ = false;
         ++counts_.draws;
-        if (quads_.size() == 4) {
+        if (!batch_) {
             dev_.DrawPrimitiveUP(d3d8::D3DPT_TRIANGLESTRIP, 2, quads_.data(), sizeof(d3d8::Vertex));
         } else {
-            // Each quad's strip (0, 1, 2), (1, 3, 2) as two triangles of the same turn.
+            // Each quad's strip (0, 1, 2), (1, 3, 2) as two triangles of the same turn, a quad
+            // drawn alone too: the rasteriser interpolates from the corners in the order given,
+            // so a quad's pixels do not depend on what it is batched with.
             list_.clear();
             for (size_t q = 0; q < quads_.size(); q += 4)
                 for (size_t i : {0, 1, 2, 2, 1, 3}) list_.push_back(quads_[q + i]);
@@ -720,8 +727,9 @@ constexpr uint32_t kAtlasSide = 2048;
 
 // Puts in the atlas the small textures of the frame that held still since the last frame (a
 // texture remade on every frame, such as a moving readout, is drawn from itself); made again
-// only when such a texture is not in it yet.
-void UpdateAtlas(d3d8::Device& dev, VistrelRenderState::Atlas& atlas,
+// when those are not the ones it holds. True when it was made again: the draws from it read
+// their pictures at new places.
+bool UpdateAtlas(d3d8::Device& dev, VistrelRenderState::Atlas& atlas,
                  const std::vector<VistrelDraw>& draws) {
     using Key = VistrelRenderState::Atlas::Key;
     std::map<Key, const d3d8::Texture*> small;
@@ -738,9 +746,18 @@ void UpdateAtlas(d3d8::Device& dev, VistrelRenderState::Atlas& atlas,
             stable.emplace_back(key, texture);
     }
     atlas.seen = std::move(now);
-    bool missing = false;
-    for (const auto& e : stable) missing = missing || !atlas.places.count(e.first);
-    if (!missing || stable.size() < 2) return;
+    // What the atlas holds, and where, follows from the textures that held still alone, so a
+    // frame draws the same whatever frames came before it.
+    if (stable.size() < 2) stable.clear();
+    std::vector<Key> keys;
+    for (const auto& e : stable) keys.push_back(e.first);
+    if (keys == atlas.keys) return false;
+    atlas.keys = keys;
+    if (stable.empty()) {
+        atlas.places.clear();
+        atlas.texture.reset();
+        return true;
+    }
     // Shelves of cells, tallest first.
     auto size = [](const d3d8::Texture* t) {
         return std::pair<uint32_t, uint32_t>(t ? t->Width() : 1, t ? t->Height() : 1);
@@ -787,6 +804,7 @@ void UpdateAtlas(d3d8::Device& dev, VistrelRenderState::Atlas& atlas,
     texture->SharePixels(std::move(pixels));
     atlas.texture = std::move(texture);
     atlas.places = std::move(places);
+    return true;
 }
 
 // The draws of this frame and of the last that have a match in the other (the same draw, in the
@@ -959,7 +977,7 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
     auto at = [&](size_t k) -> const VistrelDraw& { return keep[k]; };
     auto layerKind = [&](size_t k) { return at(k).kind != Kind::Element; };
     const int32_t back = c.backColorA_;
-    UpdateAtlas(dev, st.atlas, keep);
+    const bool newAtlas = UpdateAtlas(dev, st.atlas, keep);
 
     // Segments: single draws, and runs of two or more full-gauge layers that stand together.
     struct Segment {
@@ -1006,9 +1024,10 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
     // match in the other. Elsewhere the back buffer already holds this frame's pixels, so only
     // that region is drawn; unless it is nearly all of the back buffer, or a new underlay is to
     // be taken (a copy of a back buffer drawn in part would hold the last frame's pixels outside
-    // the region), when the frame is drawn in full.
+    // the region), or the atlas was made again (what it holds moved), when the frame is drawn in
+    // full.
     std::shared_ptr<const std::vector<d3d8::Rect>> region;
-    if (hadLast && st.lastKeptBackColor == back && takeAt == 0) {
+    if (hadLast && st.lastKeptBackColor == back && takeAt == 0 && !newAtlas) {
         std::vector<uint8_t> nowChanged, lastChanged;
         Changed(keep, st.lastKept, nowChanged, lastChanged);
         std::vector<uint8_t> clean(size_t(cols) * rows, 1);
@@ -1033,8 +1052,8 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
     if (region) ++st.counts.partial;
     const bool nothing = region && region->empty();
 
-    d3d8::SceneGuard scene(dev);
     Submitter out(dev, st.counts, &st.atlas);
+    d3d8::SceneGuard scene(dev);
     if (from > 0 && !nothing) {
         if (region)
             dev.DrawLayer(*under.layer, *region);

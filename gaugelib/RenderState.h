@@ -201,18 +201,18 @@ struct VistrelRenderState {
         struct Place {
             uint32_t x = 0, y = 0, w = 0, h = 0;  // the texels of the picture in the atlas
         };
+        std::vector<Key> keys;  // what it holds, sorted
         std::map<Key, Place> places;
         std::shared_ptr<d3d8::Texture> texture;
         std::vector<Key> seen;  // the small textures of the last frame, sorted
     };
     Atlas atlas;
-    // Forgets the composed layers, the underlay and the atlas (a new device, another draw path).
+    // Forgets the composed layers and the underlay (a new device, another draw path).
     void DropLayers() {
         runs.clear();
         underlay = Underlay{};
         haveLastKept = false;
         occluders.clear();
-        atlas = Atlas{};
     }
     VistrelRender::RenderCounts counts;
 };

@@ -235,6 +235,7 @@ bool VistrelRenderer::Initialise(UserVistrel& c) {
     st.images.clear();
     st.haveLast = false;
     st.DropLayers();
+    st.atlas = {};
     d3d8::Device& dev = *st.device;
     if (st.presentCallback) dev.SetPresentCallback(st.presentCallback);
 
