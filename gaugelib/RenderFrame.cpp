@@ -722,8 +722,8 @@ void Trim(VistrelDraw& d) {
 }
 
 // The textures no larger than this go in the atlas, which is at most this wide and high.
-constexpr uint32_t kAtlasPicture = 128;
-constexpr uint32_t kAtlasSide = 2048;
+constexpr uint32_t kAtlasPicture = 256;
+constexpr uint32_t kAtlasSide = 4096;
 
 // Puts in the atlas the small textures of the frame that held still since the last frame (a
 // texture remade on every frame, such as a moving readout, is drawn from itself); made again
@@ -768,7 +768,8 @@ bool UpdateAtlas(d3d8::Device& dev, VistrelRenderState::Atlas& atlas,
     uint64_t area = 0;
     for (const auto& e : stable)
         area += uint64_t(size(e.second).first + 2) * (size(e.second).second + 2);
-    const uint32_t side = area * 3 < uint64_t(1024) * 1024 * 2 ? 1024 : kAtlasSide;
+    uint32_t side = 1024;
+    while (side < kAtlasSide && area * 5 > uint64_t(side) * side * 4) side *= 2;
     std::map<Key, VistrelRenderState::Atlas::Place> places;
     uint32_t x = 0, y = 0, shelf = 0;
     for (const auto& [key, texture] : stable) {
