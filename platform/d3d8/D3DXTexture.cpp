@@ -195,20 +195,23 @@ std::vector<D3DCOLOR> Resample(const std::vector<D3DCOLOR>& src, uint32_t sw, ui
     uint32_t filter = filterValue & 0xFF;
     if (filterValue == D3DX_DEFAULT || filter == 0 || filter > D3DX_FILTER_BOX)
         filter = D3DX_FILTER_TRIANGLE;
-    std::vector<D3DCOLOR> out(size_t(dw) * dh, 0u);
     if (filter == D3DX_FILTER_NONE) {
+        std::vector<D3DCOLOR> out(size_t(dw) * dh, 0u);  // what the picture does not reach is 0
         for (uint32_t y = 0; y < std::min(sh, dh); ++y)
             std::copy_n(src.begin() + size_t(y) * sw, std::min(sw, dw),
                         out.begin() + size_t(y) * dw);
         return out;
     }
     if (sw == dw && sh == dh) return src;
+    // Both passes write every value of their buffers once, in order: nothing is cleared first.
+    std::vector<D3DCOLOR> out;
+    out.reserve(size_t(dw) * dh);
     bool mirrorU = (filterValue & 0x10000) != 0, mirrorV = (filterValue & 0x20000) != 0;
     auto tx = MakeTaps(sw, dw, filter, mirrorU);
     auto ty = MakeTaps(sh, dh, filter, mirrorV);
     // Horizontal pass into floats, then vertical pass; channels are filtered straight (not
     // premultiplied), as D3DX filters them.
-    std::vector<float> mid(size_t(dw) * sh * 4);
+    std::unique_ptr<float[]> mid(new float[size_t(dw) * sh * 4]);
     for (uint32_t y = 0; y < sh; ++y) {
         const D3DCOLOR* row = src.data() + size_t(y) * sw;
         for (uint32_t x = 0; x < dw; ++x) {
@@ -231,8 +234,7 @@ std::vector<D3DCOLOR> Resample(const std::vector<D3DCOLOR>& src, uint32_t sw, ui
                 for (int k = 0; k < 4; ++k) acc[k] += w * m[k];
             }
             auto b = [](float v) { return D3DCOLOR(std::clamp(std::lround(v), 0L, 255L)); };
-            out[size_t(y) * dw + x] =
-                (b(acc[0]) << 24) | (b(acc[1]) << 16) | (b(acc[2]) << 8) | b(acc[3]);
+            out.push_back((b(acc[0]) << 24) | (b(acc[1]) << 16) | (b(acc[2]) << 8) | b(acc[3]));
         }
     }
     return out;

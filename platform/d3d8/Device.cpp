@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -81,7 +82,12 @@ Texture::AlphaRange Texture::Alpha() const {
     if (alphaGeneration_ == generation_) return alpha_;
     AlphaRange range{255, 255};
     size_t n = size_t(width_) * height_;
-    if (format_ != D3DFMT_X8R8G8B8 && n > 0) {
+    if (format_ != D3DFMT_X8R8G8B8 && n > 0 && shared_) {
+        // Shared pixels keep one summary for all their textures.
+        const AlphaBlocks& b = Blocks();
+        range = {*std::min_element(b.lo.begin(), b.lo.end()),
+                 *std::max_element(b.hi.begin(), b.hi.end())};
+    } else if (format_ != D3DFMT_X8R8G8B8 && n > 0) {
         const D3DCOLOR* p = Pixels();
         uint32_t lo = 255, hi = 0;
         for (size_t i = 0; i < n; ++i) {
@@ -96,8 +102,36 @@ Texture::AlphaRange Texture::Alpha() const {
     return range;
 }
 
+namespace {
+
+// The alpha summaries of pixels that textures share (a picture many gauges show), made once.
+struct SharedBlocks {
+    std::mutex mutex;
+    std::map<const void*, std::pair<std::weak_ptr<const std::vector<D3DCOLOR>>,
+                                    std::shared_ptr<Texture::AlphaBlocks>>>
+        byPixels;
+};
+SharedBlocks& TheSharedBlocks() {
+    static SharedBlocks s;
+    return s;
+}
+
+}  // namespace
+
 const Texture::AlphaBlocks& Texture::Blocks() const {
     if (blocks_ && blocksGeneration_ == generation_) return *blocks_;
+    if (shared_) {
+        SharedBlocks& sb = TheSharedBlocks();
+        std::lock_guard<std::mutex> lock(sb.mutex);
+        auto it = sb.byPixels.find(shared_.get());
+        if (it != sb.byPixels.end() && it->second.first.lock() == shared_ &&
+            it->second.second->cols == (width_ + AlphaBlocks::kBlock - 1) / AlphaBlocks::kBlock &&
+            format_ != D3DFMT_X8R8G8B8) {
+            blocks_ = it->second.second;
+            blocksGeneration_ = generation_;
+            return *blocks_;
+        }
+    }
     auto b = std::make_shared<AlphaBlocks>();
     const uint32_t k = AlphaBlocks::kBlock;
     b->cols = (width_ + k - 1) / k;
@@ -133,6 +167,13 @@ const Texture::AlphaBlocks& Texture::Blocks() const {
     }
     if (x1 <= x0 || y1 <= y0) x0 = y0 = x1 = y1 = 0;
     b->x0 = x0, b->y0 = y0, b->x1 = x1, b->y1 = y1;
+    if (shared_ && !opaque) {
+        SharedBlocks& sb = TheSharedBlocks();
+        std::lock_guard<std::mutex> lock(sb.mutex);
+        for (auto it = sb.byPixels.begin(); it != sb.byPixels.end();)
+            it = it->second.first.expired() ? sb.byPixels.erase(it) : std::next(it);
+        sb.byPixels[shared_.get()] = {shared_, b};
+    }
     blocks_ = std::move(b);
     blocksGeneration_ = generation_;
     return *blocks_;
