@@ -726,9 +726,8 @@ constexpr uint32_t kAtlasPicture = 256;
 constexpr uint32_t kAtlasSide = 4096;
 
 // Puts in the atlas the small textures of the frame that held still since the last frame (a
-// texture remade on every frame, such as a moving readout, is drawn from itself); made again
-// when those are not the ones it holds. True when it was made again: the draws from it read
-// their pictures at new places.
+// texture remade on every frame, such as a moving readout, is drawn from itself). True when it
+// was made again: the draws from it read their pictures at new places.
 bool UpdateAtlas(d3d8::Device& dev, VistrelRenderState::Atlas& atlas,
                  const std::vector<VistrelDraw>& draws) {
     using Key = VistrelRenderState::Atlas::Key;
@@ -746,18 +745,22 @@ bool UpdateAtlas(d3d8::Device& dev, VistrelRenderState::Atlas& atlas,
             stable.emplace_back(key, texture);
     }
     atlas.seen = std::move(now);
-    // What the atlas holds, and where, follows from the textures that held still alone, so a
-    // frame draws the same whatever frames came before it.
-    if (stable.size() < 2) stable.clear();
+    // Made again when a texture that held still is not in it yet, or when most of what it holds
+    // is gone from the frame (a texture that changes now and then stays out only while it
+    // changes, and costs no new atlas when it goes). Every frame of the control comes here, one
+    // found unchanged too, so what the atlas holds follows from the frames alone.
+    size_t held = 0;
+    bool missing = false;
+    for (const auto& e : stable) {
+        bool in = std::binary_search(atlas.keys.begin(), atlas.keys.end(), e.first);
+        held += in;
+        missing = missing || !in;
+    }
+    bool stale = atlas.keys.size() > 2 * held + 8;
+    if (stable.size() < 2 || !(missing || stale)) return false;
     std::vector<Key> keys;
     for (const auto& e : stable) keys.push_back(e.first);
-    if (keys == atlas.keys) return false;
     atlas.keys = keys;
-    if (stable.empty()) {
-        atlas.places.clear();
-        atlas.texture.reset();
-        return true;
-    }
     // Shelves of cells, tallest first.
     auto size = [](const d3d8::Texture* t) {
         return std::pair<uint32_t, uint32_t>(t ? t->Width() : 1, t ? t->Height() : 1);
@@ -875,6 +878,15 @@ void SetDrawPath(UserVistrel& control, DrawPath path) {
 
 }  // namespace VistrelRender
 
+bool VistrelRenderer::KeepAtlas(UserVistrel& c) {
+    VistrelRenderState& st = State(c);
+    d3d8::Device& dev = Dev(c);
+    if (st.path != VistrelRender::DrawPath::Composited || !dev.OffersLayers() || !StatesAsSetUp(dev))
+        return false;
+    st.atlasMoved = UpdateAtlas(dev, st.atlas, st.frame) || st.atlasMoved;
+    return st.atlasMoved;
+}
+
 void VistrelRenderer::DrawFrame(UserVistrel& c) {
     d3d8::Device& dev = Dev(c);
     VistrelRenderState& st = State(c);
@@ -978,7 +990,8 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
     auto at = [&](size_t k) -> const VistrelDraw& { return keep[k]; };
     auto layerKind = [&](size_t k) { return at(k).kind != Kind::Element; };
     const int32_t back = c.backColorA_;
-    const bool newAtlas = UpdateAtlas(dev, st.atlas, keep);
+    const bool newAtlas = st.atlasMoved;
+    st.atlasMoved = false;
 
     // Segments: single draws, and runs of two or more full-gauge layers that stand together.
     struct Segment {

@@ -207,6 +207,7 @@ struct VistrelRenderState {
         std::vector<Key> seen;  // the small textures of the last frame, sorted
     };
     Atlas atlas;
+    bool atlasMoved = false;  // made again since the last frame drawn
     // Forgets the composed layers and the underlay (a new device, another draw path).
     void DropLayers() {
         runs.clear();
@@ -281,6 +282,9 @@ struct VistrelRenderer {
 
     // Hands the collected frame to the device: clear, scene, draws, present (RenderFrame.cpp).
     static void DrawFrame(UserVistrel& c);
+    // Keeps the atlas up with the collected frame (every frame, drawn or found unchanged); true
+    // when it was made again, so the frame must be drawn.
+    static bool KeepAtlas(UserVistrel& c);
     static void SetProjection(UserVistrel& c, float zn, float zf);
     static void Place(UserVistrel& c, int16_t normal, double angle, double ortho, size_t s);
 
