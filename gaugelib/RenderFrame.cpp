@@ -732,11 +732,14 @@ bool UpdateAtlas(d3d8::Device& dev, VistrelRenderState::Atlas& atlas,
                  const std::vector<VistrelDraw>& draws) {
     using Key = VistrelRenderState::Atlas::Key;
     std::map<Key, const d3d8::Texture*> small;
+    std::map<Key, size_t> uses;
     for (const VistrelDraw& d : draws)
         if (d.kind == Kind::Element && UnitUV(d.v) &&
             (!d.texture ||
-             (d.texture->Width() <= kAtlasPicture && d.texture->Height() <= kAtlasPicture)))
+             (d.texture->Width() <= kAtlasPicture && d.texture->Height() <= kAtlasPicture))) {
             small.emplace(VistrelRenderState::Atlas::KeyOf(d.texture), d.texture);
+            ++uses[VistrelRenderState::Atlas::KeyOf(d.texture)];
+        }
     std::vector<Key> now;
     std::vector<std::pair<Key, const d3d8::Texture*>> stable;
     for (const auto& [key, texture] : small) {
@@ -761,10 +764,23 @@ bool UpdateAtlas(d3d8::Device& dev, VistrelRenderState::Atlas& atlas,
     std::vector<Key> keys;
     for (const auto& e : stable) keys.push_back(e.first);
     atlas.keys = keys;
-    // Shelves of cells, tallest first.
+    // Shelves of cells, tallest first; where they do not all fit, the textures drawn most often
+    // go in first.
     auto size = [](const d3d8::Texture* t) {
         return std::pair<uint32_t, uint32_t>(t ? t->Width() : 1, t ? t->Height() : 1);
     };
+    std::stable_sort(stable.begin(), stable.end(), [&](const auto& a, const auto& b) {
+        return uses[a.first] > uses[b.first];
+    });
+    uint64_t room = uint64_t(kAtlasSide) * kAtlasSide * 4 / 5, taken = 0;
+    size_t fit = 0;
+    while (fit < stable.size()) {
+        auto [w, h] = size(stable[fit].second);
+        if (taken + uint64_t(w + 2) * (h + 2) > room) break;
+        taken += uint64_t(w + 2) * (h + 2);
+        ++fit;
+    }
+    stable.resize(fit);
     std::stable_sort(stable.begin(), stable.end(), [&](const auto& a, const auto& b) {
         return size(a.second).second > size(b.second).second;
     });
