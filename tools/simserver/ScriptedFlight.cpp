@@ -103,6 +103,11 @@ uint32_t FlapLever(int degrees) {
     return detent == kFlapDetentCount - 1 ? 16383u : static_cast<uint32_t>(detent) * kFlapIncrement;
 }
 
+uint32_t FlapPosition(int degrees) {
+    const int full = kFlapDetents[kFlapDetentCount - 1];
+    return static_cast<uint32_t>(std::lround(std::clamp(degrees, 0, full) * 16383.0 / full));
+}
+
 ScriptedFlight::State ScriptedFlight::At(double seconds) {
     const double t = std::fmod(std::max(seconds, 0.0), kLoopSeconds);
     State s;
@@ -310,8 +315,9 @@ void ScriptedFlight::WriteCommon(const State& s, OffsetSpace& o) const {
     const double whole = std::floor(altM);
     o.SetU32(0x0570, static_cast<uint32_t>((altM - whole) * k2Pow32));
     o.SetS32(0x0574, static_cast<int32_t>(whole));
+    // The simulator's own attitude convention: nose up and right wing down are negative.
     o.SetU32(0x0578, Angle32(-s.pitch));
-    o.SetU32(0x057C, Angle32(s.bank));
+    o.SetU32(0x057C, Angle32(-s.bank));
     o.SetU32(0x0580, Angle32(s.trueHeading));
     o.SetU8(0x0609, 1);  // jet
     o.SetU8(0x0AEC, 2);
@@ -377,10 +383,12 @@ void ScriptedFlight::WriteCommon(const State& s, OffsetSpace& o) const {
     o.SetS16(0x0BC0, ToWord(s.elevatorTrim * 16383));
     o.SetU32(0x0BC8, s.parkingBrake ? 32767 : 0);
     o.SetU32(0x0BD0, s.onGround && s.ias > 60 && tl > 1400 ? 16383 : 0);
-    const uint32_t flaps = FlapLever(s.flapsDeg);
-    o.SetU32(0x0BDC, flaps);
-    o.SetU32(0x0BE0, flaps);
-    o.SetU32(0x0BE4, flaps);
+    // The lever moves by detent; the two position indicators give the flap angle as a part of
+    // the largest one, however unevenly the detents are spread.
+    o.SetU32(0x0BDC, FlapLever(s.flapsDeg));
+    const uint32_t position = FlapPosition(s.flapsDeg);
+    o.SetU32(0x0BE0, position);
+    o.SetU32(0x0BE4, position);
     const uint32_t gear = s.gearDown ? 16383 : 0;
     o.SetU32(0x0BE8, gear);
     o.SetU32(0x0BEC, gear);
@@ -436,8 +444,10 @@ void ScriptedFlight::WriteCommon(const State& s, OffsetSpace& o) const {
 
     // Flight director, trims, weight, brakes.
     o.SetU64(0x2EE0, s.apMaster ? 1 : 0);
-    o.SetF64(0x2EE8, s.onGround ? -1000000 : s.pitch);
-    o.SetF64(0x2EF0, s.onGround ? -1000000 : s.bank);
+    // The director's commands come in the attitude's convention (nose up, right wing down
+    // negative): on the scripted path it commands the attitude flown.
+    o.SetF64(0x2EE8, s.onGround ? -1000000 : -s.pitch);
+    o.SetF64(0x2EF0, s.onGround ? -1000000 : -s.bank);
     o.SetF64(0x2EB0, 0.002);
     o.SetF64(0x2EC0, -0.001);
     o.SetU8(0x2F80, tl >= 1400 ? 2 : 0);

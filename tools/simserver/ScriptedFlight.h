@@ -22,6 +22,8 @@ inline constexpr int kFlapDetentCount = static_cast<int>(std::size(kFlapDetents)
 inline constexpr uint16_t kFlapIncrement = 16383 / (kFlapDetentCount - 1);
 // The lever of a detent's angle (an angle between detents takes the detent below it).
 uint32_t FlapLever(int degrees);
+// The flap position indicators' value of an angle: 16383 is the largest detent's angle.
+uint32_t FlapPosition(int degrees);
 
 class ScriptedFlight : public FlightScript {
   public:
