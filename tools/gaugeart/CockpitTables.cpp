@@ -215,13 +215,20 @@ std::vector<Gauge3D> Build() {
                "needles 0 minutes, 1 hours, 2 seconds, all on a dial of twelve; captions 1-3, "
                "9, 10 the digital clock's texts");
     {
-        Dial flaps = Scale("FLAPS", "DEG", 0, 40, 5, 5, 5, 0);
+        const double full = SampleFlapDetents().back();
+        Dial flaps = Scale("FLAPS", "DEG", 0, full, 5, 5, 5, 0);
         flaps.startDeg = -150;
         flaps.stopDeg = 30;
-        add(MakeDial("FlapInd", "FlapInd", "Flap indicator", DialAt(kRow2, 9),
-                     {1, 0, 3, 3, 1, 0, 1, 1, 3}, flaps,
-                     "needle 0 flap angle; tic 0, annulars 0-16 and scale 0 rewritten from the "
-                     "flap detents (FlapInd.ini is kept by the program)"));
+        Gauge3D g = MakeDial("FlapInd", "FlapInd", "Flap indicator", DialAt(kRow2, 9),
+                             {static_cast<int>(SampleFlapDetents().size()) + 1, 0, 3, 3, 1, 0, 1,
+                              1, 3},
+                             flaps,
+                             "needle 0 on the detent flown; tic 0 (labelled with the detents), "
+                             "annulars 0 to the detent count (the detent marks) and scale 0 "
+                             "rewritten from the flap detents (FlapInd.ini is kept by the "
+                             "program)");
+        g.look = Look::Instrument;
+        add(g);
     }
     struct Small {
         const char* name;
@@ -305,9 +312,10 @@ std::vector<Gauge3D> Build() {
     instrument("AdfInd", "ADF", DialAt(kRow2, 7), {0, 9, 7, 3, 1, 5, 2, 1, 3},
                "tics 0-2 the card; bugs 0 the ADF pointer, 1 the VOR 2 pointer; icons 1, 2 the "
                "selector knobs of the two-pointer style");
-    add(MakeDial("WetComp", "WetComp", "Compass", DialAt(kRow2, 8), {0, 1, 3, 3, 0, 0, 1, 1, 3},
-                 Round(Scale("COMPASS", "", 0, 360, 5, 30, 30, 12)),
-                 "needle 0 heading; bug 0 the lubber line"));
+    instrument("WetComp", "Compass", DialAt(kRow2, 8), {0, 1, 3, 3, 0, 0, 1, 1, 3},
+               "tics 0, 1 the card on its drum, turned by the heading and tipped by the ball; "
+               "needle 0 the lubber line (fixed); bug 0 spare (the routine writes the bug the "
+               "control has selected)");
 
     // --- fuel and custom gauges
     // -------------------------------------------------------------------
@@ -423,6 +431,10 @@ std::vector<Label> BuildLabels() {
         value.activeColors = "0 255";
         all.push_back(value);
     }
+    // A custom value label shows the frame field its tag numbers, counted as if the frame had
+    // no engine block (the display adds 34 per engine from 45 on): tail value t is 44 + t. BATT
+    // shows the battery voltage (tail 135), BUS the main bus voltage (tail 138).
+    const int customFields[2] = {44 + 135, 44 + 138};
     for (int n = 1; n <= 2; ++n) {
         Label caption;
         caption.control = "CustomLbl";
@@ -434,7 +446,7 @@ std::vector<Label> BuildLabels() {
         Label value;
         value.control = "CustomVal";
         value.file = "CustomVal" + std::to_string(n);
-        value.tag = "Custom label " + std::to_string(n);
+        value.tag = std::to_string(customFields[n - 1]);
         value.caption = "0";
         value.place = {680 + 22 * (n - 1), 892, 20, 130};
         value.foreColor = bgr(0, 255, 0);
@@ -526,6 +538,11 @@ std::vector<PanelKey> BuildKeys() {
 }
 
 }  // namespace
+
+const std::vector<int>& SampleFlapDetents() {
+    static const std::vector<int> detents{0, 1, 2, 5, 10, 15, 25, 30, 40};
+    return detents;
+}
 
 const std::vector<Gauge3D>& Gauges3D() {
     static const std::vector<Gauge3D> all = Build();

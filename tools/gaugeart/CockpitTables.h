@@ -77,6 +77,10 @@ struct Gauge3D {
     std::string roles;  // what the panel program's routines write, by element number
 };
 
+// The sample aircraft's flap detents in degrees, flaps up first: 0, then the cockpit's
+// Flaps.cfg line.
+const std::vector<int>& SampleFlapDetents();
+
 // Every 3D gauge file of the sample cockpit and of the repository, in writing order.
 const std::vector<Gauge3D>& Gauges3D();
 
