@@ -208,7 +208,7 @@ TEST(ScriptedFlightPhases, FlapsServeTheSampleAircraftsDetents) {
 // the FS decoder passes on as 0 to 360 (a right bank above 180) and the X-Plane one signed.
 TEST_P(ScriptedFlightMoves, TheRightTurnIsARightBankWithTheNoseUp) {
     win32::NumberFormat::Scope locale('.');
-    const double t = 320;
+    const double t = 200;
     const auto state = simserver::ScriptedFlight::At(t);
     ASSERT_GT(state.bank, 10);  // right wing down
     ASSERT_GT(state.pitch, 5);  // nose up

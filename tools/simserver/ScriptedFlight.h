@@ -7,8 +7,9 @@
 
 #include "tools/simserver/OffsetSpace.h"
 
-// The built-in scripted flight: a twin-jet leaves the gate, takes off, climbs with a turn,
-// cruises, turns again, descends, lands and rolls out, then starts over (one loop every
+// The built-in scripted flight: a twin-jet flies the departure of the sample trip ZXFA-ZXMB
+// (runway 25L, right turns back to the FLW VOR and onto airway UZ10), climbs, cruises, descends
+// down the airway, lands and rolls out, then starts over at the gate (one loop every
 // kLoopSeconds). Every quantity the panel's decoders read moves with it: position, attitude,
 // speeds, engines, fuel, radios and idents, autopilot modes, lights, flaps, gear, controls,
 // weather and the clock. Update writes the raw values as the FS or the X-Plane module would
