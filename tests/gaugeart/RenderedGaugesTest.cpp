@@ -68,9 +68,9 @@ std::vector<std::string> AttitudeAndPointer(double pitch, double bank) {
 // The sky pointer's white triangle is widest just above its base, at radius 13.4.
 constexpr double kPointerR = 13.4;
 
-// Airspeed needle angle: 0 to 200 kt over 15 to 345 degrees.
+// Airspeed needle angle: 40 to 400 kt over 30 to 330 degrees.
 double AsiDeg(double kt) {
-    return 15 + kt / 200 * 330;
+    return 30 + (kt - 40) / 360 * 300;
 }
 
 const Probe kProbes[] = {

@@ -364,7 +364,7 @@ std::vector<Gauge2D> Build2D() {
         Place place;
     } radios[] = {{1, {466, 0, 72, 148}},   {2, {466, 150, 72, 148}}, {3, kTemplatePlace},
                   {4, {466, 300, 72, 148}}, {5, {466, 450, 72, 148}}, {6, kTemplatePlace},
-                  {7, {466, 600, 72, 178}}, {8, {466, 780, 40, 128}}, {9, kTemplatePlace}};
+                  {7, {466, 600, 72, 146}}, {8, {466, 780, 40, 128}}, {9, kTemplatePlace}};
     for (const auto& r : radios)
         add("NavCom", "NavCom" + std::to_string(r.n), Layout2D::Radio, r.place, r.n == 8 ? 1 : 2,
             "needles 0, 1 active and standby digits (2 the third on three-digit displays); "
@@ -380,15 +380,18 @@ std::vector<Gauge2D> Build2D() {
     add("Cntls", "Cntls", Layout2D::Single, {608, 0, 72, 440}, 1,
         "24 buttons: caption b upper text, b + 24 lower text, tic b lamp; the Box records "
         "bind each button to a function of funlist.txt (InstrumentGauges.cpp)");
-    all.back().fontSize = 6;  // two lines of a button's text within its lamp
+    // Two lines of a button's text within its lamp: the bar's layout puts them a quarter unit
+    // (a 72nd of the height) apart.
+    all.back().fontSize = 5.25;
     add("TrimInd", "TrimInd", Layout2D::Single, {608, 444, 150, 56}, 1,
         "tics 0-9 scale, pointer element 1; caption 0 label, caption 1 the invert flag");
     add("FlapLin", "FlapLin", Layout2D::Single, {608, 502, 150, 56}, 1,
         "tic 1 tape, 2 frame, 3 the flap mark; captions 0-5");
     add("GearInd", "GearInd", Layout2D::Single, {608, 560, 45, 90}, 1,
         "tics 0 and 1 the gear lamp and back; captions 0, 1");
-    add("GenAnn", "GenAnn", Layout2D::Single, {608, 654, 100, 110}, 1,
+    add("GenAnn", "GenAnn", Layout2D::Single, {608, 654, 90, 110}, 1,
         "caption 0 the aircraft type, captions 1-7 status lines");
+    all.back().fontSize = 7;  // "AUTOBRAKES  RTO" within the box
     return all;
 }
 
@@ -562,6 +565,23 @@ const std::vector<Label>& Labels() {
 const std::vector<PanelKey>& PanelKeys() {
     static const std::vector<PanelKey> all = BuildKeys();
     return all;
+}
+
+bool ShownOnPanel(const std::string& control, const std::string& file) {
+    if (control == "ND") return file == "ND1" && InSampleCockpit(control, file);
+    if (control == "Custom" || control == "CustomLbl" || control == "CustomVal") {
+        const std::string rest = file.substr(control.size());
+        const std::string key = (control == "Custom" ? "Custom" : "CustomLbl") + rest;
+        for (const PanelKey& k : PanelKeys())
+            if (k.key == key) return k.value == 1;
+        return false;
+    }
+    return InSampleCockpit(control, file);
+}
+
+const std::vector<std::pair<std::string, std::string>>& Overlays() {
+    static const std::vector<std::pair<std::string, std::string>> overlays;
+    return overlays;
 }
 
 bool InSampleCockpit(const std::string& control, const std::string& file) {
