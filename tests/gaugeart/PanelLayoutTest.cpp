@@ -128,14 +128,8 @@ std::vector<Lamp> LampsOf(const agauge::AGauge& a) {
     return lamps;
 }
 
-TEST(SamplePanelLayout, EveryTextFitsItsGaugeLampAndLabel) {
-    sampletest::SamplePanel& sample = sampletest::Sample();
-    ASSERT_TRUE(sample.Loaded());
-    frmPanel& p = sample.Panel();
-    panel::FrameIntakeActions actions;
-    ASSERT_TRUE(panel::TakeFrame(CruiseFrame(), panel::State(), {}, actions));
-    panel::SmoothValues(panel::State());
-    p.display();
+// The texts of one state of the panel.
+void TextsFit(frmPanel& p) {
     Fonts fonts;
     ASSERT_TRUE(fonts.regular.ok() && fonts.bold.ok());
     int measured = 0;
@@ -194,6 +188,27 @@ TEST(SamplePanelLayout, EveryTextFitsItsGaugeLampAndLabel) {
         }
     }
     EXPECT_GT(measured, 100);
+}
+
+TEST(SamplePanelLayout, EveryTextFitsItsGaugeLampAndLabel) {
+    sampletest::SamplePanel& sample = sampletest::Sample();
+    ASSERT_TRUE(sample.Loaded());
+    frmPanel& p = sample.Panel();
+    {
+        SCOPED_TRACE("the simulator stand-in's cruise frame, one display cycle");
+        panel::FrameIntakeActions actions;
+        ASSERT_TRUE(panel::TakeFrame(CruiseFrame(), panel::State(), {}, actions));
+        panel::SmoothValues(panel::State());
+        p.display();
+        TextsFit(p);
+    }
+    {
+        // The flap and gear gauges show only with flaps and gear out.
+        SCOPED_TRACE("a descending turn with flaps 15 and the gear down");
+        sampletest::Show("descent-turn", simserver::SimKind::FS);
+        ASSERT_TRUE(p.FlapLin.Visible() && p.GearInd.Visible());
+        TextsFit(p);
+    }
 }
 
 }  // namespace

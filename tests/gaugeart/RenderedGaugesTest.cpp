@@ -101,14 +101,14 @@ const Probe kProbes[] = {
      PX(AsiDeg(120), 11),
      PY(AsiDeg(120), 11),
      Expect::Dark},
-    // The graduation lies on the needle's scale: the 100 kt tic at six o'clock, on the face
-    // between the labels and the green arc.
-    {"MajorTicAt100", "Asi", {}, PX(AsiDeg(100), 16.7), PY(AsiDeg(100), 16.7), Expect::Bright},
-    {"FaceBesideTheTicAt100",
+    // The graduation lies on the needle's scale: the 60 kt tic, on the face below the arcs,
+    // and the face beside it.
+    {"MajorTicAt60", "Asi", {}, PX(AsiDeg(60), 16.7), PY(AsiDeg(60), 16.7), Expect::Bright},
+    {"FaceBesideTheTicAt60",
      "Asi",
      {},
-     PX(AsiDeg(102.5), 16.7),
-     PY(AsiDeg(102.5), 16.7),
+     PX(AsiDeg(62.5), 16.7),
+     PY(AsiDeg(62.5), 16.7),
      Expect::Dark},
     // Heading 90: the card's N stands at nine o'clock, on its 0 degree tic.
     {"CardTurnsWithHeading", "DirInd", {"BackPicValue=-90"}, -16.8, 0, Expect::Bright},

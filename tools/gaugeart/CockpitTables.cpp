@@ -386,7 +386,9 @@ std::vector<Gauge2D> Build2D() {
     add("TrimInd", "TrimInd", Layout2D::Single, {608, 444, 150, 56}, 1,
         "tics 0-9 scale, pointer element 1; caption 0 label, caption 1 the invert flag");
     add("FlapLin", "FlapLin", Layout2D::Single, {608, 502, 150, 56}, 1,
-        "tic 1 tape, 2 frame, 3 the flap mark; captions 0-5");
+        "tic 1 tape, 2 bar, 3 the flap mark; captions 0 title, 1-4 the labels 0, 5, 15, 30, 5 "
+        "the lever's detent");
+    all.back().fontSize = 6.5;  // the labels of 0 and 5 flaps stand 8 pixels apart
     add("GearInd", "GearInd", Layout2D::Single, {608, 560, 45, 90}, 1,
         "tics 0 and 1 the gear lamp and back; captions 0, 1");
     add("GenAnn", "GenAnn", Layout2D::Single, {608, 654, 90, 110}, 1,
