@@ -265,9 +265,8 @@ constexpr int kBindings[24] = {1,  2,  3,  4,  5,  8,  6,  7,  11, 9,  71, 10,
 
 // The magnetic compass: a card on a drum seen edge-on through the window, turning under a
 // fixed lubber line (needle 0, which no routine moves). The panel program turns rings 0 (the
-// graduation) and 1 (the major marks and the card's letters and numbers) by the heading and
-// tips them by the ball; the card's 0 is a quarter turn round from what faces the window, which
-// the rings' offset makes good.
+// graduation) and 1 (the card's letters and numbers) by the heading less a quarter turn and
+// tips them by the ball.
 std::string Compass(const cockpit::Gauge3D& g) {
     Ini ini;
     writeMeta(ini, MetaOf(g));
