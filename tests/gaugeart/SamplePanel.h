@@ -34,10 +34,7 @@
 #include "platform/win32/ScriptedUi.h"
 #include "shell/ShellGlobals.h"
 #include "simlink/FlightDataGlobals.h"
-#include "simlink/modFSDecode.h"
-#include "simlink/modFSRead.h"
-#include "simlink/modXPlaneDecode.h"
-#include "simlink/modXPlaneRead.h"
+#include "tests/simlink/DecodeTestSupport.h"
 #include "tools/simserver/Assignment.h"
 #include "tools/simserver/OffsetSpace.h"
 
@@ -134,16 +131,7 @@ inline void Serve(const std::string& state, simserver::SimKind kind) {
     FlightDataGlobals g;
     g.SimVersionCode = 8;
     g.EngineCount = 2;
-    auto read = [&](int32_t o, int32_t n, void* d) {
-        space.Read(static_cast<uint32_t>(o), d, static_cast<size_t>(n));
-    };
-    if (kind == simserver::SimKind::FS) {
-        modFSRead::QueueReadSet(g.Fs, 0x07CC, read);
-        modFSDecode::Decode(g);
-    } else {
-        modXPlaneRead::QueueReadSet(g.Xp, g.Fs, 0x07CC, read);
-        modXPlaneDecode::Decode(g, {12, 0, 0});
-    }
+    decodetest::DecodeTick(space, kind == simserver::SimKind::XPlane, g, 12 * 3600);
     FlightData().SimDataFrame = g.SimDataFrame;
 }
 

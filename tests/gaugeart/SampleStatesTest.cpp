@@ -18,18 +18,11 @@
 #include "displays/instruments/Instruments.h"
 #include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
-#include "panel/FlapDetents.h"
 #include "panel/PanelGauge.h"
-#include "panel/PanelLoader.h"
 #include "platform/agauge/AGauge.h"
 #include "platform/forms/Label.h"
 #include "platform/vb/Conversions.h"
 #include "platform/win32/PrivateProfile.h"
-#include "simlink/modFSDecode.h"
-#include "simlink/modFSRead.h"
-#include "simlink/modXPlaneDecode.h"
-#include "simlink/modXPlaneRead.h"
-#include "tools/simserver/Assignment.h"
 #include "tools/simserver/OffsetSpace.h"
 
 namespace {

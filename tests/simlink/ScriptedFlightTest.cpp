@@ -28,17 +28,7 @@ std::vector<std::vector<std::string>> FramesOfOneLoop(simserver::SimKind kind) {
     std::vector<std::vector<std::string>> frames;
     for (double t = 0; t < simserver::ScriptedFlight::kLoopSeconds; t += 10) {
         flight.Update(t, space);
-        auto read = [&](int32_t o, int32_t n, void* d) {
-            space.Read(static_cast<uint32_t>(o), d, static_cast<size_t>(n));
-        };
-        if (kind == simserver::SimKind::FS) {
-            modFSRead::QueueReadSet(g.Fs, 0x07CC, read);
-            modFSDecode::Decode(g);
-        } else {
-            modXPlaneRead::QueueReadSet(g.Xp, g.Fs, 0x07CC, read);
-            const int clock = static_cast<int>(t);
-            modXPlaneDecode::Decode(g, {clock / 3600, clock / 60 % 60, clock % 60});
-        }
+        DecodeTick(space, kind == simserver::SimKind::XPlane, g, static_cast<int>(t));
         frames.push_back(Tokens(g.SimDataFrame));
     }
     return frames;

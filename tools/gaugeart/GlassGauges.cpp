@@ -637,7 +637,10 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
         tens.labelRotated = true;
         tens.labelRadius = P::kRose - 2.0;
         tens.font = 1;
-        tens.labels = Numbers(0, 35, 1);
+        // Numbers every 30 degrees: the arc's window holds three of them apart.
+        tens.labels.clear();
+        for (int ten = 0; ten < 36; ++ten)
+            tens.labels.push_back(ten % 3 == 0 ? std::to_string(ten) : std::string());
         g.tic[pe::kCompass1] = tens;
         g.bug[pe::kSelectedHeading] =
             MakeBug(kRose, pe::kCompass0, "hdgbug.png", kMagenta, P::kRose - 0.05, 0.75, 1.5, true);
