@@ -13,9 +13,9 @@ namespace L = layout;
 
 namespace {
 
-// Airspeed indicator, 0 to 200 kt: needle with a digital readout, tic rings and labels from
-// 40 kt, flap, normal, caution arcs and the never-exceed line, speed bug, TAS and Mach
-// captions (the panel program writes captions 2 and 4).
+// Airspeed indicator, 40 to 400 kt: needle with a digital readout, tic rings and labels every
+// 40 kt, the flap, normal and caution arcs and the maximum operating speed's line, speed bug,
+// TAS and Mach captions (the panel program writes captions 2 and 4).
 std::string airspeed(const Meta& place) {
     Ini ini;
     Meta m = place;
@@ -30,10 +30,10 @@ std::string airspeed(const Meta& place) {
     m.scales = 1;
     m.tics = 4;
     writeMeta(ini, m);
-    writeAnnular(ini, 0, {kWhite, 16.3, 17.1, 40, 85});
-    writeAnnular(ini, 1, {bgr(30, 190, 60), 17.2, 18.2, 48, 140});
-    writeAnnular(ini, 2, {bgr(245, 205, 20), 17.2, 18.2, 140, 180});
-    writeAnnular(ini, 3, {bgr(230, 25, 25), 16.3, 18.6, 179.3, 180.7});
+    writeAnnular(ini, 0, {kWhite, 16.3, 17.1, 100, 230});
+    writeAnnular(ini, 1, {bgr(30, 190, 60), 17.2, 18.2, 130, 320});
+    writeAnnular(ini, 2, {bgr(245, 205, 20), 17.2, 18.2, 320, L::kAsiVmo});
+    writeAnnular(ini, 3, {bgr(230, 25, 25), 16.3, 18.6, L::kAsiVmo - 1, L::kAsiVmo + 1});
     writeBack(ini, "face.png", "");
     writeBug(ini, 0, {L::kAsiBugWidth, L::kAsiBugBase, L::kAsiBugLength, 3});
     // The readouts sit at the top of the dial, where the needle passes only beyond the scale.
@@ -59,25 +59,26 @@ std::string airspeed(const Meta& place) {
     n.base = L::kAsiNeedleBase;
     n.parameter = "16";
     n.image = "needle.png";
+    n.stop = L::kAsiMin;
     writeNeedle(ini, 0, n);
     writeOutline(ini);
     writeScale(ini, 0, {L::kAsiMin, L::kAsiMax, L::kAsiStartDeg, L::kAsiStopDeg});
     Tic minor;
     minor.start = L::kAsiMin;
     minor.stop = L::kAsiMax;
-    minor.delta = 5;
+    minor.delta = 10;
     minor.inner = 17.3;
     minor.outer = 18.2;
     minor.width = 0.24;
     minor.labelRadius = 13.2;
     writeTic(ini, 0, minor);
     Tic major = minor;
-    major.delta = 10;
+    major.delta = 20;
     major.inner = 16.2;
     major.width = 0.42;
     writeTic(ini, 1, major);
     Tic labels = major;
-    labels.delta = 20;
+    labels.delta = 40;
     labels.opacity = 0;  // numerals only: the tics are ring 1's
     labels.label = true;
     writeTic(ini, 2, labels);
