@@ -61,12 +61,12 @@ class Session {
 };
 
 inline constexpr const char* kUsage =
-    "usage: cdu [--keys K1,K2,...] [--each] [--folder PROGRAM_FOLDER]\n"
+    "usage: cdu [--keys K1,K2,...]... [--each] [--folder PROGRAM_FOLDER]\n"
     "  Runs the FMS and its CDU on a copy of the program folder's FMS share, presses the keys\n"
-    "  and prints the screen (14 lines of 24 characters) at the end, or after each key with\n"
-    "  --each. Keys: INIT_REF RTE CLB CRZ DES MENU LEGS DEP_ARR HOLD PROG N1_LIMIT FIX\n"
-    "  PREV_PAGE NEXT_PAGE EXEC CLR DEL RELOAD, LSK1L..LSK6L, LSK1R..LSK6R, SP, and text\n"
-    "  (ZXFA types its letters). The program folder defaults to $SKYREND_HOME, else the\n"
-    "  build's staged program folder.\n";
+    "  (those of each --keys in turn) and prints the screen (14 lines of 24 characters) at the\n"
+    "  end, or after each key with --each. Keys: INIT_REF RTE CLB CRZ DES MENU LEGS DEP_ARR\n"
+    "  HOLD PROG N1_LIMIT FIX PREV_PAGE NEXT_PAGE EXEC CLR DEL RELOAD, LSK1L..LSK6L,\n"
+    "  LSK1R..LSK6R, SP, and text (ZXFA types its letters). The program folder defaults to\n"
+    "  $SKYREND_HOME, else the build's staged program folder.\n";
 
 }  // namespace cdutool
