@@ -148,11 +148,7 @@ void Planner::ConfigFms(int16_t& counter) {
     }
     panel.PlanLat = panel.MapLat = 51.5f;
     panel.PlanLon = panel.MapLon = 2.0f;
-    const std::vector<std::string> status = Listing(win32::App::Path() + "\\FMS", "ND_", "");
-    for (size_t i = 0; i < status.size(); ++i) {
-        if (fms.StatusFiles.size() <= i) fms.StatusFiles.resize(i + 1);
-        fms.StatusFiles[i] = status[i];
-    }
+    planning::ListStatusFiles();
     const std::vector<std::string> plans = Listing(panel.Share() + "plan", "", ".trp");
     for (size_t i = 0; i < plans.size(); ++i) {
         const size_t pos = i + 1;
@@ -570,6 +566,17 @@ namespace planning {
 
 Planner& ThePlanner() {
     return forms::Forms::Get<Planner>();
+}
+
+void ListStatusFiles() {
+    std::vector<std::string> names;
+    for (std::string& n : Listing(Panel().Share(), "ND_", "")) {
+        // A flag that another panel is writing this moment is still under its temporary name.
+        if (win32::Cp1252::ToLower(n).find(".tmp") == std::string::npos)
+            names.push_back(std::move(n));
+    }
+    if (names.empty()) names.emplace_back();
+    Fms().StatusFiles = std::move(names);
 }
 
 void ReCalcFlightplanAndperfdata() {

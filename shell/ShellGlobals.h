@@ -127,6 +127,11 @@ void AppendPollMessage(const std::string& tokens);
 void SetFMC(const std::string& host);
 // A host name of letters, digits, "-", "_" and ".", not starting with "." or "-".
 bool IsValidHostName(const std::string& host);
+// This PC's own FMS share, "\\" + this host + "\Avionel\FMS\": the program folder's FMS folder,
+// or <share root>/<host>/Avionel/FMS where that folder of its own exists (the path rules). As
+// the FMC master this is the folder the other panels see, so every file the master keeps for
+// them, and every file it resets, lists or deletes there, goes through this one path.
+std::string OwnFmsShare();
 
 // Ends the program at once (no shut-down sequence). The hook lets tests survive it: a hook
 // that returns still ends the process; a hook that throws unwinds to the test.

@@ -44,6 +44,9 @@ std::string FileNameOfPath(const std::string& path);
 // The program's entry: run-time file check, write test, log and temporary database reset,
 // program-wide values, then the main window's load. Returns once the main window is loaded.
 void Main();
+// The start's reset of this PC's temporary database: a fresh copy of its template renamed over
+// "temp.mdb" in this PC's own FMS share; any failure leaves both files as they were.
+void ResetTempDatabase();
 
 // One run-time file the program needs: the name the program knows it by and the file of this
 // platform that stands in for it, looked for in the system folder.
