@@ -91,6 +91,10 @@ TEST_F(Commands, UnboundKeysTypeIntoTheCdu) {
     Key(65);
     EXPECT_TRUE(typed.empty());  // no page: nothing
     cduPage = "Rte";
+    // Shift, Ctrl and Alt alone start a combination: nothing typed, nothing reported.
+    for (int16_t modifier : {16, 17, 18}) Key(modifier, static_cast<int16_t>(1 << (modifier - 16)));
+    EXPECT_TRUE(typed.empty());
+    EXPECT_EQ(Status2(), "");
     struct Case {
         int16_t key, shift, typed;
     };
