@@ -213,7 +213,19 @@ void Stages(bool& success, float& XRes, float& YRes) {
 
 }  // namespace
 
+namespace {
+int g_loads = 0;
+}  // namespace
+
+bool PanelLoadInProgress() {
+    return g_loads > 0;
+}
+
 void InitPanel(bool& success, float& XRes, float& YRes) {
+    struct Loading {
+        Loading() { ++g_loads; }
+        ~Loading() { --g_loads; }
+    } loading;
     try {
         Stages(success, XRes, YRes);
     } catch (const vb::Error& e) {
