@@ -87,11 +87,12 @@ TEST_F(PanelLoad, GeneralSectionAndCaption) {
     EXPECT_EQ(FlightData().EngineCount, 3);  // 0 keeps the link's count
     EXPECT_EQ(panel::SetupStore().txtEng, "3");
     EXPECT_EQ(panel::SetupStore().txtPanelName, "");
-    // Counts above the frame's four engine blocks are held at four.
+    // A count above the frame's four engine blocks stays the file's own.
     forms::Forms::Unload<frmPanel>();
     WritePanel(kGlassOff, "XRes=1024\r\nYRes=768\r\nEngines=6\r\n");
     ASSERT_TRUE(Load());
-    EXPECT_EQ(FlightData().EngineCount, 4);
+    EXPECT_EQ(FlightData().EngineCount, 6);
+    EXPECT_EQ(panel::SetupStore().txtEng, "6");
 }
 
 TEST_F(PanelLoad, AfterALoadEveryCollectionIsThereAndThePassesRanInOrder) {
