@@ -9,6 +9,7 @@
 #include "platform/d3d8/gl/GlDevice.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Screen.h"
+#include "shell/clsIniRw.h"
 
 namespace {
 
@@ -93,6 +94,11 @@ TEST_F(PanelLoad, GeneralSectionAndCaption) {
     ASSERT_TRUE(Load());
     EXPECT_EQ(FlightData().EngineCount, 6);
     EXPECT_EQ(panel::SetupStore().txtEng, "6");
+    // The set-up dialog's OK writes it back as it came.
+    panel::SetupStore().SaveSetup(1024, 768);
+    EXPECT_EQ(vb::CStr(clsIniRw::ReadIniValue("General", "Engines",
+                                              dir.Win("Cockpits/Generic/panel1.ini"))),
+              "6");
 }
 
 TEST_F(PanelLoad, AfterALoadEveryCollectionIsThereAndThePassesRanInOrder) {

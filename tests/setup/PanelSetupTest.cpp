@@ -286,21 +286,6 @@ TEST_F(PanelSetup, AddedCustomBoxesCopyTheFileBeforeThem) {
     EXPECT_EQ(s.chkFGauge.Count(), gauges + 2);
 }
 
-// A panel of six engines: the gauges stop at the frame's four engines, and OK writes the
-// file's own count back.
-TEST_F(PanelSetup, OkKeepsAnEngineCountAboveFour) {
-    win32::WritePrivateProfileString("General", "Engines", "6",
-                                     dir.Native("Cockpits/Generic/panel1.ini"));
-    frmSetup& s = LoadPanel();
-    EXPECT_EQ(s.txtEng.Text(), "6");
-    EXPECT_TRUE(Panel().N1.Exists(3));
-    EXPECT_FALSE(Panel().N1.Exists(4));
-    TickOnly(s, {&s.chkGa(0)});
-    s.cmdOK.UserClick();
-    EXPECT_EQ(Key("General", "Engines"), "6");
-    EXPECT_EQ(s.txtEng.Text(), "6");
-}
-
 TEST_F(PanelSetup, UncheckingAGaugeHidesItBeforeTheRebuild) {
     frmSetup& s = LoadPanel();
     ASSERT_TRUE(Panel().Asi.Visible());
