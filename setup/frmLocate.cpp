@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "gaugelib/UserVistrel.h"
+#include "mainwindow/frmMainClient.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
 #include "platform/agauge/AGauge.h"
@@ -19,7 +20,6 @@
 #include "setup/frmSetup.h"
 #include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
-#include "shell/frmMainClient.h"
 #include "shell/modClient.h"
 #include "shell/modMain.h"
 #include "simlink/FlightDataGlobals.h"

@@ -2,6 +2,7 @@
 // same base settings given to the gauge's instances for the panel's other engines.
 #include <algorithm>
 
+#include "mainwindow/frmMainClient.h"
 #include "panel/GaugeSaves.h"
 #include "panel/PanelWindowSetup.h"
 #include "panel/frmPanel.h"
@@ -10,7 +11,6 @@
 #include "platform/vb/Error.h"
 #include "platform/win32/UiService.h"
 #include "setup/frmLocate.h"
-#include "shell/frmMainClient.h"
 
 namespace {
 

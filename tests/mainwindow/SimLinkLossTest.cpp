@@ -8,7 +8,7 @@
 #include "simlink/FlightDataGlobals.h"
 #include "simlink/clsFSUIPC.h"
 #include "simlink/modSkyrend.h"
-#include "tests/shell/ProgramFolder.h"
+#include "tests/mainwindow/ProgramFolder.h"
 #include "tools/simserver/SimServer.h"
 
 namespace {

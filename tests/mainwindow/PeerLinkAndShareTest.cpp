@@ -8,7 +8,7 @@
 #include "fms/FmsHost.h"
 #include "setup/frmSetup.h"
 #include "shell/clsSystem.h"
-#include "tests/shell/ProgramFolder.h"
+#include "tests/mainwindow/ProgramFolder.h"
 
 namespace {
 

@@ -2,11 +2,12 @@
 // temporary program folder.
 #include <gtest/gtest.h>
 
+#include "mainwindow/modApps.h"
+#include "mainwindow/modClientStart.h"
 #include "setup/frmSetup.h"
 #include "shell/clsSystem.h"
-#include "shell/modApps.h"
 #include "shell/modClient.h"
-#include "tests/shell/ProgramFolder.h"
+#include "tests/mainwindow/ProgramFolder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "platform/qt/QtFormView.h"
 #include "shell/clsSystem.h"
-#include "tests/shell/ProgramFolder.h"
+#include "tests/mainwindow/ProgramFolder.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ class MainWindowView : public shelltest::ProgramFolder {
     static void SetUpTestSuite() {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         static int argc = 1;
-        static char name[] = "test_shellqt";
+        static char name[] = "test_mainwindowqt";
         static char* argv[] = {name, nullptr};
         static QApplication* app = new QApplication(argc, argv);
         (void)app;

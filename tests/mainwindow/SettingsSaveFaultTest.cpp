@@ -9,7 +9,7 @@
 
 #include "platform/win32/FileReplace.h"
 #include "shell/clsSystem.h"
-#include "tests/shell/ProgramFolder.h"
+#include "tests/mainwindow/ProgramFolder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "fms/CduScreen.h"
 #include "fms/FmsHost.h"
 #include "fms/clsFMS.h"
-#include "fms/panel/FmsPanel.h"
+#include "fmspanel/FmsPanel.h"
 #include "gaugelib/UserVistrel.h"
 #include "performance/PerfTables.h"
 #include "shell/modMain.h"

@@ -1,5 +1,5 @@
 // The main window: layout, load, status bar, timers, menus and the panel geometry helpers.
-#include "shell/frmMainClient.h"
+#include "mainwindow/frmMainClient.h"
 
 #include <cmath>
 
@@ -38,6 +38,11 @@ frmMainClient& MainClient() {
 frmMainClient::frmMainClient() : forms::Form("frmMainClient") {
     BuildLayout();
     WireEvents();
+    // The folders below the main window report through its status bar while it is loaded.
+    shell::SetStatusTextHook([](int16_t panel, const std::string& text) {
+        if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
+            main->SetStatusText(panel, text);
+    });
 }
 
 frmMainClient::~frmMainClient() = default;

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "fms/clsFMS.h"
+#include "mainwindow/frmMainClient.h"
+#include "mainwindow/modClientStart.h"
 #include "planning/PlanningHost.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
@@ -18,7 +20,6 @@
 #include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsIniRw.h"
-#include "shell/frmMainClient.h"
 #include "shell/modClient.h"
 #include "shell/modMain.h"
 #include "simlink/modSkyrend.h"

@@ -1,4 +1,4 @@
-#include "fms/panel/FmsPanel.h"
+#include "fmspanel/FmsPanel.h"
 
 #include "fms/CduScreen.h"
 #include "fms/FmsHost.h"

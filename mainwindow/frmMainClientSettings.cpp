@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "fms/clsFMS.h"
+#include "mainwindow/frmMainClient.h"
+#include "mainwindow/modApps.h"
 #include "performance/clsCfg.h"
 #include "planning/modPlanning.h"
 #include "platform/forms/Forms.h"
@@ -20,8 +22,6 @@
 #include "shell/ShellGlobals.h"
 #include "shell/clsIniRw.h"
 #include "shell/clsSystem.h"
-#include "shell/frmMainClient.h"
-#include "shell/modApps.h"
 #include "shell/modClient.h"
 #include "shell/modLocale.h"
 #include "shell/modMain.h"

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "fms/clsFMS.h"
+#include "mainwindow/frmMainClient.h"
+#include "mainwindow/modClientStart.h"
 #include "panel/PanelShellServices.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
@@ -23,7 +25,6 @@
 #include "platform/win32/System.h"
 #include "setup/frmSetup.h"
 #include "shell/ShellGlobals.h"
-#include "shell/frmMainClient.h"
 #include "shell/modClient.h"
 #include "tests/shell/TempFolder.h"
 
@@ -67,11 +68,9 @@ class ProgramFolder : public ::testing::Test {
             "[Gauges]\r\nPFD=0\r\nND=0\r\nCDU=0\r\n[Panel]\r\nPanelColor=1\r\n"
             "FrameColor=1\r\nGaugeColor=1\r\nFrameBitmap=0\r\nFrameOn=0\r\n";
         WriteFile(dir.Native("Cockpits/Generic/panel1.ini"),
-                  "[General]\r\nName=Main\r\nXRes=1024\r\nYRes=768\r\nEngines=2\r\n" +
-                      required);
+                  "[General]\r\nName=Main\r\nXRes=1024\r\nYRes=768\r\nEngines=2\r\n" + required);
         WriteFile(dir.Native("Cockpits/Generic/panel2.ini"),
-                  "[General]\r\nName=Overhead\r\nXRes=800\r\nYRes=600\r\nEngines=2\r\n" +
-                      required);
+                  "[General]\r\nName=Overhead\r\nXRes=800\r\nYRes=600\r\nEngines=2\r\n" + required);
         std::filesystem::create_directories(dir.Native("Cockpits/Generic/gauges1"));
         std::filesystem::create_directories(dir.Native("Cockpits/Generic/gauges2"));
         WriteFile(dir.Native("Cockpits/Generic/Flaps.cfg"), "0,1,5,15,30,40\r\nkeep this\r\n");

@@ -1,4 +1,5 @@
 // The main window's planning menus: the flight-plan imports, the AIRAC update, the FMS type.
+#include "mainwindow/frmMainClient.h"
 #include "performance/clsCfg.h"
 #include "planning/AiracImport.h"
 #include "planning/FsPlanImport.h"
@@ -8,7 +9,6 @@
 #include "platform/vb/Error.h"
 #include "platform/win32/UiService.h"
 #include "shell/clsIniRw.h"
-#include "shell/frmMainClient.h"
 #include "shell/modMain.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "shell/clsSystem.h"
 #include "shell/modMain.h"
-#include "tests/shell/ProgramFolder.h"
+#include "tests/mainwindow/ProgramFolder.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "shell/modApps.h"
+#include "mainwindow/modApps.h"
 
+#include "mainwindow/frmMainClient.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/UiService.h"
-#include "shell/frmMainClient.h"
 
 namespace modApps {
 

@@ -8,7 +8,7 @@
 #include "planning/PlanningHost.h"
 #include "planning/clsTrip.h"
 #include "platform/vb/Error.h"
-#include "tests/shell/ProgramFolder.h"
+#include "tests/mainwindow/ProgramFolder.h"
 
 namespace {
 
