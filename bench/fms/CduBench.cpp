@@ -2,6 +2,9 @@
 // page model and the forty caption writes on the sample CDU gauge, without its render.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+
 #include "fms/CduScreen.h"
 #include "fms/clsFMS.h"
 #include "gaugelib/UserVistrel.h"
@@ -65,5 +68,35 @@ void BM_CduDistanceOnLegs(benchmark::State& state) {
     for (auto _ : state) pages.SetDxToActiveWaypoint(d += 0.1f);
 }
 BENCHMARK(BM_CduDistanceOnLegs)->Unit(benchmark::kMicrosecond);
+
+// RELOAD on a fresh copy of the sample share: the saved pre-flight read, the route loaded,
+// recalculated and executed, the performance pages filled (the heaviest key of all).
+void BM_CduReload(benchmark::State& state) {
+    cdutool::Session session{SKYREND_SOURCE_DIR "/data"};
+    std::string error;
+    const auto reload = cdutool::ParseKeys("RELOAD", error);
+    for (auto _ : state) session.Press(reload->front());
+    if (session.Screen()[7].find("PRE-FLT COMPLETE") == std::string::npos)
+        state.SkipWithError("RELOAD did not complete the pre-flight");
+}
+BENCHMARK(BM_CduReload)->Unit(benchmark::kMillisecond);
+
+// A whole pre-flight typed key by key (the route with an airway and the runway, PERF INIT,
+// N1 LIMIT, TAKEOFF REF, EXEC), each time on a fresh copy of the share.
+void BM_CduPreflightKeys(benchmark::State& state) {
+    std::string error;
+    const auto keys = cdutool::ParseKeys(cdutest::kPreflightKeys + ",EXEC,RTE", error);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<cdutool::Session>(SKYREND_SOURCE_DIR "/data");
+        state.ResumeTiming();
+        for (const cdutool::Key& key : *keys) session->Press(key);
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys->size()));
+}
+BENCHMARK(BM_CduPreflightKeys)->Unit(benchmark::kMillisecond);
 
 }  // namespace
