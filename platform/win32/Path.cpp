@@ -71,9 +71,44 @@ std::optional<std::string> FindEntry(const std::string& dir, const std::string& 
     return best;
 }
 
+// The path with every name as written, ".." stepping back as Resolve steps: what Resolve gives
+// when each name exists in exactly that case. `any` tells whether a name is left.
+std::string AsWritten(const std::string& base, const std::vector<std::string>& components,
+                      bool& any) {
+    std::vector<std::string> names;
+    for (const std::string& c : components) {
+        if (c == ".") continue;
+        if (c == "..") {
+            if (!names.empty() && names.back() != "..")
+                names.pop_back();
+            else if (base.empty())
+                names.push_back("..");
+            continue;
+        }
+        names.push_back(Cp1252::ToUtf8(c));
+    }
+    any = !names.empty();
+    std::string out = base;
+    for (const std::string& n : names) out = Join(out, n);
+    if (out.empty()) out.assign(1, '.');
+    return out;
+}
+
+// Nearly every path the program builds names its files in their own case: one lstat of the
+// whole path then stands for the walk below, which looks up every folder on the way again for
+// each name.
+std::optional<std::string> ResolveAsWritten(const std::string& base,
+                                            const std::vector<std::string>& components) {
+    bool any = false;
+    std::string out = AsWritten(base, components, any);
+    if (!any || Exists(out)) return out;
+    return std::nullopt;
+}
+
 // Walks the components below `base` (a native folder), stepping back on ".." but never above
 // `base`, resolving each name while the folders exist.
 std::string Resolve(const std::string& base, const std::vector<std::string>& components) {
+    if (std::optional<std::string> written = ResolveAsWritten(base, components)) return *written;
     std::vector<std::string> names;  // native names below base
     std::vector<bool> found;         // whether names[i] exists
     for (const std::string& c : components) {
@@ -171,6 +206,18 @@ bool IsDriveLetter(std::string_view p) {
     return p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]));
 }
 
+bool IsUnc(std::string_view p) {
+    return p.size() >= 3 && IsSeparator(p[0]) && IsSeparator(p[1]) && !IsSeparator(p[2]);
+}
+
+// A local path without its drive letter, and the folder it starts from: the root or the
+// current folder ("").
+std::string_view LocalPart(std::string_view p, std::string& base) {
+    if (IsDriveLetter(p)) p.remove_prefix(2);
+    base = !p.empty() && IsSeparator(p[0]) ? "/" : "";
+    return p;
+}
+
 }  // namespace
 
 std::string Path::Shown(std::string_view p) {
@@ -184,16 +231,20 @@ std::string Path::Shown(std::string_view p) {
 
 std::string Path::Native(std::string_view p) {
     if (p.empty()) return {};
-    if (p.size() >= 3 && IsSeparator(p[0]) && IsSeparator(p[1]) && !IsSeparator(p[2]))
-        return NativeUnc(SplitComponents(p.substr(2)));
-    bool absolute = false;
-    if (IsDriveLetter(p)) {
-        p.remove_prefix(2);
-        absolute = !p.empty() && IsSeparator(p[0]);
-    } else {
-        absolute = IsSeparator(p[0]);
-    }
-    return Resolve(absolute ? "/" : "", SplitComponents(p));
+    if (IsUnc(p)) return NativeUnc(SplitComponents(p.substr(2)));
+    std::string base;
+    p = LocalPart(p, base);
+    return Resolve(base, SplitComponents(p));
+}
+
+std::optional<std::string> Path::NativeAsWritten(std::string_view p) {
+    if (p.empty() || IsUnc(p)) return std::nullopt;
+    std::string base;
+    p = LocalPart(p, base);
+    bool any = false;
+    std::string out = AsWritten(base, SplitComponents(p), any);
+    if (!any) return std::nullopt;
+    return out;
 }
 
 std::optional<std::string> Path::InsideFolder(std::string_view folder, std::string_view name) {

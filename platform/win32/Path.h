@@ -19,6 +19,11 @@ class Path {
     // the program folder unless <share root>/<host>/<share> exists. An empty result means the
     // path cannot be mapped (a bad host or share name): opening it fails.
     static std::string Native(std::string_view windowsPath);
+    // What Native gives when every name of the (local, not network) path exists in the case
+    // written, found without looking at the disk; nullopt for a network path or one that names
+    // nothing below its start. Whenever this path exists (a stat of it succeeds), Native gives
+    // this path: a reader that checks the file anyway may skip Native's lookups.
+    static std::optional<std::string> NativeAsWritten(std::string_view windowsPath);
     // A path as this system writes it, for a message: the native path, or, for a path that
     // cannot be mapped, the path as written with "/" for each "\".
     static std::string Shown(std::string_view windowsPath);

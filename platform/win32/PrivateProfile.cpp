@@ -87,13 +87,28 @@ bool IsAbsent(const std::string& path) {
     return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
+// A profile file's native path, and its stamp when it was taken on the way.
+struct Located {
+    std::string path;
+    std::optional<Stamp> stamp;
+};
+
+// Most names are written in the case of the files they name: the stamp of the path as written,
+// which the cache needs anyway, then also says that the case-insensitive lookup would find just
+// that file, and a read costs one stat. Otherwise the name is looked up.
+Located Locate(const std::string& fileName) {
+    if (std::optional<std::string> written = Path::NativeAsWritten(fileName))
+        if (std::optional<Stamp> stamp = StampOf(*written)) return {std::move(*written), stamp};
+    return {Path::Native(fileName), std::nullopt};
+}
+
 // The file's current content: empty for an absent file, nullptr for one that is there but
 // cannot be read (a folder, no permission), which must never be written over as if empty.
-// Caller holds the lock.
-std::shared_ptr<const Profile> Load(const std::string& path) {
+// `known` is the file's stamp when just taken. Caller holds the lock.
+std::shared_ptr<const Profile> Load(const std::string& path, std::optional<Stamp> known = {}) {
     auto& cache = Cache();
     for (int attempt = 0; attempt < 3; ++attempt) {
-        std::optional<Stamp> before = StampOf(path);
+        std::optional<Stamp> before = attempt == 0 && known ? known : StampOf(path);
         if (!before) {
             cache.erase(path);
             return IsAbsent(path) ? EmptyProfile() : nullptr;
@@ -117,9 +132,10 @@ std::shared_ptr<const Profile> Load(const std::string& path) {
     return EmptyProfile();
 }
 
-std::shared_ptr<const Profile> LoadForReading(const std::string& path) {
+std::shared_ptr<const Profile> LoadForReading(const std::string& fileName) {
+    const Located file = Locate(fileName);
     std::lock_guard lock(ProfileMutex());
-    std::shared_ptr<const Profile> p = path.empty() ? nullptr : Load(path);
+    std::shared_ptr<const Profile> p = file.path.empty() ? nullptr : Load(file.path, file.stamp);
     return p ? p : EmptyProfile();
 }
 
@@ -137,9 +153,10 @@ bool Commit(const std::string& path, Profile&& p) {
 
 // An edit of the file's current content, stored when it changed anything. Caller holds the lock.
 template <typename EditFn>
-bool Change(const std::string& path, EditFn edit) {
+bool Change(const Located& file, EditFn edit) {
+    const std::string& path = file.path;
     SetLastFileError(0);
-    std::shared_ptr<const Profile> current = Load(path);
+    std::shared_ptr<const Profile> current = Load(path, file.stamp);
     if (!current) {
         SetLastFileError(EACCES);
         return false;
@@ -178,18 +195,13 @@ std::string CutList(const std::vector<std::string>& names, std::size_t bufferSiz
     return cut;
 }
 
-std::string NativeOf(const std::string& fileName) {
-    return Path::Native(fileName);
-}
-
 }  // namespace
 
 std::string GetPrivateProfileString(const std::optional<std::string>& section,
                                     const std::optional<std::string>& key,
                                     const std::string& defaultValue, std::size_t bufferSize,
                                     const std::string& fileName) {
-    std::string path = NativeOf(fileName);
-    std::shared_ptr<const Profile> p = LoadForReading(path);
+    std::shared_ptr<const Profile> p = LoadForReading(fileName);
     if (!section) return CutList(p->SectionNames(), bufferSize);
     if (!key) return CutList(p->KeyNames(*section), bufferSize);
     const std::string* value = p->Value(*section, *key);
@@ -216,17 +228,17 @@ bool WritePrivateProfileString(const std::optional<std::string>& section,
                                const std::optional<std::string>& key,
                                const std::optional<std::string>& value,
                                const std::string& fileName) {
-    std::string path = NativeOf(fileName);
+    const Located file = Locate(fileName);
     std::lock_guard lock(ProfileMutex());
     if (!section) {
-        if (path.empty())
+        if (file.path.empty())
             Cache().clear();
         else
-            Cache().erase(path);
+            Cache().erase(file.path);
         return true;
     }
-    if (path.empty()) return false;
-    return Change(path, [&](Profile& p) {
+    if (file.path.empty()) return false;
+    return Change(file, [&](Profile& p) {
         if (!key) return p.DeleteSection(*section);
         if (!value) return p.DeleteKey(*section, *key);
         return p.Put(*section, *key, *value);
@@ -235,15 +247,12 @@ bool WritePrivateProfileString(const std::optional<std::string>& section,
 
 std::string GetPrivateProfileSection(const std::string& section, std::size_t bufferSize,
                                      const std::string& fileName) {
-    std::string path = NativeOf(fileName);
-    std::shared_ptr<const Profile> p = LoadForReading(path);
+    std::shared_ptr<const Profile> p = LoadForReading(fileName);
     return CutList(p->SectionBody(section), bufferSize);
 }
 
 bool WritePrivateProfileSection(const std::string& section, const std::string& lines,
                                 const std::string& fileName) {
-    std::string path = NativeOf(fileName);
-    if (path.empty()) return false;
     std::vector<std::string> body;
     std::size_t start = 0;
     while (start < lines.size()) {
@@ -254,17 +263,19 @@ bool WritePrivateProfileSection(const std::string& section, const std::string& l
         if (nul == std::string::npos) break;
         start = nul + 1;
     }
+    const Located file = Locate(fileName);
     std::lock_guard lock(ProfileMutex());
-    return Change(path, [&](Profile& p) { return p.PutSection(section, body); });
+    if (file.path.empty()) return false;
+    return Change(file, [&](Profile& p) { return p.PutSection(section, body); });
 }
 
 std::vector<std::string> GetPrivateProfileSectionNames(const std::string& fileName) {
-    return LoadForReading(NativeOf(fileName))->SectionNames();
+    return LoadForReading(fileName)->SectionNames();
 }
 
 std::vector<std::string> GetPrivateProfileKeys(const std::string& section,
                                                const std::string& fileName) {
-    return LoadForReading(NativeOf(fileName))->KeyNames(section);
+    return LoadForReading(fileName)->KeyNames(section);
 }
 
 std::string GetProfileString(const std::string& section, const std::string& key,

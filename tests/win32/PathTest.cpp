@@ -74,6 +74,28 @@ TEST_F(PathTree, ResolvesNamesWithoutRegardToCase) {
     EXPECT_EQ(Path::Native(""), "");
 }
 
+// A path whose names all exist as written is taken without looking into its folders; it must
+// give what the walk gives, and stop doing so when a name no longer exists in that case.
+TEST_F(PathTree, TakesThePathAsWrittenOnlyWhereItExists) {
+    root_.Write("Cockpits/Generic/panel1.ini", "");
+    const std::string written[] = {
+        Win("Cockpits/Generic/Panel1.ini"), Win("Cockpits/Generic/panel1.ini"),
+        Win("Cockpits/Generic/../Boeing"), "C:" + Win("Gauges1/NEEDLE.PNG"),
+        Win("Caf\xC9")};
+    for (const std::string& w : written) {
+        ASSERT_TRUE(Path::NativeAsWritten(w)) << w;
+        EXPECT_EQ(Path::Native(w), *Path::NativeAsWritten(w)) << w;
+    }
+    EXPECT_EQ(Path::Native(Win("Cockpits/Generic/panel1.ini")), At("Cockpits/Generic/panel1.ini"));
+    std::filesystem::remove(At("Cockpits/Generic/panel1.ini"));
+    EXPECT_EQ(Path::Native(Win("Cockpits/Generic/panel1.ini")), At("Cockpits/Generic/Panel1.ini"));
+    // A name as written but in another case than on disk: looked up.
+    EXPECT_EQ(*Path::NativeAsWritten(Win("cockpits/generic")), At("cockpits/generic"));
+    EXPECT_EQ(Path::Native(Win("cockpits/generic")), At("Cockpits/Generic"));
+    EXPECT_FALSE(Path::NativeAsWritten("\\\\remotepc\\Avionel\\FMS"));
+    EXPECT_FALSE(Path::NativeAsWritten(""));
+}
+
 TEST_F(PathTree, ResolvesRelativeNamesFromTheCurrentFolder) {
     char cwd[4096];
     ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);

@@ -1,8 +1,12 @@
 #include "platform/win32/PrivateProfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "TempDir.h"
 
@@ -216,6 +220,55 @@ TEST(ProfileFile, EveryReadSeesTheLatestContent) {
     EXPECT_EQ(GetPrivateProfileString("S", "k", "", file), "three");
     std::filesystem::remove(file);
     EXPECT_EQ(GetPrivateProfileString("S", "k", "gone", file), "gone");
+}
+
+// Other programs change a file so that only one of its stamps tells: the content in place with
+// the size and the modification time put back (only the change time moves), or a file of the
+// same size and time renamed over it (only the inode differs).
+TEST(ProfileFile, ReadsAFileChangedBehindItsBackWhateverStampIsLeft) {
+    TempDir dir;
+    const std::string file = dir / "s.ini";
+    dir.Write("s.ini", "[S]\r\nk=1\r\n");
+    struct stat first {};
+    ASSERT_EQ(::stat(file.c_str(), &first), 0);
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", file), "1");
+
+    // Past the clock tick of the first write, for file systems that stamp at tick resolution.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    dir.Write("s.ini", "[S]\r\nk=2\r\n");
+    const timespec times[2] = {first.st_atim, first.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", file), "2");
+
+    dir.Write("new.ini", "[S]\r\nk=3\r\n");
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "new.ini").c_str(), times, 0), 0);
+    std::filesystem::rename(dir / "new.ini", file);
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", file), "3");
+}
+
+// The file a name stands for changes when files appear and go: the name's own case wins, else
+// the first other case. A read always takes the file the name stands for now.
+TEST(ProfileFile, ReadsTheFileTheNameNamesNow) {
+    TempDir dir;
+    const std::string windowsName = dir.Path() + "\\Panel.ini";
+    dir.Write("PANEL.INI", "[S]\r\nk=upper\r\n");
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", windowsName), "upper");
+    dir.Write("Panel.ini", "[S]\r\nk=exact\r\n");
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", windowsName), "exact");
+    ASSERT_TRUE(WritePrivateProfileString(std::string("S"), std::string("k"),
+                                          std::string("written"), windowsName));
+    EXPECT_EQ(dir.Read("Panel.ini"), "[S]\r\nk=written\r\n");
+    EXPECT_EQ(dir.Read("PANEL.INI"), "[S]\r\nk=upper\r\n");
+    std::filesystem::remove(dir / "Panel.ini");
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", windowsName), "upper");
+    // A folder on the way in another case: the same holds for the folder's name.
+    dir.MakeDirs("Sub");
+    dir.Write("Sub/a.ini", "[S]\r\nk=sub\r\n");
+    const std::string inSub = dir.Path() + "\\SUB\\A.INI";
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", inSub), "sub");
+    dir.MakeDirs("SUB");
+    dir.Write("SUB/A.INI", "[S]\r\nk=SUB\r\n");
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", inSub), "SUB");
 }
 
 TEST(ProfileFile, NeverWritesOverWhatItCannotRead) {
