@@ -81,7 +81,7 @@ TEST_F(PathTree, TakesThePathAsWrittenOnlyWhereItExists) {
     const std::string written[] = {
         Win("Cockpits/Generic/Panel1.ini"), Win("Cockpits/Generic/panel1.ini"),
         Win("Cockpits/Generic/../Boeing"), "C:" + Win("Gauges1/NEEDLE.PNG"),
-        Win("Caf\xC9")};
+        Win("Caf\xE9")};
     for (const std::string& w : written) {
         ASSERT_TRUE(Path::NativeAsWritten(w)) << w;
         EXPECT_EQ(Path::Native(w), *Path::NativeAsWritten(w)) << w;
