@@ -4,8 +4,9 @@
 // screen is 14 rows of at most 24 characters; and the whole sequence takes less than a second
 // of processor time in the optimised program (the time the process itself spends, so that a
 // loaded machine does not make a slow key of a quick one). The sanitizers and the fuzzer's
-// instrumentation make the same keys about six and a half times slower (RELOAD, the heaviest
-// key: 24 ms optimised, 155 ms instrumented), and an instrumented build allows that much more.
+// instrumentation make the same keys five to nine times slower (RELOAD, the heaviest key:
+// 15-20 ms optimised, 90-100 ms instrumented; its database syncs are not slowed), and an
+// instrumented build allows six and a half times more.
 //
 // Input: the keys as the tool takes them, separated by commas: the key names (INIT_REF, RTE,
 // LEGS, EXEC, DEL, RELOAD, LSK1L .. LSK6R, SP ...) and short texts, which type their letters,
