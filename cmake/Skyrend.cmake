@@ -78,3 +78,66 @@ endfunction()
 function(skyrend_tool target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SKYREND_BIN_DIR})
 endfunction()
+
+# Precompiled headers. At -O0 most of a translation unit's compile time goes into parsing the
+# standard headers (and GoogleTest's, in a test), the same for every file. Two headers are
+# compiled once, one for libraries and programs, one with GoogleTest for the test programs, and
+# every target reuses one of them. GCC accepts a precompiled header only where it was built with
+# the same code model and the same macros it looks at: programs therefore compile
+# position-independent like the libraries (the Qt ones do anyway), and a target whose flags
+# define such a macro opts out with the DISABLE_PRECOMPILE_HEADERS property. Where the header
+# does not fit after all, -Winvalid-pch (an error under -Werror) says so.
+option(SKYREND_PCH "Reuse precompiled standard (and GoogleTest) headers; GCC only" ON)
+set(SKYREND_PCH_HEADERS
+  <algorithm> <array> <atomic> <cctype> <cerrno> <charconv> <chrono> <cmath> <cstddef> <cstdint>
+  <cstdio> <cstdlib> <cstring> <exception> <filesystem> <fstream> <functional> <limits> <map>
+  <memory> <mutex> <optional> <set> <sstream> <string> <string_view> <tuple> <unordered_map>
+  <utility> <variant> <vector>)
+
+# skyrend_pch_hosts(): the two targets that own the compiled headers.
+function(skyrend_pch_hosts)
+  if(NOT SKYREND_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  set(stub ${CMAKE_BINARY_DIR}/generated/pch_host.cpp)
+  file(CONFIGURE OUTPUT ${stub} CONTENT "// Only its precompiled header is used.\n")
+  add_library(skyrend_pch OBJECT ${stub})
+  target_precompile_headers(skyrend_pch PRIVATE ${SKYREND_PCH_HEADERS})
+  if(SKYREND_TESTS)
+    add_library(skyrend_test_pch OBJECT ${stub})
+    target_link_libraries(skyrend_test_pch PRIVATE GTest::gtest)
+    target_precompile_headers(skyrend_test_pch PRIVATE <gtest/gtest.h> ${SKYREND_PCH_HEADERS})
+  endif()
+endfunction()
+
+# skyrend_use_pch(<dir>): every C++ library and program defined in <dir> and below reuses one of
+# the compiled headers; those that link GoogleTest reuse the test programs' one.
+function(skyrend_use_pch dir)
+  if(NOT TARGET skyrend_pch)
+    return()
+  endif()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    skyrend_use_pch(${sub})
+  endforeach()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(off ${t} DISABLE_PRECOMPILE_HEADERS)
+    if(off)
+      continue()
+    endif()
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    if(libs MATCHES "GTest::")
+      target_precompile_headers(${t} REUSE_FROM skyrend_test_pch)
+    else()
+      target_precompile_headers(${t} REUSE_FROM skyrend_pch)
+    endif()
+    if(type STREQUAL "EXECUTABLE")
+      target_compile_options(${t} PRIVATE -fPIC)
+    endif()
+  endforeach()
+endfunction()
