@@ -17,11 +17,12 @@ function(skyrend_library target)
   endif()
 endfunction()
 
-# skyrend_test(<label> LIBS <targets>... [SOURCES ...])
+# skyrend_test(<label> LIBS <targets>... [SOURCES ...] [COST <seconds>])
 # One GoogleTest program test_<label> from every .cpp of the calling folder; each test
-# carries the ctest label <label>, so `ctest -L <label>` runs one area.
+# carries the ctest label <label>, so `ctest -L <label>` runs one area. COST: see
+# skyrend_add_gtest.
 function(skyrend_test label)
-  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "LIBS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
@@ -36,18 +37,28 @@ function(skyrend_test label)
     SKYREND_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     SKYREND_BIN_DIR="${SKYREND_BIN_DIR}"
     SKYREND_PROGRAM_DIR="${SKYREND_PROGRAM_DIR}")
-  skyrend_add_gtest(${exe} ${label})
+  if(ARG_COST)
+    skyrend_add_gtest(${exe} ${label} COST ${ARG_COST})
+  else()
+    skyrend_add_gtest(${exe} ${label})
+  endif()
 endfunction()
 
-# skyrend_add_gtest(<exe> <label> [ENVIRONMENT VAR=value...])
+# skyrend_add_gtest(<exe> <label> [ENVIRONMENT VAR=value...] [COST <seconds>])
 # Registers a GoogleTest program as one ctest test: the program runs all its cases in one
 # process. Starting a sanitised process per case cost twenty times the cases' own time, which a
 # two-core CI machine cannot afford; --gtest_brief keeps the output to the failures. The limit
-# per program is the one `make test` gives ctest (TEST_TIMEOUT in the Makefile).
+# per program is the one `make test` gives ctest (TEST_TIMEOUT in the Makefile). COST, about
+# the program's seconds on a CI machine, is for the few long ones: ctest starts them first,
+# where a fresh build folder has no timings of its own, so that the last minute of a run is not
+# one long program on one core while the other idles.
 function(skyrend_add_gtest exe label)
-  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "ENVIRONMENT" ${ARGN})
   add_test(NAME ${exe} COMMAND ${exe} --gtest_brief=1)
   set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 600)
+  if(ARG_COST)
+    set_tests_properties(${exe} PROPERTIES COST ${ARG_COST})
+  endif()
   if(ARG_ENVIRONMENT)
     set_tests_properties(${exe} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
@@ -123,7 +134,8 @@ function(skyrend_use_pch dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
-    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$")
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
+       OR t MATCHES "^skyrend(_test)?_pch$")
       continue()
     endif()
     get_target_property(off ${t} DISABLE_PRECOMPILE_HEADERS)
