@@ -705,6 +705,10 @@ void Trim(VistrelDraw& d) {
     param(ua, ub, v[0].tu, v[1].tu, s0, s1);
     param(va, vb, v[0].tv, v[2].tv, t0, t1);
     if (!(s1 > s0 && t1 > t0)) return;
+    // The cut points are worked out anew, and their rounding moves where each pixel samples the
+    // texture by a little: on a texture drawn much smaller than it is, enough to cross a sharp
+    // edge of its alpha. A cut that spares only a sliver of the quad is not worth that.
+    if ((s1 - s0) * (t1 - t0) > 0.9) return;
     d3d8::Vertex out[4];
     const double ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
     for (int i = 0; i < 4; ++i) {

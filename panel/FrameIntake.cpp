@@ -538,7 +538,15 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
     s.FrameActiveWaypoint = T(188);
     s.EfisNavSwitchL = I(189);
     s.EfisNavSwitchR = I(190);
-    s.NdRange = I(191);
+    // The range and the map options are the simulator's EFIS selections where it has an EFIS
+    // control panel, and the link's fixed start values where it has none: a value is taken when
+    // the frame's changes, so the panel's own keys hold in between.
+    auto selection = [](int16_t frame, std::optional<int16_t>& last, int16_t& value) {
+        if (last == frame) return;
+        last = frame;
+        value = frame;
+    };
+    selection(I(191), s.FrameEfis.NdRange, s.NdRange);
     s.EfisAnalog106 = I(192);
     // The navigation display follows the frame on a panel that is not the master. A mode the
     // display has no page for is kept, never switched to.
@@ -551,12 +559,12 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
     }
     s.EfisSwitch69 = I(194);
     s.EfisSwitch70 = I(195);
-    s.ShowAirports = Flag(196);
+    selection(Flag(196), s.FrameEfis.ShowAirports, s.ShowAirports);
     s.EfisSwitch75 = Flag(197);
     s.EfisSwitch76 = Flag(198);
     s.EfisSwitch77 = Flag(199);
-    s.ShowStations = Flag(200);
-    s.ShowWaypoints = Flag(201);
+    selection(Flag(200), s.FrameEfis.ShowStations, s.ShowStations);
+    selection(Flag(201), s.FrameEfis.ShowWaypoints, s.ShowWaypoints);
     s.EfisSwitch71 = Flag(202);
     s.Adf2Freq = S(203);
     s.Adf2Bearing = S(204);

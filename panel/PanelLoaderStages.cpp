@@ -150,7 +150,9 @@ void GlassStage(LoadContext& c) {
     c.setup.chkGlass[2].Value = StrictBoxValue(v);
     if (!IsOn(v)) return;
     if (!HasMaster()) {
-        win32::MsgBox("CDU not loaded due to missing FMC machine");
+        // Logged, without a box: the status bar keeps the main window's word on the missing
+        // share, which is looked for again, and the panel reloads with it once it is there.
+        modMain::WriteLog("CDU not loaded due to missing FMC machine");
         return;
     }
     PanelGauge cdu(p.CDU);

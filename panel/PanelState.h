@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace panel {
@@ -186,6 +187,10 @@ struct PanelState {
     int16_t EfisSwitch69 = 0, EfisSwitch70 = 0;
     int16_t ShowAirports = 0, EfisSwitch75 = 0, EfisSwitch76 = 0, EfisSwitch77 = 0,
             ShowStations = 0, ShowWaypoints = 0, EfisSwitch71 = 0;
+    // The frame's last range and map options (slots 191, 196, 200, 201), kept to see a change.
+    struct {
+        std::optional<int16_t> NdRange, ShowAirports, ShowStations, ShowWaypoints;
+    } FrameEfis;
     float Adf2Freq = 0, Adf2Bearing = 0;
     std::string Adf2Ident;
     int16_t GpsSwitch = 0, Autobrake = 0, BatterySwitch = 0, AvionicsSwitch = 0, Autofeather = 0,

@@ -1,6 +1,7 @@
 #include "planning/NavDatabase.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "planning/PlanningHost.h"
 #include "planning/clsTrip.h"
@@ -200,6 +201,41 @@ std::shared_ptr<dao::Database>& NavDatabase() {
 std::shared_ptr<dao::Database>& TempDatabase() {
     static std::shared_ptr<dao::Database> db;
     return db;
+}
+
+bool FollowTempFile(std::shared_ptr<dao::Database>& handle, const std::string& nativePath) {
+    if (handle && handle->IsOpen()) {
+        if (handle->InTransaction() || !handle->FileReplaced()) return true;
+    }
+    if (handle) handle->Close();
+    handle.reset();
+    std::error_code ec;
+    if (nativePath.empty() || !std::filesystem::is_regular_file(nativePath, ec)) return false;
+    handle = dao::Database::Open(nativePath);
+    return true;
+}
+
+void FollowTempDatabase() {
+    const std::string path = TempDatabasePath();
+    try {
+        NoteMasterData(FollowTempFile(TempDatabase(), path), path);
+    } catch (const dao::DaoError&) {
+        // Reported by the map, which reads the same file; the planner tries again later.
+        TempDatabase().reset();
+    }
+}
+
+void NoteMasterData(bool there, const std::string& path) {
+    bool& missing = Panel().MasterDataMissing;
+    if (there || missing) {
+        missing = !there;
+        return;
+    }
+    missing = true;
+    const std::string text =
+        "The FMC master's data are not there yet (" + path + "): no route until they are";
+    Log(text);
+    StatusText(2, text);
 }
 
 }  // namespace planning

@@ -69,6 +69,18 @@ std::string TempDatabasePath();
 std::shared_ptr<dao::Database>& NavDatabase();
 std::shared_ptr<dao::Database>& TempDatabase();
 
+// The FMC master's temporary database is its own: its start replaces the file with a new one,
+// and its exit removes it. A handle of another panel follows the file at the path: opened
+// again when the file was replaced, closed (null) while there is none. A handle inside a
+// transaction is left alone. True when a handle is open afterwards; a file that cannot be
+// opened raises.
+bool FollowTempFile(std::shared_ptr<dao::Database>& handle, const std::string& nativePath);
+// The planner's handle on a panel that is not the master, after the file at TempDatabasePath().
+void FollowTempDatabase();
+// Says once, in the log and the status bar, that the FMC master's data are not there yet
+// (there = false), and once more only after they were there again.
+void NoteMasterData(bool there, const std::string& path);
+
 }  // namespace planning
 
 // The map object of the panel and of the AIRAC import: its own navigation handle and, with a
@@ -84,6 +96,10 @@ class clsNav {
 
     dao::Database& Nav() { return *nav_; }
     dao::Database* Temp() { return temp_.get(); }
+    // The temporary database after the file at the path (planning::FollowTempFile).
+    bool FollowTemp(const std::string& nativePath) {
+        return planning::FollowTempFile(temp_, nativePath);
+    }
 
     // The rows of Navaids, Fixes or Airports inside the box (lower bounds in, upper out); False
     // and count untouched when there is none. Any other table name is refused (error 5).

@@ -60,6 +60,10 @@ namespace planning {
 Planner& ThePlanner();
 // The performance data refresh of the main window.
 void ReCalcFlightplanAndperfdata();
+// The panels' flag files ("ND_*") in the FMS share as they are now, into the FMS's status file
+// list from index 0 (one empty name when there is none). Panels join the cockpit at any time,
+// so the route's writer lists them again each time it sets them.
+void ListStatusFiles();
 // The plan header line.
 inline constexpr const char* kPlanHeader =
     "Name                 Freq   Alt   TT  WCA Var MH  DxInt DxAc  Time TmAc GS   TAS Lat     "

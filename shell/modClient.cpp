@@ -149,6 +149,28 @@ const int kMainWindowToken = 0;
 
 }  // namespace
 
+// The copy of the template is written beside the target and renamed over it, so a database
+// someone still has open keeps its own file instead of being overwritten under it (the other
+// panels notice the new file and open it). The database is the one of this PC's FMS share,
+// where the planner opens it as the FMC master; a share folder of its own without the template
+// takes the program folder's.
+void ResetTempDatabase() {
+    const std::string folder = shell::OwnFmsShare() + "db\\";
+    std::string from = win32::Path::Native(folder + "empty.mdb");
+    std::string to = win32::Path::Native(folder + "temp.mdb");
+    std::error_code ec;
+    if (!from.empty() && !fs::is_regular_file(from, ec))
+        from = win32::Path::Native(win32::App::Path() + "\\FMS\\db\\empty.mdb");
+    if (from.empty() || to.empty() || !fs::is_regular_file(from, ec)) return;
+    std::string temp = to + ".new";
+    if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec) || ec) {
+        fs::remove(temp, ec);
+        return;
+    }
+    fs::rename(temp, to, ec);
+    if (ec) fs::remove(temp, ec);
+}
+
 const void* MainWindowOwner() {
     return &kMainWindowToken;
 }

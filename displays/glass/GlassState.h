@@ -86,10 +86,9 @@ struct WindowState {
     // The master's route rows as last read.
     std::vector<RouteRow> MapRouteRows;
     int16_t PlanStep = 0, PlanStepDirection = 0;
-    // The navigation-database object, made on first use; whether it holds the temporary
-    // database of the master's share.
+    // The navigation-database object, made on first use; with a master, its handle on the
+    // master's temporary database follows the file (NavObject).
     std::unique_ptr<clsNav> Nav;
-    bool NavHasTemp = false;
     // The panel's flag file on the master's share, read off the interface thread.
     std::unique_ptr<panel::ShareValueReader> FlagReader;
     // An EXEC that did not load: when to try it again.

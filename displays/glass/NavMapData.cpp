@@ -134,13 +134,12 @@ void ReadRouteRows(clsNav& nav, std::vector<RouteRow>& rows, bool& found) {
 
 clsNav& NavObject() {
     WindowState& w = Window();
-    const bool master = panel::HasMaster();
-    if (!w.Nav || (master && !w.NavHasTemp)) {
-        w.Nav.reset();
-        const std::string temp =
-            master ? win32::Path::Native(panel::FMCShare() + "db\\temp.mdb") : std::string();
-        w.Nav = std::make_unique<clsNav>(planning::NavDatabasePath(), temp);
-        w.NavHasTemp = master;
+    if (!w.Nav) w.Nav = std::make_unique<clsNav>(planning::NavDatabasePath(), std::string());
+    // The master's route rows come from the file that is there now: never from one its
+    // restart replaced, and from none while it is not there.
+    if (panel::HasMaster()) {
+        const std::string temp = win32::Path::Native(panel::FMCShare() + "db\\temp.mdb");
+        planning::NoteMasterData(w.Nav->FollowTemp(temp), temp);
     }
     return *w.Nav;
 }
@@ -183,7 +182,10 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
 
     // 3. The master's route rows and runways.
     bool found = false, rowsRead = false;
-    if (panel::HasMaster()) {
+    if (panel::HasMaster() && !nav.Temp()) {
+        // The master's data are not there yet: the map shows no route until they are.
+        w.MapRouteRows.clear();
+    } else if (panel::HasMaster()) {
         bool rowsFound = false;
         ReadRouteRows(nav, w.MapRouteRows, rowsFound);
         const bool tripFound = nav.GetTripElements();

@@ -40,6 +40,7 @@ TEST_F(Start, ANormalStartLogsResetsAndLoadsThePanel) {
     // The panel window's load, and with it the link start, comes after "Init panel".
     EXPECT_EQ(linkStartLogLines,
               std::vector<std::string>({"SetBrantecSeparators", "Initialise", "Get CPU speed",
+                                        "Master machine TESTPC: this PC is the FMC master",
                                         "Init panel setup", "Init panel"}));
     EXPECT_EQ(lines.back(), "Ready init");
     EXPECT_FALSE(Logged("previous run"));

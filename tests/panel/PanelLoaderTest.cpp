@@ -307,7 +307,8 @@ TEST_F(PanelLoad, TheCduStartsOnlyWithAMaster) {
     Gauges({"CDU"});
     WritePanel("PFD=0\r\nND=0\r\nCDU=1\r\n");
     ASSERT_TRUE(Load());
-    EXPECT_EQ(ui.Last().text, "CDU not loaded due to missing FMC machine");
+    EXPECT_TRUE(ui.History().empty()) << "no box holds the load up";
+    EXPECT_EQ(Log().back(), "CDU not loaded due to missing FMC machine");
     EXPECT_TRUE(Panel().colGlassGauges.empty());
     EXPECT_FALSE(panel::State().NavModeFMS);
 

@@ -107,6 +107,14 @@ TEST_F(Window, AFailingTickIsShownAndLoggedOnce) {
         std::count_if(lines.begin(), lines.end(),
                       [](const std::string& l) { return l.rfind("Skyrend data Error: ", 0) == 0; }),
         1);
+    // A failure that is over leaves the status bar and is logged; the next one is logged again.
+    panel::ReportRecovered("Skyrend data Error: ", "Skyrend data: ticks again");
+    EXPECT_EQ(Status2(), "");
+    EXPECT_EQ(LogLines().back(), "Skyrend data: ticks again");
+    Tick(bad);
+    EXPECT_EQ(LogLines().back().rfind("Skyrend data Error: ", 0), 0u);
+    panel::ReportRecovered("Other Error: ", "not this one");
+    EXPECT_NE(Status2(), "");
 }
 
 // One simulator value out of range (engine 1's CHT at 1e300) costs only its field: the user

@@ -33,9 +33,12 @@ void ResetFmsAndPlanning();
 
 class Session {
   public:
+    enum class Where { Copy, InPlace };
     // Copies <programFolder>/FMS and brings the FMS up; throws std::runtime_error when the
-    // folder holds no FMS share.
-    explicit Session(const std::string& programFolder);
+    // folder holds no FMS share. In place, the FMS runs on the program folder itself as this
+    // PC's FMC master does: the start's reset of the temporary database, its own FMS share
+    // (shell::OwnFmsShare) with the files the other panels read (for the cockpit tests).
+    explicit Session(const std::string& programFolder, Where where = Where::Copy);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -51,11 +54,12 @@ class Session {
     const fms::TextCduScreen& Display() const { return screen_; }
     // Status-bar texts and key errors since the start.
     const std::vector<std::string>& Messages() const { return messages_; }
-    // The private copy of the program folder.
+    // The private copy of the program folder (the folder itself in place).
     const std::string& Folder() const { return folder_; }
 
   private:
     std::string folder_;
+    bool inPlace_ = false;
     fms::TextCduScreen screen_;
     std::vector<std::string> messages_;
 };

@@ -352,6 +352,8 @@ TEST_F(MovingMap, ADamagedExecIsReportedKeptOutAndTriedAgain) {
     Update();
     EXPECT_EQ(planning::FlightplanLegs()[1].ID, "ZOBIK");
     EXPECT_TRUE(planning::Fms().IsExecuted);
+    EXPECT_NE(folder.Log().find("UpdateNavMap: EXEC taken on a retry\r\n"), std::string::npos)
+        << folder.Log();
 }
 
 TEST_F(MovingMap, MissingFilesAndTheMasterItself) {
