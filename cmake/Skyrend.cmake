@@ -138,8 +138,8 @@ function(skyrend_use_pch dir)
        OR t MATCHES "^skyrend(_test)?_pch$")
       continue()
     endif()
-    get_target_property(off ${t} DISABLE_PRECOMPILE_HEADERS)
-    if(off)
+    get_target_property(no_pch ${t} DISABLE_PRECOMPILE_HEADERS)
+    if(no_pch)
       continue()
     endif()
     get_target_property(libs ${t} LINK_LIBRARIES)
@@ -150,6 +150,33 @@ function(skyrend_use_pch dir)
     endif()
     if(type STREQUAL "EXECUTABLE")
       target_compile_options(${t} PRIVATE -fPIC)
+    endif()
+  endforeach()
+endfunction()
+
+# Unity builds (SKYREND_UNITY, which the test configuration turns on): each library compiles its
+# files in batches, so the headers and inline code they share are compiled once per batch. A
+# batch is one translation unit: two files whose anonymous namespaces hold the same name clash
+# there, loudly, as a redefinition or an ambiguous call. Such a file stays out of the batches
+# (SKIP_UNITY_BUILD_INCLUSION in its folder); a library where that is not worth it sets
+# SKYREND_NO_UNITY. Test programs and tools keep one unit per file.
+option(SKYREND_UNITY "Compile the libraries in unity batches" OFF)
+
+# skyrend_use_unity(<dir>): every library defined in <dir> and below.
+function(skyrend_use_unity dir)
+  if(NOT SKYREND_UNITY)
+    return()
+  endif()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    skyrend_use_unity(${sub})
+  endforeach()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    get_target_property(no_unity ${t} SKYREND_NO_UNITY)
+    if(type STREQUAL "STATIC_LIBRARY" AND NOT no_unity)
+      set_target_properties(${t} PROPERTIES UNITY_BUILD ON)
     endif()
   endforeach()
 endfunction()
