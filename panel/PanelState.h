@@ -188,8 +188,9 @@ struct PanelState {
     int16_t ShowAirports = 0, EfisSwitch75 = 0, EfisSwitch76 = 0, EfisSwitch77 = 0,
             ShowStations = 0, ShowWaypoints = 0, EfisSwitch71 = 0;
     // The frame's last range and map options (slots 191, 196, 200, 201), kept to see a change.
-    struct {
+    struct FrameEfisValues {
         std::optional<int16_t> NdRange, ShowAirports, ShowStations, ShowWaypoints;
+        bool operator==(const FrameEfisValues&) const = default;
     } FrameEfis;
     float Adf2Freq = 0, Adf2Bearing = 0;
     std::string Adf2Ident;

@@ -162,11 +162,29 @@ void Planner::ConfigFms(int16_t& counter) {
         Report(Cfg().AircraftFile() + ": " + e.Description());
         return;
     }
+    if (planning::NavDatabase()) planning::NavDatabase()->Close();
+    planning::NavDatabase().reset();
+    {
+        // A damaged file (a zero-length one opens as an empty database) is named with what to
+        // do, and the planner is left unconfigured until the import has built it again.
+        const std::string path = planning::NavDatabasePath();
+        std::string fault;
+        try {
+            planning::NavDatabase() = dao::Database::Open(path, {.mapped = true});
+            fault = planning::NavDatabaseFault(*planning::NavDatabase());
+        } catch (const vb::Error& e) {
+            fault = e.Description();
+        }
+        navDatabaseRefused_ = !fault.empty();
+        if (navDatabaseRefused_) {
+            if (planning::NavDatabase()) planning::NavDatabase()->Close();
+            planning::NavDatabase().reset();
+            Report(planning::DamagedNavDatabaseText(path, fault));
+            return;
+        }
+    }
     try {
-        if (planning::NavDatabase()) planning::NavDatabase()->Close();
         if (planning::TempDatabase()) planning::TempDatabase()->Close();
-        planning::NavDatabase() =
-            dao::Database::Open(planning::NavDatabasePath(), {.mapped = true});
         clsAcft& acft = planning::Trip().Acft();
         // The aircraft's performance values as the temporary database's row gives them.
         auto takeRow = [&acft](dao::Recordset& rs) {

@@ -28,6 +28,8 @@ class Planner : public forms::Form {
     // the database is accepted. A missing plan.cfg, an aircraft file or database that cannot be
     // read is reported and leaves the counter as it was (the program goes on without the FMS).
     void ConfigFms(int16_t& counter);
+    // The last set-up stopped at a navigation database that could not serve.
+    bool NavDatabaseRefused() const { return navDatabaseRefused_; }
     bool InitPlannerData();
     void InitialiseFlightplan(int16_t& counter);
 
@@ -53,6 +55,7 @@ class Planner : public forms::Form {
 
   private:
     std::vector<std::string> lastText_;
+    bool navDatabaseRefused_ = false;
 };
 
 namespace planning {

@@ -94,7 +94,8 @@ TEST_F(MissingShareAtStart, IsSaidOnceAndFoundWhenItComes) {
     EXPECT_FALSE(panel::IsMaster());
     EXPECT_EQ(ReadFile(share + "/ND_TESTPC"), "0\r\n");
     EXPECT_EQ(linkStarts, starts + 1) << "the panel reloaded with its master";
-    EXPECT_EQ(Main().sbStatusBar.PanelText(2), "");
+    // No simulator answers here, so the status bar has moved on to saying that.
+    EXPECT_NE(Main().sbStatusBar.PanelText(2), said) << "the word on the missing share is gone";
     EXPECT_TRUE(ui.History().empty());
     int times = 0;
     for (const std::string& line : LogLines()) times += line == said;

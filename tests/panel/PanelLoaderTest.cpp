@@ -10,6 +10,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/Screen.h"
 #include "platform/win32/MessageLoop.h"
+#include "shell/clsIniRw.h"
 
 namespace {
 
@@ -88,11 +89,17 @@ TEST_F(PanelLoad, GeneralSectionAndCaption) {
     EXPECT_EQ(FlightData().EngineCount, 3);  // 0 keeps the link's count
     EXPECT_EQ(panel::SetupStore().txtEng, "3");
     EXPECT_EQ(panel::SetupStore().txtPanelName, "");
-    // Counts above the frame's four engine blocks are held at four.
+    // A count above the frame's four engine blocks stays the file's own.
     forms::Forms::Unload<frmPanel>();
     WritePanel(kGlassOff, "XRes=1024\r\nYRes=768\r\nEngines=6\r\n");
     ASSERT_TRUE(Load());
-    EXPECT_EQ(FlightData().EngineCount, 4);
+    EXPECT_EQ(FlightData().EngineCount, 6);
+    EXPECT_EQ(panel::SetupStore().txtEng, "6");
+    // The set-up dialog's OK writes it back as it came.
+    panel::SetupStore().SaveSetup(1024, 768);
+    EXPECT_EQ(vb::CStr(clsIniRw::ReadIniValue("General", "Engines",
+                                              dir.Win("Cockpits/Generic/panel1.ini"))),
+              "6");
 }
 
 TEST_F(PanelLoad, AfterALoadEveryCollectionIsThereAndThePassesRanInOrder) {
