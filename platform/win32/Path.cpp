@@ -74,6 +74,16 @@ std::optional<std::string> FindEntry(const std::string& dir, const std::string& 
 // Walks the components below `base` (a native folder), stepping back on ".." but never above
 // `base`, resolving each name while the folders exist.
 std::string Resolve(const std::string& base, const std::vector<std::string>& components) {
+    // Most paths are written in the case they have on disk. When the whole path exists as
+    // written, the walk below would keep every name as it stands (each folder on the way
+    // exists), so one look-up does; every profile key read comes through here.
+    bool plain = !components.empty();
+    for (const std::string& c : components) plain = plain && c != "." && c != "..";
+    if (plain) {
+        std::string exact = base;
+        for (const std::string& c : components) exact = Join(exact, Cp1252::ToUtf8(c));
+        if (Exists(exact)) return exact;
+    }
     std::vector<std::string> names;  // native names below base
     std::vector<bool> found;         // whether names[i] exists
     for (const std::string& c : components) {
