@@ -22,10 +22,11 @@ deps:
 
 # Line tables only (-g1): sanitizer reports keep their file and line, and a clean build of the
 # test configuration takes a third less time; configure with -g by hand to debug with locals.
-# The test configuration treats every warning as an error.
+# The test configuration treats every warning as an error, and compiles the libraries in unity
+# batches (cmake/Skyrend.cmake): a clean build on two cores fits the CI's time.
 $(BUILD_TEST)/build.ninja:
 	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYREND_SANITIZE=ON -DSKYREND_TESTS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DSKYREND_UNITY=ON
 
 build-test: deps $(BUILD_TEST)/build.ninja
 	cmake --build $(BUILD_TEST) -j $(JOBS)
