@@ -227,6 +227,7 @@ void frmMainClient::ProcessorClockSteps() {
     // A stored clock of 0 or less would divide the timer period by zero: ask for the
     // measured clock instead.
     if (s.ProcSpeed <= 0) s.ProcSpeed = 99;
+    storedProcSpeed_ = s.ProcSpeed;
     txtCPU.SetText(vb::CStr(s.ProcSpeed));
 
     clsSystem system;
@@ -240,6 +241,7 @@ void frmMainClient::ProcessorClockSteps() {
     } else {
         txtCPU.SetText(vb::CStr(s.ProcSpeed));
     }
+    shownProcSpeed_ = txtCPU.Text();
     int32_t period = vb::CLng(46600.0 / s.ProcSpeed);
     if (period < 100) period = 100;
     if (period > 333) period = 333;
@@ -286,7 +288,8 @@ void frmMainClient::SaveCfg() {
 
     if (!vb::IsNumeric(txtCPU.Text())) txtCPU.SetText("");
     s.ProcSpeed = txtCPU.Text().empty() ? 99 : textAsInteger(txtCPU.Text(), 99);
-    write("ProcSpeed", s.ProcSpeed);
+    // The clock measured at start is this run's; the file keeps what it asked for.
+    write("ProcSpeed", txtCPU.Text() == shownProcSpeed_ ? storedProcSpeed_ : s.ProcSpeed);
 
     write("LockControls", s.LockControls);
     write("NoBorder", s.NoBorder);
