@@ -588,7 +588,9 @@ void frmEdit::SetSliderRange(forms::Slider& s, std::optional<double> min, std::o
 }
 
 void frmEdit::SetSwatch(forms::Label& swatch, int32_t color) {
-    swatch.SetBackColor(color);
+    // No colour (-1) is said in words: any colour shown for it would read as that colour.
+    swatch.SetCaption(color == -1 ? "none" : "");
+    swatch.SetBackColor(color == -1 ? 0xFFFFFF : color);
 }
 
 int32_t frmEdit::SwatchColor(const forms::Label& swatch) const {

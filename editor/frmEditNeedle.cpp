@@ -107,7 +107,7 @@ void frmEdit::ShowNeedle() {
     txtNeedle(9).SetText(vb::CStr(c.NeedleColor()));
     SetSwatch(clrNeedle(1), c.NeedleDigitalColor());
     txtNeedle(10).SetText(vb::CStr(c.NeedleDigitalColor()));
-    SetSwatch(clrNeedle(2), editor::ShownColor(c.NeedleDigitalBackColor()));
+    SetSwatch(clrNeedle(2), c.NeedleDigitalBackColor());
     txtNeedle(11).SetText(vb::CStr(c.NeedleDigitalBackColor()));
     txtNeedle(12).SetText(c.NeedleShape());
     txtNeedle(13).SetText(vb::CStr(c.NeedleStyle()));

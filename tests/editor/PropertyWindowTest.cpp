@@ -63,8 +63,17 @@ const RoundTrip kRoundTrips[] = {
     {"CaptionAlignUpperCased", frmEdit::kTabCaption,
      [](frmEdit& e) { e.txtCaption(2).SetText("r"); }, [](frmEdit& e) { return e.ApplyCaption(); },
      "Caption0", "CaptionAlign", "R"},
-    {"CaptionEmptyRightEdgeShowsAndStores20", frmEdit::kTabCaption, [](frmEdit&) {},
+    // An empty right edge shows the 20 a right-aligned caption would take, and stays empty
+    // until the caption is right-aligned or the user types another edge.
+    {"CaptionEmptyRightEdgeStaysEmpty", frmEdit::kTabCaption,
+     [](frmEdit& e) { EXPECT_EQ(e.txtCaption(3).Text(), "20"); },
+     [](frmEdit& e) { return e.ApplyCaption(); }, "Caption0", "CaptionXRight", ""},
+    {"CaptionEmptyRightEdgeOfARightAlignedCaptionStores20", frmEdit::kTabCaption,
+     [](frmEdit& e) { e.txtCaption(2).SetText("R"); },
      [](frmEdit& e) { return e.ApplyCaption(); }, "Caption0", "CaptionXRight", "20"},
+    {"CaptionRightEdgeTyped", frmEdit::kTabCaption,
+     [](frmEdit& e) { e.txtCaption(3).SetText("18.5"); },
+     [](frmEdit& e) { return e.ApplyCaption(); }, "Caption0", "CaptionXRight", "18.5"},
     {"CaptionBackColourMinusOneIsNone", frmEdit::kTabCaption,
      [](frmEdit& e) { e.txtCaption(5).SetText("-1"); }, [](frmEdit& e) { return e.ApplyCaption(); },
      "Caption0", "CaptionBackColor", "-1"},

@@ -107,12 +107,15 @@ TEST_F(EditorViews, PreviewAndPropertyWindowOnScreen) {
         qobject_cast<QWidget*>(dynamic_cast<qtviews::QtFormView*>(t.View())->WidgetOf(t.Preview()));
     auto* gauge = dynamic_cast<UserVistrelWidget*>(preview);
     ASSERT_NE(gauge, nullptr);
-    // The preview takes the size the sample gauge's file gives it.
+    // The sample gauge, 100 x 100 on its panel, is shown as large as the preview's area allows,
+    // and keeps its panel size.
     const std::string file = (root / "Cockpits/Generic/gauges1/Asi.ini").string();
     auto side = [&](const char* key) {
         return std::stoi(win32::GetPrivateProfileString("Panel", key, "0", file));
     };
-    EXPECT_EQ(gauge->size(), QSize(side("Width"), side("Height")));
+    EXPECT_EQ(gauge->size(), QSize(512, 512));
+    EXPECT_EQ(t.Gauge().ControlWidth(), side("Width"));
+    EXPECT_EQ(t.Gauge().ControlHeight(), side("Height"));
     EXPECT_FALSE(gauge->Shown().isNull());
     EXPECT_TRUE(HasLitPixels(gauge->Shown()));
     EXPECT_NE(t.Text1.Text(), "");
