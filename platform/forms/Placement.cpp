@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/forms/Form.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/Screen.h"
 
 namespace forms {
@@ -46,6 +47,12 @@ void PlaceBeside(Form& form, const ScreenRect& a) {
 
 void PlaceCentredOn(Form& form, const ScreenRect& a) {
     MoveTo(form, a.left + a.width / 2 - form.Width() / 2, a.top);
+}
+
+std::optional<ScreenRect> ShownFormRect(std::string_view name) {
+    for (const Form* f : Forms::Loaded())
+        if (f->Name() == name && f->Visible()) return RectOf(*f);
+    return std::nullopt;
 }
 
 }  // namespace forms

@@ -3,6 +3,9 @@
 // from another session or another screen (a stored main-window place, a panel larger than the
 // screen) must never put a dialog where part of it cannot be reached.
 
+#include <optional>
+#include <string_view>
+
 namespace forms {
 
 class Form;
@@ -25,5 +28,8 @@ void PlaceBeside(Form& form, const ScreenRect& anchor);
 
 // Places the form centred across the rectangle, top edges level, then on the screen.
 void PlaceCentredOn(Form& form, const ScreenRect& anchor);
+
+// The rectangle of the loaded and shown form of that name (a dialog's opener), if there is one.
+std::optional<ScreenRect> ShownFormRect(std::string_view name);
 
 }  // namespace forms
