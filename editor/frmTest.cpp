@@ -11,6 +11,7 @@
 #include "editor/EditorStateFile.h"
 #include "editor/frmEdit.h"
 #include "editor/frmInput.h"
+#include "platform/forms/Placement.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -229,6 +230,7 @@ void frmTest::DoRenew() {
     editor::G().GaugeRunning = false;
     Show();
     Move(0, 600, Width(), Height());
+    forms::KeepOnScreen(*this);
     std::string name = cboGauges.Text();
     if (name.empty()) return;  // no gauge to show
     if (!editor::IsPlainName(name)) {
