@@ -98,7 +98,7 @@ constexpr float kRowHeight = 255;
 constexpr int kRows = 23;
 constexpr float kSpacing = 360;  // between boxes added at run time
 constexpr float kButtonWidth = 1095;
-constexpr float kAddWidth = 480;
+constexpr float kAddWidth = 540;
 
 float Row(int r) {
     return kFirstRow + kRowHeight * static_cast<float>(r);
