@@ -49,24 +49,25 @@ bool frmLocate::SaveCurrentGauge() {
     edits_->TryLet("Height", SavedHeight);
     // The panel's common frame colour is the gauge's own only while "Gauge frame colour" asks
     // for it.
-    if (Is3D && panel::SetupStore().chkFrameCol == 1)
-        edits_->TryLet("FrameColor", panel::State().Colors.FrameDay);
+    const bool frameColour = Is3D && panel::SetupStore().chkFrameCol == 1;
+    if (frameColour) edits_->TryLet("FrameColor", panel::State().Colors.FrameDay);
     StorePlaceAndSize(g);
     // What the file gets is what the user changed here; the frame picture is what the dialog
-    // showed of the file and what the user made of it.
+    // showed of the file and what the user made of it (the name the gauge writer gives it).
     panel::SaveChoice choice = edits_->Changes();
-    // The name the gauge writer gives the picture.
     const std::string framePicture =
         txtFrameImage.Text().empty() ? "" : modMain::TrimToFileName(FrameImagePath);
-    if (Is3D && !win32::Cp1252::EqualsNoCase(framePicture, fileFramePicture_)) {
-        auto edited = choice.writesKey;
-        choice.writesKey = [edited](const std::string& section, const std::string& key,
-                                    const std::string& text) {
-            return (win32::Cp1252::EqualsNoCase(section, "Frame") &&
-                    win32::Cp1252::EqualsNoCase(key, "FramePicture")) ||
-                   (edited && edited(section, key, text));
+    const bool picture = Is3D && !win32::Cp1252::EqualsNoCase(framePicture, fileFramePicture_);
+    auto edited = choice.writesKey;
+    choice.writesKey = [edited, frameColour, picture](const std::string& section,
+                                                      const std::string& key,
+                                                      const std::string& text) {
+        auto is = [&](const char* s, const char* k) {
+            return win32::Cp1252::EqualsNoCase(section, s) && win32::Cp1252::EqualsNoCase(key, k);
         };
-    }
+        return (frameColour && is("Frame", "FrameColor")) ||
+               (picture && is("Frame", "FramePicture")) || (edited && edited(section, key, text));
+    };
     panel::SaveGauges(g, 1, 1, &choice);
 
     const int16_t engines = Engines();
