@@ -260,3 +260,65 @@ TEST_F(SavedChanges, PanelSetupWritesTheChangedBoxesAndTheMovedPlaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every kind the flight instrument settings know, on the sample cockpit's own gauge (or the
+// repository's, for the kinds the sample panel does not show): the dialog shows the elements
+// that play the roles its rows name, so OK with nothing changed leaves the file as it is.
+class SampleKinds : public SavedChanges {
+  protected:
+    void SetUp() override {
+        SavedChanges::SetUp();
+        std::string panel = PanelFile();
+        for (const char* kind :
+             {"AltAsi", "AInd", "RadAlt", "CntInd", "Vor1", "Vor2", "Volts", "Amps"}) {
+            std::filesystem::copy_file(
+                dir.Native(std::string("Repository/Generic/") + kind + ".ini"),
+                dir.Native(std::string("Cockpits/Generic/gauges1/") + kind + ".ini"),
+                std::filesystem::copy_options::overwrite_existing);
+            const std::string off = std::string("\r\n") + kind + "=0\r\n";
+            const size_t at = panel.find(off);
+            ASSERT_NE(at, std::string::npos) << kind;
+            panel.replace(at, off.size(), std::string("\r\n") + kind + "=1\r\n");
+        }
+        dir.Write("Cockpits/Generic/panel1.ini", panel);
+        forms::Forms::Unload<frmPanel>();
+        forms::Forms::Unload<frmSetup>();
+        LoadPanel();
+        Fly();
+    }
+};
+
+TEST_F(SampleKinds, OkWithNothingChangedLeavesEveryKindsFileAsItIs) {
+    std::set<std::string> kinds;
+    for (panel::GaugeCollection* c :
+         {&Panel().colGlassGauges, &Panel().colAcfGauges, &Panel().colNavGauges})
+        for (panel::PanelGauge g : *c) {
+            if (!g.Vistrel() || !g.Enabled()) continue;
+            SCOPED_TRACE(g.Name());
+            const std::string file = g.Name() + ".ini", before = File(file);
+            frmLocate& d = Open(g);
+            if (!d.cmdAdvanced.Enabled()) {
+                d.cmdCancel.UserClick();
+                continue;
+            }
+            frmAGauge& s = Settings(d);
+            if (g.Name() == "Hori") {
+                EXPECT_EQ(s.clrSKy.BackColor(), 0xC47026);    // the sky's blue
+                EXPECT_EQ(s.clrEarth.BackColor(), 0x26507A);  // the ground's brown
+            }
+            s.cmdExit.UserClick();
+            d.cmdExit.UserClick();
+            EXPECT_EQ(ChangedKeys(before, File(file)), Keys{});
+            kinds.insert(g.Name());
+        }
+    EXPECT_EQ(kinds, (Keys{"AInd", "AdfInd", "AltAsi", "Alti",    "Amps",   "Asi",   "CntInd",
+                           "Clock1", "DirInd", "FlapInd", "HSInd",  "Hori",   "RadAlt", "Turnc",
+                           "Verti", "Volts",  "Vor1",    "Vor2",   "WetComp"}));
+    // Every element a kind's rows address is in its sample file.
+    for (const std::string& line : Log())
+        EXPECT_EQ(line.rfind("Flight instrument settings: ", 0), std::string::npos) << line;
+}
+
+}  // namespace

@@ -16,6 +16,9 @@ namespace E = glass::el;
 const int32_t kGreen = bgr(30, 190, 60);
 const int32_t kAmber = bgr(245, 205, 20);
 const int32_t kRed = bgr(230, 25, 25);
+// The attitude instruments' sky and ground.
+const int32_t kSky = bgr(38, 112, 196);
+const int32_t kGround = bgr(122, 80, 38);
 
 // Rows of the sample panel (1024 x 768): the glass gauges and the engine tapes across the
 // top, the flight and navigation instruments, the engine and fuel dials, then the radios,
@@ -167,12 +170,14 @@ std::vector<Gauge3D> Build() {
         g.roles = std::move(roles);
         add(g);
     };
-    drawn("Asi", "Airspeed", DialAt(kRow2, 0), {4, 1, 6, 3, 1, 2, 1, 1, 4},
-          "needle 0 airspeed; captions 2, 4 TAS and Mach readouts; bug 0 the speed bug; icons "
-          "0, 1 the Mach and TAS readout options (clear)");
-    drawn("Hori", "Attitude", DialAt(kRow2, 1), {0, 0, 0, 1, 0, 1, 3, 2, 20},
-          "tics 0-11, 17-19 turned by pitch and bank; needle 0 bank pointer, 1, 2 director "
-          "bars");
+    drawn("Asi", "Airspeed", DialAt(kRow2, 0), {5, 1, 6, 3, 1, 2, 2, 1, 4},
+          "needle 0 airspeed, 1 the barber pole (off); annulars 0-3 the speed bands, 4 the blue "
+          "line (off); caption 0 the name, 5 the unit, 1, 2 the TAS readout, 3, 4 the Mach "
+          "readout (2 and 4 written by the panel); bug 0 the speed bug; icons 0, 1 the readout "
+          "options (clear)");
+    drawn("Hori", "Attitude", DialAt(kRow2, 1), {0, 0, 0, 1, 0, 6, 3, 3, 20},
+          "tics 0-11, 17-19 turned by pitch and bank: 18 the sky, 19 the ground, 0-2 horizon "
+          "and ladder (on scale 2, drawn over them); needle 0 bank pointer, 1, 2 director bars");
     // The flight and navigation instruments of InstrumentGauges.cpp.
     auto instrument = [&add](std::string name, std::string gaugeName, Place p, Counts c,
                              std::string roles) {
@@ -205,12 +210,20 @@ std::vector<Gauge3D> Build() {
     add(MakeDial("RadAlt", "RadAlt", "Radio altimeter", kTemplatePlace, {0, 1, 3, 3, 1, 0, 2, 1, 6},
                  Scale("RAD ALT", "FEET", 0, 2500, 50, 500, 500, 7),
                  "needle 0 height, 1 flag; tics 0-5 take the stop colour; bug 0 decision height"));
-    add(MakeDial("AInd", "AInd", "Attitude director", kTemplatePlace, {0, 1, 5, 2, 0, 9, 10, 1, 20},
-                 Scale("ADI", "", -90, 90, 10, 30, 30, 10),
-                 "needles 0-9 attitude, director and deviation bars; icons 0-8 flags"));
-    add(MakeDial("CntInd", "CntInd", "Controls indicator", kTemplatePlace,
-                 {0, 0, 17, 2, 0, 9, 4, 1, 3}, Scale("CONTROLS", "", -100, 100, 10, 50, 50, 0),
-                 "captions 0-16 control states; icons 0-8 positions"));
+    {
+        Dial adi = Scale("ADI", "", -90, 90, 10, 30, 30, 10);
+        adi.spareTicColours = {{18, kSky}, {19, kGround}};
+        add(MakeDial("AInd", "AInd", "Attitude director", kTemplatePlace,
+                     {0, 1, 5, 2, 0, 9, 10, 1, 20}, adi,
+                     "needles 0-9 attitude, director and deviation bars; icons 0-8 flags; tics "
+                     "18, 19 the sky and ground colours"));
+        Dial controls = Scale("CONTROLS", "", -100, 100, 10, 50, 50, 0);
+        controls.spareTexts = {{3, "SPOILERS"}, {5, "JET START"}};
+        add(MakeDial("CntInd", "CntInd", "Controls indicator", kTemplatePlace,
+                     {0, 0, 17, 2, 0, 9, 4, 1, 3}, controls,
+                     "captions 0-16 control states (3 spoilers or carb heat, 5 jet starter or "
+                     "magneto); icons 0-8 positions"));
+    }
     instrument("Clock1", "Clock", DialAt(kRow3, 8), {0, 0, 11, 3, 1, 0, 3, 1, 3},
                "needles 0 minutes, 1 hours, 2 seconds, all on a dial of twelve; captions 1-3, "
                "9, 10 the digital clock's texts");
