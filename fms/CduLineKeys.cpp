@@ -412,8 +412,14 @@ void CduPages::StorePerfEntry(const std::string& text, int16_t line) {
 
 void CduPages::ExecuteForEntry() {
     // New flaps or speeds are executed with the route at once, but a route with a discontinuity
-    // is never executed: it waits for EXEC once the discontinuity is closed.
-    if (route_.DiscontinuityCount == 0) route_.ExecuteRoute();
+    // is never executed: it waits for EXEC once the discontinuity is closed. Before the RTE page
+    // names an origin and a destination there is no route: the entry is only stored.
+    clsCDU& rte = Page("Rte");
+    auto airport = [](const std::string& line) {
+        return !line.empty() && !Holds(line, "---") && !Holds(line, kBoxes2);
+    };
+    const bool route = rte.Initialised() && airport(rte.LSKAll(1)) && airport(rte.RSKAll(1));
+    if (route && route_.DiscontinuityCount == 0) route_.ExecuteRoute();
 }
 
 void CduPages::StoreTakeoffEntry(const std::string& text, int16_t line) {

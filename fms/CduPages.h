@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "fms/FmsCdu.h"
@@ -135,7 +136,9 @@ class CduPages : public FmsCdu, public CduPageHost {
     void SelectClimbRating(int16_t n);
     void MarkRatingSelection(bool FromClimb);
     void MarkArrivalSelection();
-    // Key 140: the whole FMS set up again from the trip "temp".
+    // Key 140: the whole FMS set up again from the trip "temp". A situation that cannot be
+    // reloaded (no file, an aircraft file that cannot be read, an origin or destination the
+    // navigation database does not hold) changes nothing: the status bar says why.
     void Cdu_Reload_Sit();
 
     bool IsPerfInitComplete() override;
@@ -197,6 +200,7 @@ class CduPages : public FmsCdu, public CduPageHost {
     void ReportPageFileError(const std::string& text) override;
 
   private:
+    std::optional<std::string> WhyNoReload();
     // Where a waypoint list was opened from: the list's choice goes back there.
     struct ListOrigin {
         std::string page;

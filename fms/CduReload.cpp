@@ -9,20 +9,69 @@
 #include "fms/FmsRoute.h"
 #include "fms/ShareFiles.h"
 #include "performance/clsAcft.h"
+#include "performance/clsCfg.h"
 #include "planning/Planner.h"
+#include "planning/PlanningHost.h"
+#include "planning/clsApt.h"
 #include "planning/clsTrip.h"
+#include "platform/dao/Dao.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/Path.h"
 
 namespace fms {
 
+namespace {
+
+constexpr const char* kSituation = "temp";
+
+}  // namespace
+
+// Why the saved situation cannot be reloaded, or nothing: its file, its aircraft and the
+// airports and runways its route starts and ends at are checked before anything is changed, so
+// that a reload that cannot be done leaves the FMS as it was.
+std::optional<std::string> CduPages::WhyNoReload() {
+    const auto path = clsTrip::TripPath(kSituation);
+    const std::string native = path ? win32::Path::Native(*path) : std::string();
+    std::error_code ec;
+    if (native.empty() || !std::filesystem::is_regular_file(native, ec))
+        return "no saved situation (" + (native.empty() ? std::string(kSituation) : native) +
+               " not found): a completed pre-flight saves it";
+    try {
+        clsAcft aircraft;
+        for (const char* section : clsAcft::SectionNames())
+            aircraft.ReadAcftSection(Cfg().AircraftFile(), section);
+    } catch (const vb::Error& e) {
+        return "the aircraft file " + Cfg().AircraftFile() + " cannot be read: " + e.Description();
+    }
+    const std::string table = route_.LookupTable;
+    auto unknown = [&](const char* section, const char* what) -> std::optional<std::string> {
+        clsApt airport;
+        airport.ReadAptSection(*path, section);
+        int32_t count = 0;
+        route_.LookupTable = "Airports";
+        route_.OpenNavRecordsById(airport.AptIcao, count);
+        if (count > 0) route_.OpenRunwayRecords(airport.AptIcao, "", count);
+        route_.LookupTable = table;
+        if (count > 0) return std::nullopt;
+        return std::string("the saved situation's ") + what + " " + airport.AptIcao +
+               " is not in the navigation database with its runways";
+    };
+    if (auto why = unknown("Departure", "origin")) return why;
+    return unknown("Destination", "destination");
+}
+
 void CduPages::Cdu_Reload_Sit() {
+    if (const auto why = WhyNoReload()) {
+        planning::StatusText(2, "Reload: " + *why);
+        planning::Log("Reload: " + *why);
+        return;
+    }
     SetPhaseOfFlightEnum(2);
     bool show = false;
     route_.ShowRtePage(show);
     clsTrip& trip = planning::Trip();
     trip.SetAcft(nullptr);
-    trip.Init("temp");
+    trip.Init(kSituation);
     route_.LoadRouteFromTrip();
     route_.RecalculateRoute(true);
 

@@ -1,8 +1,10 @@
 #include "fms/CduScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
 #include "platform/vb/Error.h"
 
@@ -49,34 +51,168 @@ int CduColumn(float x) {
     return static_cast<int>(std::floor((x - kLeftEdge) / kColumnWidth + 0.5f));
 }
 
+CentreSpan PlaceCentre(double leftEnd, double rightStart, double start, double width, double gap) {
+    auto within = [&](double lo, double hi) {
+        return CentreSpan{std::clamp(start, lo, hi - width), width};
+    };
+    if (width <= rightStart - leftEnd - 2 * gap) return within(leftEnd + gap, rightStart - gap);
+    if (width <= rightStart - leftEnd) return within(leftEnd, rightStart);
+    return {leftEnd, std::max(0.0, rightStart - leftEnd)};
+}
+
+std::string SqueezedBlanks(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return text;
+    const size_t last = text.find_last_not_of(' ');
+    std::string out = text.substr(0, first);
+    for (size_t i = first; i <= last; ++i)
+        if (text[i] != ' ' || text[i - 1] != ' ') out += text[i];
+    return out + text.substr(last + 1);
+}
+
+bool IsRule(const std::string& text) {
+    return text.find('-') != std::string::npos && text.find_first_not_of("- ") == std::string::npos;
+}
+
 // --- the screen on a gauge control -------------------------------------------------------------
 
-UserVistrel* VistrelCduScreen::Select(int16_t id) {
+namespace {
+
+constexpr int16_t kFirstCentre = 16, kFirstRight = 28, kFirstLine = 4;
+
+bool IsCentre(int16_t id) {
+    return id >= kFirstCentre && id < kFirstRight;
+}
+
+}  // namespace
+
+UserVistrel* VistrelCduScreen::Control() {
     UserVistrel* control = source_ ? source_() : nullptr;
+    if (control && control != bound_) {
+        // Another control: what its file gives its centre captions is where the pages start.
+        bound_ = control;
+        spans_.clear();
+        for (int16_t k = 0; k < static_cast<int16_t>(centres_.size()); ++k) {
+            control->CaptionID(static_cast<int16_t>(kFirstCentre + k));
+            centres_[static_cast<size_t>(k)] = {control->Caption(), control->CaptionAlign(),
+                                                control->CaptionX()};
+        }
+    }
+    return control;
+}
+
+UserVistrel* VistrelCduScreen::Select(int16_t id) {
+    UserVistrel* control = Control();
     if (control) control->CaptionID(id);
     return control;
+}
+
+bool VistrelCduScreen::Measure(UserVistrel& control, int16_t id, const std::string& text,
+                               const std::string& align, double x, double& left, double& right) {
+    control.CaptionID(id);
+    const auto key = std::make_tuple(control.CaptionFontID(), text, align, x,
+                                     std::string(control.CaptionXRight()));
+    if (const auto it = spans_.find(key); it != spans_.end()) {
+        std::tie(left, right) = it->second;
+        return true;
+    }
+    VistrelRender::Span span;
+    try {
+        if (!VistrelRender::CaptionSpan(control, std::get<0>(key), text, align, x, std::get<4>(key),
+                                        span))
+            return false;
+    } catch (const vb::Error&) {
+        return false;  // a caption the control cannot place (no XRight to align on)
+    }
+    spans_[key] = {span.left, span.right};
+    left = span.left;
+    right = span.right;
+    return true;
+}
+
+void VistrelCduScreen::LayOutRow(int16_t id) {
+    UserVistrel* control = Control();
+    if (!control || id < kFirstLine || id >= kCduCaptions) return;
+    // The row's three captions: left, centre and right of one line's labels or values.
+    const int16_t left = static_cast<int16_t>(kFirstLine + (id - kFirstLine) % 12);
+    const int16_t centre = static_cast<int16_t>(left + 12), right = static_cast<int16_t>(left + 24);
+    const bool labels = (left - kFirstLine) % 2 == 0;
+    const Centre& wanted = centres_[static_cast<size_t>(centre - kFirstCentre)];
+    std::string text = wanted.text, align = wanted.align;
+    double x = wanted.x;
+    auto side = [&](int16_t sideId, double& from, double& to) {
+        control->CaptionID(sideId);
+        const std::string t = control->Caption();
+        if (t.empty() || (labels && IsRule(t))) return false;
+        const std::string a = control->CaptionAlign();
+        const double at = control->CaptionX();
+        return Measure(*control, sideId, t, a, at, from, to);
+    };
+    double l0 = 0, l1 = 0, r0 = 0, r1 = 0, c0 = 0, c1 = 0, g0 = 0, g1 = 0;
+    if (!text.empty() && !(labels && IsRule(text)) &&
+        Measure(*control, centre, text, align, x, c0, c1) &&
+        Measure(*control, centre, "0", "L", 0, g0, g1)) {
+        const double gap = g1 - g0;
+        const double leftEnd = side(left, l0, l1) ? l1 : -19.5 - gap;
+        const double rightStart = side(right, r0, r1) ? r0 : 19.5 + gap;
+        if (c0 < leftEnd + gap || c1 > rightStart - gap) {
+            if (c1 - c0 > rightStart - leftEnd - 2 * gap) {
+                text = SqueezedBlanks(text);
+                Measure(*control, centre, text, "L", 0, c0, c1);
+            }
+            const CentreSpan span = PlaceCentre(leftEnd, rightStart, c0, c1 - c0, gap);
+            // What does not fit is cut from the end.
+            while (!text.empty() && c1 - c0 > span.width + 1e-9) {
+                text.pop_back();
+                Measure(*control, centre, text, "L", 0, c0, c1);
+            }
+            align = "L";
+            x = span.start;
+        }
+    }
+    control->CaptionID(centre);
+    if (control->CaptionAlign() != align) control->CaptionAlign(align);
+    if (control->CaptionX() != x) control->CaptionX(x);
+    if (control->Caption() != text) control->Caption(text);
 }
 
 // Only what changes is written: a caption whose colour or place is written again rebuilds its
 // text on the next render.
 void VistrelCduScreen::SetCaption(int16_t id, const std::string& text) {
-    if (UserVistrel* c = Select(id)) c->Caption(text);
+    if (IsCentre(id)) {
+        if (Control()) centres_[static_cast<size_t>(id - kFirstCentre)].text = text;
+    } else if (UserVistrel* c = Select(id)) {
+        c->Caption(text);
+    }
+    LayOutRow(id);
 }
 
 void VistrelCduScreen::SetCaptionAlign(int16_t id, const std::string& align) {
-    if (UserVistrel* c = Select(id); c && c->CaptionAlign() != align) c->CaptionAlign(align);
+    if (IsCentre(id)) {
+        if (Control()) centres_[static_cast<size_t>(id - kFirstCentre)].align = align;
+    } else if (UserVistrel* c = Select(id); c && c->CaptionAlign() != align) {
+        c->CaptionAlign(align);
+    }
+    LayOutRow(id);
 }
 
 void VistrelCduScreen::SetCaptionX(int16_t id, float x) {
-    if (UserVistrel* c = Select(id); c && c->CaptionX() != x) c->CaptionX(x);
+    if (IsCentre(id)) {
+        if (Control()) centres_[static_cast<size_t>(id - kFirstCentre)].x = x;
+    } else if (UserVistrel* c = Select(id); c && c->CaptionX() != x) {
+        c->CaptionX(x);
+    }
+    LayOutRow(id);
 }
 
 void VistrelCduScreen::SetCaptionXRight(int16_t id, const std::string& xRight) {
     if (UserVistrel* c = Select(id); c && c->CaptionXRight() != xRight) c->CaptionXRight(xRight);
+    LayOutRow(id);
 }
 
 void VistrelCduScreen::SetCaptionFontID(int16_t id, int16_t font) {
     if (UserVistrel* c = Select(id); c && c->CaptionFontID() != font) c->CaptionFontID(font);
+    LayOutRow(id);
 }
 
 void VistrelCduScreen::SetCaptionColor(int16_t id, int32_t colour) {
@@ -151,30 +287,38 @@ std::vector<std::string> TextCduScreen::Rows() const {
     }
     const std::string pad = text(kCaptionScratchpad);
     Put(rows[kRows - 1], start(kCaptionScratchpad, pad), pad);
-    // The label and value rows: left, centre and right caption. The gauge draws them in fonts
-    // of their own, so where a centre text would run into a side text on the 24 columns it
-    // moves aside when there is room for it (a column between); where there is not, it stands
-    // at its place over the side texts.
+    // The label and value rows: left, centre and right caption, the centre laid out between
+    // the side texts (a label rule yields to every other text).
     for (int16_t line = 1; line <= 6; ++line)
         for (int16_t value = 0; value <= 1; ++value) {
             std::string& row = rows[static_cast<size_t>(2 * line - 1 + value)];
             const int16_t l = static_cast<int16_t>(LeftLabelCaption(line) + value);
             const int16_t c = static_cast<int16_t>(CentreLabelCaption(line) + value);
             const int16_t r = static_cast<int16_t>(RightLabelCaption(line) + value);
-            const std::string lt = text(l), ct = text(c), rt = text(r);
+            const std::string lt = text(l), rt = text(r);
+            std::string ct = text(c);
             const int ls = start(l, lt), rs = start(r, rt);
-            const int leftEnd = lt.empty() ? -2 : ls + static_cast<int>(lt.size()) - 1;
-            const int rightStart = rt.empty() ? kColumns + 1 : rs;
-            int cs = start(c, ct);
-            const int length = static_cast<int>(ct.size());
-            const int lowest = leftEnd + 2, highest = rightStart - 1 - length;
-            const bool room = lowest <= highest;
-            if (room && cs < lowest) cs = lowest;
-            if (room && cs > highest) cs = highest;
-            if (room) Put(row, cs, ct);
-            Put(row, ls, lt);
-            Put(row, rs, rt);
-            if (!room) Put(row, cs, ct);
+            auto blocks = [&](const std::string& t) {
+                return !t.empty() && !(value == 0 && IsRule(t));
+            };
+            for (const auto& [t, s] : {std::pair{lt, ls}, std::pair{rt, rs}})
+                if (!blocks(t)) Put(row, s, t);
+            if (value == 0 && IsRule(ct)) {
+                Put(row, start(c, ct), ct);
+                ct.clear();
+            }
+            if (!ct.empty()) {
+                const double leftEnd = blocks(lt) ? ls + static_cast<int>(lt.size()) : -1;
+                const double rightStart = blocks(rt) ? rs : kColumns + 1;
+                if (static_cast<double>(ct.size()) > rightStart - leftEnd - 2)
+                    ct = SqueezedBlanks(ct);
+                const CentreSpan span = PlaceCentre(leftEnd, rightStart, start(c, ct),
+                                                    static_cast<double>(ct.size()), 1);
+                Put(row, static_cast<int>(span.start),
+                    ct.substr(0, static_cast<size_t>(span.width)));
+            }
+            for (const auto& [t, s] : {std::pair{lt, ls}, std::pair{rt, rs}})
+                if (blocks(t)) Put(row, s, t);
         }
     return rows;
 }

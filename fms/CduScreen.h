@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class UserVistrel;
@@ -48,7 +50,9 @@ class CduScreen {
 
 // The screen on a CDU gauge control: each write selects the caption and sets the member. The
 // control is asked for on every write, so a screen never outlives the control it draws on:
-// a null control draws nothing.
+// a null control draws nothing. The centre captions of the lines are laid out between the side
+// texts as PlaceCentre says, measured as the control draws them (a gap of one character): the
+// screen keeps what the pages sent for them and gives the control where the text goes.
 class VistrelCduScreen : public CduScreen {
   public:
     // The control of the moment (null when there is none).
@@ -63,15 +67,31 @@ class VistrelCduScreen : public CduScreen {
     void SetCaptionColor(int16_t id, int32_t colour) override;
 
   private:
+    // A centre caption as the pages sent it.
+    struct Centre {
+        std::string text, align;
+        double x = 0;
+    };
+    UserVistrel* Control();
     UserVistrel* Select(int16_t id);
+    // The centre caption of the row that caption `id` lies on, laid out again.
+    void LayOutRow(int16_t id);
+    bool Measure(UserVistrel& control, int16_t id, const std::string& text,
+                 const std::string& align, double x, double& left, double& right);
+
     ControlSource source_;
+    UserVistrel* bound_ = nullptr;
+    std::array<Centre, 12> centres_;  // captions 16 to 27
+    std::map<std::tuple<int16_t, std::string, std::string, double, std::string>,
+             std::pair<double, double>>
+        spans_;
 };
 
 // The captions as data, in the sample CDU gauge's layout: 24 columns across X -19.5 .. 19.5,
 // the left column starting at -19.5, the right one ending at 19.5 (XRight), X 0 the middle;
 // row 0 the title, rows 1 to 12 the label and value rows of lines 1 to 6, row 13 the
-// scratchpad. The gauge draws labels and values in fonts of their own; on the 24 columns a
-// centre text that would run into a side text moves aside where there is room.
+// scratchpad. A centre text shares its row with the side texts as PlaceCentre lays it out, on
+// the 24 columns with a gap of one.
 class TextCduScreen : public CduScreen {
   public:
     struct Caption {
@@ -110,5 +130,22 @@ class TextCduScreen : public CduScreen {
 
 // A gauge X (or XRight) as a column of the 24-column screen.
 int CduColumn(float x);
+
+// How a centre text shares its row with the side texts: the side texts stay whole. The centre
+// keeps its place where it runs into neither; else it moves aside, a gap from each side text
+// where there is room for that, touching them where there is only room for the text; where
+// there is not, it shows only what fits between them. Positions in any one unit (columns on the
+// text screen, gauge units on the drawn one); `leftEnd` is where the left text ends (the
+// screen's left edge less the gap when there is none), `rightStart` where the right one starts.
+struct CentreSpan {
+    double start = 0, width = 0;  // width: how much of the text shows, at most its own
+};
+CentreSpan PlaceCentre(double leftEnd, double rightStart, double start, double width, double gap);
+// Blank runs inside a text cut to one blank: how a centre text that has no room first makes
+// room ("<ACT>    <SEL>" becomes "<ACT> <SEL>").
+std::string SqueezedBlanks(const std::string& text);
+// A label made of dashes only ("--------", 13 dashes) is a rule drawn across the row: it is no
+// text that a centre text must keep clear of, and a centre rule stands under the side texts.
+bool IsRule(const std::string& text);
 
 }  // namespace fms

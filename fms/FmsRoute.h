@@ -76,6 +76,9 @@ class FmsRoute {
     void TruncateRouteAt(const std::string& ident);
     int16_t DeleteRouteEntry(int16_t n);
     void DeleteLeg(int16_t n);
+    // The destination runway leg (the first runway leg after leg 0), else the last leg: the
+    // legs from there on (destination, alternate, the empty last leg) belong to no route entry.
+    int16_t DestinationLeg() const;
     // Direct-to close-up: the item at p is brought forward to index (0 < index < p <= last).
     void RemoveRouteEntriesBetween(int16_t p, int16_t index);
     void RemoveTripWaypointsBetween(int16_t p, int16_t index);

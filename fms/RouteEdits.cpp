@@ -72,7 +72,9 @@ bool FmsRoute::DeleteLineEntry(bool left, int16_t line) {
             CduPage& legs = *active;
             StripProfilePoints();
             const int16_t k = static_cast<int16_t>(5 * legs.PAGE() + line - 5);
-            if (k > 1) {
+            // Leg 1, the destination and what follows it (the blank lines after the last leg
+            // included) are never deleted.
+            if (k > 1 && k < DestinationLeg()) {
                 DeleteLeg(k);
                 RebuildRouteFromLegs();
                 const int16_t shown = legs.PAGE();
@@ -90,7 +92,8 @@ bool FmsRoute::DeleteLineEntry(bool left, int16_t line) {
         else
             active->SetRSK(line, "");
     }
-    TitleRoutePages();
+    // A refused delete changes nothing, the page state included.
+    if (accepted) TitleRoutePages();
     return accepted;
 }
 
@@ -211,15 +214,17 @@ void FmsRoute::PutRouteEntryAtEnd(const std::string& ident, const std::string& v
     e.Type = type;
 }
 
+int16_t FmsRoute::DestinationLeg() const {
+    const std::vector<FlightplanLeg>& g = Legs();
+    for (int16_t i = 1; i <= Ub(g); ++i)
+        if (g[static_cast<size_t>(i)].Type == kTypeRunway) return i;
+    return static_cast<int16_t>(Ub(g));
+}
+
 void FmsRoute::RebuildRouteFromLegs() {
     std::vector<FlightplanLeg>& g = Legs();
     // The destination runway leg, and the alternate and empty legs after it, give no entry.
-    int dest = Ub(g);
-    for (int i = 1; i <= Ub(g); ++i)
-        if (g[static_cast<size_t>(i)].Type == kTypeRunway) {
-            dest = i;
-            break;
-        }
+    const int dest = DestinationLeg();
     for (int i = 2; i < dest; ++i) {
         FlightplanLeg& leg = g[static_cast<size_t>(i)];
         if (leg.Via == "DIRECT" || leg.Via.empty()) {

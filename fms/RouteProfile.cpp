@@ -44,12 +44,22 @@ bool FmsRoute::ReadProfileFile() {
 void FmsRoute::StripProfilePoints() {
     std::vector<FlightplanLeg>& legs = Legs();
     if (legs.size() < 2) return;
+    // A profile point splits the leg it lies on: the leg after it takes the whole distance and
+    // time from the waypoint before, so that the legs still add up to the route's total.
     size_t kept = 1;
-    for (size_t i = 1; i < legs.size(); ++i)
-        if (Trimmed(legs[i].Type) != "PRF") {
-            if (kept != i) legs[kept] = std::move(legs[i]);
-            ++kept;
+    float dx = 0, time = 0;
+    for (size_t i = 1; i < legs.size(); ++i) {
+        if (Trimmed(legs[i].Type) == "PRF") {
+            dx += legs[i].DxInt;
+            time += legs[i].Time;
+            continue;
         }
+        if (kept != i) legs[kept] = std::move(legs[i]);
+        legs[kept].DxInt += dx;
+        legs[kept].Time += time;
+        dx = time = 0;
+        ++kept;
+    }
     legs.resize(kept);
 }
 

@@ -52,6 +52,15 @@ const d3d8::Image& PresentedImage(UserVistrel& control);
 void SetPresentCallback(UserVistrel& control, std::function<void(const d3d8::Image&)> callback);
 // The control's device (nullptr before Initialise).
 d3d8::Device* DeviceOf(UserVistrel& control);
+// Where a caption holding `text` in font `font`, aligned and placed as given, is drawn across:
+// the left and right edge of its letters in gauge units, as the render places them. False, and
+// nothing measured, while the control has no device. For a caption laid out among others (the
+// CDU's lines).
+struct Span {
+    double left = 0, right = 0;
+};
+bool CaptionSpan(UserVistrel& control, int16_t font, const std::string& text,
+                 const std::string& align, double x, const std::string& xRight, Span& span);
 
 // Where the drawing surface Pic1 lies in the control, in twips; all 0 until the control's first
 // resize, which puts it at the top-left corner. Its size follows the factors of the resize that
@@ -236,6 +245,19 @@ struct VistrelRenderer {
                                 bool fitToText, const std::string& align, d3d8::Rect& rect,
                                 float& widthRatio);
     static void SelectFont(UserVistrel& c, int16_t font);
+    // The box a text takes in its texture, measured with the selected font (made on first use,
+    // and handed back).
+    static VistrelRender::TextBox MeasureText(UserVistrel& c, int32_t size, const std::string& text,
+                                              const std::string& align, const d3d8::Rect& from,
+                                              std::shared_ptr<d3d8::Font>& font);
+    // Where a caption with these values is drawn across (CaptionSpan).
+    static VistrelRender::Span MeasureCaption(UserVistrel& c, int16_t font, const std::string& text,
+                                              const std::string& align, double x,
+                                              const std::string& xRight);
+    // Where a caption's quad lies across, from its text's width over its height.
+    static VistrelRender::Span CaptionExtent(UserVistrel& c, const std::string& text,
+                                             const std::string& align, double x,
+                                             const std::string& xRight, double widthRatio);
     static std::string FormatTicLabel(UserVistrel& c, std::string& text, int16_t ring);
 
     // Rebuild steps of the render pass.

@@ -153,12 +153,11 @@ void VistrelRenderer::SelectFont(UserVistrel& c, int16_t font) {
     VistrelRender::CurrentFontScale = VistrelRender::CurrentFontResolution * 1.1 / 32.0;
 }
 
-void VistrelRenderer::MakeTextTexture(UserVistrel& c, TextureTable& textures, int32_t size,
-                                      int32_t index, const std::string& text, int32_t color,
-                                      int32_t backColor, bool, const std::string& align,
-                                      d3d8::Rect& rect, float& widthRatio) {
-    widthRatio = 1.0f;
-    if (index < 0 || static_cast<size_t>(index) >= textures.size()) Fail(9);
+VistrelRender::TextBox VistrelRenderer::MeasureText(UserVistrel& c, int32_t size,
+                                                    const std::string& text,
+                                                    const std::string& align,
+                                                    const d3d8::Rect& from,
+                                                    std::shared_ptr<d3d8::Font>& font) {
     d3d8::Device& device = Dev(c);
     VistrelRenderState& st = State(c);
     size_t f = c.FontIndex();
@@ -167,15 +166,28 @@ void VistrelRenderer::MakeTextTexture(UserVistrel& c, TextureTable& textures, in
     desc.points = Sng(static_cast<double>(c.fonts_.size[f]) * VistrelRender::CurrentFontScale);
     desc.bold = c.fonts_.bold[f];
     desc.italic = c.fonts_.italic[f];
-    auto& font = st.fonts[std::make_tuple(desc.name, desc.points, desc.bold, desc.italic)];
-    if (!font) font = d3d8::CreateFont(device, desc);
+    auto& cached = st.fonts[std::make_tuple(desc.name, desc.points, desc.bold, desc.italic)];
+    if (!cached) cached = d3d8::CreateFont(device, desc);
+    font = cached;
 
+    d3d8::Rect rect = from;
     rect.left = 0;
     font->Begin();
     font->DrawTextW(text, -1, rect, d3d8::DT_CALCRECT, 0);
     font->End();
-    VistrelRender::TextBox box = VistrelRender::LayoutTextBox(size, rect, align, desc.points,
-                                                              VistrelRender::CurrentFontResolution);
+    return VistrelRender::LayoutTextBox(size, rect, align, desc.points,
+                                        VistrelRender::CurrentFontResolution);
+}
+
+void VistrelRenderer::MakeTextTexture(UserVistrel& c, TextureTable& textures, int32_t size,
+                                      int32_t index, const std::string& text, int32_t color,
+                                      int32_t backColor, bool, const std::string& align,
+                                      d3d8::Rect& rect, float& widthRatio) {
+    widthRatio = 1.0f;
+    if (index < 0 || static_cast<size_t>(index) >= textures.size()) Fail(9);
+    d3d8::Device& device = Dev(c);
+    std::shared_ptr<d3d8::Font> font;
+    VistrelRender::TextBox box = MeasureText(c, size, text, align, rect, font);
     widthRatio = box.widthRatio;
     rect = box.rect;
 

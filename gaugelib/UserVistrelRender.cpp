@@ -167,6 +167,13 @@ d3d8::Device* DeviceOf(UserVistrel& control) {
     return st.device.get();
 }
 
+bool CaptionSpan(UserVistrel& control, int16_t font, const std::string& text,
+                 const std::string& align, double x, const std::string& xRight, Span& span) {
+    if (!DeviceOf(control)) return false;
+    span = VistrelRenderer::MeasureCaption(control, font, text, align, x, xRight);
+    return true;
+}
+
 RenderCounts Counts(UserVistrel& control) {
     return VistrelRenderer::State(control).counts;
 }
@@ -475,27 +482,58 @@ void VistrelRenderer::RebuildCaption(UserVistrel& c, int16_t i, Pass& pass) {
     MakeTextTexture(c, State(c).textures.main, VistrelRender::CurrentFontResolution, t, text,
                     e.CaptionColorA(), e.CaptionBackColorA(), true, e.CaptionAlign(), pass.rect,
                     pass.widthRatio);
-    double w = pass.widthRatio;
+    const VistrelRender::Span span =
+        CaptionExtent(c, text, e.CaptionAlign(), e.CaptionX(), e.CaptionXRight(), pass.widthRatio);
     double q = c.quadSize_;
-    const std::string& align = e.CaptionAlign();
+    Quad(e, span.left, span.right, e.CaptionY() + q, e.CaptionY() - q, e.CaptionColorA());
+    e.CaptionFlag(false);
+}
+
+VistrelRender::Span VistrelRenderer::MeasureCaption(UserVistrel& c, int16_t font,
+                                                    const std::string& text,
+                                                    const std::string& align, double x,
+                                                    const std::string& xRight) {
+    // Measured as the caption's rebuild measures it (the font selected, the same first box),
+    // and the font selection of the moment kept.
+    const int16_t selected = c.fontID_;
+    const int16_t resolution = VistrelRender::CurrentFontResolution;
+    const double scale = VistrelRender::CurrentFontScale;
+    SelectFont(c, font);
+    std::shared_ptr<d3d8::Font> used;
+    const VistrelRender::TextBox box =
+        MeasureText(c, VistrelRender::CurrentFontResolution, text, align, {0, 0, 100, 100}, used);
+    c.fontID_ = selected;
+    VistrelRender::CurrentFontResolution = resolution;
+    VistrelRender::CurrentFontScale = scale;
+    // The glyphs lie in the measured box of the texture, which the quad spans whole.
+    const VistrelRender::Span quad = CaptionExtent(c, text, align, x, xRight, box.widthRatio);
+    if (box.textureWidth <= 0) return quad;
+    const double k = quad.right - quad.left, w = box.textureWidth;
+    return {quad.left + k * box.rect.left / w, quad.left + k * box.rect.right / w};
+}
+
+VistrelRender::Span VistrelRenderer::CaptionExtent(UserVistrel& c, const std::string& text,
+                                                   const std::string& align, double x,
+                                                   const std::string& xRight, double widthRatio) {
+    double w = widthRatio;
+    double q = c.quadSize_;
     // An empty caption has no extent: a quad of no width at its anchor draws nothing.
-    double left = e.CaptionX(), k = 0.0;
+    double left = x, k = 0.0;
     if (!text.empty()) {
         double full = 2.0 * q * w;
-        auto right = [&] { return vb::CDbl(e.CaptionXRight()); };
+        auto right = [&] { return vb::CDbl(xRight); };
         if (static_cast<unsigned char>(text[0]) == 1) {
             k = full - 1.4 * w;
-            left = align == "R" ? right() - k : e.CaptionX();
+            left = align == "R" ? right() - k : x;
         } else if (text.find("---") != std::string::npos) {
             k = full + 1.5 * w;
-            left = align == "R" ? right() - k : align == "C" ? e.CaptionX() - k / 2 : e.CaptionX();
+            left = align == "R" ? right() - k : align == "C" ? x - k / 2 : x;
         } else {
             k = full;
-            left = align == "R" ? right() - k : align == "C" ? e.CaptionX() - k / 2 : e.CaptionX();
+            left = align == "R" ? right() - k : align == "C" ? x - k / 2 : x;
         }
     }
-    Quad(e, left, left + k, e.CaptionY() + q, e.CaptionY() - q, e.CaptionColorA());
-    e.CaptionFlag(false);
+    return {left, left + k};
 }
 
 void VistrelRenderer::RebuildReadout(UserVistrel& c, int16_t i, Pass& pass) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "input/clsJoyst.h"
+#include "mainwindow/frmMainClient.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
@@ -11,7 +12,6 @@
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
 #include "shell/ShellGlobals.h"
-#include "shell/frmMainClient.h"
 #include "shell/modMain.h"
 
 namespace input {

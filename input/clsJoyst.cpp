@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "mainwindow/frmMainClient.h"
 #include "platform/win32/UiService.h"
-#include "shell/frmMainClient.h"
 
 namespace {
 

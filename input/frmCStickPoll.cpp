@@ -8,13 +8,13 @@
 #include "input/clsJoyst.h"
 #include "input/frmCStick.h"
 #include "input/modClientAxis.h"
+#include "mainwindow/frmMainClient.h"
 #include "platform/dinput/DirectInput.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/MessageLoop.h"
 #include "shell/ShellGlobals.h"
-#include "shell/frmMainClient.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "mainwindow/frmMainClient.h"
 #include "panel/SafeSave.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
@@ -13,7 +14,6 @@
 #include "platform/win32/Path.h"
 #include "platform/win32/ProfileDocument.h"
 #include "shell/clsIniRw.h"
-#include "shell/frmMainClient.h"
 #include "shell/modMain.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "gaugelib/UserVistrel.h"
+#include "mainwindow/frmMainClient.h"
 #include "panel/PanelLoader.h"
 #include "panel/PanelSetupStore.h"
 #include "panel/PanelState.h"
@@ -13,7 +14,6 @@
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
 #include "shell/ShellGlobals.h"
-#include "shell/frmMainClient.h"
 #include "shell/modMain.h"
 
 namespace panel {

@@ -1,6 +1,7 @@
 #include "panel/PanelConversion.h"
 
 #include "gaugelib/UserVistrel.h"
+#include "mainwindow/frmMainClient.h"
 #include "panel/GaugeRecords.h"
 #include "panel/GaugeSaves.h"
 #include "panel/PanelErrors.h"
@@ -13,7 +14,6 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/UiService.h"
-#include "shell/frmMainClient.h"
 #include "shell/modMain.h"
 
 namespace panel {

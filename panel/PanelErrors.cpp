@@ -4,12 +4,12 @@
 #include <exception>
 #include <map>
 
+#include "mainwindow/frmMainClient.h"
 #include "panel/PanelGauge.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/MessageLoop.h"
 #include "shell/ShellGlobals.h"
-#include "shell/frmMainClient.h"
 #include "shell/modMain.h"
 #include "simlink/modSkyrend.h"
 

@@ -5,6 +5,7 @@
 #include "panel/PanelLoader.h"
 
 #include "gaugelib/UserVistrel.h"
+#include "mainwindow/frmMainClient.h"
 #include "panel/FlapDetents.h"
 #include "panel/GaugeRecords.h"
 #include "panel/Init3DGauge.h"
@@ -25,7 +26,6 @@
 #include "platform/win32/Path.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsIniRw.h"
-#include "shell/frmMainClient.h"
 #include "shell/modMain.h"
 #include "simlink/FlightDataGlobals.h"
 

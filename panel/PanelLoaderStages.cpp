@@ -1,6 +1,7 @@
 #include "panel/PanelLoaderStages.h"
 
 #include "gaugelib/UserVistrel.h"
+#include "mainwindow/frmMainClient.h"
 #include "panel/GaugeKinds.h"
 #include "panel/GaugeRecords.h"
 #include "panel/Init3DGauge.h"
@@ -16,7 +17,6 @@
 #include "platform/vb/Error.h"
 #include "platform/win32/UiService.h"
 #include "shell/clsIniRw.h"
-#include "shell/frmMainClient.h"
 #include "shell/modMain.h"
 
 namespace panel {

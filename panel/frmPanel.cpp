@@ -7,6 +7,8 @@
 #include <map>
 
 #include "gaugelib/UserVistrel.h"
+#include "mainwindow/frmMainClient.h"
+#include "mainwindow/modClientStart.h"
 #include "panel/PanelErrors.h"
 #include "panel/PanelState.h"
 #include "platform/forms/Forms.h"
@@ -18,7 +20,6 @@
 #include "platform/win32/UiService.h"
 #include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
-#include "shell/frmMainClient.h"
 #include "shell/modMain.h"
 #include "simlink/modSkyrend.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gaugelib/UserVistrel.h"
+#include "mainwindow/frmMainClient.h"
 #include "panel/PanelErrors.h"
 #include "panel/PanelServices.h"
 #include "panel/PanelState.h"
@@ -12,7 +13,6 @@
 #include "platform/vb/Conversions.h"
 #include "platform/win32/MessageLoop.h"
 #include "shell/ShellGlobals.h"
-#include "shell/frmMainClient.h"
 
 namespace {
 

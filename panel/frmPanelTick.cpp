@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "gaugelib/UserVistrel.h"
+#include "mainwindow/frmMainClient.h"
+#include "mainwindow/modClientStart.h"
 #include "panel/FrameIntake.h"
 #include "panel/PanelErrors.h"
 #include "panel/PanelLoader.h"
@@ -15,7 +17,6 @@
 #include "platform/vb/Error.h"
 #include "platform/win32/MessageLoop.h"
 #include "shell/ShellGlobals.h"
-#include "shell/frmMainClient.h"
 #include "shell/modClient.h"
 #include "shell/modMain.h"
 #include "simlink/FlightDataGlobals.h"

@@ -3,8 +3,7 @@
 #include <exception>
 
 #include "performance/clsCfg.h"
-#include "platform/forms/Forms.h"
-#include "shell/frmMainClient.h"
+#include "shell/ShellGlobals.h"
 #include "shell/modMain.h"
 
 namespace performance {
@@ -30,7 +29,7 @@ std::array<FlapDetent, 17> EvenFlapDetents(std::initializer_list<int16_t> angles
 
 void ReportPerfError(const std::string& step, const std::exception& error) {
     const std::string text = step + ": " + error.what();
-    if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->SetStatusText(2, text);
+    shell::SetStatusText(2, text);
     modMain::WriteLog(text);
 }
 

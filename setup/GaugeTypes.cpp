@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gaugelib/UserVistrel.h"
+#include "mainwindow/frmMainClient.h"
 #include "panel/Init3DGauge.h"
 #include "panel/PanelLoader.h"
 #include "panel/frmPanel.h"
@@ -20,7 +21,6 @@
 #include "setup/GaugeTypes.h"
 #include "setup/SetupFiles.h"
 #include "setup/frmLocate.h"
-#include "shell/frmMainClient.h"
 #include "shell/modClient.h"
 #include "shell/modMain.h"
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "gaugelib/UserVistrel.h"
+#include "mainwindow/frmMainClient.h"
 #include "panel/Init3DGauge.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
@@ -22,7 +23,6 @@
 #include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsIniRw.h"
-#include "shell/frmMainClient.h"
 #include "shell/modClient.h"
 #include "shell/modMain.h"
 #include "simlink/FlightDataGlobals.h"

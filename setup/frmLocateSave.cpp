@@ -2,6 +2,7 @@
 // same base settings given to the gauge's instances for the panel's other engines.
 #include <algorithm>
 
+#include "mainwindow/frmMainClient.h"
 #include "panel/GaugeSaves.h"
 #include "panel/PanelSetupStore.h"
 #include "panel/PanelState.h"
@@ -13,7 +14,6 @@
 #include "platform/win32/Cp1252.h"
 #include "platform/win32/UiService.h"
 #include "setup/frmLocate.h"
-#include "shell/frmMainClient.h"
 #include "shell/modMain.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "mainwindow/frmMainClient.h"
 #include "panel/GaugeSaves.h"
 #include "panel/Init3DGauge.h"
 #include "panel/PanelLoader.h"
@@ -19,7 +20,6 @@
 #include "setup/SetupFiles.h"
 #include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
-#include "shell/frmMainClient.h"
 #include "shell/modClient.h"
 #include "shell/modMain.h"
 

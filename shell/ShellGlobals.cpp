@@ -21,6 +21,11 @@ std::function<void(int)>& EndHook() {
     return hook;
 }
 
+std::function<void(int16_t, const std::string&)>& StatusHook() {
+    static std::function<void(int16_t, const std::string&)> hook;
+    return hook;
+}
+
 bool IsCommandLetter(const std::string& item) {
     return item == "A" || item == "E" || item == "P" || item == "T";
 }
@@ -85,6 +90,14 @@ void SetFMC(const std::string& host) {
     f.FMCShare = valid ? "\\\\" + host + "\\Avionel\\FMS\\" : "";
     f.FMCFile = valid ? "ND_" + vb::UCase(host) : "";
     f.NDFile = "ND_" + vb::UCase(win32::HostName());
+}
+
+void SetStatusText(int16_t panel, const std::string& text) {
+    if (StatusHook()) StatusHook()(panel, text);
+}
+
+void SetStatusTextHook(std::function<void(int16_t panel, const std::string& text)> hook) {
+    StatusHook() = std::move(hook);
 }
 
 void EndProgram(int code) {

@@ -128,6 +128,11 @@ void SetFMC(const std::string& host);
 // A host name of letters, digits, "-", "_" and ".", not starting with "." or "-".
 bool IsValidHostName(const std::string& host);
 
+// A text in status panel 1 (progress) or 2 (errors) of the main window, for the folders below
+// it. The main window sets the hook when it is made; without one the text goes nowhere.
+void SetStatusText(int16_t panel, const std::string& text);
+void SetStatusTextHook(std::function<void(int16_t panel, const std::string& text)> hook);
+
 // Ends the program at once (no shut-down sequence). The hook lets tests survive it: a hook
 // that returns still ends the process; a hook that throws unwinds to the test.
 [[noreturn]] void EndProgram(int code = 0);

@@ -1,4 +1,5 @@
-// Start-up checks and file routines of modClient.
+// Start-up checks and file routines of modClient (the start sequence itself, which loads the
+// main window, is in mainwindow/modClientStart.cpp).
 #include "shell/modClient.h"
 
 #include <unistd.h>
@@ -6,20 +7,15 @@
 #include <atomic>
 #include <filesystem>
 
-#include "fms/FmsHost.h"
-#include "planning/modPlanning.h"
-#include "platform/forms/Forms.h"
+#include "platform/forms/ListControl.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
 #include "platform/win32/NumberFormat.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
-#include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
-#include "shell/frmMainClient.h"
 #include "shell/modMain.h"
-#include "simlink/modSkyrend.h"
 
 namespace fs = std::filesystem;
 
@@ -118,53 +114,7 @@ void CheckFileAccess(const std::string& path, bool writeTest) {
     shell::EndProgram(1);
 }
 
-}  // namespace modClient
-
-// --- The start ----------------------------------------------------------------------------
-
-namespace modClient {
-
 namespace {
-
-void FillPalette(shell::PaletteColors& p) {
-    using win32::RGB;
-    const win32::ColorRef day[12] = {RGB(242, 235, 225), RGB(224, 224, 224), RGB(192, 192, 192),
-                                     RGB(128, 128, 128), RGB(64, 64, 64),    RGB(255, 192, 128),
-                                     RGB(239, 160, 112), RGB(192, 80, 48),   RGB(128, 64, 48),
-                                     RGB(64, 0, 0),      RGB(1, 1, 1),       RGB(199, 209, 224)};
-    const win32::ColorRef night[12] = {RGB(255, 224, 192), RGB(255, 192, 128), RGB(223, 144, 96),
-                                       RGB(192, 64, 64),   RGB(128, 64, 64),   RGB(255, 176, 112),
-                                       RGB(223, 144, 96),  RGB(160, 48, 16),   RGB(128, 48, 32),
-                                       RGB(48, 0, 0),      RGB(1, 1, 1),       RGB(177, 156, 160)};
-    for (int i = 0; i < 12; ++i) {
-        p.PanelDayColors[i + 1] = p.FrameDayColors[i + 1] = day[i];
-        p.PanelNightColors[i + 1] = p.FrameNightColors[i + 1] = night[i];
-    }
-    const win32::ColorRef gaugeDay[3] = {RGB(51, 51, 51), RGB(64, 64, 64), RGB(1, 1, 1)};
-    const win32::ColorRef gaugeNight[3] = {RGB(34, 34, 17), RGB(64, 64, 64), RGB(1, 1, 1)};
-    for (int i = 0; i < 3; ++i) {
-        p.GaugeDayColors[i + 1] = gaugeDay[i];
-        p.GaugeNightColors[i + 1] = gaugeNight[i];
-    }
-}
-
-// Copies the template over the temporary database; any failure leaves both as they were. The
-// copy is written beside the target and renamed over it, so a database someone still has open
-// keeps its own file instead of being overwritten under it.
-void ResetTempDatabase() {
-    std::string folder = win32::App::Path() + "\\FMS\\db\\";
-    std::string from = win32::Path::Native(folder + "empty.mdb");
-    std::string to = win32::Path::Native(folder + "temp.mdb");
-    std::error_code ec;
-    if (from.empty() || to.empty() || !fs::is_regular_file(from, ec)) return;
-    std::string temp = to + ".new";
-    if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec) || ec) {
-        fs::remove(temp, ec);
-        return;
-    }
-    fs::rename(temp, to, ec);
-    if (ec) fs::remove(temp, ec);
-}
 
 const int kMainWindowToken = 0;
 
@@ -174,94 +124,9 @@ const void* MainWindowOwner() {
     return &kMainWindowToken;
 }
 
-void WireSimLink() {
-    simlink::SimLinkHost& host = simlink::Host();
-    host.WriteLog = [](const std::string& line) { modMain::WriteLog(line); };
-    host.SetStatusText = [](int16_t panel, const std::string& text) {
-        if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
-            main->SetStatusText(panel, text);
-    };
-    host.SetMainCaption = [](const std::string& caption) {
-        if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->SetCaption(caption);
-    };
-    host.HideMainWindow = [] {
-        if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->Hide();
-    };
-    host.ShowMainWindow = [] {
-        if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->Show();
-    };
-    host.End = [] { shell::EndProgram(1); };
-    host.MainWindow = MainWindowOwner();
-    host.PanelWindow = shell::PanelTimerOwner();
-    host.ProductName = shell::kProductName;
-    host.VersionMajor = shell::kVersionMajor;
-    host.VersionMinor = shell::kVersionMinor;
-    // A command the FMS queues (a peer's, the EXEC lamp) goes out on the panel's next tick,
-    // as the panel's own commands do.
-    fms::Host().SetPendingCommand = [](const std::string& command) {
-        shell::G().PendingCommand = command;
-    };
-}
-
-void Main() {
-    shell::Globals& g = shell::G();
-    win32::App::SetTitle(shell::kProgramTitle);
-    WireSimLink();
-    modMain::WriteLog("Checking system files...");
-    CheckSystemFiles();
-    modMain::WriteLog("Checking file/directory access...");
-    CheckFileAccess(win32::App::Path(), true);
-
-    std::error_code ec;
-    std::string log = win32::Path::Native(win32::App::Path() + "\\txt\\log.txt");
-    if (!log.empty()) fs::remove(log, ec);
-    ResetTempDatabase();
-
-    modSkyrend::StartValues().Fs2kVersion = 2;
-    g.FieldSeparator.assign(1, ' ');
-    modSkyrend::StartValues().SimVersionCode = 1;
-    FillPalette(g.Palette);
-    planning::ResetLegs();
-
-    forms::Forms::Get<frmMainClient>();
-}
-
-void ShowSyncError(const std::string& reason) {
-    if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->Winsock1.Close();
-    std::string text = reason;
-    if (reason == "Engines")
-        text = "Amount of engines in Skyrend/Avionel and FS do not match";
-    else if (reason == "Data error")
-        text = "Skyrend synchronization error";
-    win32::MsgBox(text, win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Critical, "Avionel");
-}
-
-void SelectSubPanel(int16_t n) {
-    forms::ComboBox& sub = MainClient().cboSub;
-    if (n >= 0 && n != sub.ListIndex() && n < sub.ListCount()) sub.SetListIndex(n);
-}
-
-void SelectSubPanelByAxis(int16_t v) {
-    forms::ComboBox& sub = MainClient().cboSub;
-    int16_t c = sub.ListCount();
-    if (c == 0) return;
-    double x = (32767.0 - v) / 32767.0 * c - 0.5;
-    int16_t i = vb::CInt(x);
-    if (i < 0) i = 0;
-    if (i >= c) i = static_cast<int16_t>(c - 1);
-    if (i != sub.ListIndex()) sub.SetListIndex(i);
-}
-
 }  // namespace modClient
 
 namespace modMain {
-
-void PanelTimerProc() {
-    frmMainClient* main = forms::Forms::Peek<frmMainClient>();
-    if (!main || main->chkPanel.Value() != forms::vbChecked) return;
-    if (shell::G().ServerMessage.empty()) return;
-    shell::StartPanel();
-}
 
 void SelectListValue(int32_t value, std::vector<int32_t>& list, forms::ListControl& box) {
     int32_t index = SelectListIndex(value, list);

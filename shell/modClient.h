@@ -39,11 +39,7 @@ std::string FilterNumericText(const std::string& text, int32_t& mode, bool& allo
 // The text after the last "\"; the empty text when there is none.
 std::string FileNameOfPath(const std::string& path);
 
-// --- Start-up and file checks ----------------------------------------------------------------
-
-// The program's entry: run-time file check, write test, log and temporary database reset,
-// program-wide values, then the main window's load. Returns once the main window is loaded.
-void Main();
+// --- Start-up and file checks (the start itself: mainwindow/modClientStart.h) ------------------
 
 // One run-time file the program needs: the name the program knows it by and the file of this
 // platform that stands in for it, looked for in the system folder.
@@ -71,19 +67,10 @@ void RequireFile(const std::string& path);
 // True when a file or folder of that name exists.
 bool PathExists(const std::string& path);
 
-// Closes the peer socket and shows the synchronisation error for a reason.
-void ShowSyncError(const std::string& reason);
-
 // Selects a combo box entry without raising its Click event.
 void SetComboIndex(forms::ListControl& box, int16_t index);
 
-// Connects the simulator link's log, status bar, caption and end to the shell.
-void WireSimLink();
 // The owner of the main window's window timers (timer id 0: the data clock).
 const void* MainWindowOwner();
-
-// Remote panel switching on request of the frame.
-void SelectSubPanel(int16_t n);
-void SelectSubPanelByAxis(int16_t v);
 
 }  // namespace modClient

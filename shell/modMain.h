@@ -94,7 +94,7 @@ std::string ReplaceAll(const std::string& text, char find, const std::string& re
 std::string NextField(std::string& line, char separator);
 std::string TextAfter(const std::string& text, char separator);
 
-// --- Key command table, panel timer and FMS share files: see modMain.cpp ----------------
+// --- Key command table and FMS share files: see modMain.cpp ------------------------------
 
 // Reads txt\keyconfig.txt into the key command table; a missing file ends the program.
 // Lines that are not four fields with numeric command and key codes, and lines whose command
@@ -103,7 +103,6 @@ void LoadKeyConfig();
 // The rows of a key command file's text; skipped receives a log line per dropped line.
 std::vector<shell::KeyCommandRow> ParseKeyConfig(const std::string& bytes,
                                                  std::vector<std::string>* skipped);
-void PanelTimerProc();
 void WriteFmsShareFile(const std::string& name, const std::string& value);
 std::string ReadFmsShareFile(const std::string& name);
 // The native path of a file in the FMC master's share; "" when no share is known or the name

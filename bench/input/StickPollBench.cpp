@@ -12,6 +12,8 @@
 
 #include "input/StickInput.h"
 #include "input/modClientAxis.h"
+#include "mainwindow/frmMainClient.h"
+#include "mainwindow/modClientStart.h"
 #include "panel/PanelShellServices.h"
 #include "panel/frmPanel.h"
 #include "platform/dinput/DirectInput.h"
@@ -24,7 +26,6 @@
 #include "platform/win32/System.h"
 #include "setup/frmSetup.h"
 #include "shell/ShellGlobals.h"
-#include "shell/frmMainClient.h"
 #include "shell/modClient.h"
 
 namespace fs = std::filesystem;

@@ -11,6 +11,8 @@
 
 #include "fms/clsFMS.h"
 #include "fuzz/FuzzSupport.h"
+#include "mainwindow/frmMainClient.h"
+#include "mainwindow/modClientStart.h"
 #include "panel/PanelShellServices.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
@@ -24,7 +26,6 @@
 #include "setup/frmSetup.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsSystem.h"
-#include "shell/frmMainClient.h"
 #include "shell/modClient.h"
 
 namespace {

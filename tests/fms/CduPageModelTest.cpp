@@ -259,4 +259,45 @@ TEST(CduTextScreen, ACentreTextMovesAsideWhereThereIsRoom) {
     EXPECT_EQ(s.Rows()[2], "           FL370 / FL350");
 }
 
+TEST(CduTextScreen, SideTextsStayWholeWhateverTheCentre) {
+    struct Case {
+        std::string left, centre, align;
+        float x;
+        std::string right;
+        int16_t value;  // 0 the label row, 1 the value row
+        std::string row;
+    };
+    const std::string boxes(5, '\x01');
+    const Case cases[] = {
+        // PERF INIT, cruise altitude ("RR"): the boxes stay five.
+        {"126.6", "FL330 /", "L", 4, boxes, 1, "126.6      FL330 / #####"},
+        // Room only without a gap: the centre touches both.
+        {"###.#/29.0000%", "FL0 /", "L", 4, boxes, 1, "###.#/29.0000%FL0 /#####"},
+        // N1 LIMIT, both marks on one line: the blanks between them give way.
+        {"<TO-1", "<ACT>    <SEL>", "L", -8, "CLB-1>", 1, "<TO-1 <ACT> <SEL> CLB-1>"},
+        {"<TO-1", "<SEL>", "L", 2, "CLB-1>", 1, "<TO-1       <SEL> CLB-1>"},
+        // No room at all: only what fits between them shows.
+        {"<TO-1", "ABCDEFGHIJKLMNOP", "C", 0, "CLB-1>", 1, "<TO-1ABCDEFGHIJKLMCLB-1>"},
+        // The dashed rules of a label row make way for the text over them.
+        {"--------", "PRE-FLT COMPLETE", "C", 0, "--------", 0, "----PRE-FLT COMPLETE----"},
+        {"-------------", "-------------", "L", -8, "------------", 0, std::string(24, '-')},
+        // In a value row dashes are a value ("---" for a missing one) and stay whole.
+        {"---", "ABCDEFGHIJKLMNOPQRSTUV", "C", 0, "---", 1, "---ABCDEFGHIJKLMNOPQR---"},
+    };
+    for (const Case& c : cases) {
+        fms::TextCduScreen s;
+        const int16_t left = fms::LeftLabelCaption(2) + c.value,
+                      centre = fms::CentreLabelCaption(2) + c.value,
+                      right = fms::RightLabelCaption(2) + c.value;
+        s.SetCaption(left, c.left);
+        s.SetCaptionAlign(centre, c.align);
+        s.SetCaptionX(centre, c.x);
+        s.SetCaption(centre, c.centre);
+        s.SetCaption(right, c.right);
+        const std::string row = s.Rows()[static_cast<size_t>(3 + c.value)];
+        EXPECT_EQ(row, c.row) << c.centre;
+        EXPECT_EQ(row.size(), 24u);
+    }
+}
+
 }  // namespace

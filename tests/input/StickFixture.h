@@ -12,7 +12,7 @@
 #include "input/StickInput.h"
 #include "platform/dinput/DirectInput.h"
 #include "platform/dinput/VirtualJoystick.h"
-#include "tests/shell/ProgramFolder.h"
+#include "tests/mainwindow/ProgramFolder.h"
 
 namespace inputtest {
 

@@ -15,7 +15,7 @@
 #include "shell/PanelWindowServices.h"
 #include "shell/modMain.h"
 #include "simlink/FlightDataGlobals.h"
-#include "tests/shell/ProgramFolder.h"
+#include "tests/mainwindow/ProgramFolder.h"
 
 namespace paneltest {
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The start sequence and the routines of modClient and modMain that act on the main window.
+namespace modClient {
+
+// The program's entry: run-time file check, write test, log and temporary database reset,
+// program-wide values, then the main window's load. Returns once the main window is loaded.
+void Main();
+
+// Closes the peer socket and shows the synchronisation error for a reason.
+void ShowSyncError(const std::string& reason);
+
+// Connects the simulator link's log, status bar, caption and end to the shell.
+void WireSimLink();
+
+// Remote panel switching on request of the frame.
+void SelectSubPanel(int16_t n);
+void SelectSubPanelByAxis(int16_t v);
+
+}  // namespace modClient
+
+namespace modMain {
+
+// The main window's panel timer: runs the panel tick while the panel is on and a peer message
+// has come.
+void PanelTimerProc();
+
+}  // namespace modMain

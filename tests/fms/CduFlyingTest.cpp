@@ -1,0 +1,167 @@
+// What a pilot reads flying the sample route on the CDU: the LEGS distances around the profile
+// points, deletes that must be refused, takeoff flaps before there is a route, and the reload
+// of the saved situation.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <regex>
+
+#include "planning/PlanningHost.h"
+#include "planning/clsTrip.h"
+#include "platform/vb/Strings.h"
+#include "shell/clsIniRw.h"
+#include "tests/fms/CduSessionSupport.h"
+#include "tests/shell/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CduFlying : public cdutest::CduSession {
+  protected:
+    // The legs as the LEGS sub-pages show them: ident and distance in NM, in order, from row 2
+    // on (row 1 shows the distance to the active waypoint).
+    std::vector<std::pair<std::string, int>> LegsDistances() {
+        Press("LEGS");
+        std::vector<std::pair<std::string, int>> legs;
+        const std::regex distance(R"(^\S+\s+(\d+) NM)");
+        const int pages = Page("Legs").PAGES();
+        for (int p = 1; p <= pages; ++p) {
+            for (int n = 1; n <= 5; ++n) {
+                std::smatch m;
+                const std::string label = Row(2 * n - 1), value = Row(2 * n);
+                if (std::regex_search(label, m, distance))
+                    legs.emplace_back(value.substr(0, value.find(' ')), std::stoi(m[1]));
+            }
+            Press("NEXT_PAGE");
+        }
+        return legs;
+    }
+    std::string Legs() const {
+        std::string ids;
+        for (const FlightplanLeg& g : planning::FlightplanLegs()) ids += g.ID + "|";
+        return ids;
+    }
+    std::string TempTrip() const { return session.Folder() + "/FMS/plan/temp.trp"; }
+};
+
+TEST_F(CduFlying, LegsDistancesAreTheGreatCircleAndAddUpToTheRoute) {
+    Press(cdutest::kPreflightKeys + ",EXEC");
+    // Great circles between the sample fixes (wpNavAid.txt, wpNavFix.txt), worked out apart with
+    // the haversine formula on a sphere of 60 NM per degree. T/C lies between ZUMIR and TAV,
+    // T/D between BRL and ZETEL, E/D between MRB and the runway.
+    const std::map<std::string, double> greatCircle = {
+        {"ZOBIK", 31.90}, {"KRS", 33.31},   {"ZUMIR", 38.20}, {"TAV", 43.21}, {"ZALOR", 38.66},
+        {"BRL", 41.06},   {"ZETEL", 46.10}, {"ZIRUN", 32.84}, {"MRB", 34.57}};
+    const auto legs = LegsDistances();
+    ASSERT_GE(legs.size(), greatCircle.size() + 1) << Screen();
+    int sum = planning::FlightplanLegs()[1].DxInt;  // FLW, on row 1
+    bool runway = false;
+    for (const auto& [ident, nm] : legs) {
+        if (const auto gc = greatCircle.find(ident); gc != greatCircle.end()) {
+            // The legs are whole miles.
+            EXPECT_NEAR(nm, gc->second, 0.5 + 1e-9) << ident;
+        } else if (ident == "RW32" && !runway) {
+            // From MRB over E/D to the runway: no shorter than the 3.3 NM straight in.
+            runway = true;
+            EXPECT_GE(nm, 3.3) << ident;
+        } else {
+            continue;  // the alternate
+        }
+        sum += nm;
+    }
+    EXPECT_TRUE(runway);
+    // The route's total: the destination's distance in the profile, T/C, T/D and E/D included.
+    float total = 0;
+    for (const FlightplanLeg& g : fms::FMS().Route().ProfileLegs)
+        if (vb::Trim(g.ID) == "32") {
+            total = g.DxAc;
+            break;
+        }
+    EXPECT_GT(total, 340.0f);
+    EXPECT_EQ(sum, total);
+}
+
+TEST_F(CduFlying, DeleteNeverTakesTheDestinationOrTheBlankLinesAfterIt) {
+    Press(std::string(cdutest::kRouteKeys) + ",LEGS,PREV_PAGE");
+    // The last sub-page: the destination runway, the alternate, then blank lines.
+    ASSERT_EQ(Row(2).substr(0, 4), "RW32") << Screen();
+    const std::string legs = Legs();
+    for (const char* key : {"LSK1L", "LSK2L", "LSK3L", "LSK5L"}) {
+        const std::string before = Screen();
+        Press(std::string("DEL,") + key);
+        EXPECT_EQ(Scratchpad(), "INVALID DELETE          ") << key;
+        EXPECT_EQ(Legs(), legs) << key;
+        Press("CLR");
+        EXPECT_EQ(Screen(), before) << key;
+    }
+    EXPECT_TRUE(session.Messages().empty()) << session.Messages().front();
+    // A leg of the route is still deleted.
+    Press("PREV_PAGE,DEL,LSK1L");
+    EXPECT_NE(Legs(), legs);
+}
+
+TEST_F(CduFlying, TakeoffEntriesBeforeAnyRouteAreStoredAndShown) {
+    Press("INIT_REF,LSK4L,15,LSK1L,137,LSK1R");
+    EXPECT_TRUE(session.Messages().empty()) << session.Messages().front();
+    EXPECT_EQ(Row(2), "15" + std::string(17, ' ') + "137KT") << Screen();
+    EXPECT_EQ(Scratchpad(), std::string(24, ' '));
+    EXPECT_EQ(planning::Trip().ToFlap, 15);
+    EXPECT_FALSE(planning::Fms().IsExecuted);
+    // With an origin and no destination there is no route either.
+    Press("RTE,ZXFA,LSK1L,INIT_REF,LSK4L,5,LSK1L");
+    EXPECT_TRUE(session.Messages().empty()) << session.Messages().front();
+    EXPECT_EQ(planning::Trip().ToFlap, 5);
+}
+
+TEST_F(CduFlying, TheSampleSituationReloads) {
+    Press("RELOAD");
+    EXPECT_TRUE(session.Messages().empty()) << session.Messages().front();
+    EXPECT_TRUE(planning::Fms().IsExecuted);
+    EXPECT_EQ(Row(0), "       TAKEOFF REF   1/1");
+    Press("RTE");
+    EXPECT_EQ(Row(2), "ZXFA                ZXMB") << Screen();
+    Press("LEGS,DEL,LSK2L");
+    EXPECT_TRUE(session.Messages().empty()) << session.Messages().front();
+}
+
+TEST_F(CduFlying, AReloadThatCannotBeDoneChangesNothingAndSaysWhy) {
+    const std::string trip = session.Folder() + "\\FMS\\plan\\temp.trp";
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no saved situation", [&] { fs::remove(TempTrip()); }, "no saved situation"},
+        {"an unknown destination",
+         [&] { clsIniRw::WriteIniValue("Destination", "Icaocode", "ZZZZ", trip); },
+         "destination ZZZZ is not in the navigation database"},
+        {"no origin", [&] { clsIniRw::WriteIniValue("Departure", "Icaocode", "", trip); },
+         "origin XXXX is not in the navigation database"},
+    };
+    for (const Case& c : cases) {
+        const std::string saved = shelltest::ReadFile(TempTrip());
+        c.spoil();
+        // A route begun: origin, destination and runway.
+        Press("RTE,ZXFA,LSK1L,ZXMB,LSK1R,25L,LSK3L");
+        const std::string before = Screen();
+        const size_t messages = session.Messages().size();
+        Press("RELOAD");
+        EXPECT_EQ(Screen(), before) << c.what;
+        EXPECT_EQ(planning::Trip().dep().AptIcao, "ZXFA") << c.what;
+        ASSERT_EQ(session.Messages().size(), messages + 1) << c.what;
+        EXPECT_EQ(session.Messages().back().rfind("Reload: ", 0), 0u) << session.Messages().back();
+        EXPECT_NE(session.Messages().back().find(c.says), std::string::npos)
+            << session.Messages().back();
+        // The keys after it work on the route as it was.
+        Press("NEXT_PAGE,FLW,LSK1R,LEGS,DEL,LSK2L,RTE");
+        EXPECT_EQ(session.Messages().size(), messages + 1) << session.Messages().back();
+        shelltest::WriteFile(TempTrip(), saved);
+    }
+}
+
+}  // namespace

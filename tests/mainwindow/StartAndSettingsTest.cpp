@@ -1,0 +1,467 @@
+// The start sequence, the settings file, cockpit and panel selection and the exits, on a
+// temporary program folder.
+#include <gtest/gtest.h>
+
+#include "mainwindow/modApps.h"
+#include "mainwindow/modClientStart.h"
+#include "setup/frmSetup.h"
+#include "shell/clsSystem.h"
+#include "shell/modClient.h"
+#include "tests/mainwindow/ProgramFolder.h"
+
+namespace {
+
+using shelltest::ReadFile;
+using shelltest::WriteFile;
+
+class Start : public shelltest::ProgramFolder {
+  protected:
+    void SetUp() override {
+        ProgramFolder::SetUp();
+        clsSystem::SetCPUSpeedForTests(2400);
+    }
+    void TearDown() override {
+        clsSystem::SetCPUSpeedForTests(-1);
+        ProgramFolder::TearDown();
+    }
+};
+
+TEST_F(Start, ANormalStartLogsResetsAndLoadsThePanel) {
+    WriteFile(dir.Native("txt/log.txt"), "previous run\r\n");
+    ASSERT_TRUE(RunStart());
+    auto lines = LogLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "SetBrantecSeparators");
+    EXPECT_EQ(lines[1], "Initialise");
+    EXPECT_TRUE(Logged("Get CPU speed"));
+    EXPECT_TRUE(Logged("Init panel setup"));
+    EXPECT_TRUE(Logged("Init panel"));
+    // The panel window's load, and with it the link start, comes after "Init panel".
+    EXPECT_EQ(linkStartLogLines,
+              std::vector<std::string>({"SetBrantecSeparators", "Initialise", "Get CPU speed",
+                                        "Init panel setup", "Init panel"}));
+    EXPECT_EQ(lines.back(), "Ready init");
+    EXPECT_FALSE(Logged("previous run"));
+
+    EXPECT_EQ(ReadFile(dir.Native("FMS/db/temp.mdb")), "template");
+    EXPECT_TRUE(shell::G().SingleMode);
+    EXPECT_EQ(shell::G().FieldSeparator, " ");
+    EXPECT_EQ(shell::G().Palette.PanelDayColors[12], win32::RGB(199, 209, 224));
+    EXPECT_EQ(shell::G().Palette.GaugeNightColors[1], win32::RGB(34, 34, 17));
+    EXPECT_EQ(shell::G().Palette.GaugeDayColors[4], 0);
+
+    EXPECT_EQ(linkStarts, 1);
+    frmPanel* panel = forms::Forms::Peek<frmPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->Visible());
+    EXPECT_EQ(panel->Caption(), "Panel: Generic");
+    EXPECT_TRUE(Main().tmrShow.Enabled());
+    EXPECT_FALSE(Main().Visible());
+    EXPECT_EQ(Main().Caption(), "Skyrend 1.0");
+    EXPECT_EQ(Main().Top(), 600);
+    EXPECT_EQ(Main().Left(), 900);
+    EXPECT_EQ(Main().PanelName, "Main");
+    EXPECT_EQ(Main().txtflaps.Text(), "0,1,5,15,30,40");
+    EXPECT_EQ(Main().ResolX(), 1024);
+    EXPECT_EQ(shell::G().ClientSettings.PanelEngines, 2);
+    EXPECT_EQ(shell::G().ClientSettings.PanelTimerMs, 100);
+    EXPECT_EQ(shell::G().KeyCommandTable.size(), 2u);
+    // This PC is its own FMC master: its flag file is in its own share.
+    EXPECT_TRUE(panel::HasMaster());
+    EXPECT_TRUE(panel::IsMaster());
+    EXPECT_EQ(ReadFile(dir.Native("FMS/ND_TESTPC")), "0\r\n");
+    EXPECT_EQ(Main().txtFMS.Text(), "TESTPC");
+    EXPECT_TRUE(ui.History().empty());
+}
+
+TEST_F(Start, AMissingRunTimeFileEndsBeforeAnythingElse) {
+    WriteFile(dir.Native("txt/log.txt"), "previous run\r\n");
+    std::filesystem::remove(dir.Native("system/libEGL.so.1"));
+    EXPECT_FALSE(RunStart());
+    EXPECT_EQ(ui.Last().text, modClient::SystemFolder() + "\\libEGL.so.1 not found\r\n" +
+                                  "You are missing a system file");
+    auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "previous run");
+    EXPECT_EQ(lines[1], "Checking system files...");
+    EXPECT_EQ(ReadFile(dir.Native("FMS/db/temp.mdb")), "old temp");
+}
+
+TEST_F(Start, AnUnwritableProgramFolderEndsBeforeTheLogIsDeleted) {
+    // A program folder that cannot be written to: here one that is a file, not a folder.
+    std::string blocked = dir.Native("blocked");
+    WriteFile(blocked, "not a folder");
+    win32::App::SetPath(blocked);
+    EXPECT_FALSE(RunStart());
+    EXPECT_EQ(ui.Last().text.rfind("Couldn't  write to " + blocked, 0), 0u) << ui.Last().text;
+    EXPECT_NE(ui.Last().text.find("\r\nCheck your file permissions"), std::string::npos);
+}
+
+TEST_F(Start, AMissingKeyTableEndsWithTheFileMessage) {
+    std::filesystem::remove(dir.Native("txt/keyconfig.txt"));
+    EXPECT_FALSE(RunStart());
+    EXPECT_EQ(ui.Last().title, "File error");
+    EXPECT_EQ(ui.Last().text, dir.Root() + "\\txt\\keyconfig.txt not found");
+}
+
+TEST_F(Start, AMissingTemplateLeavesTheTemporaryDatabase) {
+    std::filesystem::remove(dir.Native("FMS/db/empty.mdb"));
+    ASSERT_TRUE(RunStart());
+    EXPECT_EQ(ReadFile(dir.Native("FMS/db/temp.mdb")), "old temp");
+}
+
+TEST_F(Start, WithThePanelOffThePanelTimerStillStartsTheLink) {
+    WriteFile(dir.Native("Avionel.ini"), std::string(shelltest::kDefaultIni) + "PanelOn=0\r\n");
+    win32::FlushPrivateProfileCache();
+    // The first PanelOn of the file wins: write the file without it.
+    std::string ini = shelltest::kDefaultIni;
+    ini.replace(ini.find("PanelOn=1"), 9, "PanelOn=0");
+    WriteFile(dir.Native("Avionel.ini"), ini);
+    win32::FlushPrivateProfileCache();
+    ASSERT_TRUE(RunStart());
+    EXPECT_EQ(linkStarts, 0);
+    EXPECT_FALSE(Main().cmdPanel.Enabled());
+    loop.Advance(120);
+    EXPECT_EQ(linkStarts, 1);
+    ASSERT_NE(forms::Forms::Peek<frmPanel>(), nullptr);
+    EXPECT_FALSE(forms::Forms::Peek<frmPanel>()->Visible());
+    EXPECT_FALSE(Main().tmrShow.Enabled());
+}
+
+TEST_F(Start, MissingRequiredKeysAndAStoredClockOfZeroGetDefaults) {
+    WriteFile(dir.Native("Avionel.ini"), "[Avionel]\r\nProcSpeed=0\r\nPanelLeft=-480000\r\n");
+    win32::FlushPrivateProfileCache();
+    clsSystem::SetCPUSpeedForTests(0);
+    ASSERT_TRUE(RunStart());
+    const auto& s = shell::G().ClientSettings;
+    EXPECT_EQ(s.CockpitName, "Generic");  // "Default" does not exist: the first cockpit
+    EXPECT_EQ(s.PanelFile, "panel1");
+    EXPECT_EQ(s.PanelOn, 1);
+    EXPECT_EQ(s.PanelLeft, 0);
+    EXPECT_EQ(s.PanelWidth, 15360);
+    EXPECT_EQ(s.PanelHeight, 11520);
+    EXPECT_EQ(s.ProcSpeed, 99);
+    EXPECT_EQ(s.PanelTimerMs, 333);
+    EXPECT_EQ(Main().txtSticks.Text(), "1");
+    EXPECT_EQ(Main().txtPoll.Text(), "200");
+}
+
+TEST_F(Start, ProcessorClockRules) {
+    struct Case {
+        const char* stored;
+        int32_t measured;
+        int16_t speed;
+        int32_t periodMs;
+    } cases[] = {{"99", 2400, 2400, 100},
+                 {"150", 2400, 150, 311},
+                 {"200", 0, 200, 233},
+                 {"140", 0, 140, 333},
+                 {"466", 0, 466, 100}};
+    for (const auto& c : cases) {
+        forms::Forms::UnloadAll();
+        forms::Forms::ReleaseUnloaded();
+        shell::ResetGlobals();
+        std::string ini = shelltest::kDefaultIni;
+        ini.replace(ini.find("ProcSpeed=99"), 12, std::string("ProcSpeed=") + c.stored);
+        WriteFile(dir.Native("Avionel.ini"), ini);
+        win32::FlushPrivateProfileCache();
+        clsSystem::SetCPUSpeedForTests(c.measured);
+        ASSERT_TRUE(RunStart()) << c.stored;
+        EXPECT_EQ(shell::G().ClientSettings.ProcSpeed, c.speed) << c.stored;
+        EXPECT_EQ(shell::G().ClientSettings.PanelTimerMs, c.periodMs) << c.stored;
+        // The measured clock is this run's: a stored 99 asks for it again at the next start.
+        Main().SaveCfg();
+        EXPECT_EQ(Ini("ProcSpeed"), c.stored);
+    }
+}
+
+// A run that changes no setting leaves the settings file's bytes as they were (its LF line ends
+// too); only the master's host name, which the file lacks, is added, in the file's own style.
+TEST_F(Start, ASaveOfUnchangedSettingsLeavesTheFileAsItWas) {
+    std::string ini = shelltest::kDefaultIni;
+    for (size_t at = ini.find("\r\n"); at != std::string::npos; at = ini.find("\r\n", at))
+        ini.erase(at, 1);
+    ini += "LockControls=0\nNoBorder=0\nBackLightAuto=0\nBackLightDepth=0\nBackLightColor=0\n"
+           "GlareOn=0\nFMCHost=testpc\n";
+    WriteFile(dir.Native("Avionel.ini"), ini);
+    win32::FlushPrivateProfileCache();
+    clsSystem::SetCPUSpeedForTests(2400);
+    ASSERT_TRUE(RunStart());
+    Main().SaveCfg();
+    EXPECT_EQ(ReadFile(dir.Native("Avionel.ini")), ini);
+}
+
+TEST_F(Start, SettingsRoundTrip) {
+    std::string ini = shelltest::kDefaultIni;
+    ini += "LockControls=1\r\nBackLightAuto=1\r\nBackLightDepth=120\r\nBackLightColor=255\r\n";
+    WriteFile(dir.Native("Avionel.ini"), ini);
+    win32::FlushPrivateProfileCache();
+    ASSERT_TRUE(RunStart());
+    EXPECT_TRUE(Main().mnuLock.Checked());
+    EXPECT_FALSE(Main().mnuNoBorder.Checked());
+    EXPECT_TRUE(Main().mnuAuto.Checked());
+    EXPECT_EQ(panel::BacklightDepth(), 120);
+    Main().mnuGlare_Click();
+    shell::G().ClientSettings.PanelLeft = -480000;
+    Main().SaveCfg();
+    EXPECT_EQ(Ini("GlareOn"), "1");
+    EXPECT_EQ(Ini("BackLightAuto"), "1");
+    EXPECT_EQ(Ini("BackLightColor"), "255");
+    EXPECT_EQ(Ini("PanelLeft"), "0");
+    EXPECT_EQ(Ini("PanelWidth"), "15360");
+    EXPECT_EQ(Ini("Name"), "CAP");
+    EXPECT_EQ(Ini("Cockpit"), "Generic");
+    EXPECT_EQ(Ini("ProcSpeed"), "99");
+    EXPECT_EQ(Ini("FMCHost"), "testpc");
+}
+
+TEST_F(Start, PanelListsIgnoreLetterCase) {
+    std::filesystem::rename(dir.Native("Cockpits/Generic/panel2.ini"),
+                            dir.Native("Cockpits/Generic/PANEL2.INI"));
+    std::string ini = shelltest::kDefaultIni;
+    ini.replace(ini.find("Panel=panel1"), 12, "Panel=panel2");
+    WriteFile(dir.Native("Avionel.ini"), ini);
+    win32::FlushPrivateProfileCache();
+    ASSERT_TRUE(RunStart());
+    frmMainClient& m = Main();
+    ASSERT_EQ(m.cboSub.ListCount(), 2);
+    EXPECT_EQ(m.cboSub.List(0), "panel1 - Main");
+    EXPECT_EQ(m.cboSub.List(1), "PANEL2 - Overhead");
+    EXPECT_EQ(m.cboSub.ListIndex(), 1);
+    EXPECT_EQ(m.cboDir.List(0), "Generic");
+    EXPECT_EQ(m.CboClientIdent.ListIndex(), 0);
+    EXPECT_EQ(linkStarts, 1);  // selecting the stored panel did not reload
+
+    m.cboSub.SetListIndex(0);  // a choice reloads the panel
+    EXPECT_EQ(shell::G().ClientSettings.PanelFile, "panel1");
+    EXPECT_EQ(shell::G().ClientSettings.GaugesFolder, "\\gauges1");
+    EXPECT_EQ(linkStarts, 2);
+    EXPECT_TRUE(Logged("Reload aircraft"));
+    EXPECT_EQ(m.Caption(), "Skyrend 1.0 CAP");
+}
+
+TEST_F(Start, RemotePanelSwitchingByAxis) {
+    WriteFile(dir.Native("Cockpits/Generic/panel3.ini"), "[General]\r\nName=Lower\r\n");
+    ASSERT_TRUE(RunStart());
+    struct Case {
+        int16_t v;
+        int16_t entry;
+    } cases[] = {{16384, 1}, {4, 2}, {32767, 0}};
+    for (const auto& c : cases) {
+        modClient::SelectSubPanelByAxis(c.v);
+        EXPECT_EQ(Main().cboSub.ListIndex(), c.entry) << c.v;
+    }
+    int starts = linkStarts;
+    modClient::SelectSubPanel(7);  // beyond the list: ignored
+    EXPECT_EQ(linkStarts, starts);
+    modClient::SelectSubPanel(2);
+    EXPECT_EQ(Main().cboSub.ListIndex(), 2);
+}
+
+TEST_F(Start, TheFullExitWritesFlapsSettingsAndEnds) {
+    ASSERT_TRUE(RunStart());
+    Main().txtflaps.SetText(" 0,2,10,20 ");
+    EXPECT_TRUE(Ends([&] { Main().cmdExit_Click(); }));
+    EXPECT_EQ(ReadFile(dir.Native("Cockpits/Generic/Flaps.cfg")), "0,2,10,20\r\nkeep this\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Native("FMS/db/temp.mdb")));
+    EXPECT_EQ(Ini("Cockpit"), "Generic");
+    auto lines = LogLines();
+    EXPECT_TRUE(Logged("Exit"));
+    EXPECT_TRUE(Logged("terminating child apps..."));
+    EXPECT_EQ(lines.back(), "Quit");
+    EXPECT_TRUE(ui.History().empty());
+    EXPECT_FALSE(fms::FMSExists());
+}
+
+TEST_F(Start, AnEmptyFlapLineNeverOverwritesTheFile) {
+    ASSERT_TRUE(RunStart());
+    Main().txtflaps.SetText("");
+    EXPECT_TRUE(Ends([&] { Main().cmdExit_Click(); }));
+    EXPECT_EQ(ReadFile(dir.Native("Cockpits/Generic/Flaps.cfg")),
+              "0,1,5,15,30,40\r\nkeep this\r\n");
+}
+
+// Every way out runs the one shut-down routine: the close box skips none of the Exit button's
+// steps.
+TEST_F(Start, TheCloseBoxRunsTheWholeShutDown) {
+    ASSERT_TRUE(RunStart());
+    forms::Forms::Peek<frmPanel>()->Move(300, 450, 15360, 11520);
+    Main().txtflaps.SetText("9,9");
+    EXPECT_TRUE(Ends([&] { Main().UserClose(); }));
+    EXPECT_EQ(Ini("PanelTop"), "450");
+    EXPECT_EQ(ReadFile(dir.Native("Cockpits/Generic/Flaps.cfg")), "9,9\r\nkeep this\r\n");
+    EXPECT_TRUE(Logged("Exit"));
+    EXPECT_EQ(LogLines().back(), "Quit");
+}
+
+TEST_F(Start, AFullExitStoresTheMovedPanel) {
+    ASSERT_TRUE(RunStart());
+    forms::Forms::Peek<frmPanel>()->Move(300, 450, 15360, 11520);
+    EXPECT_TRUE(Ends([&] { Main().cmdExit_Click(); }));
+    EXPECT_EQ(Ini("PanelTop"), "450");
+    EXPECT_EQ(Ini("PanelLeft"), "300");
+}
+
+TEST_F(Start, ThePanelWindowsCloseBoxWarnsAndQuits) {
+    ASSERT_TRUE(RunStart());
+    Main().txtflaps.SetText("9,9");
+    EXPECT_TRUE(Ends([&] { forms::Forms::Peek<frmPanel>()->UserClose(); }));
+    ASSERT_FALSE(ui.History().empty());
+    EXPECT_EQ(ui.History()[0].text, "Please do NOT use Alt-F4, use R-click and Gauge menu, Exit");
+    EXPECT_EQ(ui.History()[0].icon, win32::MsgBoxIcon::Critical);
+    // The full shut-down ran: the flap line was written back.
+    EXPECT_EQ(ReadFile(dir.Native("Cockpits/Generic/Flaps.cfg")), "9,9\r\nkeep this\r\n");
+    EXPECT_EQ(LogLines().back(), "Quit");
+}
+
+TEST_F(Start, KeysRunTheirCommandsThroughTheTable) {
+    ASSERT_TRUE(RunStart());
+    frmPanel& panel = *forms::Forms::Peek<frmPanel>();
+    int16_t f1 = 112;
+    panel.Form_KeyDown(f1, 0);
+    panel.Form_KeyDown(f1, 2);  // Ctrl+F1: 3112, local command 59
+    int16_t a = 65;
+    EXPECT_EQ(shell::G().PendingCommand, "P 1112 0 ");
+    EXPECT_EQ(panel::State().EfisMins, 1);
+    panel.Form_KeyDown(a, 1);  // Shift+A: 2065, no row and no CDU page: nothing
+    EXPECT_EQ(shell::G().PendingCommand, "P 1112 0 ");
+    EXPECT_FALSE(panel.KeyPreview());
+    loop.Advance(60);
+    EXPECT_TRUE(panel.KeyPreview());
+}
+
+TEST_F(Start, MainWindowHelpers) {
+    ASSERT_TRUE(RunStart());
+    frmMainClient& m = Main();
+    m.SetStatusText(2, "error text");
+    m.SetStatusText(2, "   ");
+    EXPECT_EQ(m.sbStatusBar.PanelText(2), "error text");
+    m.SetStatusText(1, " x ");
+    EXPECT_EQ(m.sbStatusBar.PanelText(1), " x ");
+
+    auto& s = shell::G().ClientSettings;
+    s.PanelTop = s.PanelLeft = 0;
+    m.SetPanelFull(120, 60);
+    EXPECT_EQ(s.PanelWidth, 15480);
+    EXPECT_EQ(s.PanelHeight, 11640);
+    EXPECT_EQ(s.PanelTop, -30);
+    m.SetPanelFull(0, -60);
+    EXPECT_EQ(s.PanelWidth, 15360);
+    EXPECT_EQ(s.PanelTop, 0);
+    m.SetResolX(2200);
+    m.SetPanelFull(0, 0);
+    EXPECT_EQ(s.PanelWidth, 33000);
+    EXPECT_EQ(frmMainClient::HiByte(0x1234), 0x12);
+    EXPECT_EQ(frmMainClient::LoByte(0x1234), 0x34);
+}
+
+TEST_F(Start, ConversionAndDepthAnswers) {
+    ASSERT_TRUE(RunStart());
+    frmMainClient& m = Main();
+    ui.Clear();
+    ui.AnswerText("50");
+    ui.AnswerMsgBox(win32::MsgBoxResult::No);
+    m.Conversion_Click(6);
+    EXPECT_EQ(ui.Last().text,
+              "Do you want to convert the current subpanel to 512 x 384 resolution?");
+    EXPECT_TRUE(Logged("Convert to: 512 x 384"));
+    for (const char* bad : {"abc", "0", "-20", "999999"}) {
+        ui.Clear();
+        ui.AnswerText(bad);
+        m.Conversion_Click(6);
+        EXPECT_EQ(ui.Last().text, "This is not a valid percentage!") << bad;
+    }
+
+    struct Case {
+        const char* answer;
+        int16_t stored;
+    } depths[] = {{"300", 255}, {"200", 200}, {"-5", 0}};
+    for (const auto& c : depths) {
+        ui.Clear();
+        ui.AnswerText(c.answer);
+        m.mnuDepth_Click();
+        EXPECT_EQ(panel::BacklightDepth(), c.stored) << c.answer;
+        EXPECT_EQ(ui.History().size(), 1u);
+    }
+    ui.Clear();
+    ui.AnswerText("");
+    m.mnuDepth_Click();
+    EXPECT_EQ(ui.Last().text.rfind("Please type a number between 0 and 255", 0), 0u);
+    EXPECT_EQ(panel::BacklightDepth(), 0);
+
+    ui.Clear();
+    ui.AnswerMsgBox(win32::MsgBoxResult::No);
+    m.mnuExit_Click();  // No: the program goes on
+    EXPECT_EQ(ui.Last().title, "Exit program");
+}
+
+TEST_F(Start, PanelSetupStopsTheDisplayUntilItsFormIsClosed) {
+    ASSERT_TRUE(RunStart());
+    frmMainClient& m = Main();
+    for (bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        m.cmdPanel.UserClick();
+        frmSetup& setup = *forms::Forms::Peek<frmSetup>();
+        EXPECT_TRUE(setup.Visible());
+        EXPECT_TRUE(setup.txtEng.Enabled());
+        EXPECT_FALSE(m.tmrShow.Enabled());
+        (ok ? setup.cmdOK : setup.cmdCancel).UserClick();
+        EXPECT_FALSE(setup.Visible());
+        EXPECT_TRUE(m.tmrShow.Enabled());
+    }
+}
+
+TEST_F(Start, TheMcpEntryStaysTickedOnlyWhileItsProgramRuns) {
+    ASSERT_TRUE(RunStart());
+    frmMainClient& m = Main();
+    const std::string ini = dir.Win("Avionel.ini");
+    struct Case {
+        const char* port;     // MCP_COM, nullptr for none
+        const char* answer;   // the COM port asked for when there is none
+        const char* command;  // MCPCommand
+        bool runs;
+    } cases[] = {
+        {"3", nullptr, "/nonexistent/CPFlight", false},
+        {nullptr, "abc", "/bin/sleep 30", false},
+        {"3", nullptr, "/bin/sleep 30", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        win32::WritePrivateProfileString(
+            "Avionel", "MCP_COM", c.port ? std::optional<std::string>(c.port) : std::nullopt, ini);
+        win32::WritePrivateProfileString("Avionel", "MCPCommand", c.command, ini);
+        ui.Clear();
+        if (c.answer) ui.AnswerText(c.answer);
+        m.mnuMCP_Click();
+        EXPECT_EQ(m.mnuMCP.Checked(), c.runs);
+        EXPECT_EQ(m.McpProcess().IsRunning(), c.runs);
+        if (!c.runs && !c.answer) {
+            EXPECT_EQ(ui.Last().text, std::string("Cannot start ") + c.command);
+            EXPECT_TRUE(Logged(std::string("CPFlight MCP: cannot start ") + c.command));
+        }
+    }
+    modApps::QuitChildApps();
+    EXPECT_FALSE(m.McpProcess().IsRunning());
+}
+
+TEST_F(Start, MirroringMovesGaugesAcrossAndBack) {
+    ASSERT_TRUE(RunStart());
+    frmPanel& panel = *forms::Forms::Peek<frmPanel>();
+    panel::PanelGauge adi(panel.Hori), dig(panel.dgN1(0));
+    adi.SetLeft(100);
+    adi.SetWidth(200);
+    dig.SetLeft(10);
+    dig.SetWidth(50);
+    panel.colAcfGauges.Add(adi);
+    panel.colDigGauges.Add(dig);
+    Main().MirrorPanel();
+    EXPECT_EQ(adi.Left(), 724);
+    EXPECT_EQ(dig.Left(), 964);
+    Main().MirrorPanel();
+    EXPECT_EQ(adi.Left(), 100);
+    int saves = 0;
+    for (const auto& l : LogLines()) saves += l == "Save all gauges";
+    EXPECT_EQ(saves, 20);
+}
+
+}  // namespace
