@@ -313,7 +313,7 @@ TEST_F(SampleKinds, OkWithNothingChangedLeavesEveryKindsFileAsItIs) {
             EXPECT_EQ(ChangedKeys(before, File(file)), Keys{});
             kinds.insert(g.Name());
         }
-    EXPECT_EQ(kinds, (Keys{"AInd", "AdfInd", "AltAsi", "Alti",    "Amps",   "Asi",   "CntInd",
+    EXPECT_EQ(kinds, (Keys{"AInd", "AdfInd", "AltAsi", "Alti",    "Amps",   "Asi",   "CDU",   "CntInd",
                            "Clock1", "DirInd", "FlapInd", "HSInd",  "Hori",   "RadAlt", "Turnc",
                            "Verti", "Volts",  "Vor1",    "Vor2",   "WetComp"}));
     // Every element a kind's rows address is in its sample file.

@@ -202,11 +202,13 @@ std::vector<Gauge3D> Build() {
                      {0, 0, 3, 2, 0, 0, 2, 1, 3}, turn,
                      "needle 0 turn rate (18 a standard turn), 1 the ball"));
     }
-    drawn("DirInd", "Heading", DialAt(kRow2, 4), {0, 1, 0, 1, 0, 0, 0, 1, 3},
-          "the card (back picture) turned by the heading; bug 0 heading bug");
-    add(MakeDial("Verti", "Verti", "Vertical speed", DialAt(kRow2, 5), {0, 1, 3, 3, 1, 0, 1, 1, 3},
+    drawn("DirInd", "Heading", DialAt(kRow2, 4), {0, 1, 0, 1, 2, 0, 2, 1, 3},
+          "the card (back picture) turned by the heading; bug 0 heading bug; needles 0, 1 and "
+          "hubs 0, 1 the settings' colours (off)");
+    add(MakeDial("Verti", "Verti", "Vertical speed", DialAt(kRow2, 5), {0, 1, 3, 3, 1, 0, 1, 3, 3},
                  Scale("VERT SPEED", "FT/MIN", -2000, 2000, 100, 500, 1000, 18),
-                 "needle 0 vertical speed; bug 0 the autopilot's vertical speed"));
+                 "needle 0 vertical speed; bug 0 the autopilot's vertical speed; scales 0-2 the "
+                 "settings' maximum"));
     add(MakeDial("RadAlt", "RadAlt", "Radio altimeter", kTemplatePlace, {0, 1, 3, 3, 1, 0, 2, 1, 6},
                  Scale("RAD ALT", "FEET", 0, 2500, 50, 500, 500, 7),
                  "needle 0 height, 1 flag; tics 0-5 take the stop colour; bug 0 decision height"));
@@ -246,10 +248,11 @@ std::vector<Gauge3D> Build() {
     const Small smalls[] = {
         {"AltAsi",
          "Standby altimeter and airspeed",
-         {0, 0, 5, 3, 0, 9, 3, 1, 10},
+         {0, 0, 7, 3, 1, 9, 3, 1, 10},
          Round(Scale("STBY", "", 0, 1000, 20, 100, 200, 6)),
-         "needle 0 the hundreds; tics 2-4 the speed, 5-9 the altitude drums; captions 2, 4 the "
-         "setting; icons 7, 8 the altitude flags"},
+         "needle 0 the hundreds, hub 0 its hub; tics 2-4 the speed, 5-9 the altitude drums; "
+         "captions 2, 4 the setting, 5, 6 the settings' name and unit (off); icons 7, 8 the "
+         "altitude flags"},
         {"BPress",
          "Brake pressure",
          {0, 0, 3, 2, 0, 0, 2, 1, 3},
@@ -310,10 +313,11 @@ std::vector<Gauge3D> Build() {
                "ADF, 4, 5 course and reciprocal, 6 deviation, 7 heading bug; icons 1, 2 TO and "
                "FROM, 3, 4 the flags; needle 0 glide slope; captions 0, 1 DME, 2, 3 TAS or TTG, "
                "5 course, 6 receiver");
-    add(MakeDial("Vor1", "Vor1", "VOR 1", kTemplatePlace, {0, 0, 3, 3, 0, 4, 3, 1, 3},
+    add(MakeDial("Vor1", "Vor1", "VOR 1", kTemplatePlace, {0, 0, 3, 3, 0, 4, 3, 1, 7},
                  Round(Scale("VOR 1", "", 0, 360, 5, 10, 30, 0)),
-                 "needles 0-2 card, deviation, glideslope; icons 0-3 flags; captions 0-2"));
-    add(MakeDial("Vor2", "Vor2", "VOR 2", kTemplatePlace, {0, 0, 3, 3, 0, 4, 3, 1, 3},
+                 "needles 0-2 card, deviation, glideslope; icons 0-3 flags; captions 0-2; tics "
+                 "3-6 the settings' tic colour (off)"));
+    add(MakeDial("Vor2", "Vor2", "VOR 2", kTemplatePlace, {0, 0, 3, 3, 0, 4, 3, 1, 7},
                  Round(Scale("VOR 2", "", 0, 360, 5, 10, 30, 0)), "as Vor1"));
     instrument("AdfInd", "ADF", DialAt(kRow2, 7), {0, 9, 7, 3, 1, 5, 2, 1, 3},
                "tics 0-2 the card; bugs 0 the ADF pointer, 1 the VOR 2 pointer; icons 1, 2 the "

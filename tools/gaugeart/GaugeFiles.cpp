@@ -198,13 +198,16 @@ std::string attitude(const Meta& place) {
 }
 
 // Heading indicator: the compass card is the background picture, which the panel program
-// turns by the heading; lubber line and aircraft on the mask; heading bug.
+// turns by the heading; lubber line and aircraft on the mask; heading bug. The two needles and
+// the two hubs the flight instrument settings colour are there, off.
 std::string heading(const Meta& place) {
     Ini ini;
     Meta m = place;
     m.gaugeName = "Heading";
     m.bugs = 1;
     m.fonts = 1;
+    m.hubs = 2;
+    m.needles = 2;
     m.scales = 1;
     m.tics = 3;
     writeMeta(ini, m);
@@ -212,6 +215,14 @@ std::string heading(const Meta& place) {
     writeBug(ini, 0, {L::kDirBugWidth, L::kDirBugBase, L::kDirBugLength, 0});
     writeFont(ini, 0, 9, true);
     writeFrame(ini);
+    for (int i = 0; i < 2; ++i) writeHub(ini, i, 1.8, "", false);
+    for (int i = 0; i < 2; ++i) {
+        Needle n;
+        n.on = false;
+        n.length = 10;
+        n.width = 0.6;
+        writeNeedle(ini, i, n);
+    }
     writeOutline(ini);
     writeScale(ini, 0, {0, 360, 0, 360});
     for (int i = 0; i < 3; ++i) writeTic(ini, i, spareTic());

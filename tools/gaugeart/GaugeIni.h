@@ -222,10 +222,11 @@ inline void writeFrame(Ini& ini, const std::string& picture = "round_bezel.png",
     ini.key("FrameTop", 0);
 }
 
-inline void writeHub(Ini& ini, int i, double side, const std::string& image = "hub.png") {
+inline void writeHub(Ini& ini, int i, double side, const std::string& image = "hub.png",
+                     bool on = true) {
     ini.section("Hub" + std::to_string(i));
     ini.key("HubID", i);
-    ini.flag("HubOn", true);
+    ini.flag("HubOn", on);
     ini.key("HubColor", kWhite);
     ini.key("HubRadius", side);
     ini.key("HubScaleID", 0);
