@@ -117,6 +117,7 @@ TEST_F(StickDialogView, TheStickDialogsOpenOnTheScreenWhole) {
         QApplication::processEvents();
         EXPECT_TRUE(OnScreen(window));
         EXPECT_EQ(CutOffControls(window), std::vector<std::string>{}) << "tab " << tab;
+        if (tab == 1) Snapshot(window, "SKYREND_STICK_BUTTONS_SNAPSHOT");
     }
     s.Hide();
     frmCMore* more = input::Sticks().StickMoreForm(0);
