@@ -127,6 +127,35 @@ INSTANTIATE_TEST_SUITE_P(Tabs, TabRoundTrip, ::testing::ValuesIn(kRoundTrips),
 
 // --- the shared mechanics ---------------------------------------------------------------------
 
+// "No colour" (-1) in a back colour box shows as "none" on a white swatch, never as a colour;
+// a colour typed over it shows as itself.
+TEST_F(PropertyWindow, NoColourShowsAsNone) {
+    struct Case {
+        frmEdit::Tab tab;
+        forms::TextBox& (*box)(frmEdit&);
+        forms::Label& (*swatch)(frmEdit&);
+    };
+    const Case cases[] = {
+        {frmEdit::kTabCaption, [](frmEdit& e) -> forms::TextBox& { return e.txtCaption(5); },
+         [](frmEdit& e) -> forms::Label& { return e.clrCaption(1); }},
+        {frmEdit::kTabTic, [](frmEdit& e) -> forms::TextBox& { return e.txtTic(14); },
+         [](frmEdit& e) -> forms::Label& { return e.clrTic(2); }},
+        {frmEdit::kTabNeedle, [](frmEdit& e) -> forms::TextBox& { return e.txtNeedle(11); },
+         [](frmEdit& e) -> forms::Label& { return e.clrNeedle(2); }},
+    };
+    frmEdit& e = Open(frmEdit::kTabCaption);
+    for (const Case& c : cases) {
+        e.SSTab1.UserSelectTab(c.tab);
+        SCOPED_TRACE(c.tab);
+        c.box(e).UserSetText("-1");
+        EXPECT_EQ(c.swatch(e).Caption(), "none");
+        EXPECT_EQ(c.swatch(e).BackColor(), 0xFFFFFF);
+        c.box(e).UserSetText("255");
+        EXPECT_EQ(c.swatch(e).Caption(), "");
+        EXPECT_EQ(c.swatch(e).BackColor(), 255);
+    }
+}
+
 TEST_F(PropertyWindow, RememberedTabAndIdsComeBackAtEveryRenew) {
     Start(StateFile("Test", "panel1 - Main panel", "Dial", 4));
     EXPECT_EQ(Edit().SSTab1.Tab(), frmEdit::kTabNeedle);
