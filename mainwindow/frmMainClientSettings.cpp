@@ -14,6 +14,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
 #include "platform/vb/Strings.h"
+#include "platform/win32/Cp1252.h"
 #include "platform/win32/FileReplace.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/System.h"
@@ -297,7 +298,12 @@ void frmMainClient::SaveCfg() {
     write("BackLightDepth", shell::G().PanelLighting.BacklightDepth);
     write("BackLightColor", shell::G().PanelLighting.BacklightColor);
     write("GlareOn", int16_t{mnuGlare.Checked() ? int16_t{1} : int16_t{0}});
-    write("FMCHost", shell::G().Fmc.FMC);
+    // A file that names no master leaves it to be the PC that runs it, whichever that is: this
+    // PC's own name is not written into it.
+    const std::string& master = shell::G().Fmc.FMC;
+    if (!vb::CStr(clsIniRw::ReadIniValue(kSection, "FMCHost", file)).empty() ||
+        !win32::Cp1252::EqualsNoCase(master, win32::HostName()))
+        write("FMCHost", master);
     if (failed) {
         win32::SetLastFileError(reason);
         modMain::ReportSaveFailure("Save config", file);

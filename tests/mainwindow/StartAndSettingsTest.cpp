@@ -176,7 +176,7 @@ TEST_F(Start, ProcessorClockRules) {
 }
 
 // A run that changes no setting leaves the settings file's bytes as they were (its LF line ends
-// too); only the master's host name, which the file lacks, is added, in the file's own style.
+// too).
 TEST_F(Start, ASaveOfUnchangedSettingsLeavesTheFileAsItWas) {
     std::string ini = shelltest::kDefaultIni;
     for (size_t at = ini.find("\r\n"); at != std::string::npos; at = ini.find("\r\n", at))
@@ -212,7 +212,12 @@ TEST_F(Start, SettingsRoundTrip) {
     EXPECT_EQ(Ini("Name"), "CAP");
     EXPECT_EQ(Ini("Cockpit"), "Generic");
     EXPECT_EQ(Ini("ProcSpeed"), "99");
-    EXPECT_EQ(Ini("FMCHost"), "testpc");
+    // No master named: this PC is, and the file still names none (a copy of the folder on
+    // another PC makes that one its own master); another PC named is kept.
+    EXPECT_EQ(Ini("FMCHost"), "");
+    shell::SetFMC("flightdeck");
+    Main().SaveCfg();
+    EXPECT_EQ(Ini("FMCHost"), "flightdeck");
 }
 
 TEST_F(Start, PanelListsIgnoreLetterCase) {
