@@ -22,14 +22,19 @@ deps:
 
 # Line tables only (-g1): sanitizer reports keep their file and line, and a clean build of the
 # test configuration takes a third less time; configure with -g by hand to debug with locals.
+# The test configuration treats every warning as an error.
 $(BUILD_TEST)/build.ninja:
-	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYREND_SANITIZE=ON -DSKYREND_TESTS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1
+	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSKYREND_SANITIZE=ON -DSKYREND_TESTS=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 
 build-test: deps $(BUILD_TEST)/build.ninja
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 
+# Each test program's own limit is the same TIMEOUT (cmake/Skyrend.cmake); --timeout covers a
+# test that sets none.
+TEST_TIMEOUT := 600
 test: build-test
-	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 
 $(BUILD_REL)/build.ninja:
 	cmake -S . -B $(BUILD_REL) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKYREND_TESTS=OFF -DSKYREND_BENCH=ON

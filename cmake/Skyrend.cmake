@@ -42,11 +42,12 @@ endfunction()
 # skyrend_add_gtest(<exe> <label> [ENVIRONMENT VAR=value...])
 # Registers a GoogleTest program as one ctest test: the program runs all its cases in one
 # process. Starting a sanitised process per case cost twenty times the cases' own time, which a
-# two-core CI machine cannot afford; --gtest_brief keeps the output to the failures.
+# two-core CI machine cannot afford; --gtest_brief keeps the output to the failures. The limit
+# per program is the one `make test` gives ctest (TEST_TIMEOUT in the Makefile).
 function(skyrend_add_gtest exe label)
   cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
   add_test(NAME ${exe} COMMAND ${exe} --gtest_brief=1)
-  set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 900)
+  set_tests_properties(${exe} PROPERTIES LABELS ${label} TIMEOUT 600)
   if(ARG_ENVIRONMENT)
     set_tests_properties(${exe} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()

@@ -123,6 +123,7 @@ void FmsRoute::RecalculateRoute(bool mark) {
 }
 
 void FmsRoute::WriteStatusFiles() {
+    planning::ListStatusFiles();
     for (const std::string& name : planning::Fms().StatusFiles) {
         if (name.empty()) continue;
         WriteShareFile(name, " 1 \r\n");

@@ -21,6 +21,16 @@
 //    in, exactly.
 // Elements (rings, labels, needles, captions, the map) are never composed: any of them can change
 // on every frame, and they are small.
+//
+// What else the composited path spares the rasteriser, none of it changing a pixel:
+//  - the pixels a draw cannot change: an element is cut down to the part of its quad where its
+//    texture has any alpha, a full-gauge layer is clipped to the tiles where it shows anything;
+//  - the pixels that did not change: the draws of the frame are matched with the last frame's,
+//    and only the tiles that a draw without a match touches (where it is now or where it was)
+//    are cleared and drawn again, the back buffer keeping the rest;
+//  - the draw calls: elements that follow each other are sent as one list of triangles, the
+//    world transform folded into their vertices, the small textures that hold still drawn from
+//    one atlas.
 
 #include <algorithm>
 #include <cmath>
@@ -34,29 +44,85 @@ using Kind = VistrelDraw::Kind;
 // The side of the tiles in which what an opaque layer hides is judged, in pixels.
 constexpr uint32_t kTile = 16;
 
-// Sets only what changed between draws.
+bool UnitUV(const d3d8::Vertex (&v)[4]) {
+    for (const d3d8::Vertex& x : v)
+        if (!(x.tu >= 0.0f && x.tu <= 1.0f && x.tv >= 0.0f && x.tv <= 1.0f)) return false;
+    return true;
+}
+
+// An affine world transform (row vectors, last column 0, 0, 0, 1): one that can be folded into
+// the vertices.
+bool Affine(const d3d8::Matrix& m) {
+    return m(0, 3) == 0.0f && m(1, 3) == 0.0f && m(2, 3) == 0.0f && m(3, 3) == 1.0f;
+}
+
+d3d8::Vertex Folded(const d3d8::Vertex& v, const d3d8::Matrix& m) {
+    d3d8::Vertex o = v;
+    o.x = v.x * m(0, 0) + v.y * m(1, 0) + v.z * m(2, 0) + m(3, 0);
+    o.y = v.x * m(0, 1) + v.y * m(1, 1) + v.z * m(2, 1) + m(3, 1);
+    o.z = v.x * m(0, 2) + v.y * m(1, 2) + v.z * m(2, 2) + m(3, 2);
+    return o;
+}
+
+// Sets only what changed between draws. Batching (the composited path): elements that follow
+// each other with the same texture, projection and clip go to the device as one list of
+// triangles, each with its world transform folded into its vertices, drawn untransformed. The
+// small textures the atlas holds are drawn from it, so a run of elements of many textures (map
+// symbols, labels, lines) is one draw.
 class Submitter {
   public:
-    explicit Submitter(d3d8::Device& device) : dev_(device) {}
+    Submitter(d3d8::Device& device, VistrelRender::RenderCounts& counts,
+              const VistrelRenderState::Atlas* atlas = nullptr)
+        : dev_(device), counts_(counts), atlas_(atlas), batch_(atlas != nullptr) {}
 
+    // The texture a draw is drawn from: its own, or the atlas that holds it.
+    d3d8::Texture* Source(const VistrelDraw& d) const {
+        if (!batch_ || d.kind != Kind::Element || !atlas_->texture || !UnitUV(d.v)) return d.texture;
+        auto at = atlas_->places.find(VistrelRenderState::Atlas::KeyOf(d.texture));
+        return at == atlas_->places.end() ? d.texture : atlas_->texture.get();
+    }
+
+    // Batching, an element's world transform always goes into its vertices (an identity one
+    // leaves them as they are), so that a draw gives the same vertices whatever it is sent with.
     void Draw(const VistrelDraw& d, bool blend = true) {
-        if (first_ || !(d.world == world_)) dev_.SetTransform(d3d8::D3DTS_WORLD, world_ = d.world);
-        if (first_ || !(d.projection == projection_))
-            dev_.SetTransform(d3d8::D3DTS_PROJECTION, projection_ = d.projection);
-        if (first_ || d.texture != texture_) dev_.SetTexture(0, texture_ = d.texture);
-        if (blend != blend_) dev_.SetRenderState(d3d8::D3DRS_ALPHABLENDENABLE, blend_ = blend);
-        if (d.clip != clip_) {
-            clip_ = d.clip;
-            dev_.SetClipRects(clip_ ? std::span<const d3d8::Rect>(*clip_)
-                                    : std::span<const d3d8::Rect>());
+        d3d8::Texture* texture = Source(d);
+        d3d8::Vertex v[4];
+        std::copy(std::begin(d.v), std::end(d.v), v);
+        bool element = d.kind == Kind::Element;
+        if (texture != d.texture) {
+            const auto& p = atlas_->places.at(VistrelRenderState::Atlas::KeyOf(d.texture));
+            const float w = float(atlas_->texture->Width()), h = float(atlas_->texture->Height());
+            for (d3d8::Vertex& x : v) {
+                x.tu = (float(p.x) + x.tu * float(p.w)) / w;
+                x.tv = (float(p.y) + x.tv * float(p.h)) / h;
+            }
         }
-        first_ = false;
-        dev_.DrawPrimitiveUP(d3d8::D3DPT_TRIANGLESTRIP, 2, d.v, sizeof(d3d8::Vertex));
+        const bool fold = batch_ && element && Affine(d.world);
+        if (fold)
+            for (d3d8::Vertex& x : v) x = Folded(x, d.world);
+        const d3d8::Matrix world = fold ? d3d8::MatrixIdentity() : d.world;
+        if (batch_ && !quads_.empty() && element && pendingElement_ && texture == pTexture_ &&
+            d.projection == pProjection_ && blend == pBlend_ && d.clip == pClip_ &&
+            fold == pFolded_ && world == pWorld_) {
+            quads_.insert(quads_.end(), std::begin(v), std::end(v));
+            return;
+        }
+        Flush();
+        quads_.assign(std::begin(v), std::end(v));
+        pTexture_ = texture;
+        pWorld_ = world;
+        pProjection_ = d.projection;
+        pBlend_ = blend;
+        pClip_ = d.clip;
+        pFolded_ = fold;
+        pendingElement_ = element;
+        if (!batch_) Flush();
     }
 
     // Leaves the device as the passes left their state: the last transforms, stage 0 unbound,
     // blending on.
     void Finish(const d3d8::Matrix& world, const d3d8::Matrix& projection) {
+        Flush();
         if (first_ || !(world == world_)) dev_.SetTransform(d3d8::D3DTS_WORLD, world);
         if (first_ || !(projection == projection_))
             dev_.SetTransform(d3d8::D3DTS_PROJECTION, projection);
@@ -65,13 +131,61 @@ class Submitter {
         if (clip_) dev_.SetClipRects({});
     }
 
+    // Sends what is pending (before a call that is not a draw).
+    void Flush() {
+        if (quads_.empty()) return;
+        const d3d8::Matrix& world = pWorld_;
+        if (first_ || !(world == world_)) {
+            dev_.SetTransform(d3d8::D3DTS_WORLD, world_ = world);
+            ++counts_.transforms;
+        }
+        if (first_ || !(pProjection_ == projection_)) {
+            dev_.SetTransform(d3d8::D3DTS_PROJECTION, projection_ = pProjection_);
+            ++counts_.transforms;
+        }
+        if (first_ || pTexture_ != texture_) {
+            dev_.SetTexture(0, texture_ = pTexture_);
+            ++counts_.binds;
+        }
+        if (pBlend_ != blend_) dev_.SetRenderState(d3d8::D3DRS_ALPHABLENDENABLE, blend_ = pBlend_);
+        if (pClip_ != clip_) {
+            clip_ = pClip_;
+            dev_.SetClipRects(clip_ ? std::span<const d3d8::Rect>(*clip_)
+                                    : std::span<const d3d8::Rect>());
+        }
+        first_ = false;
+        ++counts_.draws;
+        if (!batch_) {
+            dev_.DrawPrimitiveUP(d3d8::D3DPT_TRIANGLESTRIP, 2, quads_.data(), sizeof(d3d8::Vertex));
+        } else {
+            // Each quad's strip (0, 1, 2), (1, 3, 2) as two triangles of the same turn, a quad
+            // drawn alone too: the rasteriser interpolates from the corners in the order given,
+            // so a quad's pixels do not depend on what it is batched with.
+            list_.clear();
+            for (size_t q = 0; q < quads_.size(); q += 4)
+                for (size_t i : {0, 1, 2, 2, 1, 3}) list_.push_back(quads_[q + i]);
+            dev_.DrawPrimitiveUP(d3d8::D3DPT_TRIANGLELIST, uint32_t(list_.size() / 3),
+                                 list_.data(), sizeof(d3d8::Vertex));
+        }
+        quads_.clear();
+    }
+
   private:
     d3d8::Device& dev_;
+    VistrelRender::RenderCounts& counts_;
+    const VistrelRenderState::Atlas* atlas_;
+    bool batch_;
     bool first_ = true;
     d3d8::Matrix world_, projection_;
     d3d8::Texture* texture_ = nullptr;
     bool blend_ = true;
     std::shared_ptr<const std::vector<d3d8::Rect>> clip_;
+    // What is pending: the quads' vertices and the state they share.
+    std::vector<d3d8::Vertex> quads_, list_;
+    d3d8::Texture* pTexture_ = nullptr;
+    d3d8::Matrix pWorld_, pProjection_;
+    bool pBlend_ = true, pFolded_ = false, pendingElement_ = false;
+    std::shared_ptr<const std::vector<d3d8::Rect>> pClip_;
 };
 
 // The states every pass sets up: blending source over destination, stage 0 taking its alpha from
@@ -216,47 +330,14 @@ bool Invert(const Map3& a, Map3& out) {
     return true;
 }
 
-// The lowest and highest alpha of the 4 x 4 texels around each texel (wrapping, as the texture
-// address mode does): whatever a filtered sample near a texel reads lies between them.
-struct AlphaSpans {
-    uint32_t w = 0, h = 0;
-    std::vector<uint8_t> lo, hi;
-
-    explicit AlphaSpans(const d3d8::Texture& t) : w(t.Width()), h(t.Height()) {
-        size_t n = size_t(w) * h;
-        std::vector<uint8_t> a(n), rlo(n), rhi(n);
-        bool opaque = t.Format() == d3d8::D3DFMT_X8R8G8B8;
-        for (size_t i = 0; i < n; ++i) a[i] = opaque ? 255 : uint8_t(t.Pixels()[i] >> 24);
-        lo.resize(n);
-        hi.resize(n);
-        // Over `count` lines of `len` texels (`step` apart, lines `stride` apart): the lowest of
-        // `in` and the highest of `inHigh` (or `in`) over the texels from one before to two after.
-        auto span = [](const std::vector<uint8_t>& in, std::vector<uint8_t>& low,
-                       std::vector<uint8_t>& high, const std::vector<uint8_t>* inHigh, uint32_t len,
-                       uint32_t count, size_t step, size_t stride) {
-            for (uint32_t line = 0; line < count; ++line)
-                for (uint32_t k = 0; k < len; ++k) {
-                    uint8_t l = 255, g = 0;
-                    for (int d = -1; d <= 2; ++d) {
-                        size_t at = line * stride + ((k + len + d) % len) * step;
-                        l = std::min(l, in[at]);
-                        g = std::max(g, inHigh ? (*inHigh)[at] : in[at]);
-                    }
-                    size_t here = line * stride + k * step;
-                    low[here] = l;
-                    high[here] = g;
-                }
-        };
-        span(a, rlo, rhi, nullptr, w, h, 1, w);  // along the rows
-        span(rlo, lo, hi, &rhi, h, w, w, 1);     // then along the columns, of the row spans
-    }
-};
-
-// What a draw does to one pixel centre: nothing, replaces it, or mixes with it (translucent, or
-// too near the quad's edge or a texel of another alpha to tell).
+// What a draw does to the pixel centres of one tile: nothing, replaces every one, or mixes with
+// some (translucent, or too near the quad's edge or a texel of another alpha to tell).
 enum class Cover : uint8_t { Clear, Opaque, Part };
 
-// A quad's cover of the pixel centres, judged from its geometry and its texture's alpha.
+// A quad's cover of the tiles of the back buffer, judged from its geometry and the alpha summary
+// that its texture keeps (made once per texture: loaded textures never change), one tile at a
+// time: the tile's corners taken into the quad and its texture bound what every pixel centre of
+// the tile can read.
 class Coverage {
   public:
     // False when the quad cannot be judged (behind the eye, degenerate, too small).
@@ -279,87 +360,204 @@ class Coverage {
         if (!(side > 4.0)) return false;
         // Whether a pixel centre this near the edge is covered is left to rounding.
         margin_ = 0.05 / side;
+        // The side of the plane the quad lies on (the other side of the horizon maps back
+        // through infinity).
+        double cx = (sx[0] + sx[1] + sx[2] + sx[3]) / 4, cy = (sy[0] + sy[1] + sy[2] + sy[3]) / 4;
+        horizon_ = Denominator(cx, cy) > 0 ? 1 : -1;
         d3d8::Texture::AlphaRange a{255, 255};
         if (d.texture) a = d.texture->Alpha();
         uniform_ = a.max == 0 ? Cover::Clear : a.min == 255 ? Cover::Opaque : Cover::Part;
-        spans_.reset();
-        if (a.min != a.max) spans_ = std::make_unique<AlphaSpans>(*d.texture);
+        blocks_ = a.min != a.max ? &d.texture->Blocks() : nullptr;
+        if (blocks_) {
+            texW_ = d.texture->Width();
+            texH_ = d.texture->Height();
+            pixels_ = d.texture->Pixels();
+        }
         return true;
     }
 
-    // False when the centre cannot be judged.
-    bool At(uint32_t x, uint32_t y, Cover& cover) const {
+    // The cover of the pixel centres x0..x1, y0..y1 (inclusive).
+    Cover Tile(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
+        const double px[4] = {double(x0), double(x1), double(x0), double(x1)};
+        const double py[4] = {double(y0), double(y0), double(y1), double(y1)};
+        double a[4], b[4];
+        for (int i = 0; i < 4; ++i) {
+            if (Denominator(px[i], py[i]) * horizon_ <= 0) return Cover::Part;
+            if (!toSquare_.Apply(px[i], py[i], a[i], b[i])) return Cover::Part;
+        }
+        const double m = margin_;
+        auto all = [&](auto test) {
+            for (int i = 0; i < 4; ++i)
+                if (!test(i)) return false;
+            return true;
+        };
+        // The tile maps to a convex quadrilateral of the quad's square: beyond one of the
+        // square's sides with all four corners, it is beyond it throughout.
+        if (all([&](int i) { return a[i] < -m; }) || all([&](int i) { return a[i] > 1 + m; }) ||
+            all([&](int i) { return b[i] < -m; }) || all([&](int i) { return b[i] > 1 + m; }))
+            return Cover::Clear;
+        bool inside = all([&](int i) { return a[i] >= m && a[i] <= 1 - m; }) &&
+                      all([&](int i) { return b[i] >= m && b[i] <= 1 - m; });
+        Cover cover = uniform_;
+        if (blocks_) {
+            double u0 = 1e30, v0 = 1e30, u1 = -1e30, v1 = -1e30;
+            for (int i = 0; i < 4; ++i) {
+                double u, v;
+                if (!toTexture_.Apply(a[i], b[i], u, v)) return Cover::Part;
+                u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+            }
+            uint8_t lo = 255, hi = 0;
+            if (!Footprint(u0, u1, v0, v1, lo, hi)) return Cover::Part;
+            cover = hi == 0 ? Cover::Clear : lo == 255 ? Cover::Opaque : Cover::Part;
+        }
+        if (cover == Cover::Clear) return cover;
+        if (!inside) return Cover::Part;
+        return cover;
+    }
+
+    // The cover of one pixel centre, where a tile is too coarse to tell: the texels about the
+    // point its sample reads, from the texture's pixels.
+    Cover At(uint32_t x, uint32_t y) const {
+        if (Denominator(x, y) * horizon_ <= 0) return Cover::Part;
         double a, b;
-        if (!toSquare_.Apply(x, y, a, b)) return false;
-        double m = margin_;
-        if (a < -m || a > 1 + m || b < -m || b > 1 + m) return cover = Cover::Clear, true;
+        if (!toSquare_.Apply(x, y, a, b)) return Cover::Part;
+        const double m = margin_;
+        if (a < -m || a > 1 + m || b < -m || b > 1 + m) return Cover::Clear;
         bool edge = a < m || a > 1 - m || b < m || b > 1 - m;
-        cover = uniform_;
-        if (spans_) {
+        Cover cover = uniform_;
+        if (blocks_) {
             double u, v;
-            if (!toTexture_.Apply(a, b, u, v)) return false;
-            double fx = std::floor(u * spans_->w - 0.5), fy = std::floor(v * spans_->h - 0.5);
-            if (!std::isfinite(fx) || !std::isfinite(fy)) return false;
+            if (!toTexture_.Apply(a, b, u, v)) return Cover::Part;
+            double fx = std::floor(u * texW_ - 0.5), fy = std::floor(v * texH_ - 0.5);
+            if (!std::isfinite(fx) || !std::isfinite(fy)) return Cover::Part;
             auto wrap = [](double f, uint32_t n) {
                 double r = std::fmod(f, double(n));
                 return uint32_t(r < 0 ? r + n : r);
             };
-            size_t at = size_t(wrap(fy, spans_->h)) * spans_->w + wrap(fx, spans_->w);
-            uint8_t lo = spans_->lo[at], hi = spans_->hi[at];
+            uint8_t lo = 255, hi = 0;
+            for (int dy = -1; dy <= 2; ++dy)
+                for (int dx = -1; dx <= 2; ++dx) {
+                    auto alpha = uint8_t(
+                        pixels_[size_t(wrap(fy + dy, texH_)) * texW_ + wrap(fx + dx, texW_)] >> 24);
+                    lo = std::min(lo, alpha);
+                    hi = std::max(hi, alpha);
+                }
             cover = hi == 0 ? Cover::Clear : lo == 255 ? Cover::Opaque : Cover::Part;
         }
         if (edge && cover == Cover::Opaque) cover = Cover::Part;
-        return true;
+        return cover;
     }
 
   private:
+    double Denominator(double x, double y) const {
+        return toSquare_.m[2][0] * x + toSquare_.m[2][1] * y + toSquare_.m[2][2];
+    }
+
+    // The lowest and highest alpha a filtered sample anywhere in the texture box u0..u1, v0..v1
+    // can read: the texels from one before to one after the box's ends, wrapping as the texture
+    // address mode does, judged by the blocks that hold them.
+    bool Footprint(double u0, double u1, double v0, double v1, uint8_t& lo, uint8_t& hi) const {
+        double fx0 = std::floor(u0 * texW_ - 0.5) - 1, fx1 = std::floor(u1 * texW_ - 0.5) + 2;
+        double fy0 = std::floor(v0 * texH_ - 0.5) - 1, fy1 = std::floor(v1 * texH_ - 0.5) + 2;
+        if (!std::isfinite(fx0) || !std::isfinite(fx1) || !std::isfinite(fy0) ||
+            !std::isfinite(fy1))
+            return false;
+        const uint32_t k = d3d8::Texture::AlphaBlocks::kBlock;
+        // Block columns (or rows) that the texel span x0..x1 touches, wrapped.
+        auto span = [&](double f0, double f1, uint32_t n, uint32_t count, std::vector<uint32_t>& out) {
+            if (f1 - f0 + 1 >= double(n)) {
+                for (uint32_t i = 0; i < count; ++i) out.push_back(i);
+                return;
+            }
+            auto wrap = [n](int64_t t) { return uint32_t(((t % n) + n) % n); };
+            for (int64_t t = int64_t(f0); t <= int64_t(f1);) {
+                uint32_t w = wrap(t), block = w / k;
+                if (out.empty() || out.back() != block) out.push_back(block);
+                t += int64_t((block + 1) * k - w);  // to the next block
+            }
+        };
+        std::vector<uint32_t> cols, rows;
+        span(fx0, fx1, texW_, blocks_->cols, cols);
+        span(fy0, fy1, texH_, blocks_->rows, rows);
+        for (uint32_t r : rows)
+            for (uint32_t c : cols) {
+                size_t at = size_t(r) * blocks_->cols + c;
+                lo = std::min(lo, blocks_->lo[at]);
+                hi = std::max(hi, blocks_->hi[at]);
+            }
+        return true;
+    }
+
     Map3 toSquare_, toTexture_;
     double margin_ = 0;
+    int horizon_ = 1;
     Cover uniform_ = Cover::Part;
-    std::unique_ptr<AlphaSpans> spans_;
+    const d3d8::Texture::AlphaBlocks* blocks_ = nullptr;
+    const d3d8::D3DCOLOR* pixels_ = nullptr;
+    uint32_t texW_ = 0, texH_ = 0;
 };
+
+// The pixel centres of tile (tx, ty).
+struct TileBox {
+    uint32_t x0, y0, x1, y1;
+};
+TileBox TileAt(uint32_t tx, uint32_t ty, uint32_t width, uint32_t height) {
+    return {tx * kTile, ty * kTile, std::min(width, (tx + 1) * kTile) - 1,
+            std::min(height, (ty + 1) * kTile) - 1};
+}
 
 // Whether drawing these layers as one blend of their composite gives every pixel exactly what
 // drawing them one by one gives: at every pixel at most one of them is translucent over what may
 // change beneath the run (an opaque layer of the run resets that: above it all is known). Judged
-// conservatively (see Coverage).
+// tile by tile, and pixel by pixel only in the tiles where that leaves it open; conservatively
+// (see Coverage).
 bool ComposesExactly(const std::vector<const VistrelDraw*>& run, const d3d8::Matrix& view,
                      uint32_t width, uint32_t height) {
     std::vector<Coverage> layers(run.size());
     for (size_t i = 0; i < run.size(); ++i)
         if (!layers[i].Set(*run[i], view, width, height)) return false;
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            int changing = 0;
-            for (const Coverage& l : layers) {
-                Cover c;
-                if (!l.At(x, y, c)) return false;
-                if (c == Cover::Opaque)
-                    changing = 0;
-                else if (c == Cover::Part && ++changing > 1)
-                    return false;
-            }
+    // At most one translucent layer over what may change, in the order the covers come.
+    auto exact = [&](auto cover) {
+        int changing = 0;
+        for (size_t i = 0; i < layers.size(); ++i) {
+            Cover c = cover(layers[i]);
+            if (c == Cover::Opaque)
+                changing = 0;
+            else if (c == Cover::Part && ++changing > 1)
+                return false;
+        }
+        return true;
+    };
+    const uint32_t cols = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
+    for (uint32_t ty = 0; ty < rows; ++ty)
+        for (uint32_t tx = 0; tx < cols; ++tx) {
+            TileBox t = TileAt(tx, ty, width, height);
+            if (exact([&](const Coverage& l) { return l.Tile(t.x0, t.y0, t.x1, t.y1); }))
+                continue;
+            for (uint32_t y = t.y0; y <= t.y1; ++y)
+                for (uint32_t x = t.x0; x <= t.x1; ++x)
+                    if (!exact([&](const Coverage& l) { return l.At(x, y); })) return false;
         }
     return true;
 }
 
-// The tiles of the back buffer in which a draw replaces every pixel.
-std::vector<uint8_t> OpaqueTiles(const VistrelDraw& d, const d3d8::Matrix& view, uint32_t width,
-                                 uint32_t height, uint32_t cols, uint32_t rows) {
-    std::vector<uint8_t> tiles(size_t(cols) * rows, 0);
+// The tiles of the back buffer in which a full-gauge layer replaces every pixel, and those in
+// which it changes none.
+VistrelRenderState::Occluder LayerTiles(const VistrelDraw& d, const d3d8::Matrix& view,
+                                        uint32_t width, uint32_t height, uint32_t cols,
+                                        uint32_t rows) {
+    VistrelRenderState::Occluder o{d, std::vector<uint8_t>(size_t(cols) * rows, 0),
+                                   std::vector<uint8_t>(size_t(cols) * rows, 0)};
     Coverage cover;
-    if (!cover.Set(d, view, width, height)) return tiles;
+    if (!cover.Set(d, view, width, height)) return o;
     for (uint32_t ty = 0; ty < rows; ++ty)
         for (uint32_t tx = 0; tx < cols; ++tx) {
-            bool all = true;
-            for (uint32_t y = ty * kTile; all && y < std::min(height, (ty + 1) * kTile); ++y)
-                for (uint32_t x = tx * kTile; all && x < std::min(width, (tx + 1) * kTile); ++x) {
-                    Cover c;
-                    all = cover.At(x, y, c) && c == Cover::Opaque;
-                }
-            tiles[size_t(ty) * cols + tx] = all;
+            TileBox t = TileAt(tx, ty, width, height);
+            Cover c = cover.Tile(t.x0, t.y0, t.x1, t.y1);
+            o.tiles[size_t(ty) * cols + tx] = c == Cover::Opaque;
+            o.clear[size_t(ty) * cols + tx] = c == Cover::Clear;
         }
-    return tiles;
+    return o;
 }
 
 // Whether a quad lies wholly in hidden tiles.
@@ -414,6 +612,278 @@ std::vector<d3d8::Rect> OpenRects(const std::vector<uint8_t>& hidden, uint32_t c
     return out;
 }
 
+// The box of back-buffer pixels a draw may touch (a pixel beyond its edge by less than one
+// included), clipped to the back buffer and to the draw's own clip; false when it touches none.
+// A quad that reaches behind the eye may touch any pixel.
+bool ScreenBox(const VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_t width,
+               uint32_t height, d3d8::Rect& box) {
+    d3d8::Matrix m = d3d8::MatrixMultiply(d.world, viewProjection);
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    bool behind = false;
+    for (const d3d8::Vertex& v : d.v) {
+        Clip p = ToClip(v, m);
+        if (!(p.w > 0.0f)) {
+            behind = true;
+            break;
+        }
+        double sx = (p.x / p.w + 1.0) / 2.0 * width, sy = (1.0 - p.y / p.w) / 2.0 * height;
+        x0 = std::min(x0, sx), x1 = std::max(x1, sx), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
+    }
+    if (behind) {
+        x0 = y0 = 0;
+        x1 = width, y1 = height;
+    }
+    box = {int32_t(std::clamp(std::floor(x0 - 1), 0.0, double(width))),
+           int32_t(std::clamp(std::floor(y0 - 1), 0.0, double(height))),
+           int32_t(std::clamp(std::ceil(x1 + 2), 0.0, double(width))),
+           int32_t(std::clamp(std::ceil(y1 + 2), 0.0, double(height)))};
+    if (d.clip) {
+        d3d8::Rect all{box.right, box.bottom, box.left, box.top};
+        for (const d3d8::Rect& r : *d.clip) {
+            all.left = std::min(all.left, std::max(box.left, r.left));
+            all.top = std::min(all.top, std::max(box.top, r.top));
+            all.right = std::max(all.right, std::min(box.right, r.right));
+            all.bottom = std::max(all.bottom, std::min(box.bottom, r.bottom));
+        }
+        box = all;
+    }
+    return box.right > box.left && box.bottom > box.top;
+}
+
+bool Overlaps(const d3d8::Rect& a, const d3d8::Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Cuts a textured quad down to the part of its texture where a filtered sample can read any
+// alpha above 0: elsewhere it adds nothing under source-alpha blending, yet costs the rasteriser
+// its pixels (a label's text fills a small part of its texture). Only a flat quad (a
+// parallelogram, one colour) with its texture laid straight on it, within one copy of the
+// texture, is cut; its points keep the texture coordinates they had.
+void Trim(VistrelDraw& d) {
+    const d3d8::Texture* t = d.texture;
+    if (d.kind != Kind::Element || !t) return;
+    d3d8::Texture::AlphaRange alpha = t->Alpha();
+    if (alpha.max == 0 || alpha.min > 0) return;
+    const d3d8::Vertex* v = d.v;
+    if (!UnitUV(d.v)) return;
+    for (int i = 1; i < 4; ++i)
+        if (v[i].diffuse != v[0].diffuse || v[i].specular != v[0].specular) return;
+    if (v[0].tu != v[2].tu || v[1].tu != v[3].tu || v[0].tv != v[1].tv || v[2].tv != v[3].tv ||
+        v[0].tu == v[1].tu || v[0].tv == v[2].tv)
+        return;
+    auto flat = [](float a0, float a1, float a2, float a3) {
+        double e = double(a1) + a2 - a0 - a3;
+        double scale = std::max({std::fabs(a0), std::fabs(a1), std::fabs(a2), std::fabs(a3), 1.0f});
+        return std::fabs(e) <= 1e-6 * scale;
+    };
+    if (!flat(v[0].x, v[1].x, v[2].x, v[3].x) || !flat(v[0].y, v[1].y, v[2].y, v[3].y) ||
+        !flat(v[0].z, v[1].z, v[2].z, v[3].z))
+        return;
+    const auto& b = t->Blocks();
+    const double w = t->Width(), h = t->Height();
+    // A filtered sample reads the texels within one of its point; with the texels above 0
+    // reaching an edge, the wrap brings them to the opposite edge too, so that side stays.
+    auto range = [](uint32_t lo, uint32_t hi, double n, double& a, double& z) {
+        a = 0, z = 1;
+        if (lo == 0 || hi == uint32_t(n)) return;
+        a = std::max(0.0, (double(lo) - 1.5) / n);
+        z = std::min(1.0, (double(hi) + 1.5) / n);
+    };
+    double ua, ub, va, vb;
+    range(b.x0, b.x1, w, ua, ub);
+    range(b.y0, b.y1, h, va, vb);
+    if (ua <= 0 && ub >= 1 && va <= 0 && vb >= 1) return;
+    // The quad's own parameters s (along 0 -> 1) and t (along 0 -> 2) of those coordinates.
+    auto param = [](double a, double z, double c0, double c1, double& p0, double& p1) {
+        p0 = (a - c0) / (c1 - c0);
+        p1 = (z - c0) / (c1 - c0);
+        if (p0 > p1) std::swap(p0, p1);
+        p0 = std::clamp(p0, 0.0, 1.0);
+        p1 = std::clamp(p1, 0.0, 1.0);
+    };
+    double s0, s1, t0, t1;
+    param(ua, ub, v[0].tu, v[1].tu, s0, s1);
+    param(va, vb, v[0].tv, v[2].tv, t0, t1);
+    if (!(s1 > s0 && t1 > t0)) return;
+    // The cut points are worked out anew, and their rounding moves where each pixel samples the
+    // texture by a little: on a texture drawn much smaller than it is, enough to cross a sharp
+    // edge of its alpha. A cut that spares only a sliver of the quad is not worth that.
+    if ((s1 - s0) * (t1 - t0) > 0.9) return;
+    d3d8::Vertex out[4];
+    const double ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
+    for (int i = 0; i < 4; ++i) {
+        out[i] = v[0];
+        auto at = [&](float a0, float a1, float a2) {
+            return float(a0 + ss[i] * (double(a1) - a0) + ts[i] * (double(a2) - a0));
+        };
+        out[i].x = at(v[0].x, v[1].x, v[2].x);
+        out[i].y = at(v[0].y, v[1].y, v[2].y);
+        out[i].z = at(v[0].z, v[1].z, v[2].z);
+        out[i].tu = float(v[0].tu + ss[i] * (double(v[1].tu) - v[0].tu));
+        out[i].tv = float(v[0].tv + ts[i] * (double(v[2].tv) - v[0].tv));
+    }
+    std::copy(std::begin(out), std::end(out), d.v);
+}
+
+// The textures no larger than this go in the atlas, which is at most this wide and high.
+constexpr uint32_t kAtlasPicture = 256;
+constexpr uint32_t kAtlasSide = 4096;
+
+// Puts in the atlas the small textures of the frame that held still since the last frame (a
+// texture remade on every frame, such as a moving readout, is drawn from itself). True when it
+// was made again: the draws from it read their pictures at new places.
+bool UpdateAtlas(d3d8::Device& dev, VistrelRenderState::Atlas& atlas,
+                 const std::vector<VistrelDraw>& draws) {
+    using Key = VistrelRenderState::Atlas::Key;
+    std::map<Key, const d3d8::Texture*> small;
+    std::map<Key, size_t> uses;
+    for (const VistrelDraw& d : draws)
+        if (d.kind == Kind::Element && UnitUV(d.v) &&
+            (!d.texture ||
+             (d.texture->Width() <= kAtlasPicture && d.texture->Height() <= kAtlasPicture))) {
+            small.emplace(VistrelRenderState::Atlas::KeyOf(d.texture), d.texture);
+            ++uses[VistrelRenderState::Atlas::KeyOf(d.texture)];
+        }
+    std::vector<Key> now;
+    std::vector<std::pair<Key, const d3d8::Texture*>> stable;
+    for (const auto& [key, texture] : small) {
+        now.push_back(key);
+        if (std::binary_search(atlas.seen.begin(), atlas.seen.end(), key))
+            stable.emplace_back(key, texture);
+    }
+    atlas.seen = std::move(now);
+    // Made again when a texture that held still is not in it yet, or when most of what it holds
+    // is gone from the frame (a texture that changes now and then stays out only while it
+    // changes, and costs no new atlas when it goes). Every frame of the control comes here, one
+    // found unchanged too, so what the atlas holds follows from the frames alone.
+    size_t held = 0;
+    bool missing = false;
+    for (const auto& e : stable) {
+        bool in = std::binary_search(atlas.keys.begin(), atlas.keys.end(), e.first);
+        held += in;
+        missing = missing || !in;
+    }
+    bool stale = atlas.keys.size() > 2 * held + 8;
+    if (stable.size() < 2 || !(missing || stale)) return false;
+    std::vector<Key> keys;
+    for (const auto& e : stable) keys.push_back(e.first);
+    atlas.keys = keys;
+    // Shelves of cells, tallest first; where they do not all fit, the textures drawn most often
+    // go in first.
+    auto size = [](const d3d8::Texture* t) {
+        return std::pair<uint32_t, uint32_t>(t ? t->Width() : 1, t ? t->Height() : 1);
+    };
+    std::stable_sort(stable.begin(), stable.end(), [&](const auto& a, const auto& b) {
+        return uses[a.first] > uses[b.first];
+    });
+    uint64_t room = uint64_t(kAtlasSide) * kAtlasSide * 4 / 5, taken = 0;
+    size_t fit = 0;
+    while (fit < stable.size()) {
+        auto [w, h] = size(stable[fit].second);
+        if (taken + uint64_t(w + 2) * (h + 2) > room) break;
+        taken += uint64_t(w + 2) * (h + 2);
+        ++fit;
+    }
+    stable.resize(fit);
+    std::stable_sort(stable.begin(), stable.end(), [&](const auto& a, const auto& b) {
+        return size(a.second).second > size(b.second).second;
+    });
+    uint64_t area = 0;
+    for (const auto& e : stable)
+        area += uint64_t(size(e.second).first + 2) * (size(e.second).second + 2);
+    uint32_t side = 1024;
+    while (side < kAtlasSide && area * 5 > uint64_t(side) * side * 4) side *= 2;
+    std::map<Key, VistrelRenderState::Atlas::Place> places;
+    uint32_t x = 0, y = 0, shelf = 0;
+    for (const auto& [key, texture] : stable) {
+        auto [w, h] = size(texture);
+        if (x + w + 2 > side) x = 0, y += shelf, shelf = 0;
+        if (y + h + 2 > kAtlasSide) break;
+        places[key] = {x + 1, y + 1, w, h};
+        x += w + 2;
+        shelf = std::max(shelf, h + 2);
+    }
+    const uint32_t height = std::max(4u, (y + shelf + 3) / 4 * 4);
+    auto pixels = std::make_shared<std::vector<d3d8::D3DCOLOR>>(size_t(side) * height, 0u);
+    for (const auto& [key, texture] : stable) {
+        auto at = places.find(key);
+        if (at == places.end()) continue;
+        const auto& p = at->second;
+        const bool opaque = texture && texture->Format() == d3d8::D3DFMT_X8R8G8B8;
+        const d3d8::D3DCOLOR* src = texture ? texture->Pixels() : nullptr;
+        // Row r and column c of the cell, -1 and w being the border, read the picture's
+        // (r mod h, c mod w).
+        for (int64_t r = -1; r <= int64_t(p.h); ++r) {
+            uint32_t sr = uint32_t((r + p.h) % p.h);
+            d3d8::D3DCOLOR* row = pixels->data() + size_t(p.y + r) * side + p.x;
+            for (int64_t c = -1; c <= int64_t(p.w); ++c) {
+                uint32_t sc = uint32_t((c + p.w) % p.w);
+                d3d8::D3DCOLOR px = src ? src[size_t(sr) * p.w + sc] : 0xFFFFFFFFu;
+                row[c] = opaque ? (px | 0xFF000000u) : px;
+            }
+        }
+    }
+    auto texture =
+        dev.CreateTexture(side, height, 1, 0, d3d8::D3DFMT_A8R8G8B8, d3d8::D3DPOOL_MANAGED);
+    texture->SharePixels(std::move(pixels));
+    atlas.texture = std::move(texture);
+    atlas.places = std::move(places);
+    return true;
+}
+
+// The draws of this frame and of the last that have a match in the other (the same draw, in the
+// same order among the matched ones): a pixel that only matched draws touch holds what it held.
+// The rest, of both frames, is what changed. Nothing is matched when the frames differ in too
+// many draws to compare cheaply.
+void Changed(const std::vector<VistrelDraw>& now, const std::vector<VistrelDraw>& last,
+             std::vector<uint8_t>& nowChanged, std::vector<uint8_t>& lastChanged) {
+    nowChanged.assign(now.size(), 1);
+    lastChanged.assign(last.size(), 1);
+    size_t head = 0;
+    while (head < now.size() && head < last.size() && now[head] == last[head]) {
+        nowChanged[head] = lastChanged[head] = 0;
+        ++head;
+    }
+    size_t tail = 0;
+    while (tail < now.size() - head && tail < last.size() - head &&
+           now[now.size() - 1 - tail] == last[last.size() - 1 - tail]) {
+        nowChanged[now.size() - 1 - tail] = lastChanged[last.size() - 1 - tail] = 0;
+        ++tail;
+    }
+    const size_t n = now.size() - head - tail, m = last.size() - head - tail;
+    if (n == 0 || m == 0 || n * m > 1000000) return;
+    // The longest common subsequence of the middles.
+    std::vector<uint16_t> table((n + 1) * (m + 1), 0);
+    auto at = [&](size_t i, size_t j) -> uint16_t& { return table[i * (m + 1) + j]; };
+    for (size_t i = n; i-- > 0;)
+        for (size_t j = m; j-- > 0;)
+            at(i, j) = now[head + i] == last[head + j] ? uint16_t(at(i + 1, j + 1) + 1)
+                                                       : std::max(at(i + 1, j), at(i, j + 1));
+    for (size_t i = 0, j = 0; i < n && j < m;) {
+        if (now[head + i] == last[head + j]) {
+            nowChanged[head + i] = lastChanged[head + j] = 0;
+            ++i, ++j;
+        } else if (at(i + 1, j) >= at(i, j + 1)) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+}
+
+// The rectangles (each within the back buffer) where both of two lists of rectangles lie.
+std::vector<d3d8::Rect> Intersect(const std::vector<d3d8::Rect>& a,
+                                  const std::vector<d3d8::Rect>& b) {
+    std::vector<d3d8::Rect> out;
+    for (const d3d8::Rect& x : a)
+        for (const d3d8::Rect& y : b) {
+            d3d8::Rect r{std::max(x.left, y.left), std::max(x.top, y.top),
+                         std::min(x.right, y.right), std::min(x.bottom, y.bottom)};
+            if (r.right > r.left && r.bottom > r.top) out.push_back(r);
+        }
+    return out;
+}
+
 }  // namespace
 
 namespace VistrelRender {
@@ -428,24 +898,35 @@ void SetDrawPath(UserVistrel& control, DrawPath path) {
 
 }  // namespace VistrelRender
 
+bool VistrelRenderer::KeepAtlas(UserVistrel& c) {
+    VistrelRenderState& st = State(c);
+    d3d8::Device& dev = Dev(c);
+    if (st.path != VistrelRender::DrawPath::Composited || !dev.OffersLayers() || !StatesAsSetUp(dev))
+        return false;
+    st.atlasMoved = UpdateAtlas(dev, st.atlas, st.frame) || st.atlasMoved;
+    return st.atlasMoved;
+}
+
 void VistrelRenderer::DrawFrame(UserVistrel& c) {
     d3d8::Device& dev = Dev(c);
     VistrelRenderState& st = State(c);
     const std::vector<VistrelDraw>& frame = st.frame;
-    dev.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, static_cast<d3d8::D3DCOLOR>(c.backColorA_), 1.0f,
-              0);
-    d3d8::SceneGuard scene(dev);
-    Submitter out(dev);
+    const auto backColor = static_cast<d3d8::D3DCOLOR>(c.backColorA_);
     bool composite =
         st.path == VistrelRender::DrawPath::Composited && dev.OffersLayers() && StatesAsSetUp(dev);
     if (!composite) {
+        dev.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, backColor, 1.0f, 0);
+        d3d8::SceneGuard scene(dev);
+        Submitter out(dev, st.counts);
         for (const VistrelDraw& d : frame) out.Draw(d);
-        st.counts.draws += frame.size();
         out.Finish(st.world, st.projection);
         scene.End();
         dev.Present(nullptr, nullptr, 0, nullptr);
         return;
     }
+    // Until this frame is drawn in full, the back buffer is no base for the next one.
+    const bool hadLast = st.haveLastKept;
+    st.haveLastKept = false;
 
     // Judge every draw; an opaque one that covers the whole back buffer hides all before it.
     const auto& pp = dev.GetPresentParameters();
@@ -458,42 +939,32 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
                            pp.BackBufferWidth, pp.BackBufferHeight, cull);
         if (effects[i].coversAll) start = i;
     }
-    // Copies of the draws kept, so that each can carry where it is clipped.
+    // Copies of the draws kept, so that each can carry where it is clipped; elements cut down
+    // to where their textures show anything.
     std::vector<VistrelDraw> keep;
     std::vector<Effect> keepEffects;
     for (size_t i = start; i < frame.size(); ++i)
         if (!effects[i].none) {
             keep.push_back(frame[i]);
+            Trim(keep.back());
             keepEffects.push_back(effects[i]);
         }
     // What the opaque parts of later full-gauge layers hide, by tiles: an element wholly under
-    // them is left out, a layer is clipped to the rest.
+    // them is left out, a layer is clipped to the rest, and to where it shows anything at all.
     const uint32_t width = pp.BackBufferWidth, height = pp.BackBufferHeight;
     const uint32_t cols = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
     std::vector<uint8_t> hidden(size_t(cols) * rows, 0);
     bool anyHidden = false;
-    std::shared_ptr<const std::vector<d3d8::Rect>> open;
     std::vector<uint8_t> gone(keep.size(), 0);
     std::vector<VistrelRenderState::Occluder> occluders;
     for (size_t k = keep.size(); k-- > 0;) {
         VistrelDraw& d = keep[k];
-        if (anyHidden) {
-            if (d.kind == Kind::Element) {
+        if (d.kind == Kind::Element) {
+            if (anyHidden)
                 gone[k] = Under(d, d3d8::MatrixMultiply(view, d.projection), width, height, hidden,
                                 cols, rows);
-            } else {
-                if (!open)
-                    open = std::make_shared<const std::vector<d3d8::Rect>>(
-                        OpenRects(hidden, cols, rows, width, height));
-                if (open->empty())
-                    gone[k] = 1;
-                else if (!(open->size() == 1 &&
-                           (*open)[0] == d3d8::Rect{0, 0, int32_t(width), int32_t(height)}))
-                    d.clip = open;
-            }
-        }
-        if (gone[k] || d.kind == Kind::Element || !d.texture || d.texture->Alpha().max != 255)
             continue;
+        }
         VistrelDraw bare = d;
         bare.clip.reset();
         auto known =
@@ -501,14 +972,26 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
                          [&](const VistrelRenderState::Occluder& o) { return o.draw == bare; });
         occluders.push_back(known != st.occluders.end()
                                 ? std::move(*known)
-                                : VistrelRenderState::Occluder{
-                                      bare, OpaqueTiles(bare, view, width, height, cols, rows)});
-        const std::vector<uint8_t>& tiles = occluders.back().tiles;
-        for (size_t t = 0; t < tiles.size(); ++t)
-            if (tiles[t] && !hidden[t]) {
+                                : LayerTiles(bare, view, width, height, cols, rows));
+        const VistrelRenderState::Occluder& o = occluders.back();
+        std::vector<uint8_t> off(hidden);
+        bool shows = false;
+        for (size_t t = 0; t < off.size(); ++t) {
+            off[t] |= o.clear[t];
+            shows = shows || !off[t];
+        }
+        if (!shows) {
+            gone[k] = 1;
+            continue;
+        }
+        auto open = OpenRects(off, cols, rows, width, height);
+        if (!(open.size() == 1 && open[0] == d3d8::Rect{0, 0, int32_t(width), int32_t(height)}))
+            d.clip = std::make_shared<const std::vector<d3d8::Rect>>(std::move(open));
+        if (!d.texture || d.texture->Alpha().max != 255) continue;
+        for (size_t t = 0; t < o.tiles.size(); ++t)
+            if (o.tiles[t] && !hidden[t]) {
                 hidden[t] = 1;
                 anyHidden = true;
-                open.reset();
             }
     }
     st.occluders = std::move(occluders);
@@ -526,6 +1009,9 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
     st.counts.dropped += frame.size() - keep.size();
     auto at = [&](size_t k) -> const VistrelDraw& { return keep[k]; };
     auto layerKind = [&](size_t k) { return at(k).kind != Kind::Element; };
+    const int32_t back = c.backColorA_;
+    const bool newAtlas = st.atlasMoved;
+    st.atlasMoved = false;
 
     // Segments: single draws, and runs of two or more full-gauge layers that stand together.
     struct Segment {
@@ -546,24 +1032,16 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
     }
 
     // The draws that lead this frame as they led the last one held still.
-    const int32_t back = c.backColorA_;
     size_t still = 0;
-    if (st.haveLastKept && st.lastKeptBackColor == back)
+    if (hadLast && st.lastKeptBackColor == back)
         while (still < keep.size() && still < st.lastKept.size() && at(still) == st.lastKept[still])
             ++still;
     // The underlay stands in for the draws it was taken after while they lead the frame.
     VistrelRenderState::Underlay& under = st.underlay;
     size_t from = 0;
-    if (under.taken && under.backColor == back && under.draws.size() <= keep.size()) {
-        size_t n = under.draws.size();
-        size_t k = 0;
-        while (k < n && at(k) == under.draws[k]) ++k;
-        if (k == n) {
-            dev.DrawLayer(*under.layer);
-            ++st.counts.underlaysReused;
-            from = n;
-        }
-    }
+    if (under.taken && under.backColor == back && under.draws.size() <= keep.size() &&
+        std::equal(under.draws.begin(), under.draws.end(), keep.begin()))
+        from = under.draws.size();
     // A new underlay is taken after the still draws (at the end of a segment), when it would stand
     // in for more than the one in use and for at least one full-gauge layer: a copy costs about
     // what drawing one such layer does, while small draws cost less than a copy.
@@ -576,10 +1054,81 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
     }
     if (takeAt == keep.size()) takeAt = 0;  // nothing would follow it
 
-    // An opaque full-gauge layer replaces what it covers: it needs no blend.
-    auto draw = [&](size_t k) {
-        out.Draw(keep[k], !(keepEffects[k].opaque && keep[k].kind != Kind::Element));
-        ++st.counts.draws;
+    // Where this frame differs from the last one: the boxes of the draws of either that have no
+    // match in the other. Elsewhere the back buffer already holds this frame's pixels, so only
+    // that region is drawn; unless it is nearly all of the back buffer, or a new underlay is to
+    // be taken (a copy of a back buffer drawn in part would hold the last frame's pixels outside
+    // the region), or the atlas was made again (what it holds moved), when the frame is drawn in
+    // full.
+    std::shared_ptr<const std::vector<d3d8::Rect>> region;
+    if (hadLast && st.lastKeptBackColor == back && takeAt == 0 && !newAtlas) {
+        std::vector<uint8_t> nowChanged, lastChanged;
+        Changed(keep, st.lastKept, nowChanged, lastChanged);
+        std::vector<uint8_t> clean(size_t(cols) * rows, 1);
+        auto mark = [&](const VistrelDraw& d) {
+            d3d8::Rect box;
+            if (!ScreenBox(d, d3d8::MatrixMultiply(view, d.projection), width, height, box))
+                return;
+            for (auto ty = uint32_t(box.top) / kTile; ty <= uint32_t(box.bottom - 1) / kTile; ++ty)
+                for (auto tx = uint32_t(box.left) / kTile; tx <= uint32_t(box.right - 1) / kTile;
+                     ++tx) {
+                    clean[size_t(ty) * cols + tx] = 0;
+                }
+        };
+        for (size_t k = 0; k < keep.size(); ++k)
+            if (nowChanged[k]) mark(keep[k]);
+        for (size_t k = 0; k < st.lastKept.size(); ++k)
+            if (lastChanged[k]) mark(st.lastKept[k]);
+        auto open = OpenRects(clean, cols, rows, width, height);
+        if (!(open.size() == 1 && open[0] == d3d8::Rect{0, 0, int32_t(width), int32_t(height)}))
+            region = std::make_shared<const std::vector<d3d8::Rect>>(std::move(open));
+    }
+    if (region) ++st.counts.partial;
+    const bool nothing = region && region->empty();
+
+    Submitter out(dev, st.counts, &st.atlas);
+    d3d8::SceneGuard scene(dev);
+    if (from > 0 && !nothing) {
+        if (region)
+            dev.DrawLayer(*under.layer, *region);
+        else
+            dev.DrawLayer(*under.layer);
+        ++st.counts.underlaysReused;
+    } else if (region) {
+        if (!nothing)
+            dev.Clear(uint32_t(region->size()), region->data(), d3d8::D3DCLEAR_TARGET, backColor,
+                      1.0f, 0);
+    } else {
+        dev.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, backColor, 1.0f, 0);
+    }
+
+    // An opaque full-gauge layer replaces what it covers: it needs no blend. In a frame drawn
+    // in part, a draw outside the region is left out and the others are clipped to it.
+    auto draw = [&](size_t k, bool inLayer = false) {
+        const VistrelDraw& d = keep[k];
+        bool blend = !(keepEffects[k].opaque && d.kind != Kind::Element);
+        if (!region || inLayer) return out.Draw(d, blend);
+        d3d8::Rect box;
+        if (!ScreenBox(d, d3d8::MatrixMultiply(view, d.projection), width, height, box) ||
+            std::none_of(region->begin(), region->end(),
+                         [&](const d3d8::Rect& r) { return Overlaps(r, box); }))
+            return;
+        VistrelDraw clipped = d;
+        if (d.clip) {
+            auto both = Intersect(*d.clip, *region);
+            if (both.empty()) return;
+            clipped.clip = std::make_shared<const std::vector<d3d8::Rect>>(std::move(both));
+        } else {
+            clipped.clip = region;
+        }
+        out.Draw(clipped, blend);
+    };
+    auto drawLayer = [&](d3d8::Layer& layer) {
+        out.Flush();
+        if (region)
+            dev.DrawLayer(layer, *region);
+        else
+            dev.DrawLayer(layer);
     };
     size_t run = 0;
     for (const Segment& g : segments) {
@@ -588,7 +1137,7 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
             if (st.runs.size() <= run) st.runs.resize(run + 1);
             r = &st.runs[run++];
         }
-        if (g.to <= from) continue;  // the underlay holds it
+        if (g.to <= from || nothing) continue;  // the underlay holds it, or nothing changed
         if (!r || g.from < from) {
             for (size_t k = std::max(g.from, from); k < g.to; ++k) draw(k);
         } else {
@@ -608,14 +1157,16 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
             if (same && r->verdict == VistrelRenderState::Run::Verdict::Inexact) {
                 for (size_t k = g.from; k < g.to; ++k) draw(k);
             } else if (same && r->composed) {
-                dev.DrawLayer(*r->layer);
+                drawLayer(*r->layer);
                 ++st.counts.layersReused;
             } else if (same) {
                 if (!r->layer) r->layer = dev.CreateLayer();
+                out.Flush();
                 dev.BeginLayer(*r->layer);
-                for (size_t k = g.from; k < g.to; ++k) draw(k);
+                for (size_t k = g.from; k < g.to; ++k) draw(k, true);
+                out.Flush();
                 dev.EndLayer();
-                dev.DrawLayer(*r->layer);
+                drawLayer(*r->layer);
                 r->composed = true;
                 ++st.counts.layersComposed;
             } else {
@@ -627,6 +1178,7 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
         }
         if (g.to == takeAt) {
             if (!under.layer) under.layer = dev.CreateLayer();
+            out.Flush();
             dev.CopyToLayer(*under.layer);
             under.backColor = back;
             under.draws.clear();
@@ -636,11 +1188,10 @@ void VistrelRenderer::DrawFrame(UserVistrel& c) {
         }
     }
     st.runs.resize(run);
-    st.lastKept.clear();
-    for (size_t k = 0; k < keep.size(); ++k) st.lastKept.push_back(at(k));
+    st.lastKept = std::move(keep);
     st.lastKeptBackColor = back;
-    st.haveLastKept = true;
     out.Finish(st.world, st.projection);
     scene.End();
     dev.Present(nullptr, nullptr, 0, nullptr);
+    st.haveLastKept = true;
 }

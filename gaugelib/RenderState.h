@@ -71,20 +71,25 @@ struct PictureBox {
 const PictureBox& Pic1Of(UserVistrel& control);
 
 // How many renders drew a frame and how many found nothing changed and kept the last one; of the
-// draws the passes asked for, how many went to the device and how many were left out because
-// they could change no pixel; how many layers were composed, how many times one was drawn again
+// draws the passes asked for, how many went to the device (draws batched together count once)
+// and how many were left out because they could change no pixel; how many layers were composed, how many times one was drawn again
 // and how many runs of layers were found not to compose exactly; how many underlays were taken
-// and how many times one stood in for its draws.
+// and how many times one stood in for its draws; how many world or projection changes and
+// texture binds the draws that went to the device took; and how many frames were drawn only
+// where they changed since the last one.
 struct RenderCounts {
     uint64_t drawn = 0;
     uint64_t skipped = 0;
     uint64_t draws = 0;
+    uint64_t transforms = 0;
+    uint64_t binds = 0;
     uint64_t dropped = 0;
     uint64_t layersComposed = 0;
     uint64_t layersReused = 0;
     uint64_t layersRefused = 0;
     uint64_t underlaysTaken = 0;
     uint64_t underlaysReused = 0;
+    uint64_t partial = 0;
 };
 RenderCounts Counts(UserVistrel& control);
 
@@ -184,14 +189,34 @@ struct VistrelRenderState {
     Underlay underlay;
     // The draws the last composited frame kept, to tell which of this frame's held still.
     std::vector<VistrelDraw> lastKept;
-    // The tiles in which full-gauge layers are opaque, for the layers of the last frame.
+    // The tiles in which full-gauge layers are opaque and those in which they change nothing,
+    // for the layers of the last frame.
     struct Occluder {
         VistrelDraw draw;
-        std::vector<uint8_t> tiles;
+        std::vector<uint8_t> tiles, clear;
     };
     std::vector<Occluder> occluders;
     int32_t lastKeptBackColor = 0;
     bool haveLastKept = false;
+    // The small textures of the frame that held still, drawn from one texture, so that elements
+    // of many textures following each other go to the device as one draw. Each sits in its own
+    // cell with a border of one texel that repeats its opposite edge, so a filtered sample reads
+    // what it reads with the texture's own wrapping address mode.
+    struct Atlas {
+        using Key = std::pair<uint64_t, uint64_t>;  // serial, generation (no texture: 0, 0)
+        static Key KeyOf(const d3d8::Texture* t) {
+            return t ? Key{t->Serial(), t->Generation()} : Key{0, 0};
+        }
+        struct Place {
+            uint32_t x = 0, y = 0, w = 0, h = 0;  // the texels of the picture in the atlas
+        };
+        std::vector<Key> keys;  // what it holds, sorted
+        std::map<Key, Place> places;
+        std::shared_ptr<d3d8::Texture> texture;
+        std::vector<Key> seen;  // the small textures of the last frame, sorted
+    };
+    Atlas atlas;
+    bool atlasMoved = false;  // made again since the last frame drawn
     // Forgets the composed layers and the underlay (a new device, another draw path).
     void DropLayers() {
         runs.clear();
@@ -279,6 +304,9 @@ struct VistrelRenderer {
 
     // Hands the collected frame to the device: clear, scene, draws, present (RenderFrame.cpp).
     static void DrawFrame(UserVistrel& c);
+    // Keeps the atlas up with the collected frame (every frame, drawn or found unchanged); true
+    // when it was made again, so the frame must be drawn.
+    static bool KeepAtlas(UserVistrel& c);
     static void SetProjection(UserVistrel& c, float zn, float zf);
     static void Place(UserVistrel& c, int16_t normal, double angle, double ortho, size_t s);
 

@@ -124,7 +124,8 @@ std::shared_ptr<d3d8::Texture> VistrelRenderer::LoadFamilyImage(UserVistrel& c,
     }
     static std::set<std::string> told;
     if (told.insert(path).second)
-        VistrelRender::Log("Gauge picture " + path + " " + why + "; drawn without it");
+        VistrelRender::Log("Gauge picture " + win32::Path::Shown(path) + " " + why +
+                           "; drawn without it");
     return nullptr;
 }
 

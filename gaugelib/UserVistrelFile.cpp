@@ -36,6 +36,18 @@ bool LooksLikePlainNumber(const std::string& t) {
     return true;
 }
 
+// A failure names the key it came from, once: "[Font2] Size: Type mismatch".
+template <class F>
+auto Keyed(const std::string& section, const std::string& key, F&& read) {
+    try {
+        return read();
+    } catch (const vb::Error& e) {
+        const std::string where = "[" + section + "] " + key + ": ";
+        if (e.Description().rfind(where, 0) == 0) throw;
+        throw vb::Error(e.Number(), where + e.Description(), e.Source());
+    }
+}
+
 // One gauge file being loaded: its keys read by type.
 class GaugeFile {
   public:
@@ -50,22 +62,29 @@ class GaugeFile {
         return !Text(section, key).empty();
     }
     // A number as the library's ini class reads it. Files are written with "." whatever the
-    // locale, so a value the user's locale cannot read is taken as written.
+    // locale, so a value the user's locale cannot read is taken as written. A key without a
+    // value (a file cut short) or with one that is no number fails with the key named.
     vb::Variant Number(const std::string& section, const std::string& key) const {
-        vb::Variant v = clsReadWrite::ReadIniValue(section, key, path_);
-        if (v.IsString()) {
-            const std::string& t = v.StringValue();
-            if (t.empty()) Fail(vb::err::TypeMismatch);
-            if (!vb::TryCDbl(t) && LooksLikePlainNumber(t)) return vb::Variant(vb::Val(t));
-        }
-        return v;
+        return Keyed(section, key, [&] {
+            vb::Variant v = clsReadWrite::ReadIniValue(section, key, path_);
+            if (v.IsString()) {
+                const std::string& t = v.StringValue();
+                if (t.empty()) Fail(vb::err::TypeMismatch);
+                if (!vb::TryCDbl(t) && LooksLikePlainNumber(t)) return vb::Variant(vb::Val(t));
+            }
+            return v;
+        });
     }
     bool Bool(const std::string& s, const std::string& k) const {
-        vb::Variant v = clsReadWrite::ReadIniValue(s, k, path_);
-        if (v.IsString() && v.StringValue().empty()) Fail(vb::err::TypeMismatch);
-        return vb::CBool(v);
+        return Keyed(s, k, [&] {
+            vb::Variant v = clsReadWrite::ReadIniValue(s, k, path_);
+            if (v.IsString() && v.StringValue().empty()) Fail(vb::err::TypeMismatch);
+            return vb::CBool(v);
+        });
     }
-    int16_t Int(const std::string& s, const std::string& k) const { return vb::CInt(Number(s, k)); }
+    int16_t Int(const std::string& s, const std::string& k) const {
+        return Keyed(s, k, [&] { return vb::CInt(Number(s, k)); });
+    }
     // A count of elements, which sizes tables and the sections read next: one beyond what any
     // gauge holds is an overflow, raised before anything is made for it. A count of 0 or less
     // sizes nothing and stays as it is.
@@ -75,13 +94,13 @@ class GaugeFile {
         return n;
     }
     int32_t Long(const std::string& s, const std::string& k) const {
-        return vb::CLng(Number(s, k));
+        return Keyed(s, k, [&] { return vb::CLng(Number(s, k)); });
     }
     float Single(const std::string& s, const std::string& k) const {
-        return vb::CSng(Number(s, k));
+        return Keyed(s, k, [&] { return vb::CSng(Number(s, k)); });
     }
     double Double(const std::string& s, const std::string& k) const {
-        return vb::CDbl(Number(s, k));
+        return Keyed(s, k, [&] { return vb::CDbl(Number(s, k)); });
     }
 
   private:

@@ -85,6 +85,15 @@ void frmMainClient::BuildLayout() {
     cmdPicker.SetEnabled(false);
     mnuCopy.SetEnabled(false);
     mnuKeys.SetEnabled(false);
+    // The flap angles are typed here only when the simulator gives no flap increment; the
+    // box then shows under the joysticks, with its caption.
+    Label14.SetCaption("Flap pos");
+    place(Label14, 120, 3300, 3600, 255);
+    Label14.SetVisible(false);
+    place(txtflaps, 120, 3555, 3600, 315);
+    txtflaps.SetToolTipText(
+        "Fs98 ONLY: Enter flap positions comma separated for joystick and gauge configuration");
+    txtflaps.SetEnabled(false);
     txtflaps.SetVisible(false);
     txtCPU.SetText("333");
     txtCPU.SetVisible(false);

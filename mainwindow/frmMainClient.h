@@ -85,8 +85,11 @@ class frmMainClient : public forms::Form {
 
     // --- The FMC master share --------------------------------------------------------------
     void txtFMS_LostFocus();
+    // A share that is not there is reported once, without a message box, and looked for again
+    // every kMasterShareRetryMs until it is there; then the panel is reloaded with it.
     bool CheckMasterShare();
     bool CheckSimShare();
+    static constexpr uint32_t kMasterShareRetryMs = 5000;
 
     // --- Controls ----------------------------------------------------------------------------
     forms::Label lblDir{this, "Label1"};
@@ -102,6 +105,8 @@ class frmMainClient : public forms::Form {
     forms::Label lblIdent{this, "Label3"};
     forms::ComboBox CboClientIdent{this, "CboClientIdent"};
     forms::TextBox txtflaps{this, "txtflaps"};
+    // The caption of txtflaps, shown with it.
+    forms::Label Label14{this, "Label14"};
     forms::TextBox txtCPU{this, "txtCPU"};
 
     forms::Frame fraStick{this, "Frame2"};
@@ -256,6 +261,9 @@ class frmMainClient : public forms::Form {
     // The aircraft and failure of the last recalculation that failed: the same failure again
     // is not reported again.
     std::string lastRecalcFailure_;
+    // The master's host name whose share was last reported missing (reported once).
+    std::string masterMissingReported_;
+    void LookForMasterShareAgain();
 };
 
 // The main window (loaded on first use).

@@ -330,14 +330,28 @@ void frmMainClient::txtFMS_LostFocus() {
     ReloadPanel();
 }
 
+namespace {
+
+// The owner of the timer that looks for a missing master share again.
+const int kMasterShareTimerOwner = 0;
+constexpr win32::MessageLoop::TimerId kMasterShareTimer = 1;
+
+bool MasterShareThere() {
+    const shell::FmcLink& fmc = shell::G().Fmc;
+    const std::string native = fmc.FMC.empty() ? "" : win32::Path::Native(fmc.FMCShare);
+    std::error_code ec;
+    return !native.empty() && fs::is_directory(native, ec);
+}
+
+}  // namespace
+
 bool frmMainClient::CheckMasterShare() {
     shell::G().Fmc.HasMaster = false;
     shell::G().Fmc.IsMaster = false;
     bool result = false;
     const std::string fmc = shell::G().Fmc.FMC;
-    std::string native = fmc.empty() ? "" : win32::Path::Native(shell::G().Fmc.FMCShare);
-    std::error_code ec;
-    if (!native.empty() && fs::is_directory(native, ec)) {
+    win32::Loop().KillTimer(&kMasterShareTimerOwner, kMasterShareTimer);
+    if (MasterShareThere()) {
         std::string share = shell::G().Fmc.FMCShare;
         if (!share.empty() && share.back() == '\\') share.pop_back();
         modClient::CheckFileAccess(share, true);
@@ -345,10 +359,32 @@ bool frmMainClient::CheckMasterShare() {
         result = true;
         shell::G().Fmc.HasMaster = true;
         if (vb::UCase(win32::HostName()) == vb::UCase(fmc)) shell::G().Fmc.IsMaster = true;
+        // The master machine's name may well be this PC's by mistake: say which role it took.
+        modMain::WriteLog("Master machine " + vb::UCase(fmc) + ": " +
+                          (shell::G().Fmc.IsMaster ? "this PC is the FMC master"
+                                                   : "this PC is a panel of that FMC master"));
+        if (!masterMissingReported_.empty() &&
+            sbStatusBar.PanelText(2).rfind("FMC machine '", 0) == 0)
+            sbStatusBar.SetPanelText(2, "");
+        masterMissingReported_.clear();
     } else {
-        win32::MsgBox("FMC machine '" + fmc + "' not found" + "\r\n" +
-                          "Possible cause: Machine is off," + "\r\n" + "or it has no Avionel share",
-                      win32::MsgBoxButtons::OK, win32::MsgBoxIcon::None);
+        // The master may be off or still starting: the panel goes on without it, and the share
+        // is looked for again until it is there.
+        if (masterMissingReported_ != fmc) {
+            const std::string text = "FMC machine '" + fmc + "' not found. " +
+                                     "Possible cause: Machine is off, or it has no Avionel " +
+                                     "share. Looking for it again every " +
+                                     std::to_string(kMasterShareRetryMs / 1000) + " s";
+            modMain::WriteLog(text);
+            SetStatusText(2, text);
+            masterMissingReported_ = fmc;
+        }
+        if (!fmc.empty())
+            win32::Loop().SetTimer(&kMasterShareTimerOwner, kMasterShareTimer,
+                                   kMasterShareRetryMs, [] {
+                                       if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
+                                           main->LookForMasterShareAgain();
+                                   });
     }
     txtFMS.SetText(vb::UCase(fmc));
     txtMapFrom.SetText(vb::UCase(fmc));
@@ -359,6 +395,14 @@ bool frmMainClient::CheckMasterShare() {
     planner.HasMaster = shell::G().Fmc.HasMaster;
     planner.IsMaster = shell::G().Fmc.IsMaster;
     return result;
+}
+
+void frmMainClient::LookForMasterShareAgain() {
+    if (!MasterShareThere()) return;
+    win32::Loop().KillTimer(&kMasterShareTimerOwner, kMasterShareTimer);
+    modMain::WriteLog("Master machine " + vb::UCase(shell::G().Fmc.FMC) + " found");
+    CheckMasterShare();
+    ReloadPanel();
 }
 
 bool frmMainClient::CheckSimShare() {

@@ -490,7 +490,7 @@ void frmMainClient::Shutdown() {
     try {
         planning::CloseTempDatabase();
         if (g.SingleMode) {
-            std::string native = win32::Path::Native(win32::App::Path() + "\\FMS\\db\\temp.mdb");
+            std::string native = win32::Path::Native(shell::OwnFmsShare() + "db\\temp.mdb");
             std::error_code ec;
             if (!native.empty()) fs::remove(native, ec);
         }

@@ -46,24 +46,6 @@ void FillPalette(shell::PaletteColors& p) {
     }
 }
 
-// Copies the template over the temporary database; any failure leaves both as they were. The
-// copy is written beside the target and renamed over it, so a database someone still has open
-// keeps its own file instead of being overwritten under it.
-void ResetTempDatabase() {
-    std::string folder = win32::App::Path() + "\\FMS\\db\\";
-    std::string from = win32::Path::Native(folder + "empty.mdb");
-    std::string to = win32::Path::Native(folder + "temp.mdb");
-    std::error_code ec;
-    if (from.empty() || to.empty() || !fs::is_regular_file(from, ec)) return;
-    std::string temp = to + ".new";
-    if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec) || ec) {
-        fs::remove(temp, ec);
-        return;
-    }
-    fs::rename(temp, to, ec);
-    if (ec) fs::remove(temp, ec);
-}
-
 }  // namespace
 
 void WireSimLink() {
@@ -78,6 +60,10 @@ void WireSimLink() {
     };
     host.HideMainWindow = [] {
         if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->Hide();
+    };
+    host.MainWindowVisible = [] {
+        frmMainClient* main = forms::Forms::Peek<frmMainClient>();
+        return main && main->Visible();
     };
     host.ShowMainWindow = [] {
         if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->Show();

@@ -1,7 +1,9 @@
 #include "panel/FrameIntake.h"
 
 #include <cmath>
+#include <optional>
 
+#include "panel/PanelErrors.h"
 #include "panel/PanelServices.h"
 #include "panel/PanelState.h"
 #include "platform/vb/Conversions.h"
@@ -50,6 +52,9 @@ void FrameIntakeActions::SwitchMode(const std::string& mode) {
 }
 void FrameIntakeActions::PanelPowerChanged(int16_t) {}
 void FrameIntakeActions::FlapIncrementChanged() {}
+void FrameIntakeActions::FieldRejected(const std::string& text) {
+    ReportError("", text);
+}
 void FrameIntakeActions::SetClock(float hours, int16_t minutes, int16_t seconds) {
     shell::Globals& g = shell::G();
     g.PanelClockHours = hours;
@@ -109,8 +114,9 @@ constexpr double kDegToRad = 0.0174532930056254;
 
 class Fields {
   public:
-    Fields(PanelState& s, int16_t engines)
-        : s_(s), tail_(34 * (static_cast<int32_t>(engines) - 1)) {}
+    Fields(PanelState& s, int16_t engines, FrameIntakeActions& actions)
+        : s_(s), engines_(engines), tail_(34 * (static_cast<int32_t>(engines) - 1)),
+          actions_(actions) {}
 
     const std::string& At(int32_t index) const {
         if (index < 0 || index > 512) vb::Raise(vb::err::SubscriptOutOfRange);
@@ -124,73 +130,138 @@ class Fields {
     int32_t Slot(int32_t slot) const { return slot + tail_; }
     const std::string& T(int32_t slot) const { return At(Slot(slot)); }
 
-    static int16_t I(const std::string& t) { return vb::CInt(std::string_view(t)); }
-    static int32_t L(const std::string& t) { return vb::CLng(std::string_view(t)); }
-    static float S(const std::string& t) { return vb::CSng(std::string_view(t)); }
-    static double D(const std::string& t) { return vb::CDbl(std::string_view(t)); }
-    static int16_t Flag(const std::string& t) { return vb::CBool(std::string_view(t)) ? -1 : 0; }
+    // The typed reads of frame index `index`.
+    int16_t I(int32_t index) { return Read(index, [](std::string_view t) { return vb::CInt(t); }); }
+    int32_t L(int32_t index) { return Read(index, [](std::string_view t) { return vb::CLng(t); }); }
+    float S(int32_t index) { return Read(index, [](std::string_view t) { return vb::CSng(t); }); }
+    double D(int32_t index) { return Read(index, [](std::string_view t) { return vb::CDbl(t); }); }
+    int16_t Flag(int32_t index) {
+        return Read(index, [](std::string_view t) -> int16_t { return vb::CBool(t) ? -1 : 0; });
+    }
     static std::string Text(const std::string& t, size_t k) {
         std::string out = t.substr(0, k);
         out.resize(k, ' ');
         return out;
     }
 
+    // One field through its conversion. A token that does not fit (too large for its type, not
+    // a number, empty) is reported once and replaced, in FrameFields too, by the last token of
+    // the same field that did fit: the field keeps its value and the rest of the frame applies.
+    template <class Convert>
+    auto Read(int32_t index, Convert convert) -> decltype(convert(std::string_view())) {
+        const std::string& token = At(index);
+        const size_t key = Key(index);
+        if (key >= PanelState::kFieldKeys) return convert(token);
+        try {
+            auto value = convert(token);
+            s_.LastGoodTokens[key] = token;
+            return value;
+        } catch (const vb::Error&) {
+            Reject(index, key);
+        }
+        try {
+            return convert(At(index));
+        } catch (const vb::Error&) {
+            // The last good token was taken by another conversion of the same field.
+            return decltype(convert(std::string_view())){};
+        }
+    }
+
   private:
+    // A field's place independent of the engine count: fixed and engine fields by their index
+    // as with four engines, tail slots after them.
+    size_t Key(int32_t index) const {
+        if (index < 45 + 34 * static_cast<int32_t>(engines_)) return static_cast<size_t>(index);
+        const int32_t key = 181 + (index - tail_ - 79);
+        return key < 0 ? PanelState::kFieldKeys : static_cast<size_t>(key);
+    }
+    std::string Describe(int32_t index) const {
+        if (index <= 44) return "field " + std::to_string(index);
+        if (index < 45 + 34 * static_cast<int32_t>(engines_)) {
+            const int32_t e = (index - 45) / 34 + 1;
+            return "engine " + std::to_string(e) + " field " + std::to_string((index - 45) % 34 + 1);
+        }
+        return "field " + std::to_string(index - tail_);
+    }
+    void Reject(int32_t index, size_t key) {
+        std::string& token = Mutable(index);
+        if (!s_.FieldReported[key]) {
+            s_.FieldReported[key] = true;
+            actions_.FieldRejected("Skyrend data: flight-data " + Describe(index) + " reads \"" +
+                                   token + "\", which does not fit; it keeps its last value");
+        }
+        token = s_.LastGoodTokens[key];
+    }
+
     PanelState& s_;
+    int16_t engines_;
     int32_t tail_;
+    FrameIntakeActions& actions_;
 };
+
+// Runs a value derived from several fields: one that does not fit its type keeps the value it
+// had, as a field does.
+template <class F>
+void Derive(F&& statement) {
+    try {
+        statement();
+    } catch (const vb::Error&) {
+    }
+}
 
 std::string SingleText(float v) {
     return vb::CStr(v);
 }
 
-void ApplyFixed(PanelState& s, const Fields& f, FrameIntakeActions& actions, int16_t& engines) {
-    engines = Fields::I(f.At(2));
-    int16_t type = Fields::I(f.At(3));
+void ApplyFixed(PanelState& s, Fields& f, FrameIntakeActions& actions, int16_t& engines) {
+    // The engine count places the tail: without it the frame cannot be read.
+    engines = vb::CInt(std::string_view(f.At(2)));
+    if (engines < 0) vb::Raise(vb::err::SubscriptOutOfRange);
+    int16_t type = f.I(3);
     actions.SetEngines(engines, type);
-    s.MapLatValue = Fields::D(f.At(4));
-    s.MapLonValue = Fields::D(f.At(5));
-    s.FrameAltitude = Fields::S(f.At(6));
-    s.CurrentGAltValue = Fields::L(f.At(7));
-    s.MagVariation = Fields::S(f.At(8));
-    s.OnGround = Fields::I(f.At(9));
-    s.CurrentPitch = Fields::S(f.At(10));
-    s.CurrentBank = Fields::S(f.At(11));
-    s.CurrentHeading = Fields::S(f.At(12));
-    s.CurrentBall = Fields::S(f.At(13));
-    s.CurrentGSValue = Fields::I(f.At(14));
-    s.CurrentTAS = Fields::S(f.At(15));
-    s.CurrentIAS = Fields::S(f.At(16));
-    s.BarberPole = Fields::S(f.At(17));
-    s.CurrentVS = Fields::S(f.At(18));
-    s.TurnRate = Fields::S(f.At(19));
+    s.MapLatValue = f.D(4);
+    s.MapLonValue = f.D(5);
+    s.FrameAltitude = f.S(6);
+    s.CurrentGAltValue = f.L(7);
+    s.MagVariation = f.S(8);
+    s.OnGround = f.I(9);
+    s.CurrentPitch = f.S(10);
+    s.CurrentBank = f.S(11);
+    s.CurrentHeading = f.S(12);
+    s.CurrentBall = f.S(13);
+    s.CurrentGSValue = f.I(14);
+    s.CurrentTAS = f.S(15);
+    s.CurrentIAS = f.S(16);
+    s.BarberPole = f.S(17);
+    s.CurrentVS = f.S(18);
+    s.TurnRate = f.S(19);
     NavRadio& nav1 = s.NavRadios[1];
     NavRadio& nav2 = s.NavRadios[2];
-    nav1.GlideslopeActive = Fields::I(f.At(20));
-    nav1.ToFrom = Fields::I(f.At(21));
-    nav1.Needle = Fields::I(f.At(22));
-    nav1.Radial = Fields::I(f.At(23));
-    nav1.GlideslopeNeedle = Fields::I(f.At(24));
-    nav1.Heading = Fields::S(f.At(25));
-    nav2.BackCourseFlags = Fields::I(f.At(26));
-    nav2.ToFrom = Fields::I(f.At(27));
-    nav2.Needle = Fields::I(f.At(28));
-    nav2.Radial = Fields::I(f.At(29));
-    nav1.OuterMarker = Fields::I(f.At(30));
-    nav1.MiddleMarker = Fields::I(f.At(31));
-    nav1.InnerMarker = Fields::I(f.At(32));
-    nav1.Dme = Fields::S(f.At(33));
-    s.Dme1Speed = vb::CSng(Fields::D(f.At(34)) + 0.0001);
-    nav2.Dme = Fields::S(f.At(35));
-    s.Dme2Speed = vb::CSng(Fields::D(f.At(36)) + 0.0001);
-    s.AdfBearing = Fields::S(f.At(37));
-    s.FuelAuxLeft = Fields::S(f.At(38));
-    s.FuelAuxRight = Fields::S(f.At(39));
-    s.FuelMainLeft = Fields::S(f.At(40));
-    s.FuelMainRight = Fields::S(f.At(41));
-    s.FuelCenter = Fields::S(f.At(42));
-    s.FuelOnBoard = Fields::S(f.At(43));
-    s.FrameWeight = Fields::S(f.At(44));
+    nav1.GlideslopeActive = f.I(20);
+    nav1.ToFrom = f.I(21);
+    nav1.Needle = f.I(22);
+    nav1.Radial = f.I(23);
+    nav1.GlideslopeNeedle = f.I(24);
+    nav1.Heading = f.S(25);
+    nav2.BackCourseFlags = f.I(26);
+    nav2.ToFrom = f.I(27);
+    nav2.Needle = f.I(28);
+    nav2.Radial = f.I(29);
+    nav1.OuterMarker = f.I(30);
+    nav1.MiddleMarker = f.I(31);
+    nav1.InnerMarker = f.I(32);
+    nav1.Dme = f.S(33);
+    s.Dme1Speed = f.Read(34, [](std::string_view t) { return vb::CSng(vb::CDbl(t) + 0.0001); });
+    nav2.Dme = f.S(35);
+    s.Dme2Speed = f.Read(36, [](std::string_view t) { return vb::CSng(vb::CDbl(t) + 0.0001); });
+    s.AdfBearing = f.S(37);
+    s.FuelAuxLeft = f.S(38);
+    s.FuelAuxRight = f.S(39);
+    s.FuelMainLeft = f.S(40);
+    s.FuelMainRight = f.S(41);
+    s.FuelCenter = f.S(42);
+    s.FuelOnBoard = f.S(43);
+    s.FrameWeight = f.S(44);
 }
 
 void ApplyEngines(PanelState& s, Fields& f, int16_t engines) {
@@ -198,8 +269,8 @@ void ApplyEngines(PanelState& s, Fields& f, int16_t engines) {
         // Room for four engines: the fifth fails the tick.
         if (e > 4) vb::Raise(vb::err::SubscriptOutOfRange);
         const int32_t b = 45 + 34 * (e - 1) - 1;  // position p is at b + p
-        auto S = [&](int p) { return Fields::S(f.At(b + p)); };
-        auto I = [&](int p) { return Fields::I(f.At(b + p)); };
+        auto S = [&](int p) { return f.S(b + p); };
+        auto I = [&](int p) { return f.I(b + p); };
         s.EngEPR[e] = S(1);
         s.EngRPM1[e] = S(2);
         s.EngRPM2[e] = S(3);
@@ -230,26 +301,27 @@ void ApplyEngines(PanelState& s, Fields& f, int16_t engines) {
     }
 }
 
+// A gate is the status text of the last frame; one that is no number keeps the radio shut.
 bool GateOpen(const std::string& gate) {
-    return Fields::S(gate) == 0;
+    std::optional<double> v = vb::TryCDbl(gate);
+    return v && *v == 0;
 }
 
 // The radio display rule: the active values (and their stores) and the standby values.
-void RadioActive(PanelState& s, const Fields& f, FrameIntakeActions& a, int32_t slot, size_t memory,
+void RadioActive(PanelState& s, Fields& f, FrameIntakeActions& a, int32_t slot, size_t memory,
                  float& store, int16_t display, int16_t combined, const std::string* gate) {
+    const float value = f.S(f.Slot(slot));
     const std::string& token = f.T(slot);
     if (token == SingleText(s.RadioMemory[memory])) return;
     if (gate && !GateOpen(*gate)) return;
-    float value = Fields::S(token);
     a.WriteRadio(display, 0, token);
     if (combined >= 0) a.WriteRadio(5, combined, token);
     store = value;
 }
 
-void RadioStandby(PanelState& s, const Fields& f, FrameIntakeActions& a, int32_t slot,
-                  size_t memory, int16_t display) {
-    const std::string& token = f.T(slot);
-    if (Fields::S(token) != s.RadioMemory[memory]) a.WriteRadio(display, 1, token);
+void RadioStandby(PanelState& s, Fields& f, FrameIntakeActions& a, int32_t slot, size_t memory,
+                  int16_t display) {
+    if (f.S(f.Slot(slot)) != s.RadioMemory[memory]) a.WriteRadio(display, 1, f.T(slot));
 }
 
 void DecodeFlags(PanelState& s) {
@@ -293,10 +365,10 @@ void WriteBackFlags(const PanelState& s, Fields& f) {
 
 void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeActions& a) {
     auto T = [&](int32_t slot) -> const std::string& { return f.T(slot); };
-    auto I = [&](int32_t slot) { return Fields::I(T(slot)); };
-    auto L = [&](int32_t slot) { return Fields::L(T(slot)); };
-    auto S = [&](int32_t slot) { return Fields::S(T(slot)); };
-    auto Flag = [&](int32_t slot) { return Fields::Flag(T(slot)); };
+    auto I = [&](int32_t slot) { return f.I(f.Slot(slot)); };
+    auto L = [&](int32_t slot) { return f.L(f.Slot(slot)); };
+    auto S = [&](int32_t slot) { return f.S(f.Slot(slot)); };
+    auto Flag = [&](int32_t slot) { return f.Flag(f.Slot(slot)); };
 
     // Radios, with the radio display rule; the gates are the status texts of the last frame.
     RadioActive(s, f, a, 79, 0, s.Com1Freq, 0, 0, &s.StatusTexts[5]);
@@ -335,7 +407,8 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
     s.ParkingBrakes = I(112);
     s.PitotHeat = I(113);
     s.CarbHeat = I(114);
-    s.CurrentTAT = modClient::RoundToDecimals(S(115), 0);
+    const float tat = S(115);
+    Derive([&] { s.CurrentTAT = modClient::RoundToDecimals(tat, 0); });
     s.ElevatorTrim = S(116);
     s.EfisBaroValue = S(117);
     s.SimBaroSetting = S(118);
@@ -346,10 +419,12 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
         static_cast<long double>(s.FrameAltitude) -
         (static_cast<long double>(s.SimBaroSetting) - static_cast<long double>(s.EfisBaroValue)) *
             29.55L;
-    s.CurrentAlt = vb::CSng(static_cast<double>(corrected));
+    Derive([&] { s.CurrentAlt = vb::CSng(static_cast<double>(corrected)); });
     f.Mutable(6) = SingleText(s.CurrentAlt);
-    s.EfisBaroInches = modClient::RoundToDecimals(
-        static_cast<float>(static_cast<double>(s.EfisBaroValue) / kHpaPerInHg), 2);
+    Derive([&] {
+        s.EfisBaroInches = modClient::RoundToDecimals(
+            static_cast<float>(static_cast<double>(s.EfisBaroValue) / kHpaPerInHg), 2);
+    });
 
     // Lighting rule.
     s.PanelLight = ctx.BacklightAuto > 0 ? s.Lights : I(119);
@@ -359,7 +434,8 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
     }
 
     s.NavLights = I(120);
-    s.CurrentOAT = modClient::RoundToDecimals(S(121), 0);
+    const float oat = S(121);
+    Derive([&] { s.CurrentOAT = modClient::RoundToDecimals(oat, 0); });
     s.FuelTemperature = S(122);
     s.FuelSelector[1] = I(123);
     s.FuelSelector[2] = I(124);
@@ -402,7 +478,10 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
     s.GMT = S(148);
 
     // Flight-director rule.
-    double fd = Fields::D(T(149));
+    // The switch is read as the Integer it is stored in first, so that a value beyond it is
+    // kept out of the rule as well.
+    const int16_t fdSwitch = I(149);
+    double fd = f.D(f.Slot(149));
     if (fd != 0) {
         s.FdPitch = S(150);
         s.FdBank = S(151);
@@ -410,12 +489,15 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
         s.FdPitch = 100;
         s.FdBankSmooth = 0;
     }
-    s.FdSwitch = I(149);
+    s.FdSwitch = fdSwitch;
 
     s.GrossWeight = S(152);
     s.GyroChart = S(153);
     s.Suction = S(154);
-    s.CompassAngle = vb::CSng(Fields::D(T(155)) * kDegToRad);
+    s.CompassAngle = f.Read(f.Slot(155),
+                            [](std::string_view t) { return vb::CSng(vb::CDbl(t) * kDegToRad); });
+    // The first officer's HSI source is a number; on the captain's side it is only kept.
+    const int16_t foHsiSource = ctx.FirstOfficer ? I(156) : int16_t{0};
     s.FoHsiSource = T(156);
     for (int32_t i = 0; i < 4; ++i) s.Slot157To160[static_cast<size_t>(i)] = I(157 + i);
     s.DecisionHeight = L(162);
@@ -427,7 +509,7 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
     s.NavRadios[2].GlideslopeActive = I(168);
     // First-officer rule (HSI source and bearing pointers).
     if (ctx.FirstOfficer) {
-        s.HsiSource = Fields::I(s.FoHsiSource);
+        s.HsiSource = foHsiSource;
         s.RmiSelect1 = s.FoRmiSelect1;
         s.RmiSelect2 = s.FoRmiSelect2;
     }
@@ -456,7 +538,15 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
     s.FrameActiveWaypoint = T(188);
     s.EfisNavSwitchL = I(189);
     s.EfisNavSwitchR = I(190);
-    s.NdRange = I(191);
+    // The range and the map options are the simulator's EFIS selections where it has an EFIS
+    // control panel, and the link's fixed start values where it has none: a value is taken when
+    // the frame's changes, so the panel's own keys hold in between.
+    auto selection = [](int16_t frame, std::optional<int16_t>& last, int16_t& value) {
+        if (last == frame) return;
+        last = frame;
+        value = frame;
+    };
+    selection(I(191), s.FrameEfis.NdRange, s.NdRange);
     s.EfisAnalog106 = I(192);
     // The navigation display follows the frame on a panel that is not the master. A mode the
     // display has no page for is kept, never switched to.
@@ -469,12 +559,12 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
     }
     s.EfisSwitch69 = I(194);
     s.EfisSwitch70 = I(195);
-    s.ShowAirports = Flag(196);
+    selection(Flag(196), s.FrameEfis.ShowAirports, s.ShowAirports);
     s.EfisSwitch75 = Flag(197);
     s.EfisSwitch76 = Flag(198);
     s.EfisSwitch77 = Flag(199);
-    s.ShowStations = Flag(200);
-    s.ShowWaypoints = Flag(201);
+    selection(Flag(200), s.FrameEfis.ShowStations, s.ShowStations);
+    selection(Flag(201), s.FrameEfis.ShowWaypoints, s.ShowWaypoints);
     s.EfisSwitch71 = Flag(202);
     s.Adf2Freq = S(203);
     s.Adf2Bearing = S(204);
@@ -511,8 +601,9 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
         {233, 10}, {234, 11}, {235, 14}, {236, 15}, {238, 13}, {239, 17}, {241, 12}};
     for (const auto& [slot, index] : kStatus) s.StatusTexts[index] = T(slot);
     // Flap layout rule.
+    const int16_t increment = I(244);
     if (vb::CStr(FlapIncrement()) != T(244)) {
-        FlapIncrement() = I(244);
+        FlapIncrement() = increment;
         a.FlapIncrementChanged();
     }
 }
@@ -522,10 +613,10 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
 void ApplyFrame(PanelState& s, const IntakeContext& ctx, FrameIntakeActions& actions) {
     int16_t engines = 0;
     {
-        Fields fixed(s, 1);
+        Fields fixed(s, 1, actions);
         ApplyFixed(s, fixed, actions, engines);
     }
-    Fields f(s, engines);
+    Fields f(s, engines, actions);
     ApplyEngines(s, f, engines);
     s.FrameEngines = engines;
     ApplyTail(s, f, ctx, actions);

@@ -5,9 +5,12 @@
 // the fields it hangs on (radio displays, lighting, FMS feed, ND mode, panel power, flap layout)
 // goes through FrameIntakeActions.
 //
-// Every failure (no "Data", no "end", more than 512 tokens, a field that is no number where a
-// number is read, a number out of its range, more than 4 engines) raises vb::Error at that
-// point: the values applied before it keep their new contents, the others their old ones.
+// A failure of the frame as a whole (no "Data", no "end", more than 512 tokens, an engine count
+// that is no number or beyond 0 to 4) raises vb::Error at that point: the values applied
+// before it keep their new contents, the others their old ones. A single field that is no
+// number where a number is read, or a number out of its range, costs only that field: it keeps
+// its last value (FrameFields holds its last good token), is reported once, and the rest of
+// the frame applies.
 
 #include <cstdint>
 #include <string>
@@ -44,6 +47,9 @@ class FrameIntakeActions {
     virtual void PanelPowerChanged(int16_t power);
     // The flap detent increment changed.
     virtual void FlapIncrementChanged();
+    // A field whose token did not fit its type: told once per field with what the user reads
+    // (shown in status panel 2 and logged).
+    virtual void FieldRejected(const std::string& text);
     // The simulator clock, for the rest of the program.
     virtual void SetClock(float hours, int16_t minutes, int16_t seconds);
 };

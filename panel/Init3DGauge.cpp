@@ -4,6 +4,7 @@
 
 #include "gaugelib/UserVistrel.h"
 #include "mainwindow/frmMainClient.h"
+#include "panel/PanelErrors.h"
 #include "panel/PanelLoader.h"
 #include "panel/PanelSetupStore.h"
 #include "panel/PanelState.h"
@@ -11,6 +12,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
+#include "platform/win32/MessageLoop.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
 #include "shell/ShellGlobals.h"
@@ -67,11 +69,11 @@ bool CopyFromRepository(const std::string& fileName) {
     return true;
 }
 
-void Init3DGauge(PanelGauge gauge, int16_t index, const std::string& mode) {
+bool Init3DGauge(PanelGauge gauge, int16_t index, const std::string& mode) {
     UserVistrel* v = gauge.Vistrel();
     if (!v) vb::Raise(vb::err::ObjectRequired);
     const std::string file = GaugeFileName(gauge.Name(), index, mode);
-    if (v->ControlInitialised()) return;
+    if (v->ControlInitialised()) return true;
 
     v->ControlID(static_cast<int16_t>(index - 1));
     v->AvionelPath(win32::App::Path());
@@ -88,13 +90,34 @@ void Init3DGauge(PanelGauge gauge, int16_t index, const std::string& mode) {
             // the cockpit has (perhaps its own) is never replaced.
             if (gauge.Name() == "ND")
                 for (int m = 1; m <= 7; ++m) CopyFromRepository("ND" + std::to_string(m) + ".ini");
-            win32::MsgBox("Gauge File " + path + " missing; added from Repository");
+            win32::MsgBox("Gauge File " + win32::Path::Shown(path) +
+                          " missing; added from Repository");
         } else {
-            win32::MsgBox("Gauge File " + path + " does not exist in Repository");
+            win32::MsgBox("Gauge File " + win32::Path::Shown(path) +
+                          " does not exist in Repository");
         }
     }
     // A gauge without its file keeps the control's own start values.
-    if (modMain::FileExists(path)) v->ReadIniFile(file);
+    if (modMain::FileExists(path)) {
+        try {
+            v->ReadIniFile(file);
+        } catch (const vb::Error& e) {
+            // A damaged file (cut short, a value that is no number) costs only its gauge.
+            const std::string text = "Gauge file " + win32::Path::Shown(path) +
+                                     " cannot be read (" + e.Description() +
+                                     "); the gauge is left off the panel";
+            ReportError("", text);
+            // The box waits for the load to end: a box shown in the middle of it would run the
+            // panel's cycles over gauges not yet set up.
+            win32::Loop().Post([text] {
+                win32::MsgBox(text, win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation,
+                              "File error");
+            });
+            gauge.SetEnabled(false);
+            gauge.SetVisible(false);
+            return false;
+        }
+    }
     LoadedFiles()[v] = file;
 
     const bool glare = GlareOn() == 1;
@@ -117,6 +140,7 @@ void Init3DGauge(PanelGauge gauge, int16_t index, const std::string& mode) {
     v->ShowNames(ShowGaugeNames());
     // The panel window keeps the size its settings give it: a gauge's set-up never resizes it.
     v->ControlInitialised(true);
+    return true;
 }
 
 }  // namespace panel

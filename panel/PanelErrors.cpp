@@ -63,6 +63,16 @@ void ReportError(const std::string& prefix, const std::string& description) {
     s.repeats = 0;
 }
 
+void ReportRecovered(const std::string& prefix, const std::string& line) {
+    if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
+        if (main->sbStatusBar.PanelText(2).rfind(prefix, 0) == 0)
+            main->sbStatusBar.SetPanelText(2, "");
+    auto& seen = Log().seen;
+    for (auto it = seen.lower_bound(prefix); it != seen.end() && it->first.rfind(prefix, 0) == 0;)
+        it = seen.erase(it);
+    modMain::WriteLog(line);
+}
+
 bool Trap(const std::string& prefix, const std::function<void()>& routine) {
     if (!routine) return true;
     try {

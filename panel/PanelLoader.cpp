@@ -60,8 +60,9 @@ void General(LoadContext& c, float& XRes, float& YRes) {
     c.setup.txtPanelName = name;
     const int16_t engines = vb::CInt(Required(read("Engines"), "Engines"));
     FlightDataGlobals& link = FlightData();
-    // The frame carries four engine blocks at most.
-    if (engines > 0) link.EngineCount = static_cast<int16_t>(std::min<int>(engines, kMostEngines));
+    // The count is the file's own, and the set-up OK writes it back as it stands; only the
+    // per-engine work (the gauges made, the frame's engine blocks) stops at four.
+    if (engines > 0) link.EngineCount = engines;
     c.setup.txtEng = std::to_string(link.EngineCount);
     c.engines = static_cast<int16_t>(std::clamp<int>(link.EngineCount, 0, kMostEngines));
 }
@@ -213,7 +214,19 @@ void Stages(bool& success, float& XRes, float& YRes) {
 
 }  // namespace
 
+namespace {
+int g_loads = 0;
+}  // namespace
+
+bool PanelLoadInProgress() {
+    return g_loads > 0;
+}
+
 void InitPanel(bool& success, float& XRes, float& YRes) {
+    struct Loading {
+        Loading() { ++g_loads; }
+        ~Loading() { --g_loads; }
+    } loading;
     try {
         Stages(success, XRes, YRes);
     } catch (const vb::Error& e) {
@@ -237,6 +250,7 @@ std::string DoFlaps() {
         main->txtflaps.SetText(o.line);
         main->txtflaps.SetEnabled(o.typedEntry);
         main->txtflaps.SetVisible(o.typedEntry);
+        main->Label14.SetVisible(o.typedEntry);
     }
     return o.line;
 }

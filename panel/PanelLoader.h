@@ -13,10 +13,17 @@ namespace panel {
 // link), creates and sets up every enabled gauge into the gauge collections, applies the gauge
 // colours and starts the display timer. Returns the panel's design resolution.
 void InitPanel(bool& success, float& XRes, float& YRes);
+// While InitPanel runs. A message box of the load (a damaged database, a missing FMC machine)
+// runs the message loop and with it the simulator link's tick: the display cycle must not draw
+// the gauges made so far, whose set-up has not run yet.
+bool PanelLoadInProgress();
 // Saves every control of one collection to its configuration file.
 void SaveAllGauges(const GaugeCollection& collection);
 // The first set-up of a 3D gauge from its gauge definition file.
-void Init3DGauge(PanelGauge gauge, int16_t index, const std::string& mode);
+// False when the gauge's file is there but cannot be read: the user is told which file and
+// why, and the gauge is left off the panel (hidden and disabled, so no set-up or display
+// touches it).
+bool Init3DGauge(PanelGauge gauge, int16_t index, const std::string& mode);
 // Rebuilds the flap detents from the cockpit's Flaps.cfg and rewrites the flap indicator's
 // gauge file; returns the file's first line (the flap angles), "" when there is none.
 std::string DoFlaps();

@@ -106,10 +106,10 @@ void GlassStage(LoadContext& c) {
     c.setup.chkGlass[0].Value = StrictBoxValue(v);
     if (IsOn(v)) {
         PanelGauge pfd(p.PFD);
-        Init3DGauge(pfd, 0, "");
+        const bool read = Init3DGauge(pfd, 0, "");
         p.colGlassGauges.Add(pfd);
         UserVistrel& g = p.PFD.Gauge();
-        if (g.Family() == "Boeing") {
+        if (read && g.Family() == "Boeing") {
             // The Boeing display cycle fills these from its first cycle on.
             for (int16_t b = 4; b < g.Bugs(); ++b) {
                 g.BugID(b);
@@ -134,13 +134,15 @@ void GlassStage(LoadContext& c) {
     c.setup.chkGlass[1].Value = StrictBoxValue(v);
     if (IsOn(v)) {
         PanelGauge nd(p.ND);
-        Init3DGauge(nd, 0, "1");
+        const bool read = Init3DGauge(nd, 0, "1");
         p.colGlassGauges.Add(nd);
         UserVistrel& g = p.ND.Gauge();
-        g.ModeId("1");
-        if (g.CodeBase() == "Collins" && Svc().Glass.SwitchMode) Svc().Glass.SwitchMode("4");
-        g.ModeId(std::to_string(p.CurrentNdModeNumber()));
-        modMain::WriteFmsShareFile("NDMODE", "1");
+        if (read) {
+            g.ModeId("1");
+            if (g.CodeBase() == "Collins" && Svc().Glass.SwitchMode) Svc().Glass.SwitchMode("4");
+            g.ModeId(std::to_string(p.CurrentNdModeNumber()));
+            modMain::WriteFmsShareFile("NDMODE", "1");
+        }
     }
     State().NavModeFMS = false;
 
@@ -148,12 +150,16 @@ void GlassStage(LoadContext& c) {
     c.setup.chkGlass[2].Value = StrictBoxValue(v);
     if (!IsOn(v)) return;
     if (!HasMaster()) {
-        win32::MsgBox("CDU not loaded due to missing FMC machine");
+        // Logged, without a box: the status bar keeps the main window's word on the missing
+        // share, which is looked for again, and the panel reloads with it once it is there.
+        modMain::WriteLog("CDU not loaded due to missing FMC machine");
         return;
     }
     PanelGauge cdu(p.CDU);
-    Init3DGauge(cdu, 0, "");
+    const bool read = Init3DGauge(cdu, 0, "");
     p.colGlassGauges.Add(cdu);
+    // A CDU whose file cannot be read is left off; the FMS is not started for it.
+    if (!read) return;
     FmsStart& fms = Loader().Fms;
     bool loadFirst = false;
     if (!(fms.IsInitialised && fms.IsInitialised())) {
@@ -207,9 +213,9 @@ void CustomGaugeStage(LoadContext& c) {
         boxes[box].Value = BoxValue(v);
         LoadGaugeArrayItem(p.Custom, static_cast<int16_t>(n - 1));
         PanelGauge g(p.Custom(static_cast<int16_t>(n - 1)));
-        Init3DGauge(g, n, "");
+        const bool read = Init3DGauge(g, n, "");
         p.colFuelGauges.Add(g);
-        g.SetVisible(IsOn(v));
+        g.SetVisible(read && IsOn(v));
         if (Loader().Hooks.GrowCustomSmoothing) Loader().Hooks.GrowCustomSmoothing(n);
     }
 }

@@ -9,6 +9,7 @@ namespace panel {
 
 PanelState::PanelState() {
     FrameFields.fill("0");
+    LastGoodTokens.fill("0");
     StatusTexts.fill("0");
 }
 
@@ -19,6 +20,8 @@ void PanelState::ResetForLoad() {
     FlapsLeft = 0;
     GearNose = 16383.0f;
     FrameFields.fill("0");
+    LastGoodTokens.fill("0");
+    FieldReported.fill(false);
     CustomNeedleTable = {};
 }
 

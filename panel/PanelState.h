@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace panel {
@@ -30,6 +31,7 @@ struct NavRadio {
     int16_t GlideslopeActive = 0;
     int16_t SelectedCourse = 0;
     int16_t Radial = 0;
+    bool operator==(const NavRadio&) const = default;
 };
 
 // The five program-wide display colours (0x00BBGGRR), switched by day and night.
@@ -41,6 +43,7 @@ struct LightingColors {
     int32_t Off = 0x608080;
     // The start values of every panel load.
     void SetStartValues() { *this = LightingColors{}; }
+    bool operator==(const LightingColors&) const = default;
 };
 
 // The colours chosen in the panel set-up dialog (0x00BBGGRR); the loader sets them from the
@@ -54,6 +57,7 @@ struct PanelColors {
     int32_t GaugeNight = 0;
     // The gauge colour of the previous panel load (0 at program start).
     int32_t PreviousGauge = 0;
+    bool operator==(const PanelColors&) const = default;
 };
 
 // The panel set-up dialog's options the panel core reads (each 1 ticked, 0 not): the loader
@@ -65,6 +69,7 @@ struct SetupOptions {
     int16_t FrameCol = 0;      // "Gauge frame colour"
     int16_t Border = 0;        // "Show gauge border"
     int16_t Frame = 0;         // "Show gauge frame "
+    bool operator==(const SetupOptions&) const = default;
 };
 
 // Engine values, index 1 to 4 = engine number (0 unused).
@@ -82,6 +87,13 @@ struct PanelState {
     bool FrameStale = false;
     std::string LastFrame;
     uint32_t LastFrameChangeMs = 0;
+    // The last token of each field that converted, by field (fixed fields 1..44, engine fields
+    // 45..180 as for four engines, tail slot s at 181 + s - 79): a token that does not fit its
+    // field reads as this instead, so one bad value costs only its own field.
+    static constexpr size_t kFieldKeys = 373;
+    std::array<std::string, kFieldKeys> LastGoodTokens;
+    // The fields whose bad token has been reported since the load (each is reported once).
+    std::array<bool, kFieldKeys> FieldReported{};
 
     // --- fixed fields -------------------------------------------------------------------------
     double MapLatValue = 0;  // field 4, full precision (MapLat() narrows)
@@ -175,6 +187,11 @@ struct PanelState {
     int16_t EfisSwitch69 = 0, EfisSwitch70 = 0;
     int16_t ShowAirports = 0, EfisSwitch75 = 0, EfisSwitch76 = 0, EfisSwitch77 = 0,
             ShowStations = 0, ShowWaypoints = 0, EfisSwitch71 = 0;
+    // The frame's last range and map options (slots 191, 196, 200, 201), kept to see a change.
+    struct FrameEfisValues {
+        std::optional<int16_t> NdRange, ShowAirports, ShowStations, ShowWaypoints;
+        bool operator==(const FrameEfisValues&) const = default;
+    } FrameEfis;
     float Adf2Freq = 0, Adf2Bearing = 0;
     std::string Adf2Ident;
     int16_t GpsSwitch = 0, Autobrake = 0, BatterySwitch = 0, AvionicsSwitch = 0, Autofeather = 0,
@@ -251,6 +268,8 @@ struct PanelState {
     void ResetForLoad();
 
     PanelState();
+    // Member by member (the fuzz targets compare whole states).
+    bool operator==(const PanelState&) const = default;
 };
 
 // The run's one instance.

@@ -81,6 +81,9 @@ bool frmPanel::CduPageActive() const {
 
 void frmPanel::ExecuteCduCodes(int16_t keyCode) {
     panel::PanelState& s = panel::State();
+    // Shift, Ctrl or Alt pressed alone starts a combination: no key for the CDU yet.
+    const int16_t key = static_cast<int16_t>(keyCode % 1000);
+    if (key >= 16 && key <= 18) return;
     int16_t c = 0;
     if (keyCode == 1032)
         c = 32;

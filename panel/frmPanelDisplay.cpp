@@ -2,6 +2,7 @@
 
 #include "gaugelib/UserVistrel.h"
 #include "panel/PanelErrors.h"
+#include "panel/PanelLoader.h"
 #include "panel/PanelServices.h"
 #include "panel/frmPanel.h"
 
@@ -9,7 +10,7 @@ void frmPanel::display() {
     // A routine that waits on the user (a message box pumps the loop) must not find the next
     // timer's cycle running inside its own.
     static bool running = false;
-    if (running) return;
+    if (running || panel::PanelLoadInProgress()) return;
     struct Guard {
         bool& flag;
         explicit Guard(bool& f) : flag(f) { flag = true; }

@@ -12,6 +12,7 @@
 #include "panel/PanelState.h"
 #include "panel/PlanningView.h"
 #include "panel/frmPanel.h"
+#include "planning/NavDatabase.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -49,7 +50,7 @@ class PanelIntakeActions : public panel::FrameIntakeActions {
         if (!flaps.ControlInitialised()) return;
         flaps.ControlInitialised(false);
         MainClient().DoFlaps();
-        panel::Init3DGauge(panel_.FlapInd, 0, "");
+        if (!panel::Init3DGauge(panel_.FlapInd, 0, "")) return;
         if (panel::Svc().Instruments.InitAcfGauge)
             panel::Svc().Instruments.InitAcfGauge(panel_.FlapInd);
     }
@@ -116,6 +117,9 @@ void frmPanel::TickAfterIntake() {
     panel::PanelState& s = panel::State();
     frmMainClient* main = forms::Forms::Peek<frmMainClient>();
     panel::PublishPlanningView();
+    // The FMS of a panel that is not the master reads the master's temporary database, which
+    // the master's restart replaces: the planner's handle follows the file.
+    if (s.NavModeFMS && panel::HasMaster() && !panel::IsMaster()) planning::FollowTempDatabase();
     // Master recalculation on a new active waypoint.
     const std::string& waypoint =
         s.FrameFields[static_cast<size_t>(188 + 34 * (s.FrameEngines - 1))];

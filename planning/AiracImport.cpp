@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "planning/NavDatabase.h"
+#include "planning/Planner.h"
 #include "planning/PlanningHost.h"
+#include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
@@ -165,7 +167,29 @@ Parsed<RouteLine> ParseRouteLine(std::string_view line) {
     return {r, {}};
 }
 
-std::vector<SourceLine> SourceLines(std::string_view bytes) {
+Parsed<WorldLine> ParseWorldLine(std::string_view line) {
+    std::string text(line);
+    for (char& c : text)
+        if (c == '\t') c = ' ';
+    std::vector<std::string> f = SplitFields(text, 6);
+    if (f.size() < 6) return Fail<WorldLine>("fewer than six fields");
+    if (f[5].find(' ') != std::string::npos) return Fail<WorldLine>("more than six fields");
+    WorldLine w;
+    w.Id = f[0];
+    std::string why;
+    if (!Position(f[1], f[2], w.Lat, w.Lon, why)) return Fail<WorldLine>(why);
+    double var, elev, range;
+    if (!Number(f[3], var)) return Fail<WorldLine>("variation is no number");
+    if (!Number(f[4], elev) || std::abs(elev) > 1e9)
+        return Fail<WorldLine>("elevation is no number");
+    if (!Number(f[5], range) || std::abs(range) > 1e9) return Fail<WorldLine>("range is no number");
+    w.Var = static_cast<float>(var);
+    w.Elev = vb::CLng(elev);
+    w.Range = vb::CLng(range);
+    return {w, {}};
+}
+
+std::vector<SourceLine> SourceLines(std::string_view bytes, bool headerLine) {
     std::vector<SourceLine> lines;
     size_t start = 0;
     int32_t number = 0;
@@ -174,7 +198,7 @@ std::vector<SourceLine> SourceLines(std::string_view bytes) {
         if (end == std::string_view::npos) end = bytes.size();
         ++number;
         std::string_view text = bytes.substr(start, end - start);
-        if (number > 1 && !text.empty() && text[0] != ';' &&
+        if ((number > 1 || !headerLine) && !text.empty() && text[0] != ';' &&
             text.find_first_not_of(" \t") != std::string_view::npos)
             lines.push_back({number, text});
         start = end;
@@ -226,12 +250,20 @@ struct Importer {
     dao::Database& db;
     ImportReport& report;
 
+    // One table from one file: `file` names it in the messages; an AIRAC file starts with a
+    // header line, a World text file does not.
     template <class Line, class Parse, class Store>
-    void Table(const std::string& folder, const char* file, const char* table,
+    void Source(const std::string& folder, const char* file, const char* table,
+                void (*create)(dao::Database&), Parse parse, Store store) {
+        Table<Line>(SourceFile(folder, file), file, true, table, create, parse, store);
+    }
+
+    template <class Line, class Parse, class Store>
+    void Table(const fs::path& path, const std::string& file, bool headerLine, const char* table,
                void (*create)(dao::Database&), Parse parse, Store store) {
         std::string bytes;
-        if (!ReadFile(SourceFile(folder, file), bytes))
-            throw vb::Error(vb::err::FileNotFound, std::string(file) + ": cannot be read");
+        if (!ReadFile(path, bytes))
+            throw vb::Error(vb::err::FileNotFound, file + ": cannot be read");
         try {
             db.Execute(std::string("DROP TABLE ") + table);
         } catch (const dao::DaoError&) {
@@ -241,18 +273,17 @@ struct Importer {
         dao::Transaction t(db);
         auto rs = db.OpenRecordset(table, dao::RecordsetType::Table);
         int32_t rows = 0;
-        for (const SourceLine& l : SourceLines(bytes)) {
+        for (const SourceLine& l : SourceLines(bytes, headerLine)) {
             Parsed<Line> p = parse(l.text);
             if (!p.value) {
-                report.errors.push_back(std::string(file) + ":" + std::to_string(l.number) + ": " +
-                                        p.error);
+                report.errors.push_back(file + ":" + std::to_string(l.number) + ": " + p.error);
                 continue;
             }
             try {
                 if (store(*rs, *p.value)) ++rows;
             } catch (const vb::Error& e) {
                 rs->CancelUpdate();
-                report.errors.push_back(std::string(file) + ":" + std::to_string(l.number) + ": " +
+                report.errors.push_back(file + ":" + std::to_string(l.number) + ": " +
                                         e.Description());
             }
         }
@@ -265,7 +296,8 @@ struct Importer {
 }  // namespace
 
 ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbPath,
-                         const std::function<void(const std::string&)>& status) {
+                         const std::function<void(const std::string&)>& status,
+                         const std::string& worldFile) {
     ImportReport report;
     auto say = [&](const std::string& s) {
         if (status) status(s);
@@ -279,8 +311,7 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
                 throw vb::Error(vb::err::FileNotFound,
                                 std::string(f) + " not found in " + sourceFolder);
         fs::remove(building, ec);
-        bool haveWorld = false;
-        if (fs::is_regular_file(dbPath, ec)) {
+        if (worldFile.empty() && fs::is_regular_file(dbPath, ec)) {
             // The new cycle is built in a copy: World and Props come with it, the file in use
             // stays whole until the copy is complete and sound.
             fs::copy_file(dbPath, building, fs::copy_options::overwrite_existing, ec);
@@ -288,19 +319,42 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
                 throw vb::Error(vb::err::PathFileAccessError,
                                 "cannot copy " + dbPath + ": " + ec.message());
         }
-        std::shared_ptr<dao::Database> db =
-            fs::exists(building) ? dao::Database::Open(building, {.bulk = true, .mapped = true})
-                                 : dao::Database::Create(building, {.bulk = true, .mapped = true});
-        haveWorld = db->TableExists("World");
-        if (!haveWorld) {
+        std::shared_ptr<dao::Database> db;
+        if (fs::exists(building)) {
+            try {
+                db = dao::Database::Open(building, {.bulk = true, .mapped = true});
+            } catch (const dao::DaoError& e) {
+                // A damaged file is built again from nothing; its World is lost with it.
+                report.errors.push_back(dbPath + " cannot be read (" + e.Description() +
+                                        "): the new database is built without it");
+                fs::remove(building, ec);
+            }
+        }
+        if (!db) db = dao::Database::Create(building, {.bulk = true, .mapped = true});
+        Importer imp{*db, report};
+        if (!worldFile.empty()) {
+            // A new World in the new file: the file in use keeps its own until the swap.
+            say("Reading World...");
+            imp.Table<WorldLine>(worldFile, worldFile, false, "World", CreateWorldAndProps,
+                                 ParseWorldLine, [&](dao::Recordset& rs, const WorldLine& w) {
+                                     rs.AddNew();
+                                     rs.SetField("Id", w.Id);
+                                     rs.SetField("Lat", w.Lat);
+                                     rs.SetField("Lon", w.Lon);
+                                     rs.SetField("Var", w.Var);
+                                     rs.SetField("Elev", w.Elev);
+                                     rs.SetField("Range", w.Range);
+                                     rs.Update();
+                                     return true;
+                                 });
+        } else if (!db->TableExists("World")) {
             CreateWorldAndProps(*db);
             report.errors.push_back("no World table: variation, elevation and range are not known");
         }
         if (!db->TableExists("Props")) db->Execute("CREATE TABLE Props (Version char(10))");
-        Importer imp{*db, report};
 
         say("Updating Navaids...");
-        imp.Table<NavaidLine>(
+        imp.Source<NavaidLine>(
             sourceFolder, "wpNavAid.txt", "Navaids", CreateUpdNavaidsTable, ParseNavaidLine,
             [&](dao::Recordset& rs, const NavaidLine& n) {
                 if (n.Skip) return false;
@@ -329,17 +383,17 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
                 return true;
             });
         say("Updating Airports...");
-        imp.Table<AirportLine>(sourceFolder, "airports.dat", "Airports", CreateUpdAirportsTable,
-                               ParseAirportLine, [&](dao::Recordset& rs, const AirportLine& a) {
-                                   rs.AddNew();
-                                   rs.SetField("Id", a.Id);
-                                   rs.SetField("Lat", a.Lat);
-                                   rs.SetField("Lon", a.Lon);
-                                   rs.Update();
-                                   return true;
-                               });
+        imp.Source<AirportLine>(sourceFolder, "airports.dat", "Airports", CreateUpdAirportsTable,
+                                ParseAirportLine, [&](dao::Recordset& rs, const AirportLine& a) {
+                                    rs.AddNew();
+                                    rs.SetField("Id", a.Id);
+                                    rs.SetField("Lat", a.Lat);
+                                    rs.SetField("Lon", a.Lon);
+                                    rs.Update();
+                                    return true;
+                                });
         say("Updating Runways...");
-        imp.Table<RunwayLine>(
+        imp.Source<RunwayLine>(
             sourceFolder, "wpNavApt.txt", "Runways", CreateUpdRunwaysTable, ParseRunwayLine,
             [&](dao::Recordset& rs, const RunwayLine& r) {
                 rs.AddNew();
@@ -363,28 +417,28 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
                 return true;
             });
         say("Updating Navaids...");
-        imp.Table<FixLine>(sourceFolder, "wpNavFix.txt", "Fixes", CreateUpdFixesTable, ParseFixLine,
-                           [&](dao::Recordset& rs, const FixLine& x) {
-                               rs.AddNew();
-                               rs.SetField("Id", x.Id);
-                               rs.SetField("Name", x.Name);
-                               rs.SetField("Lat", x.Lat);
-                               rs.SetField("Lon", x.Lon);
-                               rs.Update();
-                               return true;
-                           });
+        imp.Source<FixLine>(sourceFolder, "wpNavFix.txt", "Fixes", CreateUpdFixesTable,
+                            ParseFixLine, [&](dao::Recordset& rs, const FixLine& x) {
+                                rs.AddNew();
+                                rs.SetField("Id", x.Id);
+                                rs.SetField("Name", x.Name);
+                                rs.SetField("Lat", x.Lat);
+                                rs.SetField("Lon", x.Lon);
+                                rs.Update();
+                                return true;
+                            });
         say("Updating Routes...");
-        imp.Table<RouteLine>(sourceFolder, "wpNavRTE.txt", "Routes", CreateUpdRteTable,
-                             ParseRouteLine, [&](dao::Recordset& rs, const RouteLine& r) {
-                                 rs.AddNew();
-                                 rs.SetField("Id", r.Id);
-                                 rs.SetField("Pos", r.Pos);
-                                 rs.SetField("FixId", r.FixId);
-                                 rs.SetField("Lat", r.Lat);
-                                 rs.SetField("Lon", r.Lon);
-                                 rs.Update();
-                                 return true;
-                             });
+        imp.Source<RouteLine>(sourceFolder, "wpNavRTE.txt", "Routes", CreateUpdRteTable,
+                              ParseRouteLine, [&](dao::Recordset& rs, const RouteLine& r) {
+                                  rs.AddNew();
+                                  rs.SetField("Id", r.Id);
+                                  rs.SetField("Pos", r.Pos);
+                                  rs.SetField("FixId", r.FixId);
+                                  rs.SetField("Lat", r.Lat);
+                                  rs.SetField("Lon", r.Lon);
+                                  rs.Update();
+                                  return true;
+                              });
         say("Creating indexes...");
         {
             dao::Transaction t(*db);
@@ -414,6 +468,7 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
             throw vb::Error(vb::err::PathFileAccessError,
                             "cannot replace " + dbPath + ": " + ec.message());
         if (reopen) NavDatabase() = dao::Database::Open(dbPath, {.mapped = true});
+        NavDatabaseReplaced();
         report.ok = true;
         say("Update AIRAC finished");
     } catch (const vb::Error& e) {
@@ -476,6 +531,11 @@ void UpdateAiracDatabase(const std::string& host) {
         win32::MsgBox("Update AIRAC finished with " + std::to_string(r.errors.size()) +
                           " lines not taken (see the log); the first: " + r.errors.front(),
                       win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation);
+    // A planner that stopped at the damaged database is set up now on the new one.
+    if (Planner* p = forms::Forms::Peek<Planner>(); p && p->NavDatabaseRefused()) {
+        int16_t counter = 0;
+        p->ConfigFms(counter);
+    }
 }
 
 }  // namespace planning

@@ -39,6 +39,11 @@ struct RouteLine {
     std::string Id, Pos, FixId;
     float Lat = 0, Lon = 0;
 };
+struct WorldLine {
+    std::string Id;
+    float Lat = 0, Lon = 0, Var = 0;
+    int32_t Elev = 0, Range = 0;
+};
 
 using ParseError = std::string;
 template <class T>
@@ -51,17 +56,19 @@ Parsed<AirportLine> ParseAirportLine(std::string_view line);
 Parsed<RunwayLine> ParseRunwayLine(std::string_view line);
 Parsed<FixLine> ParseFixLine(std::string_view line);
 Parsed<RouteLine> ParseRouteLine(std::string_view line);
+// A line of a World text file: Id Lat Lon Var Elev Range, separated by blanks or tabs.
+Parsed<WorldLine> ParseWorldLine(std::string_view line);
 
 // Blank-separated fields (runs count as one), at most `pieces`; the last piece holds the rest.
 std::vector<std::string> SplitFields(std::string_view text, size_t pieces = 5);
 
-// The lines of a source file: ended by CR, CR LF or LF; the first line dropped, comment lines
-// (";") dropped. Each with its line number.
+// The lines of a source file: ended by CR, CR LF or LF; the first line dropped (an AIRAC file's
+// header; a World text file has none), comment lines (";") dropped. Each with its line number.
 struct SourceLine {
     int32_t number;
     std::string_view text;
 };
-std::vector<SourceLine> SourceLines(std::string_view bytes);
+std::vector<SourceLine> SourceLines(std::string_view bytes, bool headerLine = true);
 
 // "000.00" with the local decimal separator.
 std::string FormatFreq(float f);
@@ -75,11 +82,13 @@ struct ImportReport {
 };
 
 // Builds a navigation database from a source folder (native path) into dbPath (native): a copy
-// of the existing file (its World and Props), the five tables rebuilt in one transaction each,
-// the indexes, the version, a check of the result, and then the swap. The existing file is
-// untouched when anything fails. Progress texts go to `status`.
+// of the existing file (its World and Props), or, with a World text file, a new file with the
+// World table read from it; the five tables rebuilt in one transaction each, the indexes, the
+// version, a check of the result, and then the swap. The existing file is untouched when
+// anything fails. Progress texts go to `status`.
 ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbPath,
-                         const std::function<void(const std::string&)>& status = {});
+                         const std::function<void(const std::string&)>& status = {},
+                         const std::string& worldFile = {});
 
 // The menu command: the share check, the import, and only after success dbase.ini and the
 // Copyright folder. Reports every error and returns.

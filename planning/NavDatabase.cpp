@@ -1,6 +1,7 @@
 #include "planning/NavDatabase.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "planning/PlanningHost.h"
 #include "planning/clsTrip.h"
@@ -125,6 +126,59 @@ void CreateWorldAndProps(dao::Database& db) {
     db.Execute("CREATE TABLE Props (Version char(10))");
 }
 
+namespace {
+
+std::string MissingTable(dao::Database& db, std::initializer_list<const char*> tables) {
+    try {
+        for (const char* t : tables)
+            if (!db.TableExists(t)) return std::string("it has no table ") + t;
+    } catch (const vb::Error& e) {
+        return e.Description();
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string NavDatabaseFault(dao::Database& db) {
+    return MissingTable(db, {"Navaids", "Airports", "Runways", "Fixes", "Routes", "Props"});
+}
+
+std::string MapDatabaseFault(dao::Database& db) {
+    return MissingTable(db, {"Navaids", "Fixes", "Airports"});
+}
+
+std::string DamagedNavDatabaseText(const std::string& path, const std::string& fault) {
+    return "The navigation database " + path + " cannot be used: " + fault +
+           ". Run Update AIRAC in the Flightplan menu to build it again; until then the maps "
+           "show no navigation data and the FMS finds no waypoints.";
+}
+
+std::string TempDatabaseFault(dao::Database& db) {
+    return MissingTable(db, {"Waypoints", "PerfData", "Runways"});
+}
+
+std::string DamagedTempDatabaseText(const std::string& path, const std::string& fault) {
+    return "The FMC master's planning database " + path + " cannot be read: " + fault +
+           ". The displays show no route until the master writes it again (check the master's "
+           "share).";
+}
+
+namespace {
+uint32_t& Generation() {
+    static uint32_t n = 0;
+    return n;
+}
+}  // namespace
+
+uint32_t NavDatabaseGeneration() {
+    return Generation();
+}
+
+void NavDatabaseReplaced() {
+    ++Generation();
+}
+
 void CreateTempTables(dao::Database& db) {
     dao::Transaction t(db);
     db.Execute(
@@ -184,6 +238,14 @@ std::string BoxQuery(const std::string& table) {
            " WHERE lat >= ? AND lat < ? AND lon >= ? AND lon < ?) ORDER BY rowid";
 }
 
+std::vector<std::pair<float, float>> LongitudeSpans(float minLon, float maxLon) {
+    // The east edge is taken a little beyond 180 so that a row on the meridian itself is in.
+    if (maxLon - minLon >= 360) return {{-180.0f, 180.001f}};
+    if (minLon < -180) return {{minLon + 360, 180.001f}, {-180.0f, maxLon}};
+    if (maxLon > 180) return {{minLon, 180.001f}, {-180.0f, maxLon - 360}};
+    return {{minLon, maxLon}};
+}
+
 std::string NavDatabasePath() {
     return win32::Path::Native(win32::App::Path() + "\\FMS\\db\\brantec.mdb");
 }
@@ -202,6 +264,41 @@ std::shared_ptr<dao::Database>& TempDatabase() {
     return db;
 }
 
+bool FollowTempFile(std::shared_ptr<dao::Database>& handle, const std::string& nativePath) {
+    if (handle && handle->IsOpen()) {
+        if (handle->InTransaction() || !handle->FileReplaced()) return true;
+    }
+    if (handle) handle->Close();
+    handle.reset();
+    std::error_code ec;
+    if (nativePath.empty() || !std::filesystem::is_regular_file(nativePath, ec)) return false;
+    handle = dao::Database::Open(nativePath);
+    return true;
+}
+
+void FollowTempDatabase() {
+    const std::string path = TempDatabasePath();
+    try {
+        NoteMasterData(FollowTempFile(TempDatabase(), path), path);
+    } catch (const dao::DaoError&) {
+        // Reported by the map, which reads the same file; the planner tries again later.
+        TempDatabase().reset();
+    }
+}
+
+void NoteMasterData(bool there, const std::string& path) {
+    bool& missing = Panel().MasterDataMissing;
+    if (there || missing) {
+        missing = !there;
+        return;
+    }
+    missing = true;
+    const std::string text =
+        "The FMC master's data are not there yet (" + path + "): no route until they are";
+    Log(text);
+    StatusText(2, text);
+}
+
 }  // namespace planning
 
 // --- clsNav -----------------------------------------------------------------------------------
@@ -213,6 +310,15 @@ clsNav::clsNav()
 clsNav::clsNav(const std::string& navPath, const std::string& tempPath) {
     nav_ = dao::Database::Open(navPath, {.mapped = true});
     if (!tempPath.empty()) temp_ = dao::Database::Open(tempPath);
+}
+
+clsNav::clsNav(std::shared_ptr<dao::Database> nav, std::shared_ptr<dao::Database> temp)
+    : nav_(std::move(nav)), temp_(std::move(temp)) {}
+
+dao::Database& clsNav::Nav() {
+    if (!nav_)
+        throw vb::Error(vb::err::ObjectVariableNotSet, "The navigation database is not open.");
+    return *nav_;
 }
 
 clsNav::~clsNav() {
@@ -239,7 +345,7 @@ bool clsNav::GetMapElements(const std::string& table, std::unique_ptr<dao::Recor
     if (table != "Navaids" && table != "Fixes" && table != "Airports")
         throw vb::Error(vb::err::InvalidProcedureCall, "No map table: " + table);
     // The bounds are bound as the floats they are, so a position on an edge compares exactly.
-    rs = nav_->OpenRecordset(planning::BoxQuery(table), dao::RecordsetType::Snapshot,
+    rs = Nav().OpenRecordset(planning::BoxQuery(table), dao::RecordsetType::Snapshot,
                              {minLat_, maxLat_, minLon_, maxLon_});
     if (rs->Eof()) return false;
     rs->MoveLast();

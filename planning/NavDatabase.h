@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dao/Dao.h"
@@ -45,6 +46,24 @@ bool DatabaseVersionAccepted(dao::Database& db);
 // The World and Props tables a delivered file carries (for the tools that make one).
 void CreateWorldAndProps(dao::Database& db);
 
+// Why a navigation database cannot serve the planner, empty when it can: a table it lacks (a
+// zero-length file opens as a database without any) or what reading it raised. The maps need
+// only their three tables.
+std::string NavDatabaseFault(dao::Database& db);
+std::string MapDatabaseFault(dao::Database& db);
+// What the user is told of a navigation database that cannot serve: the file, the fault and
+// what to do about it.
+std::string DamagedNavDatabaseText(const std::string& path, const std::string& fault);
+// The same for the temporary planning database of the FMC master's share (Waypoints, PerfData
+// and Runways are what the displays read).
+std::string TempDatabaseFault(dao::Database& db);
+std::string DamagedTempDatabaseText(const std::string& path, const std::string& fault);
+// Counts the navigation databases the import has put in place during this run: a holder of its
+// own handle on the file opens it again when the count has moved on.
+uint32_t NavDatabaseGeneration();
+// The import has put a new file in place.
+void NavDatabaseReplaced();
+
 // --- temp.mdb ---------------------------------------------------------------------------------
 
 // The template's four tables (empty.mdb) and its message texts.
@@ -59,6 +78,10 @@ const std::vector<FmcMessage>& FmcMessages();
 
 // The box query of a map table: lat and lon bounds bound as floats, lower in, upper out.
 std::string BoxQuery(const std::string& table);
+// The longitude spans a box from minLon to maxLon asks for: itself, or, when it runs over the
+// 180-degree meridian (a bound beyond -180 or 180), its two halves on either side of it; the
+// whole circle when it is 360 degrees wide or more.
+std::vector<std::pair<float, float>> LongitudeSpans(float minLon, float maxLon);
 
 // App.Path + "\FMS\db\brantec.mdb" as a native path.
 std::string NavDatabasePath();
@@ -68,6 +91,18 @@ std::string TempDatabasePath();
 // The planner's handles, opened by ConfigFms; null until then.
 std::shared_ptr<dao::Database>& NavDatabase();
 std::shared_ptr<dao::Database>& TempDatabase();
+
+// The FMC master's temporary database is its own: its start replaces the file with a new one,
+// and its exit removes it. A handle of another panel follows the file at the path: opened
+// again when the file was replaced, closed (null) while there is none. A handle inside a
+// transaction is left alone. True when a handle is open afterwards; a file that cannot be
+// opened raises.
+bool FollowTempFile(std::shared_ptr<dao::Database>& handle, const std::string& nativePath);
+// The planner's handle on a panel that is not the master, after the file at TempDatabasePath().
+void FollowTempDatabase();
+// Says once, in the log and the status bar, that the FMC master's data are not there yet
+// (there = false), and once more only after they were there again.
+void NoteMasterData(bool there, const std::string& path);
 
 }  // namespace planning
 
@@ -80,10 +115,23 @@ class clsNav {
     clsNav();
     // Opens the given files (tests, the headless tool); an empty temp path opens none.
     clsNav(const std::string& navPath, const std::string& tempPath);
+    // On handles opened already; either may be absent (a database that cannot serve), and the
+    // members that read it cannot serve either.
+    clsNav(std::shared_ptr<dao::Database> nav, std::shared_ptr<dao::Database> temp);
     ~clsNav();
 
-    dao::Database& Nav() { return *nav_; }
+    dao::Database& Nav();
+    bool HasNav() const { return nav_ != nullptr; }
     dao::Database* Temp() { return temp_.get(); }
+    // The temporary database after the file at the path (planning::FollowTempFile).
+    bool FollowTemp(const std::string& nativePath) {
+        return planning::FollowTempFile(temp_, nativePath);
+    }
+    // Leaves out a temporary database that cannot serve.
+    void DropTemp() {
+        if (temp_) temp_->Close();
+        temp_.reset();
+    }
 
     // The rows of Navaids, Fixes or Airports inside the box (lower bounds in, upper out); False
     // and count untouched when there is none. Any other table name is refused (error 5).

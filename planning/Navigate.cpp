@@ -1,6 +1,9 @@
 #include "planning/Navigate.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "planning/NavDatabase.h"
@@ -151,28 +154,77 @@ bool FindRecordById(const std::string& table, const std::string& id,
     return true;
 }
 
+namespace {
+
+// A sequence number as a number where it is one ("9" before "10"), else its text.
+bool PosBefore(const std::string& a, const std::string& b) {
+    int32_t x = 0, y = 0;
+    const auto rx = std::from_chars(a.data(), a.data() + a.size(), x);
+    const auto ry = std::from_chars(b.data(), b.data() + b.size(), y);
+    if (rx.ec == std::errc() && rx.ptr == a.data() + a.size() && ry.ec == std::errc() &&
+        ry.ptr == b.data() + b.size())
+        return x < y;
+    return a < b;
+}
+
+}  // namespace
+
 std::unique_ptr<dao::Recordset> OpenAirwaySegment(const std::string& airway,
                                                   const std::string& entryFix,
                                                   const std::string& exitFix, int32_t& count) {
     dao::Database& db = Nav();
-    const char* fixSql = "SELECT * FROM Routes WHERE Id = ? AND FixId = ? ORDER BY Id";
-    auto a = db.OpenRecordset(fixSql, dao::RecordsetType::Snapshot, {airway, entryFix});
-    auto b = db.OpenRecordset(fixSql, dao::RecordsetType::Snapshot, {airway, exitFix});
     count = 0;
-    if (a->Eof() || b->Eof())
-        // A fix the airway does not hold: no Pos to compare, so the segment is empty.
+    // Airway names repeat across regions, and a source may number each piece from the start
+    // again: a piece is a run of the airway's rows in table order whose positions rise. Only
+    // the piece that holds both fixes is flown.
+    struct Row {
+        int32_t nr;
+        std::string pos, fix;
+    };
+    std::vector<Row> rows;
+    {
+        auto rs = db.OpenRecordset("SELECT Nr, Pos, FixId FROM Routes WHERE Id = ? ORDER BY Nr",
+                                   dao::RecordsetType::Snapshot, {airway});
+        for (; !rs->Eof(); rs->MoveNext())
+            rows.push_back({rs->Fields(0).ToLong(), vb::Trim(rs->Fields(1).ToString()),
+                            vb::Trim(rs->Fields(2).ToString())});
+    }
+    auto same = [](const std::string& a, const std::string& b) {
+        return vb::StrComp(a, b, vb::Compare::Text) == 0;
+    };
+    const std::string entry = vb::Trim(entryFix), exit = vb::Trim(exitFix);
+    // Of the pieces holding both fixes, the one with the fewest fixes between them.
+    size_t bestFrom = 0, bestTo = 0, bestSpan = SIZE_MAX;
+    for (size_t start = 0; start < rows.size();) {
+        size_t end = start + 1;
+        while (end < rows.size() && PosBefore(rows[end - 1].pos, rows[end].pos)) ++end;
+        size_t a = SIZE_MAX, b = SIZE_MAX;
+        for (size_t i = start; i < end; ++i) {
+            if (a == SIZE_MAX && same(rows[i].fix, entry)) a = i;
+            if (b == SIZE_MAX && same(rows[i].fix, exit)) b = i;
+        }
+        if (a != SIZE_MAX && b != SIZE_MAX && a != b) {
+            const size_t span = a < b ? b - a : a - b;
+            if (span < bestSpan) {
+                bestSpan = span;
+                bestFrom = a;
+                bestTo = b;
+            }
+        }
+        start = end;
+    }
+    if (bestSpan == SIZE_MAX)
+        // No piece holds both fixes (or entry and exit are one fix): an empty segment.
         return db.OpenRecordset("SELECT * FROM Routes WHERE 0 = 1", dao::RecordsetType::Snapshot);
-    const std::string posA = a->Fields("Pos").ToString();
-    const std::string posB = b->Fields("Pos").ToString();
-    std::unique_ptr<dao::Recordset> seg;
-    if (posA < posB)
-        seg = db.OpenRecordset(
-            "SELECT * FROM Routes WHERE Id = ? AND Pos > ? AND Pos <= ? ORDER BY Pos",
-            dao::RecordsetType::Snapshot, {airway, posA, posB});
-    else
-        seg = db.OpenRecordset(
-            "SELECT * FROM Routes WHERE Id = ? AND Pos >= ? AND Pos < ? ORDER BY Pos DESC",
-            dao::RecordsetType::Snapshot, {airway, posB, posA});
+    // After the entry fix up to the exit fix, in the order of flight.
+    const int32_t from = rows[bestFrom].nr, to = rows[bestTo].nr;
+    std::unique_ptr<dao::Recordset> seg =
+        from < to ? db.OpenRecordset(
+                        "SELECT * FROM Routes WHERE Id = ? AND Nr > ? AND Nr <= ? ORDER BY Nr",
+                        dao::RecordsetType::Snapshot, {airway, from, to})
+                  : db.OpenRecordset(
+                        "SELECT * FROM Routes WHERE Id = ? AND Nr >= ? AND Nr < ? ORDER BY Nr DESC",
+                        dao::RecordsetType::Snapshot, {airway, to, from});
     if (!seg->Eof()) {
         seg->MoveLast();
         seg->MoveFirst();
@@ -184,21 +236,50 @@ std::unique_ptr<dao::Recordset> OpenAirwaySegment(const std::string& airway,
 bool Fillitemarray(float latMin, float latMax, float lonMin, float lonMax, ItemTable& items) {
     State& st = ModuleState();
     st.ItemCount = 0;
-    auto rs = Nav().OpenRecordset(planning::BoxQuery("Navaids"), dao::RecordsetType::Dynaset,
-                                  {latMin, latMax, lonMin, lonMax});
-    if (rs->Eof()) return false;
-    rs->MoveLast();
-    rs->MoveFirst();
-    const int32_t n = rs->RecordCount();
+    std::vector<std::unique_ptr<dao::Recordset>> sets;
+    int32_t n = 0;
+    for (const auto& [lo, hi] : planning::LongitudeSpans(lonMin, lonMax)) {
+        auto rs = Nav().OpenRecordset(planning::BoxQuery("Navaids"), dao::RecordsetType::Dynaset,
+                                      {latMin, latMax, lo, hi});
+        if (rs->Eof()) continue;
+        rs->MoveLast();
+        rs->MoveFirst();
+        n += rs->RecordCount();
+        sets.push_back(std::move(rs));
+    }
+    if (n == 0) return false;
     items.assign(static_cast<size_t>(n) + 2, std::vector<vb::Variant>(10));
     static const char* cols[] = {"Id", "Type", "Lat", "Lon", "Name", "Freq", "Elev", "Var"};
-    for (; !rs->Eof(); rs->MoveNext()) {
-        for (int c = 0; c < 8; ++c)
-            items[static_cast<size_t>(st.ItemCount)][static_cast<size_t>(c)] = rs->Fields(cols[c]);
-        ++st.ItemCount;
-    }
+    for (auto& rs : sets)
+        for (; !rs->Eof(); rs->MoveNext()) {
+            for (int c = 0; c < 8; ++c)
+                items[static_cast<size_t>(st.ItemCount)][static_cast<size_t>(c)] =
+                    rs->Fields(cols[c]);
+            ++st.ItemCount;
+        }
     return true;
 }
+
+namespace {
+
+// The smallest longitude range that holds every one of the longitudes: the circle less its
+// widest gap between two of them, so that a route over 180 degrees gets a range running over
+// it (its east end beyond 180) instead of one round the rest of the world.
+std::pair<float, float> LongitudeExtent(std::vector<float> lons) {
+    for (float& l : lons) l = NormaliseLon(l);
+    std::sort(lons.begin(), lons.end());
+    float lo = lons.front(), hi = lons.back();
+    float widest = lons.front() + 360 - lons.back();
+    for (size_t i = 0; i + 1 < lons.size(); ++i)
+        if (lons[i + 1] - lons[i] > widest) {
+            widest = lons[i + 1] - lons[i];
+            lo = lons[i + 1];
+            hi = lons[i] + 360;
+        }
+    return {lo, hi};
+}
+
+}  // namespace
 
 void ReadArea(int16_t L, std::vector<float>& latList, std::vector<float>& lonList, float& latMin,
               float& latMax, float& lonMin, float& lonMax, ItemTable& items) {
@@ -214,17 +295,37 @@ void ReadArea(int16_t L, std::vector<float>& latList, std::vector<float>& lonLis
         modMain::SortAngles(list, gap, count);
     };
     fill(latList, true, 90);
-    latMin = latList[1] - 0.5f;
-    latMax = latList[static_cast<size_t>(U) + 3] + 0.5f;
     fill(lonList, false, 180);
-    lonMin = lonList[1] - 0.5f;
-    lonMax = lonList[static_cast<size_t>(U) + 3] + 0.5f;
+    clsApt& des = planning::Trip().Des();
+    // The box is the route's own: its legs and the destination runway, half a degree around.
+    // The lists above hold zeros besides the legs; a box drawn round them would always reach
+    // out to 0/0 and take in half the world's navaids.
+    std::vector<float> lats, lons;
+    for (int i = 0; i <= std::min<int>(L, U); ++i) {
+        const FlightplanLeg& g = legs[static_cast<size_t>(i)];
+        if (vb::Trim(g.ID).empty() && g.Lat == 0 && g.Lon == 0) continue;
+        lats.push_back(g.Lat);
+        lons.push_back(g.Lon);
+    }
+    if (!vb::Trim(des.AptIcao).empty()) {
+        lats.push_back(des.rwlat);
+        lons.push_back(des.rwlon);
+    }
+    if (lats.empty()) {
+        lats.push_back(0);
+        lons.push_back(0);
+    }
+    const auto [south, north] = std::minmax_element(lats.begin(), lats.end());
+    latMin = *south - 0.5f;
+    latMax = *north + 0.5f;
+    const auto [west, east] = LongitudeExtent(lons);
+    lonMin = west - 0.5f;
+    lonMax = east + 0.5f;
     // The navaids of the box are scratch: E/D stands before the destination runway whether the
     // box holds a navaid or not.
     if (!Fillitemarray(latMin, latMax, lonMin, lonMax, items))
         planning::Log("Fillitemarray failed in ReadArea");
     legs.resize(legs.size() + 1);
-    clsApt& des = planning::Trip().Des();
     FlightplanLeg& ed = legs[static_cast<size_t>(L) + 1];
     ed = FlightplanLeg{};
     const float e = static_cast<float>(des.RwLgt * 0.305f / 3704.0f);

@@ -40,15 +40,21 @@ bool FindWaypointRecord(int16_t index, std::unique_ptr<dao::Recordset>& rs, cons
 // position given when there is one, else the first by lat and lon.
 bool FindRecordById(const std::string& table, const std::string& id,
                     std::unique_ptr<dao::Recordset>& rs, float lat, float lon);
-// The fixes of an airway after the entry fix up to the exit fix, in the order of flight. When
-// either fix has no row on the airway the segment is empty (count 0).
+// The fixes of an airway after the entry fix up to the exit fix, in the order of flight, taken
+// from the one piece of the airway that holds both (a piece: the airway's rows in table order
+// while their positions rise, compared as numbers). When no piece holds both fixes the segment
+// is empty (count 0).
 std::unique_ptr<dao::Recordset> OpenAirwaySegment(const std::string& airway,
                                                   const std::string& entryFix,
                                                   const std::string& exitFix, int32_t& count);
+// The navaids of the box (lower bounds in, upper out); a box over 180 degrees is read in its two
+// halves.
 bool Fillitemarray(float latMin, float latMax, float lonMin, float lonMax, ItemTable& items);
 
-// The box around legs 0..U (and 0/0) and the E/D leg at L+1, placed from the destination
-// runway whatever the box holds.
+// The box of the route's own extent (legs 0..L and the destination runway, half a degree
+// around; across 180 degrees its east bound lies beyond 180, and the navaids are read in the two
+// halves) and the E/D leg at L+1, placed from the destination runway whatever the box holds.
+// The area lists hold legs 0..U and two zeros, sorted.
 void ReadArea(int16_t L, std::vector<float>& latList, std::vector<float>& lonList, float& latMin,
               float& latMax, float& lonMin, float& lonMax, ItemTable& items);
 // The great-circle leg from leg n (start in radians) to the airport's runway reference point,

@@ -148,11 +148,7 @@ void Planner::ConfigFms(int16_t& counter) {
     }
     panel.PlanLat = panel.MapLat = 51.5f;
     panel.PlanLon = panel.MapLon = 2.0f;
-    const std::vector<std::string> status = Listing(win32::App::Path() + "\\FMS", "ND_", "");
-    for (size_t i = 0; i < status.size(); ++i) {
-        if (fms.StatusFiles.size() <= i) fms.StatusFiles.resize(i + 1);
-        fms.StatusFiles[i] = status[i];
-    }
+    planning::ListStatusFiles();
     const std::vector<std::string> plans = Listing(panel.Share() + "plan", "", ".trp");
     for (size_t i = 0; i < plans.size(); ++i) {
         const size_t pos = i + 1;
@@ -166,51 +162,85 @@ void Planner::ConfigFms(int16_t& counter) {
         Report(Cfg().AircraftFile() + ": " + e.Description());
         return;
     }
+    if (planning::NavDatabase()) planning::NavDatabase()->Close();
+    planning::NavDatabase().reset();
+    {
+        // A damaged file (a zero-length one opens as an empty database) is named with what to
+        // do, and the planner is left unconfigured until the import has built it again.
+        const std::string path = planning::NavDatabasePath();
+        std::string fault;
+        try {
+            planning::NavDatabase() = dao::Database::Open(path, {.mapped = true});
+            fault = planning::NavDatabaseFault(*planning::NavDatabase());
+        } catch (const vb::Error& e) {
+            fault = e.Description();
+        }
+        navDatabaseRefused_ = !fault.empty();
+        if (navDatabaseRefused_) {
+            if (planning::NavDatabase()) planning::NavDatabase()->Close();
+            planning::NavDatabase().reset();
+            Report(planning::DamagedNavDatabaseText(path, fault));
+            return;
+        }
+    }
     try {
-        if (planning::NavDatabase()) planning::NavDatabase()->Close();
         if (planning::TempDatabase()) planning::TempDatabase()->Close();
-        planning::NavDatabase() =
-            dao::Database::Open(planning::NavDatabasePath(), {.mapped = true});
-        planning::TempDatabase() = dao::Database::Open(planning::TempDatabasePath());
-        dao::Database& temp = *planning::TempDatabase();
-        dao::Transaction t(temp);
-        temp.Execute("DELETE * FROM Waypoints");
-        temp.Execute("DELETE * FROM PerfData");
-        auto rs = temp.OpenRecordset("PerfData", dao::RecordsetType::Dynaset);
-        rs->AddNew();
-        const std::pair<const char*, double> row[] = {{"ClimbN1", 85},
-                                                      {"MaxCruiseAlt", 33000},
-                                                      {"CruiseAlt", 30000},
-                                                      {"CruiseIAS", 250},
-                                                      {"FuelReserve", 2000},
-                                                      {"TripFuel", 20000},
-                                                      {"ZeroFuelWeight", 54658},
-                                                      {"LandingWeight", 50000},
-                                                      {"TakeoffWeight", 64000},
-                                                      {"TakeoffN1", 93},
-                                                      {"Velocity1", 0},
-                                                      {"Velocity2", 0},
-                                                      {"VelocityR", 0},
-                                                      {"VelocityRef", 0},
-                                                      {"vft0", 216},
-                                                      {"vft1", 196},
-                                                      {"vft2", 196},
-                                                      {"vft5", 176},
-                                                      {"vft10", 176},
-                                                      {"vft15", 166},
-                                                      {"VGD", 176},
-                                                      {"FMCspeed", 216}};
-        for (const auto& [k, v] : row) rs->SetField(k, v);
         clsAcft& acft = planning::Trip().Acft();
-        rs->SetField("ClimbMach", acft.ClimbMach);
-        rs->SetField("DescentMach", acft.DescentMach);
-        acft.ClimbN1 = rs->Fields("ClimbN1").ToSingle();
-        acft.TakeoffN1 = rs->Fields("TakeoffN1").ToSingle();
-        acft.VelocityFmc = rs->Fields("FMCspeed").ToInteger();
-        acft.SetVelocityRef(rs->Fields("VelocityRef").ToInteger());
-        rs->Update();
-        rs->Close();
-        t.Commit();
+        // The aircraft's performance values as the temporary database's row gives them.
+        auto takeRow = [&acft](dao::Recordset& rs) {
+            acft.ClimbN1 = rs.Fields("ClimbN1").ToSingle();
+            acft.TakeoffN1 = rs.Fields("TakeoffN1").ToSingle();
+            acft.VelocityFmc = rs.Fields("FMCspeed").ToInteger();
+            acft.SetVelocityRef(rs.Fields("VelocityRef").ToInteger());
+        };
+        if (panel.HasMaster && !panel.IsMaster) {
+            // The temporary database is the master's: another panel takes what it holds and
+            // empties nothing. While it is not there yet, the aircraft keeps its values and
+            // the handle is opened once the file is there (FollowTempDatabase).
+            planning::TempDatabase().reset();
+            planning::FollowTempDatabase();
+            if (auto& temp = planning::TempDatabase()) {
+                auto rs = temp->OpenRecordset("PerfData", dao::RecordsetType::Snapshot);
+                if (!rs->Eof()) takeRow(*rs);
+            }
+        } else {
+            planning::TempDatabase() = dao::Database::Open(planning::TempDatabasePath());
+            dao::Database& temp = *planning::TempDatabase();
+            dao::Transaction t(temp);
+            temp.Execute("DELETE * FROM Waypoints");
+            temp.Execute("DELETE * FROM PerfData");
+            auto rs = temp.OpenRecordset("PerfData", dao::RecordsetType::Dynaset);
+            rs->AddNew();
+            const std::pair<const char*, double> row[] = {{"ClimbN1", 85},
+                                                          {"MaxCruiseAlt", 33000},
+                                                          {"CruiseAlt", 30000},
+                                                          {"CruiseIAS", 250},
+                                                          {"FuelReserve", 2000},
+                                                          {"TripFuel", 20000},
+                                                          {"ZeroFuelWeight", 54658},
+                                                          {"LandingWeight", 50000},
+                                                          {"TakeoffWeight", 64000},
+                                                          {"TakeoffN1", 93},
+                                                          {"Velocity1", 0},
+                                                          {"Velocity2", 0},
+                                                          {"VelocityR", 0},
+                                                          {"VelocityRef", 0},
+                                                          {"vft0", 216},
+                                                          {"vft1", 196},
+                                                          {"vft2", 196},
+                                                          {"vft5", 176},
+                                                          {"vft10", 176},
+                                                          {"vft15", 166},
+                                                          {"VGD", 176},
+                                                          {"FMCspeed", 216}};
+            for (const auto& [k, v] : row) rs->SetField(k, v);
+            rs->SetField("ClimbMach", acft.ClimbMach);
+            rs->SetField("DescentMach", acft.DescentMach);
+            takeRow(*rs);
+            rs->Update();
+            rs->Close();
+            t.Commit();
+        }
         if (!planning::DatabaseVersionAccepted(*planning::NavDatabase())) {
             win32::MsgBox(std::string("Database version conflict") + "\r\n" +
                               "Please update your database from AIRAC",
@@ -570,6 +600,17 @@ namespace planning {
 
 Planner& ThePlanner() {
     return forms::Forms::Get<Planner>();
+}
+
+void ListStatusFiles() {
+    std::vector<std::string> names;
+    for (std::string& n : Listing(Panel().Share(), "ND_", "")) {
+        // A flag that another panel is writing this moment is still under its temporary name.
+        if (win32::Cp1252::ToLower(n).find(".tmp") == std::string::npos)
+            names.push_back(std::move(n));
+    }
+    if (names.empty()) names.emplace_back();
+    Fms().StatusFiles = std::move(names);
 }
 
 void ReCalcFlightplanAndperfdata() {

@@ -28,6 +28,8 @@ class Planner : public forms::Form {
     // the database is accepted. A missing plan.cfg, an aircraft file or database that cannot be
     // read is reported and leaves the counter as it was (the program goes on without the FMS).
     void ConfigFms(int16_t& counter);
+    // The last set-up stopped at a navigation database that could not serve.
+    bool NavDatabaseRefused() const { return navDatabaseRefused_; }
     bool InitPlannerData();
     void InitialiseFlightplan(int16_t& counter);
 
@@ -53,6 +55,7 @@ class Planner : public forms::Form {
 
   private:
     std::vector<std::string> lastText_;
+    bool navDatabaseRefused_ = false;
 };
 
 namespace planning {
@@ -60,6 +63,10 @@ namespace planning {
 Planner& ThePlanner();
 // The performance data refresh of the main window.
 void ReCalcFlightplanAndperfdata();
+// The panels' flag files ("ND_*") in the FMS share as they are now, into the FMS's status file
+// list from index 0 (one empty name when there is none). Panels join the cockpit at any time,
+// so the route's writer lists them again each time it sets them.
+void ListStatusFiles();
 // The plan header line.
 inline constexpr const char* kPlanHeader =
     "Name                 Freq   Alt   TT  WCA Var MH  DxInt DxAc  Time TmAc GS   TAS Lat     "

@@ -9,7 +9,7 @@ namespace planning {
 std::string PanelServices::Share() const {
     if (!FMCShare.empty()) return FMCShare;
     if (!shell::G().Fmc.FMCShare.empty()) return shell::G().Fmc.FMCShare;
-    return win32::App::Path() + "\\FMS\\";
+    return shell::OwnFmsShare();
 }
 
 namespace {

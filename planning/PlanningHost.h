@@ -37,8 +37,10 @@ struct PanelServices {
     std::array<performance::FlapDetent, 17> FlapDetents =
         performance::EvenFlapDetents({0, 1, 2, 5, 10, 15, 25, 30, 40});
     std::function<void()> SetPfdForFlightPhase;
+    // The FMC master's temporary database was not there when last looked for (said once).
+    bool MasterDataMissing = false;
 
-    // FMCShare, or App.Path + "\FMS\" when it is empty.
+    // FMCShare, or this PC's own FMS share when it is empty.
     std::string Share() const;
 };
 

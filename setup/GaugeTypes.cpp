@@ -101,7 +101,7 @@ void SetUpAgain(panel::PanelGauge g, int16_t index, const std::string& mode) {
     UserVistrel* v = g.Vistrel();
     if (!v) return;
     v->ControlInitialised(false);
-    panel::Init3DGauge(g, index, mode);
+    if (!panel::Init3DGauge(g, index, mode)) return;
     v->Initialise();
     v->InitScale();
 }

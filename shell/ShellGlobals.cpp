@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/vb/Strings.h"
+#include "platform/win32/Path.h"
 #include "platform/win32/System.h"
 
 namespace shell {
@@ -81,6 +82,12 @@ bool IsValidHostName(const std::string& host) {
         if (!ok) return false;
     }
     return true;
+}
+
+std::string OwnFmsShare() {
+    const std::string host = win32::HostName();
+    if (!IsValidHostName(host)) return win32::App::Path() + "\\FMS\\";
+    return "\\\\" + host + "\\Avionel\\FMS\\";
 }
 
 void SetFMC(const std::string& host) {

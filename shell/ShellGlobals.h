@@ -127,6 +127,11 @@ void AppendPollMessage(const std::string& tokens);
 void SetFMC(const std::string& host);
 // A host name of letters, digits, "-", "_" and ".", not starting with "." or "-".
 bool IsValidHostName(const std::string& host);
+// This PC's own FMS share, "\\" + this host + "\Avionel\FMS\": the program folder's FMS folder,
+// or <share root>/<host>/Avionel/FMS where that folder of its own exists (the path rules). As
+// the FMC master this is the folder the other panels see, so every file the master keeps for
+// them, and every file it resets, lists or deletes there, goes through this one path.
+std::string OwnFmsShare();
 
 // A text in status panel 1 (progress) or 2 (errors) of the main window, for the folders below
 // it. The main window sets the hook when it is made; without one the text goes nowhere.

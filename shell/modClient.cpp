@@ -2,7 +2,10 @@
 // main window, is in mainwindow/modClientStart.cpp).
 #include "shell/modClient.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <atomic>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
+#include "platform/win32/FileReplace.h"
 #include "platform/win32/NumberFormat.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
@@ -72,10 +76,39 @@ void CheckSystemFiles() {
     }
 }
 
+namespace {
+
+// Writes, reads back and removes a probe file of its own at a native path: the errno of the
+// step that failed, 0 when all went well. Once made, the probe is removed on every path.
+int ProbeWrite(const std::string& native) {
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    struct Removal {
+        const std::string& path;
+        ~Removal() { ::unlink(path.c_str()); }
+    } removal{native};
+    int error = 0;
+    const std::string line = vb::WriteLine({vb::Variant("test")});
+    // A full disk may take the bytes and refuse them only when they are flushed.
+    if (!win32::WriteAllTo(fd, line) || ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) return error;
+    try {
+        vb::ListReader reader = vb::ListReader::FromFile(native);
+        if (reader.InputString() != "test") return EIO;
+    } catch (const vb::Error&) {
+        return EIO;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void CheckFileAccess(const std::string& path, bool writeTest) {
     std::string action = " read from ";
     std::string shown = path;
     bool ok = true;
+    int error = 0;
     try {
         if (writeTest) {
             // A name no user file has: the test must never overwrite or delete one.
@@ -85,16 +118,8 @@ void CheckFileAccess(const std::string& path, bool writeTest) {
             std::string native = win32::Path::Native(path + "\\" + name);
             if (native.empty()) vb::Raise(vb::err::PathNotFound);
             action = " write to ";
-            {
-                vb::OutputFile out(native, vb::OutputFile::Mode::Output);
-                out.Put(vb::WriteLine({vb::Variant("test")}));
-                out.Close();
-            }
-            action = " read from ";
-            vb::ListReader reader = vb::ListReader::FromFile(native);
-            (void)reader.InputString();
-            std::error_code ec;
-            if (!fs::remove(native, ec) || ec) vb::Raise(vb::err::PermissionDenied);
+            error = ProbeWrite(native);
+            ok = error == 0;
         } else {
             std::string name;
             std::string folder = modMain::SplitPath(path, name);
@@ -109,8 +134,12 @@ void CheckFileAccess(const std::string& path, bool writeTest) {
         ok = false;
     }
     if (ok) return;
-    win32::MsgBox("Couldn't " + action + shown + "\r\n" + "Check your file permissions",
-                  win32::MsgBoxButtons::OK, win32::MsgBoxIcon::None, "");
+    const bool full = error == ENOSPC || error == EDQUOT;
+    const std::string advice = full ? "The disk is full: free some space on it, then start the "
+                                      "program again"
+                                    : "Check your file permissions";
+    win32::MsgBox("Couldn't " + action + shown + "\r\n" + advice, win32::MsgBoxButtons::OK,
+                  win32::MsgBoxIcon::None, "");
     shell::EndProgram(1);
 }
 
@@ -119,6 +148,28 @@ namespace {
 const int kMainWindowToken = 0;
 
 }  // namespace
+
+// The copy of the template is written beside the target and renamed over it, so a database
+// someone still has open keeps its own file instead of being overwritten under it (the other
+// panels notice the new file and open it). The database is the one of this PC's FMS share,
+// where the planner opens it as the FMC master; a share folder of its own without the template
+// takes the program folder's.
+void ResetTempDatabase() {
+    const std::string folder = shell::OwnFmsShare() + "db\\";
+    std::string from = win32::Path::Native(folder + "empty.mdb");
+    std::string to = win32::Path::Native(folder + "temp.mdb");
+    std::error_code ec;
+    if (!from.empty() && !fs::is_regular_file(from, ec))
+        from = win32::Path::Native(win32::App::Path() + "\\FMS\\db\\empty.mdb");
+    if (from.empty() || to.empty() || !fs::is_regular_file(from, ec)) return;
+    std::string temp = to + ".new";
+    if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec) || ec) {
+        fs::remove(temp, ec);
+        return;
+    }
+    fs::rename(temp, to, ec);
+    if (ec) fs::remove(temp, ec);
+}
 
 const void* MainWindowOwner() {
     return &kMainWindowToken;

@@ -41,6 +41,10 @@ std::string FileNameOfPath(const std::string& path);
 
 // --- Start-up and file checks (the start itself: mainwindow/modClientStart.h) ------------------
 
+// The start's reset of this PC's temporary database: a fresh copy of its template renamed over
+// "temp.mdb" in this PC's own FMS share; any failure leaves both files as they were.
+void ResetTempDatabase();
+
 // One run-time file the program needs: the name the program knows it by and the file of this
 // platform that stands in for it, looked for in the system folder.
 struct SystemFile {

@@ -12,14 +12,21 @@
 // Small pieces shared by the FS and X-Plane decoders.
 namespace DecodeHelpers {
 
-// Runs one decode statement. A statement whose conversion fails (overflow, a text that is no
-// number, a division by zero) is skipped: its target keeps the value of the previous tick and
-// the tick goes on with the next statement.
+// Tells the log, once per field for the run, that a simulator value did not fit the field.
+void ReportUnfitValue(const char* field, const vb::Error& e);
+// Forgets which fields were told (tests).
+void ForgetUnfitValues();
+
+// Runs one decode statement of the named field. A statement whose conversion fails (a value
+// too large for its type, not a number, infinite, a text that is no number, a division by
+// zero) is skipped: its target keeps the value of the previous tick, the field is logged once,
+// and the tick goes on with the next statement.
 template <class F>
-inline void Guarded(F&& statement) {
+inline void Guarded(const char* field, F&& statement) {
     try {
         statement();
-    } catch (const vb::Error&) {
+    } catch (const vb::Error& e) {
+        ReportUnfitValue(field, e);
     }
 }
 

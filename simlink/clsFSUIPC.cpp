@@ -1,5 +1,7 @@
 #include "simlink/clsFSUIPC.h"
 
+#include <chrono>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -251,12 +253,28 @@ bool clsFSUIPC::ProcessRequests(int32_t& dwresult) {
 
     int32_t answer = 0;
     bool sent = false;
+    // The exchange blocks the one UI thread: while the module is silent, the user is told and
+    // the windows stay drawn (nothing else of the program runs meanwhile).
+    const auto started = std::chrono::steady_clock::now();
+    auto waited = [&] {
+        return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - started)
+                                         .count());
+    };
+    ipc::SetSendWaitCallback([&] { simlink::LinkSilent(*this, waited(), false); });
+    struct EndWait {
+        ~EndWait() { ipc::SetSendWaitCallback({}); }
+    } endWait;
     for (int32_t i = 0; i < Timing.sends && !sent; ++i) {
-        if (i > 0) simlink::SleepMs(Timing.retryPauseMs);
+        if (i > 0) {
+            simlink::LinkSilent(*this, waited(), true);
+            simlink::SleepMs(Timing.retryPauseMs);
+        }
         sent = ipc::SendMessageTimeout(m_hWnd, static_cast<uint32_t>(m_msg),
                                        static_cast<uint32_t>(m_atom), 0,
                                        static_cast<uint32_t>(Timing.sendTimeoutMs), &answer);
     }
+    if (sent) simlink::LinkAnswers(*this);
     if (!sent) {
         dwresult = ipc::GetLastError() == 0 ? FSUIPC_ERR_TIMEOUT : FSUIPC_ERR_SENDMSG;
         return false;
@@ -300,7 +318,7 @@ void clsFSUIPC::WritingFailed(int32_t code) {
 void clsFSUIPC::ProcessFailed(int32_t code, bool blank) {
     simlink::SetStatusText(
         1, moduleName_ + " Process error" + (blank ? " " : "") + IpcErrorText(code));
-    simlink::EndProgram();
+    simlink::LinkLost(*this, moduleName_ + " Process error: " + IpcErrorText(code), code);
 }
 
 void clsFSUIPC::ReadBlock(int32_t offset, int32_t count, int32_t first) {

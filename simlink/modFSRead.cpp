@@ -15,8 +15,7 @@ void PeekAll(clsFSUIPC& link, FsReadBuffers& buffers) {
     if (link.ProcessRequests(dwresult)) return;
     simlink::StopDataClock();
     simlink::StopPanelTimer();
-    simlink::WriteLog("FSUIPC Process error" + link.IpcErrorText(dwresult));
-    simlink::EndProgram();
+    simlink::LinkLost(link, "FSUIPC Process error: " + link.IpcErrorText(dwresult), dwresult);
 }
 
 }  // namespace modFSRead

@@ -6,6 +6,7 @@
 
 #include "platform/vb/Conversions.h"
 #include "platform/win32/MessageLoop.h"
+#include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
 #include "simlink/SimExchanges.h"
 
@@ -55,6 +56,63 @@ void EndProgram() {
     }
     std::fflush(nullptr);
     std::_Exit(0);
+}
+
+namespace {
+struct Silence {
+    bool told = false;
+    bool showedMainWindow = false;
+};
+Silence& SilenceState() {
+    static Silence s;
+    return s;
+}
+}  // namespace
+
+void LinkSilent(const clsFSUIPC& link, uint32_t waitedMs, bool sendFailed) {
+    Silence& s = SilenceState();
+    if (!s.told && (sendFailed || waitedMs >= kSilenceNoticeMs)) {
+        s.told = true;
+        const std::string text = link.ModuleName() + " does not answer: no new flight data";
+        SetStatusText(1, text);
+        SetStatusText(2, "Skyrend data Error: no new flight data from the simulator");
+        WriteLog(text + ", trying again");
+        // The main window carries the status bar (and Exit, once the link gives up).
+        const auto& host = Host();
+        if (host.ShowMainWindow && host.MainWindowVisible && !host.MainWindowVisible()) {
+            host.ShowMainWindow();
+            s.showedMainWindow = true;
+        }
+    }
+    win32::Loop().DoWindowEvents();
+}
+
+void LinkAnswers(const clsFSUIPC& link) {
+    Silence& s = SilenceState();
+    if (!s.told) return;
+    s.told = false;
+    const std::string text = link.ModuleName() + " answers again";
+    SetStatusText(1, text);
+    SetStatusText(2, "");
+    WriteLog(text);
+    if (s.showedMainWindow && Host().HideMainWindow) Host().HideMainWindow();
+    s.showedMainWindow = false;
+}
+
+void LinkLost(const clsFSUIPC& link, const std::string& logLine, int32_t code) {
+    WriteLog(logLine);
+    SilenceState() = Silence{};
+    std::string program = win32::App::Title();
+    if (program.empty()) program = Host().ProductName;
+    const std::string& module = link.ModuleName();
+    const bool silent = code == FSUIPC_ERR_TIMEOUT || code == FSUIPC_ERR_SENDMSG;
+    CriticalBox(std::string(silent ? "The simulator stopped answering" : "The link to the simulator failed") +
+                    " (" + module + ": " + link.IpcErrorText(code) +
+                    "), so no new flight data can come.\r\n" + program +
+                    " ends now. Check that the simulator is running with " + module +
+                    ", then start " + program + " again.",
+                module + " Process error");
+    EndProgram();
 }
 
 clsFSUIPC& Link() {

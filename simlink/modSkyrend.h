@@ -27,6 +27,8 @@ struct SimLinkHost {
     std::function<void()> HideMainWindow;
     // Shows the main window (its status bar and Exit) while the link waits for the simulator.
     std::function<void()> ShowMainWindow;
+    // Whether the main window is on screen (a main window the link showed is hidden again).
+    std::function<bool()> MainWindowVisible;
     // True once the user asked to leave (Exit) while the link waits for the simulator.
     std::function<bool()> ExitRequested;
     // Ends the program at once, with no shut-down sequence.
@@ -57,6 +59,18 @@ void SleepMs(int32_t ms);
 void StopDataClock();   // timer id 0 on the main window
 void StopPanelTimer();  // timer id 0 on the panel window
 [[noreturn]] void EndProgram();
+
+// The module has not answered a send for waitedMs (sendFailed: a send has just failed and
+// another follows). From a second of silence on, or the first failed send, the user is told
+// that no new flight data comes (status bar, main window shown, log, once per silence); on
+// every call the windows are drawn, while nothing else of the program runs.
+void LinkSilent(const clsFSUIPC& link, uint32_t waitedMs, bool sendFailed);
+// A send was answered: after a silence the user is told that the data comes again.
+void LinkAnswers(const clsFSUIPC& link);
+// The link gave up (every send failed): logs the line, tells the user in a message box what
+// happened and what to do, and ends the program.
+[[noreturn]] void LinkLost(const clsFSUIPC& link, const std::string& logLine, int32_t code);
+inline constexpr uint32_t kSilenceNoticeMs = 1000;
 
 // The one IPC client of the program, created on first use.
 clsFSUIPC& Link();

@@ -80,35 +80,35 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     g.EngineBlocksText.clear();
 
     // GMT, pause, lights, variation.
-    Guarded([&] { g.GmtTime = ToSingle(x.XpLongs023B[1] + x.XpLongs023B[2] / 100.0); });
-    Guarded([&] { g.SimPaused = ToInteger(x.XpLongs0264[1]); });
-    Guarded([&] { g.NavLightsSwitch = x.XpBytes0280[1]; });
-    Guarded([&] { g.StrobesSwitch = x.XpBytes0280[2]; });
-    Guarded([&] { g.LightsSwitch = x.XpBytes0280[3]; });
-    Guarded([&] { g.PitotSwitch = x.XpBytes0280[4]; });
-    Guarded([&] {
+    Guarded("GmtTime", [&] { g.GmtTime = ToSingle(x.XpLongs023B[1] + x.XpLongs023B[2] / 100.0); });
+    Guarded("SimPaused", [&] { g.SimPaused = ToInteger(x.XpLongs0264[1]); });
+    Guarded("NavLightsSwitch", [&] { g.NavLightsSwitch = x.XpBytes0280[1]; });
+    Guarded("StrobesSwitch", [&] { g.StrobesSwitch = x.XpBytes0280[2]; });
+    Guarded("LightsSwitch", [&] { g.LightsSwitch = x.XpBytes0280[3]; });
+    Guarded("PitotSwitch", [&] { g.PitotSwitch = x.XpBytes0280[4]; });
+    Guarded("MagVariation", [&] {
         double v = x.XpWords02A0[1] * 360.0 / 65536.0;
         g.MagVariation = ToSingle(v > 180 ? v - 360 : v);
     });
 
     // Speeds and the altimeter.
-    Guarded([&] { g.GroundSpeed = ToInteger(x.XpLongs02B4[1] / 65535.0 * 3600.0 / 1852.0); });
-    Guarded([&] { g.TrueAirspeed = ToInteger(x.XpLongs02B4[2] / 128.0); });
-    Guarded([&] { g.IndicatedAirspeed = ToSingle(x.XpLongs02B4[3] / 128.0); });
+    Guarded("GroundSpeed", [&] { g.GroundSpeed = ToInteger(x.XpLongs02B4[1] / 65535.0 * 3600.0 / 1852.0); });
+    Guarded("TrueAirspeed", [&] { g.TrueAirspeed = ToInteger(x.XpLongs02B4[2] / 128.0); });
+    Guarded("IndicatedAirspeed", [&] { g.IndicatedAirspeed = ToSingle(x.XpLongs02B4[3] / 128.0); });
     // Any pause word above 0 means paused, also one too large for the pause flag itself.
     if (x.XpLongs0264[1] > 0) g.IndicatedAirspeed = 0;
-    Guarded([&] { g.BarberPole = ToSingle(x.XpLongs02B4[4] / 128.0); });
-    Guarded([&] { g.VerticalSpeed = ToSingle(x.XpLongs02B4[5]); });
-    Guarded([&] { g.AltimeterSetting = ToSingle(x.XpWords032C[2] / 16.0); });
+    Guarded("BarberPole", [&] { g.BarberPole = ToSingle(x.XpLongs02B4[4] / 128.0); });
+    Guarded("VerticalSpeed", [&] { g.VerticalSpeed = ToSingle(x.XpLongs02B4[5]); });
+    Guarded("AltimeterSetting", [&] { g.AltimeterSetting = ToSingle(x.XpWords032C[2] / 16.0); });
 
     // Radios.
     const auto& rw = x.XpWords032C;  // element 9 is 0x034C, then one per word
-    Guarded([&] { g.Adf1Freq = ToSingle(AdfKilohertz(rw[9], rw[14])); });
-    Guarded([&] { g.Adf2Freq = ToSingle(AdfKilohertz(x.XpWords02D4[1], x.XpWords02D4[2])); });
-    Guarded([&] { g.Com1Freq = ToSingle(Digits(rw[10]) / 100.0 + 100); });
-    Guarded([&] { g.Nav1Freq = ToSingle(Digits(rw[11]) / 100.0 + 100); });
-    Guarded([&] { g.Nav2Freq = ToSingle(Digits(rw[12]) / 100.0 + 100); });
-    Guarded([&] { g.TransponderCode = ToSingle(Digits(rw[13])); });
+    Guarded("Adf1Freq", [&] { g.Adf1Freq = ToSingle(AdfKilohertz(rw[9], rw[14])); });
+    Guarded("Adf2Freq", [&] { g.Adf2Freq = ToSingle(AdfKilohertz(x.XpWords02D4[1], x.XpWords02D4[2])); });
+    Guarded("Com1Freq", [&] { g.Com1Freq = ToSingle(Digits(rw[10]) / 100.0 + 100); });
+    Guarded("Nav1Freq", [&] { g.Nav1Freq = ToSingle(Digits(rw[11]) / 100.0 + 100); });
+    Guarded("Nav2Freq", [&] { g.Nav2Freq = ToSingle(Digits(rw[12]) / 100.0 + 100); });
+    Guarded("TransponderCode", [&] { g.TransponderCode = ToSingle(Digits(rw[13])); });
     const auto& b31 = g.Fs.Block3100;
     auto mhz = [&](int32_t lowOffset) {
         const int i = lowOffset - 0x3100 + 1;
@@ -119,46 +119,46 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
         g.Com1Standby = 0;
         g.Com2Standby = 0;
     } else {
-        Guarded([&] { g.Com2Freq = mhz(0x3118); });
-        Guarded([&] { g.Com1Standby = mhz(0x311A); });
-        Guarded([&] { g.Com2Standby = mhz(0x311C); });
-        Guarded([&] { g.Nav1Standby = mhz(0x311E); });
-        Guarded([&] { g.Nav2Standby = mhz(0x3120); });
+        Guarded("Com2Freq", [&] { g.Com2Freq = mhz(0x3118); });
+        Guarded("Com1Standby", [&] { g.Com1Standby = mhz(0x311A); });
+        Guarded("Com2Standby", [&] { g.Com2Standby = mhz(0x311C); });
+        Guarded("Nav1Standby", [&] { g.Nav1Standby = mhz(0x311E); });
+        Guarded("Nav2Standby", [&] { g.Nav2Standby = mhz(0x3120); });
     }
 
     // Aircraft state.
-    Guarded([&] { g.OnGround = rw[17]; });
-    Guarded([&] {
+    Guarded("OnGround", [&] { g.OnGround = rw[17]; });
+    Guarded("Ball", [&] {
         int b = x.XpBytes036C[3];
         g.Ball = static_cast<float>(b > 127 ? 255 - b : -b);
     });
-    Guarded([&] { g.DmeSelector = x.XpWords0372[3]; });
-    Guarded([&] { g.TurnRate = x.XpWords0372[4]; });
+    Guarded("DmeSelector", [&] { g.DmeSelector = x.XpWords0372[3]; });
+    Guarded("TurnRate", [&] { g.TurnRate = x.XpWords0372[4]; });
     const auto& pos = x.XpLongs0560;
-    Guarded([&] { g.Latitude = ToSingle(Fixed64(pos[1], pos[2]) / 111130.53125); });
-    Guarded([&] { g.Longitude = ToSingle(Fixed64(pos[3], pos[4]) / k2Pow32 * 360.0); });
-    Guarded([&] { g.Altitude = ToDouble(Fixed64(pos[5], pos[6]) * 3.28275); });
-    Guarded([&] { g.Pitch = ToSingle(-(double)x.XpLongs0578[1] * 360.0 / k2Pow32); });
-    Guarded([&] { g.Bank = ToSingle(x.XpLongs0578[2] * 360.0 / k2Pow32); });
-    Guarded([&] { g.TrueHeading = ToSingle(x.XpLongs0578[3] * 360.0 / k2Pow32); });
-    Guarded([&] { g.MagHeading = ToSingle(double(g.TrueHeading) - g.MagVariation); });
-    Guarded([&] {
+    Guarded("Latitude", [&] { g.Latitude = ToSingle(Fixed64(pos[1], pos[2]) / 111130.53125); });
+    Guarded("Longitude", [&] { g.Longitude = ToSingle(Fixed64(pos[3], pos[4]) / k2Pow32 * 360.0); });
+    Guarded("Altitude", [&] { g.Altitude = ToDouble(Fixed64(pos[5], pos[6]) * 3.28275); });
+    Guarded("Pitch", [&] { g.Pitch = ToSingle(-(double)x.XpLongs0578[1] * 360.0 / k2Pow32); });
+    Guarded("Bank", [&] { g.Bank = ToSingle(x.XpLongs0578[2] * 360.0 / k2Pow32); });
+    Guarded("TrueHeading", [&] { g.TrueHeading = ToSingle(x.XpLongs0578[3] * 360.0 / k2Pow32); });
+    Guarded("MagHeading", [&] { g.MagHeading = ToSingle(double(g.TrueHeading) - g.MagVariation); });
+    Guarded("MagHeading", [&] {
         if (g.MagHeading < 0) g.MagHeading = ToSingle(g.MagHeading + 360.0);
     });
-    Guarded([&] {
+    Guarded("MagHeading", [&] {
         if (g.MagHeading > 360) g.MagHeading = ToSingle(g.MagHeading - 360.0);
     });
-    Guarded([&] { g.EngineType = x.XpBytes0609[1]; });
+    Guarded("EngineType", [&] { g.EngineType = x.XpBytes0609[1]; });
 
     // Suction, autopilot and the selected engine.
-    Guarded([&] { g.Suction = ToSingle(sd[49]); });
+    Guarded("Suction", [&] { g.Suction = ToSingle(sd[49]); });
     // Each mode word takes its flags straight from this tick's longs: a flag that does not fit
     // an Integer fails the whole word, which is then 0, rather than leaving last tick's flag in
     // it.
     bool wordAFailed = false, wordBFailed = false, wordCFailed = false;
     auto flag = [](int32_t v, int16_t& target, bool& wordFailed) {
         bool done = false;
-        Guarded([&] {
+        Guarded("ApModeFlag", [&] {
             target = ToInteger(v);
             done = true;
         });
@@ -178,12 +178,12 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     flag(x.XpLongs07FC[6], g.ApAutothrottle, wordCFailed);
     flag(x.XpLongs07FC[5], g.ApToga, wordCFailed);
     flag(x.XpLongs07FC[4], g.ApYawDamper, wordCFailed);
-    Guarded([&] { g.ApAltitude = ToLong(x.XpLongs07D0[2] / 19975.372); });
-    Guarded([&] { g.ApHeading = ToSingle(Divide(x.XpWords07CC[1], g.FactorApHeading)); });
-    Guarded([&] { g.ApMach = ToSingle(x.XpLongs07E4[2] / 65500.0); });
-    Guarded([&] { g.ApAirspeed = x.XpWords07E2[1]; });
-    Guarded([&] { g.ApVerticalSpeed = x.XpWords07F2[1]; });
-    Guarded([&] { g.EngineSelectBits = x.XpBytes0888[1]; });
+    Guarded("ApAltitude", [&] { g.ApAltitude = ToLong(x.XpLongs07D0[2] / 19975.372); });
+    Guarded("ApHeading", [&] { g.ApHeading = ToSingle(Divide(x.XpWords07CC[1], g.FactorApHeading)); });
+    Guarded("ApMach", [&] { g.ApMach = ToSingle(x.XpLongs07E4[2] / 65500.0); });
+    Guarded("ApAirspeed", [&] { g.ApAirspeed = x.XpWords07E2[1]; });
+    Guarded("ApVerticalSpeed", [&] { g.ApVerticalSpeed = x.XpWords07F2[1]; });
+    Guarded("EngineSelectBits", [&] { g.EngineSelectBits = x.XpBytes0888[1]; });
 
     // Engines: all four records, one block per engine of the count.
     for (int e = 1; e <= 4; ++e) modXPlaneRead::FillEngineRecord(g, e);
@@ -192,13 +192,13 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
         SimDataFrame::AppendEngineBlock(g.EngineBlocksText, g.EngineRecords[e]);
 
     // Weights and height.
-    Guarded([&] {
+    Guarded("FuelWeight", [&] {
         const int16_t w = x.XpWords0AEC[3];
         g.FuelWeight = w < 1 ? 6.6f : ToSingle(w / 256.0);
     });
-    Guarded([&] { g.TankSelector = x.XpWords0AEC[4]; });
-    Guarded([&] { g.GrossWeight = ToLong(sd[46]); });
-    Guarded([&] { g.HeightAboveGround = ToLong(g.Altitude - x.XpWords0B20[3] * 3.28084); });
+    Guarded("TankSelector", [&] { g.TankSelector = x.XpWords0AEC[4]; });
+    Guarded("GrossWeight", [&] { g.GrossWeight = ToLong(sd[46]); });
+    Guarded("HeightAboveGround", [&] { g.HeightAboveGround = ToLong(g.Altitude - x.XpWords0B20[3] * 3.28084); });
 
     // Switch bytes.
     g.MiscByteText.clear();
@@ -209,14 +209,14 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
 
     // Fuel tanks.
     for (int t = 0; t < FuelTankCount; ++t) {
-        Guarded([&] {
+        Guarded("FuelTankLevel", [&] {
             g.FuelTanks[t].Level = ToSingle(x.XpLongs0B74[1 + 2 * t] * 0.0000119209289550781);
         });
         g.FuelTanks[t].Capacity = x.XpLongs0B74[2 + 2 * t];
     }
     for (int t : {TankLeftAux, TankRightAux})
         if (g.FuelTanks[t].Capacity == 0) g.FuelTanks[t].Level = 0;
-    Guarded([&] {
+    Guarded("TotalFuelWeight", [&] {
         double sum = 0;
         for (const FuelTank& tank : g.FuelTanks)
             sum += static_cast<double>(tank.Level) * tank.Capacity;
@@ -235,17 +235,17 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     g.RudderInput = cw[8];
     g.ElevatorTrimInput = cw[10];
     g.ParkingBrake = cw[14];
-    Guarded([&] { g.AileronTrim = ToDouble(sd[47] * 57.295777918682); });
-    Guarded([&] { g.RudderTrim = ToDouble(sd[48] * 57.295777918682); });
+    Guarded("AileronTrim", [&] { g.AileronTrim = ToDouble(sd[47] * 57.295777918682); });
+    Guarded("RudderTrim", [&] { g.RudderTrim = ToDouble(sd[48] * 57.295777918682); });
     const auto& cl = x.XpLongs0BCC;  // element 1 is 0x0BCC, one per long
-    Guarded([&] { g.SpoilerControl = ToInteger(cl[2]); });
-    Guarded([&] { g.FlapsControl = ToInteger(cl[5]); });
-    Guarded([&] { g.FlapsLeft = ToInteger(cl[6]); });
-    Guarded([&] { g.FlapsRight = ToInteger(cl[7]); });
-    Guarded([&] { g.GearControl = ToInteger(cl[8]); });
-    Guarded([&] { g.GearNose = ToInteger(cl[9]); });
-    Guarded([&] { g.GearRight = ToInteger(cl[10]); });
-    Guarded([&] { g.GearLeft = ToInteger(cl[11]); });
+    Guarded("SpoilerControl", [&] { g.SpoilerControl = ToInteger(cl[2]); });
+    Guarded("FlapsControl", [&] { g.FlapsControl = ToInteger(cl[5]); });
+    Guarded("FlapsLeft", [&] { g.FlapsLeft = ToInteger(cl[6]); });
+    Guarded("FlapsRight", [&] { g.FlapsRight = ToInteger(cl[7]); });
+    Guarded("GearControl", [&] { g.GearControl = ToInteger(cl[8]); });
+    Guarded("GearNose", [&] { g.GearNose = ToInteger(cl[9]); });
+    Guarded("GearRight", [&] { g.GearRight = ToInteger(cl[10]); });
+    Guarded("GearLeft", [&] { g.GearLeft = ToInteger(cl[11]); });
 
     // The time words, all three from one reading of the clock.
     g.TimeText.clear();
@@ -256,23 +256,23 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     AppendNumber(g.TimeText, now.Second);
 
     // Receivers, gyro, ADF, idents.
-    Guarded([&] { n1.Heading = ToSingle(x.XpWords0870[1] * 360.0 / 65535.0); });
-    Guarded([&] { g.GyroDrift = ToSingle(x.XpWords0C3E[1] * 360.0 / 65536.0); });
+    Guarded("Heading", [&] { n1.Heading = ToSingle(x.XpWords0870[1] * 360.0 / 65535.0); });
+    Guarded("GyroDrift", [&] { g.GyroDrift = ToSingle(x.XpWords0C3E[1] * 360.0 / 65536.0); });
     n1.Needle = SignedByte(x.XpBytes0C48[1]);
     n1.GsNeedle = SignedByte(x.XpBytes0C48[2]);
     n1.ToFrom = x.XpBytes0C48[4];
     n1.GsActive = x.XpBytes0C48[5];
     n1.Obs = x.XpWords0C4E[1];
-    Guarded([&] { n1.Radial = ToInteger(x.XpWords0C4E[2] * 360.0 / 65536.0); });
+    Guarded("Radial", [&] { n1.Radial = ToInteger(x.XpWords0C4E[2] * 360.0 / 65536.0); });
     n2.Needle = SignedByte(x.XpBytes0C59[1]);
     n2.Flags = x.XpBytes0C59[2];
     n2.ToFrom = x.XpBytes0C59[3];
     n2.GsNeedle = SignedByte(x.XpBytes0C59[4]);
     n2.GsActive = x.XpBytes0C59[5];
     n2.Obs = x.XpWords0C5E[1];
-    Guarded([&] { n2.Radial = ToInteger(x.XpWords0C5E[2] * 360.0 / 65536.0); });
-    Guarded([&] { g.AdfBearing = ToSingle(x.XpWords0C5E[3] * 360.0 / 65536.0); });
-    Guarded([&] { g.Adf2Bearing = ToSingle(x.XpWords02D4[3] * 360.0 / 65536.0); });
+    Guarded("Radial", [&] { n2.Radial = ToInteger(x.XpWords0C5E[2] * 360.0 / 65536.0); });
+    Guarded("AdfBearing", [&] { g.AdfBearing = ToSingle(x.XpWords0C5E[3] * 360.0 / 65536.0); });
+    Guarded("Adf2Bearing", [&] { g.Adf2Bearing = ToSingle(x.XpWords02D4[3] * 360.0 / 65536.0); });
     const auto& b30 = g.Fs.Block3000;
     g.Nav1Ident = Ident(&b30[1], kIdentFieldSize);
     g.Nav2Ident = Ident(&b30[32], kIdentFieldSize);
@@ -283,29 +283,29 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     g.Autobrake = 0;
 
     // Flight director and environment.
-    Guarded([&] { g.FdActive = ToInteger(sl[1]); });
-    Guarded([&] { g.FdPitch = ToSingle(sd[44] < -32767 ? 0 : sd[44]); });
-    Guarded([&] { g.FdBank = ToSingle(sd[45] < -32767 ? 0 : sd[45]); });
+    Guarded("FdActive", [&] { g.FdActive = ToInteger(sl[1]); });
+    Guarded("FdPitch", [&] { g.FdPitch = ToSingle(sd[44] < -32767 ? 0 : sd[44]); });
+    Guarded("FdBank", [&] { g.FdBank = ToSingle(sd[45] < -32767 ? 0 : sd[45]); });
     const auto& ew = x.XpWords0D98;
-    Guarded([&] { g.OutsideAirTemp = ToSingle(ew[26] / 256.0); });
-    Guarded([&] { g.WindSpeed = ew[27]; });
-    Guarded([&] { g.WindDirection = ToSingle(ew[28] * 360.0 / 65536.0); });
-    Guarded([&] { g.SeaLevelPressure = ToSingle(x.XpWords0F1C[23] / 16.0); });
-    Guarded([&] { g.WindTopAltitude = ToLong(x.XpWords0F1C[43] * 3.28275); });
-    Guarded([&] { g.MachNumber = ToSingle(x.XpWords11BA[3] / 20480.0); });
-    Guarded([&] { g.TotalAirTemp = ToSingle(x.XpWords11BA[4] / 256.0); });
+    Guarded("OutsideAirTemp", [&] { g.OutsideAirTemp = ToSingle(ew[26] / 256.0); });
+    Guarded("WindSpeed", [&] { g.WindSpeed = ew[27]; });
+    Guarded("WindDirection", [&] { g.WindDirection = ToSingle(ew[28] * 360.0 / 65536.0); });
+    Guarded("SeaLevelPressure", [&] { g.SeaLevelPressure = ToSingle(x.XpWords0F1C[23] / 16.0); });
+    Guarded("WindTopAltitude", [&] { g.WindTopAltitude = ToLong(x.XpWords0F1C[43] * 3.28275); });
+    Guarded("MachNumber", [&] { g.MachNumber = ToSingle(x.XpWords11BA[3] / 20480.0); });
+    Guarded("TotalAirTemp", [&] { g.TotalAirTemp = ToSingle(x.XpWords11BA[4] / 256.0); });
 
     // Tail tables: nothing fills radio elements 10 to 12 here.
     g.RadioTailValues[10] = g.RadioTailValues[11] = g.RadioTailValues[12] = 0;
     modFSSystems::FillSystemTailValues(g);
 
-    Guarded([&] { g.BatterySwitch = ToInteger(sl[2]); });
-    Guarded([&] { g.AvionicsSwitch = ToInteger(sl[3]); });
-    Guarded([&] { g.AutofeatherSwitch = ToInteger(sl[4]); });
-    Guarded([&] { g.PropSyncSwitch = ToInteger(sl[5]); });
+    Guarded("BatterySwitch", [&] { g.BatterySwitch = ToInteger(sl[2]); });
+    Guarded("AvionicsSwitch", [&] { g.AvionicsSwitch = ToInteger(sl[3]); });
+    Guarded("AutofeatherSwitch", [&] { g.AutofeatherSwitch = ToInteger(sl[4]); });
+    Guarded("PropSyncSwitch", [&] { g.PropSyncSwitch = ToInteger(sl[5]); });
     static constexpr int kElectrical[11] = {52, 50, 51, 53, 54, 55, 56, 57, 58, 59, 60};
     for (int i = 0; i < 11; ++i)
-        Guarded([&] { g.ElectricalValues[i] = ToSingle(sd[kElectrical[i]]); });
+        Guarded("ElectricalValues", [&] { g.ElectricalValues[i] = ToSingle(sd[kElectrical[i]]); });
     g.StatusBytes = {g.Fs.Block3366[1], g.Fs.Block3366[2], g.Fs.Block3100[5], mb[23]};
 
     modFSSystems::BuildModeWords(g);

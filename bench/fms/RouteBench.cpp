@@ -53,7 +53,8 @@ struct Flight {
         for (int i = 1; i <= kWaypoints; ++i)
             route.push_back(world.E(Name("N", i), i % 2 == 0 ? Name("UJ", i) : "DIRECT"));
         world.LoadTrip(route);
-        planning::Fms().StatusFiles = {"ND_PANEL1", "ND_PANEL2", "ND_PANEL3"};
+        for (const char* flag : {"ND_PANEL1", "ND_PANEL2", "ND_PANEL3"})
+            shelltest::WriteFile(world.Share() + flag, "0\r\n");
         world.Route().ShowRtePage();
         world.Route().LoadRouteFromTrip();
         world.Route().RecalculateRoute(true);

@@ -97,6 +97,21 @@ void MakeWorldTable(const std::string& db) {
     t.Commit();
 }
 
+// The same World as a text file, as `navdb import --world` reads it.
+void MakeWorldText(const fs::path& file) {
+    std::ofstream out(file, std::ios::binary);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> la(-60, 70), lo(-180, 180);
+    char buf[96];
+    out << "; Id Lat Lon Var Elev Range\n";
+    for (int i = 0; i < 50000; ++i) {
+        const double a = la(rng), b = lo(rng);
+        std::snprintf(buf, sizeof buf, "%s %.6f %.6f %d 100 100\n", Ident(i % 20000, 3).c_str(), a,
+                      b, i % 20 - 10);
+        out << buf;
+    }
+}
+
 std::string DbPath() {
     return (Root() / "FMS" / "db" / "brantec.mdb").string();
 }
@@ -128,6 +143,21 @@ void BM_AiracImportWorld(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AiracImportWorld)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The import with a new World from its text file (navdb import --world), into a new file.
+void BM_AiracImportWorldText(benchmark::State& state) {
+    fs::create_directories(Root() / "FMS" / "db");
+    MakeWorldSource(Root() / "src");
+    MakeWorldText(Root() / "world.txt");
+    const std::string db = (Root() / "import-world.mdb").string();
+    for (auto _ : state) {
+        auto r = planning::ImportAirac((Root() / "src").string(), db, {},
+                                       (Root() / "world.txt").string());
+        benchmark::DoNotOptimize(r.ok);
+        if (!r.ok || !r.errors.empty()) state.SkipWithError("import failed");
+    }
+}
+BENCHMARK(BM_AiracImportWorldText)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FindWaypointRecord(benchmark::State& state) {
     EnsureWorldDatabase();

@@ -8,6 +8,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "simlink/FlightDataGlobals.h"
+#include "simlink/SimDataFrame.h"
 
 namespace engine {
 
@@ -89,7 +90,8 @@ float SmoothingFactor() {
 }
 
 int16_t EngineCount() {
-    return FlightData().EngineCount;
+    // A panel may name more engines than the frame carries blocks for.
+    return static_cast<int16_t>(SimDataFrame::EngineBlockCount(FlightData().EngineCount));
 }
 
 int32_t GaugeBackColor() {

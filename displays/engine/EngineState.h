@@ -84,7 +84,7 @@ double FrameNumber(int32_t index);
 int16_t BlockStride();
 // The smoothing factor of the last tick (0 before the first).
 float SmoothingFactor();
-// The number of engines to show.
+// The number of engines to show: the link's count, at most the frame's four engine blocks.
 int16_t EngineCount();
 [[noreturn]] void RaiseSubscript();
 // Per-engine value of engine number n (1 to 4); error 9 for another n.

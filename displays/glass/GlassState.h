@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "panel/SourceWatch.h"
 #include "planning/FlightplanLeg.h"
 
 class clsNav;
@@ -86,10 +87,12 @@ struct WindowState {
     // The master's route rows as last read.
     std::vector<RouteRow> MapRouteRows;
     int16_t PlanStep = 0, PlanStepDirection = 0;
-    // The navigation-database object, made on first use; whether it holds the temporary
-    // database of the master's share.
+    // The navigation-database object, made on first use, and the import's count of new databases
+    // it was made after; with a master, its handle on the master's temporary database follows
+    // the file (NavObject). A database that cannot serve is watched instead of held.
     std::unique_ptr<clsNav> Nav;
-    bool NavHasTemp = false;
+    uint32_t NavGeneration = 0;
+    panel::SourceWatch NavWatch, TempWatch;
     // The panel's flag file on the master's share, read off the interface thread.
     std::unique_ptr<panel::ShareValueReader> FlagReader;
     // An EXEC that did not load: when to try it again.
@@ -111,8 +114,11 @@ struct GlassState {
 };
 
 // The panel window's navigation-database object, made on first use, and made again once an
-// FMC master share has turned up (it then holds that share's temporary database). Errors of
-// opening the databases go to the caller.
+// FMC master share has turned up (it then holds that share's temporary database) or the import
+// has put a new navigation database in place. A database that cannot be opened or lacks its
+// tables is reported once (the file and what to do) and left out: the object then has no
+// navigation handle (HasNav) or no temporary one (Temp), the displays go on without the map's
+// navigation data or without the route, and the file is tried again once it has changed.
 clsNav& NavObject();
 
 // The run's one instance.

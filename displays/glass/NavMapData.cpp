@@ -49,20 +49,8 @@ int RequiredField(const dao::Recordset& rs, std::string_view name) {
 int32_t ReadBox(clsNav& nav, const std::string& table, bool withType, bool readRows,
                 std::vector<BoxRow>& out) {
     const float minLon = nav.MinLongitude(), maxLon = nav.MaxLongitude();
-    std::vector<std::pair<float, float>> spans;
-    if (maxLon - minLon >= 360) {
-        spans.push_back({-180.0f, 180.001f});
-    } else if (minLon < -180) {
-        spans.push_back({minLon + 360, 180.001f});
-        spans.push_back({-180.0f, maxLon});
-    } else if (maxLon > 180) {
-        spans.push_back({minLon, 180.001f});
-        spans.push_back({-180.0f, maxLon - 360});
-    } else {
-        spans.push_back({minLon, maxLon});
-    }
     int32_t total = 0;
-    for (const auto& [lo, hi] : spans) {
+    for (const auto& [lo, hi] : planning::LongitudeSpans(minLon, maxLon)) {
         nav.SetMinLongitude(lo);
         nav.SetMaxLongitude(hi);
         if (!readRows) {
@@ -132,15 +120,71 @@ void ReadRouteRows(clsNav& nav, std::vector<RouteRow>& rows, bool& found) {
 
 }  // namespace
 
+namespace {
+
+// One of the map's databases, or none when it cannot serve: then the watch reports it once and
+// keeps it from being opened again until the file changes.
+std::shared_ptr<dao::Database> OpenWatched(const std::string& path, panel::SourceWatch& watch,
+                                           dao::OpenOptions options,
+                                           std::string (*fault)(dao::Database&),
+                                           std::string (*text)(const std::string&,
+                                                               const std::string&)) {
+    if (!watch.ShouldTry(path)) return nullptr;
+    std::string why;
+    std::shared_ptr<dao::Database> db;
+    try {
+        db = dao::Database::Open(path, options);
+        why = fault(*db);
+    } catch (const vb::Error& e) {
+        why = e.Description();
+    }
+    if (why.empty()) {
+        watch.Served();
+        return db;
+    }
+    if (db) db->Close();
+    watch.Failed(path, text(path, why));
+    return nullptr;
+}
+
+}  // namespace
+
 clsNav& NavObject() {
     WindowState& w = Window();
-    const bool master = panel::HasMaster();
-    if (!w.Nav || (master && !w.NavHasTemp)) {
+    const std::string navPath = planning::NavDatabasePath();
+    // A navigation database left out is tried again only once its file has changed.
+    const bool retry = w.Nav && !w.Nav->HasNav() && w.NavWatch.ShouldTry(navPath);
+    if (!w.Nav || w.NavGeneration != planning::NavDatabaseGeneration() || retry) {
         w.Nav.reset();
-        const std::string temp =
-            master ? win32::Path::Native(panel::FMCShare() + "db\\temp.mdb") : std::string();
-        w.Nav = std::make_unique<clsNav>(planning::NavDatabasePath(), temp);
-        w.NavHasTemp = master;
+        w.NavGeneration = planning::NavDatabaseGeneration();
+        auto nav = OpenWatched(navPath, w.NavWatch, {.mapped = true}, planning::MapDatabaseFault,
+                               planning::DamagedNavDatabaseText);
+        w.Nav = std::make_unique<clsNav>(std::move(nav), nullptr);
+    }
+    // The master's route rows come from the file that is there now: never from one its
+    // restart replaced, and from none while it is not there. One that cannot serve is said once
+    // and left out until the file changes.
+    if (panel::HasMaster()) {
+        const std::string temp = win32::Path::Native(panel::FMCShare() + "db\\temp.mdb");
+        bool there = true;
+        if (w.TempWatch.ShouldTry(temp)) {
+            const dao::Database* before = w.Nav->Temp();
+            std::string why;
+            try {
+                there = w.Nav->FollowTemp(temp);
+                if (there && w.Nav->Temp() != before)
+                    why = planning::TempDatabaseFault(*w.Nav->Temp());
+            } catch (const vb::Error& e) {
+                why = e.Description();
+            }
+            if (!why.empty()) {
+                w.Nav->DropTemp();
+                w.TempWatch.Failed(temp, planning::DamagedTempDatabaseText(temp, why));
+            } else if (there) {
+                w.TempWatch.Served();
+            }
+        }
+        planning::NoteMasterData(there, temp);
     }
     return *w.Nav;
 }
@@ -183,7 +227,10 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
 
     // 3. The master's route rows and runways.
     bool found = false, rowsRead = false;
-    if (panel::HasMaster()) {
+    if (panel::HasMaster() && !nav.Temp()) {
+        // The master's data are not there (yet), or cannot serve: the map shows no route.
+        w.MapRouteRows.clear();
+    } else if (panel::HasMaster()) {
         bool rowsFound = false;
         ReadRouteRows(nav, w.MapRouteRows, rowsFound);
         const bool tripFound = nav.GetTripElements();
@@ -229,9 +276,12 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
     // through at this range is only counted.
     std::vector<BoxRow> navaids, fixes, airports;
     int32_t navaidRows = 0, fixRows = 0, airportRows = 0;
-    if (s.ShowStations) navaidRows = ReadBox(nav, "Navaids", true, true, navaids);
-    if (s.ShowWaypoints) fixRows = ReadBox(nav, "Fixes", false, s.NdRange <= 40, fixes);
-    if (s.ShowAirports) airportRows = ReadBox(nav, "Airports", false, s.NdRange <= 80, airports);
+    // Without a usable navigation database the map shows the route alone.
+    const bool navData = nav.HasNav();
+    if (navData && s.ShowStations) navaidRows = ReadBox(nav, "Navaids", true, true, navaids);
+    if (navData && s.ShowWaypoints) fixRows = ReadBox(nav, "Fixes", false, s.NdRange <= 40, fixes);
+    if (navData && s.ShowAirports)
+        airportRows = ReadBox(nav, "Airports", false, s.NdRange <= 80, airports);
     if (navaidRows + fixRows + airportRows > 0) found = true;
 
     // 6. The symbol arrays.

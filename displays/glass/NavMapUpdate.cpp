@@ -9,6 +9,7 @@
 #include "displays/glass/GlassState.h"
 #include "displays/glass/GlassSupport.h"
 #include "fms/ExchangeFiles.h"
+#include "panel/PanelErrors.h"
 #include "panel/PanelState.h"
 #include "panel/ShareValueReader.h"
 #include "planning/NavDatabase.h"
@@ -24,6 +25,7 @@ namespace glass {
 namespace {
 
 constexpr uint32_t kExecRetryMs = 1000;
+constexpr const char* kUpdateNavMapError = "UpdateNavMapErrh Error: ";
 
 // The flag file's number: 0 for anything that is not a whole number.
 int16_t FlagValue(const std::string& text) {
@@ -44,6 +46,7 @@ int16_t ExchangeRoute() {
     // A route that did not load is tried again a little later, not on every cycle.
     const uint32_t now = win32::GetTickCount();
     if (w.ExecRetryPending && static_cast<int32_t>(now - w.ExecRetryAt) < 0) return 0;
+    const bool retry = w.ExecRetryPending;
     w.ExecRetryPending = true;
     w.ExecRetryAt = now + kExecRetryMs;
 
@@ -59,6 +62,7 @@ int16_t ExchangeRoute() {
     std::optional<std::vector<FlightplanLeg>> legs = ParseExecFile(bytes, &why);
     if (!legs) vb::Raise(vb::err::TypeMismatch, "EXEC not taken: " + why);
     w.ExecRetryPending = false;
+    if (retry) panel::ReportRecovered(kUpdateNavMapError, "UpdateNavMap: EXEC taken on a retry");
     planning::FlightplanLegs() = std::move(*legs);
     planning::Fms().IsExecuted = true;
     panel::State().UpdateMap = true;
@@ -150,7 +154,7 @@ std::optional<std::vector<FlightplanLeg>> ParseExecFile(const std::string& bytes
 }
 
 void UpdateNavMap(UserVistrel& nd) {
-    Trapped("UpdateNavMapErrh Error: ", [&] { Update(nd); });
+    Trapped(kUpdateNavMapError, [&] { Update(nd); });
 }
 
 }  // namespace glass

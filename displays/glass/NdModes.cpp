@@ -147,7 +147,7 @@ void SwitchMode(const std::string& mode) {
         if (nd && nd.Vistrel()) {
             UserVistrel& v = *nd.Vistrel();
             v.ControlInitialised(false);
-            panel::Init3DGauge(nd, 0, mode);
+            if (!panel::Init3DGauge(nd, 0, mode)) return;
             InitGlass("ND");
             // The new mode's map is built unturned, at its own scale: the next cycle builds it
             // again in place.

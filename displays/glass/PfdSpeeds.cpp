@@ -152,6 +152,8 @@ void PlaceSpeedBugs(UserVistrel& g) {
 
 void SetPfdForFlightPhase(UserVistrel& g) {
     clsNav& nav = NavObject();
+    // Without the master's planning database there are no speeds to set.
+    if (!nav.Temp()) return;
     std::unique_ptr<dao::Recordset> rs;
     int16_t count = 0;
     nav.ReadPerformanceData(rs, count);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -21,21 +20,26 @@ namespace {
 struct Decoded {
     uint32_t width = 0, height = 0;
     bool hasAlpha = false;
-    std::vector<D3DCOLOR> pixels;  // ARGB
+    std::shared_ptr<const std::vector<D3DCOLOR>> pixels;  // ARGB
 };
 
+// A file as the file system knows it: one picture reached by two spellings of its path (case,
+// "..", links) is one file, decoded once.
 struct FileStamp {
     int64_t size = -1;
     int64_t mtimeNs = 0;
+    uint64_t device = 0, inode = 0;
     bool operator==(const FileStamp&) const = default;
 };
+using FileId = std::pair<uint64_t, uint64_t>;
 
 struct DecodedEntry {
     FileStamp stamp;
     std::shared_ptr<const Decoded> image;
 };
 
-using ResultKey = std::tuple<std::string, uint32_t, uint32_t, uint32_t, D3DCOLOR>;
+// File, size, filter, colour key, format.
+using ResultKey = std::tuple<FileId, uint32_t, uint32_t, uint32_t, D3DCOLOR, D3DFORMAT>;
 struct ResultEntry {
     FileStamp stamp;
     std::shared_ptr<const std::vector<D3DCOLOR>> pixels;
@@ -49,7 +53,7 @@ constexpr int64_t MaxDecodedPixels = int64_t(8192) * 8192;
 
 struct Cache {
     std::mutex mutex;
-    std::map<std::string, DecodedEntry> decoded;
+    std::map<FileId, DecodedEntry> decoded;
     std::map<ResultKey, ResultEntry> results;
     size_t resultBytes = 0;
     uint64_t decodeCount = 0;
@@ -65,28 +69,33 @@ bool Stamp(const std::string& path, FileStamp& out) {
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     out.size = int64_t(st.st_size);
     out.mtimeNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    out.device = uint64_t(st.st_dev);
+    out.inode = uint64_t(st.st_ino);
     return true;
 }
 
-std::shared_ptr<const Decoded> DecodeFile(const std::string& path) {
+std::shared_ptr<const Decoded> DecodeFile(const std::string& path, const FileStamp& stamp) {
+    if (stamp.size <= 0 || stamp.size > int64_t(INT32_MAX))
+        throw Error(D3DXERR_INVALIDDATA, "empty or oversized image file " + path);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Error(D3DERR_NOTFOUND, "cannot read image file " + path);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    if (bytes.empty() || bytes.size() > size_t(INT32_MAX))
-        throw Error(D3DXERR_INVALIDDATA, "empty or oversized image file " + path);
+    // Read in one go into a buffer that is not cleared first.
+    std::unique_ptr<unsigned char[]> bytes(new unsigned char[size_t(stamp.size)]);
+    in.read(reinterpret_cast<char*>(bytes.get()), stamp.size);
+    const int length = int(in.gcount());
+    if (length <= 0) throw Error(D3DXERR_INVALIDDATA, "empty image file " + path);
     int w = 0, h = 0, channels = 0;
     // Look at the header first: a damaged or hostile file must not make us allocate gigabytes.
-    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels))
+    if (!stbi_info_from_memory(bytes.get(), length, &w, &h, &channels))
         throw Error(D3DXERR_INVALIDDATA, "not an image file: " + path);
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || int64_t(w) * h > MaxDecodedPixels)
         throw Error(D3DXERR_INVALIDDATA, "image size out of range in " + path);
-    unsigned char* data =
-        stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    unsigned char* data = stbi_load_from_memory(bytes.get(), length, &w, &h, &channels, 4);
     if (!data) {
         throw Error(D3DXERR_INVALIDDATA, "cannot decode image file " + path + ": " +
                                              (stbi_failure_reason() ? stbi_failure_reason() : ""));
     }
+    bytes.reset();
     auto d = std::make_shared<Decoded>();
     if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
         stbi_image_free(data);
@@ -95,12 +104,14 @@ std::shared_ptr<const Decoded> DecodeFile(const std::string& path) {
     d->width = uint32_t(w);
     d->height = uint32_t(h);
     d->hasAlpha = channels == 2 || channels == 4;
-    d->pixels.resize(size_t(w) * h);
-    for (size_t i = 0; i < d->pixels.size(); ++i) {
-        const unsigned char* p = data + i * 4;
-        d->pixels[i] =
-            (D3DCOLOR(p[3]) << 24) | (D3DCOLOR(p[0]) << 16) | (D3DCOLOR(p[1]) << 8) | p[2];
-    }
+    // R, G, B, A bytes to ARGB words, written once each (the buffer is not cleared first).
+    const size_t n = size_t(w) * h;
+    std::vector<D3DCOLOR> argb;
+    argb.reserve(n);
+    for (const unsigned char* p = data; p != data + n * 4; p += 4)
+        argb.push_back((D3DCOLOR(p[3]) << 24) | (D3DCOLOR(p[0]) << 16) | (D3DCOLOR(p[1]) << 8) |
+                       p[2]);
+    d->pixels = std::make_shared<const std::vector<D3DCOLOR>>(std::move(argb));
     stbi_image_free(data);
     return d;
 }
@@ -108,14 +119,15 @@ std::shared_ptr<const Decoded> DecodeFile(const std::string& path) {
 std::shared_ptr<const Decoded> LoadDecoded(const std::string& path, FileStamp& stamp) {
     if (!Stamp(path, stamp)) throw Error(D3DERR_NOTFOUND, "image file not found: " + path);
     Cache& c = TheCache();
+    const FileId id{stamp.device, stamp.inode};
     {
         std::lock_guard<std::mutex> lock(c.mutex);
-        auto it = c.decoded.find(path);
+        auto it = c.decoded.find(id);
         if (it != c.decoded.end() && it->second.stamp == stamp) return it->second.image;
     }
-    auto image = DecodeFile(path);
+    auto image = DecodeFile(path, stamp);
     std::lock_guard<std::mutex> lock(c.mutex);
-    c.decoded[path] = DecodedEntry{stamp, image};
+    c.decoded[id] = DecodedEntry{stamp, image};
     ++c.decodeCount;
     return image;
 }
@@ -183,20 +195,23 @@ std::vector<D3DCOLOR> Resample(const std::vector<D3DCOLOR>& src, uint32_t sw, ui
     uint32_t filter = filterValue & 0xFF;
     if (filterValue == D3DX_DEFAULT || filter == 0 || filter > D3DX_FILTER_BOX)
         filter = D3DX_FILTER_TRIANGLE;
-    std::vector<D3DCOLOR> out(size_t(dw) * dh, 0u);
     if (filter == D3DX_FILTER_NONE) {
+        std::vector<D3DCOLOR> out(size_t(dw) * dh, 0u);  // what the picture does not reach is 0
         for (uint32_t y = 0; y < std::min(sh, dh); ++y)
             std::copy_n(src.begin() + size_t(y) * sw, std::min(sw, dw),
                         out.begin() + size_t(y) * dw);
         return out;
     }
     if (sw == dw && sh == dh) return src;
+    // Both passes write every value of their buffers once, in order: nothing is cleared first.
+    std::vector<D3DCOLOR> out;
+    out.reserve(size_t(dw) * dh);
     bool mirrorU = (filterValue & 0x10000) != 0, mirrorV = (filterValue & 0x20000) != 0;
     auto tx = MakeTaps(sw, dw, filter, mirrorU);
     auto ty = MakeTaps(sh, dh, filter, mirrorV);
     // Horizontal pass into floats, then vertical pass; channels are filtered straight (not
     // premultiplied), as D3DX filters them.
-    std::vector<float> mid(size_t(dw) * sh * 4);
+    std::unique_ptr<float[]> mid(new float[size_t(dw) * sh * 4]);
     for (uint32_t y = 0; y < sh; ++y) {
         const D3DCOLOR* row = src.data() + size_t(y) * sw;
         for (uint32_t x = 0; x < dw; ++x) {
@@ -219,8 +234,7 @@ std::vector<D3DCOLOR> Resample(const std::vector<D3DCOLOR>& src, uint32_t sw, ui
                 for (int k = 0; k < 4; ++k) acc[k] += w * m[k];
             }
             auto b = [](float v) { return D3DCOLOR(std::clamp(std::lround(v), 0L, 255L)); };
-            out[size_t(y) * dw + x] =
-                (b(acc[0]) << 24) | (b(acc[1]) << 16) | (b(acc[2]) << 8) | b(acc[3]);
+            out.push_back((b(acc[0]) << 24) | (b(acc[1]) << 16) | (b(acc[2]) << 8) | b(acc[3]));
         }
     }
     return out;
@@ -263,38 +277,48 @@ std::shared_ptr<Texture> CreateTextureFromFileEx(Device& device, const std::stri
     if (format == D3DFMT_UNKNOWN) format = D3DFMT_A8R8G8B8;
     auto texture = device.CreateTexture(w, h, 1, usage, format, pool);
 
+    // Every texture of one picture at one size shares the pixels, made once: the decoded ones
+    // themselves where there is nothing to key, resample or make opaque.
     Cache& c = TheCache();
-    ResultKey key{path, w, h, filter, colorKey};
+    ResultKey key{FileId{stamp.device, stamp.inode}, w, h, filter, colorKey, format};
     std::shared_ptr<const std::vector<D3DCOLOR>> pixels;
     {
         std::lock_guard<std::mutex> lock(c.mutex);
         auto it = c.results.find(key);
         if (it != c.results.end() && it->second.stamp == stamp) pixels = it->second.pixels;
     }
+    const bool resample = w != decoded->width || h != decoded->height;
+    const bool opaque = format == D3DFMT_X8R8G8B8;
+    if (!pixels && colorKey == 0 && !resample && !opaque) pixels = decoded->pixels;
     if (!pixels) {
-        std::vector<D3DCOLOR> keyed = decoded->pixels;
+        const std::vector<D3DCOLOR>* source = decoded->pixels.get();
+        std::vector<D3DCOLOR> keyed;
         // The key is applied to the file's pixels, before any resampling.
-        if (colorKey != 0)
+        if (colorKey != 0) {
+            keyed = *source;
             for (auto& p : keyed)
                 if (p == colorKey) p = 0;
-        auto made = std::make_shared<const std::vector<D3DCOLOR>>(
-            Resample(keyed, decoded->width, decoded->height, w, h, filter));
+            source = &keyed;
+        }
+        std::vector<D3DCOLOR> made =
+            resample ? Resample(*source, decoded->width, decoded->height, w, h, filter)
+                     : (source == &keyed ? std::move(keyed) : *source);
+        if (opaque)
+            for (auto& p : made) p |= 0xFF000000u;
+        auto shared = std::make_shared<const std::vector<D3DCOLOR>>(std::move(made));
         std::lock_guard<std::mutex> lock(c.mutex);
-        size_t bytes = made->size() * sizeof(D3DCOLOR);
+        size_t bytes = shared->size() * sizeof(D3DCOLOR);
         if (c.resultBytes + bytes > ResultCacheLimit) {
             c.results.clear();
             c.resultBytes = 0;
         }
         auto& slot = c.results[key];
         if (slot.pixels) c.resultBytes -= slot.pixels->size() * sizeof(D3DCOLOR);
-        slot = ResultEntry{stamp, made};
+        slot = ResultEntry{stamp, shared};
         c.resultBytes += bytes;
-        pixels = made;
+        pixels = shared;
     }
-    std::copy(pixels->begin(), pixels->end(), texture->Pixels());
-    if (format == D3DFMT_X8R8G8B8)
-        for (uint32_t i = 0; i < w * h; ++i) texture->Pixels()[i] |= 0xFF000000u;
-    texture->MarkDirty();
+    texture->SharePixels(std::move(pixels));
     if (srcInfo) {
         srcInfo->Width = decoded->width;
         srcInfo->Height = decoded->height;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -51,16 +52,46 @@ Texture::Texture(uint64_t deviceId, uint32_t width, uint32_t height, D3DFORMAT f
       format_(format),
       usage_(usage),
       pool_(pool),
-      pixels_(size_t(width) * height, 0u),
       serial_(nextTextureSerial++) {}
+
+const D3DCOLOR* Texture::Pixels() const {
+    if (shared_) return shared_->data();
+    if (pixels_.empty()) pixels_.assign(size_t(width_) * height_, 0u);
+    return pixels_.data();
+}
+
+D3DCOLOR* Texture::Pixels() {
+    if (shared_) {
+        pixels_.assign(shared_->begin(), shared_->end());
+        shared_.reset();
+    } else if (pixels_.empty()) {
+        pixels_.assign(size_t(width_) * height_, 0u);
+    }
+    return pixels_.data();
+}
+
+void Texture::SharePixels(std::shared_ptr<const std::vector<D3DCOLOR>> pixels) {
+    if (!pixels || pixels->size() != size_t(width_) * height_)
+        throw Error(D3DERR_INVALIDCALL, "SharePixels: not the texture's size");
+    shared_ = std::move(pixels);
+    pixels_ = {};
+    MarkDirty();
+}
 
 Texture::AlphaRange Texture::Alpha() const {
     if (alphaGeneration_ == generation_) return alpha_;
     AlphaRange range{255, 255};
-    if (format_ != D3DFMT_X8R8G8B8 && !pixels_.empty()) {
+    size_t n = size_t(width_) * height_;
+    if (format_ != D3DFMT_X8R8G8B8 && n > 0 && shared_) {
+        // Shared pixels keep one summary for all their textures.
+        const AlphaBlocks& b = Blocks();
+        range = {*std::min_element(b.lo.begin(), b.lo.end()),
+                 *std::max_element(b.hi.begin(), b.hi.end())};
+    } else if (format_ != D3DFMT_X8R8G8B8 && n > 0) {
+        const D3DCOLOR* p = Pixels();
         uint32_t lo = 255, hi = 0;
-        for (D3DCOLOR c : pixels_) {
-            uint32_t a = c >> 24;
+        for (size_t i = 0; i < n; ++i) {
+            uint32_t a = p[i] >> 24;
             lo = std::min(lo, a);
             hi = std::max(hi, a);
         }
@@ -71,8 +102,86 @@ Texture::AlphaRange Texture::Alpha() const {
     return range;
 }
 
+namespace {
+
+// The alpha summaries of pixels that textures share (a picture many gauges show), made once.
+struct SharedBlocks {
+    std::mutex mutex;
+    std::map<const void*, std::pair<std::weak_ptr<const std::vector<D3DCOLOR>>,
+                                    std::shared_ptr<Texture::AlphaBlocks>>>
+        byPixels;
+};
+SharedBlocks& TheSharedBlocks() {
+    static SharedBlocks s;
+    return s;
+}
+
+}  // namespace
+
+const Texture::AlphaBlocks& Texture::Blocks() const {
+    if (blocks_ && blocksGeneration_ == generation_) return *blocks_;
+    if (shared_) {
+        SharedBlocks& sb = TheSharedBlocks();
+        std::lock_guard<std::mutex> lock(sb.mutex);
+        auto it = sb.byPixels.find(shared_.get());
+        if (it != sb.byPixels.end() && it->second.first.lock() == shared_ &&
+            it->second.second->cols == (width_ + AlphaBlocks::kBlock - 1) / AlphaBlocks::kBlock &&
+            format_ != D3DFMT_X8R8G8B8) {
+            blocks_ = it->second.second;
+            blocksGeneration_ = generation_;
+            return *blocks_;
+        }
+    }
+    auto b = std::make_shared<AlphaBlocks>();
+    const uint32_t k = AlphaBlocks::kBlock;
+    b->cols = (width_ + k - 1) / k;
+    b->rows = (height_ + k - 1) / k;
+    size_t n = size_t(b->cols) * b->rows;
+    const bool opaque = format_ == D3DFMT_X8R8G8B8;
+    b->lo.assign(n, 255);
+    b->hi.assign(n, opaque ? 255 : 0);
+    uint32_t x0 = width_, y0 = height_, x1 = 0, y1 = 0;
+    if (opaque) {
+        x0 = y0 = 0;
+        x1 = width_;
+        y1 = height_;
+    } else if (width_ && height_) {
+        const D3DCOLOR* p = Pixels();
+        for (uint32_t y = 0; y < height_; ++y) {
+            uint8_t* lo = &b->lo[size_t(y / k) * b->cols];
+            uint8_t* hi = &b->hi[size_t(y / k) * b->cols];
+            const D3DCOLOR* row = p + size_t(y) * width_;
+            for (uint32_t x = 0; x < width_; ++x) {
+                auto a = uint8_t(row[x] >> 24);
+                uint32_t c = x / k;
+                lo[c] = std::min(lo[c], a);
+                hi[c] = std::max(hi[c], a);
+                if (a) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x + 1);
+                    y0 = std::min(y0, y);
+                    y1 = y + 1;
+                }
+            }
+        }
+    }
+    if (x1 <= x0 || y1 <= y0) x0 = y0 = x1 = y1 = 0;
+    b->x0 = x0, b->y0 = y0, b->x1 = x1, b->y1 = y1;
+    if (shared_ && !opaque) {
+        SharedBlocks& sb = TheSharedBlocks();
+        std::lock_guard<std::mutex> lock(sb.mutex);
+        for (auto it = sb.byPixels.begin(); it != sb.byPixels.end();)
+            it = it->second.first.expired() ? sb.byPixels.erase(it) : std::next(it);
+        sb.byPixels[shared_.get()] = {shared_, b};
+    }
+    blocks_ = std::move(b);
+    blocksGeneration_ = generation_;
+    return *blocks_;
+}
+
 void Texture::Fill(D3DCOLOR c) {
-    std::fill(pixels_.begin(), pixels_.end(), c);
+    shared_.reset();
+    pixels_.assign(size_t(width_) * height_, c);
     MarkDirty();
 }
 

@@ -44,12 +44,18 @@ class Texture : public std::enable_shared_from_this<Texture> {
     uint32_t LevelCount() const { return 1; }
     uint64_t DeviceId() const { return deviceId_; }
 
-    // Row-major, top row first, Width() pixels per row.
-    D3DCOLOR* Pixels() { return pixels_.data(); }
-    const D3DCOLOR* Pixels() const { return pixels_.data(); }
-    D3DCOLOR PixelAt(uint32_t x, uint32_t y) const { return pixels_[size_t(y) * width_ + x]; }
-    void SetPixel(uint32_t x, uint32_t y, D3DCOLOR c) { pixels_[size_t(y) * width_ + x] = c; }
+    // Row-major, top row first, Width() pixels per row. A new texture reads transparent black.
+    // The pixels are made when first read or written, and a texture may read pixels it shares
+    // with others (SharePixels) until it is first written, so a picture that many textures show
+    // is held once and a buffer that is filled at once is never cleared first.
+    D3DCOLOR* Pixels();
+    const D3DCOLOR* Pixels() const;
+    D3DCOLOR PixelAt(uint32_t x, uint32_t y) const { return Pixels()[size_t(y) * width_ + x]; }
+    void SetPixel(uint32_t x, uint32_t y, D3DCOLOR c) { Pixels()[size_t(y) * width_ + x] = c; }
     void Fill(D3DCOLOR c);
+    // Reads `pixels` (Width() x Height() of them, which nobody changes) from now on; a later
+    // write takes a copy of its own first. Marks the texture dirty.
+    void SharePixels(std::shared_ptr<const std::vector<D3DCOLOR>> pixels);
 
     // Counts changes to the pixels; a device compares it with what it uploaded.
     void MarkDirty() { ++generation_; }
@@ -66,6 +72,19 @@ class Texture : public std::enable_shared_from_this<Texture> {
     };
     AlphaRange Alpha() const;
 
+    // The alpha of the pixels in blocks of 8 x 8 texels (the lowest and the highest alpha of
+    // each block, row by row, the last row and column of blocks possibly narrower) and the box
+    // of the texels whose alpha is above 0 (empty when there are none), as of the last
+    // MarkDirty: what a caller that judges coverage region by region needs, made once per
+    // change of the pixels (a texture loaded from a file never changes).
+    struct AlphaBlocks {
+        static constexpr uint32_t kBlock = 8;
+        uint32_t cols = 0, rows = 0;
+        std::vector<uint8_t> lo, hi;
+        uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the box of alpha above 0: [x0, x1) x [y0, y1)
+    };
+    const AlphaBlocks& Blocks() const;
+
     // Level 0 only (textures have no mip chain); other levels throw D3DERR_INVALIDCALL.
     std::shared_ptr<Surface> GetSurfaceLevel(uint32_t level);
 
@@ -79,11 +98,14 @@ class Texture : public std::enable_shared_from_this<Texture> {
     D3DFORMAT format_;
     uint32_t usage_;
     D3DPOOL pool_;
-    std::vector<D3DCOLOR> pixels_;
+    mutable std::vector<D3DCOLOR> pixels_;  // its own pixels, empty until made
+    std::shared_ptr<const std::vector<D3DCOLOR>> shared_;
     uint64_t generation_ = 0;
     uint64_t serial_;
     mutable AlphaRange alpha_;
     mutable uint64_t alphaGeneration_ = ~0ull;
+    mutable std::shared_ptr<AlphaBlocks> blocks_;
+    mutable uint64_t blocksGeneration_ = ~0ull;
 };
 
 // An off-screen layer of the back buffer's size. Ours: Direct3D 8 has nothing like it. It holds

@@ -110,6 +110,10 @@ class Database : public std::enable_shared_from_this<Database> {
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
     const std::string& Name() const { return path_; }
+    // True when the file at the path is no longer the one this handle opened: another program
+    // replaced it (a new file renamed over it) or removed it. The handle keeps reading the old
+    // file until it is opened again.
+    bool FileReplaced() const;
 
     // The columns of a table as the bridges type them (cached); empty when there is no table.
     const std::vector<Column>& TableColumns(const std::string& table);
@@ -138,6 +142,8 @@ class Database : public std::enable_shared_from_this<Database> {
 
     sqlite3* db_ = nullptr;
     std::string path_;
+    // The file's identity (device, inode) as the open found it.
+    unsigned long long fileDevice_ = 0, fileInode_ = 0;
     bool readOnly_ = false;
     int transactionDepth_ = 0;
     std::vector<std::pair<std::string, std::vector<Column>>> schema_;

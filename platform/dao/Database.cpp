@@ -1,4 +1,5 @@
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +15,15 @@ namespace dao {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The device and inode of the file at a path; false when there is none.
+bool FileIdentity(const std::string& path, unsigned long long& device, unsigned long long& inode) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    device = static_cast<unsigned long long>(st.st_dev);
+    inode = static_cast<unsigned long long>(st.st_ino);
+    return true;
+}
 
 int JetTextCollation(void*, int na, const void* a, int nb, const void* b) {
     return CompareJetText(std::string_view(static_cast<const char*>(a), static_cast<size_t>(na)),
@@ -48,6 +58,9 @@ std::shared_ptr<Database> Database::Open(const std::string& nativePath, OpenOpti
     std::shared_ptr<Database> db(new Database());
     db->path_ = nativePath;
     db->readOnly_ = options.readOnly;
+    // Taken before the open: a file replaced in between is then seen as replaced, never the
+    // other way round.
+    FileIdentity(nativePath, db->fileDevice_, db->fileInode_);
     const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     int rc = sqlite3_open_v2(nativePath.c_str(), &db->db_, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -77,6 +90,12 @@ std::shared_ptr<Database> Database::Open(const std::string& nativePath, OpenOpti
         throw DaoError(err::CannotFindFile, "'" + nativePath + "' is not a database: " + msg);
     }
     return db;
+}
+
+bool Database::FileReplaced() const {
+    unsigned long long device = 0, inode = 0;
+    if (!FileIdentity(path_, device, inode)) return true;
+    return device != fileDevice_ || inode != fileInode_;
 }
 
 std::shared_ptr<Database> Database::Create(const std::string& nativePath, OpenOptions options) {

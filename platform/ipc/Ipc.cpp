@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -104,17 +105,32 @@ bool WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
 using Clock = std::chrono::steady_clock;
 
 // Reads exactly n bytes before the deadline. 1 done, 0 timed out, -1 failed or closed.
+struct SendWait {
+    std::function<void()> callback;
+    std::uint32_t everyMs = 100;
+};
+thread_local SendWait sendWait;
+
 int ReadAll(int fd, std::uint8_t* p, std::size_t n, Clock::time_point deadline) {
     while (n > 0) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return 0;
+        const bool sliced = static_cast<bool>(sendWait.callback);
+        const auto wait = sliced ? std::min<std::int64_t>(left.count(), sendWait.everyMs)
+                                 : static_cast<std::int64_t>(left.count());
         pollfd pfd{fd, POLLIN, 0};
-        int r = ::poll(&pfd, 1, static_cast<int>(left.count()));
+        int r = ::poll(&pfd, 1, static_cast<int>(wait));
         if (r < 0) {
             if (errno == EINTR) continue;
             return -1;
         }
-        if (r == 0) return 0;
+        if (r == 0) {
+            if (!sliced || wait == left.count()) return 0;
+            // The callback may take a moment of its own: the deadline stays what it was.
+            auto callback = sendWait.callback;
+            callback();
+            continue;
+        }
         ssize_t got = ::recv(fd, p, n, 0);
         if (got < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
@@ -133,6 +149,11 @@ void CloseWindowFd(WindowEntry& w) {
 }
 
 }  // namespace
+
+void SetSendWaitCallback(std::function<void()> callback, std::uint32_t everyMs) {
+    sendWait.callback = std::move(callback);
+    sendWait.everyMs = everyMs == 0 ? 1 : everyMs;
+}
 
 std::uint32_t GetLastError() {
     return lastError;

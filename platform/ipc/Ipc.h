@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The Win32 primitives the simulator link calls, on Linux.
@@ -68,6 +69,11 @@ bool CloseHandle(HANDLE mapping);
 // reason (no such window, the connection failed, a broken reply).
 bool SendMessageTimeout(HWND window, std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam,
                         std::uint32_t timeoutMs, std::int32_t* result);
+
+// While a send of this thread waits for its answer, the callback runs about every everyMs on
+// the waiting thread (so that a window can stay drawn while the module is silent). The wait
+// keeps its time-out. An empty callback ends it.
+void SetSendWaitCallback(std::function<void()> callback, std::uint32_t everyMs = 100);
 
 // The module side of a named shared-memory object: an existing object mapped read-write.
 class SharedView {

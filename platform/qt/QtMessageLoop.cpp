@@ -46,11 +46,13 @@ void QtMessageLoop::Reschedule() {
 }
 
 void QtMessageLoop::RunTimers() {
+    if (windowEventsOnly_) return;  // rescheduled when the window events are done
     Guarded([this] { core_.RunDueTimers(NowMs()); });
     Reschedule();
 }
 
 void QtMessageLoop::RunPosted() {
+    if (windowEventsOnly_) return;  // woken again when the window events are done
     Guarded([this] { core_.RunPosted(); });
     Reschedule();
 }
@@ -121,6 +123,19 @@ void QtMessageLoop::DoEvents() {
         core_.RunPosted();
         core_.RunDueTimers(NowMs());
     });
+    Reschedule();
+}
+
+void QtMessageLoop::DoWindowEvents() {
+    if (windowEventsOnly_) return;
+    windowEventsOnly_ = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
+    windowEventsOnly_ = false;
+    // A wake-up that came meanwhile was swallowed: ask for the next turn again.
+    if (core_.HasPosted())
+        QMetaObject::invokeMethod(
+            this, [this] { RunPosted(); }, Qt::QueuedConnection);
     Reschedule();
 }
 

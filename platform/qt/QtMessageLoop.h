@@ -32,6 +32,7 @@ class QtMessageLoop : public QObject, public win32::MessageLoop {
     void WatchFd(int fd, Callback onReady) override;
     void UnwatchFd(int fd) override;
     void DoEvents() override;
+    void DoWindowEvents() override;
     std::uint32_t TickCount() const override;
     void Sleep(std::uint32_t ms) override;
     int Run() override;
@@ -53,6 +54,8 @@ class QtMessageLoop : public QObject, public win32::MessageLoop {
     QElapsedTimer clock_;
     QTimer wake_;
     std::map<int, Watch> watches_;
+    // Inside DoWindowEvents: our timers and posted calls wait.
+    bool windowEventsOnly_ = false;
 };
 
 }  // namespace qtviews

@@ -22,6 +22,9 @@ class ManualLoop : public MessageLoop {
     void WatchFd(int fd, Callback onReady) override;
     void UnwatchFd(int fd) override;
     void DoEvents() override;
+    // Nothing of the loop runs; the rounds are counted.
+    void DoWindowEvents() override { ++windowEventRounds_; }
+    int WindowEventRounds() const { return windowEventRounds_; }
     std::uint32_t TickCount() const override;
     // Moves the clock on without running anything.
     void Sleep(std::uint32_t ms) override;
@@ -43,6 +46,7 @@ class ManualLoop : public MessageLoop {
     std::uint64_t nowMs_;
     bool quit_ = false;
     int quitCode_ = 0;
+    int windowEventRounds_ = 0;
 };
 
 }  // namespace win32

@@ -36,6 +36,10 @@ class MessageLoop {
 
     // Runs, once each, the timers that are due, the posted calls and the ready descriptors.
     virtual void DoEvents() = 0;
+    // Lets the windows repaint (and the window system's own events through) while the caller
+    // blocks the thread on something that must not be re-entered: the loop's timers, posted
+    // calls and watched descriptors wait, and so does the user's input.
+    virtual void DoWindowEvents() {}
 
     // Milliseconds since an arbitrary start, wrapping like GetTickCount.
     virtual std::uint32_t TickCount() const = 0;

@@ -173,6 +173,15 @@ bool IsDriveLetter(std::string_view p) {
 
 }  // namespace
 
+std::string Path::Shown(std::string_view p) {
+    std::string native = Native(p);
+    if (!native.empty() || p.empty()) return native;
+    std::string shown(p);
+    for (char& c : shown)
+        if (c == '\\') c = '/';
+    return shown;
+}
+
 std::string Path::Native(std::string_view p) {
     if (p.empty()) return {};
     if (p.size() >= 3 && IsSeparator(p[0]) && IsSeparator(p[1]) && !IsSeparator(p[2]))

@@ -19,6 +19,9 @@ class Path {
     // the program folder unless <share root>/<host>/<share> exists. An empty result means the
     // path cannot be mapped (a bad host or share name): opening it fails.
     static std::string Native(std::string_view windowsPath);
+    // A path as this system writes it, for a message: the native path, or, for a path that
+    // cannot be mapped, the path as written with "/" for each "\".
+    static std::string Shown(std::string_view windowsPath);
 
     // The native path of a relative name kept inside a (Windows or native) folder, or nullopt when
     // the name is empty, absolute, has a drive or a UNC prefix, a ".." component or a wildcard

@@ -144,6 +144,28 @@ TEST_F(D3DXTexture, EachPathIsDecodedOnce) {
     EXPECT_EQ(ImageDecodeCount(), 2u);
 }
 
+// One picture reached by two spellings of its path (a link, "..") is one file: decoded once,
+// and its textures share the pixels until one of them is written, which leaves the others as
+// they were.
+TEST_F(D3DXTexture, OneFileIsDecodedOnceAndItsTexturesShareItsPixels) {
+    std::string path = Write("pic.png", Picture(), 4, 4);
+    fs::create_directories(dir_ / "sub");
+    fs::create_symlink(path, dir_ / "link.png");
+    auto a = Load(path, 4, D3DX_FILTER_NONE, 0);
+    auto b = Load((dir_ / "sub" / ".." / "link.png").string(), 4, D3DX_FILTER_NONE, 0);
+    EXPECT_EQ(ImageDecodeCount(), 1u);
+    const Texture& ca = *a;
+    const Texture& cb = *b;
+    EXPECT_EQ(ca.Pixels(), cb.Pixels());
+    EXPECT_EQ(ca.PixelAt(1, 1), White);
+    a->SetPixel(1, 1, Blue);
+    EXPECT_EQ(ca.PixelAt(1, 1), Blue);
+    EXPECT_EQ(cb.PixelAt(1, 1), White);
+    EXPECT_NE(ca.Pixels(), cb.Pixels());
+    // A third texture of the picture still reads the file's pixels.
+    EXPECT_EQ(Load(path, 4, D3DX_FILTER_NONE, 0)->PixelAt(1, 1), White);
+}
+
 TEST_F(D3DXTexture, UnreadableFilesFailWithTheirCode) {
     struct Case {
         std::string path;

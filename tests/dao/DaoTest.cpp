@@ -322,6 +322,33 @@ TEST_F(DaoFile, AReaderOfAnotherHandleSeesWholeRewrites) {
     EXPECT_EQ(ErrorOf([&] { reader->Execute("DELETE * FROM Navaids"); }), dao::err::ReadOnly);
 }
 
+// Another program replaces the file by renaming a new one over it, or removes it: the handle
+// still reads the file it opened, and says that it is no longer the one at the path.
+TEST_F(DaoFile, AHandleKnowsWhenItsFileWasReplaced) {
+    AddNavaid("OLD", 1, 1);
+    auto reader = Database::Open(path_, {.readOnly = true});
+    EXPECT_FALSE(reader->FileReplaced());
+    AddNavaid("TWO", 2, 2);  // written in place: the same file
+    EXPECT_FALSE(reader->FileReplaced());
+
+    const std::string fresh = (dir_ / "brantec.mdb.new").string();
+    fs::copy_file(path_, fresh);
+    auto other = Database::Open(fresh);
+    other->Execute("DELETE * FROM Navaids");
+    other->Close();
+    fs::rename(fresh, path_);
+    EXPECT_TRUE(reader->FileReplaced());
+    auto old = reader->OpenRecordset("SELECT * FROM Navaids", RecordsetType::Snapshot);
+    EXPECT_EQ(old->Fields("Id").ToString(), "OLD");
+    EXPECT_FALSE(Database::Open(path_)->FileReplaced());
+
+    fs::remove(path_);
+    EXPECT_FALSE(Database::Create(path_)->FileReplaced());
+    auto gone = Database::Open(path_);
+    fs::remove(path_);
+    EXPECT_TRUE(gone->FileReplaced());
+}
+
 TEST_F(DaoFile, FindFirstAndNextWithACondition) {
     for (const char* id : {"A", "B", "A"}) AddNavaid(id, 0, 0);
     auto rs = db_->OpenRecordset("SELECT * FROM Navaids", RecordsetType::Dynaset);

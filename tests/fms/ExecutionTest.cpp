@@ -127,7 +127,9 @@ TEST_F(Execution, ActivateEntersMod) {
 }
 
 TEST_F(Execution, ExecPublishesTheRoute) {
-    planning::Fms().StatusFiles = {"ND_PANEL1", "", "ND_PANEL2"};
+    // The panels' master share checks made their flags; one is being written this moment.
+    for (const char* flag : {"ND_PANEL1", "ND_PANEL2", "ND_PANEL9.tmp4242_0"})
+        shelltest::WriteFile(world.Share() + flag, "0\r\n");
     route.RecalculateRoute(true);
     route.ExecuteRoute();
 
@@ -144,7 +146,14 @@ TEST_F(Execution, ExecPublishesTheRoute) {
 
     for (const char* status : {"ND_PANEL1", "ND_PANEL2"})
         EXPECT_EQ(world.ShareFile(status), " 1 \r\n");
+    EXPECT_EQ(world.ShareFile("ND_PANEL9.tmp4242_0"), "0\r\n") << "a flag being written";
     EXPECT_FALSE(fs::exists(world.Share() + "ND_")) << "an empty name is skipped";
+    // A panel that joins after an EXEC is told by the next one.
+    shelltest::WriteFile(world.Share() + "ND_PANEL3", "0\r\n");
+    shelltest::WriteFile(world.Share() + "ND_PANEL1", " 0 \r\n");
+    route.ExecuteRoute();
+    for (const char* status : {"ND_PANEL1", "ND_PANEL2", "ND_PANEL3"})
+        EXPECT_EQ(world.ShareFile(status), " 1 \r\n") << status;
 
     // What another panel reads: the files and the temporary database.
     std::string why;

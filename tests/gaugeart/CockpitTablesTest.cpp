@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "gaugelib/UserVistrel.h"
 #include "panel/GaugeCfg.h"
@@ -129,6 +131,29 @@ TEST(CockpitTables, EveryLabelRecordReadsBackWithItsRowsText) {
         EXPECT_EQ(Value(record.left), l.place.left);
         EXPECT_EQ(cfg::Encode(record), ReadFile(repo));
     }
+}
+
+// The flap indicator is written for the detents of the sample cockpit's Flaps.cfg, so that
+// the file the program's flap set-up rewrites already reads as that set-up leaves it.
+TEST(CockpitTables, TheFlapIndicatorHoldsTheCockpitsDetents) {
+    std::string line = ReadFile(kCockpit / "Flaps.cfg");
+    line = line.substr(0, line.find_first_of("\r\n"));
+    std::vector<int> detents{0};
+    for (size_t at = 0; at < line.size();) {
+        const size_t comma = std::min(line.find(',', at), line.size());
+        detents.push_back(std::stoi(line.substr(at, comma - at)));
+        at = comma + 1;
+    }
+    ASSERT_EQ(detents, ck::SampleFlapDetents());
+    const std::string file = (kGauges / "FlapInd.ini").string();
+    auto key = [&](const char* section, const std::string& k) {
+        return win32::GetPrivateProfileString(section, k, "missing", file);
+    };
+    EXPECT_EQ(key("Tic0", "TicLabels"), std::to_string(detents.size()));
+    EXPECT_EQ(key("Tic0", "TicLabel"), "True");
+    for (size_t k = 1; k < detents.size(); ++k)
+        EXPECT_EQ(key("Tic0", "LabelValue" + std::to_string(k)), std::to_string(detents[k]));
+    EXPECT_EQ(key("Meta", "Annulars"), std::to_string(detents.size() + 1));
 }
 
 TEST(CockpitTables, ThePanelFileSwitchesOnWhatTheTableSays) {

@@ -68,9 +68,9 @@ std::vector<std::string> AttitudeAndPointer(double pitch, double bank) {
 // The sky pointer's white triangle is widest just above its base, at radius 13.4.
 constexpr double kPointerR = 13.4;
 
-// Airspeed needle angle: 0 to 200 kt over 15 to 345 degrees.
+// Airspeed needle angle: 40 to 400 kt over 30 to 330 degrees.
 double AsiDeg(double kt) {
-    return 15 + kt / 200 * 330;
+    return 30 + (kt - 40) / 360 * 300;
 }
 
 const Probe kProbes[] = {
@@ -101,14 +101,14 @@ const Probe kProbes[] = {
      PX(AsiDeg(120), 11),
      PY(AsiDeg(120), 11),
      Expect::Dark},
-    // The graduation lies on the needle's scale: the 100 kt tic at six o'clock, on the face
-    // between the labels and the green arc.
-    {"MajorTicAt100", "Asi", {}, PX(AsiDeg(100), 16.7), PY(AsiDeg(100), 16.7), Expect::Bright},
-    {"FaceBesideTheTicAt100",
+    // The graduation lies on the needle's scale: the 60 kt tic, on the face below the arcs,
+    // and the face beside it.
+    {"MajorTicAt60", "Asi", {}, PX(AsiDeg(60), 16.7), PY(AsiDeg(60), 16.7), Expect::Bright},
+    {"FaceBesideTheTicAt60",
      "Asi",
      {},
-     PX(AsiDeg(102.5), 16.7),
-     PY(AsiDeg(102.5), 16.7),
+     PX(AsiDeg(62.5), 16.7),
+     PY(AsiDeg(62.5), 16.7),
      Expect::Dark},
     // Heading 90: the card's N stands at nine o'clock, on its 0 degree tic.
     {"CardTurnsWithHeading", "DirInd", {"BackPicValue=-90"}, -16.8, 0, Expect::Bright},

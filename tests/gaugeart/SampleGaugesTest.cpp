@@ -32,7 +32,8 @@ struct SampleGauge {
 };
 
 const SampleGauge kGauges[] = {
-    {"Asi", "Asi_A_1", true, false, true, 4, 1, 5, 1, 0},
+    // The airspeed scale starts at 40 kt, where the needle rests below it.
+    {"Asi", "Asi_A_1", true, false, true, 4, 1, 5, 1, 40},
     // Bank and the director commands are signed.
     {"Hori", "Hori_A_1", false, true, true, 20, 3, 0, 0, -180},
     {"DirInd", "DirInd_A_1", true, true, true, 3, 0, 0, 1, 0},

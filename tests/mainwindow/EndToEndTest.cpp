@@ -46,7 +46,7 @@ TEST_F(EndToEnd, TheFrameReachesThePanel) {
     loop.Advance(250);
     const std::string& frame = FlightData().SimDataFrame;
     ASSERT_EQ(frame.rfind("Data ", 0), 0u) << frame.substr(0, 40);
-    frmPanel& panel = *forms::Forms::Peek<frmPanel>();
+    ASSERT_NE(forms::Forms::Peek<frmPanel>(), nullptr);
     EXPECT_EQ(panel::State().FrameFields[1], "Data");
     EXPECT_EQ(panel::State().FrameFields[2],
               FlightData().SimDataFrame.substr(5, panel::State().FrameFields[2].size()));

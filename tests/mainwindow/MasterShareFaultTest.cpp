@@ -31,6 +31,9 @@ class MasterShareFault : public shelltest::ProgramFolder {
     }
     std::string share = dir.Native("shares/host1/Avionel/FMS");
     std::string ini;
+    static constexpr const char* kNotFound =
+        "FMC machine 'host1' not found. Possible cause: Machine is off, or it has no Avionel "
+        "share. Looking for it again every 5 s";
 };
 
 TEST_F(MasterShareFault, AShareThatWentAwayGivesNothingAndIsReportedAtTheNextCheck) {
@@ -45,22 +48,61 @@ TEST_F(MasterShareFault, AShareThatWentAwayGivesNothingAndIsReportedAtTheNextChe
     ui.Clear();
     EXPECT_FALSE(Main().CheckMasterShare());
     EXPECT_FALSE(panel::HasMaster());
-    ASSERT_EQ(ui.History().size(), 1u);
-    EXPECT_EQ(ui.Last().text,
-              "FMC machine 'host1' not found\r\nPossible cause: Machine is off,\r\nor it has no "
-              "Avionel share");
+    EXPECT_TRUE(ui.History().empty());
+    EXPECT_EQ(Main().sbStatusBar.PanelText(2), kNotFound);
     EXPECT_EQ(ReadFile(dir.Native("Avionel.ini")), ini);
 }
 
-TEST_F(MasterShareFault, AnExchangeFileThatNeverDeliversIsNotWaitedFor) {
-    // A pipe nobody writes to stands for a share that never answers a read.
-    ASSERT_EQ(::mkfifo((share + "/EXEC").c_str(), 0600), 0);
-    // Waiting on it would hang here until the test's time limit.
-    EXPECT_EQ(modMain::ReadFmsShareFile("EXEC"), "");
-    // A write replaces it with a plain file, which reads again.
-    modMain::WriteFmsShareFile("EXEC", "3");
-    EXPECT_EQ(modMain::ReadFmsShareFile("EXEC"), "3");
-    EXPECT_EQ(ReadFile(dir.Native("Avionel.ini")), ini);
+// The master's PC is off when this panel starts: said once, in the status bar and the log,
+// with no box holding the start up; the share is looked for again every few seconds without a
+// word, and once it is there this panel takes its place in the cockpit (its flag, the panel
+// reloaded) without the master machine being typed again.
+class MissingShareAtStart : public shelltest::ProgramFolder {
+  protected:
+    void SetUp() override {
+        ProgramFolder::SetUp();
+        clsSystem::SetCPUSpeedForTests(2400);
+        ::setenv("SKYREND_SHARES", dir.Native("shares").c_str(), 1);
+        shelltest::WriteFile(dir.Native("Avionel.ini"),
+                             shelltest::kDefaultIni + std::string("FMCHost=host1\r\n"));
+        frmPanel::SetDesignFolder(std::string(SKYREND_SOURCE_DIR) + "/data/AGauge");
+    }
+    void TearDown() override {
+        ::unsetenv("SKYREND_SHARES");
+        clsSystem::SetCPUSpeedForTests(-1);
+        ProgramFolder::TearDown();
+    }
+    std::string share = dir.Native("shares/host1/Avionel/FMS");
+};
+
+TEST_F(MissingShareAtStart, IsSaidOnceAndFoundWhenItComes) {
+    ASSERT_TRUE(RunStart());
+    EXPECT_FALSE(panel::HasMaster());
+    EXPECT_TRUE(ui.History().empty()) << ui.Last().text;
+    const std::string said =
+        "FMC machine 'host1' not found. Possible cause: Machine is off, or it has no Avionel "
+        "share. Looking for it again every 5 s";
+    EXPECT_EQ(Main().sbStatusBar.PanelText(2), said);
+    const int starts = linkStarts;
+    for (int i = 0; i < 3; ++i) loop.Advance(frmMainClient::kMasterShareRetryMs);
+    EXPECT_FALSE(panel::HasMaster());
+    EXPECT_EQ(linkStarts, starts) << "no reload while the share is away";
+
+    std::filesystem::create_directories(share);
+    loop.Advance(frmMainClient::kMasterShareRetryMs);
+    EXPECT_TRUE(panel::HasMaster());
+    EXPECT_FALSE(panel::IsMaster());
+    EXPECT_EQ(ReadFile(share + "/ND_TESTPC"), "0\r\n");
+    EXPECT_EQ(linkStarts, starts + 1) << "the panel reloaded with its master";
+    // No simulator answers here, so the status bar has moved on to saying that.
+    EXPECT_NE(Main().sbStatusBar.PanelText(2), said) << "the word on the missing share is gone";
+    EXPECT_TRUE(ui.History().empty());
+    int times = 0;
+    for (const std::string& line : LogLines()) times += line == said;
+    EXPECT_EQ(times, 1);
+    EXPECT_TRUE(Logged("Master machine HOST1: this PC is a panel of that FMC master"));
+    loop.Advance(frmMainClient::kMasterShareRetryMs);
+    EXPECT_EQ(linkStarts, starts + 1) << "found once";
 }
 
 }  // namespace

@@ -232,7 +232,13 @@ TEST_F(PeerLink, PortAndTalkBoxes) {
     EXPECT_EQ(shell::G().TalkInterval, 9999);
 }
 
-using MasterShare = shelltest::ProgramFolder;
+class MasterShare : public shelltest::ProgramFolder {
+  protected:
+    std::string Status2() { return Main().sbStatusBar.PanelText(2); }
+    static constexpr const char* kNoHost =
+        "FMC machine 'nohost' not found. Possible cause: Machine is off, or it has no Avionel "
+        "share. Looking for it again every 5 s";
+};
 
 TEST_F(MasterShare, AnotherMachinesShareMakesAMasterButNotThisPC) {
     clsSystem::SetCPUSpeedForTests(2400);
@@ -250,18 +256,21 @@ TEST_F(MasterShare, AnotherMachinesShareMakesAMasterButNotThisPC) {
     EXPECT_EQ(ReadFile(dir.Native("shares/host1/Avionel/FMS/ND_TESTPC")), "0\r\n");
     EXPECT_EQ(linkStarts, starts + 1);
 
+    EXPECT_TRUE(Logged("Master machine HOST1: this PC is a panel of that FMC master"));
+
     ui.Clear();
     panel::SetFMC("nohost");
     EXPECT_FALSE(Main().CheckMasterShare());
     EXPECT_FALSE(panel::HasMaster());
-    EXPECT_EQ(ui.Last().text,
-              "FMC machine 'nohost' not found\r\nPossible cause: Machine is off,\r\nor it has no "
-              "Avionel share");
+    EXPECT_TRUE(ui.History().empty()) << "no box holds the panel up";
+    EXPECT_EQ(Status2(), kNoHost);
+    EXPECT_TRUE(Logged(kNoHost));
     EXPECT_EQ(Main().txtFMS.Text(), "NOHOST");
 
     panel::SetFMC("TestPC");  // this PC, in any letter case
     EXPECT_TRUE(Main().CheckMasterShare());
     EXPECT_TRUE(panel::IsMaster());
+    EXPECT_TRUE(Logged("Master machine TESTPC: this PC is the FMC master"));
 
     ui.Clear();
     std::filesystem::create_directories(dir.Native("Data"));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -134,9 +135,26 @@ class ProgramFolder : public ::testing::Test {
     }
 
     bool Logged(const std::string& line) const {
+        return LoggedTimes(line) > 0;
+    }
+    int LoggedTimes(const std::string& line) const {
+        int n = 0;
         for (const auto& l : LogLines())
-            if (l == line) return true;
-        return false;
+            if (l == line) ++n;
+        return n;
+    }
+
+    // Every file of the program folder but the log, with its bytes: what a fault must leave
+    // as it was.
+    std::map<std::string, std::string> StoredFiles() const {
+        std::map<std::string, std::string> files;
+        const std::filesystem::path root = dir.Root();
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+            if (!e.is_regular_file()) continue;
+            const std::string name = std::filesystem::relative(e.path(), root).generic_string();
+            if (name != "txt/log.txt") files[name] = ReadFile(e.path().string());
+        }
+        return files;
     }
 
     std::string Ini(const std::string& key) {

@@ -4,6 +4,7 @@
 
 #include "mainwindow/modApps.h"
 #include "mainwindow/modClientStart.h"
+#include "platform/win32/FileReplace.h"
 #include "setup/frmSetup.h"
 #include "shell/clsSystem.h"
 #include "shell/modClient.h"
@@ -39,6 +40,7 @@ TEST_F(Start, ANormalStartLogsResetsAndLoadsThePanel) {
     // The panel window's load, and with it the link start, comes after "Init panel".
     EXPECT_EQ(linkStartLogLines,
               std::vector<std::string>({"SetBrantecSeparators", "Initialise", "Get CPU speed",
+                                        "Master machine TESTPC: this PC is the FMC master",
                                         "Init panel setup", "Init panel"}));
     EXPECT_EQ(lines.back(), "Ready init");
     EXPECT_FALSE(Logged("previous run"));
@@ -95,6 +97,49 @@ TEST_F(Start, AnUnwritableProgramFolderEndsBeforeTheLogIsDeleted) {
     EXPECT_FALSE(RunStart());
     EXPECT_EQ(ui.Last().text.rfind("Couldn't  write to " + blocked, 0), 0u) << ui.Last().text;
     EXPECT_NE(ui.Last().text.find("\r\nCheck your file permissions"), std::string::npos);
+}
+
+// A program folder on a full disk: the probe's bytes find no room (at once, or when they are
+// flushed). The box says the disk is full, the probe file is gone, nothing stored changed.
+TEST_F(Start, AFullDiskIsSaidToBeFullAndLeavesNoProbeFile) {
+    WriteFile(dir.Native("txt/log.txt"), "previous run\r\n");
+    const auto stored = StoredFiles();
+    win32::FileFaults full;
+    full.writeLimit = 0;
+    {
+        win32::FileFaultScope scope(full);
+        EXPECT_FALSE(RunStart());
+    }
+    EXPECT_EQ(ui.Last().text, "Couldn't  write to " + dir.Root() +
+                                  "\r\nThe disk is full: free some space on it, then start the "
+                                  "program again");
+    for (const auto& e : std::filesystem::directory_iterator(dir.Root()))
+        EXPECT_EQ(e.path().filename().string().rfind("~skyrend-access-", 0), std::string::npos)
+            << e.path();
+    EXPECT_EQ(StoredFiles(), stored);
+    EXPECT_EQ(ReadFile(dir.Native("txt/log.txt")).rfind("previous run\r\n", 0), 0u);
+}
+
+// Without a flap increment from the simulator (no frame yet, or a load that failed) the flap
+// angle box is for typing: it shows with its caption in a place of its own, not unlabelled over
+// the window's first controls.
+TEST_F(Start, TheFlapBoxShowsWithItsCaptionInAPlaceOfItsOwn) {
+    ASSERT_TRUE(RunStart());
+    frmMainClient& m = Main();
+    ASSERT_TRUE(m.txtflaps.Visible());
+    EXPECT_TRUE(m.Label14.Visible());
+    EXPECT_EQ(m.Label14.Caption(), "Flap pos");
+    EXPECT_LE(m.Label14.Top() + m.Label14.Height(), m.txtflaps.Top()) << "the caption is above it";
+    auto overlap = [](const forms::Control& a, const forms::Control& b) {
+        return a.Left() < b.Left() + b.Width() && b.Left() < a.Left() + a.Width() &&
+               a.Top() < b.Top() + b.Height() && b.Top() < a.Top() + a.Height();
+    };
+    for (forms::Control* c : m.AllControls()) {
+        if (c == &m.txtflaps || c == &m.Label14 || !c->Visible() || c->Parent() != &m) continue;
+        EXPECT_FALSE(overlap(*c, m.txtflaps)) << c->Name();
+        EXPECT_FALSE(overlap(*c, m.Label14)) << c->Name();
+    }
+    EXPECT_LE(m.txtflaps.Top() + m.txtflaps.Height(), m.sbStatusBar.Top());
 }
 
 TEST_F(Start, AMissingKeyTableEndsWithTheFileMessage) {

@@ -2,6 +2,7 @@
 // the parameter query, and the ND steppers.
 
 #include "gaugelib/UserVistrel.h"
+#include "simlink/SimDataFrame.h"
 #include "tests/panel/PanelTestSupport.h"
 
 namespace {
@@ -90,6 +91,10 @@ TEST_F(Commands, UnboundKeysTypeIntoTheCdu) {
     Key(65);
     EXPECT_TRUE(typed.empty());  // no page: nothing
     cduPage = "Rte";
+    // Shift, Ctrl and Alt alone start a combination: nothing typed, nothing reported.
+    for (int16_t modifier : {16, 17, 18}) Key(modifier, static_cast<int16_t>(1 << (modifier - 16)));
+    EXPECT_TRUE(typed.empty());
+    EXPECT_EQ(Status2(), "");
     struct Case {
         int16_t key, shift, typed;
     };
@@ -205,6 +210,40 @@ TEST_F(Commands, TheCentreToggleStaysWithinTheModes) {
     switched.clear();
     Panel().ExecuteLocalCodes(77);
     EXPECT_TRUE(switched.empty());
+}
+
+// The link of a simulator without an EFIS control panel carries the same range (5), mode (1)
+// and map options (off) in every frame. With the shipped key table the ND's keys hold against
+// it on a panel that is not the master: the range and map option keys, and the keys that
+// select a mode (the mode step keys are undone there: that panel follows the frame's mode).
+// A value the frame changes is still taken.
+TEST_F(Commands, TheShippedNdKeysHoldAgainstTheFramesFixedValues) {
+    shell::G().KeyCommandTable = modMain::ParseKeyConfig(
+        shelltest::ReadFile(std::string(SKYREND_SOURCE_DIR) + "/data/txt/keyconfig.txt"),
+        nullptr);
+    FlightDataGlobals link;
+    SimDataFrame::Assemble(link);
+    const std::string frame = link.SimDataFrame;
+    panel::PanelState& s = panel::State();
+    Tick(frame);
+    ASSERT_EQ(s.NdRange, 5);
+    const int16_t F7 = 118, F8 = 119, F9 = 120, ctrl = 2;
+    Key(F7);
+    Key(F7);
+    Key(F9);
+    Key('3', ctrl);
+    for (int i = 0; i < 3; ++i) Tick(frame);
+    EXPECT_EQ(s.NdRange, 20);
+    EXPECT_EQ(s.ShowStations, -1);
+    EXPECT_EQ(switched, (std::vector<std::string>{"3"}));
+    EXPECT_EQ(Panel().ND.Gauge().Mode(), "MAP");
+    Key(F8);
+    Tick(frame);
+    EXPECT_EQ(s.NdRange, 10);
+    link.EfisPresets[2] = 80;
+    SimDataFrame::Assemble(link);
+    Tick(link.SimDataFrame);
+    EXPECT_EQ(s.NdRange, 80);
 }
 
 TEST_F(Commands, CduAndPlanCodesNeedTheirPageOrMode) {

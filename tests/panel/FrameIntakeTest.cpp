@@ -64,14 +64,15 @@ const FrameCase kFrames[] = {
      }},
     {"TokensBeforeData", [] { return "garbage 12 x " + WithEngines(2); }, 0,
      [](const panel::PanelState& s) { ExpectLayout(s, 2); }},
-    // Two blanks make an empty field; the next number read from it fails.
-    {"DoubleBlankFails",
+    // Two blanks make an empty field: a number read from it keeps its last value (the engine
+    // type here) and the frame still applies.
+    {"DoubleBlankCostsTheEmptyField",
      [] {
          std::string t = WithEngines(1);
          size_t p = t.find(' ', 5);
          return t.insert(p, " ");
      },
-     vb::err::TypeMismatch, [](const panel::PanelState&) {}},
+     0, [](const panel::PanelState& s) { EXPECT_EQ(s.FrameFields[3], "0"); }},
     {"NoDataFails", [] { return std::string("Dat 1 0 end "); }, vb::err::InvalidProcedureCall,
      [](const panel::PanelState&) {}},
     // "Data" but no "end": the split ends at the end of the text and fails the tick.
@@ -153,8 +154,14 @@ const FrameCase kFrames[] = {
      }},
     {"GroundSpeedRoundsHalfToEven", [] { return FrameBuilder().Field(14, "250.5").Text(); }, 0,
      [](const panel::PanelState& s) { EXPECT_EQ(s.CurrentGS(), 250.0f); }},
-    {"GroundSpeedOverflowFails", [] { return FrameBuilder().Field(14, "40000").Text(); },
-     vb::err::Overflow, [](const panel::PanelState&) {}},
+    {"GroundSpeedOverflowKeepsItsValue",
+     [] { return FrameBuilder().Field(14, "40000").Field(15, "312").Text(); }, 0,
+     [](const panel::PanelState& s) {
+         EXPECT_EQ(s.CurrentGS(), 0.0f);
+         EXPECT_EQ(s.CurrentTAS, 312.0f);
+     }},
+    {"EngineCountNoNumberFails", [] { return FrameBuilder().Field(2, "two").Text(); },
+     vb::err::TypeMismatch, [](const panel::PanelState&) {}},
     {"TextFieldsCutAndPadded",
      [] { return FrameBuilder().Slot(96, "ABCDEFG").Slot(98, "X").Text(); }, 0,
      [](const panel::PanelState& s) {
@@ -187,6 +194,64 @@ INSTANTIATE_TEST_SUITE_P(Intake, Frames, ::testing::ValuesIn(kFrames),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using Intake = paneltest::FreshPanel;
+
+// A value that does not fit its field (too large for its type, not a number, infinite, as an
+// out-of-range simulator value reaches the frame) keeps that field's last value, in the state
+// and in FrameFields, and is reported once; every other field of the same frame applies.
+TEST_F(Intake, AValueThatDoesNotFitCostsOnlyItsField) {
+    struct Case {
+        const char* what;
+        std::function<void(FrameBuilder&, const std::string&)> set;
+        const char* good;
+        const char* bad;
+        int index;  // frame index with one engine
+        const char* named;
+        std::function<double(const panel::PanelState&)> target;
+    };
+    using St = const panel::PanelState&;
+    const Case cases[] = {
+        {"CHT of engine 1 at 1e300 (FS)", [](FrameBuilder& f, const std::string& v) { f.Engine(1, 9, v); },
+         "180", "1E+300", 53, "engine 1 field 9", [](St s) { return s.EngCHT[1]; }},
+        {"ground speed beyond an Integer", [](FrameBuilder& f, const std::string& v) { f.Field(14, v); },
+         "250", "40000", 14, "field 14", [](St s) { return s.CurrentGS(); }},
+        {"altitude not a number", [](FrameBuilder& f, const std::string& v) { f.Field(6, v); },
+         "5000", "nan", 6, "field 6", [](St s) { return s.FrameAltitude; }},
+        {"altitude infinite", [](FrameBuilder& f, const std::string& v) { f.Field(6, v); },
+         "5000", "inf", 6, "field 6", [](St s) { return s.FrameAltitude; }},
+        {"aileron trim beyond a Long (X-Plane)", [](FrameBuilder& f, const std::string& v) { f.Slot(101, v); },
+         "12", "5.7295777918682E+301", 101, "field 101", [](St s) { return s.AileronTrim; }},
+        {"flight director beyond an Integer", [](FrameBuilder& f, const std::string& v) { f.Slot(149, v); },
+         "1", "1E+10", 149, "field 149", [](St s) { return s.FdSwitch; }},
+        {"Com 2 empty", [](FrameBuilder& f, const std::string& v) { f.Slot(86, v); },
+         "121.5", "", 86, "field 86", [](St s) { return s.Com2Freq; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel::ResetState();
+        actions = {};
+        FrameBuilder first;
+        first.Field(16, "140").Slot(79, "118.95").Slot(149, "1").Slot(150, "5").Engine(1, 7, "600");
+        c.set(first, c.good);
+        ASSERT_EQ(Take(first.Text()), 0);
+        const double kept = c.target(S());
+        FrameBuilder second;
+        second.Field(16, "141").Slot(79, "119.1").Slot(149, "1").Slot(150, "6").Engine(1, 7, "601");
+        c.set(second, c.bad);
+        for (int tick = 0; tick < 3; ++tick) ASSERT_EQ(Take(second.Text()), 0);
+        EXPECT_EQ(c.target(S()), kept);
+        EXPECT_EQ(S().FrameFields[static_cast<size_t>(c.index)], c.good);
+        // The rest of the frame applied: a fixed field, a radio, the flight director's pitch
+        // and the same engine's next field.
+        EXPECT_EQ(S().CurrentIAS, 141.0f);
+        EXPECT_EQ(S().Com1Freq, 119.1f);
+        EXPECT_EQ(S().FdPitch, 6.0f);
+        EXPECT_EQ(S().EngEGT[1], 601.0f);
+        ASSERT_EQ(actions.rejected.size(), 1u) << "told once for three ticks";
+        EXPECT_EQ(actions.rejected[0], std::string("Skyrend data: flight-data ") + c.named +
+                                           " reads \"" + c.bad +
+                                           "\", which does not fit; it keeps its last value");
+    }
+}
 
 // Each engine's target field takes the engine family's EPR target of that engine (counted from
 // 0) at the throttle just read; without the family the frame's field stays as it came.

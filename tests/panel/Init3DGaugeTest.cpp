@@ -79,7 +79,7 @@ TEST_F(Init3D, ReadsItsFileAndTakesThePanelSettings) {
 TEST_F(Init3D, AMissingFileComesFromTheRepository) {
     WriteGauge("Asi", "Airspeed", "", "Repository/Generic/");
     panel::Init3DGauge(panel::PanelGauge(frm->Asi), 0, "");
-    const std::string path = dir.Win("Cockpits/Generic/gauges1/Asi.ini");
+    const std::string path = dir.Native("Cockpits/Generic/gauges1/Asi.ini");
     EXPECT_EQ(ui.Last().text, "Gauge File " + path + " missing; added from Repository");
     EXPECT_EQ(dir.Read("Cockpits/Generic/gauges1/Asi.ini"), dir.Read("Repository/Generic/Asi.ini"));
     EXPECT_EQ(frm->Asi.Gauge().GaugeName(), "Airspeed");
@@ -88,7 +88,7 @@ TEST_F(Init3D, AMissingFileComesFromTheRepository) {
 TEST_F(Init3D, WithoutATemplateTheGaugeIsStillShownAndNamed) {
     panel::PanelGauge g(frm->Hori);
     panel::Init3DGauge(g, 0, "");
-    EXPECT_EQ(ui.Last().text, "Gauge File " + dir.Win("Cockpits/Generic/gauges1/Hori.ini") +
+    EXPECT_EQ(ui.Last().text, "Gauge File " + dir.Native("Cockpits/Generic/gauges1/Hori.ini") +
                                   " does not exist in Repository");
     EXPECT_TRUE(g.Visible());
     EXPECT_TRUE(frm->Hori.Gauge().ControlInitialised());
@@ -103,7 +103,7 @@ TEST_F(Init3D, TemplateCopiesOnlyFillGaps) {
     WriteGauge("ND2", "My own expanded VOR");
     panel::PanelGauge nd(frm->ND);
     panel::Init3DGauge(nd, 0, "3");
-    EXPECT_EQ(ui.Last().text, "Gauge File " + dir.Win("Cockpits/Generic/gauges1/ND3.ini") +
+    EXPECT_EQ(ui.Last().text, "Gauge File " + dir.Native("Cockpits/Generic/gauges1/ND3.ini") +
                                   " missing; added from Repository");
     EXPECT_NE(dir.Read("Cockpits/Generic/gauges1/ND2.ini").find("My own expanded VOR"),
               std::string::npos);

@@ -9,6 +9,8 @@
 #include "platform/d3d8/gl/GlDevice.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Screen.h"
+#include "platform/win32/MessageLoop.h"
+#include "shell/clsIniRw.h"
 
 namespace {
 
@@ -87,11 +89,17 @@ TEST_F(PanelLoad, GeneralSectionAndCaption) {
     EXPECT_EQ(FlightData().EngineCount, 3);  // 0 keeps the link's count
     EXPECT_EQ(panel::SetupStore().txtEng, "3");
     EXPECT_EQ(panel::SetupStore().txtPanelName, "");
-    // Counts above the frame's four engine blocks are held at four.
+    // A count above the frame's four engine blocks stays the file's own.
     forms::Forms::Unload<frmPanel>();
     WritePanel(kGlassOff, "XRes=1024\r\nYRes=768\r\nEngines=6\r\n");
     ASSERT_TRUE(Load());
-    EXPECT_EQ(FlightData().EngineCount, 4);
+    EXPECT_EQ(FlightData().EngineCount, 6);
+    EXPECT_EQ(panel::SetupStore().txtEng, "6");
+    // The set-up dialog's OK writes it back as it came.
+    panel::SetupStore().SaveSetup(1024, 768);
+    EXPECT_EQ(vb::CStr(clsIniRw::ReadIniValue("General", "Engines",
+                                              dir.Win("Cockpits/Generic/panel1.ini"))),
+              "6");
 }
 
 TEST_F(PanelLoad, AfterALoadEveryCollectionIsThereAndThePassesRanInOrder) {
@@ -306,7 +314,8 @@ TEST_F(PanelLoad, TheCduStartsOnlyWithAMaster) {
     Gauges({"CDU"});
     WritePanel("PFD=0\r\nND=0\r\nCDU=1\r\n");
     ASSERT_TRUE(Load());
-    EXPECT_EQ(ui.Last().text, "CDU not loaded due to missing FMC machine");
+    EXPECT_TRUE(ui.History().empty()) << "no box holds the load up";
+    EXPECT_EQ(Log().back(), "CDU not loaded due to missing FMC machine");
     EXPECT_TRUE(Panel().colGlassGauges.empty());
     EXPECT_FALSE(panel::State().NavModeFMS);
 
@@ -354,6 +363,38 @@ TEST_F(PanelLoad, AClockThatCannotBePresetCostsOnlyItsPreset) {
     bool reported = false;
     for (const std::string& line : Log()) reported |= line.rfind("Init Clock: Clock1", 0) == 0;
     EXPECT_TRUE(reported) << PrintToString(Log());
+}
+
+// The sample airspeed gauge's file cut at half (from its second font on) costs that gauge
+// alone: the user reads which file and why (once the load is done), the gauges after it load
+// and show, and the damaged file is left as it is.
+TEST_F(PanelLoad, AGaugeFileCutShortCostsOnlyItsGauge) {
+    CopySample();
+    panel::ResetLoaderServices();
+    panel::ResetServices();
+    // The airspeed gauge between two others of the sample.
+    WritePanel(std::string(kGlassOff) + "Asi=1\r\nHori=1\r\nAlti=1\r\n");
+    const std::string asi = dir.Read("Cockpits/Generic/gauges1/Asi.ini");
+    dir.Write("Cockpits/Generic/gauges1/Asi.ini", asi.substr(0, asi.size() / 2));
+    ASSERT_TRUE(Load()) << PrintToString(Log());
+    EXPECT_TRUE(ui.History().empty()) << "no box in the middle of the load";
+    win32::DoEvents();
+    const std::string head =
+        "Gauge file " + dir.Native("Cockpits/Generic/gauges1/Asi.ini") + " cannot be read ([";
+    const std::string tail = "); the gauge is left off the panel";
+    ASSERT_EQ(ui.History().size(), 1u);
+    const std::string& told = ui.History()[0].text;
+    EXPECT_EQ(told.rfind(head, 0), 0u) << told;
+    EXPECT_EQ(told.substr(told.size() - tail.size()), tail) << told;
+    EXPECT_TRUE(Logged(told)) << PrintToString(Log());
+    for (const std::string& line : Log()) EXPECT_NE(line.rfind("Init panel: ", 0), 0u) << line;
+    frmPanel& p = Panel();
+    EXPECT_FALSE(p.Asi.Visible());
+    EXPECT_FALSE(p.Asi.Gauge().Enabled());
+    for (panel::VistrelControl* other : {&p.Alti, &p.Hori})
+        EXPECT_TRUE(other->Visible()) << other->Gauge().GaugeName();
+    EXPECT_EQ(dir.Read("Cockpits/Generic/gauges1/Asi.ini"), asi.substr(0, asi.size() / 2))
+        << "the damaged file is never written over";
 }
 
 TEST_F(PanelLoad, TheSamplePanelDrawsEveryGauge) {

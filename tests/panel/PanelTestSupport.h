@@ -98,6 +98,8 @@ struct RecordingActions : panel::FrameIntakeActions {
         messageIds.push_back(id);
     }
     void SetClock(float, int16_t, int16_t) override {}
+    std::vector<std::string> rejected;
+    void FieldRejected(const std::string& text) override { rejected.push_back(text); }
 };
 
 // A fresh panel state, services and error log for each test.

@@ -98,7 +98,7 @@ TEST_F(Window, AFailingTickIsShownAndLoggedOnce) {
     int cycles = 0;
     panel::Svc().Display.DisplayLabel = [&] { ++cycles; };
     ASSERT_FALSE(shell::G().PeerConnected);
-    const std::string bad = FrameBuilder().Field(14, "fast").Text();
+    const std::string bad = FrameBuilder().Field(2, "fast").Text();
     for (int i = 0; i < 5; ++i) Tick(bad);
     EXPECT_EQ(cycles, 0);
     EXPECT_EQ(Status2().rfind("Skyrend data Error: ", 0), 0u) << Status2();
@@ -107,6 +107,34 @@ TEST_F(Window, AFailingTickIsShownAndLoggedOnce) {
         std::count_if(lines.begin(), lines.end(),
                       [](const std::string& l) { return l.rfind("Skyrend data Error: ", 0) == 0; }),
         1);
+    // A failure that is over leaves the status bar and is logged; the next one is logged again.
+    panel::ReportRecovered("Skyrend data Error: ", "Skyrend data: ticks again");
+    EXPECT_EQ(Status2(), "");
+    EXPECT_EQ(LogLines().back(), "Skyrend data: ticks again");
+    Tick(bad);
+    EXPECT_EQ(LogLines().back().rfind("Skyrend data Error: ", 0), 0u);
+    panel::ReportRecovered("Other Error: ", "not this one");
+    EXPECT_NE(Status2(), "");
+}
+
+// One simulator value out of range (engine 1's CHT at 1e300) costs only its field: the user
+// reads the field and why in status panel 2, the log has it once, the rest of the panel goes
+// on with each frame, and no stored file changes.
+TEST_F(Window, AValueOutOfRangeIsToldOnceAndTheRestOfThePanelGoesOn) {
+    int cycles = 0;
+    panel::Svc().Display.DisplayLabel = [&] { ++cycles; };
+    Tick(FrameBuilder().Engine(1, 9, "180").Field(16, "140").Text());
+    const auto stored = StoredFiles();
+    for (int i = 0; i < 5; ++i)
+        Tick(FrameBuilder().Engine(1, 9, "1E+300").Field(16, std::to_string(141 + i)).Text());
+    const std::string told = "Skyrend data: flight-data engine 1 field 9 reads \"1E+300\", which "
+                             "does not fit; it keeps its last value";
+    EXPECT_EQ(Status2(), told);
+    EXPECT_EQ(LoggedTimes(told), 1);
+    EXPECT_EQ(cycles, 6) << "every tick drew the panel";
+    EXPECT_EQ(panel::State().CurrentIAS, 145.0f);
+    EXPECT_EQ(panel::State().EngCHT[1], 180.0f);
+    EXPECT_EQ(StoredFiles(), stored);
 }
 
 TEST_F(Window, TheTickMirrorsTheAutopilotIntoTheMainWindow) {

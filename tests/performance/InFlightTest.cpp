@@ -157,4 +157,60 @@ TEST(PerfCalc, SampleTripGivesItsFiguresInEveryPhase) {
     EXPECT_EQ(error, "unknown phase taxi");
 }
 
+// What a phase's calculation never works out reads "not computed" instead of a 0 that looks
+// real, and a value that rounds to zero never prints as "-0".
+TEST(PerfCalc, FiguresAPhaseDoesNotComputeAreMarked) {
+    const std::string trip = std::string(SKYREND_SOURCE_DIR) + "/data/FMS/plan/EDDFLEMD.trp";
+    auto figure = [](const std::string& out, const std::string& label) {
+        const size_t at = out.find("\n" + label + " ");
+        if (at == std::string::npos) return std::string("(no line)");
+        const size_t from = out.find_first_not_of(' ', at + 1 + label.size());
+        return out.substr(from, out.find('\n', from) - from);
+    };
+    struct Case {
+        const char* phase;
+        bool landingWeight, fuelAtDestination, timeToTC;
+    } cases[] = {
+        {"preflight", false, false, false}, {"climb", false, false, true},
+        {"cruise", true, true, false},      {"descent", true, false, false},
+        {"approach", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        std::string error;
+        perfcalc::Options o =
+            perfcalc::ParseArgs({trip, "--phase", c.phase, "--altitude", "20000", "--vs", "1800",
+                                 "--tas", "420", "--gross-weight", "130000", "--oat", "12"},
+                                error);
+        ASSERT_EQ(error, "");
+        const std::string out = perfcalc::Run(o);
+        const std::pair<const char*, bool> marked[] = {{"Landing weight", c.landingWeight},
+                                                       {"Fuel at destination", c.fuelAtDestination},
+                                                       {"Time to T/C", c.timeToTC}};
+        for (const auto& [label, computed] : marked) {
+            const std::string v = figure(out, label);
+            if (computed)
+                EXPECT_NE(v.find_first_of("123456789"), std::string::npos) << label << ": " << v;
+            else
+                EXPECT_EQ(v, "not computed") << label;
+        }
+        EXPECT_EQ(out.find("-0 "), std::string::npos) << out;
+        EXPECT_EQ(out.find("-0.0 "), std::string::npos) << out;
+        // Still air on the runway: no head- or crosswind.
+        EXPECT_EQ(figure(out, "Take-off head / crosswind"), "0.0 kt");
+    }
+    // The approach speeds come from the weight the aircraft lands with, as in the descent:
+    // 130,000 lb is 58,890 kg.
+    std::string error;
+    auto run = [&](const char* phase) {
+        return perfcalc::Run(perfcalc::ParseArgs({trip, "--phase", phase, "--altitude", "3000",
+                                                  "--tas", "200", "--gross-weight", "130000"},
+                                                 error));
+    };
+    const std::string descent = run("descent"), approach = run("approach");
+    EXPECT_EQ(figure(approach, "Landing weight"), "58890 kg");
+    EXPECT_EQ(figure(approach, "Vref"), figure(descent, "Vref"));
+    EXPECT_EQ(figure(approach, "Final approach"), figure(descent, "Final approach"));
+}
+
 }  // namespace

@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "PlanningFixture.h"
 #include "platform/win32/NumberFormat.h"
 
@@ -130,6 +133,87 @@ TEST_F(PlanningFixture, AFailedImportLeavesTheDatabaseAlone) {
     ASSERT_EQ(r.errors.size(), 2u);
     EXPECT_NE(r.errors[0].find("wpNavFix.txt:"), std::string::npos);
     EXPECT_NE(r.errors[1].find("too small"), std::string::npos);  // Name char(5)
+}
+
+// A new World replaces the database only with the whole import: a failure or an interruption
+// half-way leaves the file in use as it was; a bad World line is reported by file and line and
+// skipped, as the AIRAC lines are.
+TEST_F(PlanningFixture, ANewWorldIsBuiltAsideAndItsBadLinesSkipped) {
+    BuildSampleDatabase();
+    NavDatabase()->Close();
+    NavDatabase().reset();
+    auto rows = [this](const char* table) {
+        auto db = dao::Database::Open(NavPath(), {.readOnly = true});
+        return db->OpenRecordset(table, dao::RecordsetType::Table)->RecordCount();
+    };
+    const int32_t worldBefore = rows("World"), navaidsBefore = rows("Navaids");
+    ASSERT_EQ(worldBefore, 14);
+    const fs::path src = root_ / "src";
+    fs::copy(fs::path(SKYREND_SOURCE_DIR) / "data" / "Data", src);
+    const std::string world = (root_ / "world.txt").string();
+    Write(world,
+          "FLW 50.053 8.638 -1 800 130\n"
+          "; a comment\n"
+          "TOOLONG 50.0 8.0 -1 800 130\n"
+          "KRS 49.2 7.6\n"
+          "TAV 48.1 north -2 781 130\n"
+          "BRL\t47.0\t5.3\t-2\t770\t40\r\n");
+    const std::string dir = (root_ / "FMS" / "db").string();
+    auto leftovers = [&dir] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir))
+            n += e.path().filename() != "brantec.mdb" && e.path().extension() != ".txt";
+        return n;
+    };
+
+    // A source file missing: nothing of the new World reaches the file.
+    fs::rename(src / "wpNavRTE.txt", root_ / "wpNavRTE.txt");
+    ImportReport r = ImportAirac(src.string(), NavPath(), {}, world);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(rows("World"), worldBefore);
+    EXPECT_EQ(rows("Navaids"), navaidsBefore);
+    EXPECT_EQ(leftovers(), 0);
+    fs::rename(root_ / "wpNavRTE.txt", src / "wpNavRTE.txt");
+
+    // Interrupted half-way (the process ends while the runways go in).
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ImportAirac(
+            src.string(), NavPath(),
+            [](const std::string& step) {
+                if (step == "Updating Runways...") ::_exit(0);
+            },
+            world);
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(rows("World"), worldBefore);
+    EXPECT_EQ(rows("Navaids"), navaidsBefore);
+
+    // The whole import: three of the World lines are reported and the others go in.
+    r = ImportAirac(src.string(), NavPath(), {}, world);
+    ASSERT_TRUE(r.ok) << r.errors.back();
+    ASSERT_EQ(r.errors.size(), 3u) << testing::PrintToString(r.errors);
+    EXPECT_NE(r.errors[0].find(world + ":3: "), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[0].find("too small"), std::string::npos);  // Id char(5)
+    EXPECT_EQ(r.errors[1], world + ":4: fewer than six fields");
+    EXPECT_EQ(r.errors[2], world + ":5: longitude is no number");
+    EXPECT_EQ(r.rows.front(), std::make_pair(std::string("World"), int32_t{2}));
+    EXPECT_EQ(rows("World"), 2);
+    EXPECT_EQ(rows("Navaids"), navaidsBefore);
+    EXPECT_EQ(leftovers(), 0);
+    auto db = dao::Database::Open(NavPath(), {.readOnly = true});
+    EXPECT_TRUE(DatabaseVersionAccepted(*db));
+    // The navaids took their variation from the new World: BRL's line had tabs.
+    auto brl = db->OpenRecordset("SELECT Var, Range FROM Navaids WHERE Id = ?",
+                                 dao::RecordsetType::Snapshot, {"BRL"});
+    EXPECT_EQ(brl->Fields("Range").ToLong(), 40);
+    auto tav = db->OpenRecordset("SELECT Var FROM Navaids WHERE Id = ?",
+                                 dao::RecordsetType::Snapshot, {"TAV"});
+    EXPECT_EQ(tav->Fields("Var").ToSingle(), 0.0f);  // its World line was refused
 }
 
 TEST_F(PlanningFixture, VersionRule) {

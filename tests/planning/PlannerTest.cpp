@@ -98,6 +98,37 @@ TEST_F(PlanningFixture, PlannerSetUpWritesTheDefaultRowAndChecksTheVersion) {
     EXPECT_NE(ui_.Last().text.find("plan.cfg not found"), std::string::npos);
 }
 
+// A damaged navigation database is named with what to do; once Update AIRAC has built it
+// again the planner is set up on it.
+TEST_F(PlanningFixture, ADamagedNavigationDatabaseIsNamedAndUpdateAiracMendsIt) {
+    OpenTemp();
+    TempDatabase()->Close();
+    const fs::path share = root_ / "shares" / "SIMPC" / "Skyrend" / "Data";
+    fs::create_directories(share);
+    fs::copy(fs::path(SKYREND_SOURCE_DIR) / "data" / "Data", share, fs::copy_options::recursive);
+    Planner& p = ThePlanner();
+    for (const std::string& bytes : {std::string(), std::string("cut short \x01\x02", 12)}) {
+        SCOPED_TRACE(bytes.size());
+        Write(NavPath(), bytes);
+        int16_t counter = 0;
+        p.ConfigFms(counter);
+        EXPECT_EQ(counter, 0);
+        const std::string text = ui_.Last().text;
+        EXPECT_NE(text.find(NavPath()), std::string::npos) << text;
+        EXPECT_NE(text.find("Run Update AIRAC"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Planner: "), std::string::npos) << text;
+        EXPECT_FALSE(NavDatabase());
+        EXPECT_TRUE(p.NavDatabaseRefused());
+    }
+    // The import's new file replaces the damaged one, and the planner takes it.
+    ::setenv("SKYREND_SHARES", (root_ / "shares").string().c_str(), 1);
+    UpdateAiracDatabase("SIMPC");
+    ::unsetenv("SKYREND_SHARES");
+    ASSERT_TRUE(NavDatabase());
+    EXPECT_FALSE(p.NavDatabaseRefused());
+    EXPECT_TRUE(DatabaseVersionAccepted(*NavDatabase()));
+}
+
 TEST_F(PlanningFixture, RunwayLegAndInterceptPoint) {
     auto& legs = FlightplanLegs();
     legs.assign(3, FlightplanLeg{});

@@ -63,34 +63,11 @@ class PlanningFixture : public ::testing::Test {
     std::string NavPath() const { return (root_ / "FMS" / "db" / "brantec.mdb").string(); }
     // The sample database, World included.
     void BuildSampleDatabase() {
-        auto db = dao::Database::Create(NavPath());
-        planning::CreateWorldAndProps(*db);
-        {
-            dao::Transaction t(*db);
-            auto rs = db->OpenRecordset("World", dao::RecordsetType::Table);
-            std::ifstream in(fs::path(SKYREND_SOURCE_DIR) / "data" / "FMS" / "db" / "world.txt");
-            std::string id;
-            double lat, lon, var, elev, range;
-            std::string line;
-            while (std::getline(in, line)) {
-                if (line.empty() || line[0] == ';') continue;
-                std::istringstream ss(line);
-                ss >> id >> lat >> lon >> var >> elev >> range;
-                rs->AddNew();
-                rs->SetField("Id", id);
-                rs->SetField("Lat", lat);
-                rs->SetField("Lon", lon);
-                rs->SetField("Var", var);
-                rs->SetField("Elev", elev);
-                rs->SetField("Range", range);
-                rs->Update();
-            }
-            t.Commit();
-        }
-        db->Close();
+        const fs::path data = fs::path(SKYREND_SOURCE_DIR) / "data";
         planning::ImportReport r = planning::ImportAirac(
-            (fs::path(SKYREND_SOURCE_DIR) / "data" / "Data").string(), NavPath());
+            (data / "Data").string(), NavPath(), {}, (data / "FMS" / "db" / "world.txt").string());
         ASSERT_TRUE(r.ok) << (r.errors.empty() ? "" : r.errors.back());
+        ASSERT_TRUE(r.errors.empty()) << r.errors.front();
         planning::NavDatabase() = dao::Database::Open(NavPath());
     }
     void OpenTemp() {

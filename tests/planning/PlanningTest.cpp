@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <sys/wait.h>
@@ -101,6 +103,167 @@ TEST_F(PlanningFixture, LookUpsTakeTheNearestRowAndSegmentsInFlightOrder) {
     EXPECT_EQ(n, 0);
     Navigate::OpenAirwaySegment("UZ10", "TAV", "NOWHERE", n);
     EXPECT_EQ(n, 0);
+}
+
+// Airway names repeat across regions and sources number each piece from 1 again; positions may
+// come unpadded. A segment is the run of the one piece that holds both fixes, in flight order.
+TEST_F(PlanningFixture, AirwaySegmentsComeFromThePieceHoldingBothFixes) {
+    BuildSampleDatabase();
+    dao::Database& db = *NavDatabase();
+    struct Row {
+        const char *airway, *pos, *fix;
+        float lat, lon;
+    };
+    const std::vector<Row> rows = {
+        // UL607 over Ireland and Wales, then again from 1 over Belgium; both have a KOK.
+        {"UL607", "001", "LAPMO", 52.60f, -9.00f},
+        {"UL607", "002", "KOK", 52.30f, -6.50f},
+        {"UL607", "003", "STU30", 52.00f, -4.50f},
+        {"UL607", "004", "FERDI", 51.80f, -3.20f},
+        {"UZ22", "050", "ZOPEX", 47.00f, 7.00f},
+        {"UL607", "001", "INLAK", 51.30f, 2.10f},
+        {"UL607", "002", "KOK", 51.09f, 2.65f},
+        {"UL607", "003", "KONAN", 51.00f, 3.30f},
+        {"UL607", "004", "EVRIN", 50.90f, 4.20f},
+        {"UL607", "005", "REMBA", 50.70f, 5.80f},
+        // V16 numbered 1 to 12 without padding, eastward along 20 N.
+        {"V16", "1", "HI01", 20, -157.0f},
+        {"V16", "2", "HI02", 20, -156.8f},
+        {"V16", "3", "HI03", 20, -156.6f},
+        {"V16", "4", "HI04", 20, -156.4f},
+        {"V16", "5", "HI05", 20, -156.2f},
+        {"V16", "6", "HI06", 20, -156.0f},
+        {"V16", "7", "HI07", 20, -155.8f},
+        {"V16", "8", "HI08", 20, -155.6f},
+        {"V16", "9", "HI09", 20, -155.4f},
+        {"V16", "10", "HI10", 20, -155.2f},
+        {"V16", "11", "HI11", 20, -155.0f},
+        {"V16", "12", "HI12", 20, -154.8f},
+    };
+    for (const Row& r : rows)
+        db.Execute("INSERT INTO Routes (Id, Pos, FixId, Lat, Lon) VALUES (?, ?, ?, ?, ?)",
+                   {r.airway, r.pos, r.fix, r.lat, r.lon});
+    auto where = [&](const std::string& airway, const std::string& fix, float nearLon) {
+        for (const Row& r : rows)
+            if (r.airway == airway && r.fix == fix && std::abs(r.lon - nearLon) < 4) return r;
+        ADD_FAILURE() << fix;
+        return rows[0];
+    };
+    struct Case {
+        const char *airway, *entry, *exit;
+        std::vector<std::string> fixes;
+        float lon;  // where the piece lies
+    } cases[] = {
+        {"UL607", "INLAK", "REMBA", {"KOK", "KONAN", "EVRIN", "REMBA"}, 4},
+        {"UL607", "REMBA", "INLAK", {"EVRIN", "KONAN", "KOK", "INLAK"}, 4},
+        {"UL607", "KOK", "REMBA", {"KONAN", "EVRIN", "REMBA"}, 4},
+        {"UL607", "LAPMO", "FERDI", {"KOK", "STU30", "FERDI"}, -6},
+        {"UL607", "INLAK", "FERDI", {}, 0},  // no piece holds both
+        {"V16", "HI10", "HI09", {"HI09"}, -155},
+        {"V16",
+         "HI02",
+         "HI11",
+         {"HI03", "HI04", "HI05", "HI06", "HI07", "HI08", "HI09", "HI10", "HI11"},
+         -155},
+        {"V16", "HI12", "HI08", {"HI11", "HI10", "HI09", "HI08"}, -155},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.airway) + " " + c.entry + " " + c.exit);
+        int32_t n = -1;
+        auto seg = Navigate::OpenAirwaySegment(c.airway, c.entry, c.exit, n);
+        EXPECT_EQ(n, static_cast<int32_t>(c.fixes.size()));
+        std::vector<std::string> got;
+        const Row start = where(c.airway, c.entry, c.lon);
+        double fromEntry = 0;
+        for (; !seg->Eof(); seg->MoveNext()) {
+            got.push_back(vb::Trim(seg->Fields("FixId").ToString()));
+            const Row r = where(c.airway, got.back(), c.lon);
+            const float lat = seg->Fields("Lat").ToSingle(), lon = seg->Fields("Lon").ToSingle();
+            EXPECT_FLOAT_EQ(lat, r.lat) << got.back();
+            EXPECT_FLOAT_EQ(lon, r.lon) << got.back();
+            // Flown in order: each fix lies further from the entry fix than the one before.
+            const double d = std::acos(std::sin(start.lat * kRad) * std::sin(lat * kRad) +
+                                       std::cos(start.lat * kRad) * std::cos(lat * kRad) *
+                                           std::cos((lon - start.lon) * kRad));
+            EXPECT_GT(d, fromEntry) << got.back();
+            fromEntry = d;
+        }
+        EXPECT_EQ(got, c.fixes);
+    }
+}
+
+// The navaids the planner reads are those of the route's own box: legs and destination, half a
+// degree around, and over 180 degrees the box runs over the meridian instead of round the world.
+TEST_F(PlanningFixture, ThePlannersBoxIsTheRoutesOwn) {
+    BuildSampleDatabase();  // its navaids lie between 45 and 51 N, 3 and 9 E
+    dao::Database& db = *NavDatabase();
+    const std::pair<const char*, std::array<float, 2>> navaids[] = {
+        {"NRT", {35.80f, 140.40f}},  {"SYA", {52.72f, 174.11f}},  {"ADK", {51.87f, -176.67f}},
+        {"ENM", {62.78f, -164.49f}}, {"ANC", {61.15f, -150.21f}}, {"GUM", {13.45f, 144.73f}},
+        {"HNL", {21.31f, -157.93f}}, {"ZEQ", {1.0f, 1.0f}},
+    };
+    for (const auto& [id, p] : navaids)
+        db.Execute(
+            "INSERT INTO Navaids (Name, Id, Type, Lat, Lon, Var, Elev, Freq, Range) VALUES "
+            "(?, ?, 'VOR', ?, ?, 0, 0, '113.00', 130)",
+            {id, id, p[0], p[1]});
+    struct Case {
+        const char* name;
+        std::vector<std::array<float, 2>> legs;  // leg 0 to L
+        std::array<float, 2> des;
+        std::array<float, 4> box;  // south, north, west, east (east beyond 180 over it)
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"RJAA to PANC",
+         {{35.7647f, 140.3864f},
+          {45.0f, 160.0f},
+          {52.0f, 175.0f},
+          {53.0f, -175.0f},
+          {60.0f, -160.0f}},
+         {61.1744f, -149.9964f},
+         {35.7647f - 0.5f, 61.1744f + 0.5f, 140.3864f - 0.5f, -149.9964f + 360 + 0.5f},
+         {"NRT", "SYA", "ADK", "ANC"}},
+        {"PANC to RJAA",
+         {{61.1744f, -149.9964f}, {60.0f, -160.0f}, {53.0f, -175.0f}, {52.0f, 175.0f}},
+         {35.7647f, 140.3864f},
+         {35.7647f - 0.5f, 61.1744f + 0.5f, 140.3864f - 0.5f, -149.9964f + 360 + 0.5f},
+         {"NRT", "SYA", "ADK", "ANC"}},
+        {"ZXFA to ZXMB",
+         {{50.05f, 8.55f}, {50.053f, 8.638f}, {48.1f, 6.4f}, {45.45f, 3.74f}},
+         {45.42f, 3.69f},
+         {45.42f - 0.5f, 50.053f + 0.5f, 3.69f - 0.5f, 8.638f + 0.5f},
+         {"FLW", "KRS", "TAV", "BRL", "MRB", "FA", "LN", "QT", "IFAW", "KRD"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& legs = FlightplanLegs();
+        legs.assign(c.legs.size() + 1, FlightplanLeg{});
+        for (size_t i = 0; i < c.legs.size(); ++i) {
+            legs[i].SetID("P" + std::to_string(i));
+            legs[i].Lat = c.legs[i][0];
+            legs[i].Lon = c.legs[i][1];
+        }
+        clsApt& des = Trip().Des();
+        des.AptIcao = "DEST";
+        des.rwlat = c.des[0];
+        des.rwlon = c.des[1];
+        des.RwLgt = 10000;
+        Navigate::AreaScratch a;
+        Navigate::ReadArea(static_cast<int16_t>(c.legs.size() - 1), a.latList, a.lonList, a.latMin,
+                           a.latMax, a.lonMin, a.lonMax, a.items);
+        EXPECT_NEAR(a.latMin, c.box[0], 1e-4);
+        EXPECT_NEAR(a.latMax, c.box[1], 1e-4);
+        EXPECT_NEAR(a.lonMin, c.box[2], 1e-4);
+        EXPECT_NEAR(a.lonMax, c.box[3], 1e-4);
+        std::vector<std::string> ids;
+        for (int32_t i = 0; i < Navigate::ModuleState().ItemCount; ++i)
+            ids.push_back(vb::Trim(a.items[static_cast<size_t>(i)][0].ToString()));
+        std::sort(ids.begin(), ids.end());
+        std::vector<std::string> want = c.ids;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(ids, want);
+        EXPECT_EQ(legs[c.legs.size()].TrimmedID(), "E/D");
+    }
 }
 
 TEST_F(PlanningFixture, SampleTripsCalculateToTheirPlans) {

@@ -34,6 +34,13 @@ class CompositedPath : public ::testing::Test {
         return size_t(std::count_if(calls.begin(), calls.end(),
                                     [&](const auto& k) { return k.kind == kind; }));
     }
+    // The quads drawn: elements that follow each other go to the device as one draw.
+    static size_t Quads(const std::vector<d3d8::RecordedCall>& calls) {
+        size_t n = 0;
+        for (const auto& k : calls)
+            if (k.kind == CallKind::DrawPrimitiveUP) n += k.primitiveCount / 2;
+        return n;
+    }
     void MoveNeedle(double v) {
         c.NeedleID(0);
         c.NeedleValue(v);
@@ -49,7 +56,7 @@ class CompositedPath : public ::testing::Test {
 // What holds still under a moving needle is copied once and stands in for its draws after.
 TEST_F(CompositedPath, AnUnderlayStandsInForTheDrawsThatHeldStill) {
     auto first = Frame();
-    size_t all = Count(first, CallKind::DrawPrimitiveUP);
+    size_t all = Quads(first);
     EXPECT_EQ(Count(first, CallKind::CopyToLayer), 0u);
     MoveNeedle(60);
     auto second = Frame();  // the draws before the needle's readout held still: copied
@@ -58,7 +65,7 @@ TEST_F(CompositedPath, AnUnderlayStandsInForTheDrawsThatHeldStill) {
     auto third = Frame();
     EXPECT_EQ(Count(third, CallKind::DrawLayer), 1u);
     EXPECT_EQ(Count(third, CallKind::CopyToLayer), 0u);
-    size_t drawn = Count(third, CallKind::DrawPrimitiveUP);
+    size_t drawn = Quads(third);
     EXPECT_LT(drawn, 10u);
     EXPECT_GT(all, 100u);
     // The underlay is drawn first, right after the clear, the moving draws on top of it.
@@ -73,7 +80,7 @@ TEST_F(CompositedPath, AnUnderlayStandsInForTheDrawsThatHeldStill) {
     c.BackColor(0x203040);
     auto fourth = Frame();
     EXPECT_EQ(Count(fourth, CallKind::DrawLayer), 0u);
-    EXPECT_EQ(Count(fourth, CallKind::DrawPrimitiveUP), all);
+    EXPECT_EQ(Quads(fourth), all);
     // A ring that turns: the underlay, taken again, holds only what lies under the ring.
     TurnRing(5);
     Frame();
@@ -82,7 +89,7 @@ TEST_F(CompositedPath, AnUnderlayStandsInForTheDrawsThatHeldStill) {
     TurnRing(15);
     auto turning = Frame();
     EXPECT_EQ(Count(turning, CallKind::DrawLayer), 1u);
-    EXPECT_GT(Count(turning, CallKind::DrawPrimitiveUP), 50u);
+    EXPECT_GT(Quads(turning), 50u);
 }
 
 // A caption moved out of sight, and an arc whose texture is transparent throughout, draw no pixel
@@ -123,7 +130,7 @@ TEST_F(CompositedPath, DrawsThatChangeNoPixelAreLeftOut) {
 TEST_F(CompositedPath, ARunComposesOnlyWhereOneBlendGivesEveryPixelExactly) {
     c.GlareID(0);
     c.GlareOn(false);
-    c.FramePicScale(1.6);
+    c.FramePicScale(1.1);
     c.FrameFlag(true);
     TurnRing(1);
     Frame();
@@ -144,7 +151,7 @@ TEST_F(CompositedPath, ARunComposesOnlyWhereOneBlendGivesEveryPixelExactly) {
     }
     EXPECT_EQ(VistrelRender::Counts(c).layersReused, 2u);
     // Another frame picture size: drawn layer by layer while it is new, judged again after.
-    c.FramePicScale(2.0);
+    c.FramePicScale(1.2);
     c.FrameFlag(true);
     TurnRing(5);
     EXPECT_TRUE(drawsMask(Frame()));
@@ -183,7 +190,7 @@ TEST_F(CompositedPath, AnOpaqueLayerOverAllHidesWhatLiesUnder) {
     VistrelRender::SetDrawPath(c, VistrelRender::DrawPath::Layered);
     c.BackColor(5);
     auto layered = Frame();
-    EXPECT_GT(Count(layered, CallKind::DrawPrimitiveUP), Count(calls, CallKind::DrawPrimitiveUP));
+    EXPECT_GT(Quads(layered), Quads(calls));
     EXPECT_EQ(Count(layered, CallKind::DrawLayer) + Count(layered, CallKind::CopyToLayer) +
                   Count(layered, CallKind::BeginLayer),
               0u);

@@ -336,8 +336,11 @@ TEST(FamilyPictures, MissingOrDamagedAreDrawnWithout) {
     c.InitScale();
     EXPECT_EQ(ErrorOf([&] { c.Render(); }), 0);
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_NE(log[0].find("tic.png is missing"), std::string::npos) << log[0];
+    // The path as this system writes it, with one kind of separator.
+    EXPECT_EQ(log[0], "Gauge picture " + (root / "GBmp" / "Generic" / "tic.png").string() +
+                          " is missing; drawn without it");
     EXPECT_NE(log[1].find("ann.png cannot be read"), std::string::npos) << log[1];
+    EXPECT_EQ(log[1].find('\\'), std::string::npos) << log[1];
     // Rings and the arc are drawn, without a texture.
     auto& tx = VistrelRenderer::State(c).textures;
     EXPECT_EQ(tx.tic[1], nullptr);

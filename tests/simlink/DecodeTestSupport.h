@@ -160,4 +160,21 @@ T At(int32_t o) {
     return v;
 }
 
+// One tick of a link of either kind: the read set served from a simulator stand-in's offset
+// space (FS or X-Plane), decoded into `g`'s frame; the X-Plane tick takes its clock from
+// `seconds` of the day.
+template <class Space>
+void DecodeTick(const Space& space, bool xplane, FlightDataGlobals& g, int seconds = 0) {
+    auto read = [&](int32_t o, int32_t n, void* d) {
+        space.Read(static_cast<uint32_t>(o), d, static_cast<size_t>(n));
+    };
+    if (!xplane) {
+        modFSRead::QueueReadSet(g.Fs, 0x07CC, read);
+        modFSDecode::Decode(g);
+    } else {
+        modXPlaneRead::QueueReadSet(g.Xp, g.Fs, 0x07CC, read);
+        modXPlaneDecode::Decode(g, {seconds / 3600, seconds / 60 % 60, seconds % 60});
+    }
+}
+
 }  // namespace decodetest

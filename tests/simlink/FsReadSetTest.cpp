@@ -96,7 +96,7 @@ TEST_F(ReadSetOnTheLink, FailedFsBatchStopsTheClocksLogsAndEnds) {
     server_->SetFault(simserver::Fault::Refuse);
     FlightDataGlobals g;
     EXPECT_THROW(modFSRead::PeekAll(link, g.Fs), simlink::ProgramEnded);
-    EXPECT_TRUE(Logged("FSUIPC Process errorIPC sendmessage failed all retries"));
+    EXPECT_TRUE(Logged("FSUIPC Process error: IPC sendmessage failed all retries"));
     EXPECT_EQ(ends_, 1);
     EXPECT_FALSE(loop_.HasTimer(host.MainWindow, 0));
     EXPECT_FALSE(loop_.HasTimer(host.PanelWindow, 0));

@@ -107,7 +107,7 @@ TEST_F(LinkFault, AKilledServerEndsTheProgramWithTheProcessError) {
     server.Kill();
     EXPECT_TRUE(TickEnds());
     EXPECT_EQ(ends_, 1);
-    EXPECT_TRUE(Logged("FSUIPC Process error" + simlink::Link().IpcErrorText(FSUIPC_ERR_SENDMSG)));
+    EXPECT_TRUE(Logged("FSUIPC Process error: " + simlink::Link().IpcErrorText(FSUIPC_ERR_SENDMSG)));
     // The last whole frame stays what the panel read; nothing half-decoded replaces it.
     EXPECT_EQ(FlightData().SimDataFrame, frame);
     // The clock is stopped: no further tick runs against the dead link.
@@ -121,7 +121,7 @@ TEST_F(LinkFault, AServerRestartedBetweenTwoTicksIsPickedUpAgain) {
     ASSERT_TRUE(server.Start());
     for (int i = 0; i < 5; ++i) ASSERT_FALSE(TickEnds());
     EXPECT_EQ(ends_, 0);
-    EXPECT_FALSE(Logged("FSUIPC Process error" + simlink::Link().IpcErrorText(FSUIPC_ERR_SENDMSG)));
+    EXPECT_FALSE(Logged("FSUIPC Process error: " + simlink::Link().IpcErrorText(FSUIPC_ERR_SENDMSG)));
     EXPECT_FALSE(FlightData().SimDataFrame.empty());
 }
 
@@ -132,7 +132,7 @@ TEST_F(LinkFault, AStoppedServerTimesOutAndEndsTheProgram) {
     EXPECT_TRUE(TickEnds());
     server.Continue();
     EXPECT_EQ(ends_, 1);
-    EXPECT_TRUE(Logged("FSUIPC Process error" + simlink::Link().IpcErrorText(FSUIPC_ERR_TIMEOUT)));
+    EXPECT_TRUE(Logged("FSUIPC Process error: " + simlink::Link().IpcErrorText(FSUIPC_ERR_TIMEOUT)));
 }
 
 TEST_F(LinkFault, ARefusedConnectionAtTheStartShowsTheInitialisationError) {

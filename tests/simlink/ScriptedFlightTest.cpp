@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -27,17 +28,7 @@ std::vector<std::vector<std::string>> FramesOfOneLoop(simserver::SimKind kind) {
     std::vector<std::vector<std::string>> frames;
     for (double t = 0; t < simserver::ScriptedFlight::kLoopSeconds; t += 10) {
         flight.Update(t, space);
-        auto read = [&](int32_t o, int32_t n, void* d) {
-            space.Read(static_cast<uint32_t>(o), d, static_cast<size_t>(n));
-        };
-        if (kind == simserver::SimKind::FS) {
-            modFSRead::QueueReadSet(g.Fs, 0x07CC, read);
-            modFSDecode::Decode(g);
-        } else {
-            modXPlaneRead::QueueReadSet(g.Xp, g.Fs, 0x07CC, read);
-            const int clock = static_cast<int>(t);
-            modXPlaneDecode::Decode(g, {clock / 3600, clock / 60 % 60, clock % 60});
-        }
+        DecodeTick(space, kind == simserver::SimKind::XPlane, g, static_cast<int>(t));
         frames.push_back(Tokens(g.SimDataFrame));
     }
     return frames;
@@ -195,8 +186,32 @@ TEST(ScriptedFlightPhases, FlapsServeTheSampleAircraftsDetents) {
         EXPECT_EQ(space.U32(0x0BDC), static_cast<uint32_t>(detent - sample.begin()) * increment)
             << t;
         EXPECT_EQ(space.U16(0x3BFA), increment);
+        // The position indicators read as a part of the largest angle give the angle itself.
+        for (uint32_t indicator : {0x0BE0u, 0x0BE4u})
+            EXPECT_EQ(std::lround(space.U32(indicator) / 16383.0 * sample.back()), deg) << t;
     }
     EXPECT_EQ(simserver::FlapLever(40), 16383u);
+}
+
+// The climbing right turn after take-off, read through each link as the panel reads it: the
+// simulator's convention has right wing down and nose up negative at 0x057C and 0x0578, which
+// the FS decoder passes on as 0 to 360 (a right bank above 180) and the X-Plane one signed.
+TEST_P(ScriptedFlightMoves, TheRightTurnIsARightBankWithTheNoseUp) {
+    win32::NumberFormat::Scope locale('.');
+    const double t = 200;
+    const auto state = simserver::ScriptedFlight::At(t);
+    ASSERT_GT(state.bank, 10);  // right wing down
+    ASSERT_GT(state.pitch, 5);  // nose up
+    ASSERT_GT(simserver::ScriptedFlight::At(t + 5).trueHeading, state.trueHeading);
+    auto frames = FramesOfOneLoop(GetParam());
+    const auto& f = frames[static_cast<size_t>(t / 10)];
+    const double pitch = std::stod(f[10 - 1]), bank = std::stod(f[11 - 1]);
+    EXPECT_NEAR(pitch, state.pitch, 0.01);
+    const double rightDown = GetParam() == simserver::SimKind::FS ? 360 - bank : -bank;
+    EXPECT_NEAR(rightDown, state.bank, 0.01);
+    // The director commands the attitude flown, in the same convention.
+    EXPECT_NEAR(std::stod(f[T + 72 - 1]), -state.pitch, 0.01);
+    EXPECT_NEAR(std::stod(f[T + 73 - 1]), -state.bank, 0.01);
 }
 
 // The instrument failure flags stay clear the whole loop: a flag that is set keeps its

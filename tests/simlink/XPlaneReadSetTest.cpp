@@ -8,6 +8,7 @@
 
 #include "DecodeTestSupport.h"
 #include "SimLinkFixture.h"
+#include "simlink/DecodeHelpers.h"
 #include "simlink/SimExchanges.h"
 
 using namespace decodetest;
@@ -126,18 +127,28 @@ INSTANTIATE_TEST_SUITE_P(Table, XPlaneEngineRecords,
                                     (std::get<1>(info.param) == '.' ? "_Point" : "_Comma");
                          });
 
-// An overflow in an engine's record leaves that field and the later ones as they were; the
-// other engines and the earlier fields follow the simulator.
-TEST(XPlaneEngines, OverflowAbandonsTheRestOfThatEngine) {
+// A value that does not fit in an engine's record (the oil quantity long beyond an Integer)
+// costs only that field: its later fields, the other engines and the earlier fields follow the
+// simulator, and the log is told once.
+TEST(XPlaneEngines, AValueThatDoesNotFitCostsOnlyItsField) {
+    DecodeHelpers::ForgetUnfitValues();
+    std::vector<std::string> log;
+    const auto writeLog = simlink::Host().WriteLog;
+    simlink::Host().WriteLog = [&](const std::string& line) { log.push_back(line); };
     Decoder d;
     d.g.EngineCount = 2;
-    d.space.Put({L(0x08D8, 400), L(0x08D8 + S(2), 400), W(0x088C, 8192)});
+    d.space.Put({L(0x08D0, 8192), L(0x08D8, 400), L(0x08D8 + S(2), 400), W(0x088C, 8192)});
     d.RunXPlane();
     d.space.Put({L(0x08D0, 6000000), L(0x08D8, 800), L(0x08D8 + S(2), 800), W(0x088C, 16384)});
     d.RunXPlane();
+    d.RunXPlane();
+    simlink::Host().WriteLog = writeLog;
+    EXPECT_EQ(d.g.EngineRecords[1].OilQuantity, 50) << "keeps its last value";
     EXPECT_FLOAT_EQ(d.g.EngineRecords[1].Throttle, 100);
-    EXPECT_FLOAT_EQ(d.g.EngineRecords[1].HydPressure, 100);
+    EXPECT_FLOAT_EQ(d.g.EngineRecords[1].HydPressure, 200);
     EXPECT_FLOAT_EQ(d.g.EngineRecords[2].HydPressure, 200);
+    EXPECT_EQ(log, std::vector<std::string>({"Skyrend data: the simulator's OilQuantity value does "
+                                             "not fit (Overflow); it keeps its last value"}));
 }
 
 // The read set on the real link, against the in-process simulator.
@@ -174,7 +185,7 @@ TEST_F(XPlaneReadSetOnTheLink, FailedXPlaneBatchStopsTheDataClockLogsAndEnds) {
     server_->SetFault(simserver::Fault::BadAnswer);
     FlightDataGlobals g;
     EXPECT_THROW(modXPlaneRead::PeekAllXPlane(link, g), simlink::ProgramEnded);
-    EXPECT_TRUE(Logged("FSUIPC Process errorIPC request contains bad data"));
+    EXPECT_TRUE(Logged("FSUIPC Process error: IPC request contains bad data"));
     EXPECT_EQ(ends_, 1);
     EXPECT_FALSE(loop_.HasTimer(host.MainWindow, 0));
 }

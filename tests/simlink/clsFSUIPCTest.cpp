@@ -367,10 +367,15 @@ TEST_F(ClientTest, FailureActionsOfTheSingleCalls) {
             EXPECT_EQ(ui_.Last().icon, win32::MsgBoxIcon::Critical);
             EXPECT_TRUE(status_.empty());
         } else {
-            EXPECT_TRUE(ui_.History().empty());
-            ASSERT_EQ(status_.size(), 1u);
-            EXPECT_EQ(status_[0].first, 1);
-            EXPECT_EQ(status_[0].second, c.text);
+            // The status line the exchange leaves, then the box that explains the end.
+            ASSERT_FALSE(status_.empty());
+            EXPECT_EQ(status_.back().first, 1);
+            EXPECT_EQ(status_.back().second, c.text);
+            ASSERT_EQ(ui_.History().size(), 1u);
+            EXPECT_EQ(ui_.Last().title, "FSUIPC Process error");
+            EXPECT_NE(ui_.Last().text.find("), so no new flight data can come.\r\n"),
+                      std::string::npos)
+                << ui_.Last().text;
         }
         simlink::ResetLink();
         simlink::Link().Timing = FastTiming();

@@ -201,17 +201,19 @@ TEST_F(LinkStartTest, AFailedReadSetEndsTheProgram) {
         ASSERT_TRUE(DataClockRuns());
 
         log_.clear();
+        ui_.Clear();
         ends_ = 0;
         server_->SetFault(Fault::Refuse);
         EXPECT_THROW(loop_.Advance(60), simlink::ProgramEnded);
         EXPECT_EQ(ends_, 1);
-        EXPECT_EQ(log_, std::vector<std::string>{
-                            "FSUIPC Process errorIPC sendmessage failed all retries"});
+        ASSERT_FALSE(log_.empty());
+        EXPECT_EQ(log_.back(), "FSUIPC Process error: IPC sendmessage failed all retries");
         EXPECT_FALSE(DataClockRuns());
         if (kind == SimKind::FS) {
             EXPECT_FALSE(loop_.HasTimer(simlink::Host().PanelWindow, 0));
         }
-        EXPECT_TRUE(ui_.History().empty());
+        ASSERT_EQ(ui_.History().size(), 1u) << "the end is explained";
+        EXPECT_EQ(ui_.Last().title, simlink::Link().ModuleName() + " Process error");
 
         loop_.KillTimersOf(simlink::Host().PanelWindow);
         simlink::ResetLink();

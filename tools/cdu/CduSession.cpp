@@ -21,6 +21,8 @@
 #include "platform/vb/Error.h"
 #include "platform/win32/Cp1252.h"
 #include "platform/win32/Path.h"
+#include "shell/ShellGlobals.h"
+#include "shell/modClient.h"
 
 namespace fs = std::filesystem;
 
@@ -112,23 +114,32 @@ std::optional<std::vector<Key>> ParseKeys(const std::string& list, std::string& 
     return keys;
 }
 
-Session::Session(const std::string& programFolder) {
+Session::Session(const std::string& programFolder, Where where)
+    : inPlace_(where == Where::InPlace) {
     const fs::path source = fs::path(programFolder) / "FMS";
     std::error_code ec;
     if (!fs::is_directory(source, ec))
         throw std::runtime_error(programFolder + " holds no FMS folder");
-    std::string pattern = (fs::temp_directory_path() / "skyrend-cdu-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    folder_ = pattern;
-    fs::copy(source, fs::path(folder_) / "FMS", fs::copy_options::recursive, ec);
-    if (ec) throw std::runtime_error("cannot copy " + source.string() + ": " + ec.message());
-    // A fresh temporary database from its template.
-    const fs::path db = fs::path(folder_) / "FMS" / "db";
-    fs::copy_file(db / "empty.mdb", db / "temp.mdb", fs::copy_options::overwrite_existing, ec);
+    if (inPlace_) {
+        folder_ = programFolder;
+    } else {
+        std::string pattern = (fs::temp_directory_path() / "skyrend-cdu-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+        folder_ = pattern;
+        fs::copy(source, fs::path(folder_) / "FMS", fs::copy_options::recursive, ec);
+        if (ec) throw std::runtime_error("cannot copy " + source.string() + ": " + ec.message());
+    }
 
     ResetFmsAndPlanning();
     win32::App::SetPath(folder_);
-    const std::string share = win32::App::Path() + "\\FMS\\";
+    // A fresh temporary database from its template: in place as the program's start makes it.
+    if (inPlace_) {
+        modClient::ResetTempDatabase();
+    } else {
+        const fs::path db = fs::path(folder_) / "FMS" / "db";
+        fs::copy_file(db / "empty.mdb", db / "temp.mdb", fs::copy_options::overwrite_existing, ec);
+    }
+    const std::string share = inPlace_ ? shell::OwnFmsShare() : win32::App::Path() + "\\FMS\\";
     planning::Panel().FMCShare = share;
     performance::SetShareFolderOverride(share);
     planning::Shell().SetStatusText = [this](int16_t, const std::string& text) {
@@ -156,7 +167,7 @@ Session::~Session() {
     win32::App::SetPath(std::nullopt);
     ResetFmsAndPlanning();
     std::error_code ec;
-    fs::remove_all(folder_, ec);
+    if (!inPlace_) fs::remove_all(folder_, ec);
 }
 
 void Session::Press(const Key& key) {

@@ -33,9 +33,12 @@ void ResetFmsAndPlanning();
 
 class Session {
   public:
+    enum class Where { Copy, InPlace };
     // Copies <programFolder>/FMS and brings the FMS up; throws std::runtime_error when the
-    // folder holds no FMS share.
-    explicit Session(const std::string& programFolder);
+    // folder holds no FMS share. In place, the FMS runs on the program folder itself as this
+    // PC's FMC master does: the start's reset of the temporary database, its own FMS share
+    // (shell::OwnFmsShare) with the files the other panels read (for the cockpit tests).
+    explicit Session(const std::string& programFolder, Where where = Where::Copy);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -51,22 +54,23 @@ class Session {
     const fms::TextCduScreen& Display() const { return screen_; }
     // Status-bar texts and key errors since the start.
     const std::vector<std::string>& Messages() const { return messages_; }
-    // The private copy of the program folder.
+    // The private copy of the program folder (the folder itself in place).
     const std::string& Folder() const { return folder_; }
 
   private:
     std::string folder_;
+    bool inPlace_ = false;
     fms::TextCduScreen screen_;
     std::vector<std::string> messages_;
 };
 
 inline constexpr const char* kUsage =
-    "usage: cdu [--keys K1,K2,...] [--each] [--folder PROGRAM_FOLDER]\n"
+    "usage: cdu [--keys K1,K2,...]... [--each] [--folder PROGRAM_FOLDER]\n"
     "  Runs the FMS and its CDU on a copy of the program folder's FMS share, presses the keys\n"
-    "  and prints the screen (14 lines of 24 characters) at the end, or after each key with\n"
-    "  --each. Keys: INIT_REF RTE CLB CRZ DES MENU LEGS DEP_ARR HOLD PROG N1_LIMIT FIX\n"
-    "  PREV_PAGE NEXT_PAGE EXEC CLR DEL RELOAD, LSK1L..LSK6L, LSK1R..LSK6R, SP, and text\n"
-    "  (ZXFA types its letters). The program folder defaults to $SKYREND_HOME, else the\n"
-    "  build's staged program folder.\n";
+    "  (those of each --keys in turn) and prints the screen (14 lines of 24 characters) at the\n"
+    "  end, or after each key with --each. Keys: INIT_REF RTE CLB CRZ DES MENU LEGS DEP_ARR\n"
+    "  HOLD PROG N1_LIMIT FIX PREV_PAGE NEXT_PAGE EXEC CLR DEL RELOAD, LSK1L..LSK6L,\n"
+    "  LSK1R..LSK6R, SP, and text (ZXFA types its letters). The program folder defaults to\n"
+    "  $SKYREND_HOME, else the build's staged program folder.\n";
 
 }  // namespace cdutool

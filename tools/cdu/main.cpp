@@ -26,8 +26,13 @@ int main(int argc, char** argv) {
         }
         if (a == "--each") {
             each = true;
-        } else if ((a == "--keys" || a == "--folder") && i + 1 < argc) {
-            (a == "--keys" ? keys : folder) = argv[++i];
+        } else if (a == "--keys" && i + 1 < argc) {
+            // Several --keys follow each other, so that a long sequence can be written over
+            // lines.
+            if (!keys.empty()) keys += ",";
+            keys += argv[++i];
+        } else if (a == "--folder" && i + 1 < argc) {
+            folder = argv[++i];
         } else {
             std::fprintf(stderr, "cdu: unknown argument %s\n%s", a.c_str(), cdutool::kUsage);
             return 2;

@@ -230,13 +230,20 @@ std::vector<Gauge3D> Build() {
                "needles 0 minutes, 1 hours, 2 seconds, all on a dial of twelve; captions 1-3, "
                "9, 10 the digital clock's texts");
     {
-        Dial flaps = Scale("FLAPS", "DEG", 0, 40, 5, 5, 5, 0);
+        const double full = SampleFlapDetents().back();
+        Dial flaps = Scale("FLAPS", "DEG", 0, full, 5, 5, 5, 0);
         flaps.startDeg = -150;
         flaps.stopDeg = 30;
-        add(MakeDial("FlapInd", "FlapInd", "Flap indicator", DialAt(kRow2, 9),
-                     {1, 0, 3, 3, 1, 0, 1, 1, 3}, flaps,
-                     "needle 0 flap angle; tic 0, annulars 0-16 and scale 0 rewritten from the "
-                     "flap detents (FlapInd.ini is kept by the program)"));
+        Gauge3D g = MakeDial("FlapInd", "FlapInd", "Flap indicator", DialAt(kRow2, 9),
+                             {static_cast<int>(SampleFlapDetents().size()) + 1, 0, 3, 3, 1, 0, 1,
+                              1, 3},
+                             flaps,
+                             "needle 0 on the detent flown; tic 0 (labelled with the detents), "
+                             "annulars 0 to the detent count (the detent marks) and scale 0 "
+                             "rewritten from the flap detents (FlapInd.ini is kept by the "
+                             "program)");
+        g.look = Look::Instrument;
+        add(g);
     }
     struct Small {
         const char* name;
@@ -322,9 +329,10 @@ std::vector<Gauge3D> Build() {
     instrument("AdfInd", "ADF", DialAt(kRow2, 7), {0, 9, 7, 3, 1, 5, 2, 1, 3},
                "tics 0-2 the card; bugs 0 the ADF pointer, 1 the VOR 2 pointer; icons 1, 2 the "
                "selector knobs of the two-pointer style");
-    add(MakeDial("WetComp", "WetComp", "Compass", DialAt(kRow2, 8), {0, 1, 3, 3, 0, 0, 1, 1, 3},
-                 Round(Scale("COMPASS", "", 0, 360, 5, 30, 30, 12)),
-                 "needle 0 heading; bug 0 the lubber line"));
+    instrument("WetComp", "Compass", DialAt(kRow2, 8), {0, 1, 3, 3, 0, 0, 1, 1, 3},
+               "tics 0, 1 the card on its drum, turned by the heading and tipped by the ball; "
+               "needle 0 the lubber line (fixed); bug 0 spare (the routine writes the bug the "
+               "control has selected)");
 
     // --- fuel and custom gauges
     // -------------------------------------------------------------------
@@ -373,7 +381,7 @@ std::vector<Gauge2D> Build2D() {
         Place place;
     } radios[] = {{1, {466, 0, 72, 148}},   {2, {466, 150, 72, 148}}, {3, kTemplatePlace},
                   {4, {466, 300, 72, 148}}, {5, {466, 450, 72, 148}}, {6, kTemplatePlace},
-                  {7, {466, 600, 72, 178}}, {8, {466, 780, 40, 128}}, {9, kTemplatePlace}};
+                  {7, {466, 600, 72, 146}}, {8, {466, 780, 40, 128}}, {9, kTemplatePlace}};
     for (const auto& r : radios)
         add("NavCom", "NavCom" + std::to_string(r.n), Layout2D::Radio, r.place, r.n == 8 ? 1 : 2,
             "needles 0, 1 active and standby digits (2 the third on three-digit displays); "
@@ -389,15 +397,20 @@ std::vector<Gauge2D> Build2D() {
     add("Cntls", "Cntls", Layout2D::Single, {608, 0, 72, 440}, 1,
         "24 buttons: caption b upper text, b + 24 lower text, tic b lamp; the Box records "
         "bind each button to a function of funlist.txt (InstrumentGauges.cpp)");
-    all.back().fontSize = 6;  // two lines of a button's text within its lamp
+    // Two lines of a button's text within its lamp: the bar's layout puts them a quarter unit
+    // (a 72nd of the height) apart.
+    all.back().fontSize = 5.25;
     add("TrimInd", "TrimInd", Layout2D::Single, {608, 444, 150, 56}, 1,
         "tics 0-9 scale, pointer element 1; caption 0 label, caption 1 the invert flag");
     add("FlapLin", "FlapLin", Layout2D::Single, {608, 502, 150, 56}, 1,
-        "tic 1 tape, 2 frame, 3 the flap mark; captions 0-5");
+        "tic 1 tape, 2 bar, 3 the flap mark; captions 0 title, 1-4 the labels 0, 5, 15, 30, 5 "
+        "the lever's detent");
+    all.back().fontSize = 6.5;  // the labels of 0 and 5 flaps stand 8 pixels apart
     add("GearInd", "GearInd", Layout2D::Single, {608, 560, 45, 90}, 1,
         "tics 0 and 1 the gear lamp and back; captions 0, 1");
-    add("GenAnn", "GenAnn", Layout2D::Single, {608, 654, 100, 110}, 1,
+    add("GenAnn", "GenAnn", Layout2D::Single, {608, 654, 90, 110}, 1,
         "caption 0 the aircraft type, captions 1-7 status lines");
+    all.back().fontSize = 7;  // "AUTOBRAKES  RTO" within the box
     return all;
 }
 
@@ -440,6 +453,10 @@ std::vector<Label> BuildLabels() {
         value.activeColors = "0 255";
         all.push_back(value);
     }
+    // A custom value label shows the frame field its tag numbers, counted as if the frame had
+    // no engine block (the display adds 34 per engine from 45 on): tail value t is 44 + t. BATT
+    // shows the battery voltage (tail 135), BUS the main bus voltage (tail 138).
+    const int customFields[2] = {44 + 135, 44 + 138};
     for (int n = 1; n <= 2; ++n) {
         Label caption;
         caption.control = "CustomLbl";
@@ -451,7 +468,7 @@ std::vector<Label> BuildLabels() {
         Label value;
         value.control = "CustomVal";
         value.file = "CustomVal" + std::to_string(n);
-        value.tag = "Custom label " + std::to_string(n);
+        value.tag = std::to_string(customFields[n - 1]);
         value.caption = "0";
         value.place = {680 + 22 * (n - 1), 892, 20, 130};
         value.foreColor = bgr(0, 255, 0);
@@ -544,6 +561,11 @@ std::vector<PanelKey> BuildKeys() {
 
 }  // namespace
 
+const std::vector<int>& SampleFlapDetents() {
+    static const std::vector<int> detents{0, 1, 2, 5, 10, 15, 25, 30, 40};
+    return detents;
+}
+
 const std::vector<Gauge3D>& Gauges3D() {
     static const std::vector<Gauge3D> all = Build();
     return all;
@@ -562,6 +584,23 @@ const std::vector<Label>& Labels() {
 const std::vector<PanelKey>& PanelKeys() {
     static const std::vector<PanelKey> all = BuildKeys();
     return all;
+}
+
+bool ShownOnPanel(const std::string& control, const std::string& file) {
+    if (control == "ND") return file == "ND1" && InSampleCockpit(control, file);
+    if (control == "Custom" || control == "CustomLbl" || control == "CustomVal") {
+        const std::string rest = file.substr(control.size());
+        const std::string key = (control == "Custom" ? "Custom" : "CustomLbl") + rest;
+        for (const PanelKey& k : PanelKeys())
+            if (k.key == key) return k.value == 1;
+        return false;
+    }
+    return InSampleCockpit(control, file);
+}
+
+const std::vector<std::pair<std::string, std::string>>& Overlays() {
+    static const std::vector<std::pair<std::string, std::string>> overlays;
+    return overlays;
 }
 
 bool InSampleCockpit(const std::string& control, const std::string& file) {

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gaugeart::cockpit {
@@ -81,6 +82,10 @@ struct Gauge3D {
     std::string roles;  // what the panel program's routines write, by element number
 };
 
+// The sample aircraft's flap detents in degrees, flaps up first: 0, then the cockpit's
+// Flaps.cfg line.
+const std::vector<int>& SampleFlapDetents();
+
 // Every 3D gauge file of the sample cockpit and of the repository, in writing order.
 const std::vector<Gauge3D>& Gauges3D();
 
@@ -121,6 +126,14 @@ struct PanelKey {
 };
 // [Gauges] of Cockpits\Generic\panel1.ini: every key the loader reads, with its value.
 const std::vector<PanelKey>& PanelKeys();
+
+// Whether the sample panel shows a gauge (or label) file's control when it loads: its panel
+// key is 1 (per-engine files of the two engines, the ND by its first mode file).
+bool ShownOnPanel(const std::string& control, const std::string& file);
+
+// Gauges of the sample panel that are meant to lie over another one: (upper, lower) by file.
+// Every other pair of gauges shown on the panel keeps apart.
+const std::vector<std::pair<std::string, std::string>>& Overlays();
 
 // Whether a gauge file belongs to the sample cockpit (its gauge is on the panel, or is set up
 // hidden) or only to the repository.

@@ -164,8 +164,9 @@ std::vector<Gauge2D> Gauges2D() {
         }
         add("EngInd", "EngInd" + n, Layout2D::EngineIndicator, at({700, 578 + 96 * i, 40, 92}),
             "tics 0-2 the lamps (starter or magnetos, anti-ice, tank), captions 0-2 their texts");
-        add("EngAnn", "EngAnn" + n, Layout2D::EngineIndicator, at({190, 634 + 64 * i, 58, 58}),
+        add("EngAnn", "EngAnn" + n, Layout2D::EngineIndicator, at({190, 634 + 66 * i, 66, 62}),
             "captions 0-5 the annunciator texts, tics 0-2 their lamps");
+        all.back().fontSize = 6.5;  // each caption within its lamp
     }
     return all;
 }

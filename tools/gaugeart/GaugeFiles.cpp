@@ -13,9 +13,9 @@ namespace L = layout;
 
 namespace {
 
-// Airspeed indicator, 0 to 200 kt: needle with a digital readout, tic rings and labels from
-// 40 kt, flap, normal, caution arcs and the never-exceed line, speed bug, TAS and Mach
-// captions (the panel program writes captions 2 and 4).
+// Airspeed indicator, 40 to 400 kt: needle with a digital readout, tic rings and labels every
+// 40 kt, the flap, normal and caution arcs and the maximum operating speed's line, speed bug,
+// TAS and Mach captions (the panel program writes captions 2 and 4).
 std::string airspeed(const Meta& place) {
     Ini ini;
     Meta m = place;
@@ -31,11 +31,11 @@ std::string airspeed(const Meta& place) {
     m.tics = 4;
     writeMeta(ini, m);
     // The speed bands end to end as the settings dialog edits them (flap, normal, caution, the
-    // never-exceed line from Vne on), and the blue line, off.
-    writeAnnular(ini, 0, {kWhite, 16.3, 17.1, 40, 85});
-    writeAnnular(ini, 1, {bgr(30, 190, 60), 17.2, 18.2, 48, 140});
-    writeAnnular(ini, 2, {bgr(245, 205, 20), 17.2, 18.2, 140, 180});
-    writeAnnular(ini, 3, {bgr(230, 25, 25), 16.3, 18.6, 180, 181.4});
+    // never-exceed line from Vmo on), and the blue line, off.
+    writeAnnular(ini, 0, {kWhite, 16.3, 17.1, 100, 230});
+    writeAnnular(ini, 1, {bgr(30, 190, 60), 17.2, 18.2, 130, 320});
+    writeAnnular(ini, 2, {bgr(245, 205, 20), 17.2, 18.2, 320, L::kAsiVmo});
+    writeAnnular(ini, 3, {bgr(230, 25, 25), 16.3, 18.6, L::kAsiVmo, L::kAsiVmo + 1.4});
     Annular blue{bgr(40, 110, 255), 16.3, 18.6, 100, 101};
     blue.on = false;
     writeAnnular(ini, 4, blue);
@@ -65,6 +65,7 @@ std::string airspeed(const Meta& place) {
     n.base = L::kAsiNeedleBase;
     n.parameter = "16";
     n.image = "needle.png";
+    n.stop = L::kAsiMin;
     writeNeedle(ini, 0, n);
     Needle barber;  // the barber pole, off
     barber.on = false;
@@ -78,19 +79,19 @@ std::string airspeed(const Meta& place) {
     Tic minor;
     minor.start = L::kAsiMin;
     minor.stop = L::kAsiMax;
-    minor.delta = 5;
+    minor.delta = 10;
     minor.inner = 17.3;
     minor.outer = 18.2;
     minor.width = 0.24;
     minor.labelRadius = 13.2;
     writeTic(ini, 0, minor);
     Tic major = minor;
-    major.delta = 10;
+    major.delta = 20;
     major.inner = 16.2;
     major.width = 0.42;
     writeTic(ini, 1, major);
     Tic labels = major;
-    labels.delta = 20;
+    labels.delta = 40;
     labels.opacity = 0;  // numerals only: the tics are ring 1's
     labels.label = true;
     writeTic(ini, 2, labels);

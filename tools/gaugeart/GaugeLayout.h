@@ -14,14 +14,15 @@ constexpr double kFrameHalf = 42.5 * kFrameScale;
 constexpr double kBezelInner = 19.0;
 constexpr double kBezelOuter = 20.4;
 
-// Airspeed indicator: 0 to 200 kt laid over 15 to 345 degrees (0 kt at 15 degrees). The
-// graduation starts at 40 kt, so the scale runs from 40 kt, at 81 degrees: the rings then
-// start where the scale does and need no turn, which would tilt the upright numerals.
-constexpr double kAsiMax = 200;
-constexpr double kAsiZeroDeg = 15;
-constexpr double kAsiStopDeg = 345;
+// Airspeed indicator of the sample twin-jet: 40 to 400 kt laid over 30 to 330 degrees
+// (clockwise from twelve o'clock), past its maximum operating speed of 340 kt; the needle rests
+// at 40 kt below it. The gap at the top holds the TAS and Mach readouts. The rings start where
+// the scale does and need no turn, which would tilt the upright numerals.
 constexpr double kAsiMin = 40;
-constexpr double kAsiStartDeg = kAsiZeroDeg + kAsiMin / kAsiMax * (kAsiStopDeg - kAsiZeroDeg);
+constexpr double kAsiMax = 400;
+constexpr double kAsiStartDeg = 30;
+constexpr double kAsiStopDeg = 330;
+constexpr double kAsiVmo = 340;
 constexpr double kAsiFaceRadius = 19.2;
 constexpr double kAsiNeedleWidth = 2.0;
 constexpr double kAsiNeedleBase = -4.5;  // tail below the pivot
@@ -48,6 +49,20 @@ constexpr double kCardRadius = 17.6;
 constexpr double kDirBugWidth = 2.6;
 constexpr double kDirBugBase = 16.1;
 constexpr double kDirBugLength = 1.5;
+
+// Magnetic compass: the card stands on a drum whose near side faces the window, its marks and
+// letters on the drum's middle line; the lubber line reaches kCompassLubber up and down from
+// the centre.
+constexpr double kCompassDrumRadius = 15.0;
+constexpr double kCompassCardOffsetDeg = 0;
+constexpr double kCompassMarkHalf = 0.9;
+constexpr double kCompassLubber = 4.0;
+
+// Flap indicator: the detent marks the flap set-up writes (its fixed radii), and the detent
+// labels inside them.
+constexpr double kFlapMarkInner = 12.8;
+constexpr double kFlapMarkOuter = 13.9;
+constexpr double kFlapLabelRadius = 9.8;
 
 // Map symbols: 4.42 units square.
 constexpr double kSymbolHalf = 2.21;

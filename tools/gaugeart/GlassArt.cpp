@@ -99,9 +99,12 @@ bool InSpeedTape(double x, double y) {
 bool InAltTape(double x, double y) {
     return x > P::kAltLeft && x < P::kAltRight && y > P::kTapeBottom && y < P::kTapeTop;
 }
+// The rose's window: the top of its circle, kRoseHalfDeg either side, clear of the gauge's
+// lower edge; the mask hides the rest of the rose.
 bool InRose(double x, double y) {
     const double dx = x - P::kRoseX, dy = y - P::kRoseY;
-    return dx * dx + dy * dy < (P::kRose - 0.03) * (P::kRose - 0.03) && y < -12.6;
+    return dx * dx + dy * dy < (P::kRose - 0.03) * (P::kRose - 0.03) && y < -12.6 &&
+           y > P::kRoseBottom && std::fabs(std::atan2(dx, dy)) < P::kRoseHalfDeg * 3.14159265358979 / 180;
 }
 
 // The VSI needle's angle for a vertical speed, as the display cycle works it out.
@@ -138,7 +141,6 @@ Canvas PfdMask(TextRenderer& bold) {
             return !InAttitude(x, y) && !InSpeedTape(x, y) && !InAltTape(x, y) && !InRose(x, y);
         },
         kFace);
-    c.fill(All(L::Half()), InRose, rgb(46, 50, 58));
     // Frames of the tapes.
     Outline(c,
             {{P::kSpdLeft, P::kTapeBottom},
@@ -154,17 +156,17 @@ Canvas PfdMask(TextRenderer& bold) {
             0.08, kLine);
     // Readout boxes.
     for (const auto& box :
-         {ReadoutBox(-16.5, -11.6, ay, true), ReadoutBox(10.35, 15.4, ay, false)}) {
+         {ReadoutBox(-16.5, -11.6, ay, true), ReadoutBox(P::kAltLeft + 0.05, P::kAltRight + 0.2, ay, false)}) {
         c.polygon(box, kBlack);
         Outline(c, box, 0.14, kWhite);
     }
     // The altitude readout's tens show in a taller window.
     {
-        const std::vector<Point> tens = {
-            {13.15, ay - 2.1}, {14.55, ay - 2.1}, {14.55, ay + 2.1}, {13.15, ay + 2.1}};
+        const double x0 = P::kAltX + 0.55, x1 = P::kAltX + 1.95;
+        const std::vector<Point> tens = {{x0, ay - 2.1}, {x1, ay - 2.1}, {x1, ay + 2.1}, {x0, ay + 2.1}};
         c.polygon(tens, kBlack);
         Outline(c, tens, 0.14, kWhite);
-        Rect(c, 13.08, ay - 1.28, 13.22, ay + 1.28, kBlack);
+        Rect(c, x0 - 0.07, ay - 1.28, x0 + 0.07, ay + 1.28, kBlack);
     }
     // The heading pointer over the rose.
     const double top = P::kRoseY + P::kRose;
@@ -179,7 +181,7 @@ Canvas PfdMask(TextRenderer& bold) {
             All(L::Half()),
             [&](double x, double y) {
                 const double d = std::sqrt((x - px) * (x - px) + (y - ay) * (y - ay));
-                return x > 15.3 && x < 17.9 && d > r - 0.15 && std::fabs(y - ay) < 8.0;
+                return x > P::kVsiLeft - 0.2 && x < 17.9 && d > r - 0.15 && std::fabs(y - ay) < 8.0;
             },
             rgb(40, 44, 52));
         for (int fpm : {-1500, -1000, -500, 0, 500, 1000, 1500}) {

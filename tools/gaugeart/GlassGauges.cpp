@@ -25,6 +25,7 @@ const int32_t kBlack = bgr(0, 0, 0);
 const int32_t kSky = bgr(10, 110, 215);
 const int32_t kGround = bgr(135, 80, 30);
 const int32_t kTapeGrey = bgr(90, 92, 100);
+const int32_t kRoseFace = bgr(46, 50, 58);
 
 constexpr double kPi = 3.14159265358979;
 
@@ -403,7 +404,7 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
     g.meta.iconDrawOrder = 1;
     g.meta.captionDrawOrder = 2;
     g.meta.maskDrawOrder = 0;
-    g.annulars = pe::kAnnulars + kSamplePfdExtraAnnulars;  // and the faces of the tapes
+    g.annulars = pe::kAnnulars + kSamplePfdExtraAnnulars;  // and the faces of tapes and rose
     g.bugs = pe::kBugs;
     g.captions = pe::kCaptions;
     g.icons = pe::kIcons;
@@ -429,9 +430,9 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
     g.scale[kVsi].originX = Origin(P::kVsiPivotX, P::kVsiRelSize);
     g.scale[kVsi].originY = Origin(ay, P::kVsiRelSize);
     g.scale[kSpeedBack] = Drum(P::kSpdX / persp, ay / persp, 0, 360, 0, 0);
-    // The rose is drawn over the mask, which carries its face: nothing of the attitude
-    // sphere shows through it.
-    g.scale[kRose] = Flat(P::kRoseX, P::kRoseY, 0, 360, 0, 360, 1);
+    // The rose is drawn under the mask, which shows it through its window; its face is on the
+    // back picture, and the attitude sphere never reaches down to it.
+    g.scale[kRose] = Flat(P::kRoseX, P::kRoseY, 0, 360, 0, 360, 0);
     g.scale[kDriftScale] = Flat(P::kRoseX, P::kRoseY, 0, 360, 0, 360, 1, 1);
     // Director bars and deviation pointers turn about pivots far off the display, so that
     // within it they move straight.
@@ -442,11 +443,15 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
         Flat(ax, ay + far, 0, 360 * 127 / (4.6 / (far + 6.2) * 180 / kPi), -180, 360, 0, 1);
     g.scale[kGs] = Flat(ax - far, ay, 0, 360 * 119 / (4.6 / (far + 7.3) * 180 / kPi), 90, 360);
     // The readout drums show one digit in their box and roll the next one in.
-    const double onesR = 2.9, digitFront = 28, tensR = 1.25, tensFront = 90;
+    // A drum shows 20 degrees either side of its front: one digit whole in its box, never a
+    // neighbour beyond the box's edges.
+    const double onesR = 2.9, digitFront = 20, tensR = 1.25, tensFront = 90;
     const double onesP = L::DrumPerspective(onesR), tensP = L::DrumPerspective(tensR);
     g.scale[kSpeedOnes] = Drum(-12.3 / onesP, ay / onesP, 0, 10, 270, 2, digitFront, onesR);
-    g.scale[kAltHundredsDrum] = Drum(12.5 / onesP, ay / onesP, 0, 10, 270, 2, digitFront, onesR);
-    g.scale[kAltTensDrum] = Drum(13.85 / tensP, ay / tensP, 0, 10, 270, 2, tensFront, tensR);
+    g.scale[kAltHundredsDrum] =
+        Drum((P::kAltX - 0.1) / onesP, ay / onesP, 0, 10, 270, 2, digitFront, onesR);
+    g.scale[kAltTensDrum] =
+        Drum((P::kAltX + 1.25) / tensP, ay / tensP, 0, 10, 270, 2, tensFront, tensR);
     g.scale[kIconPass] = Flat(0, 0, 0, 360, 0, 360, 1);
     (void)D;
 
@@ -464,6 +469,18 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
     g.annular[pe::kAnnulars + 1] =
         TapeBack(kAltDrum, (P::kAltRight - P::kAltLeft + 0.2) / persp,
                  ((P::kAltLeft + P::kAltRight) / 2 - P::kAltX) / persp, 9.0);
+    // The rose's face, over the sphere and under the rose's marks and numbers.
+    {
+        GAnnular face;
+        face.colour = kRoseFace;
+        face.scale = kRose;
+        face.inner = 0;
+        face.outer = P::kRose;
+        face.floatOffsetDeg = -P::kRoseHalfDeg - 1;
+        face.start = 0;
+        face.stop = 2 * P::kRoseHalfDeg + 2;
+        g.annular[pe::kAnnulars + 2] = face;
+    }
     PitchLadder(g, kAttDrum, 2.7, 3.75, 1.3, pe::kPitchLadderLast, pe::kPitchLadderExtra, 8.8,
                 0.13);
     // Bank scale (fixed): 10, 20, 30, 45 and 60 degrees.
@@ -620,7 +637,10 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
         tens.labelRotated = true;
         tens.labelRadius = P::kRose - 2.0;
         tens.font = 1;
-        tens.labels = Numbers(0, 35, 1);
+        // Numbers every 30 degrees: the arc's window holds three of them apart.
+        tens.labels.clear();
+        for (int ten = 0; ten < 36; ++ten)
+            tens.labels.push_back(ten % 3 == 0 ? std::to_string(ten) : std::string());
         g.tic[pe::kCompass1] = tens;
         g.bug[pe::kSelectedHeading] =
             MakeBug(kRose, pe::kCompass0, "hdgbug.png", kMagenta, P::kRose - 0.05, 0.75, 1.5, true);
@@ -632,7 +652,9 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
         g.icon[0] = MakeIcon("aircraft.png", ax, ay, 9.6, 1.8);
         g.icon[pe::kMarker] = MakeIcon("OM.png", 6.7, 7.8, 2.3, 2.3, false);
         g.icon[2] = MakeIcon("zero.png", ax, ay + P::kBankArc + 0.42, 1.1, 0.85);
-        g.icon[pe::kAircraftSymbol] = MakeIcon("novspd.png", P::kSpdX - 0.35, ay + 5.2, 4.0, 1.0);
+        // NO V SPD under the speed tape, clear of its numbers.
+        g.icon[pe::kAircraftSymbol] =
+            MakeIcon("novspd.png", P::kSpdX - 0.35, P::kTapeBottom - 0.65, 4.0, 1.0);
     }
 
     // A scale gets its zero angle and ranges from the tic rings built on it: the scales of the
@@ -660,22 +682,23 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
     cap(pe::kFmaAutopilot, "", 0, 12.35, 4, kGreen);
     // Selected speed and altitude over their tapes.
     cap(pe::kSpeedSelected, "250", P::kSpdX, 12.1, 4, kMagenta);
-    cap(pe::kAltSelectedThousands, "10", 0, 12.1, 4, kMagenta, "R", 12.9);
-    cap(pe::kAltSelectedRest, "000", 12.8, 12.0, 1, kMagenta, "L");
+    cap(pe::kAltSelectedThousands, "10", 0, 12.1, 4, kMagenta, "R", P::kAltX + 0.3);
+    cap(pe::kAltSelectedRest, "000", P::kAltX + 0.2, 12.0, 1, kMagenta, "L");
     // Readouts: the tens of the speed, the thousands of the altitude.
     cap(pe::kSpeedTens, "00", 0, ay, 2, kWhite, "R", -12.85);
-    cap(pe::kAltThousands, "0", 0, ay, 2, kWhite, "R", 12.05);
-    cap(pe::kGroundSpeedOrMach, "0", P::kSpdX, -9.7, 1, kWhite);
-    cap(pe::kBaro, "1013", 12.6, -9.6, 1, kGreen);
-    cap(pe::kBaroLabel, "BARO", 12.6, -11.0, 0, kGreen);
-    cap(pe::kVsReadout, "0", 16.55, 10.15, 0, kWhite);
-    // ILS source, DME and course at the upper left of the attitude.
-    cap(pe::kNavIdent, "", -8.0, 8.3, 0, kWhite, "L");
-    cap(pe::kNavDme, "", -8.0, 7.1, 0, kWhite, "L");
-    cap(pe::kCourseText, "", -8.0, 5.9, 0, kWhite, "L");
-    // Radio height.
-    cap(pe::kRadioLabel, "", 5.6, -4.7, 0, kWhite);
-    cap(pe::kRadioHeight, "", 5.6, -5.95, 4, kWhite);
+    cap(pe::kAltThousands, "0", 0, ay, 2, kWhite, "R", P::kAltX - 0.55);
+    cap(pe::kGroundSpeedOrMach, "0", P::kSpdX, -10.55, 1, kWhite);
+    cap(pe::kBaro, "1013", P::kAltX, -9.6, 1, kGreen);
+    cap(pe::kBaroLabel, "BARO", P::kAltX, -11.0, 0, kGreen);
+    cap(pe::kVsReadout, "0", P::kVsiLeft + 1.05, 10.15, 0, kWhite);
+    // ILS source, DME and course above the upper left of the attitude, clear of the pitch
+    // ladder's numbers.
+    cap(pe::kNavIdent, "", -8.3, 12.2, 0, kWhite, "L");
+    cap(pe::kNavDme, "", -8.3, 11.15, 0, kWhite, "L");
+    cap(pe::kCourseText, "", -8.3, 10.1, 0, kWhite, "L");
+    // Radio height, under the attitude's lower right corner, clear of the pitch ladder.
+    cap(pe::kRadioLabel, "", 5.6, -8.0, 0, kWhite);
+    cap(pe::kRadioHeight, "", 5.6, -9.25, 4, kWhite);
     // Selected heading and the heading reference.
     cap(pe::kHeadingSelected, "000", -7.2, -11.55, 1, kMagenta);
     cap(pe::kHeadingH, "H", -5.45, -11.6, 0, kMagenta);

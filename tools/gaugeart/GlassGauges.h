@@ -14,7 +14,7 @@ namespace gaugeart {
 
 // What the sample's glass gauges hold beside the display routines' least counts: the faces of
 // the PFD's tapes (annulars), the ND's two anchor tics, and the scales of their drawing passes.
-inline constexpr int kSamplePfdExtraAnnulars = 2;
+inline constexpr int kSamplePfdExtraAnnulars = 3;
 inline constexpr int kSamplePfdScales = 17;
 inline constexpr int kSampleNdExtraTics = 2;
 inline constexpr int kSampleNdScales = 7;

@@ -44,15 +44,19 @@ constexpr double kSpdX = -13.9, kSpdLeft = -16.7, kSpdRight = -11.2;
 constexpr double kTapeTop = 10.6, kTapeBottom = -8.6;
 constexpr double kSpdRadius = 400;
 constexpr double kSpdUnitsPerKt = 9.6 / 60;  // the tape shows 60 kt above and below
-// The altitude tape: a drum.
-constexpr double kAltX = 12.6, kAltLeft = 9.9, kAltRight = 15.2;
-// The vertical speed indicator: a needle from a pivot right of the gauge.
-constexpr double kVsiLeft = 15.5, kVsiPivotX = 21.0;
+// The altitude tape: a drum, its readout box as wide as the tape, so that the tape's labels
+// pass behind it.
+constexpr double kAltX = 11.8, kAltLeft = 9.1, kAltRight = 14.4;
+// The vertical speed indicator: a needle from a pivot right of the gauge; the scale lies
+// between the altitude tape and the gauge's edge.
+constexpr double kVsiLeft = 14.7, kVsiPivotX = 20.2;
 constexpr double kVsiTip = kVsiPivotX - kVsiLeft;    // the needle's tip circle
 constexpr double kVsiRelSize = (kVsiTip - 3.2) / 5;  // the cycle makes the needle 5 long
 constexpr double kVsiDegPerUnit = 40.0 / 7;          // 7 (about 1500 ft/min) at 40 degrees
-// The heading rose.
-constexpr double kRoseX = 0, kRoseY = -27.2, kRose = 13.9;
+// The heading rose and its window in the mask (45 degrees either side of the top, above the
+// gauge's lower edge): its numbers stand whole in the window or out of it.
+constexpr double kRoseX = 0, kRoseY = -23.4, kRose = 10.5;
+constexpr double kRoseHalfDeg = 45, kRoseBottom = -17.7;
 // Readout boxes.
 constexpr double kBoxHalfHeight = 1.35;
 }  // namespace pfd

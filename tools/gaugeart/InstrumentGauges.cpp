@@ -5,6 +5,7 @@
 #include "panel/GaugeCfg.h"
 #include "tools/gaugeart/CockpitGauges.h"
 #include "tools/gaugeart/GaugeIni.h"
+#include "tools/gaugeart/GaugeLayout.h"
 
 namespace gaugeart {
 
@@ -240,19 +241,19 @@ constexpr Function kFunctions[] = {
     {4, "FLAPS"},           {5, "TANK"},           {6, "LAND&LIGHTS"},
     {7, "NAV&LIGHTS"},      {8, "PARK&BRAKE"},     {9, "PITOT&HEAT"},
     {10, "SPEED&BRAKE"},    {11, "STROBE&LIGHTS"}, {13, "AUTO&FEATHER"},
-    {14, "TANK&CROSSFEED"}, {15, "ENG 1&RPM LOW"}, {17, "ENG 1&IDLE"},
+    {14, "TANK&CROSSFEED"}, {15, "RPM 1&LOW"}, {17, "ENG 1&IDLE"},
     {18, "FUEL L&LOW"},     {19, "MAG 1&RIGHT"},   {20, "OIL P 1&LOW"},
-    {21, "ENG 2&RPM LOW"},  {23, "ENG 2&IDLE"},    {24, "FUEL R&LOW"},
-    {25, "MAG 2&RIGHT"},    {26, "OIL P 2&LOW"},   {27, "MAGNETO&WARN"},
-    {30, "GEAR&UP FLAPS"},  {31, "CARB 1&HEAT"},   {32, "CARB 2&HEAT"},
+    {21, "RPM 2&LOW"},  {23, "ENG 2&IDLE"},    {24, "FUEL R&LOW"},
+    {25, "MAG 2&RIGHT"},    {26, "OIL P 2&LOW"},   {27, "MAG&WARN"},
+    {30, "GEAR&FLAPS"},  {31, "CARB 1&HEAT"},   {32, "CARB 2&HEAT"},
     {33, "MAG 1&WARN"},     {34, "MAG 2&WARN"},    {35, "FUEL&SEL 1"},
     {36, "FUEL&SEL 2"},     {37, "MAG 1&LEFT"},    {38, "MAG 2&LEFT"},
-    {41, "ENG 3&RPM LOW"},  {42, "ENG 3&IDLE"},    {43, "CARB 3&HEAT"},
+    {41, "RPM 3&LOW"},  {42, "ENG 3&IDLE"},    {43, "CARB 3&HEAT"},
     {44, "MAG 3&WARN"},     {46, "MAG 3&LEFT"},    {47, "MAG 3&RIGHT"},
-    {48, "OIL P 3&LOW"},    {49, "ENG 4&RPM LOW"}, {50, "ENG 4&IDLE"},
+    {48, "OIL P 3&LOW"},    {49, "RPM 4&LOW"}, {50, "ENG 4&IDLE"},
     {51, "CARB 4&HEAT"},    {52, "MAG 4&WARN"},    {54, "MAG 4&LEFT"},
     {55, "MAG 4&RIGHT"},    {56, "OIL P 4&LOW"},   {65, "TANK&OFF"},
-    {70, "BUS&VOLTS LOW"},  {71, "PITOT&OFF"},
+    {70, "VOLTS&LOW"},  {71, "PITOT&OFF"},
 };
 
 // The sample bar, button by button (eight columns of three).
@@ -261,7 +262,105 @@ constexpr int kBindings[24] = {1,  2,  3,  4,  5,  8,  6,  7,  11, 9,  71, 10,
 
 }  // namespace
 
+// The magnetic compass: a card on a drum seen edge-on through the window, turning under a
+// fixed lubber line (needle 0, which no routine moves). The panel program turns rings 0 (the
+// graduation) and 1 (the card's letters and numbers) by the heading less a quarter turn and
+// tips them by the ball.
+std::string Compass(const cockpit::Gauge3D& g) {
+    Ini ini;
+    writeMeta(ini, MetaOf(g));
+    writeBack(ini, "", "");
+    for (int i = 0; i < g.counts.bugs; ++i) writeBug(ini, i, Marker(1, 17, 1, kWhite, false));
+    writeCaption(ini, 0, Text("COMPASS", 0, -9.5, 1));
+    for (int i = 1; i < g.counts.captions; ++i) writeCaption(ini, i, Text("", 0, 0, 1, kWhite, false));
+    writeFont(ini, 0, 16, true);
+    writeFont(ini, 1, 9, false);
+    for (int i = 2; i < g.counts.fonts; ++i) writeFont(ini, i, 10, true);
+    writeFrame(ini);
+    Needle lubber = Pointer(layout::kCompassLubber * 2, 0.35, -layout::kCompassLubber, kAmber);
+    writeNeedle(ini, 0, lubber);
+    for (int i = 1; i < g.counts.needles; ++i) writeNeedle(ini, i, Hidden());
+    writeOutline(ini);
+    writeScale(ini, 0, {0, 360, 0, 360});
+    // The graduation every 10 degrees lies between the card's letters and numbers, which stand
+    // every 30 degrees; the card is read from behind, so its numbers run the other way round.
+    Tic card;
+    card.normal = 3;
+    card.labelRadius = layout::kCompassDrumRadius;
+    card.floatOffsetDeg = layout::kCompassCardOffsetDeg + 5;
+    card.start = 0;
+    card.stop = 350;
+    card.delta = 10;
+    card.inner = -layout::kCompassMarkHalf;
+    card.outer = layout::kCompassMarkHalf;
+    card.width = 0.22;
+    writeTic(ini, 0, card);
+    Tic letters = card;
+    letters.floatOffsetDeg = layout::kCompassCardOffsetDeg;
+    letters.stop = 330;
+    letters.delta = 30;
+    letters.opacity = 0;  // the letters only
+    letters.label = true;
+    letters.xtraRotated = true;
+    letters.labels = {"N", "33", "30", "W", "24", "21", "S", "15", "12", "E", "6", "3"};
+    writeTic(ini, 1, letters);
+    SpareTics(ini, 2, g.counts.tics);
+    return ini.text();
+}
+
+// The flap indicator as the flap set-up leaves it for the sample aircraft's detents
+// (cockpit::kSampleFlapDetents): one tic for each detent, evenly spaced from flaps up to the
+// largest angle, labelled with the detent's angle (flaps up unlabelled), a white mark at each
+// detent (annulars 1 on), and the needle, which the panel program puts on the detent flown.
+std::string FlapIndicator(const cockpit::Gauge3D& g) {
+    const cockpit::Dial& d = g.dial;
+    const std::vector<int>& detents = cockpit::SampleFlapDetents();
+    const int count = static_cast<int>(detents.size());
+    const double full = detents.back(), step = full / (count - 1);
+    Ini ini;
+    writeMeta(ini, MetaOf(g));
+    writeAnnular(ini, 0, {kWhite, 17.3, 18.3, 0, full});
+    for (int c = 1; c <= count; ++c)
+        writeAnnular(ini, c,
+                     {kWhite, layout::kFlapMarkInner, layout::kFlapMarkOuter,
+                      (c - 1) * step - 0.5, (c - 1) * step + 0.5});
+    for (int c = count + 1; c < g.counts.annulars; ++c) {
+        Annular spare{kWhite, 17.3, 18.3, 0, 0};
+        spare.on = false;
+        writeAnnular(ini, c, spare);
+    }
+    writeBack(ini, "", "");
+    writeCaption(ini, 0, Text(d.title, 0, -5.5, 1));
+    writeCaption(ini, 1, Text(d.unit, 0, -8.2, 1));
+    for (int i = 2; i < g.counts.captions; ++i) writeCaption(ini, i, Text("0", 0, 7.5, 2, kWhite, false));
+    Fonts(ini, g.counts.fonts);
+    writeFrame(ini);
+    for (int i = 0; i < g.counts.hubs; ++i) writeHub(ini, i, 1.8, "");
+    Needle n = Pointer(17.5, 1.3, -3);
+    n.stop = 0;
+    writeNeedle(ini, 0, n);
+    for (int i = 1; i < g.counts.needles; ++i) writeNeedle(ini, i, Hidden());
+    writeOutline(ini);
+    writeScale(ini, 0, {0, full, d.startDeg, d.stopDeg});
+    Tic t;
+    t.start = 0;
+    t.stop = full;
+    t.delta = step;
+    t.inner = 17.3;
+    t.outer = 18.4;
+    t.width = 0.5;
+    t.label = true;
+    t.labelRadius = layout::kFlapLabelRadius;
+    t.labels = {""};
+    for (int c = 1; c < count; ++c) t.labels.push_back(std::to_string(detents[c]));
+    writeTic(ini, 0, t);
+    SpareTics(ini, 1, g.counts.tics);
+    return ini.text();
+}
+
 std::string InstrumentGaugeText(const cockpit::Gauge3D& g) {
+    if (g.file == "WetComp") return Compass(g);
+    if (g.file == "FlapInd") return FlapIndicator(g);
     if (g.file == "Alti") return Altimeter(g);
     if (g.file == "Clock1") return Clock(g);
     if (g.file == "HSInd") return Hsi(g);

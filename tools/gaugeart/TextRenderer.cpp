@@ -83,4 +83,44 @@ void TextRenderer::draw(Canvas& canvas, const std::string& text, double cx, doub
     canvas.blendBitmap(bitmap, w, h, cx, cy, deg, colour);
 }
 
+int TextRenderer::advance(const std::string& text, int pixelSize) {
+    if (!face_) return 0;
+    FT_Face face = static_cast<FT_Face>(face_);
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1, pixelSize)));
+    long pen = 0;
+    FT_UInt previous = 0;
+    for (unsigned char ch : text) {
+        const FT_UInt index = FT_Get_Char_Index(face, ch);
+        if (previous != 0 && index != 0 && FT_HAS_KERNING(face)) {
+            FT_Vector kern;
+            if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kern) == 0)
+                pen += kern.x;
+        }
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) pen += face->glyph->advance.x;
+        previous = index;
+    }
+    return static_cast<int>((pen + 63) >> 6);
+}
+
+TextRenderer::Ink TextRenderer::ink(const std::string& text, int pixelSize) {
+    Ink out;
+    if (!face_) return out;
+    FT_Face face = static_cast<FT_Face>(face_);
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1, pixelSize)));
+    const double ascent = face->size->metrics.ascender / 64.0;
+    const double descent = -face->size->metrics.descender / 64.0;
+    const double baseline = (ascent - descent) / 2;
+    long above = 0, below = 0;
+    for (unsigned char ch : text) {
+        if (FT_Load_Char(face, ch, FT_LOAD_DEFAULT) != 0) continue;
+        const FT_Glyph_Metrics& m = face->glyph->metrics;
+        if (m.width == 0) continue;
+        above = std::max(above, static_cast<long>(m.horiBearingY));
+        below = std::max(below, static_cast<long>(m.height - m.horiBearingY));
+    }
+    out.top = baseline - above / 64.0;
+    out.bottom = baseline + below / 64.0;
+    return out;
+}
+
 }  // namespace gaugeart

@@ -27,6 +27,16 @@ class TextRenderer {
     void draw(Canvas& canvas, const std::string& text, double cx, double cy, double capHeight,
               double deg, Rgba colour, double letterSpacing = 0.0);
 
+    // The advance width in pixels of ASCII `text` set at an em of `pixelSize` pixels, as a
+    // text layout lays it out: what a caption of that size takes across.
+    int advance(const std::string& text, int pixelSize);
+    // Where the ink of `text` at that em lies about the point a text layout centres it on (the
+    // baseline half the ascent less the descent below it), in pixels: top and bottom, y down.
+    struct Ink {
+        double top = 0, bottom = 0;
+    };
+    Ink ink(const std::string& text, int pixelSize);
+
   private:
     void* library_ = nullptr;  // FT_Library
     void* face_ = nullptr;     // FT_Face

@@ -4,9 +4,7 @@
 //   navdb template FILE
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "performance/PerfTables.h"
 #include "performance/clsCfg.h"
@@ -32,44 +30,9 @@ int Usage() {
     return 2;
 }
 
-// World lines: Id Lat Lon Var Elev Range, blank-separated; ";" lines are comments.
-int LoadWorld(dao::Database& db, const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw vb::Error(vb::err::FileNotFound, file + ": cannot be read");
-    dao::Transaction t(db);
-    auto rs = db.OpenRecordset("World", dao::RecordsetType::Table);
-    std::string line;
-    int n = 0;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == ';') continue;
-        std::istringstream ss(line);
-        std::string id;
-        double lat, lon, var;
-        long elev, range;
-        if (!(ss >> id >> lat >> lon >> var >> elev >> range)) continue;
-        rs->AddNew();
-        rs->SetField("Id", id);
-        rs->SetField("Lat", lat);
-        rs->SetField("Lon", lon);
-        rs->SetField("Var", var);
-        rs->SetField("Elev", static_cast<int32_t>(elev));
-        rs->SetField("Range", static_cast<int32_t>(range));
-        rs->Update();
-        ++n;
-    }
-    t.Commit();
-    return n;
-}
-
 int Import(const std::string& source, const std::string& database, const std::string& world) {
-    if (!world.empty()) {
-        auto db = dao::Database::Create(database);
-        planning::CreateWorldAndProps(*db);
-        std::cout << "World: " << LoadWorld(*db, world) << " rows\n";
-        db->Close();
-    }
     planning::ImportReport r = planning::ImportAirac(
-        source, database, [](const std::string& s) { std::cerr << s << "\n"; });
+        source, database, [](const std::string& s) { std::cerr << s << "\n"; }, world);
     for (const auto& [table, rows] : r.rows) std::cout << table << ": " << rows << " rows\n";
     for (const std::string& e : r.errors) std::cout << "error: " << e << "\n";
     std::cout << (r.ok ? "import finished" : "import failed: the database is unchanged") << "\n";

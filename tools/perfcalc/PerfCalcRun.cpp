@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "performance/PerfTables.h"
 #include "performance/clsAcft.h"
@@ -21,7 +22,9 @@ const char* const kUsage =
     "                [--altitude FT] [--vs FPM] [--tas KT] [--gross-weight LB]\n"
     "Runs the performance calculation of the trip's aircraft for the trip file and prints\n"
     "the figures. The share folder holds plan.cfg and acft\\ (default: the folder above the\n"
-    "trip's plan folder). In flight, the pre-flight calculation runs first.\n";
+    "trip's plan folder). In flight, the pre-flight calculation runs first (and in the\n"
+    "approach the descent's). A figure the calculations run do not compute reads\n"
+    "\"not computed\".\n";
 
 namespace {
 
@@ -70,10 +73,24 @@ performance::AirportData Airport(const std::string& trip, const char* section, f
     return a;
 }
 
-std::string Line(const char* label, double value, const char* unit, int decimals = 0) {
+// One figure; one that the calculation run did not compute says so instead of showing the 0 it
+// starts from. A value that rounds to zero prints as 0, never as -0.
+std::string Line(const char* label, std::optional<double> value, const char* unit,
+                 int decimals = 0) {
     char buf[128];
-    std::snprintf(buf, sizeof buf, "%-24s %10.*f %s\n", label, decimals, value, unit);
+    if (!value) {
+        std::snprintf(buf, sizeof buf, "%-24s %10s\n", label, "not computed");
+        return buf;
+    }
+    double v = *value;
+    if (std::abs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0;
+    std::snprintf(buf, sizeof buf, "%-24s %10.*f %s\n", label, decimals, v, unit);
     return buf;
+}
+
+// A figure that only some calculations compute.
+std::optional<double> If(bool computed, double value) {
+    return computed ? std::optional<double>(value) : std::nullopt;
 }
 
 }  // namespace
@@ -225,25 +242,33 @@ std::string Run(const Options& o) {
             acft.FlightparsDescent(ctx, TRX, ADX, DHW, DCW, DDX, CRTI, CRTF, Clbgemtas, Dscgemtas);
             DDX = 0;
         } else {
+            // The approach works from the landing weight of the descent before it.
+            CLX = 0, CRTI = o.TAS;
+            acft.FlightparsDescent(ctx, TRX, ADX, DHW, DCW, DDX, CRTI, CRTF, Clbgemtas, Dscgemtas);
+            DDX = 0;
             acft.FlightparsApproach(ctx, DHW, DCW);
         }
         out += "Phase                    " + o.Phase + "\n";
     }
+    // What the pre-flight calculation leaves to the recalculations in flight.
+    const bool landing = o.Phase == "cruise" || o.Phase == "descent" || o.Phase == "approach";
+    const bool fuelAtDestination = o.Phase == "cruise";
+    const bool timeToTC = o.Phase == "climb" && acft.MeanClimbRate > 0;
 
     out += Line("Take-off weight", acft.TakeoffWeight, "kg");
     out += Line("Zero-fuel weight", acft.ZeroFuelWeight, "kg");
     out += Line("Trip fuel", acft.TripFuel, "kg");
     out += Line("Fuel reserve", acft.FuelReserve(), "kg");
     out += Line("Climb fuel", acft.ClimbFuel, "kg");
-    out += Line("Landing weight", acft.LandingWeight, "kg");
-    out += Line("Fuel at destination", acft.FuelAtDestination, "kg");
+    out += Line("Landing weight", If(landing, acft.LandingWeight), "kg");
+    out += Line("Fuel at destination", If(fuelAtDestination, acft.FuelAtDestination), "kg");
     out += Line("Initial cruise level", acft.CruiseFL(), "FL");
     out += Line("Final cruise level", acft.FinalCruiseFL(), "FL");
     out += Line("Climb distance", CLX, "NM", 1);
     out += Line("Descent distance", DDX, "NM", 1);
     out += Line("Cruise distance", acft.DistanceToTDValue, "NM", 1);
     out += Line("Cruise time", acft.TimeToTD * 60, "min", 1);
-    out += Line("Time to T/C", acft.TimeToTC * 60, "min", 1);
+    out += Line("Time to T/C", If(timeToTC, acft.TimeToTC * 60), "min", 1);
     out += Line("Cruise TAS start / end", CRTI, "kt");
     out += Line("", CRTF, "kt");
     out += Line("Cruise IAS start / end", acft.InitialCruiseIAS, "kt");

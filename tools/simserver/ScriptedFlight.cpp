@@ -12,10 +12,11 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double k2Pow32 = 4294967296.0;
 constexpr double kFeetPerMetre = 3.28084;
 constexpr double kKnotsPerMps = 3600.0 / 1852.0;
-// Start of the flight: the threshold of a westbound runway.
-constexpr double kStartLat = 47.4582;
-constexpr double kStartLon = 8.5555;
-constexpr double kElevationM = 130;
+// Start of the flight: the threshold of runway 25L of the sample airport ZXFA (the sample
+// navigation data), where the sample trip ZXFA-ZXMB departs.
+constexpr double kStartLat = 50.054;
+constexpr double kStartLon = 8.578;
+constexpr double kElevationM = 111;  // 364 ft
 
 // v0 at t0 moving linearly to v1 at t1, held outside.
 double Ramp(double t, double t0, double t1, double v0, double v1) {
@@ -72,14 +73,15 @@ double Rankine(double celsius) {
     return celsius * 1.8 + 32 + 459.67;
 }
 
-// The heading plan of the loop: westbound departure, a right turn north, a left turn south,
-// a turn east for the approach.
+// The heading plan of the loop, the sample trip's departure: runway heading 249, a right turn
+// back to the FALLOW VOR (FLW), another right turn onto airway UZ10 (220), a small left turn
+// at ZOBIK onto the airway's next leg (216), which the flight keeps to its landing.
 double PlannedHeading(double t) {
     struct Turn {
-        double start, from, to;
+        double start, from, to;  // turning right when `to` is above `from`
     };
-    static const Turn kTurns[] = {{300, 270, 360}, {700, 360, 180}, {1050, 180, 270}};
-    double h = 270;
+    static const Turn kTurns[] = {{180, 249, 429}, {330, 69, 220}, {780, 220, 216}};
+    double h = 249;
     for (const Turn& turn : kTurns) {
         double span = std::abs(turn.to - turn.from) / 3.0;  // standard rate, 3 degrees a second
         if (t >= turn.start) h = Ramp(t, turn.start, turn.start + span, turn.from, turn.to);
@@ -101,6 +103,11 @@ uint32_t FlapLever(int degrees) {
         if (kFlapDetents[i] <= degrees) detent = i;
     // The last detent is the full lever, whatever the increment's rounding leaves.
     return detent == kFlapDetentCount - 1 ? 16383u : static_cast<uint32_t>(detent) * kFlapIncrement;
+}
+
+uint32_t FlapPosition(int degrees) {
+    const int full = kFlapDetents[kFlapDetentCount - 1];
+    return static_cast<uint32_t>(std::lround(std::clamp(degrees, 0, full) * 16383.0 / full));
 }
 
 ScriptedFlight::State ScriptedFlight::At(double seconds) {
@@ -203,8 +210,8 @@ ScriptedFlight::State ScriptedFlight::At(double seconds) {
     s.com1 = t < 700 ? 122.80 : 121.90;
     s.com1Standby = t < 700 ? 121.90 : 122.80;
     s.com2 = 118.25;
-    s.nav1 = t < 1000 ? 110.50 : 109.30;  // the approach tunes the localizer
-    s.nav2 = 117.05;
+    s.nav1 = t < 700 ? 114.20 : 113.35;  // FLW, then KRS down the airway
+    s.nav2 = 116.10;                       // TAV
     s.adf1Khz = 345.5;
     s.transponder = t < 400 ? 7000 : 1200;
     s.dmeNm = Ramp(t, 0, kLoopSeconds, 60, 2);
@@ -290,10 +297,10 @@ void ScriptedFlight::WriteCommon(const State& s, OffsetSpace& o) const {
     PutFrequency(o, 0x3118, s.com2);
     PutFrequency(o, 0x311A, s.com1Standby);
     PutFrequency(o, 0x311C, 119.70);
-    PutFrequency(o, 0x311E, s.nav1 < 110 ? 110.50 : 109.30);
+    PutFrequency(o, 0x311E, s.nav1 > 114 ? 113.35 : 114.20);
     PutFrequency(o, 0x3120, 111.85);
-    o.SetString(0x3000, s.nav1 < 110 ? "I ZH" : "KLO", 6);
-    o.SetString(0x301F, "ZUE", 6);
+    o.SetString(0x3000, s.nav1 > 114 ? "FLW" : "KRS", 6);
+    o.SetString(0x301F, "TAV", 6);
     o.SetString(0x303E, s.loopSeconds < 700 ? "ZH" : "GLA", 6);
 
     // State and attitude.
@@ -310,8 +317,9 @@ void ScriptedFlight::WriteCommon(const State& s, OffsetSpace& o) const {
     const double whole = std::floor(altM);
     o.SetU32(0x0570, static_cast<uint32_t>((altM - whole) * k2Pow32));
     o.SetS32(0x0574, static_cast<int32_t>(whole));
+    // The simulator's own attitude convention: nose up and right wing down are negative.
     o.SetU32(0x0578, Angle32(-s.pitch));
-    o.SetU32(0x057C, Angle32(s.bank));
+    o.SetU32(0x057C, Angle32(-s.bank));
     o.SetU32(0x0580, Angle32(s.trueHeading));
     o.SetU8(0x0609, 1);  // jet
     o.SetU8(0x0AEC, 2);
@@ -377,10 +385,12 @@ void ScriptedFlight::WriteCommon(const State& s, OffsetSpace& o) const {
     o.SetS16(0x0BC0, ToWord(s.elevatorTrim * 16383));
     o.SetU32(0x0BC8, s.parkingBrake ? 32767 : 0);
     o.SetU32(0x0BD0, s.onGround && s.ias > 60 && tl > 1400 ? 16383 : 0);
-    const uint32_t flaps = FlapLever(s.flapsDeg);
-    o.SetU32(0x0BDC, flaps);
-    o.SetU32(0x0BE0, flaps);
-    o.SetU32(0x0BE4, flaps);
+    // The lever moves by detent; the two position indicators give the flap angle as a part of
+    // the largest one, however unevenly the detents are spread.
+    o.SetU32(0x0BDC, FlapLever(s.flapsDeg));
+    const uint32_t position = FlapPosition(s.flapsDeg);
+    o.SetU32(0x0BE0, position);
+    o.SetU32(0x0BE4, position);
     const uint32_t gear = s.gearDown ? 16383 : 0;
     o.SetU32(0x0BE8, gear);
     o.SetU32(0x0BEC, gear);
@@ -436,8 +446,10 @@ void ScriptedFlight::WriteCommon(const State& s, OffsetSpace& o) const {
 
     // Flight director, trims, weight, brakes.
     o.SetU64(0x2EE0, s.apMaster ? 1 : 0);
-    o.SetF64(0x2EE8, s.onGround ? -1000000 : s.pitch);
-    o.SetF64(0x2EF0, s.onGround ? -1000000 : s.bank);
+    // The director's commands come in the attitude's convention (nose up, right wing down
+    // negative): on the scripted path it commands the attitude flown.
+    o.SetF64(0x2EE8, s.onGround ? -1000000 : -s.pitch);
+    o.SetF64(0x2EF0, s.onGround ? -1000000 : -s.bank);
     o.SetF64(0x2EB0, 0.002);
     o.SetF64(0x2EC0, -0.001);
     o.SetU8(0x2F80, tl >= 1400 ? 2 : 0);

@@ -7,8 +7,9 @@
 
 #include "tools/simserver/OffsetSpace.h"
 
-// The built-in scripted flight: a twin-jet leaves the gate, takes off, climbs with a turn,
-// cruises, turns again, descends, lands and rolls out, then starts over (one loop every
+// The built-in scripted flight: a twin-jet flies the departure of the sample trip ZXFA-ZXMB
+// (runway 25L, right turns back to the FLW VOR and onto airway UZ10), climbs, cruises, descends
+// down the airway, lands and rolls out, then starts over at the gate (one loop every
 // kLoopSeconds). Every quantity the panel's decoders read moves with it: position, attitude,
 // speeds, engines, fuel, radios and idents, autopilot modes, lights, flaps, gear, controls,
 // weather and the clock. Update writes the raw values as the FS or the X-Plane module would
@@ -22,6 +23,8 @@ inline constexpr int kFlapDetentCount = static_cast<int>(std::size(kFlapDetents)
 inline constexpr uint16_t kFlapIncrement = 16383 / (kFlapDetentCount - 1);
 // The lever of a detent's angle (an angle between detents takes the detent below it).
 uint32_t FlapLever(int degrees);
+// The flap position indicators' value of an angle: 16383 is the largest detent's angle.
+uint32_t FlapPosition(int degrees);
 
 class ScriptedFlight : public FlightScript {
   public:

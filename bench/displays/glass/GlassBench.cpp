@@ -6,8 +6,12 @@
 //   GlassCycle/<px>     the same cycle drawn (OpenGL ES: a GPU where there is one, Mesa's
 //                       software rasteriser with 2 threads where there is none); the difference
 //                       to GlassUpdates is what Render costs
-//   NdRenderMap         Render of an ND holding 500 map symbols, 200 labels and 50 dashed
-//                       lines, the map turned a little between renders
+//   NdRenderMap/<symbols>/<labels>/<lines>
+//                       Render of an ND holding 500 map symbols, 200 labels and 50 dashed
+//                       lines (and 3,000, 1,000 and 300), the map turned a little between
+//                       renders
+//   (<px> is the gauges' RenderWidth; the sample files set RelativeResolution=2, so /400, the
+//   sample cockpit's size, draws 800 pixels square and /800 draws 1,600.)
 //   InitNavData/<nm>    one map build on a navigation database of 60,000 rows (indexed on
 //                       latitude and longitude) at ranges 10, 40, 160 and 640 with a 100-leg
 //                       route of the FMC master (plan mode builds on every call)
@@ -18,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -26,6 +31,7 @@
 #include "displays/glass/GlassDisplays.h"
 #include "displays/glass/GlassElements.h"
 #include "displays/glass/GlassState.h"
+#include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
 #include "panel/PanelErrors.h"
 #include "panel/PanelState.h"
@@ -143,6 +149,21 @@ void GlassCycle(benchmark::State& state, bool draw) {
     LoadSample(cdu, "CDU", px);
     glass::SetUpNavMap(nd);
     int64_t i = 0;
+    uint64_t draws = 0;
+    auto sent = [&] {
+        uint64_t n = 0;
+        for (UserVistrel* g : {&pfd, &nd, &cdu}) n += VistrelRender::Counts(*g).draws;
+        return n;
+    };
+    // The first cycles make the programs, textures and layers the later ones reuse.
+    for (int k = 0; k < 3; ++k) {
+        Move(s, ++i);
+        glass::DisplayPfdBoeing(pfd);
+        glass::DisplayND(nd);
+        glass::DisplayCDU(cdu);
+    }
+    draws = sent();
+    const int64_t first = i;
     for (auto _ : state) {
         Move(s, ++i);
         glass::DisplayPfdBoeing(pfd);
@@ -151,6 +172,9 @@ void GlassCycle(benchmark::State& state, bool draw) {
         cdu.Caption(std::to_string(i % 1000));
         glass::DisplayCDU(cdu);
     }
+    // Draws sent to the device per cycle, the three gauges together.
+    if (draw && i > first)
+        state.counters["draws"] = static_cast<double>(sent() - draws) / double(i - first);
     d3d8::SetDeviceFactory({});
 }
 
@@ -161,7 +185,7 @@ void BM_GlassCycle(benchmark::State& state) {
     GlassCycle(state, true);
 }
 BENCHMARK(BM_GlassUpdates)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GlassCycle)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GlassCycle)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_NdRenderMap(benchmark::State& state) {
     if (!d3d8::gl::Available()) {
@@ -172,7 +196,9 @@ void BM_NdRenderMap(benchmark::State& state) {
     panel::ResetState();
     UserVistrel nd;
     LoadSample(nd, "ND6", 400);
-    const size_t n = 500, lines = 50;
+    const auto n = static_cast<size_t>(state.range(0));
+    const auto labels = static_cast<size_t>(state.range(1));
+    const auto lines = static_cast<size_t>(state.range(2));
     std::vector<float> x(n), y(n), rot(n, 0), lgt(n, 0);
     std::vector<bool> valid(n, true);
     std::vector<std::string> type(n), id(n);
@@ -180,11 +206,11 @@ void BM_NdRenderMap(benchmark::State& state) {
     std::vector<int32_t> clr(n, 0xFFFF00), bclr(n, -1);
     const char* kinds[] = {"VOR", "NDB", "INT", "APT", "WPT"};
     for (size_t k = 0; k < n; ++k) {
-        x[k] = static_cast<float>(std::fmod(k * 7.3, 32.0) - 16);
-        y[k] = static_cast<float>(std::fmod(k * 3.1, 32.0) - 16);
+        x[k] = static_cast<float>(std::fmod(static_cast<double>(k) * 7.3, 32.0) - 16);
+        y[k] = static_cast<float>(std::fmod(static_cast<double>(k) * 3.1, 32.0) - 16);
         type[k] = kinds[k % 5];
-        // 200 labels: the other symbols carry none.
-        id[k] = k < 200 ? "ID" + std::to_string(k) : "";
+        // The first symbols carry labels, the others none.
+        id[k] = k < labels ? "ID" + std::to_string(k) : "";
     }
     float course = 0;
     nd.SetSymbols_6(opa, clr, x, y, type, rot, course, lgt, valid);
@@ -194,21 +220,38 @@ void BM_NdRenderMap(benchmark::State& state) {
     std::vector<int32_t> lclr(lines, 0xFF00FF);
     std::vector<std::string> lid(lines, "LEG");
     std::vector<bool> lvalid(lines, true);
+    const float step = 30.0f / static_cast<float>(lines);
     for (size_t k = 0; k < lines; ++k) {
-        x1[k] = static_cast<float>(k) * 0.6f - 15;
+        x1[k] = static_cast<float>(k) * step - 15;
         y1[k] = -15;
-        x2[k] = 15 - static_cast<float>(k) * 0.6f;
+        x2[k] = 15 - static_cast<float>(k) * step;
         y2[k] = 15;
     }
     nd.SetLines_6(x1, y1, x2, y2, crs, lopa, lclr, lid, multi, lvalid);
+    nd.Render();
+    const VistrelRender::RenderCounts before = VistrelRender::Counts(nd);
     int64_t i = 0;
     for (auto _ : state) {
         nd.SetMapTransformationXYR(0, 0, static_cast<float>(++i % 360) * 0.1f);
         nd.Render();
     }
+    // Per render: the draws sent to the device, the world or projection changes and the
+    // texture binds they took.
+    const VistrelRender::RenderCounts after = VistrelRender::Counts(nd);
+    const double renders = static_cast<double>(std::max<uint64_t>(1, after.drawn - before.drawn));
+    state.counters["draws"] = static_cast<double>(after.draws - before.draws) / renders;
+    state.counters["transforms"] =
+        static_cast<double>(after.transforms - before.transforms) / renders;
+    state.counters["binds"] = static_cast<double>(after.binds - before.binds) / renders;
     d3d8::SetDeviceFactory({});
 }
-BENCHMARK(BM_NdRenderMap)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Symbols, labels, lines: a busy sample area, and a busy area of real navigation data at a
+// long range.
+BENCHMARK(BM_NdRenderMap)
+    ->Args({500, 200, 50})
+    ->Args({3000, 1000, 300})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A navigation database of 20,000 navaids, fixes and airports each on a grid over Europe.
 void FillNavData(const std::string& path) {

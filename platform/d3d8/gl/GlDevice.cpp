@@ -579,7 +579,8 @@ class GlDevice : public BasicDevice {
         image.rgba.resize(size_t(image.width) * image.height * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-        for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+        // The back buffer is opaque: its alpha is cleared to 1 and never written (the draws
+        // mask it, copies back from a layer bring 1), so the pixels read need no alpha pass.
         if (glGetError() != GL_NO_ERROR)
             throw Error(D3DERR_DEVICELOST, "reading the back buffer failed");
     }
@@ -655,15 +656,17 @@ class GlDevice : public BasicDevice {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, holder->id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        // Read, not written: pixels the texture shares stay shared.
+        const Texture& pixels = t;
         // ARGB words are stored B, G, R, A; the shader swizzles them back.
         if (fresh)
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(t.Width()), GLsizei(t.Height()), 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels());
+                         GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
         else
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.Width()), GLsizei(t.Height()),
-                            GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels());
+                            GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        const D3DCOLOR* p = t.Pixels();
+        const D3DCOLOR* p = pixels.Pixels();
         size_t n = size_t(t.Width()) * t.Height();
         holder->uniform = n > 0 && std::all_of(p, p + n, [&](D3DCOLOR c) { return c == p[0]; });
         t.deviceGeneration = t.Generation();

@@ -82,6 +82,18 @@ TEST_F(Cycle, AMissingEngineGaugeIsReportedAndTheCycleGoesOn) {
     EXPECT_EQ(LogLines(line), 1u);
 }
 
+// A panel file may count more engines than the frame carries: the cycle drives the four.
+TEST_F(Cycle, EnginesBeyondTheFourBlocksAreNotDriven) {
+    frmPanel& p = Panel();
+    Needles(p.ManPress, 4, 48);
+    Field(48 + 3 * 34, "29");
+    FlightData().EngineCount = 6;
+    engine::DisplayEng();
+    EXPECT_EQ(enginetest::Renders(), 4);
+    EXPECT_NEAR(NeedleOf(p.ManPress(3).Gauge(), 0), 29, 1e-4);
+    EXPECT_EQ(LogLines("DisplayEng Error"), 0u) << testing::PrintToString(Log());
+}
+
 // The oil pressure gauge and the oil pressure tape of one engine advance one smoothed value,
 // the gauge first; the EGT gauge reads the N2 gauge's value of the cycle before.
 TEST_F(Cycle, KindsReadWhatTheKindsBeforeThemLeft) {

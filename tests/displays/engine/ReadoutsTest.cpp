@@ -255,7 +255,7 @@ TEST_F(Readouts, TheIndicatorsSetUpFromTheirRecordsAndSaveThemAgain) {
     ann.SetBackColor(0);
     engine::InitEngIndicators(ann);
     EXPECT_EQ(ann.BackColor(), engine::kGrey);
-    EXPECT_EQ(CaptionOf(ann, 0), "START VALVE");
+    EXPECT_EQ(CaptionOf(ann, 0), "STARTER");
     EXPECT_EQ(ui.History().size(), 0u);
 }
 
@@ -354,7 +354,7 @@ TEST_F(Readouts, TheAnnunciatorLightsTheStarterAndLowOilLamps) {
             EXPECT_EQ(g.TicColor(), lit[n] ? engine::kYellow : 0x112233) << n;
             EXPECT_EQ(CaptionColour(g, n), lit[n] ? engine::kBlack : 0x112233) << n;
         }
-        EXPECT_EQ(CaptionOf(g, 3), "OPEN");  // no text is written
+        EXPECT_EQ(CaptionOf(g, 3), "VALVE");  // no text is written
     }
 }
 

@@ -4,6 +4,8 @@
 // the FMC master's share, the rebuild thresholds and plan-mode stepping.
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "GlassTestSupport.h"
 #include "displays/glass/GlassSupport.h"
@@ -148,6 +150,53 @@ TEST_F(NavMap, RoutesOfTwoAndOfManyLegs) {
     EXPECT_EQ(m.LX1.size(), 99u);
     EXPECT_EQ(glass::Window().MapRouteLegs.size(), 100u);
     EXPECT_TRUE(std::all_of(m.LValid.begin(), m.LValid.end(), [](bool v) { return v; }));
+}
+
+// A damaged navigation database (here a zero-length file) is reported once, naming the file and
+// what to do; the map goes on drawing the route without navigation data and without further
+// errors, and takes the database again once the file has been built anew. The master's planning
+// database missing likewise costs the route rows alone.
+TEST_F(NavMap, ADamagedDatabaseIsReportedOnceAndTheMapGoesOnWithoutIt) {
+    db->Close();
+    db.reset();
+    std::ofstream(folder.NavPath(), std::ios::binary | std::ios::trunc).close();
+    UserVistrel nd;
+    LoadSample(nd, "ND6", 200);
+    planning::FlightplanLegs() = {Leg("ZXFA", 50, 8, 90), Leg("ZOBIK", 50, 8.5f)};
+    auto lines = [this](const std::string& part) {
+        std::istringstream log(folder.Log());
+        size_t n = 0;
+        for (std::string line; std::getline(log, line);) n += line.find(part) != std::string::npos;
+        return n;
+    };
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        Build(nd, 50, 8, 1);
+        glass::SetPfdForFlightPhase(nd);
+    }
+    EXPECT_EQ(lines(folder.NavPath()), 1u) << folder.Log();
+    EXPECT_EQ(lines("Run Update AIRAC"), 1u);
+    EXPECT_EQ(lines("InitNavData"), 0u) << folder.Log();
+    EXPECT_EQ(glass::Window().Map.LX1.size(), 1u) << "the route is drawn";
+    EXPECT_EQ(glass::Window().MapSymbolCount, 0);
+
+    // Built anew: the map has its navaids again.
+    db = folder.NewNavData();
+    Navaid("NEW", 50.1f, 8.1f);
+    Build(nd, 50, 8, 1);
+    EXPECT_GE(Shown("NEW"), 0);
+    EXPECT_EQ(lines(folder.NavPath()), 1u);
+
+    // The master's planning database gone: one report, and the map keeps its navaids.
+    folder.MakeMaster("MASTERPC");
+    const auto temp = folder.ShareFile("db/temp.mdb");
+    std::filesystem::remove(temp);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        Build(nd, 50, 8, 1);
+        glass::SetPfdForFlightPhase(nd);
+    }
+    EXPECT_EQ(lines(temp.string()), 1u) << folder.Log();
+    EXPECT_GE(Shown("NEW"), 0);
+    EXPECT_EQ(lines("InitNavData"), 0u) << folder.Log();
 }
 
 // The intercept line ends at leg 1 and starts 20 units back along its track: due north it
@@ -352,6 +401,8 @@ TEST_F(MovingMap, ADamagedExecIsReportedKeptOutAndTriedAgain) {
     Update();
     EXPECT_EQ(planning::FlightplanLegs()[1].ID, "ZOBIK");
     EXPECT_TRUE(planning::Fms().IsExecuted);
+    EXPECT_NE(folder.Log().find("UpdateNavMap: EXEC taken on a retry\r\n"), std::string::npos)
+        << folder.Log();
 }
 
 TEST_F(MovingMap, MissingFilesAndTheMasterItself) {

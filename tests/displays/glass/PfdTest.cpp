@@ -182,7 +182,9 @@ TEST_F(Pfd, VerticalSpeedNeedleHasNoPoleNearZero) {
         for (float vs : {-0.1f, -0.0999f, -0.05f, 0.1f}) {
             const double v = needleAt(vs);
             // The Cessna needle shows the vertical speed itself once the cycle has run.
-            if (boeing) EXPECT_NEAR(v, level, 1e-9) << vs;
+            if (boeing) {
+                EXPECT_NEAR(v, level, 1e-9) << vs;
+            }
         }
         if (boeing) {
             const double top = needleAt(1600);
@@ -364,8 +366,12 @@ TEST_F(SpeedBugs, ApproachPhaseRunwayMarkers) {
         glass::PlaceSpeedBugs(g);
         EXPECT_EQ(BugShown(g, pfd::kRunwayLow), c.low) << c.alt;
         EXPECT_EQ(BugShown(g, pfd::kRunwayHigh), c.high) << c.alt;
-        if (c.low) EXPECT_TRUE(BugAt(g, pfd::kRunwayLow, c.lowValue));
-        if (c.high) EXPECT_TRUE(BugAt(g, pfd::kRunwayHigh, c.highValue));
+        if (c.low) {
+            EXPECT_TRUE(BugAt(g, pfd::kRunwayLow, c.lowValue));
+        }
+        if (c.high) {
+            EXPECT_TRUE(BugAt(g, pfd::kRunwayHigh, c.highValue));
+        }
     }
     // VGD in the approach: the reference speed plus 20.
     EXPECT_TRUE(BugShown(g, pfd::kVgd));

@@ -140,7 +140,9 @@ TEST_F(FlightInstruments, AltimeterByStyle) {
         S().CurrentAlt = c.altitude;
         DisplayAcf(P(), S());
         for (const auto& [ring, v] : c.tics) EXPECT_NEAR(Tic(g, ring), v, 1e-4) << c.style << ring;
-        if (c.icon0) EXPECT_EQ(IconShown(g, 0), *c.icon0) << c.style << c.altitude;
+        if (c.icon0) {
+            EXPECT_EQ(IconShown(g, 0), *c.icon0) << c.style << c.altitude;
+        }
         if (c.caption0) {
             EXPECT_EQ(Caption(g, 0), *c.caption0) << c.style;
             EXPECT_TRUE(CaptionShown(g, 0));

@@ -46,8 +46,9 @@ class InstrumentViews : public InstrumentTest {
         const QImage shot = agauge::Render(g);
         ASSERT_FALSE(shot.isNull());
         const std::string reference = std::string(SKYREND_INSTRUMENT_FIXTURES) + "/" + name;
-        if (std::getenv("SKYREND_UPDATE_REFERENCES"))
+        if (std::getenv("SKYREND_UPDATE_REFERENCES")) {
             ASSERT_TRUE(shot.save(QString::fromStdString(reference), "PNG"));
+        }
         const QImage expected(QString::fromStdString(reference));
         ASSERT_FALSE(expected.isNull()) << reference;
         EXPECT_LT(DifferentShare(shot, expected), 0.01) << name;

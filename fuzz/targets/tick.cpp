@@ -1,0 +1,161 @@
+// One tick of the running program: the simulator's replies for a whole read set (FS or
+// X-Plane) decoded into the flight-data frame, the panel's intake of that frame and the display
+// cycle of the loaded sample panel. What must hold beyond no crash and no escaping error: a
+// frame in which one field does not fit its type changes no other field. Applied over the same
+// state, it leaves exactly what the same frame with that field's last good value leaves (the
+// whole panel state, every request the intake makes of the program), and only adds the one
+// report of the field.
+//
+// Input: one byte choosing FS or X-Plane, the locale and whether the display cycle runs, one of
+// simulator code, two bytes
+// choosing the field and one the value put out of range, then the reply bytes.
+
+#include <vector>
+
+#include "fuzz/ProgramSupport.h"
+#include "panel/FrameIntake.h"
+#include "panel/PanelState.h"
+#include "platform/vb/Error.h"
+#include "simlink/FlightDataGlobals.h"
+#include "simlink/modFSDecode.h"
+#include "simlink/modFSRead.h"
+#include "simlink/modXPlaneDecode.h"
+#include "simlink/modXPlaneRead.h"
+
+namespace {
+
+// What the intake asks of the program, in order; the reports of fields apart.
+struct Recorder : panel::FrameIntakeActions {
+    std::vector<std::string> calls;
+    std::vector<std::string> rejected;
+    void SetEngines(int16_t count, int16_t type) override {
+        calls.push_back("engines " + std::to_string(count) + " " + std::to_string(type));
+    }
+    void WriteRadio(int16_t d, int16_t e, const std::string& t) override {
+        calls.push_back("radio " + std::to_string(d) + " " + std::to_string(e) + " " + t);
+    }
+    void SwitchBacklighting(int16_t v) override { calls.push_back("light " + std::to_string(v)); }
+    void FmsLnavCriteria(int16_t v) override { calls.push_back("lnav " + std::to_string(v)); }
+    void FmsCrossingLat(float v) override { calls.push_back("lat " + std::to_string(v)); }
+    void FmsCrossingLon(float v) override { calls.push_back("lon " + std::to_string(v)); }
+    std::string FmsMessageId() override { return ""; }
+    void FmsSetMessageId(const std::string& id) override { calls.push_back("id " + id); }
+    void FmsPhaseOfFlight(int16_t p) override { calls.push_back("phase " + std::to_string(p)); }
+    void FmsDxToActiveWaypoint(float v) override { calls.push_back("dx " + std::to_string(v)); }
+    void FmsCrsToActiveWaypoint(float v) override { calls.push_back("crs " + std::to_string(v)); }
+    void SwitchMode(const std::string& m) override { calls.push_back("mode " + m); }
+    void PanelPowerChanged(int16_t p) override { calls.push_back("power " + std::to_string(p)); }
+    void FlapIncrementChanged() override { calls.push_back("flaps"); }
+    void SetClock(float h, int16_t m, int16_t s) override {
+        calls.push_back("clock " + std::to_string(h) + " " + std::to_string(m) + " " +
+                        std::to_string(s));
+    }
+    void FieldRejected(const std::string& text) override { rejected.push_back(text); }
+};
+
+// Values no field of any numeric type takes.
+const char* const kOutOfRange[] = {"1E+400", "-1E+400", "nan", "inf", "-inf", "", "x", "1E+300x"};
+
+bool Take(const std::string& frame, Recorder& r) {
+    try {
+        panel::TakeFrame(frame, panel::State(), panel::ProgramIntakeContext(), r);
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+std::vector<std::string> Split(const std::string& frame) {
+    std::vector<std::string> tokens;
+    size_t pos = 0;
+    for (size_t blank; (blank = frame.find(' ', pos)) != std::string::npos; pos = blank + 1)
+        tokens.push_back(frame.substr(pos, blank - pos));
+    return tokens;
+}
+
+std::string Join(const std::vector<std::string>& tokens) {
+    std::string s;
+    for (const std::string& t : tokens) s += t + " ";
+    return s;
+}
+
+panel::PanelState& Initial() {
+    static panel::PanelState state;
+    return state;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzprogram::Initialize();
+    Initial() = panel::State();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 16384) return 0;
+    fuzz::Input in(data, size);
+    const uint8_t mode = in.Byte();
+    win32::NumberFormat::Scope locale(mode & 2 ? ',' : '.', mode & 2 ? '.' : ',');
+    FlightDataGlobals& g = FlightData();
+    g = FlightDataGlobals{};
+    g.SimVersionCode = static_cast<int16_t>(in.Byte() % 16);
+    const uint16_t pick = static_cast<uint16_t>(in.Byte() | (in.Byte() << 8));
+    const char* bad = kOutOfRange[in.Byte() % std::size(kOutOfRange)];
+    const std::string replies = in.Rest();
+    size_t at = 0;
+    auto deliver = [&](int32_t, int32_t count, void* dest) {
+        auto* d = static_cast<uint8_t*>(dest);
+        for (int32_t i = 0; i < count; ++i)
+            d[i] = at < replies.size() ? static_cast<uint8_t>(replies[at++]) : 0;
+    };
+    if (mode & 1) {
+        modXPlaneRead::QueueReadSet(g.Xp, g.Fs, 0x07CC, deliver);
+        modXPlaneDecode::Decode(g, {12, 34, 56});
+    } else {
+        modFSRead::QueueReadSet(g.Fs, 0x07CC, deliver);
+        modFSDecode::Decode(g);
+    }
+    const std::string frame = g.SimDataFrame;
+
+    panel::State() = Initial();
+    Recorder first;
+    if (!Take(frame, first)) return 0;
+    const panel::PanelState afterFirst = panel::State();
+
+    // The same frame again with one field out of range.
+    std::vector<std::string> tokens = Split(frame);
+    const size_t count = tokens.size();  // "Data" is token 1 (index 0), "end" the last
+    if (count > 4) {
+        const size_t k = 3 + pick % (count - 4);  // frame index 3 .. the one before "end"
+        const int engines = panel::State().FrameEngines;
+        const bool writtenBack = k == 6 ||
+                                 (k >= 45 && k < 45 + 34u * engines && (k - 45) % 34 == 33) ||
+                                 k >= 245u + 34 * (engines - 1);
+        tokens[k - 1] = bad;
+        Recorder withBad;
+        const bool applied = Take(Join(tokens), withBad);
+        FUZZ_CHECK(applied);
+        const panel::PanelState refused = panel::State();
+        const std::string& kept = refused.FrameFields[k];
+        if (!writtenBack && kept != tokens[k - 1]) {
+            // The field was refused: it is as if the frame had carried its last good token.
+            FUZZ_CHECK(withBad.rejected.size() <= 1);
+            tokens[k - 1] = kept;
+            panel::State() = afterFirst;
+            Recorder withGood;
+            FUZZ_CHECK(Take(Join(tokens), withGood));
+            panel::PanelState good = panel::State();
+            good.FieldReported = refused.FieldReported;
+            FUZZ_CHECK(good == refused);
+            FUZZ_CHECK(withGood.calls == withBad.calls);
+            FUZZ_CHECK(withGood.rejected.empty());
+        }
+    }
+
+    // The display cycle of the loaded panel over what the frame left, for one input in eight
+    // (a cycle draws every gauge the frame moved, which costs far more than the rest).
+    if ((mode & 0x1C) == 0)
+        if (frmPanel* p = forms::Forms::Peek<frmPanel>()) p->display();
+    return 0;
+}

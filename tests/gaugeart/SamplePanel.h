@@ -1,0 +1,173 @@
+#pragma once
+// The sample cockpit's panel loaded as the program loads it, once per test program: the sample
+// program folder copied aside, the instruments, engine and glass displays installed, the
+// panel file's gauges created and set up from their files. Gauges draw on the OpenGL ES device.
+// Show() puts it in one of the fixed simulator states of fixtures/ (SKYREND_SAMPLE_SHOTS=<folder>
+// leaves the pictures of its attitude, airspeed, flap and compass gauges there).
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "displays/engine/EngineDisplays.h"
+#include "displays/glass/GlassDisplays.h"
+#include "displays/instruments/Instruments.h"
+#include "gaugelib/RenderState.h"
+#include "panel/FlapDetents.h"
+#include "panel/PanelLoader.h"
+#include "panel/PanelServices.h"
+#include "panel/PanelState.h"
+#include "panel/frmPanel.h"
+#include "platform/d3d8/gl/GlDevice.h"
+#include "platform/forms/Forms.h"
+#include "platform/win32/ManualLoop.h"
+#include "platform/win32/NumberFormat.h"
+#include "platform/win32/Path.h"
+#include "platform/win32/PrivateProfile.h"
+#include "platform/win32/ScriptedUi.h"
+#include "shell/ShellGlobals.h"
+#include "simlink/FlightDataGlobals.h"
+#include "tests/simlink/DecodeTestSupport.h"
+#include "tools/simserver/Assignment.h"
+#include "tools/simserver/OffsetSpace.h"
+
+namespace sampletest {
+
+namespace fs = std::filesystem;
+
+class SamplePanel {
+  public:
+    SamplePanel() {
+        root_ = fs::temp_directory_path() / ("skyrend-sample-panel-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        const fs::path data = std::string(SKYREND_SOURCE_DIR) + "/data";
+        for (const char* folder :
+             {"Cockpits", "Repository", "GBmp", "Imagery", "MBmp", "txt", "FMS", "AGauge"})
+            fs::copy(data / folder, root_ / folder, fs::copy_options::recursive);
+        win32::App::SetPath(root_.string());
+        shell::ClientSettingGlobals& c = shell::G().ClientSettings;
+        c.CockpitName = "Generic";
+        c.CockpitFolder = Win("Cockpits\\Generic\\");
+        c.PanelFile = "panel1";
+        shell::G().TextPath = Win("txt");
+        shell::G().Fmc.HasMaster = true;
+        shell::G().Fmc.IsMaster = true;
+        FlightData().SimVersionCode = 8;
+        frmPanel::StartSimLinkHook() = [] {};
+        frmPanel::SetDesignFolder((data / "AGauge").string());
+        d3d8::gl::UseGlDevices();
+        instruments::Install();
+        engine::Install();
+        glass::InstallGlassDisplays();
+        bool ok = false;
+        float x = 0, y = 0;
+        panel::InitPanel(ok, x, y);
+        loaded_ = ok && forms::Forms::Peek<frmPanel>();
+    }
+    ~SamplePanel() {
+        forms::Forms::UnloadAll();
+        forms::Forms::ReleaseUnloaded();
+        panel::ResetServices();
+        panel::ResetState();
+        shell::ResetGlobals();
+        win32::App::SetPath(std::nullopt);
+        win32::FlushPrivateProfileCache();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    SamplePanel(const SamplePanel&) = delete;
+    SamplePanel& operator=(const SamplePanel&) = delete;
+
+    bool Loaded() const { return loaded_; }
+    frmPanel& Panel() { return *forms::Forms::Peek<frmPanel>(); }
+    const fs::path& Root() const { return root_; }
+    const win32::ScriptedUi& Ui() const { return ui_; }
+
+  private:
+    std::string Win(const std::string& rel) const { return root_.string() + "\\" + rel; }
+
+    win32::ManualLoop loop_;
+    win32::LoopScope loopScope_{loop_};
+    win32::NumberFormat::Scope locale_{'.', ','};
+    win32::ScriptedUi ui_;
+    win32::UiScope uiScope_{ui_};
+    fs::path root_;
+    bool loaded_ = false;
+};
+
+// The one sample panel of the test program, loaded on first use and unloaded at its end.
+inline SamplePanel& Sample() {
+    static std::unique_ptr<SamplePanel> panel;
+    if (!panel) {
+        panel = std::make_unique<SamplePanel>();
+        struct Unload : ::testing::Environment {
+            std::unique_ptr<SamplePanel>* p;
+            explicit Unload(std::unique_ptr<SamplePanel>* q) : p(q) {}
+            void TearDown() override { p->reset(); }
+        };
+        ::testing::AddGlobalTestEnvironment(new Unload(&panel));
+    }
+    return *panel;
+}
+
+// One simulator state through the link's decoders into the frame the panel reads.
+inline void Serve(const std::string& state, simserver::SimKind kind) {
+    std::string why;
+    const auto sets = simserver::ParseAssignmentFile(
+        std::string(SKYREND_FIXTURES) + "/" + state + ".set", &why);
+    ASSERT_TRUE(sets) << why;
+    simserver::OffsetSpace space(kind);
+    for (const simserver::Assignment& a : *sets)
+        space.Write(a.offset, a.bytes.data(), a.bytes.size());
+    // A link of the state's kind, started afresh, hands the panel its frame.
+    FlightDataGlobals g;
+    g.SimVersionCode = 8;
+    g.EngineCount = 2;
+    decodetest::DecodeTick(space, kind == simserver::SimKind::XPlane, g, 12 * 3600);
+    FlightData().SimDataFrame = g.SimDataFrame;
+}
+
+// The panel takes the state as it takes the link's frames: ticks until its smoothing has
+// settled, then the display cycle's routines of the gauges read here.
+inline frmPanel& Show(const std::string& state, simserver::SimKind kind) {
+    sampletest::SamplePanel& sample = Sample();
+    EXPECT_TRUE(sample.Loaded());
+    frmPanel& p = sample.Panel();
+    // The flap layout follows the increment the link reports (none from X-Plane); it is set up
+    // from it here as the program's own flap set-up does when the increment changes.
+    const int16_t increment = kind == simserver::SimKind::FS ? 2047 : 0;
+    if (panel::FlapIncrement() != increment) {
+        panel::FlapIncrement() = increment;
+        panel::DoFlaps();
+        win32::FlushPrivateProfileCache();
+    }
+    Serve(state, kind);
+    // The heading follows at a tenth of the way a tick.
+    for (int tick = 0; tick < 120; ++tick) p.StartPanel();
+    panel::PanelState& s = panel::State();
+    instruments::DisplayLabel(p, s);
+    instruments::DisplayAcf(p, s);
+    glass::DisplayPfdBoeing(p.PFD.Gauge());
+    instruments::DisplayNav(p, s);
+    instruments::DisplayMisc(p, s);
+    if (const char* dir = std::getenv("SKYREND_SAMPLE_SHOTS")) {
+        std::filesystem::create_directories(dir);
+        const std::string stem = std::string(dir) + "/" + state + (kind == simserver::SimKind::FS ? "-fs-" : "-xp-");
+        const std::pair<panel::VistrelControl*, const char*> shots[] = {
+            {&p.PFD, "PFD"}, {&p.Hori, "Hori"}, {&p.Asi, "Asi"}, {&p.FlapInd, "FlapInd"},
+            {&p.WetComp, "WetComp"}};
+        for (const auto& [c, name] : shots)
+            d3d8::WritePng(VistrelRender::PresentedImage(c->Gauge()), stem + name + ".png");
+    }
+    return p;
+}
+
+}  // namespace sampletest
