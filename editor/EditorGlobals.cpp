@@ -24,10 +24,15 @@ void ShowApplyError() {
                   kApplyErrorTitle);
 }
 
-void UseEditorFont(forms::Form& form) {
+forms::FontSpec EditorFont() {
     forms::FontSpec font;
     font.Name = "Arial";
     font.Size = 8;
+    return font;
+}
+
+void UseEditorFont(forms::Form& form) {
+    const forms::FontSpec font = EditorFont();
     for (forms::Control* c : form.AllControls()) c->SetFont(font);
 }
 

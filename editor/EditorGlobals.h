@@ -10,6 +10,7 @@
 
 namespace forms {
 class Form;
+struct FontSpec;
 }
 
 namespace editor {
@@ -44,8 +45,9 @@ inline constexpr const char* kApplyErrorText = "Parameter value outside boundari
 // Shows the apply error (critical icon, OK).
 void ShowApplyError();
 
-// Gives every control of a form the editor's font: Arial at 8 points, whose widths the forms'
-// layouts were made for.
+// The editor's font: Arial at 8 points, whose widths the forms' layouts were made for; and
+// every control of a form given it.
+forms::FontSpec EditorFont();
 void UseEditorFont(forms::Form& form);
 
 }  // namespace editor

@@ -9,6 +9,7 @@
 #include "editor/BoxReader.h"
 #include "editor/EditorPaths.h"
 #include "editor/frmTest.h"
+#include "platform/forms/Placement.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/Path.h"
@@ -62,7 +63,7 @@ void frmEdit::BuildLayout() {
     SetMaxButton(false);
     SetBackColor(0xC0C0C0);
     // Tall enough for the whole tab control under the window's caption.
-    Move(10200, 600, 8145, 7950);
+    Move(10200, 600, 8175, 7950);
     SSTab1.Move(0, 0, 8055, 7455);
     for (const char* caption : {"Caption", "Scale", "Tic", "Annular", "Needle", "Bug", "Icon",
                                 "Hub", "Font", "Frame", "Back", " Global"})
@@ -170,6 +171,7 @@ void frmEdit::WireShared() {
 
 void frmEdit::Form_Load() {
     Move(10200, 600, Width(), Height());
+    forms::KeepOnScreen(*this);
     ShowTab(MainWindow().tabje);
 }
 
@@ -588,7 +590,16 @@ void frmEdit::SetSliderRange(forms::Slider& s, std::optional<double> min, std::o
 }
 
 void frmEdit::SetSwatch(forms::Label& swatch, int32_t color) {
-    swatch.SetBackColor(color);
+    // No colour (-1) is said in words, in a tag that fills the swatch: any colour shown for it
+    // would read as that colour.
+    const bool none = color == -1;
+    forms::FontSpec font = editor::EditorFont();
+    if (none) font.Size = 6;
+    swatch.SetFont(font);
+    swatch.SetAlignment(2);
+    swatch.SetBorderStyle(none ? 0 : 1);
+    swatch.SetCaption(none ? "none" : "");
+    swatch.SetBackColor(none ? 0xFFFFFF : color);
 }
 
 int32_t frmEdit::SwatchColor(const forms::Label& swatch) const {

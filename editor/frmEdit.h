@@ -400,6 +400,12 @@ class frmEdit : public forms::Form {
     bool filling_ = false;
     // Set while a load routine shows a position it cannot reach: the slider's handler stays out.
     bool quietSliders_ = false;
+    // The caption shown without a CaptionXRight (-1: none): its box shows the 20 a
+    // right-aligned caption would need, which an apply stores only when the caption is
+    // right-aligned or the user typed another number.
+    int16_t captionXRightEmpty_ = -1;
+    // The Global tab is showing the gauge's size: its sliders do not resize the preview.
+    bool loadingSizes_ = false;
     std::vector<std::unique_ptr<forms::Label>> labels_;
     modFontDialog::FontChoice fontState_;
 };

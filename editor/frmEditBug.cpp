@@ -44,7 +44,7 @@ void frmEdit::BuildBugTab() {
         BoxRow(Frame6, txtBug.Create(i), labels[i], 360, 2040, 2760 + 360.0f * i);
     BoxRow(Frame6, txtBug.Create(6), "BugValue", 3240, 4920, 2760, 900, 1560);
     cmdBrowseBugImage.SetCaption(".....");
-    Place(cmdBrowseBugImage, 3240, 2760 + 360.0f * 4, 375);
+    Place(cmdBrowseBugImage, 3240, 2760 + 360.0f * 4, 450);
     MakeSwatch(clrBug.Create(0), 1680, 2760 + 360.0f * 5);
     SaveBugs.SetCaption("Apply");
     Place(SaveBugs, 6120, 5400, 855, 375);

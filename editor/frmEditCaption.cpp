@@ -10,6 +10,13 @@
 using editor::BoxReader;
 using editor::kCaption;
 
+namespace {
+
+// What the CaptionXRight box shows for a caption that has none.
+constexpr const char* kXRightShown = "20";
+
+}  // namespace
+
 void frmEdit::BuildCaptionTab() {
     Place(Frame2, 240, 840, 7335, 5895);
     PutOnTab(Frame2, kTabCaption);
@@ -65,10 +72,12 @@ void frmEdit::ShowCaption() {
     txtCaptions.SetText(vb::CStr(c.Captions()));
     txtCaption(1).SetText(c.Caption());
     txtCaption(2).SetText(c.CaptionAlign());
-    txtCaption(3).SetText(c.CaptionXRight().empty() ? std::string("20") : c.CaptionXRight());
+    const bool noXRight = c.CaptionXRight().empty();
+    captionXRightEmpty_ = noXRight ? c.CaptionID() : int16_t{-1};
+    txtCaption(3).SetText(noXRight ? std::string(kXRightShown) : c.CaptionXRight());
     SetSwatch(clrCaption(0), c.CaptionColor());
     txtCaption(4).SetText(vb::CStr(c.CaptionColor()));
-    SetSwatch(clrCaption(1), editor::ShownColor(c.CaptionBackColor()));
+    SetSwatch(clrCaption(1), c.CaptionBackColor());
     txtCaption(5).SetText(vb::CStr(c.CaptionBackColor()));
     txtCaption(6).SetText(vb::CStr(c.CaptionFontID()));
     chkCaption.SetValue(c.CaptionOn() ? forms::vbChecked : forms::vbUnchecked);
@@ -137,7 +146,10 @@ bool frmEdit::ApplyCaption() {
             c.CaptionID(id);
             c.Caption(txtCaption(1).Text());
             c.CaptionAlign(txtCaption(2).Text());
-            c.CaptionXRight(txtCaption(3).Text());
+            const bool untouched = captionXRightEmpty_ == id &&
+                                   txtCaption(3).Text() == kXRightShown &&
+                                   txtCaption(2).Text() != "R";
+            if (!untouched) c.CaptionXRight(txtCaption(3).Text());
             c.CaptionColor(SwatchColor(clrCaption(0)));
             c.CaptionBackColor(noBack ? -1 : SwatchColor(clrCaption(1)));
             c.CaptionFontID(font);

@@ -58,22 +58,29 @@ void frmEdit::ShowGlobal() {
     txtInflate.SetText(vb::CStr(c.InflateLinScale()));
     txtQuadsize.SetText(vb::CStr(c.QuadSize()));
     txtFontRes.SetText(vb::CStr(c.RelativeResolution()));
-    VistrelControl& preview = MainWindow().Preview();
-    MoveSliderTo(sldGHeight, vb::CStr(preview.Height() / 15.0), 1, false);
-    MoveSliderTo(sldGWidth, vb::CStr(preview.Width() / 15.0), 1, false);
+    // The gauge's size on its panel, which the preview may show larger.
+    // Only shown: the preview keeps the size it is shown at.
+    frmTest& main = MainWindow();
+    loadingSizes_ = true;
+    MoveSliderTo(sldGHeight, vb::CStr(main.PanelHeight() / 15.0), 1, false);
+    MoveSliderTo(sldGWidth, vb::CStr(main.PanelWidth() / 15.0), 1, false);
+    loadingSizes_ = false;
+    txtHeight.SetText(vb::CStr(sldGHeight.Value()));
+    txtWidth.SetText(vb::CStr(sldGWidth.Value()));
 }
 
 void frmEdit::GlobalSizeSlider(bool height) {
+    if (loadingSizes_) return;
     Quietly([this, height] {
-        VistrelControl& preview = MainWindow().Preview();
+        frmTest& main = MainWindow();
         C().AspectRatio(static_cast<float>(static_cast<double>(sldGHeight.Value()) /
                                            static_cast<double>(sldGWidth.Value())));
         if (height) {
-            preview.SetHeight(sldGHeight.Value() * 15.0f);
-            txtHeight.SetText(vb::CStr(preview.Height() / 15.0));
+            main.SizePreview(sldGHeight.Value() * 15.0f, main.PanelWidth());
+            txtHeight.SetText(vb::CStr(main.PanelHeight() / 15.0));
         } else {
-            preview.SetWidth(sldGWidth.Value() * 15.0f);
-            txtWidth.SetText(vb::CStr(preview.Width() / 15.0));
+            main.SizePreview(main.PanelHeight(), sldGWidth.Value() * 15.0f);
+            txtWidth.SetText(vb::CStr(main.PanelWidth() / 15.0));
         }
     });
 }
@@ -95,8 +102,6 @@ bool frmEdit::ApplyGlobal() {
         c.InflateLinScale(inflate);
         c.QuadSize(quad);
         c.RelativeResolution(resolution);
-        VistrelControl& preview = MainWindow().Preview();
-        preview.SetHeight(sldGHeight.Value() * 15.0f);
-        preview.SetWidth(sldGWidth.Value() * 15.0f);
+        MainWindow().SizePreview(sldGHeight.Value() * 15.0f, sldGWidth.Value() * 15.0f);
     });
 }

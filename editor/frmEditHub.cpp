@@ -22,7 +22,7 @@ void frmEdit::BuildHubTab() {
                i == 2 ? 2400 : 900);
     MakeSwatch(clrHub.Create(0), 1680, 2520);
     cmdBrowseHubImage.SetCaption(".....");
-    Place(cmdBrowseHubImage, 4560, 2880, 375);
+    Place(cmdBrowseHubImage, 4560, 2880, 450);
     SaveHubs.SetCaption("Apply");
     Place(SaveHubs, 6120, 5400, 855, 375);
 }

@@ -25,7 +25,7 @@ void frmEdit::BuildIconTab() {
                i == 4 ? 2400 : 900);
     MakeSwatch(clrIcon.Create(0), 1680, 2520 + 360.0f * 2);
     cmdBrowseIconImage.SetCaption(".....");
-    Place(cmdBrowseIconImage, 4560, 2520 + 360.0f * 4, 375);
+    Place(cmdBrowseIconImage, 4560, 2520 + 360.0f * 4, 450);
     SaveIcons.SetCaption("Apply");
     Place(SaveIcons, 6120, 5400, 855, 375);
     MakeSlider(sldIconX, kTabIcon, 0, -750, 750, 240, 7080, 7125);

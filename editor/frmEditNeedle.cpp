@@ -36,7 +36,7 @@ void frmEdit::BuildNeedleTab() {
     txtNeedle(12).SetEnabled(false);
     txtNeedle(13).SetEnabled(false);
     cmdBrowseNeedleImage.SetCaption(".....");
-    Place(cmdBrowseNeedleImage, 3120, 2280 + 360.0f * 8, 375);
+    Place(cmdBrowseNeedleImage, 3120, 2280 + 360.0f * 8, 450);
     MakeSwatch(clrNeedle.Create(0), 1680, 2280 + 360.0f * 9);
     MakeSwatch(clrNeedle.Create(1), 5040, 2640);
     MakeSwatch(clrNeedle.Create(2), 5040, 3000);
@@ -107,7 +107,7 @@ void frmEdit::ShowNeedle() {
     txtNeedle(9).SetText(vb::CStr(c.NeedleColor()));
     SetSwatch(clrNeedle(1), c.NeedleDigitalColor());
     txtNeedle(10).SetText(vb::CStr(c.NeedleDigitalColor()));
-    SetSwatch(clrNeedle(2), editor::ShownColor(c.NeedleDigitalBackColor()));
+    SetSwatch(clrNeedle(2), c.NeedleDigitalBackColor());
     txtNeedle(11).SetText(vb::CStr(c.NeedleDigitalBackColor()));
     txtNeedle(12).SetText(c.NeedleShape());
     txtNeedle(13).SetText(vb::CStr(c.NeedleStyle()));

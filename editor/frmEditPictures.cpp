@@ -14,7 +14,7 @@ void frmEdit::BuildFrameTab() {
     PictureRows(Frame10, txtFrame, {"FrameColor", "FramePicScale", "FramePicture"}, 360);
     MakeSwatch(clrFrame.Create(0), 1680, 360);
     cmdbrowseFrameImage.SetCaption(".....");
-    Place(cmdbrowseFrameImage, 4560, 1080, 375);
+    Place(cmdbrowseFrameImage, 4560, 1080, 450);
     SaveFrame.SetCaption("Apply");
     Place(SaveFrame, 6120, 5400, 855, 375);
     MakeSlider(sldFrame, kTabFrame, 0, 0, 200, 240, 7080, 7125);
@@ -27,13 +27,13 @@ void frmEdit::BuildBackTab() {
     txtBack(1).SetEnabled(false);
     MakeSwatch(clrBack.Create(0), 1680, 360);
     cmdBrowseBackimage.SetCaption(".....");
-    Place(cmdBrowseBackimage, 4560, 1080, 375);
+    Place(cmdBrowseBackimage, 4560, 1080, 450);
     PictureRows(Frame11, txtMask,
                 {"MaskColor", "MaskPicScale", "MaskPicture", "MaskDraworder", "Rotation"}, 1800);
     txtMask(1).SetEnabled(false);
     MakeSwatch(clrMask.Create(0), 1680, 1800);
     cmdBrowseMaskImage.SetCaption(".....");
-    Place(cmdBrowseMaskImage, 4560, 2520, 375);
+    Place(cmdBrowseMaskImage, 4560, 2520, 450);
     SaveBack.SetCaption("Apply");
     Place(SaveBack, 6120, 5400, 855, 375);
     MakeSlider(sldBack, kTabBack, 0, 0, 200, 240, 6840, 7125);

@@ -132,7 +132,7 @@ void frmEdit::ShowTic() {
     txtTic(12).SetText(vb::CStr(c.TicColor()));
     SetSwatch(clrTic(1), c.TicLabelColor());
     txtTic(13).SetText(vb::CStr(c.TicLabelColor()));
-    SetSwatch(clrTic(2), editor::ShownColor(c.TicLabelBackColor()));
+    SetSwatch(clrTic(2), c.TicLabelBackColor());
     txtTic(14).SetText(vb::CStr(c.TicLabelBackColor()));
     txtTic(15).SetText(vb::CStr(c.TicFontID()));
     txtTic(16).SetText(vb::CStr(c.TicOpacity()));

@@ -7,6 +7,7 @@
 
 #include "editor/EditorGlobals.h"
 #include "editor/frmTest.h"
+#include "platform/forms/Placement.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 
@@ -16,7 +17,8 @@ frmInput::frmInput() : forms::Form("frmInput") {
     SetCaption("Stagger values");
     SetBorderStyle(3);
     SetControlBox(false);
-    Move(0, 0, 4680, 2100);
+    // Tall enough for the buttons under the window's caption.
+    Move(0, 0, 4680, 2520);
     struct Box {
         int16_t index;
         const char* caption;
@@ -48,6 +50,11 @@ frmInput::frmInput() : forms::Form("frmInput") {
 void frmInput::Form_Load() {
     txtStaggerX.SetText("0");
     txtStaggerY.SetText("0");
+    // Over the main window that opens it, on the screen.
+    if (std::optional<forms::ScreenRect> at = forms::ShownFormRect("frmTest"))
+        forms::PlaceCentredOn(*this, *at);
+    else
+        forms::KeepOnScreen(*this);
 }
 
 bool frmInput::ApplyOffsets() {

@@ -11,6 +11,7 @@
 #include "editor/EditorStateFile.h"
 #include "editor/frmEdit.h"
 #include "editor/frmInput.h"
+#include "platform/forms/Placement.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -45,6 +46,16 @@ float PanelSide(const std::string& key, const std::string& iniPath) {
     double pixels = v.ToDouble();
     if (!std::isfinite(pixels) || pixels <= 0) return kDefaultSide;
     return static_cast<float>(std::min(pixels, 1e6) * kTwipsPerPixel);
+}
+
+// A whole number of [Panel] (Top, Left, DirectionX) as the control keeps it, 0 when it is
+// missing or no number.
+int16_t PanelNumber(const std::string& key, const std::string& iniPath) {
+    vb::Variant v = clsIniRw::ReadIniValue("Panel", key, iniPath);
+    if (!v.HoldsNumber()) return 0;
+    const double n = v.ToDouble();
+    return std::isfinite(n) ? static_cast<int16_t>(std::clamp(std::nearbyint(n), -32768.0, 32767.0))
+                            : int16_t{0};
 }
 
 void Pointer(int16_t p) {
@@ -219,6 +230,7 @@ void frmTest::DoRenew() {
     editor::G().GaugeRunning = false;
     Show();
     Move(0, 600, Width(), Height());
+    forms::KeepOnScreen(*this);
     std::string name = cboGauges.Text();
     if (name.empty()) return;  // no gauge to show
     if (!editor::IsPlainName(name)) {
@@ -262,16 +274,25 @@ void frmTest::DoRenew() {
     Forms::Unload<frmEdit>();
     Forms::Get<frmEdit>().Show();
 
-    float h = std::min(PanelSide("Height", iniPath), kMaxHeight);
-    float w = std::min(PanelSide("Width", iniPath), kMaxWidth);
-    g.AspectRatio(h / w);
+    // The gauge keeps its place and size on the panel; the preview shows it as large as its
+    // area allows, so that a caption or a tic can be read whatever the gauge's size.
+    panelHeight_ = PanelSide("Height", iniPath);
+    panelWidth_ = PanelSide("Width", iniPath);
+    panelTop_ = PanelNumber("Top", iniPath);
+    panelLeft_ = PanelNumber("Left", iniPath);
+    panelDirection_ = PanelNumber("DirectionX", iniPath);
+    float h = kMaxHeight, w = kMaxWidth;
+    if (panelHeight_ * kMaxWidth >= panelWidth_ * kMaxHeight)
+        w = panelWidth_ * kMaxHeight / panelHeight_;
+    else
+        h = panelHeight_ * kMaxWidth / panelWidth_;
+    g.AspectRatio(panelHeight_ / panelWidth_);
     float s = w > h ? w : h;
     VistrelControl& preview = Preview();
     preview.Move(preview.Left(), preview.Top(), w, h);
     g.RenderHeight(Pixels(s));
     g.RenderWidth(Pixels(s));
-    g.ControlHeight(Pixels(preview.Height()));
-    g.ControlWidth(Pixels(preview.Width()));
+    StorePanelPlace();
     bool running = false;
     try {
         running = g.Initialise();
@@ -416,17 +437,30 @@ void frmTest::cmdStagger_Click() {
 }
 
 void frmTest::SizeButton(float twips) {
-    VistrelControl& p = Preview();
-    p.Move(p.Left(), p.Top(), twips, twips);
-    Gauge().ControlHeight(Pixels(p.Height()));
-    Gauge().ControlWidth(Pixels(p.Width()));
+    SizePreview(twips, twips);
     PlaceSliders();
+}
+
+void frmTest::SizePreview(float height, float width) {
+    VistrelControl& p = Preview();
+    p.Move(p.Left(), p.Top(), width, height);
+    panelHeight_ = height;
+    panelWidth_ = width;
+    StorePanelPlace();
+}
+
+// The place and size the gauge's next save writes into its [Panel].
+void frmTest::StorePanelPlace() {
+    UserVistrel& g = Gauge();
+    g.ControlTop(panelTop_);
+    g.ControlLeft(panelLeft_);
+    g.ControlHeight(Pixels(panelHeight_));
+    g.ControlWidth(Pixels(panelWidth_));
 }
 
 void frmTest::cmdSave_Click() {
     UserVistrel& g = Gauge();
-    g.ControlHeight(Pixels(Preview().Height()));
-    g.ControlWidth(Pixels(Preview().Width()));
+    StorePanelPlace();
     std::string name = cboGauges.Text();
     auto refuse = [](const std::string& text) {
         win32::MsgBox(text, win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation,
@@ -441,11 +475,14 @@ void frmTest::cmdSave_Click() {
         return;
     }
     bool saved = false;
+    // The preview faces up; the file keeps the direction the gauge faces on its panel.
+    g.DirectionX(panelDirection_);
     try {
         saved = g.WriteIniFile(name);
     } catch (const std::exception&) {
         saved = false;
     }
+    g.DirectionX(0);
     if (!saved) {
         // The preview keeps the edits: a renew would read the old file back over them.
         refuse("Gauge file could not be written: " + win32::App::Path() + g.CockpitPath() + name +

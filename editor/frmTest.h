@@ -64,6 +64,13 @@ class frmTest : public forms::Form {
     void FillGaugeList();
     void SelectSavedGauge();
 
+    // The gauge's size on its panel, in twips: what Save writes as its [Panel] size. A renew
+    // shows the preview at that size fitted to its area; the size buttons and the Global tab
+    // show it at a size they set, which becomes the panel size.
+    float PanelHeight() const { return panelHeight_; }
+    float PanelWidth() const { return panelWidth_; }
+    void SizePreview(float height, float width);
+
     // The preview control and its gauge.
     VistrelControl& Preview() const { return UC3D(0); }
     UserVistrel& Gauge() const { return UC3D(0).Gauge(); }
@@ -89,6 +96,7 @@ class frmTest : public forms::Form {
     bool CheckImageFolder();
     void StartFrames();
     void SetSliderShown(forms::Slider& slider, double position);
+    void StorePanelPlace();
 
     void Command3_Click();
     void cmdStagger_Click();
@@ -100,6 +108,12 @@ class frmTest : public forms::Form {
     void cboDir_Click();
     void cboSub_Click();
     void cboGauges_Click();
+
+    // The gauge's place and size on its panel as its file gives them ([Panel]; twips for the
+    // size): a save writes them back as they were, whatever size the preview is shown at, and
+    // only "Small" and "Default" change the size.
+    float panelHeight_ = 0, panelWidth_ = 0;
+    int16_t panelTop_ = 0, panelLeft_ = 0, panelDirection_ = 0;
 
     bool renewPending_ = false;
     bool renewPosted_ = false;

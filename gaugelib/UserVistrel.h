@@ -165,6 +165,10 @@ class UserVistrel {
     // whether the file was saved.
     bool ReadIniFile(const std::string& file);
     void WriteIniSection(const std::string& section, const std::string& iniFile);
+    // What WriteIniSection writes of the groups, as the text of a file that held nothing else;
+    // nothing of the gauge changes, its element selections included. A host compares two of
+    // them to see which keys changed on the gauge in between.
+    std::string IniSectionText(const std::vector<std::string>& groups);
     bool WriteIniFile(const std::string& file, bool killFile = false);
 
     // The nav-map layer.

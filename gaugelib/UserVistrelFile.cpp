@@ -833,42 +833,64 @@ bool Save(UserVistrel& c, GaugeText& text, const std::string& path, const std::s
 
 }  // namespace
 
+namespace {
+
+void WriteGroup(Writer& w, const std::string& section) {
+    if (section == "Meta")
+        w.Meta();
+    else if (section == "Panel")
+        w.Panel();
+    else if (section == "Annulars")
+        w.Annulars();
+    else if (section == "Back")
+        w.Back();
+    else if (section == "Bugs")
+        w.Bugs();
+    else if (section == "Captions")
+        w.Captions();
+    else if (section == "Fonts")
+        w.Fonts();
+    else if (section == "Frame")
+        w.Frame();
+    else if (section == "Hubs")
+        w.Hubs();
+    else if (section == "Icons")
+        w.Icons();
+    else if (section == "Needles") {
+        w.Needles();
+        w.Outline();
+    } else if (section == "Scales")
+        w.Scales();
+    else if (section == "Tics")
+        w.Tics();
+}
+
+}  // namespace
+
 void UserVistrel::WriteIniSection(const std::string& section, const std::string& iniFile) {
     std::string native = win32::Path::Native(iniFile);
     GaugeText text;
     IniDocument doc;
     bool readable = IniDocument::Load(native, doc);
     text.Start(std::move(doc));
-    bool saved = Save(*this, text, iniFile, native, readable, false, [&](Writer& w) {
-        if (section == "Meta")
-            w.Meta();
-        else if (section == "Panel")
-            w.Panel();
-        else if (section == "Annulars")
-            w.Annulars();
-        else if (section == "Back")
-            w.Back();
-        else if (section == "Bugs")
-            w.Bugs();
-        else if (section == "Captions")
-            w.Captions();
-        else if (section == "Fonts")
-            w.Fonts();
-        else if (section == "Frame")
-            w.Frame();
-        else if (section == "Hubs")
-            w.Hubs();
-        else if (section == "Icons")
-            w.Icons();
-        else if (section == "Needles") {
-            w.Needles();
-            w.Outline();
-        } else if (section == "Scales")
-            w.Scales();
-        else if (section == "Tics")
-            w.Tics();
-    });
+    bool saved = Save(*this, text, iniFile, native, readable, false,
+                      [&](Writer& w) { WriteGroup(w, section); });
     if (!saved) Fail(vb::err::PathFileAccessError);
+}
+
+std::string UserVistrel::IniSectionText(const std::vector<std::string>& groups) {
+    int16_t* const selectors[] = {&annularID_, &bugID_,    &captionID_, &fontID_, &hubID_,
+                                  &iconID_,    &needleID_, &scaleID_,   &ticID_};
+    int16_t kept[std::size(selectors)];
+    for (size_t i = 0; i < std::size(selectors); ++i) kept[i] = *selectors[i];
+    GaugeText text;
+    {
+        FlagKeeper keep(*this);
+        Writer w{*this, text, false};
+        for (const std::string& g : groups) WriteGroup(w, g);
+    }
+    for (size_t i = 0; i < std::size(selectors); ++i) *selectors[i] = kept[i];
+    return text.Document().Text();
 }
 
 bool UserVistrel::WriteIniFile(const std::string& file, bool killFile) {

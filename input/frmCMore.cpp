@@ -4,6 +4,7 @@
 #include "input/StickLists.h"
 #include "input/frmCStick.h"
 #include "input/modMainKeys.h"
+#include "platform/forms/Placement.h"
 #include "platform/vb/Conversions.h"
 #include "shell/ShellGlobals.h"
 
@@ -49,12 +50,12 @@ frmCMore::frmCMore() : forms::Form("frmCMore") {
     }
     chkKeyBtn.SetCaption("Send Key");
     chkKeyBtn.SetBackColor(kBackground);
-    chkKeyBtn.Move(240, 2640, 1000, 315);
+    chkKeyBtn.Move(240, 2640, 1140, 315);
     cboButtons.SetStyle(forms::vbComboDropdownList);
-    cboButtons.Move(1320, 2640, 3600, 315);
+    cboButtons.Move(1440, 2640, 3480, 315);
     input::WireKeyBox(txtKeyBtn, KeyCapture, [this] { return cboButtons.BackColor(); });
     txtKeyBtn.SetVisible(false);
-    txtKeyBtn.Move(1320, 2640, 3600, 315);
+    txtKeyBtn.Move(1440, 2640, 3480, 315);
     cmdCancel.SetCaption("Cancel");
     cmdCancel.Move(3480, 3600, 1215, 375);
     cmdOK.SetCaption("OK");
@@ -78,8 +79,13 @@ void frmCMore::Form_Load() {
 void frmCMore::Form_Activate() {
     SetCaption("Joystick #" + std::to_string(myID_ + 1) + " setup - Assign 4 additional buttons");
     rows_[0]->SetValue(true);
+    // At the top-left of the window it was opened from, where that window is now, and on the
+    // screen.
     const shell::ClientSettingGlobals& s = shell::G().ClientSettings;
-    Move(static_cast<float>(s.MainLeft), static_cast<float>(s.MainTop), Width(), Height());
+    const forms::ScreenRect opener = forms::ShownFormRect("frmCStick").value_or(
+        forms::ScreenRect{static_cast<float>(s.MainLeft), static_cast<float>(s.MainTop), 0, 0});
+    Move(opener.left, opener.top, Width(), Height());
+    forms::KeepOnScreen(*this);
 }
 
 std::array<std::string, 11> frmCMore::Codes() const {

@@ -6,6 +6,7 @@
 #include "input/StickLists.h"
 #include "input/modMainKeys.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Placement.h"
 #include "platform/vb/Conversions.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
@@ -164,16 +165,16 @@ void frmCStick::BuildLayout() {
     }
     chkKeyBtn.SetCaption("Send Key");
     chkKeyBtn.SetBackColor(kBackground);
-    Place(chkKeyBtn, 360, 2520, 1000, 315);
+    Place(chkKeyBtn, 360, 2520, 1140, 315);
     for (forms::ComboBox* list : {&cboButtons, &cboSwitches, &cboCoder}) {
         list->SetStyle(forms::vbComboDropdownList);
-        Place(*list, 1440, 2520, 3600, 315);
+        Place(*list, 1560, 2520, 3480, 315);
     }
     cboSwitches.SetVisible(false);
     cboCoder.SetVisible(false);
     input::WireKeyBox(txtKeyBtn, KeyCapture, [] { return forms::vbWindowBackground; });
     txtKeyBtn.SetVisible(false);
-    Place(txtKeyBtn, 1440, 2520, 3600, 315);
+    Place(txtKeyBtn, 1560, 2520, 3480, 315);
     cmdCoderBtn.SetCaption("Encoder...");
     cmdCoderBtn.SetToolTipText(kNoSwitchesTip);
     Place(cmdCoderBtn, 360, 3000, 1455, 375);
@@ -233,8 +234,13 @@ void frmCStick::Form_Load() {
 }
 
 void frmCStick::Form_Activate() {
+    // At the top-left of the window it was opened from, where that window is now, and on the
+    // screen.
     const shell::ClientSettingGlobals& s = shell::G().ClientSettings;
-    Move(static_cast<float>(s.MainLeft), static_cast<float>(s.MainTop), Width(), Height());
+    const forms::ScreenRect opener = forms::ShownFormRect("frmMainClient").value_or(
+        forms::ScreenRect{static_cast<float>(s.MainLeft), static_cast<float>(s.MainTop), 0, 0});
+    Move(opener.left, opener.top, Width(), Height());
+    forms::KeepOnScreen(*this);
     const int16_t row = SelectedAxisRow();
     if (row >= 0) SetChannelID(row);
 }

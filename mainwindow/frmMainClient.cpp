@@ -80,6 +80,11 @@ void frmMainClient::BuildLayout() {
     place(cmdTemplates, 4680, 810, 1200, 375);
     cmdPicker.SetCaption("Panel picker");
     place(cmdPicker, 6000, 810, 1440, 375);
+    // Commands this program has no action for are shown, and shown as such.
+    cmdTemplates.SetEnabled(false);
+    cmdPicker.SetEnabled(false);
+    mnuCopy.SetEnabled(false);
+    mnuKeys.SetEnabled(false);
     // The flap angles are typed here only when the simulator gives no flap increment; the
     // box then shows under the joysticks, with its caption.
     Label14.SetCaption("Flap pos");

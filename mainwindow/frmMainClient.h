@@ -248,6 +248,10 @@ class frmMainClient : public forms::Form {
 
     float resolX_ = 0;
     float resolY_ = 0;
+    // The processor clock as the settings hold it and as the load showed it: a stored 99 ("ask
+    // the system") stays 99 in the file while the user leaves the shown clock as it is.
+    int16_t storedProcSpeed_ = 99;
+    std::string shownProcSpeed_;
     std::string peerAddress_;
     int32_t peerPort_ = 0;
     win32::ChildProcess mcp_;

@@ -14,6 +14,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
 #include "platform/vb/Strings.h"
+#include "platform/win32/Cp1252.h"
 #include "platform/win32/FileReplace.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/System.h"
@@ -227,6 +228,7 @@ void frmMainClient::ProcessorClockSteps() {
     // A stored clock of 0 or less would divide the timer period by zero: ask for the
     // measured clock instead.
     if (s.ProcSpeed <= 0) s.ProcSpeed = 99;
+    storedProcSpeed_ = s.ProcSpeed;
     txtCPU.SetText(vb::CStr(s.ProcSpeed));
 
     clsSystem system;
@@ -240,6 +242,7 @@ void frmMainClient::ProcessorClockSteps() {
     } else {
         txtCPU.SetText(vb::CStr(s.ProcSpeed));
     }
+    shownProcSpeed_ = txtCPU.Text();
     int32_t period = vb::CLng(46600.0 / s.ProcSpeed);
     if (period < 100) period = 100;
     if (period > 333) period = 333;
@@ -286,7 +289,8 @@ void frmMainClient::SaveCfg() {
 
     if (!vb::IsNumeric(txtCPU.Text())) txtCPU.SetText("");
     s.ProcSpeed = txtCPU.Text().empty() ? 99 : textAsInteger(txtCPU.Text(), 99);
-    write("ProcSpeed", s.ProcSpeed);
+    // The clock measured at start is this run's; the file keeps what it asked for.
+    write("ProcSpeed", txtCPU.Text() == shownProcSpeed_ ? storedProcSpeed_ : s.ProcSpeed);
 
     write("LockControls", s.LockControls);
     write("NoBorder", s.NoBorder);
@@ -294,7 +298,12 @@ void frmMainClient::SaveCfg() {
     write("BackLightDepth", shell::G().PanelLighting.BacklightDepth);
     write("BackLightColor", shell::G().PanelLighting.BacklightColor);
     write("GlareOn", int16_t{mnuGlare.Checked() ? int16_t{1} : int16_t{0}});
-    write("FMCHost", shell::G().Fmc.FMC);
+    // A file that names no master leaves it to be the PC that runs it, whichever that is: this
+    // PC's own name is not written into it.
+    const std::string& master = shell::G().Fmc.FMC;
+    if (!vb::CStr(clsIniRw::ReadIniValue(kSection, "FMCHost", file)).empty() ||
+        !win32::Cp1252::EqualsNoCase(master, win32::HostName()))
+        write("FMCHost", master);
     if (failed) {
         win32::SetLastFileError(reason);
         modMain::ReportSaveFailure("Save config", file);

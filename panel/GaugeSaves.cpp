@@ -1,5 +1,8 @@
 #include "panel/GaugeSaves.h"
 
+#include <filesystem>
+#include <vector>
+
 #include "gaugelib/UserVistrel.h"
 #include "panel/GaugeRecords.h"
 #include "panel/Init3DGauge.h"
@@ -14,6 +17,8 @@
 #include "platform/forms/Label.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/FileIO.h"
+#include "platform/win32/Path.h"
 #include "shell/modMain.h"
 
 namespace panel {
@@ -61,6 +66,28 @@ void CorrectPosition(PanelGauge g, float vf, float hf) {
     }
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size() - 1;
+        lines.push_back(text.substr(start, end + 1 - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A record's lines as the file holds them, but for those that changed between before and now.
+// A record whose shape differs (another number of lines) is written as it is now.
+std::string KeepUnchangedLines(const std::string& file, const std::string& before,
+                               const std::string& now) {
+    const std::vector<std::string> f = Lines(file), b = Lines(before), n = Lines(now);
+    if (f.size() != n.size() || b.size() != n.size()) return now;
+    std::string out;
+    for (size_t i = 0; i < n.size(); ++i) out += n[i] != b[i] ? n[i] : f[i];
+    return out;
+}
+
 std::string IniOf(const PanelGauge& g, bool numbered) {
     std::string name = g.Name();
     if (numbered) name += std::to_string(g.Index() + 1);
@@ -69,7 +96,7 @@ std::string IniOf(const PanelGauge& g, bool numbered) {
 
 }  // namespace
 
-void SaveGauges(PanelGauge gauge, float vf, float hf) {
+void SaveGauges(PanelGauge gauge, float vf, float hf, const SaveChoice* choice) {
     modMain::WriteLog("Save gauges");
     try {
         frmPanel& p = forms::Forms::Get<frmPanel>();
@@ -77,7 +104,16 @@ void SaveGauges(PanelGauge gauge, float vf, float hf) {
         CorrectPosition(gauge, vf, hf);
         if (agauge::AGauge* a = gauge.AGauge()) {
             if (kind == Kind::None) return;
-            panelsave::ReplaceFile(CfgPath(gauge), cfg::Encode(GaugeRecord(*a, vf, hf)));
+            const std::string path = CfgPath(gauge);
+            std::string record = cfg::Encode(GaugeRecord(*a, vf, hf));
+            if (choice && choice->recordBefore) {
+                const std::string native = win32::Path::Native(path);
+                std::error_code ec;
+                if (std::filesystem::is_regular_file(native, ec))
+                    record = KeepUnchangedLines(vb::ReadAllBytes(native), *choice->recordBefore,
+                                                record);
+            }
+            panelsave::ReplaceFile(path, record);
             return;
         }
         if (!gauge.Vistrel()) return;
@@ -88,18 +124,18 @@ void SaveGauges(PanelGauge gauge, float vf, float hf) {
                 if (file.empty())
                     file = gauge.Name() +
                            (gauge.Name() == "ND" ? gauge.Vistrel()->ModeId() : std::string());
-                clsGlassGauge().SaveGauge(gauge, GaugesFolder() + file + ".ini", vf, hf);
+                clsGlassGauge().SaveGauge(gauge, GaugesFolder() + file + ".ini", vf, hf, choice);
                 break;
             }
             case Kind::Aircraft:
-                clsAcfGauge().SaveGauge(gauge, IniOf(gauge, false), vf, hf);
+                clsAcfGauge().SaveGauge(gauge, IniOf(gauge, false), vf, hf, choice);
                 break;
             case Kind::Navigation:
-                clsNavGauge().SaveGauge(gauge, IniOf(gauge, false), vf, hf);
+                clsNavGauge().SaveGauge(gauge, IniOf(gauge, false), vf, hf, choice);
                 break;
             case Kind::Engine:
             case Kind::Fuel:
-                clsEngGauge().SaveGauge(gauge, IniOf(gauge, true), vf, hf);
+                clsEngGauge().SaveGauge(gauge, IniOf(gauge, true), vf, hf, choice);
                 break;
             default:
                 break;

@@ -6,11 +6,32 @@
 // gauges: ", "Save VBC: ") with its old file whole, and a collection's save goes on with the
 // next one.
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "panel/PanelGauge.h"
 
 namespace panel {
 
-void SaveGauges(PanelGauge gauge, float verticalFactor, float horizontalFactor);
+// What a save writes of a gauge besides its place and size. A live gauge carries what the
+// panel's own routines put into it (the readings, the panel's frame colour, flags the display
+// switches), which is not the gauge's design: so a 3D gauge's save writes its [Panel] Top,
+// Left, Height and Width and, of every other key, only those the choice names; the file keeps
+// the rest as it holds it. Without a choice a 2D gauge's record is written whole.
+struct SaveChoice {
+    // A 3D gauge: whether to write a key with the text the gauge writer gives it.
+    std::function<bool(const std::string& section, const std::string& key,
+                       const std::string& text)>
+        writesKey;
+    // A 2D gauge: its record as it was when the edit began (cfg::Encode of its GaugeRecord).
+    // The record's lines that differ between then and now are written; the others keep what
+    // the file holds.
+    std::optional<std::string> recordBefore;
+};
+
+void SaveGauges(PanelGauge gauge, float verticalFactor, float horizontalFactor,
+                const SaveChoice* choice = nullptr);
 void SaveVBCont(PanelGauge label);
 // SaveAllGauges (one collection) is declared with the loader's entry points (PanelLoader.h).
 void SaveBatch();

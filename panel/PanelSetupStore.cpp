@@ -1,13 +1,16 @@
 #include "panel/PanelSetupStore.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "panel/GaugeKinds.h"
 #include "panel/PanelState.h"
 #include "panel/SafeSave.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
+#include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/ProfileDocument.h"
@@ -163,10 +166,23 @@ void PanelSetupStore::SaveSetup(float width, float height) const {
         const int32_t c = table[static_cast<size_t>(entry)];
         return vb::Variant(c > 11 ? c : int32_t{entry});
     };
-    if (cboNight >= 0) put("Panel", "PanelNColor", colour(cboNight, p.PanelNightColors));
-    if (cboPanel >= 0) put("Panel", "PanelColor", colour(cboPanel, p.PanelDayColors));
-    if (cboFrame >= 0) put("Panel", "FrameColor", colour(cboFrame, p.FrameDayColors));
-    if (cboGauge >= 0) put("Panel", "GaugeColor", colour(cboGauge, p.GaugeDayColors));
+    // What the file holds stays while it still selects the entry the list shows (an entry's
+    // number, or its colour): the file changes only where the user changed the choice.
+    auto putColour = [&](const char* key, int16_t entry, const auto& table) {
+        if (entry < 0) return;
+        if (const std::string* held = doc->Value("Panel", key); held && vb::IsNumeric(*held)) {
+            std::vector<int32_t> list(table.begin(), table.end());
+            const double v = vb::Val(*held);
+            if (std::abs(v) < 2147483647.0 &&
+                modMain::SelectListIndex(vb::CLng(v), list) == entry && list[0] == table[0])
+                return;
+        }
+        put("Panel", key, colour(entry, table));
+    };
+    putColour("PanelNColor", cboNight, p.PanelNightColors);
+    putColour("PanelColor", cboPanel, p.PanelDayColors);
+    putColour("FrameColor", cboFrame, p.FrameDayColors);
+    putColour("GaugeColor", cboGauge, p.GaugeDayColors);
     put("Panel", "DefaultFonts", int16_t{0});
     put("Panel", "FrameBitmap", chkFrameBitmap);
     put("Panel", "FrameOn", chkFrame);

@@ -1,14 +1,20 @@
 #include "panel/clsGaugeSave.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
+#include <optional>
 
 #include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
 #include "panel/SafeSave.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/FileIO.h"
 #include "platform/vb/Strings.h"
+#include "platform/win32/Cp1252.h"
+#include "platform/win32/Path.h"
+#include "platform/win32/ProfileDocument.h"
 #include "shell/clsIniRw.h"
 #include "shell/modMain.h"
 
@@ -22,10 +28,40 @@ float PanelNumber(const std::string& key, const std::string& file) {
     return vb::CSng(v);
 }
 
+bool IsPlaceOrSize(const std::string& section, const std::string& key) {
+    if (!win32::Cp1252::EqualsNoCase(section, "Panel")) return false;
+    for (const char* k : {"Top", "Left", "Height", "Width"})
+        if (win32::Cp1252::EqualsNoCase(key, k)) return true;
+    return false;
+}
+
+// The file as it was with the keys of the written copy that the save is for: its place and
+// size, and what the choice names. Nullopt when the file is not there yet (the copy is then
+// written whole) or cannot be read.
+std::optional<std::string> KeepTheRest(const std::string& scratch, const std::string& iniFile,
+                                       const SaveChoice* choice) {
+    const std::string target = win32::Path::Native(iniFile);
+    std::error_code ec;
+    if (target.empty() || !std::filesystem::is_regular_file(target, ec)) return std::nullopt;
+    std::optional<win32::ProfileDocument> written =
+        win32::ProfileDocument::Read(win32::Path::Native(scratch));
+    std::optional<win32::ProfileDocument> file = win32::ProfileDocument::Read(target);
+    if (!written || !file) return std::nullopt;
+    for (const std::string& section : written->SectionNames())
+        for (const std::string& key : written->KeyNames(section)) {
+            const std::string* text = written->Value(section, key);
+            if (!text) continue;
+            if (IsPlaceOrSize(section, key) ||
+                (choice && choice->writesKey && choice->writesKey(section, key, *text)))
+                file->Put(section, key, *text);
+        }
+    return file->Text();
+}
+
 // Steps 1 to 5 of every save class: geometry into the control, then the groups, written into a
 // copy of the file that replaces it at the end.
 void Save(PanelGauge gauge, const std::string& iniFile, float vf, float hf,
-          std::initializer_list<const char*> groups, bool rebuild) {
+          std::initializer_list<const char*> groups, bool rebuild, const SaveChoice* choice) {
     UserVistrel* v = gauge.Vistrel();
     if (!v) vb::Raise(vb::err::ObjectRequired);
     // A gauge switched off on the panel takes its size from its file.
@@ -58,39 +94,48 @@ void Save(PanelGauge gauge, const std::string& iniFile, float vf, float hf,
                 clsIniRw::WriteIniValue("Private", "RmiMode", v->AdfInRmiMode(), copy.Path());
         }
     }
-    copy.Commit();
+    if (std::optional<std::string> merged = KeepTheRest(copy.Path(), iniFile, choice)) {
+        if (*merged != vb::ReadAllBytes(win32::Path::Native(iniFile)))
+            panelsave::ReplaceFile(iniFile, *merged);
+    } else {
+        copy.Commit();
+    }
     // Rebuilt at its new size; a gauge without a device (never shown) has nothing to rebuild.
     if (rebuild && VistrelRender::DeviceOf(*v)) v->InitScale();
 }
 
 }  // namespace
 
-void clsGlassGauge::SaveGauge(PanelGauge gauge, const std::string& iniFile, float vf, float hf) {
+void clsGlassGauge::SaveGauge(PanelGauge gauge, const std::string& iniFile, float vf, float hf,
+                            const SaveChoice* choice) {
     Save(gauge, iniFile, vf, hf,
          {"Meta", "Panel", "Needles", "Annulars", "Bugs", "Scales", "Tics", "Captions", "Fonts",
           "Frame"},
-         false);
+         false, choice);
 }
 
-void clsAcfGauge::SaveGauge(PanelGauge gauge, const std::string& iniFile, float vf, float hf) {
+void clsAcfGauge::SaveGauge(PanelGauge gauge, const std::string& iniFile, float vf, float hf,
+                            const SaveChoice* choice) {
     Save(gauge, iniFile, vf, hf,
          {"Panel", "Meta", "Back", "Annulars", "Icons", "Bugs", "Hubs", "Needles", "Scales", "Tics",
           "Captions", "Fonts", "Frame"},
-         true);
+         true, choice);
 }
 
-void clsNavGauge::SaveGauge(PanelGauge gauge, const std::string& iniFile, float vf, float hf) {
+void clsNavGauge::SaveGauge(PanelGauge gauge, const std::string& iniFile, float vf, float hf,
+                            const SaveChoice* choice) {
     Save(
         gauge, iniFile, vf, hf,
         {"Panel", "Meta", "Back", "Fonts", "Captions", "Fonts", "Needles", "Hubs", "Tics", "Frame"},
-        true);
+        true, choice);
 }
 
-void clsEngGauge::SaveGauge(PanelGauge gauge, const std::string& iniFile, float vf, float hf) {
+void clsEngGauge::SaveGauge(PanelGauge gauge, const std::string& iniFile, float vf, float hf,
+                            const SaveChoice* choice) {
     Save(gauge, iniFile, vf, hf,
          {"Panel", "Meta", "Back", "Annulars", "Bugs", "Captions", "Fonts", "Hubs", "Needles",
           "Scales", "Tics", "Frame"},
-         true);
+         true, choice);
 }
 
 bool IsImageFile(const std::string& path) {

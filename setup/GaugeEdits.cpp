@@ -3,10 +3,15 @@
 #include <array>
 #include <cctype>
 
+#include "gaugelib/UserVistrel.h"
+#include "panel/GaugeCfg.h"
+#include "panel/GaugeRecords.h"
 #include "panel/frmPanel.h"
 #include "platform/agauge/AGauge.h"
 #include "platform/forms/Forms.h"
+#include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "platform/win32/Cp1252.h"
 
 namespace setup {
 
@@ -67,11 +72,14 @@ std::string_view SelectorOf(std::string_view member) {
     return {};
 }
 
-GaugeEdits::GaugeEdits(panel::PanelGauge gauge) : gauge_(gauge), window_(WindowOf()) {
+GaugeEdits::GaugeEdits(panel::PanelGauge gauge)
+    : gauge_(gauge), window_(WindowOf()), before_(Snapshot(gauge)) {
     if (agauge::AGauge* a = gauge_.AGauge()) {
         copy_ = std::make_unique<agauge::AGauge>(nullptr, a->Name(), a->Index());
         copy_->CopyPropertiesFrom(*a);
+        return;
     }
+    touched_ = std::make_shared<std::set<std::pair<std::string, std::string>>>();
 }
 
 GaugeEdits::~GaugeEdits() = default;
@@ -105,8 +113,40 @@ void GaugeEdits::Record(std::string_view member) {
 
 void GaugeEdits::Let(std::string_view member, const vb::Variant& value) {
     if (!Alive()) vb::Raise(vb::err::ObjectVariableNotSet);
+    Touch(member);
     Record(member);
     gauge_.Let(member, value);
+}
+
+// The key of the gauge definition file that a member is written to, by the selection the
+// member acts on: its section ("Needle2"; empty for a member of the whole gauge) and its key.
+void GaugeEdits::Touch(std::string_view member) {
+    if (!touched_) return;
+    static constexpr std::pair<std::string_view, std::string_view> kKeyOf[] = {
+        {"FontStrikethru", "FontStrikeOut"}, {"HasNavMap", "HasMap"},
+        {"ScaleClipMinRaw", "ScaleClipMin"}, {"HasBackImage", "BackPicture"},
+        {"HasFrameImage", "FramePicture"},   {"HasMaskImage", "MaskPicture"},
+        {"HasNeedleImage", "NeedleImage"},   {"HasBugImage", "BugImage"},
+        {"HasHubImage", "HubImage"},         {"HasIconImage", "IconImage"},
+    };
+    std::string section, key(member);
+    for (const auto& [name, k] : kKeyOf)
+        if (Same(member, name)) key = k;
+    if (Same(member, "AdfInRmiMode")) {
+        section = "Private";
+        key = "RmiMode";
+    }
+    const std::string_view selector = SelectorOf(member);
+    if (!selector.empty()) {
+        std::optional<vb::Variant> index = TryGet(selector);
+        if (!index) return;
+        section = std::string(selector.substr(0, selector.size() - 2)) +
+                  std::to_string(vb::CInt(*index));
+    }
+    section = win32::Cp1252::ToLower(section);
+    touched_->emplace(section, win32::Cp1252::ToLower(key));
+    // The file keeps a caption's length beside its text.
+    if (Same(key, "Caption")) touched_->emplace(section, "captionlength");
 }
 
 std::optional<vb::Variant> GaugeEdits::TryGet(std::string_view member) const {
@@ -157,6 +197,81 @@ void GaugeEdits::RestoreTo(size_t mark) {
         a->CopyPropertiesFrom(*copy_);
         a->SetVisible(visible);
     }
+}
+
+namespace {
+
+// A key's text as the file would hold it, compared with what the gauge writer gave before.
+bool Differs(const win32::ProfileDocument& before, const std::string& section,
+             const std::string& key, const std::string& text) {
+    const std::string* old = before.Value(section, key);
+    return !old || *old != win32::ProfileDocument::Trim(text);
+}
+
+// An element's section ends in its number: "Needle2". The others are the whole gauge's.
+bool IsElementSection(const std::string& section) {
+    return !section.empty() && std::isdigit(static_cast<unsigned char>(section.back()));
+}
+
+}  // namespace
+
+panel::SaveChoice GaugeEdits::Changes() const {
+    if (copy_) return ChangedSince(before_);
+    panel::SaveChoice choice;
+    std::shared_ptr<const win32::ProfileDocument> before = before_.keys;
+    std::shared_ptr<const std::set<std::pair<std::string, std::string>>> touched = touched_;
+    choice.writesKey = [before, touched](const std::string& section, const std::string& key,
+                                         const std::string& text) {
+        if (!before || !touched) return false;
+        const std::string s = win32::Cp1252::ToLower(section), k = win32::Cp1252::ToLower(key);
+        const bool edited =
+            touched->count({s, k}) || (!IsElementSection(s) && touched->count({"", k}));
+        return edited && Differs(*before, section, key, text);
+    };
+    return choice;
+}
+
+GaugeSnapshot Snapshot(const panel::PanelGauge& gauge) {
+    GaugeSnapshot s;
+    if (agauge::AGauge* a = gauge.AGauge()) {
+        // The record is read from a copy: reading selects elements, which the gauge keeps.
+        agauge::AGauge copy(nullptr, a->Name(), a->Index());
+        copy.CopyPropertiesFrom(*a);
+        copy.Move(a->Left(), a->Top(), a->Width(), a->Height());
+        try {
+            s.record = cfg::Encode(panel::GaugeRecord(copy, 1, 1));
+        } catch (const vb::Error&) {
+            // A gauge that keeps no record.
+        }
+        return s;
+    }
+    auto doc = std::make_shared<win32::ProfileDocument>();
+    if (UserVistrel* v = gauge.Vistrel()) {
+        try {
+            *doc = win32::ProfileDocument(
+                v->IniSectionText({"Meta", "Panel", "Annulars", "Back", "Bugs", "Captions",
+                                   "Fonts", "Frame", "Hubs", "Icons", "Needles", "Scales",
+                                   "Tics"}));
+            doc->Put("Private", "RmiMode", v->AdfInRmiMode() ? "True" : "False");
+        } catch (const vb::Error&) {
+            // A member that cannot be read: every key counts as changed, as in a new file.
+            *doc = win32::ProfileDocument();
+        }
+    }
+    s.keys = std::move(doc);
+    return s;
+}
+
+panel::SaveChoice ChangedSince(const GaugeSnapshot& before) {
+    panel::SaveChoice choice;
+    choice.recordBefore = before.record;
+    std::shared_ptr<const win32::ProfileDocument> keys = before.keys;
+    if (keys)
+        choice.writesKey = [keys](const std::string& section, const std::string& key,
+                                  const std::string& text) {
+            return Differs(*keys, section, key, text);
+        };
+    return choice;
 }
 
 void GaugeEdits::Keep() {

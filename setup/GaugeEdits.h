@@ -13,18 +13,31 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "panel/GaugeSaves.h"
 #include "panel/PanelGauge.h"
 #include "platform/vb/Variant.h"
+#include "platform/win32/ProfileDocument.h"
 
 namespace agauge {
 class AGauge;
 }
 
 namespace setup {
+
+// What a save would write of a gauge now: a 3D gauge's keys as its writer gives them, a 2D
+// gauge's record.
+struct GaugeSnapshot {
+    std::shared_ptr<const win32::ProfileDocument> keys;
+    std::optional<std::string> record;
+};
+GaugeSnapshot Snapshot(const panel::PanelGauge& gauge);
+// A save that writes what changed on the gauge since the snapshot, and nothing else.
+panel::SaveChoice ChangedSince(const GaugeSnapshot& before);
 
 class GaugeEdits {
   public:
@@ -58,14 +71,25 @@ class GaugeEdits {
     // The edits are kept (saved): nothing is undone from here on.
     void Keep();
 
+    // What a save of the gauge writes: the keys these edits changed from what the gauge held
+    // when they began (panel/GaugeSaves.h). The panel goes on driving the gauge while a dialog
+    // is open, so a key no edit touched is never written, whatever the gauge holds now.
+    panel::SaveChoice Changes() const;
+
   private:
     void Record(std::string_view member);
+    void Touch(std::string_view member);
 
     panel::PanelGauge gauge_;
     uintptr_t window_ = 0;
     std::unique_ptr<agauge::AGauge> copy_;  // a 2D gauge as it was
     std::vector<std::function<void()>> undo_;
+    // What a save would have written when the edits began, and (a 3D gauge) the keys touched
+    // since ("section" folded, empty for a key of the whole gauge; "key" folded).
+    GaugeSnapshot before_;
+    std::shared_ptr<std::set<std::pair<std::string, std::string>>> touched_;
 };
+
 
 // The selector that picks the element a member acts on ("NeedleColor" -> "NeedleID"), empty for
 // a member of the whole gauge or a count.

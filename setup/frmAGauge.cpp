@@ -48,7 +48,7 @@ void frmAGauge::BuildLayout() {
     SetMaxButton(false);
     SetBackColor(kBackColor);
     // The window's frame and title bar take about 30 pixels of its height.
-    Move(0, 0, 8880, 5865 + 450);
+    Move(0, 0, 8880 + 120, 5865 + 450);
 
     for (int16_t i = 0; i < 14; ++i) {
         forms::Label& l = Label1.Create(i);
@@ -525,6 +525,8 @@ void frmAGauge::KindStep(const std::string& n) {
         if (n == "FlapInd") {
             colourOf(clrTics, "AnnularID", 0, "AnnularColor");
             colourOf(clrNeedle, "NeedleID", 0, "NeedleColor");
+            // OK colours the name captions from this box: it starts from their colour.
+            colourOf(clrName, "CaptionID", 0, "CaptionColor");
         } else {
             ticsAndNeedle();
             colourOf(clrName, "CaptionID", 0, "CaptionColor");
@@ -571,12 +573,14 @@ void frmAGauge::LoadAirspeed() {
     txtStop.SetBackColor(c);
     clrVne.SetBackColor(c);
     if (std::optional<vb::Variant> v = Read("ScaleMaxValue")) txtMax.SetText(vb::CStr(*v));
-    auto degrees = [this](const char* member, forms::TextBox& box) {
-        if (std::optional<vb::Variant> v = Read(member))
+    auto degrees = [this](const char* member, forms::TextBox& box, ShownAngle& shown) {
+        if (std::optional<vb::Variant> v = Read(member)) {
             box.SetText(vb::CStr(static_cast<float>(v->ToDouble() * kRadToDeg)));
+            shown = {box.Text(), v->ToDouble()};
+        }
     };
-    degrees("ScaleStartAngle", txtScStart);
-    degrees("ScaleStopAngle", txtScStop);
+    degrees("ScaleStartAngle", txtScStart, shownStart_);
+    degrees("ScaleStopAngle", txtScStop, shownStop_);
     Select("NeedleID", 1);
     chkBarpole.SetValue(Read("NeedleOn").value_or(false).ToBool() ? 1 : 0);
     Select("CaptionID", 0);
@@ -724,8 +728,12 @@ void frmAGauge::ApplyAirspeed() {
         Set("TicStopValue", max);
         Set("TicColor", clrTics.BackColor());
     }
-    Set("ScaleStartAngle", vb::CDbl(txtScStart.Text()) * kDegToRad);
-    Set("ScaleStopAngle", vb::CDbl(txtScStop.Text()) * kDegToRad);
+    // An angle the user left as shown keeps its radians: the degrees shown are rounded.
+    auto radians = [](const forms::TextBox& box, const ShownAngle& shown) {
+        return box.Text() == shown.text ? shown.radians : vb::CDbl(box.Text()) * kDegToRad;
+    };
+    Set("ScaleStartAngle", radians(txtScStart, shownStart_));
+    Set("ScaleStopAngle", radians(txtScStop, shownStop_));
     Select("CaptionID", 0);
     Set("CaptionColor", clrName.BackColor());
     Set("Caption", txtName.Text());
@@ -810,7 +818,8 @@ void frmAGauge::ApplyKind(const std::string& n) {
         for (int16_t i : {0, 5}) element("CaptionID", i, "CaptionColor", name);
         for (int16_t i : {2, 4}) element("CaptionID", i, "CaptionColor", ind);
         for (int16_t t = 5; t <= 9; ++t) element("TicID", t, "TicLabelColor", ind);
-        element("CaptionID", 1, "Caption", txtName.Text());
+        // The name goes back to the caption it was read from.
+        element("CaptionID", 0, "Caption", txtName.Text());
         element("CaptionID", 6, "Caption", txtUnit.Text());
     } else if (n == "Verti") {
         const double v = vb::CSng(txtMax.Text());

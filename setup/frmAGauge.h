@@ -110,6 +110,13 @@ class frmAGauge : public forms::Form {
     void Select(const char* selector, int16_t index);
     void SetFlag(int16_t& flag, int16_t value);
 
+    // A scale angle as the box shows it in degrees, and its radians as the gauge held them.
+    struct ShownAngle {
+        std::string text;
+        double radians = 0;
+    };
+    ShownAngle shownStart_, shownStop_;
+
     setup::GaugeEdits* edits_ = nullptr;
     size_t mark_ = 0;
     std::string name_;

@@ -6,10 +6,12 @@
 
 #include "gaugelib/UserVistrel.h"
 #include "mainwindow/frmMainClient.h"
+#include "panel/Init3DGauge.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
 #include "platform/agauge/AGauge.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Placement.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -20,6 +22,7 @@
 #include "setup/frmSetup.h"
 #include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
+#include "shell/clsIniRw.h"
 #include "shell/modClient.h"
 #include "shell/modMain.h"
 #include "simlink/FlightDataGlobals.h"
@@ -87,6 +90,11 @@ std::string Num(double v) {
 std::string NameOfFile(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+// A path as the user reads it on this system: with "/" between its names.
+std::string ShownPath(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
 }
 std::string FolderOfFile(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");
@@ -271,6 +279,12 @@ void frmLocate::Form_Load() {
         modMain::WriteLog("Instrument setup: " + e.Description());
     }
     opening_ = false;
+    // Beside the gauge, so that what the sliders do to it can be seen.
+    forms::ScreenRect at{0, 0, 0, 0};
+    if (frmPanel* panel = Panel())
+        at = {panel->Left() + 15 * gauge_.Left(), panel->Top() + 15 * gauge_.Top(),
+              15 * gauge_.Width(), 15 * gauge_.Height()};
+    forms::PlaceBeside(*this, at);
 }
 
 void frmLocate::Opening() {
@@ -316,8 +330,8 @@ void frmLocate::OpenAs3D() {
     if (back) {
         BackImagePath = vb::CStr(edits_->Get("BackPicture"));
         chkImage.SetValue(forms::vbChecked);
-        txtImage.SetText(BackImagePath);
-        txtImage.SetToolTipText(BackImagePath);
+        txtImage.SetText(ShownPath(BackImagePath));
+        txtImage.SetToolTipText(ShownPath(BackImagePath));
     } else {
         chkImage.SetValue(forms::vbUnchecked);
         txtImage.SetText("");
@@ -325,11 +339,17 @@ void frmLocate::OpenAs3D() {
         BackImagePath.clear();
     }
     lblFrameType.SetVisible(false);
-    if (edits_->Get("HasFrameImage").ToBool()) {
-        FrameImagePath = vb::CStr(edits_->Get("FramePicture"));
+    // The panel takes every gauge's frame picture away while "Show gauge frame " is off; the
+    // gauge still has it, and the box says so.
+    fileFramePicture_ = FramePictureOfFile();
+    const bool framed = edits_->Get("HasFrameImage").ToBool();
+    if (framed || !fileFramePicture_.empty()) {
+        FrameImagePath =
+            framed ? vb::CStr(edits_->Get("FramePicture"))
+                   : win32::App::Path() + "\\Imagery\\Frames\\" + fileFramePicture_;
         chkFrameImage.SetValue(forms::vbChecked);
-        txtFrameImage.SetText(FrameImagePath);
-        txtFrameImage.SetToolTipText(FrameImagePath);
+        txtFrameImage.SetText(ShownPath(FrameImagePath));
+        txtFrameImage.SetToolTipText(ShownPath(FrameImagePath));
     } else {
         chkFrameImage.SetValue(forms::vbUnchecked);
         txtFrameImage.SetText("");
@@ -351,6 +371,16 @@ void frmLocate::OpenAs2D() {
         const int16_t s = vb::CInt(*style);
         if (s >= 0 && s < 3) optFrame(s).SetValue(true);
     }
+}
+
+std::string frmLocate::FramePictureOfFile() const {
+    UserVistrel* v = gauge_.Vistrel();
+    if (!v) return {};
+    const std::string file = panel::GaugesFolder() + panel::LoadedGaugeFile(*v) + ".ini";
+    const std::string name = vb::Trim(vb::CStr(clsIniRw::ReadIniValue("Frame", "FramePicture", file)));
+    if (name.empty() || name == "0" || NameOfFile(name) != name) return {};
+    return modMain::FileExists(win32::App::Path() + "\\Imagery\\Frames\\" + name) ? name
+                                                                                   : std::string();
 }
 
 void frmLocate::EnableDirections(bool on) {
@@ -416,6 +446,8 @@ void frmLocate::Form_Activate() {
         Gauge(3).SetChecked(m->mnuGlare.Checked());
     }
     SetHeight(kDialogHeight);
+    // Back from the flight instrument settings, where that dialog was.
+    forms::KeepOnScreen(*this);
 }
 
 // --- what the controls do to the gauge ----------------------------------------------------------
@@ -577,8 +609,8 @@ void frmLocate::cmdFrameImage_Click() {
     if (chosen.empty()) return;
     folders.frame = FolderOfFile(chosen);
     FrameImagePath = chosen;
-    txtFrameImage.SetText(FrameImagePath);
-    txtFrameImage.SetToolTipText(FrameImagePath);
+    txtFrameImage.SetText(ShownPath(FrameImagePath));
+    txtFrameImage.SetToolTipText(ShownPath(FrameImagePath));
     edits_->TryLet("FramePicture", FrameImagePath);
 }
 
@@ -628,8 +660,8 @@ void frmLocate::cmdImage_Click() {
         return;
     }
     BackImagePath = target;
-    txtImage.SetText(chosen);
-    txtImage.SetToolTipText(chosen);
+    txtImage.SetText(ShownPath(chosen));
+    txtImage.SetToolTipText(ShownPath(chosen));
     edits_->TryLet("BackPicture", BackImagePath);
 }
 
@@ -758,6 +790,7 @@ void frmLocate::cmdAdvanced_Click() {
     Hide();
     frmAGauge& settings = forms::Forms::Get<frmAGauge>();
     settings.Move(Left(), Top(), settings.Width(), settings.Height());
+    forms::KeepOnScreen(settings);
     settings.Show(forms::vbModal);
 }
 
@@ -801,10 +834,14 @@ void frmLocate::Gauge_Click(int16_t index) {
             item.SetChecked(!item.Checked());
             shell::G().PanelLighting.GlareOn = item.Checked() ? 1 : 0;
             return;
-        case 4:
+        case 4: {
+            const forms::ScreenRect here = forms::RectOf(*this);
             Close(false);
-            forms::Forms::Get<frmSetup>().Show();
+            frmSetup& setupForm = forms::Forms::Get<frmSetup>();
+            setupForm.OpenFrom(here);
+            setupForm.Show();
             return;
+        }
         case 5:
             Close(false, false);
             if (main) main->QuitDirectly();

@@ -155,8 +155,12 @@ class frmLocate : public forms::Form {
     int32_t FrameSizeOf(const panel::PanelGauge& gauge) const;
     int16_t Engines() const;
 
+    // The frame picture the gauge's file names (its bare name), when that picture is there.
+    std::string FramePictureOfFile() const;
+
     panel::PanelGauge gauge_;
     std::unique_ptr<setup::GaugeEdits> edits_;
+    std::string fileFramePicture_;
     std::string repeat_ = "0";
     bool opening_ = false;
     bool typePicked_ = false;

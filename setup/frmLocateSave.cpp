@@ -4,13 +4,17 @@
 
 #include "mainwindow/frmMainClient.h"
 #include "panel/GaugeSaves.h"
+#include "panel/PanelSetupStore.h"
+#include "panel/PanelState.h"
 #include "panel/PanelWindowSetup.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "platform/win32/Cp1252.h"
 #include "platform/win32/UiService.h"
 #include "setup/frmLocate.h"
+#include "shell/modMain.h"
 
 namespace {
 
@@ -23,15 +27,13 @@ void TryLet(panel::PanelGauge g, const char* member, const vb::Variant& v) {
     }
 }
 
-// The stored place and the render size of a gauge before its save: its larger side, which it
-// returns.
-float StorePlaceAndSize(panel::PanelGauge g) {
+// The stored place and the render size of a gauge before its save: its larger side.
+void StorePlaceAndSize(panel::PanelGauge g) {
     TryLet(g, "ControlTop", vb::CInt(g.Top()));
     TryLet(g, "ControlLeft", vb::CInt(g.Left()));
     const float s = g.Height() > g.Width() ? g.Height() : g.Width();
     TryLet(g, "RenderHeight", vb::CInt(s));
     TryLet(g, "RenderWidth", vb::CInt(s));
-    return s;
 }
 
 }  // namespace
@@ -45,8 +47,28 @@ bool frmLocate::SaveCurrentGauge() {
     panel::PanelGauge g = gauge_;
     edits_->TryLet("Width", SavedWidth);
     edits_->TryLet("Height", SavedHeight);
-    float size = StorePlaceAndSize(g);
-    panel::SaveGauges(g, 1, 1);
+    // The panel's common frame colour is the gauge's own only while "Gauge frame colour" asks
+    // for it.
+    const bool frameColour = Is3D && panel::SetupStore().chkFrameCol == 1;
+    if (frameColour) edits_->TryLet("FrameColor", panel::State().Colors.FrameDay);
+    StorePlaceAndSize(g);
+    // What the file gets is what the user changed here; the frame picture is what the dialog
+    // showed of the file and what the user made of it (the name the gauge writer gives it).
+    panel::SaveChoice choice = edits_->Changes();
+    const std::string framePicture =
+        txtFrameImage.Text().empty() ? "" : modMain::TrimToFileName(FrameImagePath);
+    const bool picture = Is3D && !win32::Cp1252::EqualsNoCase(framePicture, fileFramePicture_);
+    auto edited = choice.writesKey;
+    choice.writesKey = [edited, frameColour, picture](const std::string& section,
+                                                      const std::string& key,
+                                                      const std::string& text) {
+        auto is = [&](const char* s, const char* k) {
+            return win32::Cp1252::EqualsNoCase(section, s) && win32::Cp1252::EqualsNoCase(key, k);
+        };
+        return (frameColour && is("Frame", "FrameColor")) ||
+               (picture && is("Frame", "FramePicture")) || (edited && edited(section, key, text));
+    };
+    panel::SaveGauges(g, 1, 1, &choice);
 
     const int16_t engines = Engines();
     frmPanel* p = forms::Forms::Peek<frmPanel>();
@@ -64,14 +86,16 @@ bool frmLocate::SaveCurrentGauge() {
             for (int32_t k = first + 1; first > 0 && k <= last; ++k) {
                 panel::PanelGauge sibling = collection->Item(k);
                 p->cntgauge = sibling;
+                // The sibling's file gets what the dialog's settings change on it.
+                const setup::GaugeSnapshot before = setup::Snapshot(sibling);
                 SetUserBaseProps(sibling);
-                size = StorePlaceAndSize(sibling);
-                panel::SaveGauges(sibling, 1, 1);
+                StorePlaceAndSize(sibling);
+                const panel::SaveChoice changes = setup::ChangedSince(before);
+                panel::SaveGauges(sibling, 1, 1, &changes);
             }
         }
     }
-    // The panel holds the one gauge: its window is made square on the gauge's larger side.
-    if (p) p->Move(p->Left(), p->Top(), 15 * size, 15 * size);
+    // The panel window keeps the size the settings give it: it holds more than this gauge.
     if (frmMainClient* m = forms::Forms::Peek<frmMainClient>()) m->tmrShow.SetEnabled(true);
     return true;
 }
@@ -81,6 +105,9 @@ void frmLocate::SetUserBaseProps(panel::PanelGauge g) {
     int16_t style = 3;
     for (forms::OptionButton* o : optFrame.Elements())
         if (o->Value()) style = o->Index();
+    // A 3D gauge shows no frame style to choose: the others keep the one the gauge has.
+    if (Is3D)
+        if (std::optional<vb::Variant> own = edits_->TryGet("FrameStyle")) style = vb::CInt(*own);
     TryLet(g, "FrameStyle", style);
     TryLet(g, "Width", SavedWidth);
     TryLet(g, "Height", SavedHeight);

@@ -98,7 +98,7 @@ constexpr float kRowHeight = 255;
 constexpr int kRows = 23;
 constexpr float kSpacing = 360;  // between boxes added at run time
 constexpr float kButtonWidth = 1095;
-constexpr float kAddWidth = 480;
+constexpr float kAddWidth = 540;
 
 float Row(int r) {
     return kFirstRow + kRowHeight * static_cast<float>(r);
@@ -598,13 +598,18 @@ void frmSetup::TakeStore() {
     if (!engines.empty()) txtEng.SetText(engines);
 }
 
-// The dialog opens at the main window's top, centred on it, with only the basic instruments
-// to choose from.
+// The dialog opens at the top of the window it was opened from (the main window, where it
+// is now), centred on it and on the screen, with only the basic instruments to choose from.
 void frmSetup::Form_Activate() {
     const shell::ClientSettingGlobals& s = shell::G().ClientSettings;
-    float left = static_cast<float>(s.MainLeft);
-    if (frmMainClient* main = Main()) left += main->Width() / 2 - Width() / 2;
-    Move(left, static_cast<float>(s.MainTop), Width(), Height());
+    forms::ScreenRect opener{static_cast<float>(s.MainLeft), static_cast<float>(s.MainTop),
+                             Width(), 0};
+    if (opener_)
+        opener = *opener_;
+    else if (frmMainClient* main = Main())
+        opener = forms::RectOf(*main);
+    opener_.reset();
+    forms::PlaceCentredOn(*this, opener);
     SetTabs();
     LimitGaugeBoxes();
 }

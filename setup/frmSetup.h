@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Frame.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/Placement.h"
 #include "platform/forms/TextBox.h"
 
 namespace panel {
@@ -35,6 +37,10 @@ class frmSetup : public forms::Form {
 
     void Form_Load() override;
     void Form_Activate() override;
+
+    // The window that opens the dialog next, when it is not the main window (the instrument
+    // set-up's "Choose gauge"): the dialog opens on it.
+    void OpenFrom(const forms::ScreenRect& opener) { opener_ = opener; }
 
     // The gauge and label boxes, in the order the panel file lists them.
     using Boxes = forms::ControlArray<forms::CheckBox>;
@@ -102,6 +108,8 @@ class frmSetup : public forms::Form {
     void cmdAddLabel_Click();
 
   private:
+    std::optional<forms::ScreenRect> opener_;
+
     void BuildLayout();
     void WireEvents();
     // The boxes, lists and texts from the panel's set-up store (after each panel load).

@@ -6,6 +6,7 @@
 
 #include "performance/QuadReg.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Placement.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/UiService.h"
@@ -16,6 +17,12 @@
 namespace {
 
 constexpr float kMargin = 350;
+// The graph's left edge leaves room for the y axis's numbers, which end short of the axis.
+constexpr float kLeft = 760;
+// About the width of one printed character, and the height of a printed line, in the graph's
+// units: what the labels are placed by.
+constexpr float kCharWidth = 100;
+constexpr float kLineHeight = 200;
 constexpr float kHandle = 40;  // half the side of a point's handle
 constexpr int32_t kBlack = 0;
 constexpr int32_t kRed = 255;
@@ -47,6 +54,15 @@ float Sng(double v) {
 frmXY::frmXY() : forms::Form("frmXY") {
     BuildLayout();
     WireEvents();
+}
+
+void frmXY::Form_Activate() {
+    for (const char* opener : {"frmAGauge", "frmCStick"})
+        if (std::optional<forms::ScreenRect> at = forms::ShownFormRect(opener)) {
+            forms::PlaceCentredOn(*this, *at);
+            return;
+        }
+    forms::KeepOnScreen(*this);
 }
 
 void frmXY::BuildLayout() {
@@ -240,7 +256,7 @@ void frmXY::SetScale() {
     g.Ry = static_cast<float>(g.ymax - g.xmin);
     if (g.Ry <= 0) g.Ry = 1;
     g.sx = g.Rx / 8;
-    g.fx = Sng((g.S - 2 * kMargin) / static_cast<double>(g.Rx));
+    g.fx = Sng((g.S - kLeft - kMargin) / static_cast<double>(g.Rx));
     g.gx = vb::CLng(static_cast<double>(g.fx) * g.sx);
     g.sy = g.Ry / 8;
     g.fy = Sng((g.S - 2 * kMargin) / static_cast<double>(g.Ry));
@@ -249,13 +265,13 @@ void frmXY::SetScale() {
 }
 
 float frmXY::ToPicX(float x) const {
-    return Sng((static_cast<double>(x) - Scale.xmin) * Scale.fx + kMargin);
+    return Sng((static_cast<double>(x) - Scale.xmin) * Scale.fx + kLeft);
 }
 float frmXY::ToPicY(float y) const {
     return Sng(Scale.S - ((static_cast<double>(y) - Scale.xmin) * Scale.fy + kMargin));
 }
 float frmXY::FromPicX(float px) const {
-    return Sng((static_cast<double>(px) - kMargin) / Scale.fx + Scale.xmin);
+    return Sng((static_cast<double>(px) - kLeft) / Scale.fx + Scale.xmin);
 }
 float frmXY::FromPicY(float py) const {
     return Sng((Scale.S - kMargin - static_cast<double>(py)) / Scale.fy + Scale.xmin);
@@ -269,28 +285,36 @@ void frmXY::DrawAxes() {
         Pic1.SetCurrentY(y);
         Pic1.Print(text);
     };
-    Pic1.Line(kMargin, H - 360, S - kMargin, H - 360);
+    const float width = static_cast<float>(kCharWidth);
+    // Below the x axis, clear of the stick's pointer; centred on the tick.
+    auto xLabel = [&](float x, const std::string& text) {
+        label(x - width * static_cast<float>(text.size()) / 2, H - 230, text);
+    };
+    // Left of the y axis, ending short of it; centred on the tick.
+    auto yLabel = [&](float y, const std::string& text) {
+        label(std::max(0.0f, kLeft - 80 - width * static_cast<float>(text.size())),
+              y - kLineHeight / 2, text);
+    };
+    Pic1.Line(kLeft, H - 360, S - kMargin, H - 360);
     const int xTicks = static_cast<int>(Uint(g.Rx / g.sx));
     for (int i = 0; i < xTicks; ++i) {
-        const float x = kMargin + static_cast<float>(i) * static_cast<float>(g.gx);
+        const float x = kLeft + static_cast<float>(i) * static_cast<float>(g.gx);
         Pic1.Line(x, H - kMargin, x, H - 410);
-        label(x - 200, H - 250,
-              Text(modClient::RoundToDecimals(Sng(i * static_cast<double>(g.sx) + g.xmin), 1)));
+        xLabel(x, Text(modClient::RoundToDecimals(Sng(i * static_cast<double>(g.sx) + g.xmin), 1)));
     }
     Pic1.Line(S - kMargin, H - kMargin, S - kMargin, H - 410);
-    label(S - kMargin - 200, H - 250,
-          Text(modClient::RoundToDecimals(static_cast<float>(g.xmax), 1)));
-    Pic1.Line(kMargin, H - kMargin, kMargin, kMargin);
+    xLabel(S - kMargin, Text(modClient::RoundToDecimals(static_cast<float>(g.xmax), 1)));
+    Pic1.Line(kLeft, H - kMargin, kLeft, kMargin);
     const int yTicks = static_cast<int>(Uint(g.Ry / g.sy));
     for (int i = 0; i < yTicks; ++i) {
         const float y = S - kMargin - static_cast<float>(i) * static_cast<float>(g.gy);
-        Pic1.Line(kMargin, y, 410, y);
-        label(0, y - 200, Text(Sng(i * static_cast<double>(g.sy) + g.xmin)));
+        Pic1.Line(kLeft, y, kLeft + 60, y);
+        yLabel(y, Text(modClient::RoundToDecimals(Sng(i * static_cast<double>(g.sy) + g.xmin), 1)));
     }
-    Pic1.Line(kMargin, kMargin, 410, kMargin);
-    label(0, 150, Text(static_cast<float>(g.ymax)));
-    g.left = kMargin;
-    g.right = Sng(static_cast<double>(g.Rx / g.sx) * g.gx + kMargin);
+    Pic1.Line(kLeft, kMargin, kLeft + 60, kMargin);
+    yLabel(kMargin, Text(static_cast<float>(g.ymax)));
+    g.left = kLeft;
+    g.right = Sng(static_cast<double>(g.Rx / g.sx) * g.gx + kLeft);
     g.bottom = S - kMargin;
     g.top = Sng(S - (static_cast<double>(g.Ry / g.sy) * g.gy + kMargin));
 }
@@ -309,9 +333,10 @@ void frmXY::DrawLine(float x1, float y1, float x2, float y2, int32_t colour, boo
 
 void frmXY::DrawPointer(float percent, int32_t colour) {
     const float px = ToPicX(percent), H = Scale.H;
-    Pic1.Line(px, H - 360, px - 80, H - 250, colour);
-    Pic1.Line(px - 80, H - 250, px + 80, H - 250, colour);
-    Pic1.Line(px + 80, H - 250, px, H - 360, colour);
+    // Under the x axis, above its numbers.
+    Pic1.Line(px, H - 360, px - 70, H - 260, colour);
+    Pic1.Line(px - 70, H - 260, px + 70, H - 260, colour);
+    Pic1.Line(px + 70, H - 260, px, H - 360, colour);
 }
 
 // The parabola through the points: in picture units for the drawing, in curve units for OK,

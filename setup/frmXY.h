@@ -27,6 +27,9 @@
 class frmXY : public forms::Form {
   public:
     frmXY();
+    // Opens over the dialog it was opened from (the flight instrument settings or the stick
+    // set-up), on the screen.
+    void Form_Activate() override;
 
     forms::PictureBox Pic1{this, "Pic1"};
     forms::TextBox txtX{&Pic1, "txtX"}, txtY{&Pic1, "txtY"};

@@ -1,6 +1,6 @@
 // The private-profile engine: a file's text parsed, read, edited and written, in memory and
 // through the functions on a real file. What must hold: a file read and written unchanged keeps
-// its lines; what is written reads back the same; an edit disturbs no other key; an unchanged
+// its lines and their line ends; what is written reads back the same; an edit disturbs no other key; an unchanged
 // write leaves the file's bytes as they were; the read functions respect the caller's buffer.
 //
 // Input: one byte of operation, then the edit's section, key and value separated by \x01, then
@@ -18,21 +18,16 @@ namespace {
 
 using win32::ProfileDocument;
 
-// The text the document keeps: each line without its line end (one CR before the LF dropped),
-// ended by CR LF.
+// The text the document keeps: every line with the line end it was read with; a last line
+// read without one gets the file's first line end (CR LF in a file that has none).
 std::string Normalised(std::string_view content) {
-    std::string out;
-    size_t start = 0;
-    while (start < content.size()) {
-        size_t nl = content.find('\n', start);
-        size_t stop = nl == std::string_view::npos ? content.size() : nl;
-        size_t len = stop - start;
-        if (len > 0 && content[start + len - 1] == '\r') --len;
-        out.append(content.substr(start, len));
+    std::string out(content);
+    if (content.empty() || content.back() == '\n' || content.back() == '\r') return out;
+    const size_t nl = content.find('\n');
+    if (nl == std::string_view::npos || (nl > 0 && content[nl - 1] == '\r'))
         out += "\r\n";
-        if (nl == std::string_view::npos) break;
-        start = nl + 1;
-    }
+    else
+        out += "\n";
     return out;
 }
 

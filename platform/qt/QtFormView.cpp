@@ -22,6 +22,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -203,6 +204,17 @@ class ShapeWidget : public QWidget {
 };
 
 // A tab strip: the bar on top; the children sit on the widget itself.
+// Tabs with less room beside their text than the style gives them.
+class CompactTabStyle : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_TabBarTabHSpace) return 10;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 class TabWidget : public QWidget {
   public:
     explicit TabWidget(QWidget* parent) : QWidget(parent), bar(new QTabBar(this)) {
@@ -211,10 +223,31 @@ class TabWidget : public QWidget {
     }
     QTabBar* bar;
 
-  protected:
-    void resizeEvent(QResizeEvent*) override {
+    // Every tab in view: a row of tabs wider than the strip closes up, then takes a smaller
+    // font (down to 7 points), rather than scroll buttons that hide the last tabs.
+    void FitTabs() {
+        QFont f = font();
+        bar->setFont(f);
+        bar->setStyle(nullptr);
+        if (bar->sizeHint().width() > width()) {
+            if (!compact) {
+                compact = new CompactTabStyle(style()->name());
+                compact->setParent(bar);
+            }
+            bar->setStyle(compact);
+        }
+        while (bar->sizeHint().width() > width() && f.pointSizeF() > 7) {
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+            bar->setFont(f);
+        }
         bar->setGeometry(0, 0, width(), bar->sizeHint().height());
     }
+
+  private:
+    CompactTabStyle* compact = nullptr;
+
+  protected:
+    void resizeEvent(QResizeEvent*) override { FitTabs(); }
 };
 
 }  // namespace
@@ -748,7 +781,7 @@ void FormWindowController::SyncContent(Control& c) {
                     t->bar->setTabText(i, Q(m.TabCaption(i)));
             }
             t->bar->setCurrentIndex(m.Tab());
-            t->bar->setGeometry(0, 0, t->width(), t->bar->sizeHint().height());
+            t->FitTabs();
             SyncChildrenVisibility(m);
             break;
         }

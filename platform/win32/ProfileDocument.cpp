@@ -71,19 +71,23 @@ bool ValidKeyName(std::string_view s) {
 }  // namespace
 
 ProfileDocument::ProfileDocument(std::string_view content) {
+    if (auto nl = content.find('\n'); nl != std::string_view::npos)
+        lineEnd_ = nl > 0 && content[nl - 1] == '\r' ? "\r\n" : "\n";
     std::size_t start = 0;
     while (start < content.size()) {
         auto nl = content.find('\n', start);
         std::size_t stop = nl == std::string_view::npos ? content.size() : nl;
         std::size_t len = stop - start;
         if (len > 0 && content[start + len - 1] == '\r') --len;
-        AddLine(std::string(content.substr(start, len)));
+        std::string end(content.substr(start + len, stop - start - len));
+        if (nl != std::string_view::npos) end += '\n';
+        AddLine(std::string(content.substr(start, len)), std::move(end));
         if (nl == std::string_view::npos) break;
         start = nl + 1;
     }
 }
 
-void ProfileDocument::AddLine(std::string text) {
+void ProfileDocument::AddLine(std::string text, std::string end) {
     Parsed p = Parse(text);
     // A byte-order mark left by an editor: the first line means what it says without it, and
     // is written back with it.
@@ -91,18 +95,19 @@ void ProfileDocument::AddLine(std::string text) {
         std::string_view(text).substr(0, 3) == kByteOrderMark)
         p = Parse(std::string_view(text).substr(3));
     if (p.kind == Kind::Section) {
-        StartSection(Line{std::move(text), false, std::move(p.name), {}});
+        StartSection(Line{std::move(text), std::move(end), false, std::move(p.name), {}});
         return;
     }
     // Pairs above the first section belong to no section and are never found.
     if (sections_.empty()) {
-        preamble_.push_back(Line{std::move(text), false, {}, {}});
+        preamble_.push_back(Line{std::move(text), std::move(end), false, {}, {}});
         return;
     }
     Section& s = sections_.back();
     bool isKey = p.kind == Kind::Key;
     if (isKey) s.keys.emplace(Cp1252::ToLower(p.name), s.lines.size());
-    s.lines.push_back(Line{std::move(text), isKey, std::move(p.name), std::move(p.value)});
+    s.lines.push_back(
+        Line{std::move(text), std::move(end), isKey, std::move(p.name), std::move(p.value)});
 }
 
 void ProfileDocument::StartSection(Line header) {
@@ -116,7 +121,7 @@ void ProfileDocument::AddToSection(Section& s, std::string text) {
     Parsed p = Parse(text);
     bool isKey = p.kind == Kind::Key;
     if (isKey) s.keys.emplace(Cp1252::ToLower(p.name), s.lines.size());
-    s.lines.push_back(Line{std::move(text), isKey, std::move(p.name), std::move(p.value)});
+    s.lines.push_back(Line{std::move(text), {}, isKey, std::move(p.name), std::move(p.value)});
 }
 
 void ProfileDocument::IndexKeys(Section& s) {
@@ -215,11 +220,11 @@ ProfileDocument::Edit ProfileDocument::Put(std::string_view section, std::string
     auto found = byName_.find(Fold(section));
     if (found == byName_.end()) {
         std::string name(Trim(section));
-        StartSection(Line{"[" + name + "]", false, name, {}});
+        StartSection(Line{"[" + name + "]", {}, false, name, {}});
         Section& s = sections_.back();
         s.keys.emplace(std::move(keyFolded), s.lines.size());
-        s.lines.push_back(
-            Line{keyName + "=" + std::string(value), true, keyName, std::string(Trim(value))});
+        s.lines.push_back(Line{keyName + "=" + std::string(value), {}, true, keyName,
+                               std::string(Trim(value))});
         return Edit::Changed;
     }
     Section& s = sections_[found->second];
@@ -237,9 +242,9 @@ ProfileDocument::Edit ProfileDocument::Put(std::string_view section, std::string
     // key moves.
     std::size_t at = s.lines.size();
     while (at > 1 && Trim(s.lines[at - 1].text).empty()) --at;
-    s.lines.insert(
-        s.lines.begin() + static_cast<std::ptrdiff_t>(at),
-        Line{keyName + "=" + std::string(value), true, keyName, std::string(Trim(value))});
+    s.lines.insert(s.lines.begin() + static_cast<std::ptrdiff_t>(at),
+                   Line{keyName + "=" + std::string(value), {}, true, keyName,
+                        std::string(Trim(value))});
     s.keys.emplace(std::move(keyFolded), at);
     return Edit::Changed;
 }
@@ -269,7 +274,7 @@ ProfileDocument::Edit ProfileDocument::PutSection(std::string_view section,
     Section* s;
     if (found == byName_.end()) {
         std::string name(Trim(section));
-        StartSection(Line{"[" + name + "]", false, name, {}});
+        StartSection(Line{"[" + name + "]", {}, false, name, {}});
         s = &sections_.back();
     } else {
         s = &sections_[found->second];
@@ -297,9 +302,9 @@ std::string ProfileDocument::Text() const {
         for (const Line& l : s.lines) size += l.text.size() + 2;
     std::string out;
     out.reserve(size);
-    auto add = [&out](const Line& l) {
+    auto add = [&](const Line& l) {
         out += l.text;
-        out += "\r\n";
+        out += l.end.empty() ? lineEnd_ : l.end;
     };
     for (const Line& l : preamble_) add(l);
     for (const Section& s : sections_)

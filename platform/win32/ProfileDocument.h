@@ -8,6 +8,10 @@
 // and every other line (comments, blank lines, pairs above the first section, which belong to no
 // section, unknown sections) is kept as it was. So edits made here and written once leave the
 // same bytes as the same edits made one by one through the functions.
+//
+// Every line keeps the line end it was read with, so an edit changes the bytes of the lines it
+// touches and no others; a line the document adds takes the file's first line end (a file
+// written by another program on Linux stays LF), and a file that has none yet gets CR LF.
 
 #include <cstddef>
 #include <optional>
@@ -26,8 +30,8 @@ class ProfileDocument {
 
     // An empty file.
     ProfileDocument() = default;
-    // The file's bytes as read (line ends CR LF or LF; a leading byte-order mark is read past
-    // and kept).
+    // The file's bytes as read (line ends CR LF or LF, each kept; a leading byte-order mark is
+    // read past and kept).
     explicit ProfileDocument(std::string_view content);
 
     // Reads the file at a native path: an absent file reads as empty, one that is there but
@@ -56,7 +60,8 @@ class ProfileDocument {
     // Removes the section (the first of that name) with all its lines.
     Edit DeleteSection(std::string_view section);
 
-    // The whole text, each line ended by CR LF.
+    // The whole text, each line ended as it was read; a line added here, and a last line read
+    // without one, by the file's first line end (CR LF in a file that has none).
     std::string Text() const;
 
     // A name or value as lines are read: blanks (spaces, tabs) and a stray CR off both ends.
@@ -73,6 +78,7 @@ class ProfileDocument {
   private:
     struct Line {
         std::string text;  // without its line end
+        std::string end;   // its line end as read; empty: the document's own
         bool isKey = false;
         std::string name;   // a section's or key's name, trimmed, as written
         std::string value;  // a key's value, trimmed
@@ -82,7 +88,7 @@ class ProfileDocument {
         std::unordered_map<std::string, std::size_t> keys;  // first line of each key
     };
 
-    void AddLine(std::string text);
+    void AddLine(std::string text, std::string end);
     void StartSection(Line header);
     void AddToSection(Section& s, std::string text);
     const Section* Find(std::string_view section) const;
@@ -90,6 +96,7 @@ class ProfileDocument {
     void IndexSections();
 
     std::vector<Line> preamble_;  // lines above the first section
+    std::string lineEnd_ = "\r\n";  // what lines added here end with: the file's first line end
     std::vector<Section> sections_;
     std::unordered_map<std::string, std::size_t> byName_;  // first section of each name
 };

@@ -101,7 +101,10 @@ TEST_F(MainWindow_, RenewsAskedForFromHandlersRunOnceBeforeTheNextFrame) {
     EXPECT_EQ(Renders(g), stopped);
 }
 
-TEST_F(MainWindow_, PreviewSizeComesFromThePanelSizeWithDefaultsAndCaps) {
+// The preview shows the gauge as large as its area allows (512 x 640 pixels), in the shape of
+// its panel size, and renders at the size shown; the gauge keeps its panel size for the next
+// save.
+TEST_F(MainWindow_, PreviewSizeFitsThePanelSizeToItsArea) {
     frmTest& t = Start();
     struct Case {
         const char* gauge;
@@ -109,8 +112,8 @@ TEST_F(MainWindow_, PreviewSizeComesFromThePanelSizeWithDefaultsAndCaps) {
         int16_t render, controlHeight, controlWidth;
     };
     const Case cases[] = {
-        {"Wide", 7680, 9600, 640, 512, 640},      // 600 x 700 capped to 512 x 640
-        {"Dial", 3600, 3600, 240, 240, 240},      // 240 x 240
+        {"Wide", 7680, 8960, 597, 600, 700},      // 600 x 700 shown at 512 x 597
+        {"Dial", 7680, 7680, 512, 240, 240},      // 240 x 240 shown at 512 x 512
         {"Sizeless", 7680, 7680, 512, 512, 512},  // no Height and Width 0: the default
     };
     for (const Case& c : cases) {
@@ -173,15 +176,32 @@ TEST_F(MainWindow_, FamilyAndGaugeNamesStayInsideTheProgramFolder) {
     EXPECT_FALSE(fs::exists(root / "Cockpits" / "Evil.ini"));
 }
 
-TEST_F(MainWindow_, SaveWritesThePreviewSizeAndANewNameMakesANewFile) {
+// Save writes the gauge's panel size as the file gave it, or as "Small" or "Default" set it,
+// and its place and direction as the file gives them.
+TEST_F(MainWindow_, SaveWritesThePanelSizeAndANewNameMakesANewFile) {
+    WriteFile(GaugePath(), [this] {
+        std::string text = ReadFile(GaugePath());
+        text.replace(text.find("Top=0"), 5, "Top=262");
+        text.replace(text.find("Left=0"), 6, "Left=2");
+        text.replace(text.find("DirectionX=0"), 12, "DirectionX=-1");
+        return text;
+    }());
     frmTest& t = Start();
+    Save();
+    EXPECT_EQ(Key("Panel", "Top"), "262");
+    EXPECT_EQ(Key("Panel", "Left"), "2");
+    EXPECT_EQ(Key("Panel", "DirectionX"), "-1");
+    EXPECT_EQ(Key("Panel", "Height"), "240");
+    EXPECT_EQ(Gauge().DirectionX(), 0);  // the preview faces up
     t.Command4.UserClick();  // Small
     EXPECT_EQ(t.Preview().Height(), 2175);
     Save();
     EXPECT_EQ(Key("Panel", "Height"), "145");
     EXPECT_EQ(Key("Panel", "Width"), "145");
-    EXPECT_EQ(t.Preview().Height(), 2175);
-    EXPECT_EQ(Gauge().RenderHeight(), 145);
+    EXPECT_EQ(Key("Panel", "Top"), "262");
+    EXPECT_EQ(t.Preview().Height(), 7680);  // shown as large as its area allows again
+    EXPECT_EQ(Gauge().RenderHeight(), 512);
+    EXPECT_EQ(Gauge().ControlHeight(), 145);
 
     t.cboGauges.SetText("Copy");
     Save();

@@ -63,8 +63,17 @@ const RoundTrip kRoundTrips[] = {
     {"CaptionAlignUpperCased", frmEdit::kTabCaption,
      [](frmEdit& e) { e.txtCaption(2).SetText("r"); }, [](frmEdit& e) { return e.ApplyCaption(); },
      "Caption0", "CaptionAlign", "R"},
-    {"CaptionEmptyRightEdgeShowsAndStores20", frmEdit::kTabCaption, [](frmEdit&) {},
+    // An empty right edge shows the 20 a right-aligned caption would take, and stays empty
+    // until the caption is right-aligned or the user types another edge.
+    {"CaptionEmptyRightEdgeStaysEmpty", frmEdit::kTabCaption,
+     [](frmEdit& e) { EXPECT_EQ(e.txtCaption(3).Text(), "20"); },
+     [](frmEdit& e) { return e.ApplyCaption(); }, "Caption0", "CaptionXRight", ""},
+    {"CaptionEmptyRightEdgeOfARightAlignedCaptionStores20", frmEdit::kTabCaption,
+     [](frmEdit& e) { e.txtCaption(2).SetText("R"); },
      [](frmEdit& e) { return e.ApplyCaption(); }, "Caption0", "CaptionXRight", "20"},
+    {"CaptionRightEdgeTyped", frmEdit::kTabCaption,
+     [](frmEdit& e) { e.txtCaption(3).SetText("18.5"); },
+     [](frmEdit& e) { return e.ApplyCaption(); }, "Caption0", "CaptionXRight", "18.5"},
     {"CaptionBackColourMinusOneIsNone", frmEdit::kTabCaption,
      [](frmEdit& e) { e.txtCaption(5).SetText("-1"); }, [](frmEdit& e) { return e.ApplyCaption(); },
      "Caption0", "CaptionBackColor", "-1"},
@@ -117,6 +126,35 @@ INSTANTIATE_TEST_SUITE_P(Tabs, TabRoundTrip, ::testing::ValuesIn(kRoundTrips),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- the shared mechanics ---------------------------------------------------------------------
+
+// "No colour" (-1) in a back colour box shows as "none" on a white swatch, never as a colour;
+// a colour typed over it shows as itself.
+TEST_F(PropertyWindow, NoColourShowsAsNone) {
+    struct Case {
+        frmEdit::Tab tab;
+        forms::TextBox& (*box)(frmEdit&);
+        forms::Label& (*swatch)(frmEdit&);
+    };
+    const Case cases[] = {
+        {frmEdit::kTabCaption, [](frmEdit& e) -> forms::TextBox& { return e.txtCaption(5); },
+         [](frmEdit& e) -> forms::Label& { return e.clrCaption(1); }},
+        {frmEdit::kTabTic, [](frmEdit& e) -> forms::TextBox& { return e.txtTic(14); },
+         [](frmEdit& e) -> forms::Label& { return e.clrTic(2); }},
+        {frmEdit::kTabNeedle, [](frmEdit& e) -> forms::TextBox& { return e.txtNeedle(11); },
+         [](frmEdit& e) -> forms::Label& { return e.clrNeedle(2); }},
+    };
+    frmEdit& e = Open(frmEdit::kTabCaption);
+    for (const Case& c : cases) {
+        e.SSTab1.UserSelectTab(c.tab);
+        SCOPED_TRACE(c.tab);
+        c.box(e).UserSetText("-1");
+        EXPECT_EQ(c.swatch(e).Caption(), "none");
+        EXPECT_EQ(c.swatch(e).BackColor(), 0xFFFFFF);
+        c.box(e).UserSetText("255");
+        EXPECT_EQ(c.swatch(e).Caption(), "");
+        EXPECT_EQ(c.swatch(e).BackColor(), 255);
+    }
+}
 
 TEST_F(PropertyWindow, RememberedTabAndIdsComeBackAtEveryRenew) {
     Start(StateFile("Test", "panel1 - Main panel", "Dial", 4));

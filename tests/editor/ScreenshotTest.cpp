@@ -7,6 +7,7 @@
 
 #include "editor/EditorGlobals.h"
 #include "editor/frmEdit.h"
+#include "editor/frmInput.h"
 #include "editor/frmTest.h"
 #include "gaugelib/UserVistrel.h"
 
@@ -29,8 +30,12 @@
 #include "platform/qt/QtRuntime.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/PrivateProfile.h"
+#include "tests/qt/DialogCheck.h"
 
 namespace {
+
+// The windows are looked at on a desktop screen of 1280 x 1024 pixels.
+const bool kScreen = (UseOffscreenScreen(1280, 1024), true);
 
 namespace fs = std::filesystem;
 
@@ -107,12 +112,15 @@ TEST_F(EditorViews, PreviewAndPropertyWindowOnScreen) {
         qobject_cast<QWidget*>(dynamic_cast<qtviews::QtFormView*>(t.View())->WidgetOf(t.Preview()));
     auto* gauge = dynamic_cast<UserVistrelWidget*>(preview);
     ASSERT_NE(gauge, nullptr);
-    // The preview takes the size the sample gauge's file gives it.
+    // The sample gauge, 100 x 100 on its panel, is shown as large as the preview's area allows,
+    // and keeps its panel size.
     const std::string file = (root / "Cockpits/Generic/gauges1/Asi.ini").string();
     auto side = [&](const char* key) {
         return std::stoi(win32::GetPrivateProfileString("Panel", key, "0", file));
     };
-    EXPECT_EQ(gauge->size(), QSize(side("Width"), side("Height")));
+    EXPECT_EQ(gauge->size(), QSize(512, 512));
+    EXPECT_EQ(t.Gauge().ControlWidth(), side("Width"));
+    EXPECT_EQ(t.Gauge().ControlHeight(), side("Height"));
     EXPECT_FALSE(gauge->Shown().isNull());
     EXPECT_TRUE(HasLitPixels(gauge->Shown()));
     EXPECT_NE(t.Text1.Text(), "");
@@ -137,6 +145,39 @@ TEST_F(EditorViews, PreviewAndPropertyWindowOnScreen) {
         PumpFor(50);
         Shot(e, name);
     }
+}
+
+// Both windows and the stagger dialog lie on the screen with every control whole, on every tab
+// of the property window; the screen goes to editor-shots/screen-editor.png.
+TEST_F(EditorViews, TheWindowsLieOnTheScreenWhole) {
+    ASSERT_TRUE(kScreen);
+    frmTest& t = MainWindow();
+    PumpFor(300);
+    QMainWindow* main = WindowOf(t);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(OnScreen(main));
+    EXPECT_EQ(CutOffControls(main), std::vector<std::string>{});
+    frmEdit& e = EditWindow();
+    QMainWindow* edit = WindowOf(e);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(OnScreen(edit));
+    for (int16_t tab = 0; tab < frmEdit::kTabCount; ++tab) {
+        e.SSTab1.UserSelectTab(tab);
+        PumpFor(20);
+        EXPECT_EQ(CutOffControls(edit), std::vector<std::string>{}) << "tab " << tab;
+    }
+    e.SSTab1.UserSelectTab(frmEdit::kTabCaption);
+    frmInput& stagger = forms::Forms::Get<frmInput>();
+    stagger.Show();  // modal in the program
+    PumpFor(20);
+    QMainWindow* dialog = WindowOf(stagger);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(OnScreen(dialog));
+    EXPECT_TRUE(ScreenRectOf(main).intersects(ScreenRectOf(dialog)));
+    EXPECT_EQ(CutOffControls(dialog), std::vector<std::string>{});
+    ScreenPicture({main, edit, dialog})
+        .save(QString::fromStdString(std::string(SKYREND_SHOTS_DIR) + "/screen-editor.png"));
+    forms::Forms::Unload<frmInput>();
 }
 
 }  // namespace

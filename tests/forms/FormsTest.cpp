@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/Placement.h"
 #include "platform/win32/ManualLoop.h"
 
 using namespace forms;
@@ -327,3 +328,42 @@ TEST_F(FormsTest, FocusMovesWithLostFocusBeforeGotFocus) {
 }
 
 }  // namespace
+
+// Where dialogs open, on a screen of 1024 x 768 pixels (15360 x 11520 twips): beside their
+// opener where that fits, and always wholly on the screen.
+TEST(Placement, DialogsOpenNearTheirOpenerAndOnTheScreen) {
+    Screen::SetHooks({[] { return 15360.0f; }, [] { return 11520.0f; }, {}});
+    Form dialog("frmDialog");
+    dialog.Move(0, 0, 6000, 5700);
+    struct Case {
+        const char* what;
+        ScreenRect opener;
+        float left, top;
+    } beside[] = {
+        {"to the right", {1500, 3000, 1500, 1500}, 3000, 3000},
+        {"to the left, no room on the right", {9000, 1500, 1500, 1500}, 3000, 1500},
+        {"below, no room either side", {5000, 1500, 5000, 1500}, 5000, 3000},
+        {"above, no room below either", {4000, 6000, 7000, 5000}, 4000, 300},
+        {"kept on the screen at its foot", {1500, 9000, 1500, 1500}, 3000, 5820},
+    };
+    for (const Case& c : beside) {
+        PlaceBeside(dialog, c.opener);
+        EXPECT_EQ(dialog.Left(), c.left) << c.what;
+        EXPECT_EQ(dialog.Top(), c.top) << c.what;
+    }
+    // Centred on a main window stored off the screen's left edge: at the edge.
+    PlaceCentredOn(dialog, {-2000, 600, 7710, 8400});
+    EXPECT_EQ(dialog.Left(), 0);
+    EXPECT_EQ(dialog.Top(), 600);
+    PlaceCentredOn(dialog, {3000, 600, 7710, 8400});
+    EXPECT_EQ(dialog.Left(), 3000 + 3855 - 3000);
+    dialog.Move(14000, -500, 6000, 5700);
+    KeepOnScreen(dialog);
+    EXPECT_EQ(dialog.Left(), 15360 - 6000);
+    EXPECT_EQ(dialog.Top(), 0);
+    // Larger than the screen: its top-left corner stays on it.
+    dialog.Move(-100, 200, 20000, 5700);
+    KeepOnScreen(dialog);
+    EXPECT_EQ(dialog.Left(), 0);
+    Screen::SetHooks({});
+}

@@ -49,7 +49,7 @@ double PY(double deg, double r) {
 // Pitch and bank on the attitude drum, as the panel program writes them.
 std::vector<std::string> Attitude(double pitch, double bank) {
     std::vector<std::string> s;
-    for (int ring : {0, 1, 2, 3, 4}) {
+    for (int ring : {18, 19, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 17}) {
         s.push_back("TicID=" + std::to_string(ring));
         s.push_back("TicValue=" + std::to_string(-pitch));
         s.push_back("TicOrthoValue=" + std::to_string(-bank));

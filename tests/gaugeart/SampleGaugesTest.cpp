@@ -80,7 +80,9 @@ TEST_P(SampleGaugeTest, LoadsWithEveryPictureFound) {
     }
     for (int i = 0; i < Count(c, "Hubs"); ++i) {
         c.Let("HubID", vb::Variant(int16_t(i)));
-        EXPECT_TRUE(Flag(c, "HasHubImage")) << vb::CStr(c.Get("HubImage"));
+        const std::string image = vb::CStr(c.Get("HubImage"));
+        if (modPublic::FileNameOfPath(image).empty()) continue;  // a plain coloured hub
+        EXPECT_TRUE(Flag(c, "HasHubImage")) << image;
     }
     for (int i = 0; i < Count(c, "Icons"); ++i) {
         c.Let("IconID", vb::Variant(int16_t(i)));

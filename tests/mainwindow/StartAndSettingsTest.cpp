@@ -214,7 +214,26 @@ TEST_F(Start, ProcessorClockRules) {
         ASSERT_TRUE(RunStart()) << c.stored;
         EXPECT_EQ(shell::G().ClientSettings.ProcSpeed, c.speed) << c.stored;
         EXPECT_EQ(shell::G().ClientSettings.PanelTimerMs, c.periodMs) << c.stored;
+        // The measured clock is this run's: a stored 99 asks for it again at the next start.
+        Main().SaveCfg();
+        EXPECT_EQ(Ini("ProcSpeed"), c.stored);
     }
+}
+
+// A run that changes no setting leaves the settings file's bytes as they were (its LF line ends
+// too).
+TEST_F(Start, ASaveOfUnchangedSettingsLeavesTheFileAsItWas) {
+    std::string ini = shelltest::kDefaultIni;
+    for (size_t at = ini.find("\r\n"); at != std::string::npos; at = ini.find("\r\n", at))
+        ini.erase(at, 1);
+    ini += "LockControls=0\nNoBorder=0\nBackLightAuto=0\nBackLightDepth=0\nBackLightColor=0\n"
+           "GlareOn=0\nFMCHost=testpc\n";
+    WriteFile(dir.Native("Avionel.ini"), ini);
+    win32::FlushPrivateProfileCache();
+    clsSystem::SetCPUSpeedForTests(2400);
+    ASSERT_TRUE(RunStart());
+    Main().SaveCfg();
+    EXPECT_EQ(ReadFile(dir.Native("Avionel.ini")), ini);
 }
 
 TEST_F(Start, SettingsRoundTrip) {
@@ -237,8 +256,13 @@ TEST_F(Start, SettingsRoundTrip) {
     EXPECT_EQ(Ini("PanelWidth"), "15360");
     EXPECT_EQ(Ini("Name"), "CAP");
     EXPECT_EQ(Ini("Cockpit"), "Generic");
-    EXPECT_EQ(Ini("ProcSpeed"), "2400");
-    EXPECT_EQ(Ini("FMCHost"), "testpc");
+    EXPECT_EQ(Ini("ProcSpeed"), "99");
+    // No master named: this PC is, and the file still names none (a copy of the folder on
+    // another PC makes that one its own master); another PC named is kept.
+    EXPECT_EQ(Ini("FMCHost"), "");
+    shell::SetFMC("flightdeck");
+    Main().SaveCfg();
+    EXPECT_EQ(Ini("FMCHost"), "flightdeck");
 }
 
 TEST_F(Start, PanelListsIgnoreLetterCase) {

@@ -70,13 +70,43 @@ TEST_F(SaveClasses, ADisabledGaugeTakesItsSizeFromItsFile) {
 }
 
 TEST_F(SaveClasses, OnlyTheAdfKeepsItsRmiMode) {
+    const panel::SaveChoice everything{[](const std::string&, const std::string&,
+                                          const std::string&) { return true; },
+                                       std::nullopt};
     panel::PanelGauge adf = Read(Panel().AdfInd, "AdfInd");
     adf.Vistrel()->AdfInRmiMode(true);
-    panel::clsNavGauge().SaveGauge(adf, Path("AdfInd"), 1, 1);
+    panel::clsNavGauge().SaveGauge(adf, Path("AdfInd"), 1, 1, &everything);
     EXPECT_EQ(Key("Private", "RmiMode", "AdfInd"), vb::Variant("True"));
     panel::PanelGauge hsi = Read(Panel().HSInd, "HSInd");
-    panel::clsNavGauge().SaveGauge(hsi, Path("HSInd"), 1, 1);
+    panel::clsNavGauge().SaveGauge(hsi, Path("HSInd"), 1, 1, &everything);
     EXPECT_EQ(Key("Private", "RmiMode", "HSInd"), vb::Variant(""));
+}
+
+// A save writes the gauge's place and size and, of the rest, only what its choice names: the
+// live gauge carries what the panel's routines put there, which the file never gets.
+TEST_F(SaveClasses, OnlyThePlaceSizeAndTheChosenKeysReachTheFile) {
+    panel::PanelGauge g = Read(Panel().Asi, "Asi");
+    UserVistrel& v = *g.Vistrel();
+    v.ControlTop(10);  // where the file puts it
+    v.ControlLeft(20);
+    g.SetHeight(120);
+    g.SetWidth(100);
+    const std::string before = dir.Read("Cockpits/Generic/gauges1/Asi.ini");
+    v.FrameColor(0x404040);  // the panel's frame colour
+    v.BackColor(0x123456);   // and an edit the choice names
+    panel::clsAcfGauge().SaveGauge(g, Path("Asi"), 1, 1);
+    EXPECT_EQ(dir.Read("Cockpits/Generic/gauges1/Asi.ini"), before);  // place and size as read
+
+    v.ControlLeft(33);
+    const panel::SaveChoice back{[](const std::string& section, const std::string& key,
+                                    const std::string&) {
+                                     return section == "Back" && key == "BackColor";
+                                 },
+                                 std::nullopt};
+    panel::clsAcfGauge().SaveGauge(g, Path("Asi"), 1, 1, &back);
+    EXPECT_EQ(Key("Panel", "Left", "Asi"), vb::Variant(33.0));
+    EXPECT_EQ(Key("Back", "BackColor", "Asi"), vb::Variant(double{0x123456}));
+    EXPECT_EQ(Key("Frame", "FrameColor", "Asi"), vb::Variant(0.0));
 }
 
 TEST_F(SaveClasses, AFailedSaveLeavesTheFileWhole) {

@@ -70,13 +70,13 @@ TEST_F(Curves, ALinearCurveAndItsGraph) {
     EXPECT_EQ(Points(xy), (P{{0, 0}, {50, 50}, {75, 75}, {90, 90}, {100, 100}}));
     EXPECT_EQ(xy.Scale.xmax, 100);
     EXPECT_EQ(xy.Scale.ymax, 107);
-    EXPECT_FLOAT_EQ(xy.ToPicX(0), 350);
+    EXPECT_FLOAT_EQ(xy.ToPicX(0), 760);  // right of the y axis's numbers
     EXPECT_FLOAT_EQ(xy.ToPicX(100), 4050);
     EXPECT_FLOAT_EQ(xy.ToPicY(0), 4050);
     EXPECT_FLOAT_EQ(xy.FromPicX(xy.ToPicX(37)), 37);
     EXPECT_NEAR(xy.FromPicY(xy.ToPicY(61)), 61, 1e-4);
-    EXPECT_EQ(xy.Scale.gx, 462);  // 37 x 12.5, halves to even
-    EXPECT_FLOAT_EQ(xy.Scale.right, 8 * 462 + 350);
+    EXPECT_EQ(xy.Scale.gx, 411);  // 32.9 x 12.5, rounded
+    EXPECT_FLOAT_EQ(xy.Scale.right, 8 * 411 + 760);
     // The end of a curve that falls below the scale is held at its minimum.
     frmXY& low = Gauge(50, 75, 90, 1, 0, 100, -10);
     EXPECT_EQ(low.PointY[5], 0);

@@ -255,10 +255,13 @@ TEST_F(Settings, CancelTakesBackWhatTheDialogChanged) {
     EXPECT_TRUE(forms::Forms::Peek<frmLocate>()->Visible());
 }
 
-// The sample airspeed indicator lacks the blue line, the barber pole and the readout icons: OK
-// skips those rows and writes the others.
+// An airspeed indicator without the blue line, the barber pole and the readout icons: OK skips
+// those rows and writes the others.
 TEST_F(Settings, MissingElementsAreSkipped) {
     UserVistrel& v = Panel().Asi.Gauge();
+    v.Annulars(4);
+    v.Needles(1);
+    v.Icons(0);
     frmAGauge& s = Open(Panel().Asi);
     s.txtMin.UserSetText("33");
     s.cmdExit.UserClick();

@@ -195,10 +195,10 @@ TEST_F(Locate, SaveGaugeWritesTheGaugeAndCloses) {
     EXPECT_EQ(Panel().Tag(), "0");
     EXPECT_EQ(Ini("Asi.ini", "Panel", "Width"), "150");
     EXPECT_EQ(Ini("Asi.ini", "Panel", "Height"), "150");
-    // A saved edit stays, and the panel window is made square on the gauge's larger side.
+    // A saved edit stays; the panel window keeps the size the settings give it.
     EXPECT_EQ(asi.Width(), 150);
-    EXPECT_EQ(Panel().Width(), 15 * 150);
-    EXPECT_EQ(Panel().Height(), 15 * 150);
+    EXPECT_EQ(Panel().Width(), shell::G().ClientSettings.PanelWidth);
+    EXPECT_EQ(Panel().Height(), shell::G().ClientSettings.PanelHeight);
 }
 
 TEST_F(Locate, RepeatGivesTheOtherEnginesTheSameSettings) {
@@ -233,7 +233,7 @@ TEST_F(Locate, TheBackPictureIsCopiedIntoTheGaugesFolder) {
     d.cmdImage.UserClick();
     EXPECT_EQ(dir.Read("GBmp/Generic/Asi_1_1/face.png"), "face one");
     EXPECT_EQ(vb::CStr(asi.Get("BackPicture")), target);
-    EXPECT_EQ(d.txtImage.Text(), dir.Win("pictures/face.png"));
+    EXPECT_EQ(d.txtImage.Text(), dir.Native("pictures/face.png"));  // as this system writes it
     // The picture already there, chosen again from its folder, stays as it is.
     ui.AnswerText(target);
     d.cmdImage.UserClick();
@@ -332,11 +332,14 @@ TEST_F(Types, TheListHoldsTheTypesOfTheGauge) {
 TEST_F(Types, SaveSwitchesOnlyToATypeTheUserPicked) {
     MakeBoeing();
     panel::PanelGauge alti(Panel().Alti);
-    // A family the list does not hold: Save saves, it never switches.
+    // A family the list does not hold: Save saves, it never switches (and what changed on the
+    // gauge outside the dialog is not the user's to save).
     alti.Let("Family", std::string("Cessna"));
     frmLocate& d = Open(alti);
+    const std::string before = GaugeFile("Alti.ini");
     d.cmdExit.UserClick();
-    EXPECT_EQ(Ini("Alti.ini", "Meta", "Family"), "Cessna");
+    EXPECT_EQ(GaugeFile("Alti.ini"), before);
+    EXPECT_EQ(vb::CStr(alti.Get("Family")), "Cessna");
     // Picked: Save copies the type's file and sets the gauge up from it.
     frmLocate& again = Open(alti);
     again.cboType.UserSelect(0);

@@ -197,14 +197,26 @@ TEST(ProfileFile, CreatesAMissingFileButNotItsFolder) {
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
-TEST(ProfileFile, WritesCrLfAndFindsTheFileWhateverTheCase) {
+// A file keeps the line ends it has (an LF file stays LF, a mixed one keeps each line's); the
+// lines a write adds take the file's first line end.
+TEST(ProfileFile, KeepsTheFilesLineEndsAndFindsTheFileWhateverTheCase) {
     TempDir dir;
     dir.Write("Avionel.ini", "[Avionel]\nA=1\n\n; note\n");
     std::string windowsName = dir.Path() + "\\AVIONEL.INI";
     EXPECT_EQ(GetPrivateProfileString("avionel", "a", "", windowsName), "1");
     ASSERT_TRUE(WritePrivateProfileString(std::string("Avionel"), std::string("B"),
                                           std::string("2"), windowsName));
-    EXPECT_EQ(dir.Read("Avionel.ini"), "[Avionel]\r\nA=1\r\n\r\n; note\r\nB=2\r\n");
+    EXPECT_EQ(dir.Read("Avionel.ini"), "[Avionel]\nA=1\n\n; note\nB=2\n");
+    ASSERT_TRUE(WritePrivateProfileString(std::string("Avionel"), std::string("A"),
+                                          std::string("3"), windowsName));
+    EXPECT_EQ(dir.Read("Avionel.ini"), "[Avionel]\nA=3\n\n; note\nB=2\n");
+
+    dir.Write("mixed.ini", "[S]\r\nk=1\nj=2\r\nlast=x");
+    ASSERT_TRUE(WritePrivateProfileString(std::string("S"), std::string("k"), std::string("5"),
+                                          dir.Path() + "\\mixed.ini"));
+    ASSERT_TRUE(WritePrivateProfileString(std::string("T"), std::string("n"), std::string("6"),
+                                          dir.Path() + "\\mixed.ini"));
+    EXPECT_EQ(dir.Read("mixed.ini"), "[S]\r\nk=5\nj=2\r\nlast=x\r\n[T]\r\nn=6\r\n");
 }
 
 TEST(ProfileFile, EveryReadSeesTheLatestContent) {

@@ -86,7 +86,7 @@ TEST(ProfileDocument, ReadsAbsentFilesAsEmptyButNotFolders) {
     dir.Write("lf.ini", "[A]\nx=1");
     std::optional<ProfileDocument> lf = ProfileDocument::Read(dir / "lf.ini");
     ASSERT_TRUE(lf.has_value());
-    EXPECT_EQ(lf->Text(), "[A]\r\nx=1\r\n");
+    EXPECT_EQ(lf->Text(), "[A]\nx=1\n");
 }
 
 }  // namespace

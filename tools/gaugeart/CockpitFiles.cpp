@@ -156,6 +156,7 @@ std::string PanelFileText() {
     ini.key("PanelColor", 5);
     ini.key("FrameColor", 4);
     ini.key("GaugeColor", 3);
+    ini.key("DefaultFonts", 0);
     ini.key("FrameBitmap", 0);
     ini.key("FrameOn", 0);
     ini.key("ShowBorder", 0);

@@ -96,7 +96,10 @@ std::string DialFile(const Gauge3D& g) {
             readout.on = d.readout;
             writeCaption(ini, i, readout);
         } else {
-            writeCaption(ini, i, Spare());
+            Caption spare = Spare();
+            for (const auto& [index, text] : d.spareTexts)
+                if (index == i) spare.text = text;
+            writeCaption(ini, i, spare);
         }
     }
     const double fontSizes[3] = {d.labelSize, 9, 10};
@@ -148,6 +151,8 @@ std::string DialFile(const Gauge3D& g) {
             t = spareTic();
             t.start = d.min;
             t.stop = d.max;
+            for (const auto& [index, colour] : d.spareTicColours)
+                if (index == i) t.colour = colour;
         }
         writeTic(ini, i, t);
     }

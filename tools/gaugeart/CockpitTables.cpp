@@ -16,6 +16,9 @@ namespace E = glass::el;
 const int32_t kGreen = bgr(30, 190, 60);
 const int32_t kAmber = bgr(245, 205, 20);
 const int32_t kRed = bgr(230, 25, 25);
+// The attitude instruments' sky and ground.
+const int32_t kSky = bgr(38, 112, 196);
+const int32_t kGround = bgr(122, 80, 38);
 
 // Rows of the sample panel (1024 x 768): the glass gauges and the engine tapes across the
 // top, the flight and navigation instruments, the engine and fuel dials, then the radios,
@@ -167,12 +170,14 @@ std::vector<Gauge3D> Build() {
         g.roles = std::move(roles);
         add(g);
     };
-    drawn("Asi", "Airspeed", DialAt(kRow2, 0), {4, 1, 6, 3, 1, 2, 1, 1, 4},
-          "needle 0 airspeed; captions 2, 4 TAS and Mach readouts; bug 0 the speed bug; icons "
-          "0, 1 the Mach and TAS readout options (clear)");
-    drawn("Hori", "Attitude", DialAt(kRow2, 1), {0, 0, 0, 1, 0, 1, 3, 2, 20},
-          "tics 0-11, 17-19 turned by pitch and bank; needle 0 bank pointer, 1, 2 director "
-          "bars");
+    drawn("Asi", "Airspeed", DialAt(kRow2, 0), {5, 1, 6, 3, 1, 2, 2, 1, 4},
+          "needle 0 airspeed, 1 the barber pole (off); annulars 0-3 the speed bands, 4 the blue "
+          "line (off); caption 0 the name, 5 the unit, 1, 2 the TAS readout, 3, 4 the Mach "
+          "readout (2 and 4 written by the panel); bug 0 the speed bug; icons 0, 1 the readout "
+          "options (clear)");
+    drawn("Hori", "Attitude", DialAt(kRow2, 1), {0, 0, 0, 1, 0, 6, 3, 3, 20},
+          "tics 0-11, 17-19 turned by pitch and bank: 18 the sky, 19 the ground, 0-2 horizon "
+          "and ladder (on scale 2, drawn over them); needle 0 bank pointer, 1, 2 director bars");
     // The flight and navigation instruments of InstrumentGauges.cpp.
     auto instrument = [&add](std::string name, std::string gaugeName, Place p, Counts c,
                              std::string roles) {
@@ -197,20 +202,30 @@ std::vector<Gauge3D> Build() {
                      {0, 0, 3, 2, 0, 0, 2, 1, 3}, turn,
                      "needle 0 turn rate (18 a standard turn), 1 the ball"));
     }
-    drawn("DirInd", "Heading", DialAt(kRow2, 4), {0, 1, 0, 1, 0, 0, 0, 1, 3},
-          "the card (back picture) turned by the heading; bug 0 heading bug");
-    add(MakeDial("Verti", "Verti", "Vertical speed", DialAt(kRow2, 5), {0, 1, 3, 3, 1, 0, 1, 1, 3},
+    drawn("DirInd", "Heading", DialAt(kRow2, 4), {0, 1, 0, 1, 2, 0, 2, 1, 3},
+          "the card (back picture) turned by the heading; bug 0 heading bug; needles 0, 1 and "
+          "hubs 0, 1 the settings' colours (off)");
+    add(MakeDial("Verti", "Verti", "Vertical speed", DialAt(kRow2, 5), {0, 1, 3, 3, 1, 0, 1, 3, 3},
                  Scale("VERT SPEED", "FT/MIN", -2000, 2000, 100, 500, 1000, 18),
-                 "needle 0 vertical speed; bug 0 the autopilot's vertical speed"));
+                 "needle 0 vertical speed; bug 0 the autopilot's vertical speed; scales 0-2 the "
+                 "settings' maximum"));
     add(MakeDial("RadAlt", "RadAlt", "Radio altimeter", kTemplatePlace, {0, 1, 3, 3, 1, 0, 2, 1, 6},
                  Scale("RAD ALT", "FEET", 0, 2500, 50, 500, 500, 7),
                  "needle 0 height, 1 flag; tics 0-5 take the stop colour; bug 0 decision height"));
-    add(MakeDial("AInd", "AInd", "Attitude director", kTemplatePlace, {0, 1, 5, 2, 0, 9, 10, 1, 20},
-                 Scale("ADI", "", -90, 90, 10, 30, 30, 10),
-                 "needles 0-9 attitude, director and deviation bars; icons 0-8 flags"));
-    add(MakeDial("CntInd", "CntInd", "Controls indicator", kTemplatePlace,
-                 {0, 0, 17, 2, 0, 9, 4, 1, 3}, Scale("CONTROLS", "", -100, 100, 10, 50, 50, 0),
-                 "captions 0-16 control states; icons 0-8 positions"));
+    {
+        Dial adi = Scale("ADI", "", -90, 90, 10, 30, 30, 10);
+        adi.spareTicColours = {{18, kSky}, {19, kGround}};
+        add(MakeDial("AInd", "AInd", "Attitude director", kTemplatePlace,
+                     {0, 1, 5, 2, 0, 9, 10, 1, 20}, adi,
+                     "needles 0-9 attitude, director and deviation bars; icons 0-8 flags; tics "
+                     "18, 19 the sky and ground colours"));
+        Dial controls = Scale("CONTROLS", "", -100, 100, 10, 50, 50, 0);
+        controls.spareTexts = {{3, "SPOILERS"}, {5, "JET START"}};
+        add(MakeDial("CntInd", "CntInd", "Controls indicator", kTemplatePlace,
+                     {0, 0, 17, 2, 0, 9, 4, 1, 3}, controls,
+                     "captions 0-16 control states (3 spoilers or carb heat, 5 jet starter or "
+                     "magneto); icons 0-8 positions"));
+    }
     instrument("Clock1", "Clock", DialAt(kRow3, 8), {0, 0, 11, 3, 1, 0, 3, 1, 3},
                "needles 0 minutes, 1 hours, 2 seconds, all on a dial of twelve; captions 1-3, "
                "9, 10 the digital clock's texts");
@@ -240,10 +255,11 @@ std::vector<Gauge3D> Build() {
     const Small smalls[] = {
         {"AltAsi",
          "Standby altimeter and airspeed",
-         {0, 0, 5, 3, 0, 9, 3, 1, 10},
+         {0, 0, 7, 3, 1, 9, 3, 1, 10},
          Round(Scale("STBY", "", 0, 1000, 20, 100, 200, 6)),
-         "needle 0 the hundreds; tics 2-4 the speed, 5-9 the altitude drums; captions 2, 4 the "
-         "setting; icons 7, 8 the altitude flags"},
+         "needle 0 the hundreds, hub 0 its hub; tics 2-4 the speed, 5-9 the altitude drums; "
+         "captions 2, 4 the setting, 5, 6 the settings' name and unit (off); icons 7, 8 the "
+         "altitude flags"},
         {"BPress",
          "Brake pressure",
          {0, 0, 3, 2, 0, 0, 2, 1, 3},
@@ -304,10 +320,11 @@ std::vector<Gauge3D> Build() {
                "ADF, 4, 5 course and reciprocal, 6 deviation, 7 heading bug; icons 1, 2 TO and "
                "FROM, 3, 4 the flags; needle 0 glide slope; captions 0, 1 DME, 2, 3 TAS or TTG, "
                "5 course, 6 receiver");
-    add(MakeDial("Vor1", "Vor1", "VOR 1", kTemplatePlace, {0, 0, 3, 3, 0, 4, 3, 1, 3},
+    add(MakeDial("Vor1", "Vor1", "VOR 1", kTemplatePlace, {0, 0, 3, 3, 0, 4, 3, 1, 7},
                  Round(Scale("VOR 1", "", 0, 360, 5, 10, 30, 0)),
-                 "needles 0-2 card, deviation, glideslope; icons 0-3 flags; captions 0-2"));
-    add(MakeDial("Vor2", "Vor2", "VOR 2", kTemplatePlace, {0, 0, 3, 3, 0, 4, 3, 1, 3},
+                 "needles 0-2 card, deviation, glideslope; icons 0-3 flags; captions 0-2; tics "
+                 "3-6 the settings' tic colour (off)"));
+    add(MakeDial("Vor2", "Vor2", "VOR 2", kTemplatePlace, {0, 0, 3, 3, 0, 4, 3, 1, 7},
                  Round(Scale("VOR 2", "", 0, 360, 5, 10, 30, 0)), "as Vor1"));
     instrument("AdfInd", "ADF", DialAt(kRow2, 7), {0, 9, 7, 3, 1, 5, 2, 1, 3},
                "tics 0-2 the card; bugs 0 the ADF pointer, 1 the VOR 2 pointer; icons 1, 2 the "

@@ -52,6 +52,10 @@ struct Dial {
     std::vector<Arc> arcs;
     double labelSize = 13;
     bool readout = false;  // caption 2 shows the value
+    // Spare elements a settings row reads: the texts of spare captions, the colours of spare
+    // tic rings (the attitude director's sky and ground, which its routine turns).
+    std::vector<std::pair<int, std::string>> spareTexts;
+    std::vector<std::pair<int, int32_t>> spareTicColours;
 };
 
 enum class Look {

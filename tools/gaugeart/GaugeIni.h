@@ -222,10 +222,11 @@ inline void writeFrame(Ini& ini, const std::string& picture = "round_bezel.png",
     ini.key("FrameTop", 0);
 }
 
-inline void writeHub(Ini& ini, int i, double side, const std::string& image = "hub.png") {
+inline void writeHub(Ini& ini, int i, double side, const std::string& image = "hub.png",
+                     bool on = true) {
     ini.section("Hub" + std::to_string(i));
     ini.key("HubID", i);
-    ini.flag("HubOn", true);
+    ini.flag("HubOn", on);
     ini.key("HubColor", kWhite);
     ini.key("HubRadius", side);
     ini.key("HubScaleID", 0);
@@ -261,7 +262,7 @@ struct Needle {
     double scalar = 1;  // the factor the panel program applies to the needle's frame value
     int digitalFont = 2;
     int normal = 0;
-    std::optional<bool> smoothing;  // written only when set
+    std::optional<bool> smoothing;  // false when not set
 };
 
 inline void writeNeedle(Ini& ini, int i, const Needle& n) {
@@ -288,7 +289,9 @@ inline void writeNeedle(Ini& ini, int i, const Needle& n) {
     ini.key("NeedleNormal", n.normal);
     ini.key("NeedleImage", n.image);
     ini.key("NeedleStopvalue", n.stop);
-    if (n.smoothing) ini.flag("NeedleSmoothing", *n.smoothing);
+    // Every key the gauge writers write, so that a save of an unchanged needle changes nothing.
+    ini.flag("NeedleHasSens", false);
+    ini.flag("NeedleSmoothing", n.smoothing.value_or(false));
 }
 
 inline void writeOutline(Ini& ini) {

@@ -1105,7 +1105,7 @@ std::vector<GlassFile> GlassPanelFiles() {
                      : std::string(key) == "PanelColor" ? 5
                      : std::string(key) == "FrameColor" ? 4
                                                         : 3);
-    for (const char* key : {"FrameBitmap", "FrameOn", "ShowBorder", "BlackCockpit",
+    for (const char* key : {"DefaultFonts", "FrameBitmap", "FrameOn", "ShowBorder", "BlackCockpit",
                             "CommonBackColours", "CommonFrameColours", "CommonMaskColours"})
         ini.key(key, 0);
     return {{"Cockpits/Generic/panel2.ini", ini.text()},

@@ -16,7 +16,6 @@ const int32_t kMagenta = bgr(255, 0, 255);
 const int32_t kCyan = bgr(0, 220, 255);
 const int32_t kGreen = bgr(0, 230, 0);
 const int32_t kGrey = bgr(150, 150, 150);
-const int32_t kRed = bgr(230, 30, 30);
 
 Needle Pointer(double length, double width, double base, int32_t colour = kWhite) {
     Needle n;
@@ -100,14 +99,14 @@ std::string Altimeter(const cockpit::Gauge3D& g) {
     writeBug(ini, 0, Marker(1.4, 17.0, 1.6, kMagenta, false));
     writeCaption(ini, 0, Text("", 0, 5.2, 2, kWhite, false));
     writeCaption(ini, 1, Text("ALT", 0, -4.6, 1));
-    writeCaption(ini, 2, Text("IN HG", 0, -11.2, 1, kGrey));
+    writeCaption(ini, 2, Text("IN HG", 0, -11.2, 1));  // the numerals' colour, as caption 0
     writeCaption(ini, 3, Text("FEET", 0, -6.6, 1, kGrey));
     Fonts(ini, g.counts.fonts);
     writeFrame(ini);
     writeHub(ini, 0, 1.8, "");
     writeIcon(ini, 0, 6.0, 1.3, "");
     for (int i = 1; i < g.counts.icons; ++i) writeIcon(ini, i, 2, 2, "", false);
-    writeNeedle(ini, 0, Pointer(17.5, 0.35, 0, kGrey));
+    writeNeedle(ini, 0, Pointer(17.5, 0.35, 0));  // one colour with the thousands
     writeNeedle(ini, 1, Pointer(10.0, 1.6, -1.5));
     Needle hundreds = Pointer(16.0, 0.9, -3.0);
     writeNeedle(ini, 2, hundreds);
@@ -137,7 +136,7 @@ std::string Clock(const cockpit::Gauge3D& g) {
     writeHub(ini, 0, 1.8, "");
     writeNeedle(ini, 0, Pointer(16.0, 0.9, -2.5));
     writeNeedle(ini, 1, Pointer(10.5, 1.6, -1.5));
-    writeNeedle(ini, 2, Pointer(17.0, 0.3, -4.0, kRed));
+    writeNeedle(ini, 2, Pointer(17.0, 0.3, -4.0, 255));  // pure red, as the settings make it
     writeOutline(ini);
     writeScale(ini, 0, {0, 12, 0, 360});
     Graduation(ini, 0, 12, 0.2, 1, 1, 1, 12.6);

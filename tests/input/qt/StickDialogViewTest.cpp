@@ -12,9 +12,13 @@
 #include "platform/qt/QtFormView.h"
 #include "platform/qt/QtMessageLoop.h"
 #include "tests/input/StickFixture.h"
+#include "tests/qt/DialogCheck.h"
 #include "tests/qt/QtTestApp.h"
 
 namespace {
+
+// The dialogs are looked at on a desktop screen of 1280 x 1024 pixels.
+const bool kScreen = (UseOffscreenScreen(1280, 1024), true);
 
 class StickDialogView : public inputtest::StickFixture {
   protected:
@@ -96,6 +100,35 @@ TEST_F(StickDialogView, ShowsTheStickSettingsAndTakesTheUsersChoices) {
     EXPECT_EQ(s.optSwitches(0).Tag(), "7112");
     EXPECT_EQ(s.txtKeyBtn.Text(), "Ctrl-Alt-F1");
     s.Hide();
+}
+
+// The stick set-up, each tab, and its additional buttons: on the screen, every control whole
+// (the "Send Key" box too).
+TEST_F(StickDialogView, TheStickDialogsOpenOnTheScreenWhole) {
+    ASSERT_TRUE(kScreen);
+    WriteStick(0, inputtest::StickText("13", "14", "22", "16", "100"));
+    SwitchOn();
+    ASSERT_TRUE(On());
+    frmCStick& s = *Stick(0);
+    s.Show();
+    QMainWindow* window = dynamic_cast<qtviews::QtFormView*>(s.View())->Window();
+    for (int16_t tab = 0; tab < s.SSTab1.Tabs(); ++tab) {
+        s.SSTab1.SetTab(tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(OnScreen(window));
+        EXPECT_EQ(CutOffControls(window), std::vector<std::string>{}) << "tab " << tab;
+        if (tab == 1) Snapshot(window, "SKYREND_STICK_BUTTONS_SNAPSHOT");
+    }
+    s.Hide();
+    frmCMore* more = input::Sticks().StickMoreForm(0);
+    ASSERT_NE(more, nullptr);
+    more->Show();
+    QApplication::processEvents();
+    QMainWindow* buttons = dynamic_cast<qtviews::QtFormView*>(more->View())->Window();
+    EXPECT_TRUE(OnScreen(buttons));
+    EXPECT_EQ(CutOffControls(buttons), std::vector<std::string>{});
+    Snapshot(buttons, "SKYREND_STICK_MORE_SNAPSHOT");
+    more->Hide();
 }
 
 TEST_F(StickDialogView, TheModalDialogKeepsPollingAndCanBeClosedByItsOwnPoll) {

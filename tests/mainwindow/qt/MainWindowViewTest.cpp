@@ -2,21 +2,25 @@
 // menus and status bar, driven by the same model the shell's tests drive.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QStatusBar>
 
 #include "platform/qt/QtFormView.h"
+#include "shell/PanelWindowServices.h"
 #include "shell/clsSystem.h"
 #include "tests/mainwindow/ProgramFolder.h"
+#include "tests/qt/DialogCheck.h"
 
 namespace {
 
 class MainWindowView : public shelltest::ProgramFolder {
   protected:
     static void SetUpTestSuite() {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        UseOffscreenScreen(1280, 1024);
         static int argc = 1;
         static char name[] = "test_mainwindowqt";
         static char* argv[] = {name, nullptr};
@@ -66,6 +70,38 @@ TEST_F(MainWindowView, ShowsTheSettingsAndFollowsTheModel) {
 
     if (const char* out = std::getenv("SKYREND_SHELL_SNAPSHOT"))
         window->grab().save(QString::fromLocal8Bit(out), "PNG");
+}
+
+// "Panel setup" opens the set-up dialog centred on the main window where it stands, and on the
+// screen (the main window at 60, 40 pixels is narrower than the dialog), with every control of
+// both windows whole; the commands without an action are shown disabled. The screen goes to
+// setup-shots/screen-main-window.png.
+TEST_F(MainWindowView, PanelSetupOpensOnTheScreenFromTheMainWindow) {
+    ASSERT_TRUE(RunStart());
+    frmMainClient& m = Main();
+    m.Show();
+    QApplication::processEvents();
+    auto* view = dynamic_cast<qtviews::QtFormView*>(m.View());
+    ASSERT_NE(view, nullptr);
+    QMainWindow* main = view->Window();
+    EXPECT_EQ(CutOffControls(main), std::vector<std::string>{});
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&m.cmdTemplates, &m.cmdPicker})
+        EXPECT_FALSE(view->WidgetOf(*c)->isEnabled());
+    for (forms::Menu* item : {&m.mnuCopy, &m.mnuKeys}) EXPECT_FALSE(view->ActionOf(*item)->isEnabled());
+
+    auto* button = qobject_cast<QPushButton*>(view->WidgetOf(m.cmdPanel));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    QApplication::processEvents();
+    forms::Form* setup = shell::LoadedSetupForm();
+    ASSERT_NE(setup, nullptr);
+    ASSERT_TRUE(setup->Visible());
+    QMainWindow* dialog = dynamic_cast<qtviews::QtFormView*>(setup->View())->Window();
+    EXPECT_TRUE(OnScreen(dialog)) << dialog->x() << "," << dialog->y();
+    EXPECT_EQ(dialog->y(), main->y());
+    EXPECT_EQ(CutOffControls(dialog), std::vector<std::string>{});
+    QDir().mkpath(SKYREND_SHOTS_DIR);
+    ScreenPicture({main, dialog}).save(QString(SKYREND_SHOTS_DIR) + "/screen-main-window.png");
 }
 
 }  // namespace

@@ -10,13 +10,18 @@
 #include <QSlider>
 
 #include "panel/qt/PanelViews.h"
+#include "platform/forms/Placement.h"
 #include "platform/qt/QtFormView.h"
 #include "setup/frmAGauge.h"
 #include "setup/frmXY.h"
+#include "tests/qt/DialogCheck.h"
 #include "tests/qt/QtTestApp.h"
 #include "tests/setup/SetupFixture.h"
 
 namespace {
+
+// The dialogs are looked at on a desktop screen of 1280 x 1024 pixels.
+const bool kScreen = (UseOffscreenScreen(1280, 1024), true);
 
 class SetupViews : public setuptest::SetupFixture {
   protected:
@@ -126,6 +131,65 @@ TEST_F(SetupViews, TheCurveEditorDrawsItsGraph) {
     EXPECT_GT(Dark(parabola, area), 100);
     Widget<QPushButton>(xy, xy.cmdCancel)->click();
     EXPECT_FALSE(xy.Visible());
+}
+
+// Each dialog opens on the screen and near the window it was opened from, with every control
+// whole: the panel set-up from a main window stored off the screen's left edge, the instrument
+// set-up beside its gauge, the flight instrument settings where that was, the curve editor over
+// them. The screen with the windows goes to setup-shots/screen-*.png.
+TEST_F(SetupViews, EveryDialogOpensOnTheScreenWhole) {
+    ASSERT_TRUE(kScreen);
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1280, 1024));
+    auto screenShot = [](std::vector<QWidget*> windows, const char* name) {
+        QDir().mkpath(SKYREND_SHOTS_DIR);
+        ScreenPicture(windows).save(QString(SKYREND_SHOTS_DIR) + "/screen-" + name + ".png");
+    };
+    auto whole = [](forms::Form& f) {
+        QApplication::processEvents();
+        QMainWindow* w = View(f).Window();
+        EXPECT_TRUE(OnScreen(w)) << f.Name() << " at " << w->x() << "," << w->y();
+        EXPECT_EQ(CutOffControls(w), std::vector<std::string>{}) << f.Name();
+        return w;
+    };
+    shell::G().ClientSettings.MainLeft = -3000;
+    frmPanel& panel = Panel();
+    panel.Show();
+    QWidget* panelWindow = View(panel).Window();
+
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    s.Show();
+    QMainWindow* setupWindow = whole(s);
+    EXPECT_EQ(setupWindow->x(), 0);
+    screenShot({panelWindow, setupWindow}, "panel-setup");
+    s.cmdCancel.UserClick();
+
+    frmLocate* d = Select(Panel().Hori);
+    ASSERT_NE(d, nullptr);
+    QMainWindow* locate = whole(*d);
+    const QRect gauge(Panel().Hori.Left() / 15 + panelWindow->x(),
+                      Panel().Hori.Top() / 15 + panelWindow->y(), Panel().Hori.Width() / 15,
+                      Panel().Hori.Height() / 15);
+    EXPECT_FALSE(ScreenRectOf(locate).intersects(gauge));
+    EXPECT_LT(std::abs(locate->x() - gauge.right()), 4);  // right beside it
+    screenShot({panelWindow, locate}, "instrument-setup");
+
+    // The settings are modal in the program; shown modeless here to look at them.
+    d->Hide();
+    frmAGauge& a = forms::Forms::Get<frmAGauge>();
+    a.Move(d->Left(), d->Top(), a.Width(), a.Height());
+    forms::KeepOnScreen(a);
+    a.Show();
+    QMainWindow* settings = whole(a);
+    frmXY& xy = forms::Forms::Get<frmXY>();
+    xy.InitForGauge();
+    xy.Show();
+    QMainWindow* curve = whole(xy);
+    EXPECT_TRUE(ScreenRectOf(settings).intersects(ScreenRectOf(curve)));
+    screenShot({panelWindow, settings, curve}, "flight-instrument-settings");
+    xy.cmdCancel.UserClick();
+    a.cmdCancel.UserClick();
+    QApplication::processEvents();
+    if (frmLocate* back = forms::Forms::Peek<frmLocate>()) back->cmdCancel.UserClick();
 }
 
 }  // namespace

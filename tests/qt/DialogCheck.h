@@ -1,0 +1,107 @@
+#pragma once
+// What a user sees of a dialog on the screen: whether it lies on the screen, which of its
+// controls are cut off (a text wider than its button, box or label, a control reaching out of
+// the window), and a picture of the screen with the windows where they stand.
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+// The off-screen platform with one screen of this size; to be called before the application is
+// made (the default off-screen screen is 800 x 600, smaller than the desktop dialogs are made
+// for).
+inline void UseOffscreenScreen(int width, int height) {
+    const QString path =
+        QDir::temp().filePath(QString("skyrend-screen-%1x%2.json").arg(width).arg(height));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(QString("{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                        "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, "
+                        "\"dpr\": 1}]}")
+                    .arg(width)
+                    .arg(height)
+                    .toUtf8());
+    f.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toUtf8());
+}
+
+// The window's rectangle on the screen, its frame left out (the off-screen platform has none).
+inline QRect ScreenRectOf(const QWidget* window) {
+    return QRect(window->pos(), window->size());
+}
+
+inline bool OnScreen(const QWidget* window) {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s && s->geometry().contains(ScreenRectOf(window));
+}
+
+// "name: why" for every shown control of the window that is cut off.
+inline std::vector<std::string> CutOffControls(QWidget* window) {
+    std::vector<std::string> out;
+    const QRect inside = window->rect();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0) continue;
+        const std::string name = (w->objectName().isEmpty() ? std::string(w->metaObject()->className())
+                                                            : w->objectName().toStdString());
+        const QRect at(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!inside.contains(at)) out.push_back(name + ": reaches out of the window");
+        if (auto* tabs = qobject_cast<QTabBar*>(w); tabs && tabs->sizeHint().width() > tabs->width())
+            out.push_back(name + ": not every tab in view");
+        QString text;
+        int room = w->width();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            text = b->text();
+            QStyleOptionButton o;
+            o.initFrom(b);
+            if (qobject_cast<QCheckBox*>(w))
+                room -= w->style()->pixelMetric(QStyle::PM_IndicatorWidth, &o, w) +
+                        w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &o, w);
+            else if (qobject_cast<QRadioButton*>(w))
+                room -= w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &o, w) +
+                        w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &o, w);
+            else if (qobject_cast<QPushButton*>(w))
+                room -= 2 * w->style()->pixelMetric(QStyle::PM_ButtonMargin, &o, w);
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->wordWrap() || !l->pixmap().isNull()) continue;
+            text = l->text();
+            room -= 2 * l->margin() + 2 * l->frameWidth();
+        }
+        text.remove('&');
+        if (text.isEmpty()) continue;
+        const int needed = w->fontMetrics().horizontalAdvance(text);
+        if (needed > room)
+            out.push_back(name + ": \"" + text.toStdString() + "\" needs " +
+                          std::to_string(needed) + " px of " + std::to_string(room));
+    }
+    return out;
+}
+
+// The screen at half size, grey, with each window drawn where it stands and outlined.
+inline QImage ScreenPicture(const std::vector<QWidget*>& windows) {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const QSize size = s ? s->geometry().size() : QSize(1024, 768);
+    QImage screen(size, QImage::Format_RGB32);
+    screen.fill(QColor(40, 44, 52));
+    QPainter p(&screen);
+    for (QWidget* w : windows) {
+        const QRect at = ScreenRectOf(w);
+        p.drawImage(at.topLeft(), w->grab().toImage());
+        p.setPen(QPen(QColor(255, 200, 0), 2));
+        p.drawRect(at.adjusted(0, 0, -1, -1));
+    }
+    p.end();
+    return screen.scaled(size / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}

@@ -1,0 +1,324 @@
+// What the set-up dialogs' saves change in the files of a copy of the sample cockpit, set up by
+// the panel program's own instrument routines and flown for a few display cycles (the flight
+// director on, needles and rings turned, the panel's frame colour and frame setting applied):
+// after one change in a dialog, only the keys that follow from that change differ.
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "SetupFixture.h"
+#include "displays/instruments/InstrumentCommon.h"
+#include "displays/instruments/Instruments.h"
+#include "gaugelib/UserVistrel.h"
+#include "panel/FrameIntake.h"
+#include "panel/PanelSetupStore.h"
+#include "platform/win32/ProfileDocument.h"
+#include "setup/frmAGauge.h"
+#include "setup/frmSetup.h"
+
+namespace {
+
+using setuptest::SetupFixture;
+
+// "Section.Key" of every key whose value differs between two texts of an ini file (or that
+// only one of them holds), in the spelling of the later text.
+std::set<std::string> ChangedKeys(const std::string& before, const std::string& after) {
+    const win32::ProfileDocument a(before), b(after);
+    std::map<std::string, std::string> keys;
+    auto collect = [&keys](const win32::ProfileDocument& d, const char* side) {
+        for (const std::string& s : d.SectionNames())
+            for (const std::string& k : d.KeyNames(s))
+                keys[s + "." + k] += std::string(side) + "=" + *d.Value(s, k) + ";";
+    };
+    collect(a, "a");
+    collect(b, "b");
+    std::set<std::string> changed;
+    for (const auto& [key, values] : keys) {
+        const size_t split = values.find(";b=");
+        if (split == std::string::npos || values.rfind("a=", 0) != 0 ||
+            values.substr(2, split - 2) != values.substr(split + 3, values.size() - split - 4))
+            changed.insert(key);
+    }
+    return changed;
+}
+
+// The lines that differ between two texts of a .cfg record.
+std::set<std::string> ChangedLines(const std::string& before, const std::string& after) {
+    std::set<std::string> a, changed;
+    for (size_t p = 0, e; p < before.size(); p = e + 1)
+        a.insert(before.substr(p, (e = before.find('\n', p)) - p));
+    for (size_t p = 0, e; p < after.size(); p = e + 1) {
+        const std::string line = after.substr(p, (e = after.find('\n', p)) - p);
+        if (!a.count(line)) changed.insert(line);
+        if (e == std::string::npos) break;
+    }
+    return changed;
+}
+
+using Keys = std::set<std::string>;
+
+// A key of an ini text.
+std::string ValueIn(const std::string& text, const char* section, const char* key) {
+    const win32::ProfileDocument d(text);
+    const std::string* v = d.Value(section, key);
+    return v ? *v : "<missing>";
+}
+
+class SavedChanges : public SetupFixture {
+  protected:
+    void SetUp() override {
+        SetupFixture::SetUp();
+        instruments::Install();
+        // The 2D gauges as the other fixtures set them up; the 3D flight instruments by the
+        // program's own routines.
+        panel::Svc().Instruments.InitMisc = [](panel::PanelGauge g) {
+            panel::thin::InitGauge2D(g, "Init Misc: ");
+        };
+        panel::Svc().Instruments.InitRadio = [](panel::PanelGauge g) {
+            panel::thin::InitGauge2D(g, "Init Radio: ");
+        };
+        instruments::SetRenderHook([](UserVistrel&) {});
+        LoadPanel();
+        Fly();
+    }
+    void TearDown() override {
+        instruments::SetRenderHook({});
+        SetupFixture::TearDown();
+    }
+    // A few display cycles of the simulator stand-in's cruise, the flight director on.
+    void Fly() {
+        std::ifstream in(std::string(SKYREND_SOURCE_DIR) +
+                         "/tests/simlink/fixtures/fs_cruise.point.frame");
+        std::string frame, token;
+        while (in >> token) frame += token + " ";
+        panel::FrameIntakeActions actions;
+        ASSERT_TRUE(panel::TakeFrame(frame, panel::State(), {}, actions));
+        panel::State().FdSwitch = 1;
+        panel::State().FdBank = 3;
+        for (int cycle = 0; cycle < 4; ++cycle) {
+            instruments::DisplayAcf(Panel(), panel::State());
+            instruments::DisplayNav(Panel(), panel::State());
+        }
+    }
+    frmLocate& Open(panel::PanelGauge g) {
+        frmLocate* d = Select(g);
+        EXPECT_NE(d, nullptr);
+        return *d;
+    }
+    frmAGauge& Settings(frmLocate& d) {
+        d.cmdAdvanced.UserClick();
+        frmAGauge* s = forms::Forms::Peek<frmAGauge>();
+        EXPECT_NE(s, nullptr);
+        return *s;
+    }
+    std::string File(const std::string& name) const { return GaugeFile(name); }
+};
+
+// The attitude gauge after a flight: the panel has given it its frame colour, taken its frame
+// picture away (the panel shows no frames), switched the director bars on and turned them. The
+// instrument set-up shows the gauge's own frame picture, and a change of width saves the size.
+TEST_F(SavedChanges, SaveGaugeWritesWhatTheUserChangedOnly) {
+    panel::PanelGauge hori(Panel().Hori);
+    UserVistrel& v = *hori.Vistrel();
+    v.NeedleID(1);
+    ASSERT_TRUE(v.NeedleOn());
+    ASSERT_EQ(vb::CStr(hori.Get("FramePicture")), "");
+    ASSERT_EQ(v.FrameColor(), panel::State().Colors.FrameDay);
+    const std::string before = File("Hori.ini");
+    const float panelWidth = Panel().Width(), panelHeight = Panel().Height();
+
+    frmLocate& d = Open(hori);
+    EXPECT_EQ(d.chkFrameImage.Value(), forms::vbChecked);
+    EXPECT_EQ(d.txtFrameImage.Text(), dir.Native("Imagery/Frames/round_bezel.png"));
+    d.sldGaugeSize.UserSetValue(125);
+    d.cmdExit.UserClick();
+    ASSERT_EQ(forms::Forms::Peek<frmLocate>(), nullptr);
+    EXPECT_EQ(ChangedKeys(before, File("Hori.ini")), (Keys{"Panel.Height", "Panel.Width"}));
+    EXPECT_EQ(ValueIn(File("Hori.ini"), "Panel", "Width"), "125");
+    // The panel window keeps the size the settings give it, after a reload too.
+    EXPECT_EQ(Panel().Width(), panelWidth);
+    EXPECT_EQ(Panel().Height(), panelHeight);
+    forms::Forms::Unload<frmPanel>();
+    forms::Forms::Unload<frmSetup>();
+    forms::Forms::Get<frmSetup>();
+    EXPECT_EQ(Panel().Width(), shell::G().ClientSettings.PanelWidth);
+    EXPECT_EQ(Panel().Height(), shell::G().ClientSettings.PanelHeight);
+    EXPECT_EQ(Panel().Width(), panelWidth);
+}
+
+// The frame picture box says what the file holds; what the user makes of it is saved. The
+// panel's frame colour becomes the gauge's own only while "Gauge frame colour" is ticked.
+TEST_F(SavedChanges, TheFramePictureAndTheFrameColour) {
+    panel::PanelGauge hori(Panel().Hori);
+    std::string before = File("Hori.ini");
+    frmLocate& d = Open(hori);
+    d.chkFrameImage.UserClick();  // off
+    d.cmdExit.UserClick();
+    std::string after = File("Hori.ini");
+    EXPECT_EQ(ChangedKeys(before, after), (Keys{"Frame.FramePicture"}));
+    EXPECT_EQ(ValueIn(after, "Frame", "FramePicture"), "");
+
+    panel::SetupStore().chkFrameCol = 1;
+    before = after;
+    Open(hori).cmdExit.UserClick();
+    after = File("Hori.ini");
+    EXPECT_EQ(ChangedKeys(before, after), (Keys{"Frame.FrameColor"}));
+    EXPECT_EQ(ValueIn(after, "Frame", "FrameColor"), std::to_string(panel::State().Colors.FrameDay));
+
+    // Cancel writes nothing.
+    before = after;
+    frmLocate& again = Open(hori);
+    again.sldGaugeSize.UserSetValue(90);
+    again.cmdCancel.UserClick();
+    EXPECT_EQ(File("Hori.ini"), before);
+}
+
+// One change in the flight instrument settings, then Save Gauge: only the keys of that change.
+TEST_F(SavedChanges, FlightInstrumentSettingsSaveTheKeysTheyChanged) {
+    struct Case {
+        const char* gauge;
+        std::function<void(frmAGauge&, win32::ScriptedUi&)> change;
+        Keys changed;
+    } cases[] = {
+        {"Hori",
+         [](frmAGauge& s, win32::ScriptedUi& ui) {
+             ui.AnswerColor(0x00FF8000);
+             s.clrSKy.UserMouseUp(forms::vbLeftButton, 0, 1, 1);
+         },
+         {"Tic18.TicColor"}},
+        {"Asi",
+         [](frmAGauge& s, win32::ScriptedUi& ui) {
+             ui.AnswerColor(255);
+             s.clrNeedle.UserMouseUp(forms::vbLeftButton, 0, 1, 1);
+         },
+         {"Needle0.NeedleColor"}},
+        {"Alti",
+         [](frmAGauge& s, win32::ScriptedUi&) { s.txtName.UserSetText("ALTITUDE"); },
+         {"Caption1.Caption", "Caption1.CaptionLength"}},
+        {"Asi", [](frmAGauge& s, win32::ScriptedUi&) { s.txtVne.UserSetText("170"); },
+         {"Annular2.AnnularStopValue", "Annular3.AnnularStartValue"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gauge);
+        const std::string file = std::string(c.gauge) + ".ini", before = File(file);
+        frmLocate& d = Open(Panel().colAcfGauges.Find(c.gauge));
+        frmAGauge& s = Settings(d);
+        c.change(s, ui);
+        s.cmdExit.UserClick();
+        ASSERT_TRUE(d.Visible());
+        d.cmdExit.UserClick();
+        EXPECT_EQ(ChangedKeys(before, File(file)), c.changed);
+    }
+}
+
+// A 2D gauge's record: the line the change is in, no other.
+TEST_F(SavedChanges, A2DRecordKeepsTheLinesNotChanged) {
+    panel::PanelGauge readout(Panel().dgN1(0));
+    const std::string before = File("dgN11.cfg");
+    frmLocate& d = Open(readout);
+    d.sldFont.UserSetValue(11);
+    d.cmdExit.UserClick();
+    EXPECT_EQ(ChangedLines(before, File("dgN11.cfg")), (Keys{"\"FontSize: \",11\r"}));
+}
+
+// With "Repeat for next engines" the other engine's file gets the same change, and only that.
+TEST_F(SavedChanges, RepeatGivesTheOtherEngineTheSameChangeOnly) {
+    const std::string one = File("N11.ini"), two = File("N12.ini");
+    frmLocate& d = Open(panel::PanelGauge(Panel().N1(0)));
+    d.sldFrameSize.UserSetValue(20);
+    d.chkRepeat.UserClick();
+    d.cmdExit.UserClick();
+    EXPECT_EQ(ChangedKeys(one, File("N11.ini")), (Keys{"Frame.FramePicScale"}));
+    EXPECT_EQ(ChangedKeys(two, File("N12.ini")), (Keys{"Frame.FramePicScale"}));
+}
+
+// The panel set-up's OK writes the box the user changed; with an offset, the batch save moves
+// every gauge and writes nothing else of them.
+TEST_F(SavedChanges, PanelSetupWritesTheChangedBoxesAndTheMovedPlaces) {
+    std::string before = PanelFile();
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    s.Show();
+    // This build's panel holds one single instrument: the airspeed indicator is kept.
+    for (int16_t box : {2, 3, 5}) s.chkGa(box).UserClick();
+    s.chkNGauge(3).UserClick();
+    s.cmdOK.UserClick();
+    EXPECT_FALSE(s.Visible());
+    EXPECT_EQ(ChangedKeys(before, PanelFile()),
+              (Keys{"Gauges.Alti", "Gauges.Turnc", "Gauges.Verti", "Gauges.AdfInd"}));
+
+    before = PanelFile();
+    const std::string asi = File("Asi.ini"), hori = File("Hori.ini"), dg = File("dgN11.cfg");
+    s.Show();
+    s.txtX.UserSetText("5");
+    s.cmdOK.UserClick();
+    EXPECT_EQ(PanelFile(), before);
+    EXPECT_EQ(ChangedKeys(asi, File("Asi.ini")), (Keys{"Panel.Left"}));
+    EXPECT_EQ(ChangedKeys(hori, File("Hori.ini")), (Keys{"Panel.Left"}));
+    EXPECT_EQ(ChangedLines(dg, File("dgN11.cfg")).size(), 1u);
+    EXPECT_EQ(std::stoi(ValueIn(File("Asi.ini"), "Panel", "Left")),
+              std::stoi(ValueIn(asi, "Panel", "Left")) + 5);
+}
+
+}  // namespace
+
+namespace {
+
+// Every kind the flight instrument settings know, on the sample cockpit's own gauge (or the
+// repository's, for the kinds the sample panel does not show): the dialog shows the elements
+// that play the roles its rows name, so OK with nothing changed leaves the file as it is.
+class SampleKinds : public SavedChanges {
+  protected:
+    void SetUp() override {
+        SavedChanges::SetUp();
+        std::string panel = PanelFile();
+        for (const char* kind :
+             {"AltAsi", "AInd", "RadAlt", "CntInd", "Vor1", "Vor2", "Volts", "Amps"}) {
+            std::filesystem::copy_file(
+                dir.Native(std::string("Repository/Generic/") + kind + ".ini"),
+                dir.Native(std::string("Cockpits/Generic/gauges1/") + kind + ".ini"),
+                std::filesystem::copy_options::overwrite_existing);
+            const std::string off = std::string("\r\n") + kind + "=0\r\n";
+            const size_t at = panel.find(off);
+            ASSERT_NE(at, std::string::npos) << kind;
+            panel.replace(at, off.size(), std::string("\r\n") + kind + "=1\r\n");
+        }
+        dir.Write("Cockpits/Generic/panel1.ini", panel);
+        forms::Forms::Unload<frmPanel>();
+        forms::Forms::Unload<frmSetup>();
+        LoadPanel();
+        Fly();
+    }
+};
+
+TEST_F(SampleKinds, OkWithNothingChangedLeavesEveryKindsFileAsItIs) {
+    std::set<std::string> kinds;
+    for (panel::GaugeCollection* c :
+         {&Panel().colGlassGauges, &Panel().colAcfGauges, &Panel().colNavGauges})
+        for (panel::PanelGauge g : *c) {
+            if (!g.Vistrel() || !g.Enabled()) continue;
+            SCOPED_TRACE(g.Name());
+            const std::string file = g.Name() + ".ini", before = File(file);
+            frmLocate& d = Open(g);
+            if (!d.cmdAdvanced.Enabled()) {
+                d.cmdCancel.UserClick();
+                continue;
+            }
+            frmAGauge& s = Settings(d);
+            if (g.Name() == "Hori") {
+                EXPECT_EQ(s.clrSKy.BackColor(), 0xC47026);    // the sky's blue
+                EXPECT_EQ(s.clrEarth.BackColor(), 0x26507A);  // the ground's brown
+            }
+            s.cmdExit.UserClick();
+            d.cmdExit.UserClick();
+            EXPECT_EQ(ChangedKeys(before, File(file)), Keys{});
+            kinds.insert(g.Name());
+        }
+    EXPECT_EQ(kinds, (Keys{"AInd", "AdfInd", "AltAsi", "Alti",    "Amps",   "Asi",   "CDU",   "CntInd",
+                           "Clock1", "DirInd", "FlapInd", "HSInd",  "Hori",   "RadAlt", "Turnc",
+                           "Verti", "Volts",  "Vor1",    "Vor2",   "WetComp"}));
+    // Every element a kind's rows address is in its sample file.
+    for (const std::string& line : Log())
+        EXPECT_EQ(line.rfind("Flight instrument settings: ", 0), std::string::npos) << line;
+}
+
+}  // namespace
