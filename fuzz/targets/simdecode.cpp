@@ -10,13 +10,10 @@
 #include <algorithm>
 
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/SimReplies.h"
 #include "platform/win32/NumberFormat.h"
 #include "simlink/FlightDataGlobals.h"
 #include "simlink/SimDataFrame.h"
-#include "simlink/modFSDecode.h"
-#include "simlink/modFSRead.h"
-#include "simlink/modXPlaneDecode.h"
-#include "simlink/modXPlaneRead.h"
 
 namespace {
 
@@ -40,19 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t mode = in.Byte();
     win32::NumberFormat::Scope locale(mode & 2 ? ',' : '.', mode & 2 ? '.' : ',');
     std::string replies = in.Rest();
-    size_t at = 0;
-    auto deliver = [&](int32_t, int32_t count, void* dest) {
-        auto* d = static_cast<uint8_t*>(dest);
-        for (int32_t i = 0; i < count; ++i)
-            d[i] = at < replies.size() ? static_cast<uint8_t>(replies[at++]) : 0;
-    };
-    if (mode & 1) {
-        modXPlaneRead::QueueReadSet(g.Xp, g.Fs, 0x07CC, deliver);
-        modXPlaneDecode::Decode(g, {12, 34, 56});
-    } else {
-        modFSRead::QueueReadSet(g.Fs, 0x07CC, deliver);
-        modFSDecode::Decode(g);
-    }
+    fuzz::DecodeReplies(g, mode & 1, replies);
     CheckFrame(g);
     return 0;
 }

@@ -13,14 +13,11 @@
 #include <vector>
 
 #include "fuzz/ProgramSupport.h"
+#include "fuzz/SimReplies.h"
 #include "panel/FrameIntake.h"
 #include "panel/PanelState.h"
 #include "platform/vb/Error.h"
 #include "simlink/FlightDataGlobals.h"
-#include "simlink/modFSDecode.h"
-#include "simlink/modFSRead.h"
-#include "simlink/modXPlaneDecode.h"
-#include "simlink/modXPlaneRead.h"
 
 namespace {
 
@@ -103,19 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint16_t pick = static_cast<uint16_t>(in.Byte() | (in.Byte() << 8));
     const char* bad = kOutOfRange[in.Byte() % std::size(kOutOfRange)];
     const std::string replies = in.Rest();
-    size_t at = 0;
-    auto deliver = [&](int32_t, int32_t count, void* dest) {
-        auto* d = static_cast<uint8_t*>(dest);
-        for (int32_t i = 0; i < count; ++i)
-            d[i] = at < replies.size() ? static_cast<uint8_t>(replies[at++]) : 0;
-    };
-    if (mode & 1) {
-        modXPlaneRead::QueueReadSet(g.Xp, g.Fs, 0x07CC, deliver);
-        modXPlaneDecode::Decode(g, {12, 34, 56});
-    } else {
-        modFSRead::QueueReadSet(g.Fs, 0x07CC, deliver);
-        modFSDecode::Decode(g);
-    }
+    fuzz::DecodeReplies(g, mode & 1, replies);
     const std::string frame = g.SimDataFrame;
 
     panel::State() = Initial();
