@@ -404,6 +404,9 @@ class frmEdit : public forms::Form {
     // right-aligned caption would need, which an apply stores only when the caption is
     // right-aligned or the user typed another number.
     int16_t captionXRightEmpty_ = -1;
+    // The needle value box as the needle tab showed it: a value left as shown is not applied,
+    // so that a needle resting at its stop value keeps the value its file holds.
+    std::string shownNeedleValue_;
     // The Global tab is showing the gauge's size: its sliders do not resize the preview.
     bool loadingSizes_ = false;
     std::vector<std::unique_ptr<forms::Label>> labels_;

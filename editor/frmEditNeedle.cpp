@@ -112,6 +112,7 @@ void frmEdit::ShowNeedle() {
     txtNeedle(12).SetText(c.NeedleShape());
     txtNeedle(13).SetText(vb::CStr(c.NeedleStyle()));
     txtNeedle(14).SetText(vb::CStr(c.NeedleValue() * kRadToDeg));
+    shownNeedleValue_ = txtNeedle(14).Text();
     txtNeedle(15).SetText(vb::CStr(c.NeedleScalar()));
     auto check = [](bool v) { return v ? forms::vbChecked : forms::vbUnchecked; };
     chkNeedle(0).SetValue(check(c.NeedleOn()));
@@ -156,7 +157,7 @@ bool frmEdit::ApplyNeedle() {
         c.NeedleDigitalBackColor(digitalBack);
         c.NeedleShape(txtNeedle(12).Text());
         c.NeedleStyle(style);
-        c.NeedleValue(value);
+        if (txtNeedle(14).Text() != shownNeedleValue_) c.NeedleValue(value);
         c.NeedleScalar(scalar);
         c.NeedleOn(on(0));
         c.NeedleDigital(on(1));
