@@ -38,11 +38,6 @@ frmMainClient& MainClient() {
 frmMainClient::frmMainClient() : forms::Form("frmMainClient") {
     BuildLayout();
     WireEvents();
-    // The folders below the main window report through its status bar while it is loaded.
-    shell::SetStatusTextHook([](int16_t panel, const std::string& text) {
-        if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
-            main->SetStatusText(panel, text);
-    });
 }
 
 frmMainClient::~frmMainClient() = default;

@@ -131,14 +131,3 @@ void SelectSubPanelByAxis(int16_t v) {
 }
 
 }  // namespace modClient
-
-namespace modMain {
-
-void PanelTimerProc() {
-    frmMainClient* main = forms::Forms::Peek<frmMainClient>();
-    if (!main || main->chkPanel.Value() != forms::vbChecked) return;
-    if (shell::G().ServerMessage.empty()) return;
-    shell::StartPanel();
-}
-
-}  // namespace modMain

@@ -5,7 +5,6 @@
 #include "panel/PanelLoader.h"
 
 #include "gaugelib/UserVistrel.h"
-#include "mainwindow/frmMainClient.h"
 #include "panel/FlapDetents.h"
 #include "panel/GaugeRecords.h"
 #include "panel/Init3DGauge.h"
@@ -20,10 +19,14 @@
 #include "panel/ThinSetup.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Label.h"
 #include "platform/forms/Screen.h"
+#include "platform/forms/TextBox.h"
+#include "platform/forms/Timer.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/Path.h"
+#include "shell/MainWindowPort.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsIniRw.h"
 #include "shell/modMain.h"
@@ -43,8 +46,8 @@ double Required(const vb::Variant& v, const char* key) {
     return vb::CDbl(v);
 }
 
-frmMainClient* Main() {
-    return forms::Forms::Peek<frmMainClient>();
+shell::MainWindowPort* Main() {
+    return shell::LoadedMainWindow();
 }
 
 void General(LoadContext& c, float& XRes, float& YRes) {
@@ -56,7 +59,7 @@ void General(LoadContext& c, float& XRes, float& YRes) {
     LoadedResolution() = {XRes, YRes};
     SetConversionMenuChecks(XRes, YRes);
     const std::string name = vb::CStr(read("Name"));
-    if (frmMainClient* main = Main()) main->PanelName = name;
+    if (shell::MainWindowPort* main = Main()) main->PanelName() = name;
     c.setup.txtPanelName = name;
     const int16_t engines = vb::CInt(Required(read("Engines"), "Engines"));
     FlightDataGlobals& link = FlightData();
@@ -181,7 +184,7 @@ void Stages(bool& success, float& XRes, float& YRes) {
     // The flap detents follow the cockpit's flap file from the first load on (the displays,
     // the performance model and the sticks read them), and the flap indicator is set up from a
     // file that matches them.
-    if (frmMainClient* main = Main())
+    if (shell::MainWindowPort* main = Main())
         main->DoFlaps();
     else
         DoFlaps();
@@ -209,7 +212,7 @@ void Stages(bool& success, float& XRes, float& YRes) {
 
     success = true;
     forms::Screen::SetMousePointer(0);
-    if (frmMainClient* main = Main()) main->tmrShow.SetEnabled(true);
+    if (shell::MainWindowPort* main = Main()) main->tmrShow().SetEnabled(true);
 }
 
 }  // namespace
@@ -233,7 +236,7 @@ void InitPanel(bool& success, float& XRes, float& YRes) {
         success = false;
         const std::string text = "Init panel: " + e.Description();
         modMain::WriteLog(text);
-        if (frmMainClient* main = Main()) main->SetStatusText(2, text);
+        shell::SetStatusText(2, text);
         forms::Screen::SetMousePointer(0);
         if (frmPanel* p = forms::Forms::Peek<frmPanel>()) p->Hide();
     }
@@ -246,11 +249,11 @@ std::string DoFlaps() {
         FlapIncrement(), s.CockpitFolder,
         "gauges" + (panelName.empty() ? std::string() : panelName.substr(panelName.size() - 1)));
     // With no increment from the simulator the user types the flap angles into the box.
-    if (frmMainClient* main = Main()) {
-        main->txtflaps.SetText(o.line);
-        main->txtflaps.SetEnabled(o.typedEntry);
-        main->txtflaps.SetVisible(o.typedEntry);
-        main->Label14.SetVisible(o.typedEntry);
+    if (shell::MainWindowPort* main = Main()) {
+        main->txtflaps().SetText(o.line);
+        main->txtflaps().SetEnabled(o.typedEntry);
+        main->txtflaps().SetVisible(o.typedEntry);
+        main->Label14().SetVisible(o.typedEntry);
     }
     return o.line;
 }

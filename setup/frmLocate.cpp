@@ -5,13 +5,15 @@
 #include <filesystem>
 
 #include "gaugelib/UserVistrel.h"
-#include "mainwindow/frmMainClient.h"
 #include "panel/Init3DGauge.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
 #include "platform/agauge/AGauge.h"
+#include "platform/forms/ComboBox.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Menu.h"
 #include "platform/forms/Placement.h"
+#include "platform/forms/Timer.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -20,6 +22,7 @@
 #include "setup/SetupFiles.h"
 #include "setup/frmAGauge.h"
 #include "setup/frmSetup.h"
+#include "shell/MainWindowPort.h"
 #include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsIniRw.h"
@@ -70,12 +73,12 @@ constexpr float kPixelsPerInch = 96;
 frmPanel* Panel() {
     return forms::Forms::Peek<frmPanel>();
 }
-frmMainClient* Main() {
-    return forms::Forms::Peek<frmMainClient>();
+shell::MainWindowPort* Main() {
+    return shell::LoadedMainWindow();
 }
 
 void DisplayTimer(bool on) {
-    if (frmMainClient* m = Main()) m->tmrShow.SetEnabled(on);
+    if (shell::MainWindowPort* m = Main()) m->tmrShow().SetEnabled(on);
 }
 
 void PanelTag(const char* tag) {
@@ -440,10 +443,10 @@ void frmLocate::KindStep() {
 
 void frmLocate::Form_Activate() {
     chkRepeat.SetValue(repeat_ == "1" ? forms::vbChecked : forms::vbUnchecked);
-    if (frmMainClient* m = Main()) {
-        Gauge(0).SetChecked(m->mnuNoBorder.Checked());
-        Gauge(1).SetChecked(m->mnuLock.Checked());
-        Gauge(3).SetChecked(m->mnuGlare.Checked());
+    if (shell::MainWindowPort* m = Main()) {
+        Gauge(0).SetChecked(m->mnuNoBorder().Checked());
+        Gauge(1).SetChecked(m->mnuLock().Checked());
+        Gauge(3).SetChecked(m->mnuGlare().Checked());
     }
     SetHeight(kDialogHeight);
     // Back from the flight instrument settings, where that dialog was.
@@ -799,7 +802,7 @@ void frmLocate::cmdAdvanced_Click() {
 
 void frmLocate::Gauge_Click(int16_t index) {
     shell::ClientSettingGlobals& s = shell::G().ClientSettings;
-    frmMainClient* main = Main();
+    shell::MainWindowPort* main = Main();
     forms::Menu& item = Gauge(index);
     switch (index) {
         case 0: {
@@ -807,7 +810,7 @@ void frmLocate::Gauge_Click(int16_t index) {
             s.NoBorder = item.Checked() ? 1 : 0;
             s.PreviousCockpitFolder = s.CockpitFolder;
             if (main) {
-                std::string text = main->cboSub.Text();
+                std::string text = main->cboSub().Text();
                 s.PanelFile = modMain::NextField(text, ' ');
             }
             s.GaugesFolder =
@@ -871,10 +874,10 @@ void frmLocate::Backlighting_Click(int16_t index) {
             return;
         }
         default: {
-            frmMainClient* main = Main();
-            int32_t colour = main ? main->BacklightSampleColor : 0xE0E0E0;
+            shell::MainWindowPort* main = Main();
+            int32_t colour = main ? main->BacklightSampleColor() : 0xE0E0E0;
             modMain::ChooseBackColor(colour);
-            if (main) main->BacklightSampleColor = colour;
+            if (main) main->BacklightSampleColor() = colour;
             l.BacklightColor = colour;
             return;
         }

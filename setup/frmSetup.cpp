@@ -4,20 +4,22 @@
 #include <limits>
 #include <string_view>
 
-#include "mainwindow/frmMainClient.h"
 #include "panel/GaugeSaves.h"
 #include "panel/Init3DGauge.h"
 #include "panel/PanelLoader.h"
 #include "panel/PanelSetupStore.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Timer.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
 #include "setup/PanelPalette.h"
 #include "setup/SetupFiles.h"
+#include "shell/MainWindowPort.h"
 #include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modClient.h"
@@ -143,8 +145,8 @@ Place PlaceOf(size_t array, int16_t i) {
 constexpr Place kHeaderPlace[] = {{0, -1}, {1, -1}, {0, 4},  {2, -1}, {3, -1}, {3, 13},
                                   {4, -1}, {4, 10}, {5, -1}, {6, -1}, {6, 10}};
 
-frmMainClient* Main() {
-    return forms::Forms::Peek<frmMainClient>();
+shell::MainWindowPort* Main() {
+    return shell::LoadedMainWindow();
 }
 
 panel::PanelSetupStore& Store() {
@@ -606,8 +608,8 @@ void frmSetup::Form_Activate() {
                              Width(), 0};
     if (opener_)
         opener = *opener_;
-    else if (frmMainClient* main = Main())
-        opener = forms::RectOf(*main);
+    else if (shell::MainWindowPort* main = Main())
+        opener = forms::RectOf(main->Window());
     opener_.reset();
     forms::PlaceCentredOn(*this, opener);
     SetTabs();
@@ -666,7 +668,7 @@ void frmSetup::cmdOK_Click() {
     }
     forms::Forms::Unload<frmPanel>();
     BuildPanel();
-    if (frmMainClient* main = Main()) main->tmrShow.SetEnabled(true);
+    if (shell::MainWindowPort* main = Main()) main->tmrShow().SetEnabled(true);
     Hide();
 }
 
@@ -681,7 +683,7 @@ void frmSetup::cmdCancel_Click() {
     txtX.SetText("0");
     txtY.SetText("0");
     Store().OffsetX = Store().OffsetY = 0;
-    if (frmMainClient* main = Main()) main->tmrShow.SetEnabled(true);
+    if (shell::MainWindowPort* main = Main()) main->tmrShow().SetEnabled(true);
     Hide();
 }
 
