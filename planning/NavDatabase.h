@@ -54,6 +54,14 @@ std::string MapDatabaseFault(dao::Database& db);
 // What the user is told of a navigation database that cannot serve: the file, the fault and
 // what to do about it.
 std::string DamagedNavDatabaseText(const std::string& path, const std::string& fault);
+// The planner's open of the navigation database: the handle, or null and that text when the
+// file cannot be opened or cannot serve (the version is checked apart, after it).
+std::shared_ptr<dao::Database> OpenNavDatabaseChecked(const std::string& path,
+                                                      dao::OpenOptions options,
+                                                      std::string& refusal);
+// What the planner says of a database whose version is not this program's.
+inline constexpr const char* kVersionConflictText =
+    "Database version conflict\r\nPlease update your database from AIRAC";
 // The same for the temporary planning database of the FMC master's share (Waypoints, PerfData
 // and Runways are what the displays read).
 std::string TempDatabaseFault(dao::Database& db);
