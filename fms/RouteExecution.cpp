@@ -62,6 +62,8 @@ void FmsRoute::LoadRouteFromTrip() {
 
     ShowRtePage();
     cdu_->InvalidatePerformancePages();
+    // A route loaded is not yet the executed one.
+    HasActiveRoute = false;
     RecalculateRoute(false);
     SetRteActivatePrompts();
 
@@ -71,6 +73,10 @@ void FmsRoute::LoadRouteFromTrip() {
 
 void FmsRoute::RecalculateRoute(bool mark) {
     if (cdu_->IsError()) return;
+    Recalculate(mark);
+}
+
+void FmsRoute::Recalculate(bool mark) {
     clsTrip& trip = planning::Trip();
     CduPage& rte = cdu_->RtePage();
     cdu_->SetCduSave(cdu_->CduActive());
@@ -131,6 +137,12 @@ void FmsRoute::WriteStatusFiles() {
 }
 
 void FmsRoute::ExecuteRoute() {
+    // A route with a discontinuity is never executed, whoever asks: it waits for EXEC once the
+    // discontinuity is closed.
+    if (HasDiscontinuity()) {
+        ClearModificationPending();
+        return;
+    }
     CduPage& rte = cdu_->RtePage();
     CduPage& legs = cdu_->LegsPage();
     if (LegsLineOneDirect) {
@@ -149,6 +161,7 @@ void FmsRoute::ExecuteRoute() {
     ActiveLegs = Legs();
     ActiveRouteEntries = RouteEntries;
     ActiveTripWaypoints = planning::TripWaypoints();
+    NoteExecutedRoute();
     WriteExchangeFiles();
     WriteStatusFiles();
 
@@ -166,7 +179,6 @@ void FmsRoute::ExecuteRoute() {
         // Written on sub-page 1, whose line 6 every sub-page then takes over.
         page.SetLSKAll(6, "<INDEX");
         page.UpdateChildren(6, 0, true, false);
-        page.WriteToGauge();
     };
     if (active && !routePage && active->name() == "Perf") {
         CduPage& perf = *active;
@@ -178,10 +190,10 @@ void FmsRoute::ExecuteRoute() {
         perf.SetPAGE(shown);
         perf.WriteToGauge();
         perf.SetState("ACT");
-    } else if (routePage) {
-        if (rte.Initialised()) titleAct(rte, "ACT RTE", true);
-        if (legs.Initialised()) titleAct(legs, "ACT RTE LEGS", false);
     }
+    // The route pages say ACT wherever EXEC was pressed (TAKEOFF REF, PERF INIT, a reload).
+    if (rte.Initialised()) titleAct(rte, "ACT RTE", routePage);
+    if (legs.Initialised()) titleAct(legs, "ACT RTE LEGS", false);
     if (active) active->WriteToGauge();
     SetExecLightCode(0);
 }
@@ -209,17 +221,12 @@ void FmsRoute::EraseRoute() {
     legs.CutToFirstSubPage();
     FillLegsPages();
     legs.SetPAGE(shown);
-    UpdatePageState(legs);
-    legs.SetTITLE(legs.State() + " RTE LEGS");
-    legs.SetLSK(6, "<INDEX");
     cdu_->LockPromptLines(legs);
 
     rte.CutToFirstSubPage();
     FillRtePages();
-    UpdatePageState(rte);
-    rte.SetTITLE(rte.State() + " RTE");
-    rte.SetLSK(6, "<INDEX");
     cdu_->LockPromptLines(rte);
+    TitleRoutePages();
 
     ExecuteRoute();
 }
