@@ -53,6 +53,8 @@ void FmsRoute::ShowLegsPage(bool& IsImpl) {
     }
     legs.CutToFirstSubPage();
     FillLegsPages();
+    // Every sub-page offers what sub-page 1 does on line 6 (ERASE while an edit waits).
+    legs.UpdateChildren(6, 0, true, false);
     ShowPage(legs);
 }
 
@@ -117,6 +119,8 @@ void FmsRoute::FillLegsLine(CduPage& legs, const FlightplanLeg& row, const Fligh
         legs.SetLSKlblAll(index, NumText(OneDecimal(prev ? prev->CrsOut : 0.0f)));
         legs.SetCENlblAll(index, NumText(OneDecimal(row.DxInt)) + " NM");
     }
+    // With the intercept layout line 5 of every sub-page offers the abeam points.
+    if (LegsLineOneDirect && index % 6 == 5) return;
     if (!RouteModified && !LegsLineOneDirect) {
         const std::string type = Trimmed(row.Type);
         legs.SetRSKAll(index, type == "CUS" || type == "APT" || type == "RWY"
@@ -254,7 +258,7 @@ void FmsRoute::FillLegsPages() {
     }
     legs.SetPAGE(StepIndex > 0 ? shownPage : 1);
 
-    if (DiscontinuityCount > 0)
+    if (DiscontinuityCount > 0 || HasDiscontinuity())
         ExecPending = false;
     else if (RouteModified && !ExecPending)
         MarkModificationPending();

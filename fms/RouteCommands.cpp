@@ -39,6 +39,7 @@ void FmsRoute::ClearRoute() {
         t.Commit();
     }
     RouteModified = false;
+    ExecPending = false;
     HasActiveRoute = false;
 }
 

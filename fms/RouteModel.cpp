@@ -91,7 +91,7 @@ void FmsRoute::RemoveLegsBetween(int16_t p, int16_t index) {
 }
 
 void FmsRoute::MarkModificationPending() {
-    if (DiscontinuityCount != 0) return;
+    if (DiscontinuityCount != 0 || HasDiscontinuity()) return;
     ExecPending = true;
     SetExecLightCode(1);
 }

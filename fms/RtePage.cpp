@@ -24,6 +24,8 @@ void FmsRoute::ShowRtePage(bool& IsImpl) {
     if (rte.Initialised()) {
         rte.CutToFirstSubPage();
         FillRtePages();
+        // Every sub-page offers what sub-page 1 does on line 6 (ERASE while an edit waits).
+        rte.UpdateChildren(6, 0, true, false);
     } else {
         cdu_->AttachDisplay(rte);
         rte.InitCduPages("Rte");
@@ -42,8 +44,19 @@ void FmsRoute::ShowPage(CduPage& page) {
 
 void FmsRoute::FillRtePages() {
     clsTrip& trip = planning::Trip();
-    if (trip.NumOfWaypts == 0) return;
     CduPage& rte = cdu_->RtePage();
+    if (trip.NumOfWaypts == 0) {
+        // Origin and destination without a waypoint between them: the route's first line is
+        // still there to be filled in.
+        auto entered = [](const std::string& airport) {
+            return !airport.empty() && airport.find(kEntryBox) == std::string::npos &&
+                   airport.find("---") == std::string::npos;
+        };
+        if (rte.Initialised() && rte.PAGES() == 1 && entered(rte.LSKAll(1)) &&
+            entered(rte.RSKAll(1)))
+            rte.AddPage(1);
+        return;
+    }
     const std::vector<RouteEntry>& tripWpts = planning::TripWaypoints();
     RouteEntries.assign(1, RouteEntry{});
     ActiveRouteEntries.assign(1, RouteEntry{});
@@ -96,7 +109,7 @@ void FmsRoute::FillRtePages() {
 
     if (!RouteModified && !cdu_->IsError() && DiscontinuityCount == 0 && !InputLinePresent)
         SetRteActivatePrompts();
-    if (DiscontinuityCount > 0)
+    if (DiscontinuityCount > 0 || HasDiscontinuity())
         ExecPending = false;
     else if (RouteModified && !ExecPending)
         MarkModificationPending();

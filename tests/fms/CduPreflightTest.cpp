@@ -60,7 +60,7 @@ TEST_F(CduPreflight, FromMenuToExecutedRoute) {
           "                        ", "UZ10                 MRB", "                        ",
           "-----              -----", "                        ", "                        ",
           "                        ", "                        ", "------------------------",
-          "               ACTIVATE>", "                        "}},
+          "<INDEX         ACTIVATE>", "                        "}},
         // ACTIVATE: the route is modified and waits for EXEC.
         {"PREV_PAGE,LSK6R", {}},
         {"DEP_ARR,LSK2R,LSK1R",

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <stdexcept>
@@ -21,6 +22,8 @@
 #include "platform/vb/Error.h"
 #include "platform/win32/Cp1252.h"
 #include "platform/win32/Path.h"
+#include "platform/vb/Strings.h"
+#include "fms/CduPages.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modClient.h"
 
@@ -211,6 +214,60 @@ std::vector<std::string> Session::ScreenUtf8() const {
     std::vector<std::string> rows = screen_.Rows();
     for (std::string& r : rows) r = win32::Cp1252::ToUtf8(r);
     return rows;
+}
+
+namespace {
+
+std::string Shown(const std::string& text) {
+    if (text.find(std::string(2, fms::kEntryBox)) != std::string::npos) return "#####";
+    return vb::Trim(text);
+}
+
+}  // namespace
+
+std::vector<std::string> RteRoute() {
+    fms::clsCDU& rte = fms::FMS().Pages().Page("Rte");
+    std::vector<std::string> route;
+    for (int16_t i = 7; i <= rte.PAGES() * 6; ++i) {
+        if (i % 6 == 0) continue;
+        const std::string to = Shown(rte.RSKAll(i));
+        if (to.empty() || to == fms::kInputPlaceholder) continue;
+        route.push_back(to);
+    }
+    return route;
+}
+
+std::vector<std::string> LegsRoute() {
+    fms::clsCDU& legs = fms::FMS().Pages().Page("Legs");
+    std::vector<std::string> route;
+    for (int16_t i = 1; i <= legs.PAGES() * 6; ++i) {
+        if (i % 6 == 0) continue;
+        const std::string ident = Shown(legs.LSKAll(i));
+        if (!ident.empty()) route.push_back(ident);
+    }
+    return route;
+}
+
+std::optional<std::string> RouteMismatch(const std::vector<std::string>& rte,
+                                         const std::vector<std::string>& legs) {
+    auto text = [](const std::vector<std::string>& list) {
+        std::string s;
+        for (const std::string& t : list) s += (s.empty() ? "" : " ") + t;
+        return s;
+    };
+    // LEGS's lines, up to the destination RTE ends at, less the fixes RTE does not list.
+    std::vector<std::string> kept;
+    const std::string destination = !rte.empty() && rte.back().rfind("RW", 0) == 0 ? rte.back() : "";
+    for (const std::string& ident : legs) {
+        const bool listed = ident == "#####" || std::find(rte.begin(), rte.end(), ident) != rte.end();
+        if (listed) kept.push_back(ident);
+        if (!destination.empty() && ident == destination) break;
+    }
+    // Without the destination on RTE (the route not activated), LEGS may go on to it.
+    if (destination.empty())
+        while (kept.size() > rte.size() && kept.back() != "#####") kept.pop_back();
+    if (kept == rte) return std::nullopt;
+    return "RTE lists " + text(rte) + ", LEGS " + text(legs);
 }
 
 }  // namespace cdutool
