@@ -127,13 +127,19 @@ void CduPages::Cdu_Reload_Sit() {
         if (active_) active_->WriteToSP();
         return;
     }
+    // The reload sets the whole FMS up again: an entry error still shown from before is no
+    // longer the pilot's, and would hold back every recalculation of the reload.
+    isError_ = false;
+    sp_[2].clear();
     SetPhaseOfFlightEnum(2);
     bool show = false;
     route_.ShowRtePage(show);
     clsTrip& trip = planning::Trip();
     trip.SetAcft(nullptr);
     trip.Init(kSituation);
-    route_.LoadRouteFromTrip();
+    // Loaded and activated with one recalculation: a first one without the mark would be
+    // made again at once.
+    route_.LoadRouteFromTrip(false);
     route_.RecalculateRoute(true);
 
     ShowPerfInitPage(show);
@@ -178,7 +184,9 @@ void CduPages::Cdu_Reload_Sit() {
         t.SetRSKRo(5, true);
     }
 
-    route_.ExecuteRoute();
+    // The pages filled since the recalculation changed neither the route nor what it is
+    // calculated from (the ratings applied again are the situation's own).
+    route_.ExecuteRoute(false);
 
     if (!sp_[1].empty()) {
         const std::string path = win32::App::Path() + "\\FMS\\ACTIVE";

@@ -195,13 +195,17 @@ class FmsRoute {
 
     // --- Activation and execution ----------------------------------------------------------
 
-    void LoadRouteFromTrip();
+    // recalculate false leaves the recalculation to the caller, which makes one at once (the
+    // reload, which activates the route).
+    void LoadRouteFromTrip(bool recalculate = true);
     // Waits while an entry error is shown (the entry is not finished).
     void RecalculateRoute(bool mark);
     // The recalculation after a finished route edit: the legs follow the edit even while an
     // earlier entry error is still shown.
     void Recalculate(bool mark);
-    void ExecuteRoute();
+    // recalculate false: the route was recalculated just before and nothing has changed it
+    // since (the reload), so the legs are executed as they are.
+    void ExecuteRoute(bool recalculate = true);
     void EraseRoute();
 
     // --- Exchange files and vertical profile ----------------------------------------------

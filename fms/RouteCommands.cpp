@@ -72,7 +72,8 @@ void FmsRoute::ReverseRoute() {
     // Each airway stays with the point that now ends it.
     for (size_t k = n; k >= 1; --k) RouteEntries[k].Via = RouteEntries[k - 1].Via;
     if (n >= 1) RouteEntries[1].Via = "DIRECT";
-    CopyRouteToTrip();
+    // The legs follow the reversed route: LEGS shows what RTE does.
+    Recalculate(false);
 }
 
 void FmsRoute::Cdu_STEP() {

@@ -30,7 +30,7 @@ void RestoreStepLine(CduPage& legs) {
 
 }  // namespace
 
-void FmsRoute::LoadRouteFromTrip() {
+void FmsRoute::LoadRouteFromTrip(bool recalculate) {
     clsTrip& trip = planning::Trip();
     CduPage& rte = cdu_->RtePage();
     if (!rte.Initialised()) {
@@ -64,7 +64,7 @@ void FmsRoute::LoadRouteFromTrip() {
     cdu_->InvalidatePerformancePages();
     // A route loaded is not yet the executed one.
     HasActiveRoute = false;
-    RecalculateRoute(false);
+    if (recalculate) RecalculateRoute(false);
     SetRteActivatePrompts();
 
     Cfg().CfgTrip = trip.name;
@@ -136,7 +136,7 @@ void FmsRoute::WriteStatusFiles() {
     }
 }
 
-void FmsRoute::ExecuteRoute() {
+void FmsRoute::ExecuteRoute(bool recalculate) {
     // A route with a discontinuity is never executed, whoever asks: it waits for EXEC once the
     // discontinuity is closed.
     if (HasDiscontinuity()) {
@@ -156,7 +156,7 @@ void FmsRoute::ExecuteRoute() {
     CduPage* active = cdu_->CduActive();
     if (active && active->name() == "Perf") active->SetRSK(6, "N1 LIMIT>");
 
-    RecalculateRoute(false);
+    if (recalculate) RecalculateRoute(false);
 
     ActiveLegs = Legs();
     ActiveRouteEntries = RouteEntries;

@@ -381,6 +381,25 @@ TEST_F(CduRoute, TheBreaksTextTakesItsWholeRow) {
     EXPECT_EQ(Row(2).substr(19), "ZALOR");
 }
 
+TEST_F(CduRoute, AReversedRouteIsTheRouteOfBothPages) {
+    Press(cdutest::kRouteKeys);
+    Press("PREV_PAGE,LSK5R");
+    EXPECT_EQ(Text(Rte()), "MRB FLW ");
+    EXPECT_TRUE(Has(Legs(), "MRB")) << Screen();
+    ExpectOneRoute();
+}
+
+TEST_F(CduRoute, AReloadOverAnErrorShownStillCalculatesItsRoute) {
+    // DEL on a prompt: "INVALID DELETE" stays in the scratchpad.
+    Press("DEL,LSK1L");
+    ASSERT_TRUE(Cdu().IsError());
+    Press("RELOAD");
+    EXPECT_FALSE(Cdu().IsError());
+    EXPECT_TRUE(Has(Executed(), "FLW")) << "the executed route has its legs";
+    EXPECT_TRUE(Has(Legs(), "FLW")) << Screen();
+    ExpectOneRoute();
+}
+
 TEST_F(CduRoute, LegsEntriesLeaveRteSubPageOneAlone) {
     Press(cdutest::kRouteKeys);
     Press("PREV_PAGE");
