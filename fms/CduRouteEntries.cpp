@@ -18,6 +18,9 @@ bool Holds(const std::string& s, const std::string& part) {
     return s.find(part) != std::string::npos;
 }
 
+// A destination's runway number before one is chosen.
+const std::string kNoRunway = "0";
+
 template <typename T>
 int16_t Upper(const std::vector<T>& a) {
     return static_cast<int16_t>(static_cast<int>(a.size()) - 1);
@@ -159,7 +162,7 @@ void CduPages::EnterRteFirstPage(bool IsLeftKey, int16_t line) {
             clsApt& des = trip.Des();
             des.AptIcao = id;
             // The former destination's runway is no runway of this one.
-            des.RwNr = "0";
+            des.RwNr = kNoRunway;
             if (route_.RouteModified) {
                 // A new destination of an activated route is a route edit: the route is
                 // recalculated to it and breaks before it until the pilot has chosen its runway

@@ -8,8 +8,8 @@
 // of processor time in the optimised program (the time the process itself spends, so that a
 // loaded machine does not make a slow key of a quick one). The sanitizers and the fuzzer's
 // instrumentation make the same keys five to nine times slower (RELOAD, the heaviest key:
-// 15-20 ms optimised, 90-100 ms instrumented; its database syncs are not slowed), and an
-// instrumented build allows six and a half times more.
+// 4-6 ms optimised, 50-75 ms instrumented; its database syncs are not slowed), and an
+// instrumented build allows nine times more, the largest slowdown measured.
 //
 // Input: the keys as the tool takes them, separated by commas: the key names (INIT_REF, RTE,
 // LEGS, EXEC, DEL, RELOAD, LSK1L .. LSK6R, SP ...) and short texts, which type their letters,
@@ -37,10 +37,10 @@ win32::ScriptedUi ui;
 constexpr size_t kMaxKeys = 60, kMaxText = 16;
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kSlowdown = 6.5;
+constexpr double kSlowdown = 9;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr double kSlowdown = 6.5;
+constexpr double kSlowdown = 9;
 #else
 constexpr double kSlowdown = 1;
 #endif
