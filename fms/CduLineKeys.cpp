@@ -210,7 +210,12 @@ void CduPages::SearchWaypoint(const std::string& request, const std::string& tex
     float lat = FieldSingle(*rs, "Lat"), lon = FieldSingle(*rs, "Lon");
     rs->Close();
     if (isLineReplace_) {
-        if (route_.DiscontinuityCount == 0) route_.InsertWaypoint(line, text, name, lat, lon, type);
+        // Nothing is inserted into a route with a discontinuity: the line keeps its waypoint
+        // and the scratchpad says so.
+        if (route_.DiscontinuityCount == 0)
+            route_.InsertWaypoint(line, text, name, lat, lon, type);
+        else
+            RefuseEntry(legs, line, "INVALID ENTRY");
     } else if (!legs) {
         const std::string via = target.LSK(line);
         if (Holds(via, "---") || via == "DIRECT") {

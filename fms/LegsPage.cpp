@@ -157,10 +157,7 @@ std::vector<FmsRoute::ShownRow> FmsRoute::LegsRows() const {
 }
 
 FmsRoute::ShownRow FmsRoute::LegsRowAt(int16_t page, int16_t line) const {
-    if (page < 1 || line < 1 || line > 5) return {};
-    const size_t r = static_cast<size_t>((page - 1) * 5 + line);
-    const std::vector<ShownRow> rows = LegsRows();
-    return r < rows.size() ? rows[r] : ShownRow{};
+    return RowOfLine(LegsRows(), page, line, 1);
 }
 
 int16_t FmsRoute::LegsRowOfLeg(int16_t k) const {

@@ -304,8 +304,15 @@ void FmsRoute::AddRunwayExtensionFix() {
 void FmsRoute::SetRouteAirwayAtLine(const std::string& via, const std::string& ident) {
     CduPage* active = cdu_->CduActive();
     if (!active) return;
-    const int16_t i = active->LastIndex();
-    const int16_t k = static_cast<int16_t>(i / 6 * 5 + i % 6 - 5);
+    // The entry of the line as RTE shows it; the input and the destination lines add one
+    // before the destination.
+    const ShownRow row = RteRowAt(active->PAGE(), active->LastKeyHit());
+    using Kind = ShownRow::Kind;
+    int16_t k = 0;
+    if (row.kind == Kind::Item) k = row.index;
+    if (row.kind == Kind::Input || row.kind == Kind::Destination ||
+        row.kind == Kind::DestinationMarker)
+        k = static_cast<int16_t>(Ub(RouteEntries) + 1);
     if (k < 1) return;
     SetRouteEntryIdent(k, ident);
     RouteEntries[static_cast<size_t>(k)].Via = via;

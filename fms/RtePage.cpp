@@ -134,10 +134,7 @@ std::vector<FmsRoute::ShownRow> FmsRoute::RteRows() const {
 }
 
 FmsRoute::ShownRow FmsRoute::RteRowAt(int16_t page, int16_t line) const {
-    if (page < 2 || line < 1 || line > 5) return {};
-    const size_t r = static_cast<size_t>((page - 2) * 5 + line);
-    const std::vector<ShownRow> rows = RteRows();
-    return r < rows.size() ? rows[r] : ShownRow{};
+    return RowOfLine(RteRows(), page, line, 2);
 }
 
 void FmsRoute::WriteRouteLines(CduPage& rte) {

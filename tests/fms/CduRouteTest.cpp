@@ -352,6 +352,17 @@ TEST_F(CduRoute, LegsLinesKeepTheirLegWhenAnEntryIsRefused) {
     ExpectOneRoute();
 }
 
+TEST_F(CduRoute, NothingIsInsertedAcrossABreakAndTheLineSaysSo) {
+    Press(cdutest::kRouteKeys);
+    Press("LEGS,DEL,LSK2L");
+    const std::string zumir = Row(8);
+    ASSERT_EQ(zumir.substr(0, 5), "ZUMIR") << Screen();
+    Press("ZETEL,LSK4L");
+    EXPECT_EQ(Row(8), zumir);
+    EXPECT_EQ(vb::RTrim(Scratchpad()), "INVALID ENTRY");
+    ExpectOneRoute();
+}
+
 TEST_F(CduRoute, HoldLinesTakeWhatTheyAskFor) {
     Press("HOLD,ZOBIK,LSK1L,NE/045,LSK2L,270/R,LSK3L,1.5,LSK4L,4.2,LSK5L");
     EXPECT_FALSE(Cdu().IsError()) << Screen();

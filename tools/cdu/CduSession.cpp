@@ -225,27 +225,27 @@ std::string Shown(const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> RteRoute() {
-    fms::clsCDU& rte = fms::FMS().Pages().Page("Rte");
+namespace {
+
+// The texts of one side of the route lines 1..5 of every sub-page from `first` on.
+std::vector<std::string> RouteLines(const fms::clsCDU& page, int16_t first, fms::LinePart side) {
     std::vector<std::string> route;
-    for (int16_t i = 7; i <= rte.PAGES() * 6; ++i) {
+    for (int16_t i = static_cast<int16_t>((first - 1) * 6 + 1); i <= page.PAGES() * 6; ++i) {
         if (i % 6 == 0) continue;
-        const std::string to = Shown(rte.RSKAll(i));
-        if (to.empty() || to == fms::kInputPlaceholder) continue;
-        route.push_back(to);
+        const std::string text = Shown(page.Text(side, i));
+        if (!text.empty() && text != fms::kInputPlaceholder) route.push_back(text);
     }
     return route;
 }
 
+}  // namespace
+
+std::vector<std::string> RteRoute() {
+    return RouteLines(fms::FMS().Pages().Page("Rte"), 2, fms::LinePart::RSK);
+}
+
 std::vector<std::string> LegsRoute() {
-    fms::clsCDU& legs = fms::FMS().Pages().Page("Legs");
-    std::vector<std::string> route;
-    for (int16_t i = 1; i <= legs.PAGES() * 6; ++i) {
-        if (i % 6 == 0) continue;
-        const std::string ident = Shown(legs.LSKAll(i));
-        if (!ident.empty()) route.push_back(ident);
-    }
-    return route;
+    return RouteLines(fms::FMS().Pages().Page("Legs"), 1, fms::LinePart::LSK);
 }
 
 std::optional<std::string> RouteMismatch(const std::vector<std::string>& rte,
