@@ -8,7 +8,7 @@
 // of processor time in the optimised program (the time the process itself spends, so that a
 // loaded machine does not make a slow key of a quick one). The sanitizers and the fuzzer's
 // instrumentation make the same keys five to nine times slower (RELOAD, the heaviest key:
-// 4-6 ms optimised, 50-75 ms instrumented; its database syncs are not slowed), and an
+// 4-6 ms optimised, 50-80 ms instrumented; its database syncs are not slowed), and an
 // instrumented build allows nine times more, the largest slowdown measured.
 //
 // Input: the keys as the tool takes them, separated by commas: the key names (INIT_REF, RTE,
