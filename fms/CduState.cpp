@@ -147,7 +147,7 @@ void CduPages::SetSp(int16_t index, const std::string& text) {
     sp_[static_cast<size_t>(index)] = text;
 }
 
-void CduPages::ShowError(const char* message) {
+void CduPages::ShowError(const std::string& message) {
     sp_[2] = message;
     isError_ = true;
 }

@@ -64,6 +64,17 @@ class Session {
     std::vector<std::string> messages_;
 };
 
+// The route as a page lists it, one text a route line: the RTE sub-pages' TO idents from
+// sub-page 2 on (the input line left out) and the LEGS lines' idents, a discontinuity as
+// "#####". Read from the pages as they were last filled: press RTE or LEGS first.
+std::vector<std::string> RteRoute();
+std::vector<std::string> LegsRoute();
+// Why the two lists do not describe the same route (RTE's entries and destination in LEGS's
+// order, with the same breaks; LEGS adds the fixes along the airways and, after the
+// destination, the alternate), or nothing when they do.
+std::optional<std::string> RouteMismatch(const std::vector<std::string>& rte,
+                                         const std::vector<std::string>& legs);
+
 inline constexpr const char* kUsage =
     "usage: cdu [--keys K1,K2,...]... [--each] [--folder PROGRAM_FOLDER]\n"
     "  Runs the FMS and its CDU on a copy of the program folder's FMS share, presses the keys\n"
