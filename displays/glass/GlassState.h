@@ -102,6 +102,9 @@ struct WindowState {
     // or "running" with the identity of its temporary database, which its restart changes.
     std::unique_ptr<panel::ShareValueReader> MasterReader;
     std::string MasterData;
+    // The native paths the reader asks about, found again at the reader's pace.
+    std::string MasterKey;
+    uint32_t MasterKeyAt = 0;
     // The flag file could not be put back to 0 (the share takes no writes): said once, and
     // tried again at the share's pace.
     bool FlagReadOnly = false;

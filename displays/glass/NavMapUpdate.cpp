@@ -57,10 +57,14 @@ std::string MasterDataProbe(const std::string& key) {
 // waypoint is looked for again in the route that is there.
 void FollowMaster(WindowState& w, panel::PanelState& s) {
     if (!w.MasterReader) w.MasterReader = std::make_unique<panel::ShareValueReader>(&MasterDataProbe);
-    const std::string share = panel::FMCShare();
-    const std::string key = win32::Path::Native(share + modMain::kRunningFile) + "\n" +
-                            win32::Path::Native(share + "db\\temp.mdb");
-    std::string seen = w.MasterReader->Poll(key, win32::GetTickCount());
+    const uint32_t now = win32::GetTickCount();
+    if (w.MasterKey.empty() || now - w.MasterKeyAt >= panel::ShareValueReader::kRefreshMs) {
+        const std::string share = panel::FMCShare();
+        w.MasterKey = win32::Path::Native(share + modMain::kRunningFile) + "\n" +
+                      win32::Path::Native(share + "db\\temp.mdb");
+        w.MasterKeyAt = now;
+    }
+    std::string seen = w.MasterReader->Poll(w.MasterKey, now);
     if (seen.empty()) {
         if (!w.MasterReader->TimedOut()) return;  // not known yet
         // A share that does not answer: its master cannot be reached.
