@@ -377,13 +377,12 @@ bool frmMainClient::CheckMasterShare() {
     } else {
         // The master may be off or still starting, or its share may not let this PC write:
         // the panel goes on without it, and the share is looked at again until it can be used.
-        const std::string text =
-            look == modClient::MasterShareLook::NotWritable
-                ? modClient::CannotWriteText(NativeShareFolder(), error)
-                : "FMC machine '" + fmc + "' not found. " +
-                      "Possible cause: Machine is off, or it has no Avionel " +
-                      "share. Looking for it again every " +
-                      std::to_string(kMasterShareRetryMs / 1000) + " s";
+        const std::string text = look == modClient::MasterShareLook::NotWritable
+                                     ? modClient::CannotWriteText(NativeShareFolder(), error)
+                                     : "FMC machine '" + fmc + "' not found. " +
+                                           "Possible cause: Machine is off, or it has no Avionel " +
+                                           "share. Looking for it again every " +
+                                           std::to_string(kMasterShareRetryMs / 1000) + " s";
         if (masterMissingReported_ != fmc || masterReportText_ != text) {
             modMain::WriteLog(text);
             SetStatusText(2, text);
@@ -391,11 +390,11 @@ bool frmMainClient::CheckMasterShare() {
             masterReportText_ = text;
         }
         if (!fmc.empty())
-            win32::Loop().SetTimer(&kMasterShareTimerOwner, kMasterShareTimer,
-                                   kMasterShareRetryMs, [] {
-                                       if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
-                                           main->LookForMasterShareAgain();
-                                   });
+            win32::Loop().SetTimer(
+                &kMasterShareTimerOwner, kMasterShareTimer, kMasterShareRetryMs, [] {
+                    if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
+                        main->LookForMasterShareAgain();
+                });
     }
     txtFMS.SetText(vb::UCase(fmc));
     txtMapFrom.SetText(vb::UCase(fmc));

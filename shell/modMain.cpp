@@ -289,8 +289,7 @@ bool RunningMarkHeld(const std::string& nativePath) {
 void HoldOwnRunningMark() {
     static std::unique_ptr<RunningMark> mark;
     static std::string heldAt;
-    const std::string path =
-        win32::Path::Native(shell::OwnFmsShare() + std::string(kRunningFile));
+    const std::string path = win32::Path::Native(shell::OwnFmsShare() + std::string(kRunningFile));
     if (mark && mark->Held() && path == heldAt) return;
     mark.reset();
     heldAt = path;

@@ -56,7 +56,8 @@ std::string MasterDataProbe(const std::string& key) {
 // or replaces its data, the map is built at once from what is there now, and the active
 // waypoint is looked for again in the route that is there.
 void FollowMaster(WindowState& w, panel::PanelState& s) {
-    if (!w.MasterReader) w.MasterReader = std::make_unique<panel::ShareValueReader>(&MasterDataProbe);
+    if (!w.MasterReader)
+        w.MasterReader = std::make_unique<panel::ShareValueReader>(&MasterDataProbe);
     const uint32_t now = win32::GetTickCount();
     if (w.MasterKey.empty() || now - w.MasterKeyAt >= panel::ShareValueReader::kRefreshMs) {
         const std::string share = panel::FMCShare();
@@ -78,22 +79,20 @@ void FollowMaster(WindowState& w, panel::PanelState& s) {
 }
 
 // Puts this panel's flag back to 0. A share that takes no writes is said once (status bar and
-// log) and tried again at the share's own pace; that it takes them again is said too. False
-// when the flag could not be written.
-bool ResetFlag(WindowState& w) {
+// log) and tried again at the share's own pace; that it takes them again is said too.
+void ResetFlag(WindowState& w) {
     const int error = modMain::TryWriteFmsShareFile(panel::NDFile(), " 0 ");
     const std::string path = modMain::FmsShareFilePath(panel::NDFile());
     if (error == 0) {
         if (w.FlagReadOnly)
             panel::ReportRecovered(kCannotWrite + path, "can write to " + path + " again");
         w.FlagReadOnly = false;
-        return true;
+        return;
     }
-    if (!modMain::IsReadOnlyError(error)) return false;  // a lost value, as the share's gone
+    if (!modMain::IsReadOnlyError(error)) return;  // a lost value, as the share's gone
     if (!w.FlagReadOnly) panel::ReportError("", modClient::CannotWriteText(path, error));
     w.FlagReadOnly = true;
     w.FlagRetryAt = win32::GetTickCount() + modMain::kShareRetryMs;
-    return false;
 }
 
 // A non-master panel's route exchange: the flag's number, after loading the executed route
@@ -111,7 +110,10 @@ int16_t ExchangeRoute() {
     // The route of a master that has stopped is not taken, and its flag is put back, so that
     // the master's next run starts from its own data.
     if (planning::Panel().MasterRunning == false) {
-        if (!waiting && ResetFlag(w)) w.FlagReader = std::make_unique<panel::ShareValueReader>();
+        if (!waiting) {
+            ResetFlag(w);
+            w.FlagReader = std::make_unique<panel::ShareValueReader>();
+        }
         return 0;
     }
     // Until then the 1 is the route taken already.
@@ -141,8 +143,9 @@ int16_t ExchangeRoute() {
     s.UpdateMap = true;
     // A new route: its active waypoint is found in it.
     s.ActiveWaypoint.clear();
+    ResetFlag(w);
     // The reader's last value is the 1 just dealt with: read the flag afresh.
-    if (ResetFlag(w)) w.FlagReader = std::make_unique<panel::ShareValueReader>();
+    w.FlagReader = std::make_unique<panel::ShareValueReader>();
     return flag;
 }
 

@@ -115,8 +115,7 @@ std::optional<std::vector<Key>> ParseKeys(const std::string& list, std::string& 
     return keys;
 }
 
-Session::Session(const std::string& programFolder, Where where)
-    : inPlace_(where != Where::Copy) {
+Session::Session(const std::string& programFolder, Where where) : inPlace_(where != Where::Copy) {
     const fs::path source = fs::path(programFolder) / "FMS";
     std::error_code ec;
     if (!fs::is_directory(source, ec))

@@ -75,8 +75,7 @@ class MasterProgram {
     }
 
   private:
-    [[noreturn]] static void Run(const fs::path& folder, const fs::path& shares, int in,
-                                 int out) {
+    [[noreturn]] static void Run(const fs::path& folder, const fs::path& shares, int in, int out) {
         ::setenv("SKYREND_SHARES", shares.c_str(), 1);
         win32::SetHostName(kMaster);
         std::string reply = "ready";
@@ -180,8 +179,8 @@ class CockpitOfTwo : public GlassTest {
     }
     // The trip the master's CDU reload takes (the situation saved as the trip "temp").
     void Trip(const std::string& name) {
-        fs::copy_file(SampleRoot() + "/FMS/plan/" + name + ".trp", masterShare / "plan" / "temp.trp",
-                      fs::copy_options::overwrite_existing);
+        fs::copy_file(SampleRoot() + "/FMS/plan/" + name + ".trp",
+                      masterShare / "plan" / "temp.trp", fs::copy_options::overwrite_existing);
     }
     // The master program started; no read of this panel is under way while it forks.
     std::unique_ptr<MasterProgram> StartMaster() {
@@ -515,7 +514,8 @@ TEST_F(CockpitOfTwo, TheCduOfAPanelChangesNothingOfTheMastersRoute) {
     const auto before = ShareFiles();
     {
         cdutool::Session cdu(folder.Root().string(), cdutool::Session::Where::PanelOfMaster);
-        for (const char* keys : {"RELOAD", "LEGS, KRS, LSK1L", "EXEC", "RTE, LSK5L", "DEL, LSK2L"}) {
+        for (const char* keys :
+             {"RELOAD", "LEGS, KRS, LSK1L", "EXEC", "RTE, LSK5L", "DEL, LSK2L"}) {
             cdu.Press(keys);
             const std::vector<std::string> rows = cdu.Screen();
             EXPECT_NE(rows.back().find("EDIT ON FMC MASTER"), std::string::npos)
