@@ -61,6 +61,11 @@ void CduPages::LineKey(bool left, int16_t line) {
     if (page.name().empty()) return Redraw();
     auto lineText = [&] { return left ? page.LSK(line) : page.RSK(line); };
 
+    if (isDeletePending_ && EditsOnTheMaster()) {
+        sp_[1].clear();
+        isDeletePending_ = false;
+        return RefuseEdit();
+    }
     if (isDeletePending_) {
         const std::string text = lineText();
         if (text.find_first_of("<>") != std::string::npos || !route_.DeleteLineEntry(left, line)) {
@@ -87,12 +92,16 @@ void CduPages::LineKey(bool left, int16_t line) {
         // Only the pages whose prompts work through the entry rules get them: a prompt that
         // merely shows a page leaves the pilot's data on it alone.
         const std::string shown = active_ ? active_->name() : std::string();
-        if (shown == "Deparr" || shown == "N1Limit" || (shown == "Rte" && line == 5)) {
+        if (shown == "Deparr" || shown == "N1Limit" ||
+            (shown == "Rte" && line == 5 && !EditsOnTheMaster())) {
             EnterLine(left, n, request, actionText);
             FollowUp(request, actionText, line);
         }
         return Redraw();
     }
+
+    // Off the master only the prompts work: they show pages (a command prompt says no).
+    if (EditsOnTheMaster()) return RefuseEdit();
 
     if (sp_[1].empty()) {
         if (!Holds(keyText, kBoxes2)) {

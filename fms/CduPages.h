@@ -223,6 +223,11 @@ class CduPages : public FmsCdu, public CduPageHost {
     void Present(clsCDU& page, bool fmcPage = true);
     void Redraw();
     void ShowError(const std::string& message);
+    // The CDU of a panel that is not the FMC master: the route and its data are the master's,
+    // edited on the master's CDU, and nothing of them is changed here.
+    bool EditsOnTheMaster() const;
+    // Says so in the scratchpad, where a key would have changed the route or its data.
+    void RefuseEdit();
     void ReportError(const std::string& where, const std::exception& e);
 
     // Keys.

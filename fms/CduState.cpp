@@ -152,6 +152,16 @@ void CduPages::ShowError(const std::string& message) {
     isError_ = true;
 }
 
+bool CduPages::EditsOnTheMaster() const {
+    const planning::PanelServices& panel = planning::Panel();
+    return panel.HasMaster && !panel.IsMaster;
+}
+
+void CduPages::RefuseEdit() {
+    ShowError("EDIT ON FMC MASTER");
+    Redraw();
+}
+
 void CduPages::SetMessageId(const std::string& id) {
     messageId_ = id;
     auto& temp = planning::TempDatabase();

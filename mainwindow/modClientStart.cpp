@@ -94,6 +94,8 @@ void Main() {
     std::string log = win32::Path::Native(win32::App::Path() + "\\txt\\log.txt");
     if (!log.empty()) fs::remove(log, ec);
     ResetTempDatabase();
+    // The other panels take this PC's route data while it runs, and never once it has stopped.
+    modMain::HoldOwnRunningMark();
 
     modSkyrend::StartValues().Fs2kVersion = 2;
     g.FieldSeparator.assign(1, ' ');

@@ -322,6 +322,15 @@ bool FollowTempFile(std::shared_ptr<dao::Database>& handle, const std::string& n
 void FollowTempDatabase() {
     const std::string path = TempDatabasePath();
     try {
+        // The file a stopped master left behind is none of its data.
+        if (Panel().MasterRunning == false) {
+            if (TempDatabase() && !TempDatabase()->InTransaction()) {
+                TempDatabase()->Close();
+                TempDatabase().reset();
+            }
+            NoteMasterData(false, path);
+            return;
+        }
         NoteMasterData(FollowTempFile(TempDatabase(), path), path);
     } catch (const dao::DaoError&) {
         // Reported by the map, which reads the same file; the planner tries again later.
@@ -329,15 +338,23 @@ void FollowTempDatabase() {
     }
 }
 
+namespace {
+std::string MasterDataText(const std::string& path) {
+    return "The FMC master's data are not there yet (" + path + "): no route until they are";
+}
+}  // namespace
+
 void NoteMasterData(bool there, const std::string& path) {
     bool& missing = Panel().MasterDataMissing;
-    if (there || missing) {
-        missing = !there;
+    if (there) {
+        // The word is over once the data are there: it leaves the status bar where it shows.
+        if (missing) ClearStatusText(2, MasterDataText(path));
+        missing = false;
         return;
     }
+    if (missing) return;
     missing = true;
-    const std::string text =
-        "The FMC master's data are not there yet (" + path + "): no route until they are";
+    const std::string text = MasterDataText(path);
     Log(text);
     StatusText(2, text);
 }

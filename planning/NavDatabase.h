@@ -109,7 +109,8 @@ bool FollowTempFile(std::shared_ptr<dao::Database>& handle, const std::string& n
 // The planner's handle on a panel that is not the master, after the file at TempDatabasePath().
 void FollowTempDatabase();
 // Says once, in the log and the status bar, that the FMC master's data are not there yet
-// (there = false), and once more only after they were there again.
+// (there = false), and once more only after they were there again; once they are there, the
+// word leaves the status bar where it still shows.
 void NoteMasterData(bool there, const std::string& path);
 
 }  // namespace planning

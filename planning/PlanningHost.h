@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct PanelServices {
     std::function<void()> SetPfdForFlightPhase;
     // The FMC master's temporary database was not there when last looked for (said once).
     bool MasterDataMissing = false;
+    // Whether the FMC master's program was running at the last look at its running mark
+    // (modMain::RunningMarkHeld); unset until a panel that is not the master has looked. The
+    // data of a master known to be stopped are not taken.
+    std::optional<bool> MasterRunning;
 
     // FMCShare, or this PC's own FMS share when it is empty.
     std::string Share() const;
@@ -75,10 +80,13 @@ void ResetHost();
 // Status bar and log of the main window; the shell sets them, the default writes the log only.
 struct ShellServices {
     std::function<void(int16_t panel, const std::string& text)> SetStatusText;
+    // Empties the panel when it still shows the text.
+    std::function<void(int16_t panel, const std::string& text)> ClearStatusText;
     std::function<void(const std::string& text)> WriteLog;
 };
 ShellServices& Shell();
 void StatusText(int16_t panel, const std::string& text);
+void ClearStatusText(int16_t panel, const std::string& text);
 void Log(const std::string& text);
 
 }  // namespace planning

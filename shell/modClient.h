@@ -62,6 +62,20 @@ void CheckSystemFiles();
 // file-access message and ends the program.
 void CheckFileAccess(const std::string& path, bool writeTest);
 
+// Whether a folder takes a file (the write test above, without its message and end): 0, or the
+// errno of the step that failed.
+int WriteAccessError(const std::string& path);
+// "cannot write to <native path>: the share is read-only", or the reason of another error.
+std::string CannotWriteText(const std::string& nativePath, int error);
+
+// The master share check's look at the share of frmPanel.FMC (frmMainClient.CheckMasterShare
+// says what it found): HasMaster and IsMaster set from it, this PC's flag file written with "0"
+// when the share is there and takes files. NotWritable: the share is there but a file cannot be
+// written to it (*error the errno); this PC then goes on without a master, as with a missing
+// share.
+enum class MasterShareLook { Missing, NotWritable, Found };
+MasterShareLook LookAtMasterShare(int* error = nullptr);
+
 // The folder the system's shared libraries live in, without a trailing separator.
 std::string SystemFolder();
 

@@ -7,6 +7,7 @@
 #include "shell/clsSystem.h"
 #include "shell/modMain.h"
 #include "tests/mainwindow/ProgramFolder.h"
+#include "tests/shell/ReadOnlyView.h"
 
 namespace {
 
@@ -103,6 +104,36 @@ TEST_F(MissingShareAtStart, IsSaidOnceAndFoundWhenItComes) {
     EXPECT_TRUE(Logged("Master machine HOST1: this PC is a panel of that FMC master"));
     loop.Advance(frmMainClient::kMasterShareRetryMs);
     EXPECT_EQ(linkStarts, starts + 1) << "found once";
+}
+
+// The master's share is there but takes no writes from this PC when it starts: no box ends the
+// program; the local path tried is said once, in the status bar and the log, and the panel goes
+// on without a master as with a missing share, until the share takes writes.
+TEST_F(MissingShareAtStart, AReadOnlyShareIsSaidWithItsLocalPathAndThePanelGoesOn) {
+    std::filesystem::create_directories(share);
+    shelltest::ReadOnlyView readOnly(share);
+    if (!readOnly.Active()) GTEST_SKIP() << "no mount namespace for a read-only share here";
+    ASSERT_TRUE(RunStart());
+    EXPECT_FALSE(panel::HasMaster());
+    EXPECT_TRUE(ui.History().empty()) << ui.Last().text;
+    const std::string said = "cannot write to " + share + ": the share is read-only";
+    EXPECT_EQ(Main().sbStatusBar.PanelText(2), said);
+    const int starts = linkStarts;
+    for (int i = 0; i < 3; ++i) loop.Advance(frmMainClient::kMasterShareRetryMs);
+    EXPECT_FALSE(panel::HasMaster());
+    EXPECT_EQ(linkStarts, starts);
+    int times = 0;
+    for (const std::string& line : LogLines()) times += line == said;
+    EXPECT_EQ(times, 1);
+
+    readOnly.End();
+    loop.Advance(frmMainClient::kMasterShareRetryMs);
+    EXPECT_TRUE(panel::HasMaster());
+    EXPECT_EQ(ReadFile(share + "/ND_TESTPC"), "0\r\n");
+    EXPECT_EQ(linkStarts, starts + 1);
+    EXPECT_TRUE(Logged("can write to " + share + " again"));
+    EXPECT_NE(Main().sbStatusBar.PanelText(2), said);
+    EXPECT_TRUE(ui.History().empty());
 }
 
 }  // namespace

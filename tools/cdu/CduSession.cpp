@@ -26,6 +26,7 @@
 #include "fms/CduPages.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modClient.h"
+#include "shell/modMain.h"
 
 namespace fs = std::filesystem;
 
@@ -117,8 +118,7 @@ std::optional<std::vector<Key>> ParseKeys(const std::string& list, std::string& 
     return keys;
 }
 
-Session::Session(const std::string& programFolder, Where where)
-    : inPlace_(where == Where::InPlace) {
+Session::Session(const std::string& programFolder, Where where) : inPlace_(where != Where::Copy) {
     const fs::path source = fs::path(programFolder) / "FMS";
     std::error_code ec;
     if (!fs::is_directory(source, ec))
@@ -133,17 +133,26 @@ Session::Session(const std::string& programFolder, Where where)
         if (ec) throw std::runtime_error("cannot copy " + source.string() + ": " + ec.message());
     }
 
+    const bool panelOf = where == Where::PanelOfMaster;
+    if (panelOf) appPath_ = win32::App::Path();
     ResetFmsAndPlanning();
     win32::App::SetPath(folder_);
     // A fresh temporary database from its template: in place as the program's start makes it.
-    if (inPlace_) {
+    if (panelOf) {
+        // The master's data are the master's.
+    } else if (inPlace_) {
         modClient::ResetTempDatabase();
+        modMain::HoldOwnRunningMark();
     } else {
         const fs::path db = fs::path(folder_) / "FMS" / "db";
         fs::copy_file(db / "empty.mdb", db / "temp.mdb", fs::copy_options::overwrite_existing, ec);
     }
-    const std::string share = inPlace_ ? shell::OwnFmsShare() : win32::App::Path() + "\\FMS\\";
+    const std::string share = panelOf    ? shell::G().Fmc.FMCShare
+                              : inPlace_ ? shell::OwnFmsShare()
+                                         : win32::App::Path() + "\\FMS\\";
     planning::Panel().FMCShare = share;
+    planning::Panel().HasMaster = true;
+    planning::Panel().IsMaster = !panelOf;
     performance::SetShareFolderOverride(share);
     planning::Shell().SetStatusText = [this](int16_t, const std::string& text) {
         if (!text.empty()) messages_.push_back(text);
@@ -167,7 +176,7 @@ Session::~Session() {
     forms::Forms::ReleaseUnloaded();
     planning::Shell() = planning::ShellServices{};
     performance::SetShareFolderOverride(std::nullopt);
-    win32::App::SetPath(std::nullopt);
+    win32::App::SetPath(appPath_);
     ResetFmsAndPlanning();
     std::error_code ec;
     if (!inPlace_) fs::remove_all(folder_, ec);

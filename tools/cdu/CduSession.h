@@ -33,11 +33,14 @@ void ResetFmsAndPlanning();
 
 class Session {
   public:
-    enum class Where { Copy, InPlace };
+    enum class Where { Copy, InPlace, PanelOfMaster };
     // Copies <programFolder>/FMS and brings the FMS up; throws std::runtime_error when the
     // folder holds no FMS share. In place, the FMS runs on the program folder itself as this
-    // PC's FMC master does: the start's reset of the temporary database, its own FMS share
-    // (shell::OwnFmsShare) with the files the other panels read (for the cockpit tests).
+    // PC's FMC master does: the start's reset of the temporary database and its running mark,
+    // its own FMS share (shell::OwnFmsShare) with the files the other panels read (for the
+    // cockpit tests). As a panel of another PC's FMC master, the FMS runs on the program
+    // folder with the share the shell's FMC link names (shell::SetFMC), as the CDU of a panel
+    // that is not the master does; nothing is copied or reset.
     explicit Session(const std::string& programFolder, Where where = Where::Copy);
     ~Session();
     Session(const Session&) = delete;
@@ -60,6 +63,7 @@ class Session {
   private:
     std::string folder_;
     bool inPlace_ = false;
+    std::optional<std::string> appPath_;
     fms::TextCduScreen screen_;
     std::vector<std::string> messages_;
 };
