@@ -130,6 +130,8 @@ TEST_F(CompositedPath, DrawsThatChangeNoPixelAreLeftOut) {
 TEST_F(CompositedPath, ARunComposesOnlyWhereOneBlendGivesEveryPixelExactly) {
     c.GlareID(0);
     c.GlareOn(false);
+    // Sizes 1.1 and 1.2 keep the bezel's rim in view: from about 1.55 up it lies outside, the
+    // frame picture changes no pixel and is left out, and the mask is left alone in its run.
     c.FramePicScale(1.1);
     c.FrameFlag(true);
     TurnRing(1);
