@@ -352,6 +352,16 @@ class Coverage {
             tu[i] = d.v[i].tu;
             tv[i] = d.v[i].tv;
         }
+        // A quad whose corners do not turn one way round on the screen (a bow tie) is no map of
+        // the square that a tile's corners bound.
+        const int ring[4] = {0, 1, 3, 2};
+        int turns = 0;
+        for (int k = 0; k < 4; ++k) {
+            int a = ring[k], b = ring[(k + 1) % 4], n = ring[(k + 2) % 4];
+            double t = (sx[b] - sx[a]) * (sy[n] - sy[b]) - (sy[b] - sy[a]) * (sx[n] - sx[b]);
+            turns += t > 0 ? 1 : t < 0 ? -1 : 0;
+        }
+        if (turns != 4 && turns != -4) return false;
         if (!Invert(SquareTo(sx, sy), toSquare_)) return false;
         toTexture_ = SquareTo(tu, tv);
         double side = std::min(
@@ -612,6 +622,62 @@ std::vector<d3d8::Rect> OpenRects(const std::vector<uint8_t>& hidden, uint32_t c
     return out;
 }
 
+// The rectangles that cover the tiles marked in `dirty` and little else: runs of tiles row by
+// row, a gap of up to `gap` tiles bridged, stacked into one rectangle while the runs of the next
+// rows span the same tiles. They never overlap, so a draw clipped to them draws each pixel once.
+// Each rectangle a draw reaches costs one more pass over the triangles that reach it: where the
+// tiles scatter into more than a few dozen rectangles, wider gaps are bridged. All of the back
+// buffer when they would spare less than a tenth of it.
+std::vector<d3d8::Rect> TileRects(const std::vector<uint8_t>& dirty, uint32_t cols, uint32_t rows,
+                                  uint32_t width, uint32_t height) {
+    constexpr size_t kMostRects = 32;
+    const d3d8::Rect whole{0, 0, int32_t(width), int32_t(height)};
+    for (uint32_t gap = 1;; gap *= 2) {
+        std::vector<d3d8::Rect> out;
+        // The rectangles still open below the last row, by their tile columns.
+        std::vector<std::pair<uint32_t, uint32_t>> open, next;
+        std::vector<size_t> openAt, nextAt;
+        int64_t area = 0;
+        for (uint32_t ty = 0; ty < rows; ++ty) {
+            next.clear();
+            nextAt.clear();
+            for (uint32_t tx = 0; tx < cols;) {
+                if (!dirty[size_t(ty) * cols + tx]) {
+                    ++tx;
+                    continue;
+                }
+                uint32_t end = tx + 1, last = tx + 1;
+                while (end < cols && end - last <= gap) {
+                    if (dirty[size_t(ty) * cols + end]) last = end + 1;
+                    ++end;
+                }
+                const std::pair<uint32_t, uint32_t> run{tx, last};
+                auto same = std::find(open.begin(), open.end(), run);
+                const int32_t top = int32_t(ty * kTile),
+                              bottom = int32_t(std::min(height, (ty + 1) * kTile));
+                if (same != open.end()) {
+                    size_t at = openAt[size_t(same - open.begin())];
+                    area -= int64_t(out[at].right - out[at].left) * (out[at].bottom - out[at].top);
+                    out[at].bottom = bottom;
+                    area += int64_t(out[at].right - out[at].left) * (out[at].bottom - out[at].top);
+                    nextAt.push_back(at);
+                } else {
+                    out.push_back({int32_t(tx * kTile), top,
+                                   int32_t(std::min(width, last * kTile)), bottom});
+                    area += int64_t(out.back().right - out.back().left) * (bottom - top);
+                    nextAt.push_back(out.size() - 1);
+                }
+                next.push_back(run);
+                tx = last;
+            }
+            open.swap(next);
+            openAt.swap(nextAt);
+        }
+        if (area * 10 > int64_t(width) * height * 9) return {whole};
+        if (out.size() <= kMostRects || gap >= cols) return out;
+    }
+}
+
 // The box of back-buffer pixels a draw may touch (a pixel beyond its edge by less than one
 // included), clipped to the back buffer and to the draw's own clip; false when it touches none.
 // A quad that reaches behind the eye may touch any pixel.
@@ -729,18 +795,51 @@ void Trim(VistrelDraw& d) {
 constexpr uint32_t kAtlasPicture = 256;
 constexpr uint32_t kAtlasSide = 4096;
 
+// A draw whose texture may be drawn from the atlas: an element with its texture laid once over
+// its quad, the texture small (or none).
+bool InAtlasKind(const VistrelDraw& d) {
+    return d.kind == Kind::Element && UnitUV(d.v) &&
+           (!d.texture ||
+            (d.texture->Width() <= kAtlasPicture && d.texture->Height() <= kAtlasPicture));
+}
+
+// What keeping the atlas up did: nothing, put pictures into it where they stand (the others
+// stay where they were), or made it anew (every picture moved).
+enum class AtlasChange { None, Added, Remade };
+
+// Writes a picture (no texture: opaque white) into its cell of the atlas's pixels, `side` wide:
+// row r and column c of the cell, -1 and w being the border, read the picture's
+// (r mod h, c mod w).
+void WriteCell(d3d8::D3DCOLOR* pixels, uint32_t side, const VistrelRenderState::Atlas::Place& p,
+               const d3d8::Texture* texture) {
+    const bool opaque = texture && texture->Format() == d3d8::D3DFMT_X8R8G8B8;
+    const d3d8::D3DCOLOR* src = texture ? texture->Pixels() : nullptr;
+    for (int64_t r = -1; r <= int64_t(p.h); ++r) {
+        uint32_t sr = uint32_t((r + p.h) % p.h);
+        d3d8::D3DCOLOR* row = pixels + size_t(p.y + r) * side + p.x;
+        for (int64_t c = -1; c <= int64_t(p.w); ++c) {
+            uint32_t sc = uint32_t((c + p.w) % p.w);
+            d3d8::D3DCOLOR px = src ? src[size_t(sr) * p.w + sc] : 0xFFFFFFFFu;
+            row[c] = opaque ? (px | 0xFF000000u) : px;
+        }
+    }
+}
+
 // Puts in the atlas the small textures of the frame that held still since the last frame (a
-// texture remade on every frame, such as a moving readout, is drawn from itself). True when it
-// was made again: the draws from it read their pictures at new places.
-bool UpdateAtlas(d3d8::Device& dev, VistrelRenderState::Atlas& atlas,
-                 const std::vector<VistrelDraw>& draws) {
+// texture remade on every frame, such as a moving readout, is drawn from itself). A texture that
+// comes to hold still goes into a cell left by one that is gone from the frame, or into the room
+// left below the cells, and only that cell is sent to the device again; the atlas is made anew
+// when neither has room, or when most of what it holds is gone from the frame. Every frame of
+// the control comes here, one found unchanged too, so what the atlas holds follows from the
+// frames alone.
+AtlasChange UpdateAtlas(d3d8::Device& dev, VistrelRenderState::Atlas& atlas,
+                        const std::vector<VistrelDraw>& draws) {
     using Key = VistrelRenderState::Atlas::Key;
+    using Place = VistrelRenderState::Atlas::Place;
     std::map<Key, const d3d8::Texture*> small;
     std::map<Key, size_t> uses;
     for (const VistrelDraw& d : draws)
-        if (d.kind == Kind::Element && UnitUV(d.v) &&
-            (!d.texture ||
-             (d.texture->Width() <= kAtlasPicture && d.texture->Height() <= kAtlasPicture))) {
+        if (InAtlasKind(d)) {
             small.emplace(VistrelRenderState::Atlas::KeyOf(d.texture), d.texture);
             ++uses[VistrelRenderState::Atlas::KeyOf(d.texture)];
         }
@@ -752,27 +851,80 @@ bool UpdateAtlas(d3d8::Device& dev, VistrelRenderState::Atlas& atlas,
             stable.emplace_back(key, texture);
     }
     atlas.seen = std::move(now);
-    // Made again when a texture that held still is not in it yet, or when most of what it holds
-    // is gone from the frame (a texture that changes now and then stays out only while it
-    // changes, and costs no new atlas when it goes). Every frame of the control comes here, one
-    // found unchanged too, so what the atlas holds follows from the frames alone.
-    size_t held = 0;
-    bool missing = false;
-    for (const auto& e : stable) {
-        bool in = std::binary_search(atlas.keys.begin(), atlas.keys.end(), e.first);
-        held += in;
-        missing = missing || !in;
-    }
-    bool stale = atlas.keys.size() > 2 * held + 8;
-    if (stable.size() < 2 || !(missing || stale)) return false;
-    std::vector<Key> keys;
-    for (const auto& e : stable) keys.push_back(e.first);
-    atlas.keys = keys;
-    // Shelves of cells, tallest first; where they do not all fit, the textures drawn most often
-    // go in first.
     auto size = [](const d3d8::Texture* t) {
         return std::pair<uint32_t, uint32_t>(t ? t->Width() : 1, t ? t->Height() : 1);
     };
+    size_t held = 0;
+    std::vector<std::pair<Key, const d3d8::Texture*>> missing;
+    for (const auto& e : stable) {
+        if (atlas.places.count(e.first))
+            ++held;
+        else
+            missing.push_back(e);
+    }
+    const bool stale = atlas.places.size() > 2 * held + 8;
+    if (stable.size() < 2 || !(!missing.empty() || stale)) return AtlasChange::None;
+
+    // Into the atlas as it is: each missing picture in the smallest cell that a texture gone
+    // from the frame left and that holds it, else below the last cell.
+    if (atlas.texture && !stale) {
+        std::vector<std::pair<Key, Place>> placed;
+        auto cells = atlas.cells;
+        uint32_t x = atlas.nextX, y = atlas.nextY, shelf = atlas.shelf;
+        bool fits = true;
+        for (const auto& [key, texture] : missing) {
+            auto [w, h] = size(texture);
+            size_t best = cells.size();
+            for (size_t i = 0; i < cells.size(); ++i) {
+                const auto& cell = cells[i];
+                if (cell.w < w + 2 || cell.h < h + 2 || small.count(cell.key)) continue;
+                if (best == cells.size() ||
+                    uint64_t(cell.w) * cell.h < uint64_t(cells[best].w) * cells[best].h)
+                    best = i;
+            }
+            if (best < cells.size()) {
+                cells[best].key = key;
+                placed.push_back({key, {cells[best].x + 1, cells[best].y + 1, w, h}});
+                continue;
+            }
+            if (x + w + 2 > atlas.side) x = 0, y += shelf, shelf = 0;
+            if (y + h + 2 > atlas.texture->Height()) {
+                fits = false;
+                break;
+            }
+            cells.push_back({x, y, w + 2, h + 2, key});
+            placed.push_back({key, {x + 1, y + 1, w, h}});
+            x += w + 2;
+            shelf = std::max(shelf, h + 2);
+        }
+        if (fits) {
+            d3d8::D3DCOLOR* pixels = atlas.texture->Pixels();
+            d3d8::Rect part{int32_t(atlas.side), int32_t(atlas.texture->Height()), 0, 0};
+            for (const auto& [key, place] : placed) {
+                // The picture a cell held before is gone from the atlas.
+                for (auto it = atlas.places.begin(); it != atlas.places.end();)
+                    if (it->second.x == place.x && it->second.y == place.y)
+                        it = atlas.places.erase(it);
+                    else
+                        ++it;
+                WriteCell(pixels, atlas.side, place, small.at(key));
+                atlas.places[key] = place;
+                atlas.added.push_back(key);
+                part = {std::min(part.left, int32_t(place.x - 1)),
+                        std::min(part.top, int32_t(place.y - 1)),
+                        std::max(part.right, int32_t(place.x + place.w + 1)),
+                        std::max(part.bottom, int32_t(place.y + place.h + 1))};
+            }
+            std::sort(atlas.added.begin(), atlas.added.end());
+            atlas.cells = std::move(cells);
+            atlas.nextX = x, atlas.nextY = y, atlas.shelf = shelf;
+            atlas.texture->MarkDirty(part);
+            return AtlasChange::Added;
+        }
+    }
+
+    // Made anew: shelves of cells, tallest first; where they do not all fit, the textures drawn
+    // most often go in first.
     std::stable_sort(stable.begin(), stable.end(), [&](const auto& a, const auto& b) {
         return uses[a.first] > uses[b.first];
     });
@@ -793,42 +945,36 @@ bool UpdateAtlas(d3d8::Device& dev, VistrelRenderState::Atlas& atlas,
         area += uint64_t(size(e.second).first + 2) * (size(e.second).second + 2);
     uint32_t side = 1024;
     while (side < kAtlasSide && area * 5 > uint64_t(side) * side * 4) side *= 2;
-    std::map<Key, VistrelRenderState::Atlas::Place> places;
+    std::map<Key, Place> places;
+    std::vector<VistrelRenderState::Atlas::Cell> cells;
     uint32_t x = 0, y = 0, shelf = 0;
     for (const auto& [key, texture] : stable) {
         auto [w, h] = size(texture);
         if (x + w + 2 > side) x = 0, y += shelf, shelf = 0;
         if (y + h + 2 > kAtlasSide) break;
         places[key] = {x + 1, y + 1, w, h};
+        cells.push_back({x, y, w + 2, h + 2, key});
         x += w + 2;
         shelf = std::max(shelf, h + 2);
     }
-    const uint32_t height = std::max(4u, (y + shelf + 3) / 4 * 4);
+    // Room below the cells for the pictures that come to hold still later.
+    const uint32_t used = y + shelf;
+    const uint32_t height = std::min(kAtlasSide, std::max(4u, (used + used / 4 + 64 + 3) / 4 * 4));
     auto pixels = std::make_shared<std::vector<d3d8::D3DCOLOR>>(size_t(side) * height, 0u);
     for (const auto& [key, texture] : stable) {
         auto at = places.find(key);
-        if (at == places.end()) continue;
-        const auto& p = at->second;
-        const bool opaque = texture && texture->Format() == d3d8::D3DFMT_X8R8G8B8;
-        const d3d8::D3DCOLOR* src = texture ? texture->Pixels() : nullptr;
-        // Row r and column c of the cell, -1 and w being the border, read the picture's
-        // (r mod h, c mod w).
-        for (int64_t r = -1; r <= int64_t(p.h); ++r) {
-            uint32_t sr = uint32_t((r + p.h) % p.h);
-            d3d8::D3DCOLOR* row = pixels->data() + size_t(p.y + r) * side + p.x;
-            for (int64_t c = -1; c <= int64_t(p.w); ++c) {
-                uint32_t sc = uint32_t((c + p.w) % p.w);
-                d3d8::D3DCOLOR px = src ? src[size_t(sr) * p.w + sc] : 0xFFFFFFFFu;
-                row[c] = opaque ? (px | 0xFF000000u) : px;
-            }
-        }
+        if (at != places.end()) WriteCell(pixels->data(), side, at->second, texture);
     }
     auto texture =
         dev.CreateTexture(side, height, 1, 0, d3d8::D3DFMT_A8R8G8B8, d3d8::D3DPOOL_MANAGED);
     texture->SharePixels(std::move(pixels));
     atlas.texture = std::move(texture);
     atlas.places = std::move(places);
-    return true;
+    atlas.cells = std::move(cells);
+    atlas.side = side;
+    atlas.nextX = x, atlas.nextY = y, atlas.shelf = shelf;
+    atlas.added.clear();
+    return AtlasChange::Remade;
 }
 
 // The draws of this frame and of the last that have a match in the other (the same draw, in the
@@ -884,6 +1030,377 @@ std::vector<d3d8::Rect> Intersect(const std::vector<d3d8::Rect>& a,
     return out;
 }
 
+// Every draw in the passes' order.
+void DrawLayered(d3d8::Device& dev, VistrelRenderState& st, int32_t back) {
+    dev.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, static_cast<d3d8::D3DCOLOR>(back), 1.0f, 0);
+    d3d8::SceneGuard scene(dev);
+    Submitter out(dev, st.counts);
+    for (const VistrelDraw& d : st.frame) out.Draw(d);
+    out.Finish(st.world, st.projection);
+    scene.End();
+    dev.Present(nullptr, nullptr, 0, nullptr);
+}
+
+// One frame on the composited path, in the stages it runs through: what each draw does to the
+// pixels, the draws that can change any, what later opaque layers hide of them, the runs of
+// layers that stand together, the underlay, where the frame differs from the last one, and the
+// draws sent to the device.
+class CompositedFrame {
+  public:
+    CompositedFrame(d3d8::Device& dev, VistrelRenderState& st, int32_t back)
+        : dev_(dev),
+          st_(st),
+          frame_(st.frame),
+          back_(back),
+          pp_(dev.GetPresentParameters()),
+          view_(dev.GetTransform(d3d8::D3DTS_VIEW)),
+          width_(pp_.BackBufferWidth),
+          height_(pp_.BackBufferHeight),
+          cols_((width_ + kTile - 1) / kTile),
+          rows_((height_ + kTile - 1) / kTile) {
+        // Until this frame is drawn in full, the back buffer is no base for the next one.
+        hadLast_ = st.haveLastKept;
+        st.haveLastKept = false;
+        newAtlas_ = st.atlasMoved;
+        st.atlasMoved = false;
+        added_.swap(st.atlas.added);
+        st.atlas.added.clear();
+    }
+
+    // Judges every draw; an opaque one that covers the whole back buffer hides all before it.
+    void Judge() {
+        const uint32_t cull = dev_.GetRenderState(d3d8::D3DRS_CULLMODE);
+        effects_.resize(frame_.size());
+        for (size_t i = 0; i < frame_.size(); ++i) {
+            effects_[i] = ::Judge(frame_[i], d3d8::MatrixMultiply(view_, frame_[i].projection),
+                                  width_, height_, cull);
+            if (effects_[i].coversAll) start_ = i;
+        }
+    }
+
+    // Copies of the draws that can change a pixel, so that each can carry where it is clipped;
+    // elements cut down to where their textures show anything.
+    void Keep() {
+        for (size_t i = start_; i < frame_.size(); ++i)
+            if (!effects_[i].none) {
+                keep_.push_back(frame_[i]);
+                Trim(keep_.back());
+                keepEffects_.push_back(effects_[i]);
+            }
+    }
+
+    // What the opaque parts of later full-gauge layers hide, by tiles: an element wholly under
+    // them is left out, a layer is clipped to the rest, and to where it shows anything at all.
+    void Occlude() {
+        std::vector<uint8_t> hidden(size_t(cols_) * rows_, 0);
+        bool anyHidden = false;
+        std::vector<uint8_t> gone(keep_.size(), 0);
+        std::vector<VistrelRenderState::Occluder> occluders;
+        for (size_t k = keep_.size(); k-- > 0;) {
+            VistrelDraw& d = keep_[k];
+            if (d.kind == Kind::Element) {
+                if (anyHidden)
+                    gone[k] = Under(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_,
+                                    hidden, cols_, rows_);
+                continue;
+            }
+            VistrelDraw bare = d;
+            bare.clip.reset();
+            auto known =
+                std::find_if(st_.occluders.begin(), st_.occluders.end(),
+                             [&](const VistrelRenderState::Occluder& o) { return o.draw == bare; });
+            occluders.push_back(known != st_.occluders.end()
+                                    ? std::move(*known)
+                                    : LayerTiles(bare, view_, width_, height_, cols_, rows_));
+            const VistrelRenderState::Occluder& o = occluders.back();
+            std::vector<uint8_t> off(hidden);
+            bool shows = false;
+            for (size_t t = 0; t < off.size(); ++t) {
+                off[t] |= o.clear[t];
+                shows = shows || !off[t];
+            }
+            if (!shows) {
+                gone[k] = 1;
+                continue;
+            }
+            auto open = OpenRects(off, cols_, rows_, width_, height_);
+            if (!(open.size() == 1 && open[0] == Whole()))
+                d.clip = std::make_shared<const std::vector<d3d8::Rect>>(std::move(open));
+            if (!d.texture || d.texture->Alpha().max != 255) continue;
+            for (size_t t = 0; t < o.tiles.size(); ++t)
+                if (o.tiles[t] && !hidden[t]) {
+                    hidden[t] = 1;
+                    anyHidden = true;
+                }
+        }
+        st_.occluders = std::move(occluders);
+        size_t n = 0;
+        for (size_t k = 0; k < keep_.size(); ++k)
+            if (!gone[k]) {
+                keep_[n] = std::move(keep_[k]);
+                keepEffects_[n] = keepEffects_[k];
+                ++n;
+            }
+        keep_.resize(n);
+        keepEffects_.resize(n);
+        st_.counts.dropped += frame_.size() - keep_.size();
+    }
+
+    // Single draws, and runs of two or more full-gauge layers that stand together.
+    void Segment() {
+        for (size_t k = 0; k < keep_.size();) {
+            size_t end = k;
+            while (end < keep_.size() && IsLayer(end)) ++end;
+            if (end - k >= 2) {
+                segments_.push_back({k, end, true});
+                k = end;
+            } else {
+                segments_.push_back({k, k + 1, false});
+                ++k;
+            }
+        }
+    }
+
+    // The draws that lead this frame as they led the last one held still; the underlay stands in
+    // for the draws it was taken after while they lead the frame. A new underlay is taken after
+    // still draws (at the end of a segment), when it would stand in for more than the one in use
+    // and for at least one full-gauge layer: a copy costs about what drawing one such layer does,
+    // while small draws cost less than a copy.
+    void PlanUnderlay() {
+        if (hadLast_ && st_.lastKeptBackColor == back_)
+            while (still_ < keep_.size() && still_ < st_.lastKept.size() &&
+                   keep_[still_] == st_.lastKept[still_])
+                ++still_;
+        const VistrelRenderState::Underlay& under = st_.underlay;
+        if (under.taken && under.backColor == back_ && under.draws.size() <= keep_.size() &&
+            std::equal(under.draws.begin(), under.draws.end(), keep_.begin()))
+            from_ = under.draws.size();
+        // How many draws have led the frames unchanged for the last few of them.
+        auto& history = st_.stillHistory;
+        if (!hadLast_) history.clear();
+        history.push_back(still_);
+        if (history.size() > kHeldFrames) history.erase(history.begin());
+        const size_t held = history.size() < kHeldFrames
+                                ? 0
+                                : *std::min_element(history.begin(), history.end());
+        takeAtAny_ = TakeAt(still_);
+        takeAtHeld_ = TakeAt(held);
+    }
+
+    // Where this frame differs from the last one: the tiles that the draws of either that have no
+    // match in the other may change. Elsewhere the back buffer already holds this frame's pixels,
+    // so only that region is drawn; unless it is nearly all of the back buffer, or the atlas was
+    // made again (what it holds moved), when the frame is drawn in full. A new underlay needs a
+    // frame drawn in full (a copy of a back buffer drawn in part would hold the last frame's
+    // pixels outside the region): one is taken where the frame is drawn in full anyway, and
+    // otherwise only once its draws have held still for a few frames, so that a display whose
+    // renders alternate between a new state and a small step (a cycle that runs twice per
+    // change) is not drawn in full on every render to take an underlay it loses on the next.
+    void FindRegion() {
+        if (hadLast_ && st_.lastKeptBackColor == back_ && !newAtlas_) {
+            std::vector<uint8_t> nowChanged, lastChanged;
+            Changed(keep_, st_.lastKept, nowChanged, lastChanged);
+            std::vector<uint8_t> dirty(size_t(cols_) * rows_, 0);
+            // A draw whose picture went into the atlas reads it at a new place: the texels it
+            // samples may round another way.
+            for (size_t k = 0; k < keep_.size(); ++k)
+                if (nowChanged[k] ||
+                    (!added_.empty() && InAtlasKind(keep_[k]) &&
+                     std::binary_search(added_.begin(), added_.end(),
+                                        VistrelRenderState::Atlas::KeyOf(keep_[k].texture))))
+                    Mark(keep_[k], dirty);
+            for (size_t k = 0; k < st_.lastKept.size(); ++k)
+                if (lastChanged[k]) Mark(st_.lastKept[k], dirty);
+            auto rects = TileRects(dirty, cols_, rows_, width_, height_);
+            if (!(rects.size() == 1 && rects[0] == Whole()))
+                region_ = std::make_shared<const std::vector<d3d8::Rect>>(std::move(rects));
+        }
+        if (region_ && takeAtHeld_ != 0) region_.reset();
+        takeAt_ = region_ ? 0 : takeAtAny_;
+        if (region_) ++st_.counts.partial;
+    }
+
+    // Clears (or draws the underlay), sends the draws segment by segment, composing the runs of
+    // layers that held still and taking the underlay where planned, and presents.
+    void Submit() {
+        const bool nothing = region_ && region_->empty();
+        const auto backColor = static_cast<d3d8::D3DCOLOR>(back_);
+        VistrelRenderState::Underlay& under = st_.underlay;
+        Submitter out(dev_, st_.counts, &st_.atlas);
+        d3d8::SceneGuard scene(dev_);
+        if (from_ > 0 && !nothing) {
+            if (region_)
+                dev_.DrawLayer(*under.layer, *region_);
+            else
+                dev_.DrawLayer(*under.layer);
+            ++st_.counts.underlaysReused;
+        } else if (region_) {
+            if (!nothing)
+                dev_.Clear(uint32_t(region_->size()), region_->data(), d3d8::D3DCLEAR_TARGET,
+                           backColor, 1.0f, 0);
+        } else {
+            dev_.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, backColor, 1.0f, 0);
+        }
+        size_t run = 0;
+        for (const SegmentOf& g : segments_) {
+            VistrelRenderState::Run* r = nullptr;
+            if (g.run) {
+                if (st_.runs.size() <= run) st_.runs.resize(run + 1);
+                r = &st_.runs[run++];
+            }
+            if (g.to <= from_ || nothing) continue;  // the underlay holds it, or nothing changed
+            if (!r || g.from < from_) {
+                for (size_t k = std::max(g.from, from_); k < g.to; ++k) Send(out, k);
+            } else {
+                SendRun(out, g, *r);
+            }
+            if (g.to == takeAt_) TakeUnderlay(out, under);
+        }
+        st_.runs.resize(run);
+        st_.lastKept = std::move(keep_);
+        st_.lastKeptBackColor = back_;
+        out.Finish(st_.world, st_.projection);
+        scene.End();
+        dev_.Present(nullptr, nullptr, 0, nullptr);
+        st_.haveLastKept = true;
+    }
+
+  private:
+    struct SegmentOf {
+        size_t from, to;
+        bool run;
+    };
+
+    // Frames a run of draws must have led unchanged before a frame drawn in part is drawn in
+    // full to take an underlay after it.
+    static constexpr size_t kHeldFrames = 4;
+
+    // Where a new underlay would be taken with the first `still` draws holding still (0: none).
+    size_t TakeAt(size_t still) const {
+        size_t at = 0;
+        bool wholeLayer = false;
+        for (const SegmentOf& g : segments_) {
+            if (g.to > still) break;
+            for (size_t k = g.from; k < g.to; ++k) wholeLayer = wholeLayer || IsLayer(k);
+            if (g.to > from_ && wholeLayer) at = g.to;
+        }
+        return at == keep_.size() ? 0 : at;  // nothing would follow it
+    }
+
+    // Marks the tiles of its box in which a draw may change a pixel: where its quad and the
+    // alpha of its texture leave a tile clear, it changes none there.
+    void Mark(const VistrelDraw& d, std::vector<uint8_t>& dirty) const {
+        d3d8::Rect box;
+        if (!ScreenBox(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_, box)) return;
+        Coverage cover;
+        const bool judged = cover.Set(d, view_, width_, height_);
+        for (auto ty = uint32_t(box.top) / kTile; ty <= uint32_t(box.bottom - 1) / kTile; ++ty)
+            for (auto tx = uint32_t(box.left) / kTile; tx <= uint32_t(box.right - 1) / kTile;
+                 ++tx) {
+                uint8_t& t = dirty[size_t(ty) * cols_ + tx];
+                if (t) continue;
+                const TileBox b = TileAt(tx, ty, width_, height_);
+                t = !judged || cover.Tile(b.x0, b.y0, b.x1, b.y1) != Cover::Clear;
+            }
+    }
+
+    d3d8::Rect Whole() const { return {0, 0, int32_t(width_), int32_t(height_)}; }
+    bool IsLayer(size_t k) const { return keep_[k].kind != Kind::Element; }
+
+    // An opaque full-gauge layer replaces what it covers: it needs no blend. In a frame drawn
+    // in part, a draw outside the region is left out and the others are clipped to it.
+    void Send(Submitter& out, size_t k, bool inLayer = false) {
+        const VistrelDraw& d = keep_[k];
+        bool blend = !(keepEffects_[k].opaque && d.kind != Kind::Element);
+        if (!region_ || inLayer) return out.Draw(d, blend);
+        d3d8::Rect box;
+        if (!ScreenBox(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_, box) ||
+            std::none_of(region_->begin(), region_->end(),
+                         [&](const d3d8::Rect& r) { return Overlaps(r, box); }))
+            return;
+        VistrelDraw clipped = d;
+        if (d.clip) {
+            auto both = Intersect(*d.clip, *region_);
+            if (both.empty()) return;
+            clipped.clip = std::make_shared<const std::vector<d3d8::Rect>>(std::move(both));
+        } else {
+            clipped.clip = region_;
+        }
+        out.Draw(clipped, blend);
+    }
+
+    void SendLayer(Submitter& out, d3d8::Layer& layer) {
+        out.Flush();
+        if (region_)
+            dev_.DrawLayer(layer, *region_);
+        else
+            dev_.DrawLayer(layer);
+    }
+
+    // A run of layers: composed once it holds still, then drawn as one.
+    void SendRun(Submitter& out, const SegmentOf& g, VistrelRenderState::Run& r) {
+        std::vector<VistrelDraw> draws(keep_.begin() + ptrdiff_t(g.from),
+                                       keep_.begin() + ptrdiff_t(g.to));
+        const bool same = r.draws == draws;
+        using Verdict = VistrelRenderState::Run::Verdict;
+        if (same && r.verdict == Verdict::Unknown) {
+            std::vector<const VistrelDraw*> parts;
+            for (size_t k = g.from; k < g.to; ++k) parts.push_back(&keep_[k]);
+            const bool exact = ComposesExactly(parts, view_, width_, height_);
+            r.verdict = exact ? Verdict::Exact : Verdict::Inexact;
+            if (!exact) ++st_.counts.layersRefused;
+        }
+        if (same && r.verdict == Verdict::Inexact) {
+            for (size_t k = g.from; k < g.to; ++k) Send(out, k);
+        } else if (same && r.composed) {
+            SendLayer(out, *r.layer);
+            ++st_.counts.layersReused;
+        } else if (same) {
+            if (!r.layer) r.layer = dev_.CreateLayer();
+            out.Flush();
+            dev_.BeginLayer(*r.layer);
+            for (size_t k = g.from; k < g.to; ++k) Send(out, k, true);
+            out.Flush();
+            dev_.EndLayer();
+            SendLayer(out, *r.layer);
+            r.composed = true;
+            ++st_.counts.layersComposed;
+        } else {
+            for (size_t k = g.from; k < g.to; ++k) Send(out, k);
+            r.draws = std::move(draws);
+            r.composed = false;
+            r.verdict = Verdict::Unknown;
+        }
+    }
+
+    void TakeUnderlay(Submitter& out, VistrelRenderState::Underlay& under) {
+        if (!under.layer) under.layer = dev_.CreateLayer();
+        out.Flush();
+        dev_.CopyToLayer(*under.layer);
+        under.backColor = back_;
+        under.draws.assign(keep_.begin(), keep_.begin() + ptrdiff_t(takeAt_));
+        under.taken = true;
+        ++st_.counts.underlaysTaken;
+    }
+
+    d3d8::Device& dev_;
+    VistrelRenderState& st_;
+    const std::vector<VistrelDraw>& frame_;
+    const int32_t back_;
+    const d3d8::PresentParameters& pp_;
+    const d3d8::Matrix view_;
+    const uint32_t width_, height_, cols_, rows_;
+    bool hadLast_ = false, newAtlas_ = false;
+    std::vector<Effect> effects_;
+    size_t start_ = 0;
+    std::vector<VistrelDraw> keep_;
+    std::vector<Effect> keepEffects_;
+    std::vector<SegmentOf> segments_;
+    size_t still_ = 0, from_ = 0, takeAt_ = 0, takeAtAny_ = 0, takeAtHeld_ = 0;
+    std::shared_ptr<const std::vector<d3d8::Rect>> region_;
+    std::vector<VistrelRenderState::Atlas::Key> added_;
+};
+
 }  // namespace
 
 namespace VistrelRender {
@@ -903,295 +1420,26 @@ bool VistrelRenderer::KeepAtlas(UserVistrel& c) {
     d3d8::Device& dev = Dev(c);
     if (st.path != VistrelRender::DrawPath::Composited || !dev.OffersLayers() || !StatesAsSetUp(dev))
         return false;
-    st.atlasMoved = UpdateAtlas(dev, st.atlas, st.frame) || st.atlasMoved;
-    return st.atlasMoved;
+    const AtlasChange change = UpdateAtlas(dev, st.atlas, st.frame);
+    st.atlasMoved = change == AtlasChange::Remade || st.atlasMoved;
+    return change != AtlasChange::None;
 }
 
 void VistrelRenderer::DrawFrame(UserVistrel& c) {
     d3d8::Device& dev = Dev(c);
     VistrelRenderState& st = State(c);
-    const std::vector<VistrelDraw>& frame = st.frame;
-    const auto backColor = static_cast<d3d8::D3DCOLOR>(c.backColorA_);
-    bool composite =
-        st.path == VistrelRender::DrawPath::Composited && dev.OffersLayers() && StatesAsSetUp(dev);
-    if (!composite) {
-        dev.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, backColor, 1.0f, 0);
-        d3d8::SceneGuard scene(dev);
-        Submitter out(dev, st.counts);
-        for (const VistrelDraw& d : frame) out.Draw(d);
-        out.Finish(st.world, st.projection);
-        scene.End();
-        dev.Present(nullptr, nullptr, 0, nullptr);
+    const int32_t back = c.backColorA_;
+    if (!(st.path == VistrelRender::DrawPath::Composited && dev.OffersLayers() &&
+          StatesAsSetUp(dev))) {
+        DrawLayered(dev, st, back);
         return;
     }
-    // Until this frame is drawn in full, the back buffer is no base for the next one.
-    const bool hadLast = st.haveLastKept;
-    st.haveLastKept = false;
-
-    // Judge every draw; an opaque one that covers the whole back buffer hides all before it.
-    const auto& pp = dev.GetPresentParameters();
-    d3d8::Matrix view = dev.GetTransform(d3d8::D3DTS_VIEW);
-    uint32_t cull = dev.GetRenderState(d3d8::D3DRS_CULLMODE);
-    std::vector<Effect> effects(frame.size());
-    size_t start = 0;
-    for (size_t i = 0; i < frame.size(); ++i) {
-        effects[i] = Judge(frame[i], d3d8::MatrixMultiply(view, frame[i].projection),
-                           pp.BackBufferWidth, pp.BackBufferHeight, cull);
-        if (effects[i].coversAll) start = i;
-    }
-    // Copies of the draws kept, so that each can carry where it is clipped; elements cut down
-    // to where their textures show anything.
-    std::vector<VistrelDraw> keep;
-    std::vector<Effect> keepEffects;
-    for (size_t i = start; i < frame.size(); ++i)
-        if (!effects[i].none) {
-            keep.push_back(frame[i]);
-            Trim(keep.back());
-            keepEffects.push_back(effects[i]);
-        }
-    // What the opaque parts of later full-gauge layers hide, by tiles: an element wholly under
-    // them is left out, a layer is clipped to the rest, and to where it shows anything at all.
-    const uint32_t width = pp.BackBufferWidth, height = pp.BackBufferHeight;
-    const uint32_t cols = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
-    std::vector<uint8_t> hidden(size_t(cols) * rows, 0);
-    bool anyHidden = false;
-    std::vector<uint8_t> gone(keep.size(), 0);
-    std::vector<VistrelRenderState::Occluder> occluders;
-    for (size_t k = keep.size(); k-- > 0;) {
-        VistrelDraw& d = keep[k];
-        if (d.kind == Kind::Element) {
-            if (anyHidden)
-                gone[k] = Under(d, d3d8::MatrixMultiply(view, d.projection), width, height, hidden,
-                                cols, rows);
-            continue;
-        }
-        VistrelDraw bare = d;
-        bare.clip.reset();
-        auto known =
-            std::find_if(st.occluders.begin(), st.occluders.end(),
-                         [&](const VistrelRenderState::Occluder& o) { return o.draw == bare; });
-        occluders.push_back(known != st.occluders.end()
-                                ? std::move(*known)
-                                : LayerTiles(bare, view, width, height, cols, rows));
-        const VistrelRenderState::Occluder& o = occluders.back();
-        std::vector<uint8_t> off(hidden);
-        bool shows = false;
-        for (size_t t = 0; t < off.size(); ++t) {
-            off[t] |= o.clear[t];
-            shows = shows || !off[t];
-        }
-        if (!shows) {
-            gone[k] = 1;
-            continue;
-        }
-        auto open = OpenRects(off, cols, rows, width, height);
-        if (!(open.size() == 1 && open[0] == d3d8::Rect{0, 0, int32_t(width), int32_t(height)}))
-            d.clip = std::make_shared<const std::vector<d3d8::Rect>>(std::move(open));
-        if (!d.texture || d.texture->Alpha().max != 255) continue;
-        for (size_t t = 0; t < o.tiles.size(); ++t)
-            if (o.tiles[t] && !hidden[t]) {
-                hidden[t] = 1;
-                anyHidden = true;
-            }
-    }
-    st.occluders = std::move(occluders);
-    {
-        size_t n = 0;
-        for (size_t k = 0; k < keep.size(); ++k)
-            if (!gone[k]) {
-                keep[n] = std::move(keep[k]);
-                keepEffects[n] = keepEffects[k];
-                ++n;
-            }
-        keep.resize(n);
-        keepEffects.resize(n);
-    }
-    st.counts.dropped += frame.size() - keep.size();
-    auto at = [&](size_t k) -> const VistrelDraw& { return keep[k]; };
-    auto layerKind = [&](size_t k) { return at(k).kind != Kind::Element; };
-    const int32_t back = c.backColorA_;
-    const bool newAtlas = st.atlasMoved;
-    st.atlasMoved = false;
-
-    // Segments: single draws, and runs of two or more full-gauge layers that stand together.
-    struct Segment {
-        size_t from, to;
-        bool run;
-    };
-    std::vector<Segment> segments;
-    for (size_t k = 0; k < keep.size();) {
-        size_t end = k;
-        while (end < keep.size() && layerKind(end)) ++end;
-        if (end - k >= 2) {
-            segments.push_back({k, end, true});
-            k = end;
-        } else {
-            segments.push_back({k, k + 1, false});
-            ++k;
-        }
-    }
-
-    // The draws that lead this frame as they led the last one held still.
-    size_t still = 0;
-    if (hadLast && st.lastKeptBackColor == back)
-        while (still < keep.size() && still < st.lastKept.size() && at(still) == st.lastKept[still])
-            ++still;
-    // The underlay stands in for the draws it was taken after while they lead the frame.
-    VistrelRenderState::Underlay& under = st.underlay;
-    size_t from = 0;
-    if (under.taken && under.backColor == back && under.draws.size() <= keep.size() &&
-        std::equal(under.draws.begin(), under.draws.end(), keep.begin()))
-        from = under.draws.size();
-    // A new underlay is taken after the still draws (at the end of a segment), when it would stand
-    // in for more than the one in use and for at least one full-gauge layer: a copy costs about
-    // what drawing one such layer does, while small draws cost less than a copy.
-    size_t takeAt = 0;
-    bool wholeLayer = false;
-    for (const Segment& g : segments) {
-        if (g.to > still) break;
-        for (size_t k = g.from; k < g.to; ++k) wholeLayer = wholeLayer || layerKind(k);
-        if (g.to > from && wholeLayer) takeAt = g.to;
-    }
-    if (takeAt == keep.size()) takeAt = 0;  // nothing would follow it
-
-    // Where this frame differs from the last one: the boxes of the draws of either that have no
-    // match in the other. Elsewhere the back buffer already holds this frame's pixels, so only
-    // that region is drawn; unless it is nearly all of the back buffer, or a new underlay is to
-    // be taken (a copy of a back buffer drawn in part would hold the last frame's pixels outside
-    // the region), or the atlas was made again (what it holds moved), when the frame is drawn in
-    // full.
-    std::shared_ptr<const std::vector<d3d8::Rect>> region;
-    if (hadLast && st.lastKeptBackColor == back && takeAt == 0 && !newAtlas) {
-        std::vector<uint8_t> nowChanged, lastChanged;
-        Changed(keep, st.lastKept, nowChanged, lastChanged);
-        std::vector<uint8_t> clean(size_t(cols) * rows, 1);
-        auto mark = [&](const VistrelDraw& d) {
-            d3d8::Rect box;
-            if (!ScreenBox(d, d3d8::MatrixMultiply(view, d.projection), width, height, box))
-                return;
-            for (auto ty = uint32_t(box.top) / kTile; ty <= uint32_t(box.bottom - 1) / kTile; ++ty)
-                for (auto tx = uint32_t(box.left) / kTile; tx <= uint32_t(box.right - 1) / kTile;
-                     ++tx) {
-                    clean[size_t(ty) * cols + tx] = 0;
-                }
-        };
-        for (size_t k = 0; k < keep.size(); ++k)
-            if (nowChanged[k]) mark(keep[k]);
-        for (size_t k = 0; k < st.lastKept.size(); ++k)
-            if (lastChanged[k]) mark(st.lastKept[k]);
-        auto open = OpenRects(clean, cols, rows, width, height);
-        if (!(open.size() == 1 && open[0] == d3d8::Rect{0, 0, int32_t(width), int32_t(height)}))
-            region = std::make_shared<const std::vector<d3d8::Rect>>(std::move(open));
-    }
-    if (region) ++st.counts.partial;
-    const bool nothing = region && region->empty();
-
-    Submitter out(dev, st.counts, &st.atlas);
-    d3d8::SceneGuard scene(dev);
-    if (from > 0 && !nothing) {
-        if (region)
-            dev.DrawLayer(*under.layer, *region);
-        else
-            dev.DrawLayer(*under.layer);
-        ++st.counts.underlaysReused;
-    } else if (region) {
-        if (!nothing)
-            dev.Clear(uint32_t(region->size()), region->data(), d3d8::D3DCLEAR_TARGET, backColor,
-                      1.0f, 0);
-    } else {
-        dev.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, backColor, 1.0f, 0);
-    }
-
-    // An opaque full-gauge layer replaces what it covers: it needs no blend. In a frame drawn
-    // in part, a draw outside the region is left out and the others are clipped to it.
-    auto draw = [&](size_t k, bool inLayer = false) {
-        const VistrelDraw& d = keep[k];
-        bool blend = !(keepEffects[k].opaque && d.kind != Kind::Element);
-        if (!region || inLayer) return out.Draw(d, blend);
-        d3d8::Rect box;
-        if (!ScreenBox(d, d3d8::MatrixMultiply(view, d.projection), width, height, box) ||
-            std::none_of(region->begin(), region->end(),
-                         [&](const d3d8::Rect& r) { return Overlaps(r, box); }))
-            return;
-        VistrelDraw clipped = d;
-        if (d.clip) {
-            auto both = Intersect(*d.clip, *region);
-            if (both.empty()) return;
-            clipped.clip = std::make_shared<const std::vector<d3d8::Rect>>(std::move(both));
-        } else {
-            clipped.clip = region;
-        }
-        out.Draw(clipped, blend);
-    };
-    auto drawLayer = [&](d3d8::Layer& layer) {
-        out.Flush();
-        if (region)
-            dev.DrawLayer(layer, *region);
-        else
-            dev.DrawLayer(layer);
-    };
-    size_t run = 0;
-    for (const Segment& g : segments) {
-        VistrelRenderState::Run* r = nullptr;
-        if (g.run) {
-            if (st.runs.size() <= run) st.runs.resize(run + 1);
-            r = &st.runs[run++];
-        }
-        if (g.to <= from || nothing) continue;  // the underlay holds it, or nothing changed
-        if (!r || g.from < from) {
-            for (size_t k = std::max(g.from, from); k < g.to; ++k) draw(k);
-        } else {
-            // Composed once it holds still, then drawn as one.
-            std::vector<VistrelDraw> draws;
-            draws.reserve(g.to - g.from);
-            for (size_t k = g.from; k < g.to; ++k) draws.push_back(at(k));
-            bool same = r->draws == draws;
-            if (same && r->verdict == VistrelRenderState::Run::Verdict::Unknown) {
-                std::vector<const VistrelDraw*> parts;
-                for (size_t k = g.from; k < g.to; ++k) parts.push_back(&at(k));
-                bool exact = ComposesExactly(parts, view, pp.BackBufferWidth, pp.BackBufferHeight);
-                r->verdict = exact ? VistrelRenderState::Run::Verdict::Exact
-                                   : VistrelRenderState::Run::Verdict::Inexact;
-                if (!exact) ++st.counts.layersRefused;
-            }
-            if (same && r->verdict == VistrelRenderState::Run::Verdict::Inexact) {
-                for (size_t k = g.from; k < g.to; ++k) draw(k);
-            } else if (same && r->composed) {
-                drawLayer(*r->layer);
-                ++st.counts.layersReused;
-            } else if (same) {
-                if (!r->layer) r->layer = dev.CreateLayer();
-                out.Flush();
-                dev.BeginLayer(*r->layer);
-                for (size_t k = g.from; k < g.to; ++k) draw(k, true);
-                out.Flush();
-                dev.EndLayer();
-                drawLayer(*r->layer);
-                r->composed = true;
-                ++st.counts.layersComposed;
-            } else {
-                for (size_t k = g.from; k < g.to; ++k) draw(k);
-                r->draws = std::move(draws);
-                r->composed = false;
-                r->verdict = VistrelRenderState::Run::Verdict::Unknown;
-            }
-        }
-        if (g.to == takeAt) {
-            if (!under.layer) under.layer = dev.CreateLayer();
-            out.Flush();
-            dev.CopyToLayer(*under.layer);
-            under.backColor = back;
-            under.draws.clear();
-            for (size_t k = 0; k < takeAt; ++k) under.draws.push_back(at(k));
-            under.taken = true;
-            ++st.counts.underlaysTaken;
-        }
-    }
-    st.runs.resize(run);
-    st.lastKept = std::move(keep);
-    st.lastKeptBackColor = back;
-    out.Finish(st.world, st.projection);
-    scene.End();
-    dev.Present(nullptr, nullptr, 0, nullptr);
-    st.haveLastKept = true;
+    CompositedFrame frame(dev, st, back);
+    frame.Judge();
+    frame.Keep();
+    frame.Occlude();
+    frame.Segment();
+    frame.PlanUnderlay();
+    frame.FindRegion();
+    frame.Submit();
 }

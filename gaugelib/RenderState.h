@@ -187,8 +187,10 @@ struct VistrelRenderState {
         bool taken = false;
     };
     Underlay underlay;
-    // The draws the last composited frame kept, to tell which of this frame's held still.
+    // The draws the last composited frame kept, to tell which of this frame's held still; and
+    // how many of them led the last few frames unchanged.
     std::vector<VistrelDraw> lastKept;
+    std::vector<size_t> stillHistory;
     // The tiles in which full-gauge layers are opaque and those in which they change nothing,
     // for the layers of the last frame.
     struct Occluder {
@@ -210,10 +212,21 @@ struct VistrelRenderState {
         struct Place {
             uint32_t x = 0, y = 0, w = 0, h = 0;  // the texels of the picture in the atlas
         };
-        std::vector<Key> keys;  // what it holds, sorted
-        std::map<Key, Place> places;
+        std::map<Key, Place> places;  // what it holds
         std::shared_ptr<d3d8::Texture> texture;
         std::vector<Key> seen;  // the small textures of the last frame, sorted
+        // The cells laid out (a picture and its border), with the picture each holds, and where
+        // the next cell goes below them: `side` wide, the shelf at nextY so far nextX wide and
+        // `shelf` high.
+        struct Cell {
+            uint32_t x = 0, y = 0, w = 0, h = 0;
+            Key key;
+        };
+        std::vector<Cell> cells;
+        uint32_t side = 0, nextX = 0, nextY = 0, shelf = 0;
+        // The pictures put into it since the last frame drawn, sorted: their draws read them at
+        // a new place.
+        std::vector<Key> added;
     };
     Atlas atlas;
     bool atlasMoved = false;  // made again since the last frame drawn
