@@ -788,7 +788,7 @@ void Trim(VistrelDraw& d) {
         out[i].tu = float(v[0].tu + ss[i] * (double(v[1].tu) - v[0].tu));
         out[i].tv = float(v[0].tv + ts[i] * (double(v[2].tv) - v[0].tv));
     }
-    std::copy(std::begin(out), std::end(out), d.v);
+    for (int i = 0; i < 4; ++i) d.v[i] = out[i];
 }
 
 // The textures no larger than this go in the atlas, which is at most this wide and high.
@@ -1033,6 +1033,8 @@ std::vector<d3d8::Rect> Intersect(const std::vector<d3d8::Rect>& a,
 // Every draw in the passes' order.
 void DrawLayered(d3d8::Device& dev, VistrelRenderState& st, int32_t back) {
     dev.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, static_cast<d3d8::D3DCOLOR>(back), 1.0f, 0);
+    const auto& pp = dev.GetPresentParameters();
+    st.counts.pixels += uint64_t(pp.BackBufferWidth) * pp.BackBufferHeight;
     d3d8::SceneGuard scene(dev);
     Submitter out(dev, st.counts);
     for (const VistrelDraw& d : st.frame) out.Draw(d);
@@ -1225,6 +1227,10 @@ class CompositedFrame {
     void Submit() {
         const bool nothing = region_ && region_->empty();
         const auto backColor = static_cast<d3d8::D3DCOLOR>(back_);
+        if (!region_) st_.counts.pixels += uint64_t(width_) * height_;
+        if (region_)
+            for (const d3d8::Rect& r : *region_)
+                st_.counts.pixels += uint64_t(r.right - r.left) * uint64_t(r.bottom - r.top);
         VistrelRenderState::Underlay& under = st_.underlay;
         Submitter out(dev_, st_.counts, &st_.atlas);
         d3d8::SceneGuard scene(dev_);

@@ -75,8 +75,9 @@ const PictureBox& Pic1Of(UserVistrel& control);
 // and how many were left out because they could change no pixel; how many layers were composed, how many times one was drawn again
 // and how many runs of layers were found not to compose exactly; how many underlays were taken
 // and how many times one stood in for its draws; how many world or projection changes and
-// texture binds the draws that went to the device took; and how many frames were drawn only
-// where they changed since the last one.
+// texture binds the draws that went to the device took; how many frames were drawn only
+// where they changed since the last one, and how many back-buffer pixels the frames drawn were
+// drawn over (all of a frame drawn in full, the region of one drawn in part).
 struct RenderCounts {
     uint64_t drawn = 0;
     uint64_t skipped = 0;
@@ -90,6 +91,7 @@ struct RenderCounts {
     uint64_t underlaysTaken = 0;
     uint64_t underlaysReused = 0;
     uint64_t partial = 0;
+    uint64_t pixels = 0;
 };
 RenderCounts Counts(UserVistrel& control);
 
