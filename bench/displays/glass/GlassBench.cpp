@@ -242,6 +242,7 @@ void BM_PfdTurn(benchmark::State& state) {
     panel::ResetState();
     glass::ResetState();
     win32::NumberFormat::Scope locale{'.', ','};
+    Folder folder;
     if (!d3d8::gl::Available()) {
         state.SkipWithError("no OpenGL ES context");
         return;
@@ -270,6 +271,8 @@ void BM_PfdTurn(benchmark::State& state) {
     }
     work.Report(state);
     const VistrelRender::RenderCounts after = VistrelRender::Counts(pfd);
+    state.counters["skipped"] = static_cast<double>(after.skipped - before.skipped);
+    state.counters["drawn"] = static_cast<double>(after.drawn - before.drawn);
     const double renders = static_cast<double>(std::max<uint64_t>(1, after.drawn - before.drawn));
     state.counters["partial"] = static_cast<double>(after.partial - before.partial) / renders;
     d3d8::SetDeviceFactory({});

@@ -144,6 +144,9 @@ inline bool Turn(panel::PanelState& s, int64_t i) {
     s.CurrentIAS = 250;
     s.CurrentAlt = 6000;
     s.CurrentVS = 0;
+    // The smoothing the panel's start sets.
+    s.SlowSmoothing = 0.1f;
+    s.FastSmoothing = 0.35f;
     panel::SmoothValues(s);
     return true;
 }
