@@ -24,6 +24,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
+#include "tests/render/ImageCompare.h"
 
 namespace {
 
@@ -225,14 +226,8 @@ TEST_P(CompositedGauge, DrawsWhatTheLayersDraw) {
         const d3d8::Image& b = VistrelRender::PresentedImage(*composited);
         ASSERT_EQ(a.width, b.width);
         ASSERT_EQ(a.rgba.size(), b.rgba.size());
-        int worst = 0;
-        size_t where = 0;
-        for (size_t i = 0; i < a.rgba.size(); ++i) {
-            int d = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
-            if (d > worst) worst = d, where = i / 4;
-        }
-        EXPECT_LE(worst, 1) << "at pixel (" << where % size_t(a.width) << ", "
-                            << where / size_t(a.width) << ")";
+        const rendertest::Worst worst = rendertest::WorstChannel(a, b);
+        EXPECT_LE(worst.diff, 1) << worst;
     }
     auto counts = VistrelRender::Counts(*composited);
     if (k.reuse & kUnderlay) {

@@ -66,53 +66,20 @@ inline void Fly(panel::PanelState& s, const Flight& f) {
     s.NavRadios[1].SelectedCourse = f.nav1Course;
 }
 
-inline const Flight kClimb{.ias = 236.4f,
-                           .alt = 12340,
-                           .radioAlt = 11940,
-                           .pitch = 6.5f,
-                           .bank = 14,
-                           .heading = 58.3f,
-                           .vs = 1850,
-                           .mcpSpeed = 250,
-                           .mcpAlt = 17000,
-                           .mcpHeading = 75,
-                           .gs = 256,
-                           .tas = 261,
-                           .mach = 0.37f,
-                           .barberPole = 340,
-                           .baro = 1013,
-                           .fd = 1,
-                           .fdPitch = -2.5f,
-                           .fdBank = 4,
-                           .thrust = "MCP_SPD",
-                           .roll = "LNAV",
-                           .pitchMode = "VNAV_SPD",
-                           .yawDamper = 1,
-                           .lat = 49.78,
-                           .lon = 8.27,
-                           .range = 40,
-                           .windDirection = 280,
-                           .windSpeed = 35};
+// clang-format off
+inline const Flight kClimb{
+    .ias = 236.4f, .alt = 12340, .radioAlt = 11940, .pitch = 6.5f, .bank = 14, .heading = 58.3f,
+    .vs = 1850, .mcpSpeed = 250, .mcpAlt = 17000, .mcpHeading = 75, .gs = 256, .tas = 261,
+    .mach = 0.37f, .barberPole = 340, .baro = 1013, .fd = 1, .fdPitch = -2.5f, .fdBank = 4,
+    .thrust = "MCP_SPD", .roll = "LNAV", .pitchMode = "VNAV_SPD", .yawDamper = 1, .lat = 49.78,
+    .lon = 8.27, .range = 40, .windDirection = 280, .windSpeed = 35};
 
-inline const Flight kCruise{.ias = 280,
-                            .alt = 24000,
-                            .heading = 224,
-                            .mcpSpeed = 290,
-                            .mcpAlt = 26000,
-                            .mcpHeading = 230,
-                            .gs = 410,
-                            .tas = 390,
-                            .mach = 0.62f,
-                            .thrust = "MCP_SPD",
-                            .roll = "LNAV",
-                            .pitchMode = "VNAV_PTH",
-                            .lat = 49.78,
-                            .lon = 8.27,
-                            .range = 40,
-                            .windDirection = 280,
-                            .windSpeed = 35,
-                            .nav1ToFrom = 1,
-                            .nav1Course = 236};
+inline const Flight kCruise{
+    .ias = 280, .alt = 24000, .heading = 224, .mcpSpeed = 290, .mcpAlt = 26000,
+    .mcpHeading = 230, .gs = 410, .tas = 390, .mach = 0.62f, .thrust = "MCP_SPD", .roll = "LNAV",
+    .pitchMode = "VNAV_PTH", .lat = 49.78, .lon = 8.27, .range = 40, .windDirection = 280,
+    .windSpeed = 35, .nav1ToFrom = 1, .nav1Course = 236};
+// clang-format on
 
 // The aircraft moves between cycles: every gauge has new values and the map moves and turns.
 inline void Move(panel::PanelState& s, int64_t i) {

@@ -13,6 +13,7 @@
 #include "GlassTestSupport.h"
 #include "gaugelib/RenderState.h"
 #include "platform/d3d8/gl/GlDevice.h"
+#include "tests/render/ImageCompare.h"
 
 namespace {
 
@@ -136,14 +137,8 @@ class GlassRedraw : public GlassTest,
             const d3d8::Image &a = one[f], &b = other[f];
             ASSERT_EQ(a.rgba.size(), b.rgba.size());
             ASSERT_FALSE(a.rgba.empty());
-            int worst = 0;
-            size_t where = 0;
-            for (size_t i = 0; i < a.rgba.size(); ++i) {
-                int diff = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
-                if (diff > worst) worst = diff, where = i / 4;
-            }
-            EXPECT_LE(worst, 1) << "at pixel (" << where % size_t(a.width) << ", "
-                                << where / size_t(a.width) << ")";
+            const rendertest::Worst worst = rendertest::WorstChannel(a, b);
+            EXPECT_LE(worst.diff, 1) << worst;
         }
     }
 };
