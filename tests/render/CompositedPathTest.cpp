@@ -81,12 +81,17 @@ TEST_F(CompositedPath, AnUnderlayStandsInForTheDrawsThatHeldStill) {
     auto fourth = Frame();
     EXPECT_EQ(Count(fourth, CallKind::DrawLayer), 0u);
     EXPECT_EQ(Quads(fourth), all);
-    // A ring that turns: the underlay, taken again, holds only what lies under the ring.
+    // A ring that turns: drawn where it changed, over the draws under it, until those have held
+    // still for a few frames; then the underlay, taken again, holds only what lies under the ring.
     TurnRing(5);
-    Frame();
-    TurnRing(10);
-    Frame();
-    TurnRing(15);
+    auto started = Frame();
+    EXPECT_EQ(Count(started, CallKind::CopyToLayer), 0u);
+    EXPECT_EQ(Count(started, CallKind::DrawLayer), 0u);
+    for (double v : {10.0, 15.0, 20.0, 25.0}) {
+        TurnRing(v);
+        Frame();
+    }
+    TurnRing(30);
     auto turning = Frame();
     EXPECT_EQ(Count(turning, CallKind::DrawLayer), 1u);
     EXPECT_GT(Quads(turning), 50u);
