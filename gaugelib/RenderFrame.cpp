@@ -28,9 +28,15 @@
 //  - the pixels that did not change: the draws of the frame are matched with the last frame's,
 //    and only the tiles that a draw without a match touches (where it is now or where it was)
 //    are cleared and drawn again, the back buffer keeping the rest;
-//  - the draw calls: elements that follow each other are sent as one list of triangles, the
-//    world transform folded into their vertices, the small textures that hold still drawn from
-//    one atlas.
+//  - the draw calls: elements of one texture that follow each other are sent as one list of
+//    triangles, the world transform folded into their vertices.
+//
+// The small textures of a frame are not gathered into one atlas to batch more: a draw that reads
+// its picture from a cell of a larger texture samples other texel positions, rounded another
+// way, and differs from the layered path by a step or two at the edges of what it shows.
+// Folding the world into the vertices moves where an edge falls by a rounding too, so the
+// layered path folds the same way on a device that offers layers: the two paths give the device
+// the same vertices.
 
 #include <algorithm>
 #include <cmath>
@@ -66,38 +72,20 @@ d3d8::Vertex Folded(const d3d8::Vertex& v, const d3d8::Matrix& m) {
 
 // Sets only what changed between draws. Batching (the composited path): elements that follow
 // each other with the same texture, projection and clip go to the device as one list of
-// triangles, each with its world transform folded into its vertices, drawn untransformed. The
-// small textures the atlas holds are drawn from it, so a run of elements of many textures (map
-// symbols, labels, lines) is one draw.
+// triangles. Folding (both paths on a device that offers layers): each element's affine world
+// transform goes into its vertices, which are drawn untransformed, so that a draw gives the
+// device the same vertices whatever path it takes and whatever it is sent with.
 class Submitter {
   public:
-    Submitter(d3d8::Device& device, VistrelRender::RenderCounts& counts,
-              const VistrelRenderState::Atlas* atlas = nullptr)
-        : dev_(device), counts_(counts), atlas_(atlas), batch_(atlas != nullptr) {}
+    Submitter(d3d8::Device& device, VistrelRender::RenderCounts& counts, bool batch, bool fold)
+        : dev_(device), counts_(counts), batch_(batch), fold_(fold) {}
 
-    // The texture a draw is drawn from: its own, or the atlas that holds it.
-    d3d8::Texture* Source(const VistrelDraw& d) const {
-        if (!batch_ || d.kind != Kind::Element || !atlas_->texture || !UnitUV(d.v)) return d.texture;
-        auto at = atlas_->places.find(VistrelRenderState::Atlas::KeyOf(d.texture));
-        return at == atlas_->places.end() ? d.texture : atlas_->texture.get();
-    }
-
-    // Batching, an element's world transform always goes into its vertices (an identity one
-    // leaves them as they are), so that a draw gives the same vertices whatever it is sent with.
     void Draw(const VistrelDraw& d, bool blend = true) {
-        d3d8::Texture* texture = Source(d);
+        d3d8::Texture* texture = d.texture;
         d3d8::Vertex v[4];
         std::copy(std::begin(d.v), std::end(d.v), v);
         bool element = d.kind == Kind::Element;
-        if (texture != d.texture) {
-            const auto& p = atlas_->places.at(VistrelRenderState::Atlas::KeyOf(d.texture));
-            const float w = float(atlas_->texture->Width()), h = float(atlas_->texture->Height());
-            for (d3d8::Vertex& x : v) {
-                x.tu = (float(p.x) + x.tu * float(p.w)) / w;
-                x.tv = (float(p.y) + x.tv * float(p.h)) / h;
-            }
-        }
-        const bool fold = batch_ && element && Affine(d.world);
+        const bool fold = fold_ && element && Affine(d.world);
         if (fold)
             for (d3d8::Vertex& x : v) x = Folded(x, d.world);
         const d3d8::Matrix world = fold ? d3d8::MatrixIdentity() : d.world;
@@ -173,8 +161,7 @@ class Submitter {
   private:
     d3d8::Device& dev_;
     VistrelRender::RenderCounts& counts_;
-    const VistrelRenderState::Atlas* atlas_;
-    bool batch_;
+    bool batch_, fold_;
     bool first_ = true;
     d3d8::Matrix world_, projection_;
     d3d8::Texture* texture_ = nullptr;
@@ -340,8 +327,11 @@ enum class Cover : uint8_t { Clear, Opaque, Part };
 // the tile can read.
 class Coverage {
   public:
-    // False when the quad cannot be judged (behind the eye, degenerate, too small).
-    bool Set(const VistrelDraw& d, const d3d8::Matrix& view, uint32_t width, uint32_t height) {
+    // False when the quad cannot be judged (behind the eye, degenerate, too small). Without
+    // `alpha` the texture is not read (a draw of an earlier frame, whose texture may be gone or
+    // hold other pixels now): the quad is taken to mix with every pixel it covers.
+    bool Set(const VistrelDraw& d, const d3d8::Matrix& view, uint32_t width, uint32_t height,
+             bool alpha = true) {
         d3d8::Matrix m = d3d8::MatrixMultiply(d3d8::MatrixMultiply(d.world, view), d.projection);
         double sx[4], sy[4], tu[4], tv[4];
         for (int i = 0; i < 4; ++i) {
@@ -374,6 +364,11 @@ class Coverage {
         // through infinity).
         double cx = (sx[0] + sx[1] + sx[2] + sx[3]) / 4, cy = (sy[0] + sy[1] + sy[2] + sy[3]) / 4;
         horizon_ = Denominator(cx, cy) > 0 ? 1 : -1;
+        if (!alpha) {
+            uniform_ = Cover::Part;
+            blocks_ = nullptr;
+            return true;
+        }
         d3d8::Texture::AlphaRange a{255, 255};
         if (d.texture) a = d.texture->Alpha();
         uniform_ = a.max == 0 ? Cover::Clear : a.min == 255 ? Cover::Opaque : Cover::Part;
@@ -791,192 +786,6 @@ void Trim(VistrelDraw& d) {
     for (int i = 0; i < 4; ++i) d.v[i] = out[i];
 }
 
-// The textures no larger than this go in the atlas, which is at most this wide and high.
-constexpr uint32_t kAtlasPicture = 256;
-constexpr uint32_t kAtlasSide = 4096;
-
-// A draw whose texture may be drawn from the atlas: an element with its texture laid once over
-// its quad, the texture small (or none).
-bool InAtlasKind(const VistrelDraw& d) {
-    return d.kind == Kind::Element && UnitUV(d.v) &&
-           (!d.texture ||
-            (d.texture->Width() <= kAtlasPicture && d.texture->Height() <= kAtlasPicture));
-}
-
-// What keeping the atlas up did: nothing, put pictures into it where they stand (the others
-// stay where they were), or made it anew (every picture moved).
-enum class AtlasChange { None, Added, Remade };
-
-// Writes a picture (no texture: opaque white) into its cell of the atlas's pixels, `side` wide:
-// row r and column c of the cell, -1 and w being the border, read the picture's
-// (r mod h, c mod w).
-void WriteCell(d3d8::D3DCOLOR* pixels, uint32_t side, const VistrelRenderState::Atlas::Place& p,
-               const d3d8::Texture* texture) {
-    const bool opaque = texture && texture->Format() == d3d8::D3DFMT_X8R8G8B8;
-    const d3d8::D3DCOLOR* src = texture ? texture->Pixels() : nullptr;
-    for (int64_t r = -1; r <= int64_t(p.h); ++r) {
-        uint32_t sr = uint32_t((r + p.h) % p.h);
-        d3d8::D3DCOLOR* row = pixels + size_t(p.y + r) * side + p.x;
-        for (int64_t c = -1; c <= int64_t(p.w); ++c) {
-            uint32_t sc = uint32_t((c + p.w) % p.w);
-            d3d8::D3DCOLOR px = src ? src[size_t(sr) * p.w + sc] : 0xFFFFFFFFu;
-            row[c] = opaque ? (px | 0xFF000000u) : px;
-        }
-    }
-}
-
-// Puts in the atlas the small textures of the frame that held still since the last frame (a
-// texture remade on every frame, such as a moving readout, is drawn from itself). A texture that
-// comes to hold still goes into a cell left by one that is gone from the frame, or into the room
-// left below the cells, and only that cell is sent to the device again; the atlas is made anew
-// when neither has room, or when most of what it holds is gone from the frame. Every frame of
-// the control comes here, one found unchanged too, so what the atlas holds follows from the
-// frames alone.
-AtlasChange UpdateAtlas(d3d8::Device& dev, VistrelRenderState::Atlas& atlas,
-                        const std::vector<VistrelDraw>& draws) {
-    using Key = VistrelRenderState::Atlas::Key;
-    using Place = VistrelRenderState::Atlas::Place;
-    std::map<Key, const d3d8::Texture*> small;
-    std::map<Key, size_t> uses;
-    for (const VistrelDraw& d : draws)
-        if (InAtlasKind(d)) {
-            small.emplace(VistrelRenderState::Atlas::KeyOf(d.texture), d.texture);
-            ++uses[VistrelRenderState::Atlas::KeyOf(d.texture)];
-        }
-    std::vector<Key> now;
-    std::vector<std::pair<Key, const d3d8::Texture*>> stable;
-    for (const auto& [key, texture] : small) {
-        now.push_back(key);
-        if (std::binary_search(atlas.seen.begin(), atlas.seen.end(), key))
-            stable.emplace_back(key, texture);
-    }
-    atlas.seen = std::move(now);
-    auto size = [](const d3d8::Texture* t) {
-        return std::pair<uint32_t, uint32_t>(t ? t->Width() : 1, t ? t->Height() : 1);
-    };
-    size_t held = 0;
-    std::vector<std::pair<Key, const d3d8::Texture*>> missing;
-    for (const auto& e : stable) {
-        if (atlas.places.count(e.first))
-            ++held;
-        else
-            missing.push_back(e);
-    }
-    const bool stale = atlas.places.size() > 2 * held + 8;
-    if (stable.size() < 2 || !(!missing.empty() || stale)) return AtlasChange::None;
-
-    // Into the atlas as it is: each missing picture in the smallest cell that a texture gone
-    // from the frame left and that holds it, else below the last cell.
-    if (atlas.texture && !stale) {
-        std::vector<std::pair<Key, Place>> placed;
-        auto cells = atlas.cells;
-        uint32_t x = atlas.nextX, y = atlas.nextY, shelf = atlas.shelf;
-        bool fits = true;
-        for (const auto& [key, texture] : missing) {
-            auto [w, h] = size(texture);
-            size_t best = cells.size();
-            for (size_t i = 0; i < cells.size(); ++i) {
-                const auto& cell = cells[i];
-                if (cell.w < w + 2 || cell.h < h + 2 || small.count(cell.key)) continue;
-                if (best == cells.size() ||
-                    uint64_t(cell.w) * cell.h < uint64_t(cells[best].w) * cells[best].h)
-                    best = i;
-            }
-            if (best < cells.size()) {
-                cells[best].key = key;
-                placed.push_back({key, {cells[best].x + 1, cells[best].y + 1, w, h}});
-                continue;
-            }
-            if (x + w + 2 > atlas.side) x = 0, y += shelf, shelf = 0;
-            if (y + h + 2 > atlas.texture->Height()) {
-                fits = false;
-                break;
-            }
-            cells.push_back({x, y, w + 2, h + 2, key});
-            placed.push_back({key, {x + 1, y + 1, w, h}});
-            x += w + 2;
-            shelf = std::max(shelf, h + 2);
-        }
-        if (fits) {
-            d3d8::D3DCOLOR* pixels = atlas.texture->Pixels();
-            d3d8::Rect part{int32_t(atlas.side), int32_t(atlas.texture->Height()), 0, 0};
-            for (const auto& [key, place] : placed) {
-                // The picture a cell held before is gone from the atlas.
-                for (auto it = atlas.places.begin(); it != atlas.places.end();)
-                    if (it->second.x == place.x && it->second.y == place.y)
-                        it = atlas.places.erase(it);
-                    else
-                        ++it;
-                WriteCell(pixels, atlas.side, place, small.at(key));
-                atlas.places[key] = place;
-                atlas.added.push_back(key);
-                part = {std::min(part.left, int32_t(place.x - 1)),
-                        std::min(part.top, int32_t(place.y - 1)),
-                        std::max(part.right, int32_t(place.x + place.w + 1)),
-                        std::max(part.bottom, int32_t(place.y + place.h + 1))};
-            }
-            std::sort(atlas.added.begin(), atlas.added.end());
-            atlas.cells = std::move(cells);
-            atlas.nextX = x, atlas.nextY = y, atlas.shelf = shelf;
-            atlas.texture->MarkDirty(part);
-            return AtlasChange::Added;
-        }
-    }
-
-    // Made anew: shelves of cells, tallest first; where they do not all fit, the textures drawn
-    // most often go in first.
-    std::stable_sort(stable.begin(), stable.end(), [&](const auto& a, const auto& b) {
-        return uses[a.first] > uses[b.first];
-    });
-    uint64_t room = uint64_t(kAtlasSide) * kAtlasSide * 4 / 5, taken = 0;
-    size_t fit = 0;
-    while (fit < stable.size()) {
-        auto [w, h] = size(stable[fit].second);
-        if (taken + uint64_t(w + 2) * (h + 2) > room) break;
-        taken += uint64_t(w + 2) * (h + 2);
-        ++fit;
-    }
-    stable.resize(fit);
-    std::stable_sort(stable.begin(), stable.end(), [&](const auto& a, const auto& b) {
-        return size(a.second).second > size(b.second).second;
-    });
-    uint64_t area = 0;
-    for (const auto& e : stable)
-        area += uint64_t(size(e.second).first + 2) * (size(e.second).second + 2);
-    uint32_t side = 1024;
-    while (side < kAtlasSide && area * 5 > uint64_t(side) * side * 4) side *= 2;
-    std::map<Key, Place> places;
-    std::vector<VistrelRenderState::Atlas::Cell> cells;
-    uint32_t x = 0, y = 0, shelf = 0;
-    for (const auto& [key, texture] : stable) {
-        auto [w, h] = size(texture);
-        if (x + w + 2 > side) x = 0, y += shelf, shelf = 0;
-        if (y + h + 2 > kAtlasSide) break;
-        places[key] = {x + 1, y + 1, w, h};
-        cells.push_back({x, y, w + 2, h + 2, key});
-        x += w + 2;
-        shelf = std::max(shelf, h + 2);
-    }
-    // Room below the cells for the pictures that come to hold still later.
-    const uint32_t used = y + shelf;
-    const uint32_t height = std::min(kAtlasSide, std::max(4u, (used + used / 4 + 64 + 3) / 4 * 4));
-    auto pixels = std::make_shared<std::vector<d3d8::D3DCOLOR>>(size_t(side) * height, 0u);
-    for (const auto& [key, texture] : stable) {
-        auto at = places.find(key);
-        if (at != places.end()) WriteCell(pixels->data(), side, at->second, texture);
-    }
-    auto texture =
-        dev.CreateTexture(side, height, 1, 0, d3d8::D3DFMT_A8R8G8B8, d3d8::D3DPOOL_MANAGED);
-    texture->SharePixels(std::move(pixels));
-    atlas.texture = std::move(texture);
-    atlas.places = std::move(places);
-    atlas.cells = std::move(cells);
-    atlas.side = side;
-    atlas.nextX = x, atlas.nextY = y, atlas.shelf = shelf;
-    atlas.added.clear();
-    return AtlasChange::Remade;
-}
-
 // The draws of this frame and of the last that have a match in the other (the same draw, in the
 // same order among the matched ones): a pixel that only matched draws touch holds what it held.
 // The rest, of both frames, is what changed. Nothing is matched when the frames differ in too
@@ -1036,7 +845,7 @@ void DrawLayered(d3d8::Device& dev, VistrelRenderState& st, int32_t back) {
     const auto& pp = dev.GetPresentParameters();
     st.counts.pixels += uint64_t(pp.BackBufferWidth) * pp.BackBufferHeight;
     d3d8::SceneGuard scene(dev);
-    Submitter out(dev, st.counts);
+    Submitter out(dev, st.counts, false, dev.OffersLayers());
     for (const VistrelDraw& d : st.frame) out.Draw(d);
     out.Finish(st.world, st.projection);
     scene.End();
@@ -1063,10 +872,6 @@ class CompositedFrame {
         // Until this frame is drawn in full, the back buffer is no base for the next one.
         hadLast_ = st.haveLastKept;
         st.haveLastKept = false;
-        newAtlas_ = st.atlasMoved;
-        st.atlasMoved = false;
-        added_.swap(st.atlas.added);
-        st.atlas.added.clear();
     }
 
     // Judges every draw; an opaque one that covers the whole back buffer hides all before it.
@@ -1098,8 +903,11 @@ class CompositedFrame {
         bool anyHidden = false;
         std::vector<uint8_t> gone(keep_.size(), 0);
         std::vector<VistrelRenderState::Occluder> occluders;
+        hiddenAt_.assign(keep_.size(), nullptr);
+        std::shared_ptr<const std::vector<uint8_t>> snapshot;
         for (size_t k = keep_.size(); k-- > 0;) {
             VistrelDraw& d = keep_[k];
+            hiddenAt_[k] = snapshot;
             if (d.kind == Kind::Element) {
                 if (anyHidden)
                     gone[k] = Under(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_,
@@ -1129,11 +937,13 @@ class CompositedFrame {
             if (!(open.size() == 1 && open[0] == Whole()))
                 d.clip = std::make_shared<const std::vector<d3d8::Rect>>(std::move(open));
             if (!d.texture || d.texture->Alpha().max != 255) continue;
+            bool more = false;
             for (size_t t = 0; t < o.tiles.size(); ++t)
                 if (o.tiles[t] && !hidden[t]) {
                     hidden[t] = 1;
-                    anyHidden = true;
+                    anyHidden = more = true;
                 }
+            if (more) snapshot = std::make_shared<const std::vector<uint8_t>>(hidden);
         }
         st_.occluders = std::move(occluders);
         size_t n = 0;
@@ -1141,10 +951,12 @@ class CompositedFrame {
             if (!gone[k]) {
                 keep_[n] = std::move(keep_[k]);
                 keepEffects_[n] = keepEffects_[k];
+                hiddenAt_[n] = std::move(hiddenAt_[k]);
                 ++n;
             }
         keep_.resize(n);
         keepEffects_.resize(n);
+        hiddenAt_.resize(n);
         st_.counts.dropped += frame_.size() - keep_.size();
     }
 
@@ -1191,28 +1003,23 @@ class CompositedFrame {
 
     // Where this frame differs from the last one: the tiles that the draws of either that have no
     // match in the other may change. Elsewhere the back buffer already holds this frame's pixels,
-    // so only that region is drawn; unless it is nearly all of the back buffer, or the atlas was
-    // made again (what it holds moved), when the frame is drawn in full. A new underlay needs a
+    // so only that region is drawn, unless it is nearly all of the back buffer. A new underlay needs a
     // frame drawn in full (a copy of a back buffer drawn in part would hold the last frame's
     // pixels outside the region): one is taken where the frame is drawn in full anyway, and
     // otherwise only once its draws have held still for a few frames, so that a display whose
     // renders alternate between a new state and a small step (a cycle that runs twice per
     // change) is not drawn in full on every render to take an underlay it loses on the next.
     void FindRegion() {
-        if (hadLast_ && st_.lastKeptBackColor == back_ && !newAtlas_) {
+        if (hadLast_ && st_.lastKeptBackColor == back_) {
             std::vector<uint8_t> nowChanged, lastChanged;
             Changed(keep_, st_.lastKept, nowChanged, lastChanged);
             std::vector<uint8_t> dirty(size_t(cols_) * rows_, 0);
-            // A draw whose picture went into the atlas reads it at a new place: the texels it
-            // samples may round another way.
             for (size_t k = 0; k < keep_.size(); ++k)
-                if (nowChanged[k] ||
-                    (!added_.empty() && InAtlasKind(keep_[k]) &&
-                     std::binary_search(added_.begin(), added_.end(),
-                                        VistrelRenderState::Atlas::KeyOf(keep_[k].texture))))
-                    Mark(keep_[k], dirty);
+                if (nowChanged[k]) Mark(keep_[k], true, hiddenAt_[k].get(), dirty);
             for (size_t k = 0; k < st_.lastKept.size(); ++k)
-                if (lastChanged[k]) Mark(st_.lastKept[k], dirty);
+                if (lastChanged[k])
+                    Mark(st_.lastKept[k], false,
+                         k < st_.lastHiddenAt.size() ? st_.lastHiddenAt[k].get() : nullptr, dirty);
             auto rects = TileRects(dirty, cols_, rows_, width_, height_);
             if (!(rects.size() == 1 && rects[0] == Whole()))
                 region_ = std::make_shared<const std::vector<d3d8::Rect>>(std::move(rects));
@@ -1232,7 +1039,7 @@ class CompositedFrame {
             for (const d3d8::Rect& r : *region_)
                 st_.counts.pixels += uint64_t(r.right - r.left) * uint64_t(r.bottom - r.top);
         VistrelRenderState::Underlay& under = st_.underlay;
-        Submitter out(dev_, st_.counts, &st_.atlas);
+        Submitter out(dev_, st_.counts, true, true);
         d3d8::SceneGuard scene(dev_);
         if (from_ > 0 && !nothing) {
             if (region_)
@@ -1264,6 +1071,7 @@ class CompositedFrame {
         }
         st_.runs.resize(run);
         st_.lastKept = std::move(keep_);
+        st_.lastHiddenAt = std::move(hiddenAt_);
         st_.lastKeptBackColor = back_;
         out.Finish(st_.world, st_.projection);
         scene.End();
@@ -1293,18 +1101,22 @@ class CompositedFrame {
         return at == keep_.size() ? 0 : at;  // nothing would follow it
     }
 
-    // Marks the tiles of its box in which a draw may change a pixel: where its quad and the
-    // alpha of its texture leave a tile clear, it changes none there.
-    void Mark(const VistrelDraw& d, std::vector<uint8_t>& dirty) const {
+    // Marks the tiles of its box in which a draw may change a pixel: where its quad (and, for a
+    // draw of this frame, the alpha of its texture) leaves a tile clear, or where later opaque
+    // layers of its frame hide it (`hidden`), it changes none there. A pixel that no changed draw
+    // of either frame may change has the same draws from the last opaque layer over it up, in
+    // both frames: that layer did not change, or it would be marked.
+    void Mark(const VistrelDraw& d, bool now, const std::vector<uint8_t>* hidden,
+              std::vector<uint8_t>& dirty) const {
         d3d8::Rect box;
         if (!ScreenBox(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_, box)) return;
         Coverage cover;
-        const bool judged = cover.Set(d, view_, width_, height_);
+        const bool judged = cover.Set(d, view_, width_, height_, now);
         for (auto ty = uint32_t(box.top) / kTile; ty <= uint32_t(box.bottom - 1) / kTile; ++ty)
             for (auto tx = uint32_t(box.left) / kTile; tx <= uint32_t(box.right - 1) / kTile;
                  ++tx) {
                 uint8_t& t = dirty[size_t(ty) * cols_ + tx];
-                if (t) continue;
+                if (t || (hidden && (*hidden)[size_t(ty) * cols_ + tx])) continue;
                 const TileBox b = TileAt(tx, ty, width_, height_);
                 t = !judged || cover.Tile(b.x0, b.y0, b.x1, b.y1) != Cover::Clear;
             }
@@ -1396,7 +1208,7 @@ class CompositedFrame {
     const d3d8::PresentParameters& pp_;
     const d3d8::Matrix view_;
     const uint32_t width_, height_, cols_, rows_;
-    bool hadLast_ = false, newAtlas_ = false;
+    bool hadLast_ = false;
     std::vector<Effect> effects_;
     size_t start_ = 0;
     std::vector<VistrelDraw> keep_;
@@ -1404,7 +1216,8 @@ class CompositedFrame {
     std::vector<SegmentOf> segments_;
     size_t still_ = 0, from_ = 0, takeAt_ = 0, takeAtAny_ = 0, takeAtHeld_ = 0;
     std::shared_ptr<const std::vector<d3d8::Rect>> region_;
-    std::vector<VistrelRenderState::Atlas::Key> added_;
+    // For each kept draw, the tiles that later opaque layers hide (nullptr: none).
+    std::vector<std::shared_ptr<const std::vector<uint8_t>>> hiddenAt_;
 };
 
 }  // namespace
@@ -1420,16 +1233,6 @@ void SetDrawPath(UserVistrel& control, DrawPath path) {
 }
 
 }  // namespace VistrelRender
-
-bool VistrelRenderer::KeepAtlas(UserVistrel& c) {
-    VistrelRenderState& st = State(c);
-    d3d8::Device& dev = Dev(c);
-    if (st.path != VistrelRender::DrawPath::Composited || !dev.OffersLayers() || !StatesAsSetUp(dev))
-        return false;
-    const AtlasChange change = UpdateAtlas(dev, st.atlas, st.frame);
-    st.atlasMoved = change == AtlasChange::Remade || st.atlasMoved;
-    return change != AtlasChange::None;
-}
 
 void VistrelRenderer::DrawFrame(UserVistrel& c) {
     d3d8::Device& dev = Dev(c);

@@ -193,6 +193,8 @@ struct VistrelRenderState {
     // how many of them led the last few frames unchanged.
     std::vector<VistrelDraw> lastKept;
     std::vector<size_t> stillHistory;
+    // For each of lastKept, the tiles later opaque layers of that frame hid (nullptr: none).
+    std::vector<std::shared_ptr<const std::vector<uint8_t>>> lastHiddenAt;
     // The tiles in which full-gauge layers are opaque and those in which they change nothing,
     // for the layers of the last frame.
     struct Occluder {
@@ -202,36 +204,6 @@ struct VistrelRenderState {
     std::vector<Occluder> occluders;
     int32_t lastKeptBackColor = 0;
     bool haveLastKept = false;
-    // The small textures of the frame that held still, drawn from one texture, so that elements
-    // of many textures following each other go to the device as one draw. Each sits in its own
-    // cell with a border of one texel that repeats its opposite edge, so a filtered sample reads
-    // what it reads with the texture's own wrapping address mode.
-    struct Atlas {
-        using Key = std::pair<uint64_t, uint64_t>;  // serial, generation (no texture: 0, 0)
-        static Key KeyOf(const d3d8::Texture* t) {
-            return t ? Key{t->Serial(), t->Generation()} : Key{0, 0};
-        }
-        struct Place {
-            uint32_t x = 0, y = 0, w = 0, h = 0;  // the texels of the picture in the atlas
-        };
-        std::map<Key, Place> places;  // what it holds
-        std::shared_ptr<d3d8::Texture> texture;
-        std::vector<Key> seen;  // the small textures of the last frame, sorted
-        // The cells laid out (a picture and its border), with the picture each holds, and where
-        // the next cell goes below them: `side` wide, the shelf at nextY so far nextX wide and
-        // `shelf` high.
-        struct Cell {
-            uint32_t x = 0, y = 0, w = 0, h = 0;
-            Key key;
-        };
-        std::vector<Cell> cells;
-        uint32_t side = 0, nextX = 0, nextY = 0, shelf = 0;
-        // The pictures put into it since the last frame drawn, sorted: their draws read them at
-        // a new place.
-        std::vector<Key> added;
-    };
-    Atlas atlas;
-    bool atlasMoved = false;  // made again since the last frame drawn
     // Forgets the composed layers and the underlay (a new device, another draw path).
     void DropLayers() {
         runs.clear();
@@ -319,9 +291,6 @@ struct VistrelRenderer {
 
     // Hands the collected frame to the device: clear, scene, draws, present (RenderFrame.cpp).
     static void DrawFrame(UserVistrel& c);
-    // Keeps the atlas up with the collected frame (every frame, drawn or found unchanged); true
-    // when it was made again, so the frame must be drawn.
-    static bool KeepAtlas(UserVistrel& c);
     static void SetProjection(UserVistrel& c, float zn, float zf);
     static void Place(UserVistrel& c, int16_t normal, double angle, double ortho, size_t s);
 

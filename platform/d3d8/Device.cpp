@@ -70,28 +70,6 @@ D3DCOLOR* Texture::Pixels() {
     return pixels_.data();
 }
 
-void Texture::MarkDirty(const Rect& r) {
-    ++generation_;
-    if (dirtyAll_) return;
-    if (dirty_.right <= dirty_.left || dirty_.bottom <= dirty_.top)
-        dirty_ = r;
-    else
-        dirty_ = {std::min(dirty_.left, r.left), std::min(dirty_.top, r.top),
-                  std::max(dirty_.right, r.right), std::max(dirty_.bottom, r.bottom)};
-}
-
-bool Texture::ChangedSince(uint64_t since, Rect& part) const {
-    if (dirtyAll_ || since != dirtySince_) return false;
-    part = dirty_;
-    return true;
-}
-
-void Texture::MarkUploaded() {
-    dirtyAll_ = false;
-    dirty_ = {};
-    dirtySince_ = generation_;
-}
-
 void Texture::SharePixels(std::shared_ptr<const std::vector<D3DCOLOR>> pixels) {
     if (!pixels || pixels->size() != size_t(width_) * height_)
         throw Error(D3DERR_INVALIDCALL, "SharePixels: not the texture's size");

@@ -58,18 +58,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
     void SharePixels(std::shared_ptr<const std::vector<D3DCOLOR>> pixels);
 
     // Counts changes to the pixels; a device compares it with what it uploaded.
-    void MarkDirty() {
-        ++generation_;
-        dirtyAll_ = true;
-    }
-    // The same for a change within `r` alone: a device that holds the pixels of the generation
-    // before may send only that part.
-    void MarkDirty(const Rect& r);
+    void MarkDirty() { ++generation_; }
     uint64_t Generation() const { return generation_; }
-    // For the device that uploads the pixels in parts: the box of what changed since it last
-    // said it took them all (false: everything, or not known).
-    bool ChangedSince(uint64_t since, Rect& part) const;
-    void MarkUploaded();
     // Unique among the textures of the process, so a texture made where a released one lay
     // is still told apart from it.
     uint64_t Serial() const { return serial_; }
@@ -111,11 +101,6 @@ class Texture : public std::enable_shared_from_this<Texture> {
     mutable std::vector<D3DCOLOR> pixels_;  // its own pixels, empty until made
     std::shared_ptr<const std::vector<D3DCOLOR>> shared_;
     uint64_t generation_ = 0;
-    // The box of what changed since generation dirtySince_ was uploaded, when every change since
-    // then was marked with its part (empty: none).
-    bool dirtyAll_ = true;
-    uint64_t dirtySince_ = 0;
-    Rect dirty_;
     uint64_t serial_;
     mutable AlphaRange alpha_;
     mutable uint64_t alphaGeneration_ = ~0ull;

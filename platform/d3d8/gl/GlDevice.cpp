@@ -741,30 +741,18 @@ class GlDevice : public BasicDevice {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         // Read, not written: pixels the texture shares stay shared.
         const Texture& pixels = t;
-        // ARGB words are stored B, G, R, A; the shader swizzles them back. A texture changed in
-        // one part since its last upload (a cell of an atlas) sends that part alone.
-        Rect part;
-        const D3DCOLOR* p = pixels.Pixels();
-        const size_t n = size_t(t.Width()) * t.Height();
-        if (fresh) {
+        // ARGB words are stored B, G, R, A; the shader swizzles them back.
+        if (fresh)
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(t.Width()), GLsizei(t.Height()), 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, p);
-        } else if (t.ChangedSince(t.deviceGeneration, part)) {
-            if (part.right > part.left && part.bottom > part.top) {
-                glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(t.Width()));
-                glTexSubImage2D(GL_TEXTURE_2D, 0, part.left, part.top, part.right - part.left,
-                                part.bottom - part.top, GL_RGBA, GL_UNSIGNED_BYTE,
-                                p + size_t(part.top) * t.Width() + size_t(part.left));
-                glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-            }
-        } else {
+                         GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
+        else
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.Width()), GLsizei(t.Height()),
-                            GL_RGBA, GL_UNSIGNED_BYTE, p);
-        }
+                            GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        const D3DCOLOR* p = pixels.Pixels();
+        size_t n = size_t(t.Width()) * t.Height();
         holder->uniform = n > 0 && std::all_of(p, p + n, [&](D3DCOLOR c) { return c == p[0]; });
         t.deviceGeneration = t.Generation();
-        t.MarkUploaded();
     }
 
     void Apply(const DrawState& s, bool force) {
