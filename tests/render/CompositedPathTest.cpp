@@ -53,14 +53,19 @@ class CompositedPath : public ::testing::Test {
     UserVistrel c;
 };
 
-// What holds still under a moving needle is copied once and stands in for its draws after.
+// What holds still under a moving needle is copied once it has held still for two frames, and
+// stands in for its draws after.
 TEST_F(CompositedPath, AnUnderlayStandsInForTheDrawsThatHeldStill) {
     auto first = Frame();
     size_t all = Quads(first);
     EXPECT_EQ(Count(first, CallKind::CopyToLayer), 0u);
     MoveNeedle(60);
-    auto second = Frame();  // the draws before the needle's readout held still: copied
-    EXPECT_EQ(Count(second, CallKind::CopyToLayer), 1u);
+    auto second = Frame();  // drawn where the needle moved
+    EXPECT_EQ(Count(second, CallKind::CopyToLayer), 0u);
+    EXPECT_LT(Quads(second), all);
+    MoveNeedle(65);
+    auto held = Frame();  // the draws before the needle's readout held still twice: copied
+    EXPECT_EQ(Count(held, CallKind::CopyToLayer), 1u);
     MoveNeedle(70);
     auto third = Frame();
     EXPECT_EQ(Count(third, CallKind::DrawLayer), 1u);
@@ -82,7 +87,7 @@ TEST_F(CompositedPath, AnUnderlayStandsInForTheDrawsThatHeldStill) {
     EXPECT_EQ(Count(fourth, CallKind::DrawLayer), 0u);
     EXPECT_EQ(Quads(fourth), all);
     // A ring that turns: drawn where it changed, over the draws under it, until those have held
-    // still for a few frames; then the underlay, taken again, holds only what lies under the ring.
+    // still for two frames; then the underlay, taken again, holds only what lies under the ring.
     TurnRing(5);
     auto started = Frame();
     EXPECT_EQ(Count(started, CallKind::CopyToLayer), 0u);
