@@ -1,8 +1,10 @@
 // The sample glass displays over a run of changing states (the aircraft moving in one value or
 // in all, holding still, a map moving and turning, a new range, a CDU line or its scratchpad
-// typed): each frame drawn as the display cycle draws it, only where it changed since the last
-// one, is within one step per channel of the same frame drawn afresh in full. Both runs go
-// through the display routines from a fresh state, so their scenes are the same frame by frame.
+// typed, then the scripted standard-rate turn as the display cycle draws it), at two sizes: each
+// frame drawn as the display cycle draws it, only where it changed since the last one, is within
+// one step per channel of the same frame drawn afresh in full, and of the frame the layered path
+// draws (every draw of the passes in their order). The runs go through the display routines from
+// a fresh state, so their scenes are the same frame by frame.
 
 #include <functional>
 #include <string>
