@@ -409,10 +409,25 @@ class Coverage {
             if (!Footprint(u0, u1, v0, v1, lo, hi)) return Cover::Part;
             cover = hi == 0 ? Cover::Clear : lo == 255 ? Cover::Opaque : Cover::Part;
         }
+        if (shows_) {
+            // Beyond one side of the box where the texture shows with all four corners: the
+            // tile reads nothing there.
+            double u[4], v[4];
+            for (int i = 0; i < 4; ++i)
+                if (!toTexture_.Apply(a[i], b[i], u[i], v[i])) return Cover::Part;
+            if (all([&](int i) { return u[i] < shows_->u0; }) ||
+                all([&](int i) { return u[i] > shows_->u1; }) ||
+                all([&](int i) { return v[i] < shows_->v0; }) ||
+                all([&](int i) { return v[i] > shows_->v1; }))
+                return Cover::Clear;
+        }
         if (cover == Cover::Clear) return cover;
         if (!inside) return Cover::Part;
         return cover;
     }
+
+    // Without the texture at hand (see Set): where in it the draw's texture shows anything.
+    void SetShows(const VistrelRenderState::Shows* shows) { shows_ = shows; }
 
     // The cover of one pixel centre, where a tile is too coarse to tell: the texels about the
     // point its sample reads, from the texture's pixels.
@@ -492,6 +507,7 @@ class Coverage {
     int horizon_ = 1;
     Cover uniform_ = Cover::Part;
     const d3d8::Texture::AlphaBlocks* blocks_ = nullptr;
+    const VistrelRenderState::Shows* shows_ = nullptr;
     const d3d8::D3DCOLOR* pixels_ = nullptr;
     uint32_t texW_ = 0, texH_ = 0;
 };
@@ -762,6 +778,34 @@ std::vector<d3d8::Rect> Intersect(const std::vector<d3d8::Rect>& a,
     return out;
 }
 
+// Where in its texture a draw shows anything: the box of its texels with alpha above 0, grown by
+// the texel and a half a filtered sample reaches beyond its point; everywhere where that box
+// reaches an edge (the wrap brings it to the opposite edge), where the draw's texture
+// coordinates leave 0..1, or where there is no texture.
+VistrelRenderState::Shows ShowsOf(const VistrelDraw& d) {
+    VistrelRenderState::Shows all{-1e30, 1e30, -1e30, 1e30};
+    const d3d8::Texture* t = d.texture;
+    if (!t) return all;
+    // Texture coordinates beyond 0..1 wrap: a box within one copy of the texture says nothing.
+    for (const d3d8::Vertex& x : d.v)
+        if (!(x.tu >= 0.0f && x.tu <= 1.0f && x.tv >= 0.0f && x.tv <= 1.0f)) return all;
+    const d3d8::Texture::AlphaRange alpha = t->Alpha();
+    if (alpha.max == 0) return {1, 0, 1, 0};  // shows nothing
+    if (alpha.min > 0) return all;
+    const auto& b = t->Blocks();
+    const double w = t->Width(), h = t->Height();
+    auto range = [](uint32_t lo, uint32_t hi, double n, double& a, double& z) {
+        a = -1e30, z = 1e30;
+        if (lo == 0 || hi == uint32_t(n)) return;
+        a = (double(lo) - 1.5) / n;
+        z = (double(hi) + 1.5) / n;
+    };
+    VistrelRenderState::Shows s;
+    range(b.x0, b.x1, w, s.u0, s.u1);
+    range(b.y0, b.y1, h, s.v0, s.v1);
+    return s;
+}
+
 // Every draw in the passes' order.
 void DrawLayered(d3d8::Device& dev, VistrelRenderState& st, int32_t back) {
     dev.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, static_cast<d3d8::D3DCOLOR>(back), 1.0f, 0);
@@ -939,11 +983,10 @@ class CompositedFrame {
             Changed(keep_, st_.lastKept, nowChanged, lastChanged);
             std::vector<uint8_t> dirty(size_t(cols_) * rows_, 0);
             for (size_t k = 0; k < keep_.size(); ++k)
-                if (nowChanged[k]) Mark(keep_[k], true, hiddenAt_[k].get(), dirty);
+                if (nowChanged[k]) Mark(keep_[k], nullptr, hiddenAt_[k].get(), dirty);
             for (size_t k = 0; k < st_.lastKept.size(); ++k)
                 if (lastChanged[k])
-                    Mark(st_.lastKept[k], false,
-                         k < st_.lastHiddenAt.size() ? st_.lastHiddenAt[k].get() : nullptr, dirty);
+                    Mark(st_.lastKept[k], &st_.lastShows[k], st_.lastHiddenAt[k].get(), dirty);
             auto rects = TileRects(dirty, cols_, rows_, width_, height_);
             if (!(rects.size() == 1 && rects[0] == Whole()))
                 region_ = std::make_shared<const std::vector<d3d8::Rect>>(std::move(rects));
@@ -994,6 +1037,8 @@ class CompositedFrame {
             if (g.to == takeAt_) TakeUnderlay(out, under);
         }
         st_.runs.resize(run);
+        st_.lastShows.clear();
+        for (const VistrelDraw& d : keep_) st_.lastShows.push_back(ShowsOf(d));
         st_.lastKept = std::move(keep_);
         st_.lastHiddenAt = std::move(hiddenAt_);
         st_.lastKeptBackColor = back_;
@@ -1031,12 +1076,13 @@ class CompositedFrame {
     // layers of its frame hide it (`hidden`), it changes none there. A pixel that no changed draw
     // of either frame may change has the same draws from the last opaque layer over it up, in
     // both frames: that layer did not change, or it would be marked.
-    void Mark(const VistrelDraw& d, bool now, const std::vector<uint8_t>* hidden,
-              std::vector<uint8_t>& dirty) const {
+    void Mark(const VistrelDraw& d, const VistrelRenderState::Shows* shows,
+              const std::vector<uint8_t>* hidden, std::vector<uint8_t>& dirty) const {
         d3d8::Rect box;
         if (!ScreenBox(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_, box)) return;
         Coverage cover;
-        const bool judged = cover.Set(d, view_, width_, height_, now);
+        const bool judged = cover.Set(d, view_, width_, height_, !shows);
+        cover.SetShows(shows);
         for (auto ty = uint32_t(box.top) / kTile; ty <= uint32_t(box.bottom - 1) / kTile; ++ty)
             for (auto tx = uint32_t(box.left) / kTile; tx <= uint32_t(box.right - 1) / kTile;
                  ++tx) {

@@ -193,8 +193,14 @@ struct VistrelRenderState {
     // how many of them led the last few frames unchanged.
     std::vector<VistrelDraw> lastKept;
     std::vector<size_t> stillHistory;
-    // For each of lastKept, the tiles later opaque layers of that frame hid (nullptr: none).
+    // For each of lastKept, the tiles later opaque layers of that frame hid (nullptr: none), and
+    // the box of its texture (texture coordinates) where it showed anything: its texture may be
+    // gone or hold other pixels by the next frame.
     std::vector<std::shared_ptr<const std::vector<uint8_t>>> lastHiddenAt;
+    struct Shows {
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    };
+    std::vector<Shows> lastShows;
     // The tiles in which full-gauge layers are opaque and those in which they change nothing,
     // for the layers of the last frame.
     struct Occluder {
