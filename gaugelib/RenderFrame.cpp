@@ -23,8 +23,8 @@
 // on every frame, and they are small.
 //
 // What else the composited path spares the rasteriser, none of it changing a pixel:
-//  - the pixels a draw cannot change: a full-gauge layer is clipped to the tiles where it shows
-//    anything;
+//  - the pixels a draw cannot change: an element is clipped to the box of the part of its quad
+//    where its texture has any alpha, a full-gauge layer to the tiles where it shows anything;
 //  - the pixels that did not change: the draws of the frame are matched with the last frame's,
 //    and only the tiles that a draw without a match touches (where it is now or where it was)
 //    are cleared and drawn again, the back buffer keeping the rest;
@@ -725,6 +725,86 @@ bool Overlaps(const d3d8::Rect& a, const d3d8::Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// Clips a textured quad to the screen box of the part of its texture where a filtered sample can
+// read any alpha above 0: elsewhere it adds nothing under source-alpha blending (a blend with
+// alpha 0 leaves the pixel as it is), yet costs the rasteriser its pixels (a label's text fills a
+// small part of its texture). The quad itself is left as it is, so every pixel it draws samples
+// the texture exactly where the whole quad does (cutting the quad, its corners worked out anew
+// would sample a rounding away, a step or two at the edges of what it shows). Only a flat quad
+// (a parallelogram, one colour) with its texture laid straight on it, within one copy of the
+// texture, is clipped.
+void TrimClip(VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_t width,
+              uint32_t height) {
+    const d3d8::Texture* t = d.texture;
+    if (d.kind != Kind::Element || !t) return;
+    d3d8::Texture::AlphaRange alpha = t->Alpha();
+    if (alpha.max == 0 || alpha.min > 0) return;
+    const d3d8::Vertex* v = d.v;
+    for (const d3d8::Vertex& x : d.v)
+        if (!(x.tu >= 0.0f && x.tu <= 1.0f && x.tv >= 0.0f && x.tv <= 1.0f)) return;
+    for (int i = 1; i < 4; ++i)
+        if (v[i].diffuse != v[0].diffuse || v[i].specular != v[0].specular) return;
+    if (v[0].tu != v[2].tu || v[1].tu != v[3].tu || v[0].tv != v[1].tv || v[2].tv != v[3].tv ||
+        v[0].tu == v[1].tu || v[0].tv == v[2].tv)
+        return;
+    auto flat = [](float a0, float a1, float a2, float a3) {
+        double e = double(a1) + a2 - a0 - a3;
+        double scale = std::max({std::fabs(a0), std::fabs(a1), std::fabs(a2), std::fabs(a3), 1.0f});
+        return std::fabs(e) <= 1e-6 * scale;
+    };
+    if (!flat(v[0].x, v[1].x, v[2].x, v[3].x) || !flat(v[0].y, v[1].y, v[2].y, v[3].y) ||
+        !flat(v[0].z, v[1].z, v[2].z, v[3].z))
+        return;
+    const auto& b = t->Blocks();
+    const double w = t->Width(), h = t->Height();
+    // A filtered sample reads the texels within one of its point; with the texels above 0
+    // reaching an edge, the wrap brings them to the opposite edge too, so that side stays.
+    auto range = [](uint32_t lo, uint32_t hi, double n, double& a, double& z) {
+        a = 0, z = 1;
+        if (lo == 0 || hi == uint32_t(n)) return;
+        a = std::max(0.0, (double(lo) - 1.5) / n);
+        z = std::min(1.0, (double(hi) + 1.5) / n);
+    };
+    double ua, ub, va, vb;
+    range(b.x0, b.x1, w, ua, ub);
+    range(b.y0, b.y1, h, va, vb);
+    if (ua <= 0 && ub >= 1 && va <= 0 && vb >= 1) return;
+    // The quad's own parameters s (along 0 -> 1) and t (along 0 -> 2) of those coordinates.
+    auto param = [](double a, double z, double c0, double c1, double& p0, double& p1) {
+        p0 = (a - c0) / (c1 - c0);
+        p1 = (z - c0) / (c1 - c0);
+        if (p0 > p1) std::swap(p0, p1);
+        p0 = std::clamp(p0, 0.0, 1.0);
+        p1 = std::clamp(p1, 0.0, 1.0);
+    };
+    double s0, s1, t0, t1;
+    param(ua, ub, v[0].tu, v[1].tu, s0, s1);
+    param(va, vb, v[0].tv, v[2].tv, t0, t1);
+    if (!(s1 > s0 && t1 > t0)) return;
+    // A clip that spares only a sliver of the quad is not worth a draw of its own.
+    if ((s1 - s0) * (t1 - t0) > 0.9) return;
+    d3d8::Vertex out[4];
+    const double ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
+    for (int i = 0; i < 4; ++i) {
+        out[i] = v[0];
+        auto at = [&](float a0, float a1, float a2) {
+            return float(a0 + ss[i] * (double(a1) - a0) + ts[i] * (double(a2) - a0));
+        };
+        out[i].x = at(v[0].x, v[1].x, v[2].x);
+        out[i].y = at(v[0].y, v[1].y, v[2].y);
+        out[i].z = at(v[0].z, v[1].z, v[2].z);
+        out[i].tu = float(v[0].tu + ss[i] * (double(v[1].tu) - v[0].tu));
+        out[i].tv = float(v[0].tv + ts[i] * (double(v[2].tv) - v[0].tv));
+    }
+    VistrelDraw cut = d;
+    for (int i = 0; i < 4; ++i) cut.v[i] = out[i];
+    d3d8::Rect box, whole;
+    if (!ScreenBox(cut, viewProjection, width, height, box) ||
+        !ScreenBox(d, viewProjection, width, height, whole) || box == whole)
+        return;
+    d.clip = std::make_shared<const std::vector<d3d8::Rect>>(1, box);
+}
+
 // The draws of this frame and of the last that have a match in the other (the same draw, in the
 // same order among the matched ones): a pixel that only matched draws touch holds what it held.
 // The rest, of both frames, is what changed. Nothing is matched when the frames differ in too
@@ -852,14 +932,14 @@ class CompositedFrame {
         }
     }
 
-    // Copies of the draws that can change a pixel, so that each can carry where it is clipped.
-    // An element is not cut down to where its texture shows anything: the cut's corners, worked
-    // out anew, move where each pixel samples the texture by a rounding, a step or two at the
-    // edges of what it shows.
+    // Copies of the draws that can change a pixel, so that each can carry where it is clipped;
+    // elements clipped to where their textures show anything.
     void Keep() {
         for (size_t i = start_; i < frame_.size(); ++i)
             if (!effects_[i].none) {
                 keep_.push_back(frame_[i]);
+                TrimClip(keep_.back(), d3d8::MatrixMultiply(view_, frame_[i].projection), width_,
+                         height_);
                 keepEffects_.push_back(effects_[i]);
             }
     }
