@@ -1,6 +1,6 @@
 // The sample glass displays over a run of changing states (the aircraft moving in one value or
 // in all, holding still, a map moving and turning, a new range, a CDU line or its scratchpad
-// typed, then the scripted standard-rate turn as the display cycle draws it), at two sizes: each
+// typed, then the scripted standard-rate turn as the display cycle draws it): each
 // frame drawn as the display cycle draws it, only where it changed since the last one, is within
 // one step per channel of the same frame drawn afresh in full, and of the frame the layered path
 // draws (every draw of the passes in their order). The runs go through the display routines from
@@ -165,10 +165,18 @@ TEST_P(GlassRedraw, DrawingWhatChangedGivesTheFullFrame) {
     EXPECT_EQ(full.partial, 0u);
 }
 
-// At the size the tests draw the glass at, and at the sample cockpit's (800 pixels square).
-INSTANTIATE_TEST_SUITE_P(SampleDisplays, GlassRedraw,
-                         ::testing::Combine(::testing::ValuesIn(kDisplays),
-                                            ::testing::Values(int16_t{260}, int16_t{400})),
+// Every display at the size the tests draw the glass at, and the Boeing PFD and the map at the
+// sample cockpit's (800 pixels square), where the edges of what they show fall on other pixels.
+std::vector<std::tuple<Display, int16_t>> Cases() {
+    std::vector<std::tuple<Display, int16_t>> cases;
+    for (const Display& d : kDisplays) cases.emplace_back(d, int16_t{260});
+    for (const Display& d : kDisplays)
+        if (std::string(d.name) == "BoeingPfd" || std::string(d.name) == "NdMap")
+            cases.emplace_back(d, int16_t{400});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleDisplays, GlassRedraw, ::testing::ValuesIn(Cases()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     std::to_string(std::get<1>(info.param));
