@@ -7,7 +7,6 @@
 
 #include "simlink/DecodeHelpers.h"
 #include "simlink/SimDataFrame.h"
-#include "simlink/clsFSUIPC.h"
 #include "simlink/modFSSystems.h"
 #include "simlink/modXPlaneRead.h"
 
@@ -315,10 +314,5 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     SimDataFrame::Assemble(g);
 }
 
-void XPlaneTick(clsFSUIPC& link, FlightDataGlobals& g) {
-    g.FactorApHeading = link.Factor_APHeading();
-    modXPlaneRead::PeekAllXPlane(link, g);
-    Decode(g, LocalTimeOfDay());
-}
 
 }  // namespace modXPlaneDecode

@@ -1,6 +1,7 @@
 // One data-clock tick against the in-process server: the whole exchange (queue, one message,
-// checked replies) and, for the full tick, the decoding and the frame. The counters give the
-// median per tick and its share of the 60 ms clock period.
+// checked replies) and, for the full tick, the hand-over to the link thread and back, the
+// decoding and the frame. The counters give the median per tick and its share of the 60 ms
+// clock period.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -11,12 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/MessageLoop.h"
 #include "simlink/FlightDataGlobals.h"
 #include "simlink/SimExchanges.h"
 #include "simlink/modSkyrend.h"
 #include "tools/simserver/SimServer.h"
 
 namespace {
+
+// Runs the loop until the start is done and no exchange is out.
+void Settle() {
+    do {
+        win32::Loop().DoEvents();
+    } while (modSkyrend::StartInProgress() || simlink::Link().ExchangeInFlight());
+}
 
 struct Rig {
     std::string dir;
@@ -36,6 +45,9 @@ struct Rig {
         SimExchanges::Install();
         simlink::ResetLink();
         modSkyrend::StartSimLink();
+        Settle();
+        // The benchmark runs the ticks itself.
+        win32::Loop().KillTimer(simlink::Host().MainWindow, 0);
     }
     ~Rig() {
         simlink::ResetLink();
@@ -67,13 +79,19 @@ void Measure(benchmark::State& state, F&& f) {
 
 void BM_TickFs(benchmark::State& state) {
     Rig rig(simserver::SimKind::FS);
-    Measure(state, [] { modSkyrend::SimTick(); });
+    Measure(state, [] {
+        modSkyrend::SimTick();
+        Settle();
+    });
     benchmark::DoNotOptimize(FlightData().SimDataFrame.size());
 }
 
 void BM_TickXPlane(benchmark::State& state) {
     Rig rig(simserver::SimKind::XPlane);
-    Measure(state, [] { modSkyrend::SimTick(); });
+    Measure(state, [] {
+        modSkyrend::SimTick();
+        Settle();
+    });
     benchmark::DoNotOptimize(FlightData().SimDataFrame.size());
 }
 
