@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "simlink/AnswerPace.h"
 #include "simlink/clsFSUIPC.h"
 
 // The simulator link's start, its 60 ms data clock, and what the link needs of the program
@@ -73,7 +74,7 @@ void ForgetExchanges(const clsFSUIPC& link);
 // The link gave up (every send failed): logs the line, tells the user in a message box what
 // happened and what to do, and ends the program.
 [[noreturn]] void LinkLost(const clsFSUIPC& link, const std::string& logLine, int32_t code);
-inline constexpr uint32_t kSilenceNoticeMs = 1000;
+inline constexpr uint32_t kSilenceNoticeMs = AnswerPace::kSilenceMs;
 // What the error panel says while no new flight data come.
 inline constexpr const char* kNoFlightDataError =
     "Skyrend data Error: no new flight data from the simulator";

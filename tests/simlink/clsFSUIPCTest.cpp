@@ -287,6 +287,86 @@ TEST_F(ClientTest, FailedSendsGiveTheirCodesAndDeliverNothing) {
     }
 }
 
+// A send that fails at once (the module is gone) keeps its slot as one that goes unanswered:
+// whatever the failure, the sends of a batch are spread over the same time, and the batch gives
+// up at the same moment. Measured on the manual loop's clock, which the sends' pauses move.
+TEST_F(ClientTest, EverySendKeepsItsWholeTimeWhateverEndsIt) {
+    for (Fault fault : {Fault::Refuse, Fault::Stall}) {
+        SCOPED_TRACE(fault == Fault::Refuse ? "refused" : "unanswered");
+        clsFSUIPC& link = OpenedLink();
+        link.Timing.sendTimeoutMs = kStallTimeoutMs;
+        link.Timing.sends = 4;
+        link.Timing.retryPauseMs = 100;
+        server_->SetStallMs(kStallMs);
+        server_->SetFault(fault);
+        uint32_t a = 0;
+        int32_t dw = 0;
+        ASSERT_TRUE(link.QueueRead(0x0238, 4, &a, dw));
+        const uint64_t before = loop_.Now();
+        EXPECT_FALSE(link.ProcessRequests(dw));
+        EXPECT_EQ(loop_.Now() - before, 4u * kStallTimeoutMs + 3u * 100u);
+        simlink::ResetLink();
+        simlink::Link().Timing = FastTiming();
+        server_->Stop();
+        server_.reset();
+    }
+}
+
+// The program's exchange: the send waits on the link thread, the loop goes on with everything
+// else, and the replies arrive only with the answer, on the loop.
+TEST_F(ClientTest, TheLoopRunsOnWhileTheModuleHoldsItsAnswer) {
+    clsFSUIPC& link = OpenedLink();
+    server_->SetValue<uint32_t>(0x0238, 0x01020304);
+    server_->Hold();
+    uint32_t a = 0xDEADBEEF;
+    int32_t dw = 0;
+    ASSERT_TRUE(link.QueueRead(0x0238, 4, &a, dw));
+    std::optional<bool> answered;
+    ASSERT_TRUE(link.BeginProcessRequests(dw, [&](bool ok, int32_t) { answered = ok; }));
+    EXPECT_TRUE(link.ExchangeInFlight());
+
+    int fired = 0;
+    loop_.SetTimer(&fired, 0, 100, [&] { ++fired; });
+    loop_.Advance(500);
+    EXPECT_EQ(fired, 5);
+    EXPECT_FALSE(answered.has_value());
+    EXPECT_EQ(a, 0xDEADBEEFu);
+    // Meanwhile the request area is the link thread's.
+    EXPECT_FALSE(link.QueueRead(0x0238, 4, &a, dw));
+    EXPECT_EQ(dw, FSUIPC_ERR_NOTOPEN);
+    EXPECT_FALSE(link.ProcessRequests(dw));
+    bool idle = false;
+    link.WhenIdle([&] { idle = true; });
+    EXPECT_FALSE(idle);
+
+    server_->Release();
+    ASSERT_TRUE(linktest::AwaitExchange(loop_));
+    EXPECT_EQ(answered, std::optional<bool>(true));
+    EXPECT_EQ(a, 0x01020304u);
+    EXPECT_TRUE(idle);
+    loop_.KillTimersOf(&fired);
+}
+
+// Closing the link while the module holds its answer does not wait for it, and the answer that
+// comes later changes nothing.
+TEST_F(ClientTest, ClosingTheLinkAbandonsTheExchangeInFlight) {
+    clsFSUIPC& link = OpenedLink();
+    server_->SetValue<uint32_t>(0x0238, 0x01020304);
+    server_->Hold();
+    uint32_t a = 0xDEADBEEF;
+    int32_t dw = 0;
+    ASSERT_TRUE(link.QueueRead(0x0238, 4, &a, dw));
+    bool answered = false;
+    ASSERT_TRUE(link.BeginProcessRequests(dw, [&](bool, int32_t) { answered = true; }));
+    link.CloseLink();
+    EXPECT_FALSE(link.ExchangeInFlight());
+    server_->Release();
+    server_->Stop();
+    loop_.DoEvents();
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(a, 0xDEADBEEFu);
+}
+
 // What each single read and write does when it fails: the box or status line, and whether
 // the program ends.
 TEST_F(ClientTest, FailureActionsOfTheSingleCalls) {
