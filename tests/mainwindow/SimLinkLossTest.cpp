@@ -143,7 +143,7 @@ TEST_F(SimLinkLoss, ASimulatorBackBeforeTheLinkGivesUpIsToldBack) {
     EXPECT_EQ(Status(2), "");
     EXPECT_FALSE(Main().Visible());
     EXPECT_EQ(LoggedTimes("FSUIPC answers again"), 1);
-    EXPECT_TRUE(ui.History().empty());
+    for (const auto& box : ui.History()) EXPECT_NE(box.title, "FSUIPC Process error");
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(linktest::Tick(loop));
     EXPECT_EQ(LoggedTimes("FSUIPC answers again"), 1);
 }

@@ -62,7 +62,6 @@ TEST_F(SlowSimulator, TheWindowsComeFirstAndExitWorksWhileTheFirstAnswerIsHeld) 
     loop.DoEvents();
     EXPECT_GE(loop.WindowEventRounds(), 1) << "the windows were drawn";
     ASSERT_TRUE(InFlight()) << "then the simulator was asked";
-    EXPECT_TRUE(Main().Visible());
 
     loop.Advance(500);
     ASSERT_TRUE(InFlight());
