@@ -498,6 +498,17 @@ bool clsFSUIPC::BeginProcessRequests(int32_t& dwresult,
     return true;
 }
 
+void clsFSUIPC::SendQueued(std::function<void()> delivered,
+                           std::function<void(int32_t dwresult)> failed) {
+    int32_t dwresult = 0;
+    const bool began = BeginProcessRequests(
+        dwresult, [delivered = std::move(delivered), failed](bool ok, int32_t code) {
+            if (!ok) failed(code);
+            delivered();
+        });
+    if (!began) failed(dwresult);
+}
+
 void clsFSUIPC::WhenIdle(std::function<void()> call) {
     idle_.push_back(std::move(call));
     RunIdleCalls();
@@ -566,12 +577,7 @@ void clsFSUIPC::BeginReadBlock(int32_t offset, int32_t count, int32_t first,
                                std::function<void()> done) {
     int32_t dwresult = 0;
     if (!QueueBlockRead(offset, count, first, dwresult)) ReadingFailed(dwresult);
-    const bool began =
-        BeginProcessRequests(dwresult, [this, done = std::move(done)](bool ok, int32_t code) {
-            if (!ok) ProcessFailed(code, true);
-            done();
-        });
-    if (!began) ProcessFailed(dwresult, true);
+    SendQueued(std::move(done), [this](int32_t code) { ProcessFailed(code, true); });
 }
 
 double clsFSUIPC::ReadDouble(int32_t offset, int32_t count) {

@@ -151,6 +151,10 @@ class clsFSUIPC {
     // cannot go (as ProcessRequests refuses it); done then never runs.
     bool BeginProcessRequests(int32_t& dwresult,
                               std::function<void(bool ok, int32_t dwresult)> done);
+    // BeginProcessRequests for a caller whose failure ends the program: delivered runs once the
+    // replies are in; failed(dwresult), which must not return, when the batch cannot go or
+    // every send failed.
+    void SendQueued(std::function<void()> delivered, std::function<void(int32_t dwresult)> failed);
     bool ExchangeInFlight() const { return thread_.Busy(); }
     // Runs call on the loop as soon as no exchange is in flight (at once when none is).
     void WhenIdle(std::function<void()> call);

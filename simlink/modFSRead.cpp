@@ -30,14 +30,8 @@ void PeekAll(clsFSUIPC& link, FsReadBuffers& buffers) {
 }
 
 void BeginPeekAll(clsFSUIPC& link, FsReadBuffers& buffers, std::function<void()> delivered) {
-    int32_t dwresult = 0;
     FsQueue(link, buffers);
-    const bool began = link.BeginProcessRequests(
-        dwresult, [&link, delivered = std::move(delivered)](bool ok, int32_t code) {
-            if (!ok) FsReadSetFailed(link, code);
-            delivered();
-        });
-    if (!began) FsReadSetFailed(link, dwresult);
+    link.SendQueued(std::move(delivered), [&link](int32_t code) { FsReadSetFailed(link, code); });
 }
 
 }  // namespace modFSRead

@@ -78,52 +78,40 @@ void Tell(const clsFSUIPC& link, AnswerPace::Notice notice) {
     Watch& w = TheWatch();
     const auto& host = Host();
     const std::string& module = link.ModuleName();
-    auto clearError = [&] {
-        if (host.ClearStatusText) host.ClearStatusText(2, kNoFlightDataError);
-    };
-    auto hideAgain = [&] {
-        if (w.showedMainWindow && host.HideMainWindow) host.HideMainWindow();
-        w.showedMainWindow = false;
-    };
+    std::string text;
     switch (notice) {
         case AnswerPace::Notice::None:
             return;
-        case AnswerPace::Notice::Silent: {
-            const std::string text = module + " does not answer: no new flight data";
-            SetStatusText(1, text);
-            SetStatusText(2, kNoFlightDataError);
-            WriteLog(text + ", trying again");
-            // The main window carries the status bar (and Exit).
-            if (host.ShowMainWindow && host.MainWindowVisible && !host.MainWindowVisible()) {
-                host.ShowMainWindow();
-                w.showedMainWindow = true;
-            }
-            return;
-        }
-        case AnswerPace::Notice::Again: {
-            const std::string text = module + " answers again";
-            SetStatusText(1, text);
-            clearError();
-            WriteLog(text);
-            hideAgain();
-            return;
-        }
-        case AnswerPace::Notice::Slow: {
-            const std::string text =
-                module + " answers slowly: " + std::to_string(w.pace.SlowMs()) + " ms";
-            SetStatusText(1, text);
-            clearError();
-            WriteLog(text);
-            hideAgain();
-            return;
-        }
-        case AnswerPace::Notice::InTime: {
-            const std::string text = module + " answers in time again";
-            SetStatusText(1, text);
-            WriteLog(text);
-            return;
-        }
+        case AnswerPace::Notice::Silent:
+            text = module + " does not answer: no new flight data";
+            break;
+        case AnswerPace::Notice::Again:
+            text = module + " answers again";
+            break;
+        case AnswerPace::Notice::Slow:
+            text = module + " answers slowly: " + std::to_string(w.pace.SlowMs()) + " ms";
+            break;
+        case AnswerPace::Notice::InTime:
+            text = module + " answers in time again";
+            break;
     }
+    SetStatusText(1, text);
+    if (notice == AnswerPace::Notice::Silent) {
+        SetStatusText(2, kNoFlightDataError);
+        WriteLog(text + ", trying again");
+        // The main window carries the status bar (and Exit).
+        if (host.ShowMainWindow && host.MainWindowVisible && !host.MainWindowVisible()) {
+            host.ShowMainWindow();
+            w.showedMainWindow = true;
+        }
+        return;
+    }
+    WriteLog(text);
+    if (notice == AnswerPace::Notice::InTime) return;
+    // The data come again: the silence's traces go.
+    if (host.ClearStatusText) host.ClearStatusText(2, kNoFlightDataError);
+    if (w.showedMainWindow && host.HideMainWindow) host.HideMainWindow();
+    w.showedMainWindow = false;
 }
 
 }  // namespace

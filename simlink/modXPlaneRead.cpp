@@ -34,14 +34,9 @@ void PeekAllXPlane(clsFSUIPC& link, FlightDataGlobals& g) {
 }
 
 void BeginPeekAllXPlane(clsFSUIPC& link, FlightDataGlobals& g, std::function<void()> delivered) {
-    int32_t dwresult = 0;
     XPlaneQueue(link, g);
-    const bool began = link.BeginProcessRequests(
-        dwresult, [&link, delivered = std::move(delivered)](bool ok, int32_t code) {
-            if (!ok) XPlaneReadSetFailed(link, code);
-            delivered();
-        });
-    if (!began) XPlaneReadSetFailed(link, dwresult);
+    link.SendQueued(std::move(delivered),
+                    [&link](int32_t code) { XPlaneReadSetFailed(link, code); });
 }
 
 void FillEngineRecord(FlightDataGlobals& g, int engine) {

@@ -6,42 +6,18 @@
 // cut short). The exchange waits on the link thread, so these go by the test's clock and the
 // order of events, never by the real clock.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 
-#include "shell/clsSystem.h"
 #include "simlink/FlightDataGlobals.h"
 #include "simlink/clsFSUIPC.h"
 #include "simlink/modSkyrend.h"
-#include "tests/mainwindow/ProgramFolder.h"
-#include "tests/simlink/LinkSettle.h"
-#include "tools/simserver/SimServer.h"
+#include "tests/mainwindow/LinkedProgram.h"
 
 namespace {
 
-using shelltest::ReadFile;
-
-class SimLinkLoss : public shelltest::ProgramFolder {
+class SimLinkLoss : public shelltest::LinkedProgram {
   protected:
-    void SetUp() override {
-        ProgramFolder::SetUp();
-        clsSystem::SetCPUSpeedForTests(2400);
-        std::filesystem::create_directories(dir.Native("run"));
-        ::setenv("SKYREND_RUNTIME_DIR", dir.Native("run").c_str(), 1);
-        simlink::ResetLink();
-        // The real link start, against the server in this process.
-        frmPanel::StartSimLinkHook() = [] { modSkyrend::StartSimLink(); };
-        ASSERT_TRUE(server.Start());
-    }
-    void TearDown() override {
-        server.Release();
-        simlink::ResetLink();
-        server.Stop();
-        ::unsetenv("SKYREND_RUNTIME_DIR");
-        clsSystem::SetCPUSpeedForTests(-1);
-        ProgramFolder::TearDown();
-    }
     // The program started, its link up and a few frames in.
     void Started() {
         ASSERT_TRUE(RunStart());
@@ -58,8 +34,6 @@ class SimLinkLoss : public shelltest::ProgramFolder {
         t.retryPauseMs = 20;
     }
     std::string Status(int16_t panel) { return Main().sbStatusBar.PanelText(panel); }
-
-    simserver::SimServer server{simserver::ServerOptions{}};
 };
 
 std::string LostText(const std::string& reason) {

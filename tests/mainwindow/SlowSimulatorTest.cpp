@@ -4,39 +4,18 @@
 // The simulator stand-in holds its answers until the test lets them go, so the tests go by the
 // order of events and the test's clock.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 
-#include "shell/clsSystem.h"
 #include "simlink/FlightDataGlobals.h"
 #include "simlink/clsFSUIPC.h"
 #include "simlink/modSkyrend.h"
-#include "tests/mainwindow/ProgramFolder.h"
-#include "tests/simlink/LinkSettle.h"
-#include "tools/simserver/SimServer.h"
+#include "tests/mainwindow/LinkedProgram.h"
 
 namespace {
 
-class SlowSimulator : public shelltest::ProgramFolder {
+class SlowSimulator : public shelltest::LinkedProgram {
   protected:
-    void SetUp() override {
-        ProgramFolder::SetUp();
-        clsSystem::SetCPUSpeedForTests(2400);
-        std::filesystem::create_directories(dir.Native("run"));
-        ::setenv("SKYREND_RUNTIME_DIR", dir.Native("run").c_str(), 1);
-        simlink::ResetLink();
-        frmPanel::StartSimLinkHook() = [] { modSkyrend::StartSimLink(); };
-        ASSERT_TRUE(server.Start());
-    }
-    void TearDown() override {
-        server.Release();
-        simlink::ResetLink();
-        server.Stop();
-        ::unsetenv("SKYREND_RUNTIME_DIR");
-        clsSystem::SetCPUSpeedForTests(-1);
-        ProgramFolder::TearDown();
-    }
     bool InFlight() const { return simlink::Link().ExchangeInFlight(); }
     // Exit on the main window, as the user presses it; true when the program ended.
     bool PressExit() {
@@ -48,8 +27,6 @@ class SlowSimulator : public shelltest::ProgramFolder {
             if (l.rfind(prefix, 0) == 0) ++n;
         return n;
     }
-
-    simserver::SimServer server{simserver::ServerOptions{}};
 };
 
 // A simulator that does not answer the very first exchange: the start has returned to the loop
