@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/ManualLoop.h"
 #include "platform/win32/MessageLoop.h"
 #include "simlink/FlightDataGlobals.h"
 #include "simlink/SimExchanges.h"
@@ -20,16 +21,33 @@
 
 namespace {
 
-// Runs the loop until the start is done and no exchange is out.
+// The link thread posts each answer to the loop; the benchmark waits for it (blocking, not
+// spinning, so that the wait takes no processor from the link thread) on a manual loop, whose
+// clock moves only to reach the pauses of the start.
+win32::ManualLoop& Loop() {
+    static win32::ManualLoop loop;
+    return loop;
+}
+
 void Settle() {
-    do {
-        win32::Loop().DoEvents();
-    } while (modSkyrend::StartInProgress() || simlink::Link().ExchangeInFlight());
+    win32::ManualLoop& loop = Loop();
+    for (;;) {
+        loop.DoEvents();
+        if (simlink::Link().ExchangeInFlight()) {
+            loop.WaitForPosted(10000);
+            continue;
+        }
+        if (!modSkyrend::StartInProgress()) return;
+        const auto next = loop.NextDue();
+        if (!next) return;
+        loop.Advance(*next > loop.Now() ? *next - loop.Now() : 0);
+    }
 }
 
 struct Rig {
     std::string dir;
     std::unique_ptr<simserver::SimServer> server;
+    win32::LoopScope scope{Loop()};
 
     explicit Rig(simserver::SimKind kind) {
         dir = (std::filesystem::temp_directory_path() / "simlink-bench-XXXXXX").string();
@@ -47,7 +65,7 @@ struct Rig {
         modSkyrend::StartSimLink();
         Settle();
         // The benchmark runs the ticks itself.
-        win32::Loop().KillTimer(simlink::Host().MainWindow, 0);
+        Loop().KillTimer(simlink::Host().MainWindow, 0);
     }
     ~Rig() {
         simlink::ResetLink();
