@@ -50,8 +50,9 @@ void Install() {
     hooks.FsTick = [] {
         clsFSUIPC& link = simlink::Link();
         if (link.ExchangeInFlight()) return;
-        modFSRead::BeginPeekAll(link, FlightData().Fs,
-                                [] { BuildFrame([](FlightDataGlobals& g) { modFSDecode::Decode(g); }); });
+        modFSRead::BeginPeekAll(link, FlightData().Fs, [] {
+            BuildFrame([](FlightDataGlobals& g) { modFSDecode::Decode(g); });
+        });
     };
     hooks.XPlaneTick = [] {
         clsFSUIPC& link = simlink::Link();

@@ -314,5 +314,4 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     SimDataFrame::Assemble(g);
 }
 
-
 }  // namespace modXPlaneDecode

@@ -402,8 +402,7 @@ bool CloseHandle(HANDLE mapping) {
 }
 
 bool SendMessageTimeout(HWND window, std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam,
-                        std::uint32_t timeoutMs, std::int32_t* result,
-                        const Interrupt* interrupt) {
+                        std::uint32_t timeoutMs, std::int32_t* result, const Interrupt* interrupt) {
     SetLastError(ERROR_SUCCESS);
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     std::string messageName = RegisteredMessageName(msg);

@@ -68,7 +68,8 @@ void LoopCore::Post(Callback call) {
 
 bool LoopCore::WaitPosted(std::uint32_t ms) const {
     std::unique_lock lock(postedMutex_);
-    return postedCv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !posted_.empty(); });
+    return postedCv_.wait_for(lock, std::chrono::milliseconds(ms),
+                              [this] { return !posted_.empty(); });
 }
 
 bool LoopCore::HasPosted() const {

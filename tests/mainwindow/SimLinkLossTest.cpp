@@ -99,7 +99,8 @@ TEST_F(SimLinkLoss, SilenceIsToldAfterASecondAndItsEndToo) {
     ASSERT_TRUE(linktest::AwaitExchange(loop));
     const std::string slow = "FSUIPC answers slowly: ";
     ASSERT_EQ(Status(1).rfind(slow, 0), 0u) << Status(1);
-    EXPECT_GE(std::stoi(Status(1).substr(slow.size())), static_cast<int>(simlink::kSilenceNoticeMs));
+    EXPECT_GE(std::stoi(Status(1).substr(slow.size())),
+              static_cast<int>(simlink::kSilenceNoticeMs));
     EXPECT_EQ(Status(2), "");
     EXPECT_FALSE(Main().Visible());
     EXPECT_EQ(LoggedTimes("FSUIPC does not answer: no new flight data, trying again"), 1);

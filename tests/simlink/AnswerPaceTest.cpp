@@ -32,7 +32,8 @@ Event AnswerAfterFailedSends(uint32_t ms, uint32_t waited) {
 std::vector<Notice> Said(const std::vector<Event>& events, AnswerPace& pace) {
     std::vector<Notice> said;
     for (const Event& e : events) {
-        const Notice n = e.silence ? pace.Silence() : pace.Answered(e.answerMs, e.waitedMs, e.sendsFailed);
+        const Notice n =
+            e.silence ? pace.Silence() : pace.Answered(e.answerMs, e.waitedMs, e.sendsFailed);
         if (n != Notice::None) said.push_back(n);
     }
     return said;
@@ -61,7 +62,10 @@ TEST(AnswerPaceTest, EachChangeIsSaidOnce) {
     const Case cases[] = {
         {"in time all along", Repeat(Answer(40), 200), {}, 0},
         {"as late as two clock ticks is still in time", Repeat(Answer(120), 200), {}, 0},
-        {"late from the start: said after five, once", Repeat(Answer(150), 200), {Notice::Slow}, 150},
+        {"late from the start: said after five, once",
+         Repeat(Answer(150), 200),
+         {Notice::Slow},
+         150},
         {"the slow figure is what the five took",
          Repeat(Answer(200), 2) + Repeat(Answer(300), 2) + Repeat(Answer(500), 1) +
              Repeat(Answer(2000), 50),
@@ -115,7 +119,8 @@ TEST(AnswerPaceTest, SilenceIsWaitedForLongerWhileTheSimulatorIsKnownSlow) {
     AnswerPace pace;
     EXPECT_EQ(pace.SilenceAfterMs(), AnswerPace::kSilenceMs);
     Said(Repeat(Answer(300), 5), pace);
-    EXPECT_EQ(pace.SilenceAfterMs(), AnswerPace::kSilenceMs) << "twice 300 ms is less than a second";
+    EXPECT_EQ(pace.SilenceAfterMs(), AnswerPace::kSilenceMs)
+        << "twice 300 ms is less than a second";
     Said(Repeat(Silence(), 1) + Repeat(AnswerAfterFailedSends(40, 2500), 1), pace);
     Said(Repeat(Silence(), 1) + Repeat(Answer(1500), 1), pace);
     EXPECT_EQ(pace.SilenceAfterMs(), 3000u);

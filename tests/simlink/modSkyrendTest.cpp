@@ -72,6 +72,25 @@ TEST_F(LinkStartTest, StartsTheLinkAndTheDataClock) {
     EXPECT_EQ(caption_, "Skyrend_Single 1.0 on: FSX, UIPC version: 4.974e");
 }
 
+// A panel reload while the start still waits on the simulator: the new start takes over, the
+// old one's answer and steps are dropped, and one data clock runs.
+TEST_F(LinkStartTest, AStartBegunAgainReplacesTheOneInProgress) {
+    StartServer();
+    server_->Hold();
+    modSkyrend::StartSimLink();
+    loop_.DoEvents();
+    ASSERT_TRUE(simlink::Link().ExchangeInFlight()) << "the first start waits for its answer";
+    modSkyrend::StartSimLink();
+    server_->Release();
+    ASSERT_TRUE(linktest::SettleStart(loop_));
+    EXPECT_EQ(log_, std::vector<std::string>{"ready start"});
+    EXPECT_EQ(resets_, 2);
+    EXPECT_EQ(fsTicks_, 1);
+    EXPECT_EQ(hides_, 1);
+    EXPECT_TRUE(DataClockRuns());
+    EXPECT_TRUE(ui_.History().empty());
+}
+
 TEST_F(LinkStartTest, ReadinessWaitByModuleAndSimulator) {
     struct Case {
         const char* name;
