@@ -606,14 +606,18 @@ int32_t frmEdit::SwatchColor(const forms::Label& swatch) const {
     return swatch.BackColor();
 }
 
-void frmEdit::ChooseSwatchColor(forms::Label& swatch) {
+bool frmEdit::ChooseSwatchColor(forms::Label& swatch) {
     int32_t color = swatch.BackColor();
-    if (modMain::ChooseBackColor(color)) swatch.SetBackColor(color);
+    if (!modMain::ChooseBackColor(color)) return false;
+    swatch.SetBackColor(color);
+    return true;
 }
 
 void frmEdit::SwatchClicked(forms::Label& swatch, forms::TextBox& box, std::optional<Kind> kind,
                             const std::function<void(UserVistrel&, int32_t)>& write) {
-    ChooseSwatchColor(swatch);
+    // Cancel leaves the element as it was: a swatch that says "none" has no colour of its own
+    // to write, and writing what it is painted with would give the element one.
+    if (!ChooseSwatchColor(swatch)) return;
     int32_t color = SwatchColor(swatch);
     Quietly([&] {
         if (!kind || SelectShown(*kind)) write(C(), color);

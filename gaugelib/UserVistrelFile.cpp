@@ -606,8 +606,15 @@ struct Writer {
             std::string s = Index("Caption", i);
             f.Put(s, "CaptionID", V(i));
             f.Put(s, "CaptionOn", V(c.CaptionOn()));
-            f.Put(s, "CaptionLength", V(static_cast<int32_t>(c.Caption().size())));
-            f.Put(s, "Caption", V(c.Caption()));
+            // The reader gives an empty caption one blank; a file that holds it empty keeps it so.
+            std::string text = c.Caption();
+            if (text == " ") {
+                const std::string* stored = f.Document().Value(s, "Caption");
+                const std::string* length = f.Document().Value(s, "CaptionLength");
+                if (stored && stored->empty() && length && *length == "0") text.clear();
+            }
+            f.Put(s, "CaptionLength", V(static_cast<int32_t>(text.size())));
+            f.Put(s, "Caption", V(text));
             f.Put(s, "CaptionColor", V(c.CaptionColor()));
             f.Put(s, "CaptionBackColor", V(c.CaptionBackColor()));
             f.Put(s, "CaptionAlign", V(c.CaptionAlign()));

@@ -550,14 +550,22 @@ void frmLocate::txtFontID_Change() {
 }
 
 void frmLocate::cmdSetFont_Click() {
-    if (!edits_->Alive() || !ShowFontDialog()) return;
-    edits_->TryLet("FontStrikethru", FontChoice.strikethrough);
-    edits_->TryLet("FontUnderline", FontChoice.underline);
-    edits_->TryLet("FontBold", FontChoice.bold);
-    edits_->TryLet("FontItalic", FontChoice.italic);
-    edits_->TryLet("Font", FontChoice.faceName);
-    edits_->TryLet("Fontname", FontChoice.faceName);
-    edits_->TryLet("FontSize", static_cast<float>(FontChoice.size));
+    if (!edits_->Alive()) return;
+    const modFontDialog::FontChoice shown = FontChoice;
+    if (!ShowFontDialog()) return;
+    // The gauge takes what the user changed in the dialog, no more: the dialog shows whole
+    // points and no underline, which the gauge's own font need not be.
+    const modFontDialog::FontChoice& c = FontChoice;
+    if (c.strikethrough != shown.strikethrough)
+        edits_->TryLet("FontStrikethru", c.strikethrough);
+    if (c.underline != shown.underline) edits_->TryLet("FontUnderline", c.underline);
+    if (c.bold != shown.bold) edits_->TryLet("FontBold", c.bold);
+    if (c.italic != shown.italic) edits_->TryLet("FontItalic", c.italic);
+    if (c.faceName != shown.faceName) {
+        edits_->TryLet("Font", c.faceName);
+        edits_->TryLet("Fontname", c.faceName);
+    }
+    if (c.size != shown.size) edits_->TryLet("FontSize", static_cast<float>(c.size));
     const double size = edits_->TryGet("FontSize").value_or(0.0).ToDouble();
     opening_ = true;
     sldFont.SetValue(Clamp(sldFont, size));
@@ -860,12 +868,15 @@ void frmLocate::Backlighting_Click(int16_t index) {
             l.BacklightAuto = item.Checked() ? 1 : 0;
             return;
         case 1: {
-            const std::string answer = win32::InputBox("Backlight colour depth:");
+            // The box shows the depth in force; Cancel (or an emptied box) keeps it.
+            const std::string answer = win32::InputBox("Backlight colour depth:", "",
+                                                       std::to_string(l.BacklightDepth));
+            if (vb::Trim(answer).empty()) return;
             try {
                 const int16_t depth = vb::CInt(answer);
                 l.BacklightDepth = std::clamp<int16_t>(depth, 0, 255);
             } catch (const vb::Error& e) {
-                win32::MsgBox("Please type a number between 0 and 255" + e.Description(),
+                win32::MsgBox("Please type a number between 0 and 255\r\n" + e.Description(),
                               win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Critical);
             }
             return;
@@ -873,7 +884,8 @@ void frmLocate::Backlighting_Click(int16_t index) {
         default: {
             frmMainClient* main = Main();
             int32_t colour = main ? main->BacklightSampleColor : 0xE0E0E0;
-            modMain::ChooseBackColor(colour);
+            // Cancel keeps the backlight's colour as it was.
+            if (!modMain::ChooseBackColor(colour)) return;
             if (main) main->BacklightSampleColor = colour;
             l.BacklightColor = colour;
             return;

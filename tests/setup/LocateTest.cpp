@@ -250,24 +250,27 @@ TEST_F(Locate, TheBackPictureIsCopiedIntoTheGaugesFolder) {
     EXPECT_EQ(ui.Last().text, dir.Win("other\\"));
 }
 
+// The box opens on the depth in force. Cancel (an empty answer) keeps it without a word; an
+// answer that is no depth keeps it and says so.
 TEST_F(Locate, BacklightDepth) {
     frmLocate& d = Open(Panel().Asi);
     shell::PanelLightingSettings& l = shell::G().PanelLighting;
     const struct {
         const char* answer;
-        int16_t depth;  // -1: refused
+        int16_t depth;  // -1: refused, -2: cancelled
     } cases[] = {{"300", 255}, {"-5", 0}, {"12.6", 13}, {"128", 128},
-                 {"word", -1}, {"", -1},  {"99999", -1}};
+                 {"word", -1}, {"", -2},  {"99999", -1}};
     for (const auto& c : cases) {
         l.BacklightDepth = 77;
         ui.Clear();
         ui.AnswerText(c.answer);
         d.Backlighting(1).UserClick();
+        EXPECT_EQ(ui.History().front().defaultText, "77");
         EXPECT_EQ(l.BacklightDepth, c.depth < 0 ? 77 : c.depth) << c.answer;
         const bool message = ui.History().size() == 2;
-        EXPECT_EQ(message, c.depth < 0) << c.answer;
+        EXPECT_EQ(message, c.depth == -1) << c.answer;
         if (message) {
-            EXPECT_EQ(ui.Last().text.rfind("Please type a number between 0 and 255", 0), 0u);
+            EXPECT_EQ(ui.Last().text.rfind("Please type a number between 0 and 255\r\n", 0), 0u);
         }
     }
 }
