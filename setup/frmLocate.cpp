@@ -242,12 +242,18 @@ void frmLocate::WireEvents() {
     Backlighting.Handle(&forms::Menu::Click, [this](int16_t i) { Backlighting_Click(i); });
 }
 
+// The keyboard goes through the dialog as it stands, top to bottom, and Save Gauge comes last;
+// the boxes that only show a slider's value are passed over.
 void frmLocate::SetTabs() {
     int16_t tab = 0;
     for (forms::Control* c : std::initializer_list<forms::Control*>{
-             &sldGaugeSize, &optFrame(0), &optFrame(1), &optFrame(2), &sldFrameSize, &sldFont,
-             &cmdAdvanced, &cmdExit})
+             &cboType, &sldGaugeSize, &chkFrameImage, &txtFrameImage, &cmdFrameImage,
+             &optFrame(0), &optFrame(1), &optFrame(2), &sldFrameSize, &txtFontID, &sldFont,
+             &cmdSetFont, &chkImage, &txtImage, &cmdImage, &cmdDirection(0), &cmdDirection(1),
+             &cmdDirection(2), &chkRadioDigits, &chkRepeat, &cmdAdvanced, &cmdCancel, &cmdExit})
         c->SetTabIndex(tab++);
+    for (forms::TextBox* shown : {&txtGauge, &txtWidth, &txtFrame, &txtFont})
+        shown->SetTabStop(false);
 }
 
 // The panel's engine count, as its load read it from the panel file.

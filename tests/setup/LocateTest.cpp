@@ -1,6 +1,7 @@
 // The instrument set-up dialog on the sample cockpit: what it opens with for a 3D and a 2D gauge,
 // what its controls do to the live gauge, Cancel putting the gauge back, Save Gauge and its
 // repeat over the engines, the back picture, the Gauge menu and the gauge types.
+#include <algorithm>
 #include <filesystem>
 
 #include "SetupFixture.h"
@@ -55,6 +56,40 @@ TEST_F(Locate, ItOpensOnTheSelectedGaugeAndKeepsIt) {
     EXPECT_EQ(Panel().Tag(), "0");
     // Closed, the next selection opens it again.
     EXPECT_NE(Select(Panel().Alti), nullptr);
+}
+
+// Tab goes through the dialog as it stands, top to bottom, ending on Save Gauge; the boxes that
+// only show a value are passed over.
+TEST_F(Locate, TheTabOrderFollowsTheDialogDown) {
+    frmLocate& d = Open(Panel().Asi);
+    std::vector<forms::Control*> order;
+    for (forms::Control* c : d.AllControls()) {
+        bool shown = c->TabStop() && c->EffectivelyEnabled() &&
+                     c->Kind() != forms::ControlKind::Label && c->Kind() != forms::ControlKind::Frame;
+        for (const forms::Control* p = c; p && shown; p = dynamic_cast<const forms::Control*>(p->Parent()))
+            shown = p->Visible();
+        if (shown) order.push_back(c);
+    }
+    std::sort(order.begin(), order.end(),
+              [](forms::Control* a, forms::Control* b) { return a->TabIndex() < b->TabIndex(); });
+    std::vector<std::string> names;
+    for (forms::Control* c : order)
+        names.push_back(c->Name() + (c->Index() >= 0 ? std::to_string(c->Index()) : ""));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "cboType", "sldGaugeSize", "chkFrameImage", "txtFrameImage",
+                         "cmdFrameImage", "sldFrameSize", "txtFontID", "sldFont", "cmdSetFont",
+                         "chkImage", "txtImage", "cmdImage", "cmdDirection0", "cmdDirection1",
+                         "cmdDirection2", "cmdAdvanced", "cmdCancel", "cmdExit"}));
+    // Top to bottom: no control comes before one that stands above it.
+    auto top = [](const forms::Control* c) {
+        float y = c->Top();
+        for (auto* p = dynamic_cast<const forms::Control*>(c->Parent()); p;
+             p = dynamic_cast<const forms::Control*>(p->Parent()))
+            y += p->Top();
+        return y;
+    };
+    for (size_t i = 1; i < order.size(); ++i)
+        EXPECT_LE(top(order[i - 1]), top(order[i]) + 60) << names[i];
 }
 
 // The user's press on the panel is what opens the dialog: a right-button press on a 3D gauge, a
