@@ -66,10 +66,14 @@ frmCMore::frmCMore() : forms::Form("frmCMore") {
     optSwitches.Handle(&forms::OptionButton::Click, [this](int16_t k) { optSwitches_Click(k); });
     cboButtons.Click = [this] { cboButtons_Click(); };
     chkKeyBtn.Click = [this] { chkKeyBtn_Click(); };
-    cmdOK.Click = [this] { Hide(); };
+    cmdOK.Click = [this] {
+        Hide();
+        shownWith_.reset();
+    };
     cmdCancel.Click = [this] {
         if (shownWith_) SetCodes(*shownWith_);
         Hide();
+        shownWith_.reset();
     };
 }
 

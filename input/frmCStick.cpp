@@ -575,6 +575,7 @@ void frmCStick::cmdOK_Click() {
         return;
     }
     Hide();
+    shownWith_.reset();
 }
 
 // Cancel puts back what the dialog showed when it opened: the polling, which reads the
@@ -588,4 +589,5 @@ void frmCStick::cmdCancel_Click() {
         Form_Init();
     }
     Hide();
+    shownWith_.reset();
 }

@@ -381,9 +381,7 @@ void frmAGauge::NumberFilter(forms::TextBox& box, bool minus) {
 void frmAGauge::ColourBoxUp(forms::Label& box, int16_t button) {
     if (button == forms::vbLeftButton) {
         int32_t colour = box.BackColor();
-        // Cancel leaves the box and the gauge as they were.
-        if (!modMain::ChooseBackColor(colour)) return;
-        box.SetBackColor(colour);
+        if (modMain::ChooseBackColor(colour)) box.SetBackColor(colour);
     }
     if (&box == &clrNeedle) {
         Select("NeedleID", vb::CInt(vb::Val(txtNeedleID.Text())));

@@ -803,6 +803,7 @@ void frmSetup::cmdOK_Click() {
     BuildPanel();
     if (frmMainClient* main = Main()) main->tmrShow.SetEnabled(true);
     Hide();
+    opened_.reset();
 }
 
 void frmSetup::cmdCancel_Click() {
@@ -819,6 +820,7 @@ void frmSetup::cmdCancel_Click() {
     Store().OffsetX = Store().OffsetY = 0;
     if (frmMainClient* main = Main()) main->tmrShow.SetEnabled(true);
     Hide();
+    opened_.reset();
 }
 
 // --- the panel file -----------------------------------------------------------------------------
