@@ -501,10 +501,7 @@ void frmSetup::SwatchClicked(int list) {
     int32_t colour = swatch.BackColor();
     if (!modMain::ChooseBackColor(colour)) return;
     swatch.SetBackColor(colour);
-    shell::PaletteColors& p = shell::G().Palette;
-    win32::ColorRef* own[] = {&p.PanelDayColors[0], &p.PanelNightColors[0], &p.FrameDayColors[0],
-                              &p.GaugeDayColors[0]};
-    *own[list] = swatch.BackColor();
+    *OwnColours()[static_cast<size_t>(list)] = swatch.BackColor();
     lists[list]->SetListIndex(1);
     lists[list]->SetListIndex(0);
 }

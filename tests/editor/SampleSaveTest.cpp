@@ -8,12 +8,14 @@
 
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/FolderSnapshot.h"
+#include "tests/support/UntouchedFontDialog.h"
 
 namespace {
 
 using editortest::EditorTest;
 using editortest::StateFile;
 using testsupport::FolderSnapshot;
+using testsupport::UntouchedFontDialog;
 using Keys = std::set<std::string>;
 namespace fs = std::filesystem;
 
@@ -40,15 +42,6 @@ class SampleSave : public EditorTest {
     }
 
     std::optional<FolderSnapshot> before;
-};
-
-// The font dialog answering OK on exactly what it was opened with, as a user who touches nothing.
-class UntouchedFontDialog : public win32::ScriptedUi {
-  public:
-    std::optional<win32::FontChoice> ChooseFont(const win32::FontChoice& initial) override {
-        ScriptedUi::ChooseFont(initial);
-        return initial;
-    }
 };
 
 TEST_F(SampleSave, ANeedleColourAppliedAndSavedChangesThatKeyAlone) {

@@ -15,6 +15,7 @@
 #include "setup/frmAGauge.h"
 #include "setup/frmSetup.h"
 #include "tests/support/FolderSnapshot.h"
+#include "tests/support/UntouchedFontDialog.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ using setuptest::SetupFixture;
 
 using testsupport::ChangedKeys;
 using testsupport::FolderSnapshot;
+using testsupport::UntouchedFontDialog;
 
 // The lines that differ between two texts of a .cfg record.
 std::set<std::string> ChangedLines(const std::string& before, const std::string& after) {
@@ -239,15 +241,6 @@ TEST_F(SavedChanges, PanelSetupWritesTheChangedBoxesAndTheMovedPlaces) {
     EXPECT_EQ(std::stoi(ValueIn(File("Asi.ini"), "Panel", "Left")),
               std::stoi(ValueIn(asi, "Panel", "Left")) + 5);
 }
-
-// The font dialog answering OK on exactly what it was opened with, as a user who touches nothing.
-class UntouchedFontDialog : public win32::ScriptedUi {
-  public:
-    std::optional<win32::FontChoice> ChooseFont(const win32::FontChoice& initial) override {
-        ScriptedUi::ChooseFont(initial);
-        return initial;
-    }
-};
 
 // The font dialog of the instrument set-up opens on the gauge's own face and style, Arial here
 // being only a substitute's name (Liberation Sans); OK with nothing changed, then Save Gauge,
