@@ -245,12 +245,18 @@ void frmLocate::WireEvents() {
     Backlighting.Handle(&forms::Menu::Click, [this](int16_t i) { Backlighting_Click(i); });
 }
 
+// The keyboard goes through the dialog as it stands, top to bottom, and Save Gauge comes last;
+// the boxes that only show a slider's value are passed over.
 void frmLocate::SetTabs() {
     int16_t tab = 0;
     for (forms::Control* c : std::initializer_list<forms::Control*>{
-             &sldGaugeSize, &optFrame(0), &optFrame(1), &optFrame(2), &sldFrameSize, &sldFont,
-             &cmdAdvanced, &cmdExit})
+             &cboType, &sldGaugeSize, &chkFrameImage, &txtFrameImage, &cmdFrameImage,
+             &optFrame(0), &optFrame(1), &optFrame(2), &sldFrameSize, &txtFontID, &sldFont,
+             &cmdSetFont, &chkImage, &txtImage, &cmdImage, &cmdDirection(0), &cmdDirection(1),
+             &cmdDirection(2), &chkRadioDigits, &chkRepeat, &cmdAdvanced, &cmdCancel, &cmdExit})
         c->SetTabIndex(tab++);
+    for (forms::TextBox* shown : {&txtGauge, &txtWidth, &txtFrame, &txtFont})
+        shown->SetTabStop(false);
 }
 
 // The panel's engine count, as its load read it from the panel file.
@@ -553,14 +559,22 @@ void frmLocate::txtFontID_Change() {
 }
 
 void frmLocate::cmdSetFont_Click() {
-    if (!edits_->Alive() || !ShowFontDialog()) return;
-    edits_->TryLet("FontStrikethru", FontChoice.strikethrough);
-    edits_->TryLet("FontUnderline", FontChoice.underline);
-    edits_->TryLet("FontBold", FontChoice.bold);
-    edits_->TryLet("FontItalic", FontChoice.italic);
-    edits_->TryLet("Font", FontChoice.faceName);
-    edits_->TryLet("Fontname", FontChoice.faceName);
-    edits_->TryLet("FontSize", static_cast<float>(FontChoice.size));
+    if (!edits_->Alive()) return;
+    const modFontDialog::FontChoice shown = FontChoice;
+    if (!ShowFontDialog()) return;
+    // The gauge takes what the user changed in the dialog, no more: the dialog shows whole
+    // points and no underline, which the gauge's own font need not be.
+    const modFontDialog::FontChoice& c = FontChoice;
+    if (c.strikethrough != shown.strikethrough)
+        edits_->TryLet("FontStrikethru", c.strikethrough);
+    if (c.underline != shown.underline) edits_->TryLet("FontUnderline", c.underline);
+    if (c.bold != shown.bold) edits_->TryLet("FontBold", c.bold);
+    if (c.italic != shown.italic) edits_->TryLet("FontItalic", c.italic);
+    if (c.faceName != shown.faceName) {
+        edits_->TryLet("Font", c.faceName);
+        edits_->TryLet("Fontname", c.faceName);
+    }
+    if (c.size != shown.size) edits_->TryLet("FontSize", static_cast<float>(c.size));
     const double size = edits_->TryGet("FontSize").value_or(0.0).ToDouble();
     opening_ = true;
     sldFont.SetValue(Clamp(sldFont, size));
@@ -863,12 +877,15 @@ void frmLocate::Backlighting_Click(int16_t index) {
             l.BacklightAuto = item.Checked() ? 1 : 0;
             return;
         case 1: {
-            const std::string answer = win32::InputBox("Backlight colour depth:");
+            // The box shows the depth in force; Cancel (or an emptied box) keeps it.
+            const std::string answer = win32::InputBox("Backlight colour depth:", "",
+                                                       std::to_string(l.BacklightDepth));
+            if (vb::Trim(answer).empty()) return;
             try {
                 const int16_t depth = vb::CInt(answer);
                 l.BacklightDepth = std::clamp<int16_t>(depth, 0, 255);
             } catch (const vb::Error& e) {
-                win32::MsgBox("Please type a number between 0 and 255" + e.Description(),
+                win32::MsgBox("Please type a number between 0 and 255\r\n" + e.Description(),
                               win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Critical);
             }
             return;
@@ -876,7 +893,8 @@ void frmLocate::Backlighting_Click(int16_t index) {
         default: {
             shell::MainWindowPort* main = Main();
             int32_t colour = main ? main->BacklightSampleColor() : 0xE0E0E0;
-            modMain::ChooseBackColor(colour);
+            // Cancel keeps the backlight's colour as it was.
+            if (!modMain::ChooseBackColor(colour)) return;
             if (main) main->BacklightSampleColor() = colour;
             l.BacklightColor = colour;
             return;
