@@ -180,12 +180,13 @@ RadioStations RadioStations::Load(const std::string& programFolder, std::string*
             if (!ils) {
                 Station s;
                 s.kind = Station::Kind::Ils;
-                s.ident = "I" + NoBlanks(r.Id).substr(0, 2) + NoBlanks(r.Rwy);
+                s.ident = 'I';
+                s.ident += NoBlanks(r.Rwy);
                 s.freq = r.Freq;
                 s.rangeNm = planning::RangeOfClass('T');
+                geo::Destination(r.Lat, r.Lon, r.IlsHdg, (r.Len + 1000) / kFeetPerNm, s.lat, s.lon);
                 out.Add(s);
                 ils = &out.stations_.back();
-                ils->lat = 0;  // placed below, once the course is known
             }
             // The data gives the course magnetic; the localiser lies along it in true.
             const auto v = variations.find(ils->ident);
@@ -193,9 +194,6 @@ RadioStations RadioStations::Load(const std::string& programFolder, std::string*
             ils->thresholdLat = r.Lat;
             ils->thresholdLon = r.Lon;
             ils->elevationFt = r.Elev;
-            if (ils->lat == 0 && ils->lon == 0)
-                geo::Destination(r.Lat, r.Lon, ils->courseTrue, (r.Len + 1000) / kFeetPerNm,
-                                 ils->lat, ils->lon);
             GlideslopeAntenna(ils->lat, ils->lon, ils->courseTrue, r.Lat, r.Lon, ils->glideslopeLat,
                               ils->glideslopeLon);
         }
