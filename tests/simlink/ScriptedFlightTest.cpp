@@ -435,6 +435,30 @@ TEST(ScriptedFlightPhysics, TheRadiosReadTheStationsOfTheNavigationData) {
     EXPECT_GT(low.N(24), 20);
 }
 
+// A program folder without navigation data: the server says which files it could not read,
+// and the radios hear nothing (no ident, no signal, no DME) while the flight goes on.
+TEST(ScriptedFlightPhysics, WithoutNavigationDataTheRadiosReceiveNothing) {
+    win32::NumberFormat::Scope locale('.');
+    std::string why;
+    const auto none = simserver::RadioStations::Load("/nonexistent/skyrend", &why);
+    EXPECT_TRUE(none.All().empty());
+    EXPECT_NE(why.find("wpNavAid.txt cannot be read"), std::string::npos) << why;
+    EXPECT_NE(why.find("wpNavApt.txt cannot be read"), std::string::npos) << why;
+    simserver::ScriptedFlight flight(simserver::SimKind::FS, none);
+    simserver::OffsetSpace space(simserver::SimKind::FS);
+    flight.Update(simserver::ScriptedFlight::Timeline().overFlw, space);
+    FlightDataGlobals g;
+    g.SimVersionCode = 8;
+    g.EngineCount = 2;
+    DecodeTick(space, false, g);
+    const Frame f{Tokens(g.SimDataFrame)};
+    constexpr int T = 44 + 68;
+    EXPECT_EQ(f.Text(T + 18), "");
+    EXPECT_EQ(f.N(21), 0) << "no signal";
+    EXPECT_EQ(f.N(33), 0) << "no DME";
+    EXPECT_GT(f.AltitudeFt(), 5000) << "the flight goes on";
+}
+
 // The autopilot holds the selected altitude on the altimeter: set to the standard pressure at
 // sea level, it reads the altitude above the sea, not the height above the field.
 TEST(ScriptedFlightPhysics, SelectedAltitudesAreHeldOnTheAltimeter) {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "planning/AiracImport.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/FileIO.h"
 #include "platform/win32/Path.h"
 
 namespace simserver {
@@ -39,14 +39,6 @@ double Clamp127(double v) {
     return std::clamp(v, -127.0, 127.0);
 }
 
-bool ReadFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    bytes = s.str();
-    return true;
-}
 
 struct WorldEntry {
     double lat, lon, variation, elevationFt, rangeNm;
@@ -108,9 +100,13 @@ RadioStations RadioStations::Load(const std::string& programFolder, std::string*
     };
     auto read = [&](const char* relative, std::string& bytes) {
         const std::string path = win32::Path::Native(programFolder + "\\" + relative);
-        if (ReadFile(path, bytes)) return true;
-        note(path + " cannot be read");
-        return false;
+        try {
+            bytes = vb::ReadAllBytes(path);
+            return true;
+        } catch (const vb::Error&) {
+            note(path + " cannot be read");
+            return false;
+        }
     };
 
     // The World table: a station's range, elevation and variation where it lists the station.
