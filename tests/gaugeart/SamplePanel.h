@@ -2,8 +2,9 @@
 // The sample cockpit's panel loaded as the program loads it, once per test program: the sample
 // program folder copied aside, the instruments, engine and glass displays installed, the
 // panel file's gauges created and set up from their files. Gauges draw on the OpenGL ES device.
-// Show() puts it in one of the fixed simulator states of fixtures/ (SKYREND_SAMPLE_SHOTS=<folder>
-// leaves the pictures of its attitude, airspeed, flap and compass gauges there).
+// Show() puts it in one of the fixed simulator states of fixtures/, ShowFlight() at a moment of
+// the simulator stand-in's scripted flight (SKYREND_SAMPLE_SHOTS=<folder> leaves the pictures of
+// its attitude, airspeed, flap and compass gauges there).
 
 #include <unistd.h>
 
@@ -37,6 +38,7 @@
 #include "tests/simlink/DecodeTestSupport.h"
 #include "tools/simserver/Assignment.h"
 #include "tools/simserver/OffsetSpace.h"
+#include "tools/simserver/ScriptedFlight.h"
 
 namespace sampletest {
 
@@ -118,7 +120,17 @@ inline SamplePanel& Sample() {
     return *panel;
 }
 
-// One simulator state through the link's decoders into the frame the panel reads.
+// The offsets of a simulator through the link's decoders into the frame the panel reads: a
+// link of the kind, started afresh, hands the panel its frame.
+inline void ServeSpace(const simserver::OffsetSpace& space, simserver::SimKind kind) {
+    FlightDataGlobals g;
+    g.SimVersionCode = 8;
+    g.EngineCount = 2;
+    decodetest::DecodeTick(space, kind == simserver::SimKind::XPlane, g, 12 * 3600);
+    FlightData().SimDataFrame = g.SimDataFrame;
+}
+
+// One fixed simulator state of fixtures/.
 inline void Serve(const std::string& state, simserver::SimKind kind) {
     std::string why;
     const auto sets = simserver::ParseAssignmentFile(
@@ -127,29 +139,21 @@ inline void Serve(const std::string& state, simserver::SimKind kind) {
     simserver::OffsetSpace space(kind);
     for (const simserver::Assignment& a : *sets)
         space.Write(a.offset, a.bytes.data(), a.bytes.size());
-    // A link of the state's kind, started afresh, hands the panel its frame.
-    FlightDataGlobals g;
-    g.SimVersionCode = 8;
-    g.EngineCount = 2;
-    decodetest::DecodeTick(space, kind == simserver::SimKind::XPlane, g, 12 * 3600);
-    FlightData().SimDataFrame = g.SimDataFrame;
+    ServeSpace(space, kind);
 }
 
-// The panel takes the state as it takes the link's frames: ticks until its smoothing has
-// settled, then the display cycle's routines of the gauges read here.
-inline frmPanel& Show(const std::string& state, simserver::SimKind kind) {
-    sampletest::SamplePanel& sample = Sample();
-    EXPECT_TRUE(sample.Loaded());
-    frmPanel& p = sample.Panel();
-    // The flap layout follows the increment the link reports (none from X-Plane); it is set up
-    // from it here as the program's own flap set-up does when the increment changes.
-    const int16_t increment = kind == simserver::SimKind::FS ? 2047 : 0;
-    if (panel::FlapIncrement() != increment) {
-        panel::FlapIncrement() = increment;
-        panel::DoFlaps();
-        win32::FlushPrivateProfileCache();
-    }
-    Serve(state, kind);
+// The sample program folder's stations, as the simulator stand-in's radios hear them.
+inline const simserver::RadioStations& SampleStations() {
+    static const simserver::RadioStations stations =
+        simserver::RadioStations::Load(std::string(SKYREND_SOURCE_DIR) + "/data");
+    return stations;
+}
+
+// The panel takes the frame as it takes the link's frames: ticks until its smoothing has
+// settled, then the display cycle's routines of the gauges read here. `name` names the pictures
+// SKYREND_SAMPLE_SHOTS asks for.
+inline frmPanel& Settle(const std::string& name, simserver::SimKind kind) {
+    frmPanel& p = Sample().Panel();
     // The heading follows at a tenth of the way a tick.
     for (int tick = 0; tick < 120; ++tick) p.StartPanel();
     panel::PanelState& s = panel::State();
@@ -160,14 +164,44 @@ inline frmPanel& Show(const std::string& state, simserver::SimKind kind) {
     instruments::DisplayMisc(p, s);
     if (const char* dir = std::getenv("SKYREND_SAMPLE_SHOTS")) {
         std::filesystem::create_directories(dir);
-        const std::string stem = std::string(dir) + "/" + state + (kind == simserver::SimKind::FS ? "-fs-" : "-xp-");
+        const std::string stem = std::string(dir) + "/" + name + (kind == simserver::SimKind::FS ? "-fs-" : "-xp-");
         const std::pair<panel::VistrelControl*, const char*> shots[] = {
             {&p.PFD, "PFD"}, {&p.Hori, "Hori"}, {&p.Asi, "Asi"}, {&p.FlapInd, "FlapInd"},
             {&p.WetComp, "WetComp"}};
-        for (const auto& [c, name] : shots)
-            d3d8::WritePng(VistrelRender::PresentedImage(c->Gauge()), stem + name + ".png");
+        for (const auto& [c, shot] : shots)
+            d3d8::WritePng(VistrelRender::PresentedImage(c->Gauge()), stem + shot + ".png");
     }
     return p;
+}
+
+// The flap layout follows the increment the link reports (none from X-Plane); it is set up
+// from it here as the program's own flap set-up does when the increment changes.
+inline void FlapsOf(simserver::SimKind kind) {
+    EXPECT_TRUE(Sample().Loaded());
+    const int16_t increment = kind == simserver::SimKind::FS ? 2047 : 0;
+    if (panel::FlapIncrement() != increment) {
+        panel::FlapIncrement() = increment;
+        panel::DoFlaps();
+        win32::FlushPrivateProfileCache();
+    }
+}
+
+// The panel in one of the fixed states of fixtures/.
+inline frmPanel& Show(const std::string& state, simserver::SimKind kind) {
+    FlapsOf(kind);
+    Serve(state, kind);
+    return Settle(state, kind);
+}
+
+// The panel at a moment of the stand-in's scripted flight, its radios hearing the sample
+// stations.
+inline frmPanel& ShowFlight(double seconds, simserver::SimKind kind) {
+    FlapsOf(kind);
+    simserver::ScriptedFlight flight(kind, SampleStations());
+    simserver::OffsetSpace space(kind);
+    flight.Update(seconds, space);
+    ServeSpace(space, kind);
+    return Settle("flight-" + std::to_string(static_cast<int>(seconds)), kind);
 }
 
 }  // namespace sampletest

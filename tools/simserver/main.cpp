@@ -127,7 +127,13 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<simserver::FlightScript> script;
 #if SIMSERVER_HAS_SCRIPT
-    if (scenario == "scripted") script = simserver::MakeScriptedFlight(options.kind);
+    if (scenario == "scripted") {
+        std::string warning;
+        script = simserver::MakeScriptedFlight(options.kind, &warning);
+        if (!warning.empty())
+            std::cerr << "simserver: the radios receive no station of what cannot be read: "
+                      << warning << " (the program folder is $SKYREND_HOME)\n";
+    }
 #else
     if (scenario == "scripted")
         std::cerr << "simserver: no scripted flight in this build, serving a still aircraft\n";
