@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -118,14 +119,18 @@ inline SamplePanel& Sample() {
     return *panel;
 }
 
-// One simulator state through the link's decoders into the frame the panel reads.
-inline void Serve(const std::string& state, simserver::SimKind kind) {
+// One simulator state through the link's decoders into the frame the panel reads; `more` is
+// set over the state's own values.
+inline void Serve(const std::string& state, simserver::SimKind kind,
+                  const std::vector<simserver::Assignment>& more = {}) {
     std::string why;
     const auto sets = simserver::ParseAssignmentFile(
         std::string(SKYREND_FIXTURES) + "/" + state + ".set", &why);
     ASSERT_TRUE(sets) << why;
     simserver::OffsetSpace space(kind);
     for (const simserver::Assignment& a : *sets)
+        space.Write(a.offset, a.bytes.data(), a.bytes.size());
+    for (const simserver::Assignment& a : more)
         space.Write(a.offset, a.bytes.data(), a.bytes.size());
     // A link of the state's kind, started afresh, hands the panel its frame.
     FlightDataGlobals g;
