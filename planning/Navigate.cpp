@@ -509,6 +509,31 @@ LatLon PointOnCourse(double lat, double lon, double course, double distance) {
                      std::cos(d) * p.z + std::sin(d) * t.z});
 }
 
+std::optional<float> DistanceToActiveWaypoint(double lat, double lon, float& wpLat, float& wpLon) {
+    const std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
+    // Without a route leg 1 is the empty leg after the start.
+    if (legs.size() < 2 || legs[1].TrimmedID().empty()) return std::nullopt;
+    wpLat = legs[1].Lat;
+    wpLon = legs[1].Lon;
+    const double r = kPi / 180.0;
+    return GreatCircle(lat * r, lon * r, wpLat * r, wpLon * r, false).D;
+}
+
+float FirstLegStillToFly(const FlightplanLeg& leg1) {
+    const planning::FmsServices& f = planning::Fms();
+    switch (f.DxFrom) {
+        case planning::DxSource::Frame:
+            return f.DxToActiveWaypoint;
+        case planning::DxSource::Position:
+            if (f.DxWaypointLat == leg1.Lat && f.DxWaypointLon == leg1.Lon)
+                return f.DxToActiveWaypoint;
+            break;
+        case planning::DxSource::None:
+            break;
+    }
+    return leg1.DxInt;
+}
+
 void AddRunwayLeg(clsApt& apt, int16_t& n, const int32_t& total, double& lat1, double& lon1,
                   double& lat2, double& lon2) {
     std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
@@ -707,8 +732,7 @@ void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
     int16_t edIndex = static_cast<int16_t>(L + 1);
     double lat2 = 0, lon2 = 0;
     AddRunwayLeg(trip.Des(), edIndex, total, lat1, lon1, lat2, lon2);
-    total =
-        vb::CLng(static_cast<double>(total) - (legs[1].DxInt - planning::Fms().DxToActiveWaypoint));
+    total = vb::CLng(static_cast<double>(total) - (legs[1].DxInt - FirstLegStillToFly(legs[1])));
     lastLeg = static_cast<int16_t>(L + 2);
     if (rs) rs->Close();
 }

@@ -110,4 +110,14 @@ struct Segment {
 };
 Segment GreatCircle(double lat1, double lon1, double lat2, double lon2, bool builderVertex);
 
+// The great-circle distance (NM, 60 to the degree of arc) from a position (degrees) to the
+// active waypoint, leg 1 of the legs, whose position goes to wpLat/wpLon; none while the legs
+// have no route leg 1.
+std::optional<float> DistanceToActiveWaypoint(double lat, double lon, float& wpLat, float& wpLon);
+
+// What is still to fly of the first leg: the distance to the active waypoint where one is known
+// for the waypoint at leg 1 now, else the whole leg (no frame yet, no position, a waypoint
+// changed since the last frame); never none of it.
+float FirstLegStillToFly(const FlightplanLeg& leg1);
+
 }  // namespace Navigate

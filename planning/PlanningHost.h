@@ -49,9 +49,18 @@ struct PanelServices {
     std::string Share() const;
 };
 
+// Where the distance to the active waypoint comes from.
+enum class DxSource : uint8_t {
+    None,      // no frame has given one yet
+    Frame,     // the frame carries it
+    Position,  // derived from the aircraft's position to the waypoint at DxWaypointLat/Lon
+};
+
 struct FmsServices {
     int16_t PhaseOfFlightEnum = 0;  // 0 INIT .. 8 COMPLETE
     float DxToActiveWaypoint = 0;
+    DxSource DxFrom = DxSource::None;
+    float DxWaypointLat = 0, DxWaypointLon = 0;
     bool IsExecuted = false;
     int16_t DerateTakeoff = 1;  // 1 TO, 2 TO-1, 3 TO-2
     int16_t DerateClimb = 1;

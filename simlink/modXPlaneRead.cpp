@@ -81,7 +81,6 @@ void FillEngineRecord(FlightDataGlobals& g, int engine) {
     Guarded("Vibration", [&] { r.Vibration = ToSingle(A[2] * 5.0 / 16384); });
     Guarded("HydPressure", [&] { r.HydPressure = ToSingle(A[3] / 4.0); });
     Guarded("HydQuantity", [&] { r.HydQuantity = ToInteger(A[4] * 100.0 / 16384); });
-    // A double that is no number at all is not taken.
     Guarded("Cht", [&] { r.Cht = ToDouble(C); });
     Guarded("PropRpm", [&] { r.PropRpm = ToSingle(sd[35 + e]); });
     Guarded("GenVolts", [&] { r.GenVolts = ToSingle(sd[59 + 2 * e]); });

@@ -77,8 +77,10 @@ TEST_F(CduPreflight, FromMenuToExecutedRoute) {
           "DIRECT              RW32", "                        ", "-----              -----",
           "                        ", "                        ", "------------------------",
           "<INDEX                  ", "                        "}},
+        // The gross weight carries the fuel of the whole trip, the leg to FLW included: no
+        // frame has said how much of it is still to fly.
         {"INIT_REF,LSK3L,LSK1L,LSK2L,LSK3L,LSK4L,LSK1R,5000,LSK4R",
-         {"        PERF INIT    1/1", "GR WT            CRZ ALT", "126.6      FL330 / FL330",
+         {"        PERF INIT    1/1", "GR WT            CRZ ALT", "126.7      FL330 / FL330",
           "TRIP/FUEL       CRZ WIND", "6.5/0            ---/---", "ZFW          ISA/T/C OAT",
           "117            ---F/---C", "RESERVES       TRANS ALT", "3.2                 5000",
           "COST INDEX              ", "000                     ", "------------------------",

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -130,14 +131,17 @@ inline void ServeSpace(const simserver::OffsetSpace& space, simserver::SimKind k
     FlightData().SimDataFrame = g.SimDataFrame;
 }
 
-// One fixed simulator state of fixtures/.
-inline void Serve(const std::string& state, simserver::SimKind kind) {
+// One fixed simulator state of fixtures/; `more` is set over the state's own values.
+inline void Serve(const std::string& state, simserver::SimKind kind,
+                  const std::vector<simserver::Assignment>& more = {}) {
     std::string why;
     const auto sets = simserver::ParseAssignmentFile(
         std::string(SKYREND_FIXTURES) + "/" + state + ".set", &why);
     ASSERT_TRUE(sets) << why;
     simserver::OffsetSpace space(kind);
     for (const simserver::Assignment& a : *sets)
+        space.Write(a.offset, a.bytes.data(), a.bytes.size());
+    for (const simserver::Assignment& a : more)
         space.Write(a.offset, a.bytes.data(), a.bytes.size());
     ServeSpace(space, kind);
 }
