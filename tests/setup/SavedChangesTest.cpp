@@ -3,7 +3,6 @@
 // director on, needles and rings turned, the panel's frame colour and frame setting applied):
 // after one change in a dialog, only the keys that follow from that change differ.
 #include <fstream>
-#include <map>
 #include <set>
 
 #include "SetupFixture.h"
@@ -15,32 +14,12 @@
 #include "platform/win32/ProfileDocument.h"
 #include "setup/frmAGauge.h"
 #include "setup/frmSetup.h"
+#include "tests/win32/ChangedKeys.h"
 
 namespace {
 
+using profiletest::ChangedKeys;
 using setuptest::SetupFixture;
-
-// "Section.Key" of every key whose value differs between two texts of an ini file (or that
-// only one of them holds), in the spelling of the later text.
-std::set<std::string> ChangedKeys(const std::string& before, const std::string& after) {
-    const win32::ProfileDocument a(before), b(after);
-    std::map<std::string, std::string> keys;
-    auto collect = [&keys](const win32::ProfileDocument& d, const char* side) {
-        for (const std::string& s : d.SectionNames())
-            for (const std::string& k : d.KeyNames(s))
-                keys[s + "." + k] += std::string(side) + "=" + *d.Value(s, k) + ";";
-    };
-    collect(a, "a");
-    collect(b, "b");
-    std::set<std::string> changed;
-    for (const auto& [key, values] : keys) {
-        const size_t split = values.find(";b=");
-        if (split == std::string::npos || values.rfind("a=", 0) != 0 ||
-            values.substr(2, split - 2) != values.substr(split + 3, values.size() - split - 4))
-            changed.insert(key);
-    }
-    return changed;
-}
 
 // The lines that differ between two texts of a .cfg record.
 std::set<std::string> ChangedLines(const std::string& before, const std::string& after) {
