@@ -1,7 +1,7 @@
 #include "mainwindow/MainClientPort.h"
 
 #include "mainwindow/frmMainClient.h"
-#include "mainwindow/modClientStart.h"
+#include "mainwindow/modClient.h"
 #include "platform/forms/Forms.h"
 
 namespace mainwindow {

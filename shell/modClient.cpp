@@ -1,5 +1,5 @@
 // Start-up checks and file routines of modClient (the start sequence itself, which loads the
-// main window, is in mainwindow/modClientStart.cpp).
+// main window, is in mainwindow/modClient.cpp).
 #include "shell/modClient.h"
 
 #include <fcntl.h>
@@ -45,9 +45,10 @@ std::string MultiarchFolder() {
 }  // namespace
 
 const std::vector<SystemFile>& SystemFileList() {
-    // What each run-time file of the original platform is here: the database engine is
-    // SQLite, the controls and dialogs are Qt, Direct3D is OpenGL ES through EGL, fonts come
-    // through FreeType, sockets and files through the C library.
+    // Each run-time file the program needs, by the name it is known by, and the library that
+    // does its work here: the database engine is SQLite, the controls and dialogs are Qt,
+    // Direct3D is OpenGL ES through EGL, fonts come through FreeType, sockets and files through
+    // the C library.
     static const std::vector<SystemFile> list = {
         {"dao360.dll", "libsqlite3.so.0"},      {"mfc42.dll", "libQt6Core.so.6"},
         {"msacm32.dll", "libstdc++.so.6"},      {"scrrun.dll", "libstdc++.so.6"},

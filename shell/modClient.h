@@ -39,7 +39,7 @@ std::string FilterNumericText(const std::string& text, int32_t& mode, bool& allo
 // The text after the last "\"; the empty text when there is none.
 std::string FileNameOfPath(const std::string& path);
 
-// --- Start-up and file checks (the start itself: mainwindow/modClientStart.h) ------------------
+// --- Start-up and file checks (the start itself: mainwindow/modClient.h) -----------------------
 
 // The start's reset of this PC's temporary database: a fresh copy of its template renamed over
 // "temp.mdb" in this PC's own FMS share; any failure leaves both files as they were.

@@ -13,7 +13,7 @@
 
 #include "apps/ProgramServices.h"
 #include "mainwindow/frmMainClient.h"
-#include "mainwindow/modClientStart.h"
+#include "mainwindow/modClient.h"
 #include "panel/qt/PanelViews.h"
 #include "platform/d3d8/gl/GlDevice.h"
 #include "platform/qt/QtFormView.h"

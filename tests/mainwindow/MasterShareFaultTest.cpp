@@ -54,6 +54,17 @@ TEST_F(MasterShareFault, AShareThatWentAwayGivesNothingAndIsReportedAtTheNextChe
     EXPECT_EQ(ReadFile(dir.Native("Avionel.ini")), ini);
 }
 
+TEST_F(MasterShareFault, AnExchangeFileThatNeverDeliversIsNotWaitedFor) {
+    // A pipe nobody writes to stands for a share that never answers a read.
+    ASSERT_EQ(::mkfifo((share + "/EXEC").c_str(), 0600), 0);
+    // Opening it to read would hold the program's one thread here until the test's time limit.
+    EXPECT_EQ(modMain::ReadFmsShareFile("EXEC"), "");
+    // A write replaces it with a plain file, which reads again.
+    modMain::WriteFmsShareFile("EXEC", "3");
+    EXPECT_EQ(modMain::ReadFmsShareFile("EXEC"), "3");
+    EXPECT_EQ(ReadFile(dir.Native("Avionel.ini")), ini);
+}
+
 // The master's PC is off when this panel starts: said once, in the status bar and the log,
 // with no box holding the start up; the share is looked for again every few seconds without a
 // word, and once it is there this panel takes its place in the cockpit (its flag, the panel

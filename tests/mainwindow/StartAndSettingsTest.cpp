@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/modApps.h"
-#include "mainwindow/modClientStart.h"
+#include "mainwindow/modClient.h"
 #include "platform/win32/FileReplace.h"
 #include "setup/frmSetup.h"
 #include "shell/clsSystem.h"

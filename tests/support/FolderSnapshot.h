@@ -12,27 +12,13 @@
 #include <sstream>
 #include <string>
 
-#include "platform/win32/ProfileDocument.h"
+#include "tests/win32/ChangedKeys.h"
 
 namespace testsupport {
 
 namespace fs = std::filesystem;
 
-// "Section.Key" of every key whose value differs between two texts of an ini file, or that only
-// one of them holds.
-inline std::set<std::string> ChangedKeys(const std::string& before, const std::string& after) {
-    const win32::ProfileDocument a(before), b(after);
-    std::map<std::string, std::pair<std::string, std::string>> keys;
-    for (const std::string& s : a.SectionNames())
-        for (const std::string& k : a.KeyNames(s)) keys[s + "." + k].first = "=" + *a.Value(s, k);
-    for (const std::string& s : b.SectionNames())
-        for (const std::string& k : b.KeyNames(s))
-            keys[s + "." + k].second = "=" + *b.Value(s, k);
-    std::set<std::string> changed;
-    for (const auto& [key, values] : keys)
-        if (values.first != values.second) changed.insert(key);
-    return changed;
-}
+using profiletest::ChangedKeys;
 
 class FolderSnapshot {
   public:

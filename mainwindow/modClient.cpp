@@ -1,5 +1,5 @@
 // The start sequence of modClient and its routines that act on the main window.
-#include "mainwindow/modClientStart.h"
+#include "mainwindow/modClient.h"
 
 #include <filesystem>
 
