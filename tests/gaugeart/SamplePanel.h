@@ -5,7 +5,6 @@
 // scripted flight (SKYREND_SAMPLE_SHOTS=<folder> leaves the pictures of its attitude, airspeed,
 // flap and compass gauges there).
 
-
 #include <filesystem>
 #include <memory>
 #include <string>
