@@ -17,6 +17,7 @@
 #include "SamplePanel.h"
 #include "displays/glass/GlassDisplays.h"
 #include "displays/glass/GlassElements.h"
+#include "displays/glass/GlassState.h"
 #include "displays/instruments/Instruments.h"
 #include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
@@ -212,6 +213,34 @@ TEST_P(SampleStates, TheDirectorsBarsStandCentredWhileTheCommandIsFlown) {
         ASSERT_GT(n, 0) << "no pitch bar";
         EXPECT_GT(sum / n - L::kAttY, 0.3) << "the pitch bar at " << sum / n;
     }
+}
+
+// --- the drift, through both link forms -------------------------------------------------------
+
+// The ND's track line stands where the stand-in flies: the drift it shows is the heading less
+// the track over the ground that the stand-in's wind makes, in the climb, the cruise and the
+// descent, where the true airspeed is far above the indicated.
+TEST_P(SampleStates, TheDriftIsTheHeadingLessTheTrackFlown) {
+    using simserver::ScriptedFlight;
+    const ScriptedFlight::Events& ev = ScriptedFlight::Timeline();
+    double most = 0, thin = 0;
+    for (double t : {(ev.overFlw + ev.turnBack) / 2, ev.topOfDescent - 60, ev.topOfDescent + 90}) {
+        SCOPED_TRACE(t);
+        const ScriptedFlight::State state = ScriptedFlight::At(t);
+        thin = std::max(thin, state.tas - state.ias);
+        frmPanel& p = sampletest::ShowFlight(t, GetParam());
+        UserVistrel& nd = p.ND.Gauge();
+        glass::DisplayND(nd);
+        const double flown = Wrap(state.trueHeading - state.track);
+        EXPECT_NEAR(glass::State().DriftAngle, flown, 0.5)
+            << "heading " << state.trueHeading << ", track " << state.track << ", wind "
+            << state.windDir << "/" << state.windKt;
+        nd.NeedleID(glass::el::nd::kDrift);
+        EXPECT_NEAR(nd.NeedleValue() * 180 / kPi, flown, 0.5) << "the track line";
+        most = std::max(most, std::abs(flown));
+    }
+    EXPECT_GT(most, 2) << "the wind is felt";
+    EXPECT_GT(thin, 40) << "the true airspeed well above the indicated";
 }
 
 // --- the altitude tape ------------------------------------------------------------------------
