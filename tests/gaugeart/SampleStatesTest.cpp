@@ -362,6 +362,69 @@ TEST(SampleStatesTape, TheAltitudeLabelsReadWhole) {
     check(sampletest::ShowFlight(t, SimKind::FS));
 }
 
+// --- the readouts ------------------------------------------------------------------------------
+
+// The readouts' drums show their digits in their boxes: at rest one digit, whole; rolling, the
+// digits coming and going, inside the box; never a neighbour across the box's frame or beyond
+// it. The speed's ones and the altitude's hundreds, at rest (240 kt, 10,000 ft) and rolling
+// (240.5 kt, 10,050 ft), where no tape label or mark stands beside the box.
+TEST(SampleStatesReadout, TheDrumsShowTheirDigitsInsideTheirBoxes) {
+    namespace L = gaugeart::glasslayout::pfd;
+    struct Column {
+        const char* name;
+        double x0, x1;  // the drum's digit, clear of the tapes' marks and the tens' window
+    };
+    const Column columns[] = {{"speed ones", -12.7, -12.0},
+                              {"altitude hundreds", L::kAltX - 0.5, L::kAltX + 0.4}};
+    struct State {
+        const char* name;
+        bool rest;
+        std::vector<std::string> sets;
+    };
+    const State states[] = {
+        {"at rest", true, {"02BC=U32:30720", "0574=S32:3048", "0570=U32:0"}},
+        {"rolling", false, {"02BC=U32:30784", "0574=S32:3063", "0570=U32:1030792151"}},
+    };
+    const double box = L::kBoxHalfHeight, frame = 0.14;
+    for (const State& st : states) {
+        SCOPED_TRACE(st.name);
+        std::vector<simserver::Assignment> more;
+        for (const std::string& text : st.sets) {
+            std::string why;
+            const auto a = simserver::ParseAssignment(text, &why);
+            ASSERT_TRUE(a) << why;
+            more.push_back(*a);
+        }
+        sampletest::FlapsOf(SimKind::FS);
+        sampletest::Serve("cruise", SimKind::FS, more);
+        frmPanel& p = sampletest::Settle(std::string("readout-") + (st.rest ? "rest" : "rolling"), SimKind::FS);
+        const d3d8::Image& image = VistrelRender::PresentedImage(p.PFD.Gauge());
+        const double ay = L::kAttY;
+        for (const Column& c : columns) {
+            SCOPED_TRACE(c.name);
+            // Inside the frame.
+            const std::vector<Glyph> in = GlyphsIn(image, kGlassHalf, c.x0, c.x1, ay - box + frame + 0.05,
+                                                   ay + box - frame - 0.05);
+            ASSERT_FALSE(in.empty()) << "no digit";
+            if (st.rest) {
+                std::string boxes;
+                for (const Glyph& g : in)
+                    boxes += " [" + std::to_string(g.left) + "-" + std::to_string(g.right) + " x " +
+                             std::to_string(g.top) + "-" + std::to_string(g.bottom) + "]";
+                EXPECT_EQ(in.size(), 1u) << "one digit at rest:" << boxes;
+                EXPECT_FALSE(in[0].cut) << "the digit whole";
+            }
+            // Beyond the frame, above and below.
+            for (double y0 : {ay + box + 0.1, ay - box - 0.9}) {
+                const std::vector<Glyph> out = GlyphsIn(image, kGlassHalf, c.x0, c.x1, y0, y0 + 0.8);
+                EXPECT_TRUE(out.empty()) << out.size() << " glyphs at the box's " << (y0 > ay ? "top" : "bottom")
+                                         << ", the first rows " << (out.empty() ? 0 : out[0].top) << "-"
+                                         << (out.empty() ? 0 : out[0].bottom);
+            }
+        }
+    }
+}
+
 // The radio heads show a frequency as a radio does, with two decimals, though the link hands
 // them the frame's text ("121.9"): the sample's COM 1, NAV 1 and ADF on the approach.
 TEST(SampleStatesRadios, FrequenciesReadAsARadioShowsThem) {
