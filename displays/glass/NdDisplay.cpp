@@ -17,20 +17,24 @@ namespace {
 
 namespace nd = el::nd;
 
-// The wind correction angle: the angle between heading and track that a crosswind of this
-// speed needs, positive for a wind from the right. Nothing below 5 kt, and nothing when the
-// wind is faster across the track than the aircraft flies.
+// The wind correction angle: heading less track, positive for a wind from the right, from the
+// wind triangle of the true airspeed along the heading and the wind (the track line's gauges
+// turn it the other way round). The indicated airspeed would overstate it at height, where the
+// air is thin: at FL310 by two thirds. Nothing while the aircraft barely moves through the air.
 float DriftAngleOf(const panel::PanelState& s) {
-    if (!(s.CurrentIAS > 5)) return 0;
-    const double x =
-        std::sin((static_cast<double>(s.WindDirection) - s.SmoothHeading) * kDegToRad) *
-        s.WindSpeed / s.CurrentIAS;
-    if (!(std::fabs(x) <= 1)) return 0;
-    return static_cast<float>(std::asin(x) * kRadToDeg);
+    if (!(s.CurrentTAS > 5)) return 0;
+    const double off = (static_cast<double>(s.WindDirection) - s.SmoothHeading) * kDegToRad;
+    const double across = s.WindSpeed * std::sin(off);
+    const double along = s.CurrentTAS - s.WindSpeed * std::cos(off);
+    return static_cast<float>(std::atan2(across, along) * kRadToDeg);
 }
 
 std::string DmeText(float d) {
     return d >= 100 ? Pic(d, "000") : Pic(d, "00.0 ");
+}
+
+std::string RadioDmeText(float d) {
+    return DmeReceived(d) ? DmeText(d) : "";
 }
 
 // The time of arrival at the active waypoint, HHMM and tenths of a minute, from the
@@ -161,14 +165,14 @@ void SetVorAdfDisplay1(UserVistrel& g) {
     switch (s.EfisNavSwitchL) {
         case 0: {
             SelectorBlock(g, nd::kSelector1, "VOR 1", PicText(s.Nav1Ident, "####"), "DME",
-                          DmeText(nav1.Dme));
+                          RadioDmeText(nav1.Dme));
             const std::string mode = g.Mode();
             if (mode != "PLAN" && mode != "MAP") {
                 SetCaption(g, nd::kCorner0, PicText(s.Nav1Ident, "0000"));
                 SetCaption(g, nd::kCorner0 + 1, "CRS");
                 SetCaption(g, nd::kCorner0 + 2, Pic(nav1.SelectedCourse, "000"));
                 SetCaption(g, nd::kCorner0 + 3, "DME");
-                SetCaption(g, nd::kCorner0 + 4, DmeText(nav1.Dme));
+                SetCaption(g, nd::kCorner0 + 4, RadioDmeText(nav1.Dme));
                 return;
             }
             const std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
@@ -194,7 +198,7 @@ void SetVorAdfDisplay2(UserVistrel& g) {
     switch (s.EfisNavSwitchR) {
         case 0:
             SelectorBlock(g, nd::kSelector2, "VOR 2", PicText(s.Nav2Ident, "####"), "DME",
-                          DmeText(s.NavRadios[2].Dme));
+                          RadioDmeText(s.NavRadios[2].Dme));
             return;
         case 1:
             SelectorBlock(g, nd::kSelector2, "", "", "", "");

@@ -17,6 +17,7 @@
 #include "SamplePanel.h"
 #include "displays/glass/GlassDisplays.h"
 #include "displays/glass/GlassElements.h"
+#include "displays/glass/GlassState.h"
 #include "displays/instruments/Instruments.h"
 #include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
@@ -214,6 +215,34 @@ TEST_P(SampleStates, TheDirectorsBarsStandCentredWhileTheCommandIsFlown) {
     }
 }
 
+// --- the drift, through both link forms -------------------------------------------------------
+
+// The ND's track line stands where the stand-in flies: the drift it shows is the heading less
+// the track over the ground that the stand-in's wind makes, in the climb, the cruise and the
+// descent, where the true airspeed is far above the indicated.
+TEST_P(SampleStates, TheDriftIsTheHeadingLessTheTrackFlown) {
+    using simserver::ScriptedFlight;
+    const ScriptedFlight::Events& ev = ScriptedFlight::Timeline();
+    double most = 0, thin = 0;
+    for (double t : {(ev.overFlw + ev.turnBack) / 2, ev.topOfDescent - 60, ev.topOfDescent + 90}) {
+        SCOPED_TRACE(t);
+        const ScriptedFlight::State state = ScriptedFlight::At(t);
+        thin = std::max(thin, state.tas - state.ias);
+        frmPanel& p = sampletest::ShowFlight(t, GetParam());
+        UserVistrel& nd = p.ND.Gauge();
+        glass::DisplayND(nd);
+        const double flown = Wrap(state.trueHeading - state.track);
+        EXPECT_NEAR(glass::State().DriftAngle, flown, 0.5)
+            << "heading " << state.trueHeading << ", track " << state.track << ", wind "
+            << state.windDir << "/" << state.windKt;
+        nd.NeedleID(glass::el::nd::kDrift);
+        EXPECT_NEAR(nd.NeedleValue() * 180 / kPi, flown, 0.5) << "the track line";
+        most = std::max(most, std::abs(flown));
+    }
+    EXPECT_GT(most, 2) << "the wind is felt";
+    EXPECT_GT(thin, 40) << "the true airspeed well above the indicated";
+}
+
 // --- the altitude tape ------------------------------------------------------------------------
 
 // The bright glyphs of a picture's rectangle (gauge units), each a box of connected bright
@@ -331,6 +360,69 @@ TEST(SampleStatesTape, TheAltitudeLabelsReadWhole) {
     while (ScriptedFlight::At(t).altitudeFt > 1400) t += 1;
     SCOPED_TRACE("1400 ft");
     check(sampletest::ShowFlight(t, SimKind::FS));
+}
+
+// --- the readouts ------------------------------------------------------------------------------
+
+// The readouts' drums show their digits in their boxes: at rest one digit, whole; rolling, the
+// digits coming and going, inside the box; never a neighbour across the box's frame or beyond
+// it. The speed's ones and the altitude's hundreds, at rest (240 kt, 10,000 ft) and rolling
+// (240.5 kt, 10,050 ft), where no tape label or mark stands beside the box.
+TEST(SampleStatesReadout, TheDrumsShowTheirDigitsInsideTheirBoxes) {
+    namespace L = gaugeart::glasslayout::pfd;
+    struct Column {
+        const char* name;
+        double x0, x1;  // the drum's digit, clear of the tapes' marks and the tens' window
+    };
+    const Column columns[] = {{"speed ones", -12.7, -12.0},
+                              {"altitude hundreds", L::kAltX - 0.5, L::kAltX + 0.4}};
+    struct State {
+        const char* name;
+        bool rest;
+        std::vector<std::string> sets;
+    };
+    const State states[] = {
+        {"at rest", true, {"02BC=U32:30720", "0574=S32:3048", "0570=U32:0"}},
+        {"rolling", false, {"02BC=U32:30784", "0574=S32:3063", "0570=U32:1030792151"}},
+    };
+    const double box = L::kBoxHalfHeight, frame = 0.14;
+    for (const State& st : states) {
+        SCOPED_TRACE(st.name);
+        std::vector<simserver::Assignment> more;
+        for (const std::string& text : st.sets) {
+            std::string why;
+            const auto a = simserver::ParseAssignment(text, &why);
+            ASSERT_TRUE(a) << why;
+            more.push_back(*a);
+        }
+        sampletest::FlapsOf(SimKind::FS);
+        sampletest::Serve("cruise", SimKind::FS, more);
+        frmPanel& p = sampletest::Settle(std::string("readout-") + (st.rest ? "rest" : "rolling"), SimKind::FS);
+        const d3d8::Image& image = VistrelRender::PresentedImage(p.PFD.Gauge());
+        const double ay = L::kAttY;
+        for (const Column& c : columns) {
+            SCOPED_TRACE(c.name);
+            // Inside the frame.
+            const std::vector<Glyph> in = GlyphsIn(image, kGlassHalf, c.x0, c.x1, ay - box + frame + 0.05,
+                                                   ay + box - frame - 0.05);
+            ASSERT_FALSE(in.empty()) << "no digit";
+            if (st.rest) {
+                std::string boxes;
+                for (const Glyph& g : in)
+                    boxes += " [" + std::to_string(g.left) + "-" + std::to_string(g.right) + " x " +
+                             std::to_string(g.top) + "-" + std::to_string(g.bottom) + "]";
+                EXPECT_EQ(in.size(), 1u) << "one digit at rest:" << boxes;
+                EXPECT_FALSE(in[0].cut) << "the digit whole";
+            }
+            // Beyond the frame, above and below.
+            for (double y0 : {ay + box + 0.1, ay - box - 0.9}) {
+                const std::vector<Glyph> out = GlyphsIn(image, kGlassHalf, c.x0, c.x1, y0, y0 + 0.8);
+                EXPECT_TRUE(out.empty()) << out.size() << " glyphs at the box's " << (y0 > ay ? "top" : "bottom")
+                                         << ", the first rows " << (out.empty() ? 0 : out[0].top) << "-"
+                                         << (out.empty() ? 0 : out[0].bottom);
+            }
+        }
+    }
 }
 
 // The radio heads show a frequency as a radio does, with two decimals, though the link hands

@@ -445,9 +445,11 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
         Flat(ax, ay + far, 0, 360 * 127 / (4.6 / (far + 6.2) * 180 / kPi), -180, 360, 0, 1);
     g.scale[kGs] = Flat(ax - far, ay, 0, 360 * 119 / (4.6 / (far + 7.3) * 180 / kPi), 90, 360);
     // The readout drums show one digit in their box and roll the next one in.
-    // A drum shows 20 degrees either side of its front: one digit whole in its box, never a
-    // neighbour beyond the box's edges.
-    const double onesR = 2.9, digitFront = 20, tensR = 1.25, tensFront = 90;
+    // A drum shows 16 degrees either side of its front: one digit whole in its box, never a
+    // neighbour beyond the box's edges. Its digits stand 36 degrees apart, flat on the drum, so
+    // the edge of a neighbour's face reaches nearer the eye than the drum's own surface there:
+    // on a drum of 2.9 units the 9 under a resting 0 showed through the box's lower edge.
+    const double onesR = 3.6, digitFront = 16, tensR = 1.25, tensFront = 90;
     const double onesP = L::DrumPerspective(onesR), tensP = L::DrumPerspective(tensR);
     g.scale[kSpeedOnes] = Drum(-12.3 / onesP, ay / onesP, 0, 10, 270, 2, digitFront, onesR);
     g.scale[kAltHundredsDrum] =

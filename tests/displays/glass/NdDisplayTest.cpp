@@ -112,27 +112,32 @@ TEST_F(NdDisplay, CentredVorPointsTheToFromArrowByTheFlag) {
         EXPECT_FALSE(BugShown(g, b)) << "no signal: bug " << b;
 }
 
-// The wind correction angle is the plain arcsine of the crosswind over the speed: its sign is
-// the side the wind comes from, and nothing below 5 kt or beyond a ratio of 1.
-TEST_F(NdDisplay, DriftAngleIsTheCrosswindArcsine) {
+// The wind correction angle is heading less the track that the true airspeed along the heading
+// and the wind make over the ground (the values from the triangle's two vectors added): its
+// sign is the side the wind comes from. The indicated airspeed plays no part: at height it is
+// far below the true. Nothing while the aircraft barely moves through the air.
+TEST_F(NdDisplay, DriftAngleIsTheWindTrianglesAtTheTrueAirspeed) {
     struct Case {
-        float heading, ias, windDir, windSpeed, drift;
+        float heading, ias, tas, windDir, windSpeed, drift;
     };
     const Case cases[] = {
-        {0, 200, 90, 20, 5.7392f},   {0, 200, 270, 20, -5.7392f}, {0, 5, 90, 20, 0},
-        {0, 10, 90, 50, 0},          {0, 20, 270, 20, -90},       {0, 20, 90, 20, 90},
-        {350, 200, 80, 20, 5.7392f}, {0, 0, 90, 20, 0},
+        {0, 180, 200, 90, 20, 5.7106f},    {0, 180, 200, 270, 20, -5.7106f},
+        {350, 180, 200, 80, 20, 5.7106f},  {217, 250, 285, 250, 30, 3.5981f},
+        {0, 280, 470, 90, 80, 9.6599f},    {90, 280, 470, 45, 100, -10.0425f},
+        {0, 180, 200, 0, 50, 0},           {0, 20, 20, 90, 20, 45},
+        {0, 200, 5, 90, 20, 0},            {0, 0, 0, 90, 20, 0},
     };
     UserVistrel g;
     LoadSample(g, "ND3", 200);
     for (const Case& c : cases) {
         S().SmoothHeading = c.heading;
         S().CurrentIAS = c.ias;
+        S().CurrentTAS = c.tas;
         S().WindDirection = static_cast<int16_t>(c.windDir);
         S().WindSpeed = static_cast<int16_t>(c.windSpeed);
         glass::DisplayND(g);
         EXPECT_NEAR(glass::State().DriftAngle, c.drift, 2e-3)
-            << c.heading << " " << c.ias << " " << c.windDir << "/" << c.windSpeed;
+            << c.heading << " " << c.tas << " " << c.windDir << "/" << c.windSpeed;
     }
 }
 
@@ -191,6 +196,34 @@ TEST_F(NdDisplay, SelectorsOffAndOnAdf) {
     glass::DisplayND(g);
     EXPECT_EQ(CaptionOf(g, nd::kSelector1), "ADF 1");
     EXPECT_EQ(CaptionOf(g, nd::kCorner0), "FA ");
+}
+
+// A receiver that hears no DME gets 0 from the link: the blocks show the station without a
+// distance, never "00.0" as if the aircraft were over it; a DME heard shows its distance, and
+// the distance to the active waypoint keeps its "00.0" (the aircraft can be at the waypoint).
+TEST_F(NdDisplay, AStationWithoutADmeHeardShowsNoDistance) {
+    UserVistrel vor, map;
+    LoadSample(vor, "ND2", 200);
+    LoadSample(map, "ND3", 200);
+    S().EfisNavSwitchL = 0;
+    S().EfisNavSwitchR = 0;
+    planning::Fms().DxToActiveWaypoint = 0;
+    struct Case {
+        float dme;
+        const char* text;
+    };
+    for (const Case c : {Case{0, ""}, Case{0.1f, "00.1 "}, Case{12.3f, "12.3 "}}) {
+        S().NavRadios[1].Dme = c.dme;
+        S().NavRadios[2].Dme = c.dme;
+        glass::DisplayND(vor);
+        glass::DisplayND(map);
+        EXPECT_EQ(CaptionOf(vor, nd::kSelector1 + 2), "DME");
+        EXPECT_EQ(CaptionOf(vor, nd::kSelector1 + 3), c.text) << c.dme;
+        EXPECT_EQ(CaptionOf(vor, nd::kSelector2 + 3), c.text) << c.dme;
+        EXPECT_EQ(CaptionOf(vor, nd::kCorner0 + 4), c.text) << "the VOR mode's corner";
+        EXPECT_EQ(CaptionOf(map, nd::kSelector2 + 3), c.text) << c.dme;
+        EXPECT_EQ(CaptionOf(map, nd::kCorner0 + 3), "00.0 ") << "the active waypoint's";
+    }
 }
 
 TEST_F(NdDisplay, HalfRangeInTheLocalFormat) {

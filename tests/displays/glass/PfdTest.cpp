@@ -139,6 +139,17 @@ TEST_F(Pfd, BoeingCycleWritesTheFrame) {
                  EXPECT_TRUE(g.NeedleOn()) << n;
              }
          }},
+        {"a DME heard", [](P& s) { s.NavRadios[1].Dme = 12.3f; },
+         [](G& g) { EXPECT_EQ(CaptionOf(g, pfd::kNavDme), "12.3"); }},
+        {"no DME heard: the link's 0",
+         [](P& s) {
+             s.Nav1Ident = "KRS  ";
+             s.NavRadios[1].Dme = 0;
+         },
+         [](G& g) {
+             EXPECT_EQ(CaptionOf(g, pfd::kNavIdent), "KRS  ");
+             EXPECT_EQ(CaptionOf(g, pfd::kNavDme), "") << "not a distance of 0";
+         }},
         {"flight-mode texts with blanks",
          [](P& s) {
              s.FmaThrustMode = "MCP_SPD";
