@@ -194,19 +194,17 @@ TEST_F(GlassTest, AMapWhoseSymbolsAllMovedIsDrawnInFull) {
     const size_t n = 500;
     std::vector<float> x(n), y(n), rot(n, 0), lgt(n, 0);
     std::vector<bool> valid(n, true);
-    std::vector<std::string> type(n), id(n);
+    std::vector<std::string> type(n);
     std::vector<int16_t> opa(n, 255);
-    std::vector<int32_t> clr(n, 0xFFFF00), back(n, -1);
+    std::vector<int32_t> clr(n, 0xFFFF00);
     const char* kinds[] = {"VOR", "NDB", "INT", "APT", "WPT"};
     for (size_t k = 0; k < n; ++k) {
         x[k] = static_cast<float>(std::fmod(static_cast<double>(k) * 7.3, 32.0) - 16);
         y[k] = static_cast<float>(std::fmod(static_cast<double>(k) * 3.1, 32.0) - 16);
         type[k] = kinds[k % 5];
-        id[k] = "ID" + std::to_string(k);
     }
     float course = 0;
     nd.SetSymbols_6(opa, clr, x, y, type, rot, course, lgt, valid);
-    nd.SetMapLabels(clr, back, x, y, id, type, course, valid);
     nd.Render();
     nd.Render();
     const uint64_t before = VistrelRender::Counts(nd).partial;
