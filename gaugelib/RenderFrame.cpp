@@ -27,7 +27,9 @@
 //    where its texture has any alpha, a full-gauge layer to the tiles where it shows anything;
 //  - the pixels that did not change: the draws of the frame are matched with the last frame's,
 //    and only the tiles that a draw without a match touches (where it is now or where it was)
-//    are cleared and drawn again, the back buffer keeping the rest;
+//    are cleared and drawn again, the back buffer keeping the rest (unless those tiles would
+//    send many elements to the rasteriser in pieces, one per rectangle each reaches: then the
+//    frame is drawn in full);
 //  - the draw calls: elements of one texture that follow each other are sent as one list of
 //    triangles, the world transform folded into their vertices.
 //
