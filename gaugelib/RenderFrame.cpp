@@ -27,7 +27,9 @@
 //    where its texture has any alpha, a full-gauge layer to the tiles where it shows anything;
 //  - the pixels that did not change: the draws of the frame are matched with the last frame's,
 //    and only the tiles that a draw without a match touches (where it is now or where it was)
-//    are cleared and drawn again, the back buffer keeping the rest;
+//    are cleared and drawn again, the back buffer keeping the rest (unless those tiles would
+//    send many elements to the rasteriser in pieces, one per rectangle each reaches: then the
+//    frame is drawn in full);
 //  - the draw calls: elements of one texture that follow each other are sent as one list of
 //    triangles, the world transform folded into their vertices.
 //
@@ -1068,7 +1070,7 @@ class CompositedFrame {
                 if (lastChanged[k])
                     Mark(st_.lastKept[k], &st_.lastShows[k], st_.lastHiddenAt[k].get(), dirty);
             auto rects = TileRects(dirty, cols_, rows_, width_, height_);
-            if (!(rects.size() == 1 && rects[0] == Whole()))
+            if (!(rects.size() == 1 && rects[0] == Whole()) && Spares(rects))
                 region_ = std::make_shared<const std::vector<d3d8::Rect>>(std::move(rects));
         }
         if (region_ && takeAtHeld_ != 0) region_.reset();
@@ -1171,6 +1173,47 @@ class CompositedFrame {
                 const TileBox b = TileAt(tx, ty, width_, height_);
                 t = !judged || cover.Tile(b.x0, b.y0, b.x1, b.y1) != Cover::Clear;
             }
+    }
+
+    // Whether drawing only within `rects` costs less than drawing the frame in full. An element
+    // clipped to several rectangles goes to the rasteriser once for each one it reaches (elements
+    // of one texture that follow each other once per rectangle any of them reaches), each time
+    // costing about what shading kCallPixels pixels does (measured on the software rasteriser);
+    // in full it goes once, over its whole box. So a region that many elements of their own
+    // textures reach in pieces (a map whose symbols all moved) costs more than it spares: the
+    // frame is drawn in full when the pieces are more than a few dozen and cost more than the
+    // pixels the region spares.
+    bool Spares(const std::vector<d3d8::Rect>& rects) const {
+        constexpr int64_t kCallPixels = 2048, kFewPieces = 64;
+        int64_t calls = 0, spared = 0;
+        std::vector<uint8_t> reached(rects.size(), 0);
+        auto group = [&] {
+            const auto n = int64_t(std::count(reached.begin(), reached.end(), uint8_t{1}));
+            calls += std::max<int64_t>(n, 1) - 1;
+            std::fill(reached.begin(), reached.end(), uint8_t{0});
+        };
+        const d3d8::Texture* last = nullptr;
+        for (size_t k = from_; k < keep_.size(); ++k) {
+            const VistrelDraw& d = keep_[k];
+            d3d8::Rect box;
+            if (!ScreenBox(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_, box))
+                continue;
+            const bool element = d.kind == Kind::Element;
+            if (!element || d.texture != last) group();
+            last = element ? d.texture : nullptr;
+            int64_t inside = 0;
+            for (size_t r = 0; r < rects.size(); ++r) {
+                const d3d8::Rect& q = rects[r];
+                const int64_t w = std::min(box.right, q.right) - std::max(box.left, q.left);
+                const int64_t h = std::min(box.bottom, q.bottom) - std::max(box.top, q.top);
+                if (w <= 0 || h <= 0) continue;
+                inside += w * h;
+                if (element) reached[r] = 1;
+            }
+            spared += int64_t(box.right - box.left) * (box.bottom - box.top) - inside;
+        }
+        group();
+        return calls <= kFewPieces || calls * kCallPixels < spared;
     }
 
     d3d8::Rect Whole() const { return {0, 0, int32_t(width_), int32_t(height_)}; }

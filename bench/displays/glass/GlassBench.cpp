@@ -196,6 +196,11 @@ void GlassCycle(benchmark::State& state, bool draw) {
         for (UserVistrel* g : {&pfd, &nd, &cdu}) n += VistrelRender::Counts(*g).draws;
         return n;
     };
+    auto taken = [&] {
+        uint64_t n = 0;
+        for (UserVistrel* g : {&pfd, &nd, &cdu}) n += VistrelRender::Counts(*g).underlaysTaken;
+        return n;
+    };
     // The first cycles make the programs, textures and layers the later ones reuse.
     for (int k = 0; k < 3; ++k) {
         Move(s, ++i);
@@ -204,6 +209,7 @@ void GlassCycle(benchmark::State& state, bool draw) {
         glass::DisplayCDU(cdu);
     }
     draws = sent();
+    const uint64_t calls = draw ? d3d8::gl::DrawCalls() : 0, underlays = taken();
     const int64_t first = i;
     PixelWork work({&pfd, &nd, &cdu});
     for (auto _ : state) {
@@ -219,9 +225,13 @@ void GlassCycle(benchmark::State& state, bool draw) {
             state.ResumeTiming();
         }
     }
-    // Draws sent to the device per cycle, the three gauges together, and the pixel work.
+    // Draws sent to the device per cycle, the three gauges together, the draw calls they made
+    // to OpenGL, the underlays taken (each a copy of a whole frame), and the pixel work.
     if (draw && i > first) {
         state.counters["draws"] = static_cast<double>(sent() - draws) / double(i - first);
+        state.counters["calls"] =
+            static_cast<double>(d3d8::gl::DrawCalls() - calls) / double(i - first);
+        state.counters["underlays"] = static_cast<double>(taken() - underlays) / double(i - first);
         work.Report(state);
     }
     d3d8::SetDeviceFactory({});
@@ -322,16 +332,18 @@ void BM_NdRenderMap(benchmark::State& state) {
     nd.SetLines_6(x1, y1, x2, y2, crs, lopa, lclr, lid, multi, lvalid);
     nd.Render();
     const VistrelRender::RenderCounts before = VistrelRender::Counts(nd);
+    const uint64_t calls = d3d8::gl::DrawCalls();
     int64_t i = 0;
     for (auto _ : state) {
         nd.SetMapTransformationXYR(0, 0, static_cast<float>(++i % 360) * 0.1f);
         nd.Render();
     }
-    // Per render: the draws sent to the device, the world or projection changes and the
-    // texture binds they took.
+    // Per render: the draws sent to the device, the draw calls they made to OpenGL, the world
+    // or projection changes and the texture binds they took.
     const VistrelRender::RenderCounts after = VistrelRender::Counts(nd);
     const double renders = static_cast<double>(std::max<uint64_t>(1, after.drawn - before.drawn));
     state.counters["draws"] = static_cast<double>(after.draws - before.draws) / renders;
+    state.counters["calls"] = static_cast<double>(d3d8::gl::DrawCalls() - calls) / renders;
     state.counters["transforms"] =
         static_cast<double>(after.transforms - before.transforms) / renders;
     state.counters["binds"] = static_cast<double>(after.binds - before.binds) / renders;
@@ -339,7 +351,7 @@ void BM_NdRenderMap(benchmark::State& state) {
 }
 // Symbols, labels, lines: a busy sample area, and a busy area of real navigation data at a
 // long range.
-// The first renders make the textures and the atlas: a run of at least 3 s times the renders
+// The first renders make the textures: a run of at least 3 s times the renders
 // after them, not those alone.
 BENCHMARK(BM_NdRenderMap)
     ->Args({500, 200, 50})

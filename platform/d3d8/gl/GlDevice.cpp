@@ -13,7 +13,7 @@ namespace d3d8::gl {
 
 namespace {
 
-uint64_t vertexUploads = 0;
+uint64_t vertexUploads = 0, drawCalls = 0;
 
 // Direct3D 8 fixed function, stage 0, as one program. The vertex stage maps Direct3D's clip
 // space (z from 0 to w) onto OpenGL's (z from -w to w), moves everything by half a pixel so that
@@ -978,6 +978,7 @@ class GlDevice : public BasicDevice {
                         scissor = piece.rect;
                     }
                     glDrawArrays(c.mode, GLint(piece.first), GLsizei(piece.count));
+                    ++drawCalls;
                 }
                 glDisable(GL_SCISSOR_TEST);
             } else if (c.state.clip) {
@@ -985,10 +986,12 @@ class GlDevice : public BasicDevice {
                 for (const Rect& r : *c.state.clip) {
                     glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
                     glDrawArrays(c.mode, 0, GLsizei(c.vertexCount));
+                    ++drawCalls;
                 }
                 glDisable(GL_SCISSOR_TEST);
             } else {
                 glDrawArrays(c.mode, 0, GLsizei(c.vertexCount));
+                ++drawCalls;
             }
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
@@ -1029,6 +1032,10 @@ std::string RendererName() {
 
 uint64_t VertexUploads() {
     return vertexUploads;
+}
+
+uint64_t DrawCalls() {
+    return drawCalls;
 }
 
 std::unique_ptr<Device> CreateGlDevice(const PresentParameters& params) {

@@ -25,6 +25,9 @@ std::string RendererName();
 // How many times the devices of the process have sent their queued vertices to OpenGL: a frame
 // whose draws all fit the queue goes up once, when its pixels are first needed.
 uint64_t VertexUploads();
+// How many draw calls they have made to OpenGL: a draw clipped to several rectangles makes one
+// per run of its triangles that reaches one of them.
+uint64_t DrawCalls();
 
 // Installs the OpenGL ES device as the process's device factory (d3d8::CreateDevice).
 void UseGlDevices();

@@ -6,6 +6,7 @@
 // draws (every draw of the passes in their order). The runs go through the display routines from
 // a fresh state, so their scenes are the same frame by frame.
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "GlassFlight.h"
 #include "GlassTestSupport.h"
 #include "gaugelib/RenderState.h"
+#include "platform/d3d8/RecordingDevice.h"
 #include "platform/d3d8/gl/GlDevice.h"
 #include "tests/render/ImageCompare.h"
 
@@ -181,5 +183,35 @@ INSTANTIATE_TEST_SUITE_P(SampleDisplays, GlassRedraw, ::testing::ValuesIn(Cases(
                              return std::string(std::get<0>(info.param).name) +
                                     std::to_string(std::get<1>(info.param));
                          });
+
+// Where many symbols of their own textures all moved (the map turned a little), drawing only
+// where the frame changed would send each symbol once per rectangle of the region it reaches:
+// the frame is drawn in full (the displays' run above shows small changes drawn in part).
+TEST_F(GlassTest, AMapWhoseSymbolsAllMovedIsDrawnInFull) {
+    d3d8::SetDeviceFactory(d3d8::RecordingDevice::Factory(true));
+    UserVistrel nd;
+    LoadSample(nd, "ND6", 400);
+    const size_t n = 500;
+    std::vector<float> x(n), y(n), rot(n, 0), lgt(n, 0);
+    std::vector<bool> valid(n, true);
+    std::vector<std::string> type(n);
+    std::vector<int16_t> opa(n, 255);
+    std::vector<int32_t> clr(n, 0xFFFF00);
+    const char* kinds[] = {"VOR", "NDB", "INT", "APT", "WPT"};
+    for (size_t k = 0; k < n; ++k) {
+        x[k] = static_cast<float>(std::fmod(static_cast<double>(k) * 7.3, 32.0) - 16);
+        y[k] = static_cast<float>(std::fmod(static_cast<double>(k) * 3.1, 32.0) - 16);
+        type[k] = kinds[k % 5];
+    }
+    float course = 0;
+    nd.SetSymbols_6(opa, clr, x, y, type, rot, course, lgt, valid);
+    nd.Render();
+    nd.Render();
+    const uint64_t before = VistrelRender::Counts(nd).partial;
+    nd.SetMapTransformationXYR(0, 0, 0.1f);
+    nd.Render();
+    EXPECT_EQ(VistrelRender::Counts(nd).partial, before);
+    d3d8::SetDeviceFactory({});
+}
 
 }  // namespace
