@@ -467,7 +467,7 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
         if (ec)
             throw vb::Error(vb::err::PathFileAccessError,
                             "cannot replace " + dbPath + ": " + ec.message());
-        if (reopen) NavDatabase() = dao::Database::Open(dbPath, {.mapped = true});
+        if (reopen) NavDatabase() = dao::Database::Open(dbPath);
         NavDatabaseReplaced();
         report.ok = true;
         say("Update AIRAC finished");

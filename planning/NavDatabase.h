@@ -54,6 +54,10 @@ std::string MapDatabaseFault(dao::Database& db);
 // What the user is told of a navigation database that cannot serve: the file, the fault and
 // what to do about it.
 std::string DamagedNavDatabaseText(const std::string& path, const std::string& fault);
+// The planner and the displays read the same files: a damage one of them has told the user of
+// (this text for this file) is not told again by the other while the file stays as it was.
+void NoteDamageTold(const std::string& path, const std::string& text);
+bool DamageTold(const std::string& path, const std::string& text);
 // The same for the temporary planning database of the FMC master's share (Waypoints, PerfData
 // and Runways are what the displays read).
 std::string TempDatabaseFault(dao::Database& db);
@@ -126,6 +130,11 @@ class clsNav {
     // The temporary database after the file at the path (planning::FollowTempFile).
     bool FollowTemp(const std::string& nativePath) {
         return planning::FollowTempFile(temp_, nativePath);
+    }
+    // Leaves out a navigation database that cannot serve.
+    void DropNav() {
+        if (nav_) nav_->Close();
+        nav_.reset();
     }
     // Leaves out a temporary database that cannot serve.
     void DropTemp() {

@@ -136,7 +136,7 @@ void Planner::ConfigFms(int16_t& counter) {
     std::error_code ec;
     if (cfgNative.empty() || !fs::is_regular_file(cfgNative, ec)) {
         // Reported, and the program goes on without the FMS.
-        Report(cfgFile + " not found");
+        Report(win32::Path::Shown(cfgFile) + " not found");
         return;
     }
     try {
@@ -170,7 +170,7 @@ void Planner::ConfigFms(int16_t& counter) {
         const std::string path = planning::NavDatabasePath();
         std::string fault;
         try {
-            planning::NavDatabase() = dao::Database::Open(path, {.mapped = true});
+            planning::NavDatabase() = dao::Database::Open(path);
             fault = planning::NavDatabaseFault(*planning::NavDatabase());
         } catch (const vb::Error& e) {
             fault = e.Description();
@@ -179,7 +179,9 @@ void Planner::ConfigFms(int16_t& counter) {
         if (navDatabaseRefused_) {
             if (planning::NavDatabase()) planning::NavDatabase()->Close();
             planning::NavDatabase().reset();
-            Report(planning::DamagedNavDatabaseText(path, fault));
+            const std::string text = planning::DamagedNavDatabaseText(path, fault);
+            Report(text);
+            planning::NoteDamageTold(path, text);
             return;
         }
     }

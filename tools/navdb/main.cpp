@@ -62,7 +62,7 @@ int Plan(const std::string& tripFile, std::string database) {
         if (fs::is_regular_file(cfg))
             for (const char* s : {"General", "Company", "Flight", "Units", "Position"})
                 Cfg().ReadCfgSection(cfg, s);
-        planning::NavDatabase() = dao::Database::Open(database, {.readOnly = true, .mapped = true});
+        planning::NavDatabase() = dao::Database::Open(database, {.readOnly = true});
         auto temp = dao::Database::Create((scratch / "db" / "temp.mdb").string());
         planning::CreateTempTables(*temp);
         planning::TempDatabase() = temp;
