@@ -2,6 +2,8 @@
 // temporary program folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "mainwindow/modApps.h"
 #include "mainwindow/modClientStart.h"
 #include "platform/win32/FileReplace.h"
@@ -26,6 +28,32 @@ class Start : public shelltest::ProgramFolder {
         ProgramFolder::TearDown();
     }
 };
+
+// A picture a gauge of the panel names that is not there: the gauge is drawn without it, and
+// the log and the status bar say so once.
+TEST_F(Start, AMissingPictureIsSaidInTheLogAndTheStatusBar) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(SKYREND_SOURCE_DIR) / "data";
+    for (const char* folder : {"GBmp", "Imagery"})
+        fs::copy(data / folder, dir.Native(folder), fs::copy_options::recursive);
+    std::string asi = ReadFile((data / "Cockpits" / "Generic" / "gauges1" / "Asi.ini").string());
+    const std::string named = "NeedleImage=needle.png";
+    asi.replace(asi.find(named), named.size(), "NeedleImage=gone-needle.png");
+    WriteFile(dir.Native("Cockpits/Generic/gauges1/Asi.ini"), asi);
+    std::string panel = ReadFile(dir.Native("Cockpits/Generic/panel1.ini"));
+    panel.replace(panel.find("[Gauges]\r\n"), 10, "[Gauges]\r\nAsi=1\r\n");
+    WriteFile(dir.Native("Cockpits/Generic/panel1.ini"), panel);
+    ASSERT_TRUE(RunStart());
+    const std::string tail = "gone-needle.png (NeedleImage of " +
+                             dir.Native("Cockpits/Generic/gauges1/Asi.ini") +
+                             ") is missing; drawn without it";
+    std::vector<std::string> said;
+    for (const std::string& line : LogLines())
+        if (line.rfind("Gauge picture ", 0) == 0) said.push_back(line);
+    ASSERT_EQ(said.size(), 1u) << testing::PrintToString(LogLines());
+    EXPECT_EQ(said[0].substr(said[0].size() - tail.size()), tail);
+    EXPECT_EQ(Main().sbStatusBar.PanelText(2), said[0]);
+}
 
 TEST_F(Start, ANormalStartLogsResetsAndLoadsThePanel) {
     WriteFile(dir.Native("txt/log.txt"), "previous run\r\n");
