@@ -107,8 +107,9 @@ void StickInput::ReadStick(int16_t n, std::string& failure) {
     const std::string native = win32::Path::Native(path);
     if (!modMain::FileExists(path)) {
         // A stick without its file works, with no functions until its dialog's OK writes one.
-        modMain::WriteLog("Init Stick: " + path + " not found, the stick has no functions");
-        MainClient().SetStatusText(2, "Stick init: " + path + " not found");
+        const std::string shown = win32::Path::Shown(path);
+        modMain::WriteLog("Init Stick: " + shown + " not found, the stick has no functions");
+        MainClient().SetStatusText(2, "Stick init: " + shown + " not found");
         read.Settings = StickSettings{};
         for (StickAxisSettings& a : read.Settings.Axes) a.Invert = 0;
     } else {

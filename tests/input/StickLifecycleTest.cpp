@@ -132,8 +132,10 @@ TEST_F(StickLife, OnlyTheConfiguredSticksAreReadAndAMissingFileMeansNoFunctions)
     ASSERT_NE(Stick(0), nullptr);
     EXPECT_EQ(Stick(1), nullptr);
     EXPECT_EQ(Main().cboStick.ListCount(), 1);
-    const std::string missing = shell::G().ClientSettings.CockpitFolder + "\\stick\\stick0.cfg";
-    EXPECT_TRUE(Logged("Init Stick: " + missing + " not found, the stick has no functions"));
+    // The path as this system writes it: one kind of separator, none doubled.
+    const std::string missing = dir.Native("Cockpits/Generic/stick/stick0.cfg");
+    EXPECT_TRUE(Logged("Init Stick: " + missing + " not found, the stick has no functions"))
+        << testing::PrintToString(LogLines());
     EXPECT_EQ(Main().sbStatusBar.PanelText(2), "Stick init: " + missing + " not found");
     EXPECT_TRUE(ui.History().empty());
     a.SetAxis(0, 60000);
