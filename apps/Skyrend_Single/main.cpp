@@ -15,7 +15,6 @@
 #include "displays/glass/GlassDisplays.h"
 #include "displays/instruments/Instruments.h"
 #include "fmspanel/FmsPanel.h"
-#include "gaugelib/RenderState.h"
 #include "input/StickInput.h"
 #include "mainwindow/frmMainClient.h"
 #include "mainwindow/modClientStart.h"
@@ -32,7 +31,6 @@
 #include "setup/SetupServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsSystem.h"
-#include "shell/modMain.h"
 #include "simlink/modSkyrend.h"
 
 namespace {
@@ -93,9 +91,8 @@ int main(int argc, char** argv) {
     panelqt::InstallViews();
     // The 3D gauges draw with OpenGL ES (a GPU where there is one, Mesa's rasteriser else).
     d3d8::gl::UseGlDevices();
-    // The renderer's once-only messages (a picture that cannot be read) go to the program's log.
-    VistrelRender::SetLogSink([](const std::string& line) { modMain::WriteLog(line); });
-    // The subsystems above the shell: the shell reaches them through these entries.
+    // The subsystems above the shell: the shell reaches them through these entries (and the
+    // gauges' once-only messages reach the log and the status bar).
     panel::InstallShellServices();
     // The set-up dialogs: the panel set-up form, the instrument set-up dialog a gauge selection
     // on the panel opens, and the curve editor of the stick dialogs.
@@ -121,6 +118,8 @@ int main(int argc, char** argv) {
     input::InstallStickInput();
     // A stick acts on the panel: its radios, its flap detents.
     panel::InstallStickPanel();
+    // A logout (SIGTERM), a lost session (SIGHUP) or Ctrl+C is the Exit command.
+    modClient::TakeExitSignals();
     modClient::Main();
     if (KeepMainWindow(argc, argv)) ShowMainWindowBesidePanel();
     return loop.Run();
