@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "editor/BoxReader.h"
 #include "editor/EditorPaths.h"
@@ -55,6 +54,14 @@ frmEdit::~frmEdit() = default;
 
 // --- layout ----------------------------------------------------------------------------------
 
+namespace {
+
+// A swatch stands this far left of its number box, and is made wider by this much.
+constexpr float kSwatchStep = 360;
+constexpr float kSwatchWiden = 105;
+
+}  // namespace
+
 void frmEdit::BuildLayout() {
     SetCaption("Edit gauge");
     SetBorderStyle(1);
@@ -90,6 +97,20 @@ void frmEdit::BuildLayout() {
     BuildFrameTab();
     BuildBackTab();
     BuildGlobalTab();
+    // A swatch is wide enough for "none" in the window's own font; its number box, just right
+    // of it, gives up that much of its width.
+    const std::vector<forms::Control*> all = AllControls();
+    for (forms::Control* swatch : all) {
+        if (swatch->ToolTipText() != "click to open palette") continue;
+        for (forms::Control* box : all)
+            if (box->Kind() == forms::ControlKind::TextBox && box->Parent() == swatch->Parent() &&
+                std::abs(box->Top() - swatch->Top()) <= 60 &&
+                box->Left() == swatch->Left() + kSwatchStep)
+                box->Move(box->Left() + kSwatchWiden, box->Top(), box->Width() - kSwatchWiden,
+                          box->Height());
+        swatch->Move(swatch->Left(), swatch->Top(), swatch->Width() + kSwatchWiden,
+                     swatch->Height());
+    }
 }
 
 forms::Label& frmEdit::AddLabel(forms::Container& parent, const std::string& caption, float x,
@@ -593,9 +614,7 @@ void frmEdit::SetSwatch(forms::Label& swatch, int32_t color) {
     // No colour (-1) is said in words, in a tag that fills the swatch: any colour shown for it
     // would read as that colour.
     const bool none = color == -1;
-    forms::FontSpec font = editor::EditorFont();
-    if (none) font.Size = 6;
-    swatch.SetFont(font);
+    swatch.SetFont(editor::EditorFont());
     swatch.SetAlignment(2);
     swatch.SetBorderStyle(none ? 0 : 1);
     swatch.SetCaption(none ? "none" : "");
@@ -606,14 +625,18 @@ int32_t frmEdit::SwatchColor(const forms::Label& swatch) const {
     return swatch.BackColor();
 }
 
-void frmEdit::ChooseSwatchColor(forms::Label& swatch) {
+bool frmEdit::ChooseSwatchColor(forms::Label& swatch) {
     int32_t color = swatch.BackColor();
-    if (modMain::ChooseBackColor(color)) swatch.SetBackColor(color);
+    if (!modMain::ChooseBackColor(color)) return false;
+    swatch.SetBackColor(color);
+    return true;
 }
 
 void frmEdit::SwatchClicked(forms::Label& swatch, forms::TextBox& box, std::optional<Kind> kind,
                             const std::function<void(UserVistrel&, int32_t)>& write) {
-    ChooseSwatchColor(swatch);
+    // Cancel leaves the element as it was: a swatch that says "none" has no colour of its own
+    // to write, and writing what it is painted with would give the element one.
+    if (!ChooseSwatchColor(swatch)) return;
     int32_t color = SwatchColor(swatch);
     Quietly([&] {
         if (!kind || SelectShown(*kind)) write(C(), color);
@@ -661,10 +684,9 @@ std::string frmEdit::FramesFolder() const {
 
 std::optional<std::string> frmEdit::BrowseImage(forms::TextBox& box, const std::string& folder) {
     std::string& last = editor::G().LastImageFolder;
-    if (last.empty()) {
-        const char* home = std::getenv("HOME");
-        last = home && *home ? editor::WindowsPathOf(home) + "\\" : "c:\\";
-    }
+    // The first look is where the picture goes: the gauge's own picture folder, or the frames'.
+    if (last.empty())
+        last = (folder.empty() ? C().AvionelPath() + "\\Imagery" : folder) + "\\";
     std::string filter = "PNG (*.png);*.png|JPG (*.jpg);*.jpg|Bitmap (*.bmp);*.bmp";
     std::string title = "select image";
     std::string chosen = editor::WindowsPathOf(modMain::ShowOpenFileDialog(last, filter, title));

@@ -350,10 +350,11 @@ class frmEdit : public forms::Form {
     // Colour swatches.
     void SetSwatch(forms::Label& swatch, int32_t color);
     int32_t SwatchColor(const forms::Label& swatch) const;
-    void ChooseSwatchColor(forms::Label& swatch);
-    // A swatch's click: the colour dialog (its Cancel keeps the swatch's colour), then the colour
-    // written into the element the tab shows (into the gauge for no kind) and shown in the
-    // swatch's number box.
+    // The colour dialog on a swatch: true, and the swatch painted, when a colour was chosen.
+    bool ChooseSwatchColor(forms::Label& swatch);
+    // A swatch's click: the colour dialog, then the chosen colour written into the element the
+    // tab shows (into the gauge for no kind) and shown in the swatch's number box. Cancel
+    // changes nothing.
     void SwatchClicked(forms::Label& swatch, forms::TextBox& box, std::optional<editor::Kind> kind,
                        const std::function<void(UserVistrel&, int32_t)>& write);
     // An image browse: the copy's path written into the element the tab shows (into the gauge

@@ -73,16 +73,22 @@ void frmEdit::ShowFont() {
 }
 
 void frmEdit::SetFontClick() {
+    const modFontDialog::FontChoice shown = fontState_;
     if (!ShowFontDialog()) return;
     UserVistrel& c = C();
     if (!SelectShown(kFont)) return;
-    c.FontStrikethru(fontState_.strikethrough);
-    c.FontUnderline(fontState_.underline);
-    c.FontBold(fontState_.bold);
-    c.FontItalic(fontState_.italic);
-    c.Font(fontState_.faceName);
-    c.Fontname(fontState_.faceName);
-    c.FontSize(static_cast<float>(fontState_.size));
+    // The font takes what the user changed in the dialog, no more: the dialog shows whole points
+    // and no underline, which the font need not be.
+    const modFontDialog::FontChoice& s = fontState_;
+    if (s.strikethrough != shown.strikethrough) c.FontStrikethru(s.strikethrough);
+    if (s.underline != shown.underline) c.FontUnderline(s.underline);
+    if (s.bold != shown.bold) c.FontBold(s.bold);
+    if (s.italic != shown.italic) c.FontItalic(s.italic);
+    if (s.faceName != shown.faceName) {
+        c.Font(s.faceName);
+        c.Fontname(s.faceName);
+    }
+    if (s.size != shown.size) c.FontSize(static_cast<float>(s.size));
     ShowFontBoxes();
 }
 

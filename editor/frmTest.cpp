@@ -26,9 +26,12 @@ using forms::Forms;
 namespace {
 
 constexpr float kTwipsPerPixel = 15.0f;
-// The largest preview: 512 pixels high, 640 wide.
+// The largest preview: 512 pixels high, 640 wide. Under it stand the camera slider and the rows
+// of lists, boxes and buttons: the window is the preview's height and kBelowPreview high, and a
+// screen too low for that shows a smaller preview, so that every control stays on the screen.
 constexpr float kMaxHeight = 7680.0f;
 constexpr float kMaxWidth = 9600.0f;
+constexpr float kBelowPreview = 3245.0f;
 // A panel size the gauge file does not give: the Default button's 512 pixels.
 constexpr float kDefaultSide = 7680.0f;
 constexpr float kSmallSide = 2175.0f;
@@ -88,56 +91,61 @@ void frmTest::BuildLayout() {
     SetMinButton(false);
     SetMaxButton(false);
     SetBackColor(0xC0C0C0);
-    // The bottom row of controls reaches 12855 twips: the window is made tall enough to show it.
-    Move(0, 0, 12255, 13425);
 
     UC3D.Create(0).Move(0, 0, 3840, 3840);
     SliderX.SetMin(-100);
     SliderX.SetMax(100);
-    SliderX.Move(0, 10320, 9645, 255);
     SliderY.SetOrientation(1);
     SliderY.SetMin(-100);
     SliderY.SetMax(100);
     SliderY.Move(9645, 0, 255, 9645);
     Label2.SetCaption("Cam X");
-    Label2.Move(7920, 10680, 615, 255);
     txtX.SetText("0");
-    txtX.Move(8640, 10680, 615, 285);
     Label4.SetCaption("Cam Y");
-    Label4.Move(9480, 9840, 615, 255);
     txtY.SetText("0");
-    txtY.Move(9360, 10200, 615, 285);
-
     cboDir.SetStyle(forms::vbComboDropdownList);
     cboDir.SetToolTipText("When disconnected, change a/c");
-    cboDir.Move(120, 10680, 3855, 315);
     cboSub.SetStyle(forms::vbComboDropdownList);
     cboSub.SetToolTipText("Change panel");
-    cboSub.Move(120, 11040, 3855, 315);
     cboGauges.SetStyle(forms::vbComboDropdown);
-    cboGauges.Move(4080, 10680, 2295, 315);
-
     Label1.SetCaption("FPS");
-    Label1.Move(120, 11520, 495, 255);
     Text1.SetLocked(true);
-    Text1.Move(720, 11520, 615, 285);
     chkNonlin.SetCaption("Draw non-lin tics");
-    chkNonlin.Move(120, 12240, 1935, 255);
     chkTransp.SetCaption("Labels transparant");
-    chkTransp.Move(120, 12600, 1935, 255);
-
-    struct Button {
-        forms::CommandButton& b;
-        const char* caption;
-        float left;
-    };
-    for (Button b : {Button{Command3, "Reset", 2280}, Button{cmdStagger, "Stagger...", 3480},
-                     Button{Command4, "Small", 4680}, Button{Command5, "Default", 5880},
-                     Button{cmdSave, "Save", 7080}, Button{Command1, "Exit", 8280}}) {
-        b.b.SetCaption(b.caption);
-        b.b.Move(b.left, 12360, 975, 375);
-    }
+    for (auto [b, caption] : {std::pair<forms::CommandButton*, const char*>{&Command3, "Reset"},
+                              {&cmdStagger, "Stagger..."},
+                              {&Command4, "Small"},
+                              {&Command5, "Default"},
+                              {&cmdSave, "Save"},
+                              {&Command1, "Exit"}})
+        b->SetCaption(caption);
     cmdSave.SetDefault(true);
+    LayOut(kMaxHeight);
+}
+
+// Everything under the preview's area, which is as high as the largest preview.
+void frmTest::LayOut(float area) {
+    previewArea_ = area;
+    Move(Left(), Top(), 12255, area + kBelowPreview);
+    SliderX.Move(0, area + 140, 9645, 255);
+    const float row = area + 500;  // the lists and the camera boxes
+    cboDir.Move(120, row, 3855, 315);
+    cboSub.Move(120, row + 360, 3855, 315);
+    cboGauges.Move(4080, row, 2295, 315);
+    Label2.Move(7920, row, 615, 255);
+    txtX.Move(8640, row, 615, 285);
+    Label4.Move(9480, row, 615, 255);
+    txtY.Move(10200, row, 615, 285);
+    Label1.Move(120, row + 840, 495, 255);
+    Text1.Move(720, row + 840, 615, 285);
+    chkNonlin.Move(120, row + 1560, 1935, 255);
+    chkTransp.Move(120, row + 1920, 1935, 255);
+    float left = 2280;
+    for (forms::CommandButton* b : {&Command3, &cmdStagger, &Command4, &Command5, &cmdSave,
+                                    &Command1}) {
+        b->Move(left, row + 1680, 975, 375);
+        left += 1200;
+    }
 }
 
 void frmTest::WireEvents() {
@@ -177,6 +185,8 @@ void frmTest::Form_Load() {
         CpDir = names.empty() ? std::string() : names.front();
     }
 
+    // The preview shrinks on a screen too low for the window with the largest one.
+    LayOut(std::clamp(forms::Screen::Height() - kBelowPreview, kSmallSide, kMaxHeight));
     UserVistrel& g = Gauge();
     g.ControlID(0);
     g.AvionelPath(win32::App::Path());
@@ -281,9 +291,9 @@ void frmTest::DoRenew() {
     panelTop_ = PanelNumber("Top", iniPath);
     panelLeft_ = PanelNumber("Left", iniPath);
     panelDirection_ = PanelNumber("DirectionX", iniPath);
-    float h = kMaxHeight, w = kMaxWidth;
-    if (panelHeight_ * kMaxWidth >= panelWidth_ * kMaxHeight)
-        w = panelWidth_ * kMaxHeight / panelHeight_;
+    float h = previewArea_, w = kMaxWidth;
+    if (panelHeight_ * kMaxWidth >= panelWidth_ * previewArea_)
+        w = panelWidth_ * previewArea_ / panelHeight_;
     else
         h = panelHeight_ * kMaxWidth / panelWidth_;
     g.AspectRatio(panelHeight_ / panelWidth_);

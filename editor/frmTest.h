@@ -89,8 +89,12 @@ class frmTest : public forms::Form {
     // The state file's path (the program folder's Control.cfg).
     static std::string StateFilePath();
 
+    // The height of the preview's area (twips): the largest preview, as the screen allows.
+    float PreviewArea() const { return previewArea_; }
+
   private:
     void BuildLayout();
+    void LayOut(float area);
     void WireEvents();
     void DoRenew();
     bool CheckImageFolder();
@@ -113,6 +117,7 @@ class frmTest : public forms::Form {
     // size): a save writes them back as they were, whatever size the preview is shown at, and
     // only "Small" and "Default" change the size.
     float panelHeight_ = 0, panelWidth_ = 0;
+    float previewArea_ = 0;
     int16_t panelTop_ = 0, panelLeft_ = 0, panelDirection_ = 0;
 
     bool renewPending_ = false;

@@ -43,6 +43,10 @@ void CduPages::EnterLine(bool IsLeftKey, int16_t& line, std::string& ActionReque
     } else if (name == "Legs") {
         EnterLegsLine(IsLeftKey, line, ActionRequest, ActionText);
     } else if (name == "Perf") {
+        // Reserves are a weight in thousands: anything else is refused before it counts as a
+        // change of the performance data.
+        if (IsLeftKey && line == 4 && !vb::IsNumeric(entry))
+            return RefuseEntry(IsLeftKey, line, "INVALID ENTRY");
         ActionRequest = "Perf";
         ActionText = entry;
         const bool complete = IsPerfInitComplete();
@@ -86,11 +90,16 @@ void CduPages::EnterLine(bool IsLeftKey, int16_t& line, std::string& ActionReque
     } else if (name == "Deparr") {
         ActionRequest = entry;
         ActionText = page.CEN(line);
+    } else if (name == "Hold") {
+        EnterHoldLine(IsLeftKey, line);
     } else if (name == "Arr") {
         const std::string distance = page.RSK(3);
         int16_t dx = 0;
-        if (page.RSKlbl(line) == "RWY EXT" && vb::IsNumeric(distance) &&
-            std::abs(vb::CDbl(distance)) < 32767.0) {
+        // Only the runway extension takes an entry, and only a distance.
+        const bool extension = !IsLeftKey && page.RSKlbl(line) == "RWY EXT";
+        if (!extension || !vb::IsNumeric(distance) || std::abs(vb::CDbl(distance)) >= 32767.0) {
+            RefuseEntry(IsLeftKey, line, "INVALID ENTRY");
+        } else {
             dx = vb::CInt(vb::CDbl(distance));
             planning::Trip().FAFdx = dx;
             route_.AddRunwayExtensionFix();
@@ -100,6 +109,87 @@ void CduPages::EnterLine(bool IsLeftKey, int16_t& line, std::string& ActionReque
         }
         sp_[1].clear();
     }
+}
+
+void CduPages::RefuseEntry(bool IsLeftKey, int16_t line, const char* message) {
+    // The line shows what it showed: the entry is back in the scratchpad once CLR takes the
+    // message.
+    if (active_ && entryLine_ == line) {
+        if (IsLeftKey)
+            active_->SetLSK(line, previousLineText_);
+        else
+            active_->SetRSK(line, previousLineText_);
+    }
+    ShowError(message);
+}
+
+namespace {
+
+bool Course(const std::string& text) {
+    return !text.empty() && text.size() <= 3 && vb::IsNumeric(text) &&
+           text.find_first_not_of("0123456789") == std::string::npos && vb::Val(text) <= 360;
+}
+
+bool Quadrant(const std::string& text) {
+    for (const char* q : {"N", "NE", "E", "SE", "S", "SW", "W", "NW"})
+        if (text == q) return true;
+    return false;
+}
+
+// "a/b" with either half allowed alone ("a", "a/", "/b"), each half passing its test.
+template <typename First, typename Second>
+bool Pair(const std::string& text, First first, Second second) {
+    const size_t slash = text.find('/');
+    if (slash == std::string::npos) return first(text);
+    const std::string a = text.substr(0, slash), b = text.substr(slash + 1);
+    if (a.empty() && b.empty()) return false;
+    return (a.empty() || first(a)) && (b.empty() || second(b));
+}
+
+bool Tenths(const std::string& text, double most) {
+    return vb::IsNumeric(text) && text.find_first_not_of("0123456789.") == std::string::npos &&
+           vb::Val(text) > 0 && vb::Val(text) <= most;
+}
+
+}  // namespace
+
+void CduPages::EnterHoldLine(bool IsLeftKey, int16_t line) {
+    clsCDU& page = *active_;
+    const std::string entry = IsLeftKey ? page.LSK(line) : page.RSK(line);
+    // The hold's lines take what their labels ask for and nothing else.
+    bool fits = false;
+    if (IsLeftKey) {
+        switch (line) {
+            case 1: {  // FIX: a waypoint of the navigation database
+                int32_t count = 0;
+                if (!entry.empty() && entry.size() <= 5) {
+                    route_.LookupTable =
+                        entry.size() <= 3 ? "Navaids" : entry.size() == 4 ? "Airports" : "Fixes";
+                    route_.OpenNavRecordsById(entry, count);
+                }
+                if (count == 0) return RefuseEntry(IsLeftKey, line, "NOT IN DATABASE");
+                fits = true;
+                break;
+            }
+            case 2:  // QUAD/RADIAL
+                fits = Pair(entry, Quadrant, Course);
+                break;
+            case 3:  // INBD CRS/DIR
+                fits = Pair(entry, Course, [](const std::string& d) {
+                    return d == "L" || d == "R" || d == "L TURN" || d == "R TURN";
+                });
+                break;
+            case 4:  // LEG TIME, minutes
+                fits = Tenths(entry, 99.9);
+                break;
+            case 5:  // LEG DIST, miles
+                fits = Tenths(entry, 99.9);
+                break;
+            default:
+                break;
+        }
+    }
+    if (!fits) RefuseEntry(IsLeftKey, line, "INVALID ENTRY");
 }
 
 bool CduPages::IsPerfInitComplete() {

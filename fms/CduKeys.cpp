@@ -21,6 +21,7 @@ int16_t LegsRowIndex(int16_t row) {
 
 void CduPages::TypeSpecificCduCommands(int16_t code) {
     bool show = false;
+    if ((code == 128 || code == 140) && EditsOnTheMaster()) return RefuseEdit();
     switch (code) {
         case 114:
             return ShowInitRefPage(show);
@@ -174,6 +175,7 @@ void CduPages::CduPage(std::string FnText, bool& IsImpl) {
         // never saves, reverses, erases, executes or re-marks the route.
         if (probe) return;
         if (name == "FMC") return ShowFmcPage();
+        if (EditsOnTheMaster()) return RefuseEdit();
         if (name == "SAVE") {
             route_.SaveRoute();
             return;

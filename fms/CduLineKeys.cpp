@@ -61,6 +61,11 @@ void CduPages::LineKey(bool left, int16_t line) {
     if (page.name().empty()) return Redraw();
     auto lineText = [&] { return left ? page.LSK(line) : page.RSK(line); };
 
+    if (isDeletePending_ && EditsOnTheMaster()) {
+        sp_[1].clear();
+        isDeletePending_ = false;
+        return RefuseEdit();
+    }
     if (isDeletePending_) {
         const std::string text = lineText();
         if (text.find_first_of("<>") != std::string::npos || !route_.DeleteLineEntry(left, line)) {
@@ -87,12 +92,16 @@ void CduPages::LineKey(bool left, int16_t line) {
         // Only the pages whose prompts work through the entry rules get them: a prompt that
         // merely shows a page leaves the pilot's data on it alone.
         const std::string shown = active_ ? active_->name() : std::string();
-        if (shown == "Deparr" || shown == "N1Limit" || (shown == "Rte" && line == 5)) {
+        if (shown == "Deparr" || shown == "N1Limit" ||
+            (shown == "Rte" && line == 5 && !EditsOnTheMaster())) {
             EnterLine(left, n, request, actionText);
             FollowUp(request, actionText, line);
         }
         return Redraw();
     }
+
+    // Off the master only the prompts work: they show pages (a command prompt says no).
+    if (EditsOnTheMaster()) return RefuseEdit();
 
     if (sp_[1].empty()) {
         if (!Holds(keyText, kBoxes2)) {
@@ -158,10 +167,16 @@ void CduPages::SearchWaypoint(const std::string& request, const std::string& tex
     const bool legs = request == "SelectFromLegs";
     clsCDU& target = Page(legs ? "Legs" : "Rte");
     if (legs) {
-        if (text.size() >= 4 && text.compare(0, 2, "RW") == 0 &&
-            FmsRoute::IsRunwayIdent(text.substr(2)))
-            return;
-        if (text.find_first_of("+/-") != std::string::npos) return;
+        // A runway, or a text with "+", "/" or "-", is no waypoint to insert: the line shows
+        // the leg it showed, and the scratchpad says why.
+        const bool runway = text.size() >= 4 && text.compare(0, 2, "RW") == 0 &&
+                            FmsRoute::IsRunwayIdent(text.substr(2));
+        if (runway || text.find_first_of("+/-") != std::string::npos) {
+            if (entryLine_ == line) target.SetLSK(line, previousLineText_);
+            return ShowError(runway && text != "RW" + planning::Trip().Des().RwNr
+                                 ? "NOT IN DATABASE"
+                                 : "INVALID ENTRY");
+        }
     }
     bool isFix = false;
     int32_t count = 0;
@@ -181,7 +196,8 @@ void CduPages::SearchWaypoint(const std::string& request, const std::string& tex
     if (count == 0) {
         ShowError("NOT IN DATABASE");
         if (legs) {
-            target.SetLSK(line, kInputPlaceholder);
+            // The leg is still there: its line shows it.
+            if (entryLine_ == line) target.SetLSK(line, previousLineText_);
             return;
         }
         active_ = &target;
@@ -203,7 +219,12 @@ void CduPages::SearchWaypoint(const std::string& request, const std::string& tex
     float lat = FieldSingle(*rs, "Lat"), lon = FieldSingle(*rs, "Lon");
     rs->Close();
     if (isLineReplace_) {
-        if (route_.DiscontinuityCount == 0) route_.InsertWaypoint(line, text, name, lat, lon, type);
+        // Nothing is inserted into a route with a discontinuity: the line keeps its waypoint
+        // and the scratchpad says so.
+        if (route_.DiscontinuityCount == 0)
+            route_.InsertWaypoint(line, text, name, lat, lon, type);
+        else
+            RefuseEntry(legs, line, "INVALID ENTRY");
     } else if (!legs) {
         const std::string via = target.LSK(line);
         if (Holds(via, "---") || via == "DIRECT") {
@@ -293,16 +314,14 @@ void CduPages::TakeInterceptCourse(int16_t line) {
     if (vb::IsNumeric(course) && route_.LegsLineOneDirect &&
         Navigate::CalcInterceptPoint(course, lat, lon)) {
         legs.SetLSKlblAll(1, course);
+        // The page shows the course taken from now on.
+        route_.InterceptCourse = static_cast<float>(vb::Val(course));
         std::string type = "CUS";
         bool disc = false;
         route_.InsertLeg(1, "INTCR", "intercept", lat, lon, type, disc);
         route_.RebuildRouteFromLegs();
         route_.RecalculateRoute(false);
-        route_.UpdatePageState(legs);
-        legs.SetTITLE(legs.State() + " RTE LEGS");
-        clsCDU& rte = Page("Rte");
-        route_.UpdatePageState(rte);
-        rte.SetTITLE(rte.State() + " RTE");
+        route_.TitleRoutePages();
         return;
     }
     legs.SetRSK(line, legs.LSKlblAll(1));
@@ -356,11 +375,7 @@ void CduPages::RefreshRoutePages() {
     clsCDU& rte = Page("Rte");
     rte.CutToFirstSubPage();
     route_.FillRtePages();
-    route_.UpdatePageState(rte);
-    rte.SetTITLE(rte.State() + " RTE");
-    clsCDU& legs = Page("Legs");
-    route_.UpdatePageState(legs);
-    legs.SetTITLE(legs.State() + " RTE LEGS");
+    route_.TitleRoutePages();
     rte.WriteToGauge();
 }
 
@@ -418,7 +433,9 @@ void CduPages::ExecuteForEntry() {
     auto airport = [](const std::string& line) {
         return !line.empty() && !Holds(line, "---") && !Holds(line, kBoxes2);
     };
-    const bool route = rte.Initialised() && airport(rte.LSKAll(1)) && airport(rte.RSKAll(1));
+    // A route is waypoints between the ends: origin and destination alone are none.
+    const bool route = rte.Initialised() && airport(rte.LSKAll(1)) && airport(rte.RSKAll(1)) &&
+                       route_.RouteHasEntries();
     if (route && route_.DiscontinuityCount == 0) route_.ExecuteRoute();
 }
 

@@ -200,7 +200,12 @@ class CduPages : public FmsCdu, public CduPageHost {
     void ReportPageFileError(const std::string& text) override;
 
   private:
-    std::optional<std::string> WhyNoReload();
+    // Why a reload cannot be done: the status bar's text and the scratchpad's (24 characters).
+    struct ReloadRefusal {
+        std::string status;
+        std::string scratchpad;
+    };
+    std::optional<ReloadRefusal> WhyNoReload();
     // Where a waypoint list was opened from: the list's choice goes back there.
     struct ListOrigin {
         std::string page;
@@ -217,7 +222,12 @@ class CduPages : public FmsCdu, public CduPageHost {
     // Draws the page and makes it the active one (and the FMC key's, unless MENU).
     void Present(clsCDU& page, bool fmcPage = true);
     void Redraw();
-    void ShowError(const char* message);
+    void ShowError(const std::string& message);
+    // The CDU of a panel that is not the FMC master: the route and its data are the master's,
+    // edited on the master's CDU, and nothing of them is changed here.
+    bool EditsOnTheMaster() const;
+    // Says so in the scratchpad, where a key would have changed the route or its data.
+    void RefuseEdit();
     void ReportError(const std::string& where, const std::exception& e);
 
     // Keys.
@@ -252,6 +262,9 @@ class CduPages : public FmsCdu, public CduPageHost {
     void EnterRteFirstPage(bool IsLeftKey, int16_t line);
     void EnterLegsLine(bool IsLeftKey, int16_t line, std::string& ActionRequest,
                        std::string& ActionText);
+    void EnterHoldLine(bool IsLeftKey, int16_t line);
+    // An entry the page cannot use: the line shows what it showed, and the message.
+    void RefuseEntry(bool IsLeftKey, int16_t line, const char* message);
     void RebuildRteAroundTrip();
     void SelectLine(bool IsLeftKey, int16_t& line, std::string& ActionRequest,
                     std::string& ActionText);

@@ -17,6 +17,11 @@
 #include "platform/dao/Dao.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/Path.h"
+#include "platform/win32/PrivateProfile.h"
+#include "platform/win32/ProfileDocument.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Strings.h"
+#include "shell/clsIniRw.h"
 
 namespace fms {
 
@@ -26,53 +31,115 @@ constexpr const char* kSituation = "temp";
 
 }  // namespace
 
-// Why the saved situation cannot be reloaded, or nothing: its file, its aircraft and the
-// airports and runways its route starts and ends at are checked before anything is changed, so
-// that a reload that cannot be done leaves the FMS as it was.
-std::optional<std::string> CduPages::WhyNoReload() {
+// Why the saved situation cannot be reloaded, or nothing: its file, its aircraft, the airports
+// and runways its route starts and ends at and every waypoint of its route are checked before
+// anything is changed, so that a reload that cannot be done leaves the FMS as it was. The trip
+// file is taken once and only the keys checked are read from it.
+std::optional<CduPages::ReloadRefusal> CduPages::WhyNoReload() {
     const auto path = clsTrip::TripPath(kSituation);
     const std::string native = path ? win32::Path::Native(*path) : std::string();
     std::error_code ec;
     if (native.empty() || !std::filesystem::is_regular_file(native, ec))
-        return "no saved situation (" + (native.empty() ? std::string(kSituation) : native) +
-               " not found): a completed pre-flight saves it";
+        return ReloadRefusal{"no saved situation (" +
+                                 (native.empty() ? std::string(kSituation) : native) +
+                                 " not found): a completed pre-flight saves it",
+                             "NO SAVED SITUATION"};
+    const auto file = win32::ProfileForReading(*path);
+    auto text = [&](const char* section, const std::string& key) {
+        return vb::CStr(clsIniRw::ReadIniValue(section, key, *file));
+    };
+    if (file->SectionNames().empty())
+        return ReloadRefusal{"the saved situation " + native + " is empty or no trip file",
+                             "SITUATION FILE INVALID"};
+    for (const char* section : {"General", "Departure", "Destination"})
+        if (!file->HasSection(section) || (std::string(section) != "General" &&
+                                           vb::Trim(text(section, "Icaocode")).empty()))
+            return ReloadRefusal{"the saved situation " + native + " has no " + section +
+                                     (std::string(section) == "General" ? " section" : " airport"),
+                                 "SITUATION FILE INVALID"};
     try {
         clsAcft aircraft;
         for (const char* section : clsAcft::SectionNames())
             aircraft.ReadAcftSection(Cfg().AircraftFile(), section);
     } catch (const vb::Error& e) {
-        return "the aircraft file " + Cfg().AircraftFile() + " cannot be read: " + e.Description();
+        return ReloadRefusal{"the aircraft file " + Cfg().AircraftFile() +
+                                 " cannot be read: " + e.Description(),
+                             "AIRCRAFT FILE INVALID"};
     }
     const std::string table = route_.LookupTable;
-    auto unknown = [&](const char* section, const char* what) -> std::optional<std::string> {
+    struct Restore {
+        FmsRoute& route;
+        std::string table;
+        ~Restore() { route.LookupTable = table; }
+    } restore{route_, table};
+    auto unknown = [](const std::string& what, const std::string& ident) {
+        return ReloadRefusal{"the saved situation's " + what + " is not in the navigation database",
+                             ident + " NOT IN DATABASE"};
+    };
+    for (const char* section : {"Departure", "Destination"}) {
+        const bool origin = std::string(section) == "Departure";
         clsApt airport;
         airport.ReadAptSection(*path, section);
         int32_t count = 0;
         route_.LookupTable = "Airports";
         route_.OpenNavRecordsById(airport.AptIcao, count);
         if (count > 0) route_.OpenRunwayRecords(airport.AptIcao, "", count);
-        route_.LookupTable = table;
-        if (count > 0) return std::nullopt;
-        return std::string("the saved situation's ") + what + " " + airport.AptIcao +
-               " is not in the navigation database with its runways";
-    };
-    if (auto why = unknown("Departure", "origin")) return why;
-    return unknown("Destination", "destination");
+        if (count == 0)
+            return unknown(std::string(origin ? "origin " : "destination ") + airport.AptIcao +
+                               " with its runways",
+                           airport.AptIcao);
+        // A runway named must be one of the airport's (none named: the recalculation takes
+        // the first).
+        if (airport.RwNr != "0" && !vb::Trim(airport.RwNr).empty()) {
+            route_.OpenRunwayRecords(airport.AptIcao, airport.RwNr, count);
+            if (count == 0)
+                return unknown(std::string(origin ? "departure" : "arrival") + " runway " +
+                                   airport.RwNr + " at " + airport.AptIcao,
+                               "RW" + airport.RwNr);
+        }
+    }
+    // Every waypoint must be where the route pages look it up, or the route would lose it.
+    const int count = vb::CInt(vb::Val(text("General", "Waypoints")));
+    for (int n = 1; n <= count; ++n) {
+        const std::string k = std::to_string(n);
+        RouteEntry w;
+        w.ID = text("Waypoints", "ID" + k);
+        w.Type = text("Waypoints", "Type" + k);
+        if (vb::Trim(w.Type) == "CUS") continue;
+        const float lat = static_cast<float>(vb::Val(text("Waypoints", "Lat" + k)));
+        const float lon = static_cast<float>(vb::Val(text("Waypoints", "Lon" + k)));
+        route_.LookupTable = vb::Trim(w.Type) == "INT" ? "Fixes" : "Navaids";
+        int16_t flag = 0;
+        if (!w.ID.empty()) route_.FindNavRecordAtPosition(w, lat, lon, flag);
+        if (flag != 1)
+            return unknown("waypoint " + std::to_string(n) + " " + w.ID + " at its place",
+                           w.ID.empty() ? std::string("WAYPOINT") : w.ID);
+    }
+    return std::nullopt;
 }
 
 void CduPages::Cdu_Reload_Sit() {
     if (const auto why = WhyNoReload()) {
-        planning::StatusText(2, "Reload: " + *why);
-        planning::Log("Reload: " + *why);
+        planning::StatusText(2, "Reload: " + why->status);
+        planning::Log("Reload: " + why->status);
+        // On the CDU too: the pilot who pressed the key is looking there.
+        ShowError(why->scratchpad);
+        if (active_) active_->WriteToSP();
         return;
     }
+    // The reload sets the whole FMS up again: an entry error still shown from before is no
+    // longer the pilot's, and would hold back every recalculation of the reload.
+    isError_ = false;
+    sp_[2].clear();
     SetPhaseOfFlightEnum(2);
     bool show = false;
     route_.ShowRtePage(show);
     clsTrip& trip = planning::Trip();
     trip.SetAcft(nullptr);
     trip.Init(kSituation);
-    route_.LoadRouteFromTrip();
+    // Loaded and activated with one recalculation: a first one without the mark would be
+    // made again at once.
+    route_.LoadRouteFromTrip(false);
     route_.RecalculateRoute(true);
 
     ShowPerfInitPage(show);
@@ -117,7 +184,9 @@ void CduPages::Cdu_Reload_Sit() {
         t.SetRSKRo(5, true);
     }
 
-    route_.ExecuteRoute();
+    // The pages filled since the recalculation changed neither the route nor what it is
+    // calculated from (the ratings applied again are the situation's own).
+    route_.ExecuteRoute(false);
 
     if (!sp_[1].empty()) {
         const std::string path = win32::App::Path() + "\\FMS\\ACTIVE";

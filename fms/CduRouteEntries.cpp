@@ -18,23 +18,12 @@ bool Holds(const std::string& s, const std::string& part) {
     return s.find(part) != std::string::npos;
 }
 
+// A destination's runway number before one is chosen.
+const std::string kNoRunway = "0";
+
 template <typename T>
 int16_t Upper(const std::vector<T>& a) {
     return static_cast<int16_t>(static_cast<int>(a.size()) - 1);
-}
-
-// The entry (or leg) whose discontinuity marker is shown at display row `row` of a list that
-// shows each item on a row and a marker row after each discontinuity; 0 when the row is no
-// marker.
-template <typename T>
-int16_t MarkerOwner(const std::vector<T>& items, int16_t last, int row) {
-    int r = 0;
-    for (int16_t i = 1; i <= last && i < static_cast<int16_t>(items.size()); ++i) {
-        ++r;
-        if (!items[static_cast<size_t>(i)].IsDisc) continue;
-        if (++r == row) return i;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -64,57 +53,43 @@ void CduPages::EnterRteLine(bool IsLeftKey, int16_t line, std::string& ActionReq
     if (entry == kInputPlaceholder) return;
 
     const std::string to = rte.RSK(n);
-    const int row = (rte.PAGE() - 2) * 5 + n;
     std::vector<RouteEntry>& entries = route_.RouteEntries;
-    const int16_t marker = MarkerOwner(entries, Upper(entries), row);
-    // The destination's discontinuity is shown after every entry and its marker.
-    int rows = 0;
-    for (size_t i = 1; i < entries.size(); ++i) rows += entries[i].IsDisc ? 2 : 1;
-    const bool destinationMarker = planning::Trip().Des().IsDisc && row == rows + 1;
-    const bool closing = previousLineText_ == kBoxes5 && route_.RouteModified &&
-                         (to.compare(0, 2, "RW") == 0 || marker > 0 || destinationMarker);
-    if (closing) {
+    using Kind = FmsRoute::ShownRow::Kind;
+    const FmsRoute::ShownRow row = route_.RteRowAt(rte.PAGE(), n);
+    const bool onMarker = row.kind == Kind::Marker || row.kind == Kind::DestinationMarker;
+    if (previousLineText_ == kBoxes5 && route_.RouteModified && onMarker) {
         clsTrip& trip = planning::Trip();
         std::vector<RouteEntry>& tripWpts = planning::TripWaypoints();
-        if (to.compare(0, 2, "RW") != 0) {
-            const int16_t d = marker;
+        const bool runway = to.compare(0, 2, "RW") == 0;
+        if (runway) {
+            // Only the destination's runway closes the break before the destination.
+            if (row.kind != Kind::DestinationMarker || to != "RW" + trip.Des().RwNr) {
+                rte.SetRSK(n, kBoxes5);
+                return ShowError(row.kind == Kind::DestinationMarker ? "NOT IN DATABASE"
+                                                                      : "INVALID ENTRY");
+            }
+            trip.Des().IsDisc = false;
+        } else {
+            const int16_t d = row.index;
             const int16_t k =
                 d > 0 ? route_.FindRouteIdentFrom(vb::Trim(to), static_cast<int16_t>(d + 1)) : 0;
             // The entered ident must name an entry after the discontinuity (the destination's
             // has none but its runway): otherwise the discontinuity stays.
-            if (k <= d) {
+            if (k <= d || row.kind == Kind::DestinationMarker) {
                 rte.SetRSK(n, kBoxes5);
                 return ShowError("NOT IN DATABASE");
             }
             if (d <= Upper(tripWpts)) tripWpts[static_cast<size_t>(d)].IsDisc = false;
-            if (k == d + 1) {
-                const int16_t leg = route_.FindLegOfRouteEntry(d);
-                if (leg > 0)
-                    if (auto prev = route_.FindPrevLegDiscontinuity(static_cast<int16_t>(leg + 1)))
-                        planning::FlightplanLegs()[static_cast<size_t>(*prev)].IsDisc = false;
-            } else {
+            if (k > d + 1) {
                 route_.RemoveTripWaypointsBetween(k, static_cast<int16_t>(d + 1));
                 if (d + 1 <= Upper(tripWpts)) tripWpts[static_cast<size_t>(d) + 1].Via = "DIRECT";
             }
-        } else {
-            trip.Des().IsDisc = false;
-            // The planner keeps the destination's discontinuity on the leg before its runway
-            // leg: that flag goes with the runway legs' own.
-            std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
-            bool first = true;
-            for (size_t i = 1; i < legs.size(); ++i) {
-                if (vb::Trim(legs[i].Type) != "RWY") continue;
-                legs[i].IsDisc = false;
-                if (first) legs[i - 1].IsDisc = false;
-                first = false;
-            }
         }
-        const int16_t shown = rte.PAGE();
-        rte.CutToFirstSubPage();
-        route_.FillRtePages();
-        rte.SetPAGE(shown);
-        route_.UpdateTempWaypointsFromRoute(0xFF00FF);
-        route_.UpdateRwyObjects();
+        // The route entries take the trip's route, and the legs follow: LEGS and EXEC see the
+        // closed route.
+        route_.CopyTripToRoute();
+        route_.Recalculate(false);
+        route_.TitleRoutePages();
         return;
     }
 
@@ -183,8 +158,21 @@ void CduPages::EnterRteFirstPage(bool IsLeftKey, int16_t line) {
             rte.SetLSK(5, "");
             rte.SetRSK(5, "");
             rte.SetRSK(6, "");
-        } else {
-            trip.Des().AptIcao = id;
+        } else if (id != trip.Des().AptIcao) {
+            clsApt& des = trip.Des();
+            des.AptIcao = id;
+            // The former destination's runway is no runway of this one.
+            des.RwNr = kNoRunway;
+            if (route_.RouteModified) {
+                // A new destination of an activated route is a route edit: the route is
+                // recalculated to it and breaks before it until the pilot has chosen its runway
+                // (on ARRIVALS, or its ident typed into the break); EXEC waits for that.
+                des.IsDisc = true;
+                des.IsMod = true;
+                route_.ClearModificationPending();
+                route_.Recalculate(false);
+                route_.TitleRoutePages();
+            }
         }
         rte.SetLSKlbl(3, "RUNWAY");
     }
@@ -265,50 +253,38 @@ void CduPages::EnterLegsLine(bool IsLeftKey, int16_t line, std::string& ActionRe
     if (n >= 1 && n <= 5) {
         const std::string ident = legsPage.LSK(n);
         if (Holds(ident, "---") || ident.empty()) return;
-        const int row = (legsPage.PAGE() - 1) * 5 + n;
-        const int16_t marker = MarkerOwner(legs, Upper(legs), row);
+        const FmsRoute::ShownRow row = route_.LegsRowAt(legsPage.PAGE(), n);
         const bool runway = ident.compare(0, 2, "RW") == 0;
-        if (previousLineText_ == kBoxes5 && (runway || marker > 0)) {
-            if (!runway) {
-                const int16_t d = marker;
-                const int16_t k =
-                    route_.FindLegIdentFrom(vb::Trim(ident), static_cast<int16_t>(d + 1));
-                // Only a later leg closes the discontinuity; otherwise it stays.
-                if (k <= d) {
-                    legsPage.SetLSK(n, kBoxes5);
-                    return ShowError("NOT IN DATABASE");
-                }
-                legs[static_cast<size_t>(d)].IsDisc = false;
-                if (k == d + 1) {
-                    int16_t entry = 0;
-                    std::string via;
-                    if (route_.FindRouteEntryOfLeg(k, entry, via))
-                        if (auto prev = route_.FindPrevRouteDiscontinuity(entry))
-                            route_.RouteEntries[static_cast<size_t>(*prev)].IsDisc = false;
-                } else {
-                    route_.RemoveLegsBetween(k, static_cast<int16_t>(d + 1));
-                    if (d + 1 <= Upper(legs)) legs[static_cast<size_t>(d) + 1].Via = "DIRECT";
-                    route_.RebuildRouteFromLegs();
-                }
-            } else {
-                planning::Trip().Des().IsDisc = false;
-                int16_t k = 0;
-                if (route_.FindLegIdent(ident.substr(2), k)) {
-                    const auto d = route_.FindPrevLegDiscontinuity(k);
-                    if (d && k > *d + 1) {
-                        route_.TruncateRouteAt(vb::Trim(legs[static_cast<size_t>(k) - 1].ID));
-                        route_.RecalculateRoute(false);
-                    } else if (d) {
-                        legs[static_cast<size_t>(*d)].IsDisc = false;
-                    }
-                }
+        if (previousLineText_ == kBoxes5 && row.kind == FmsRoute::ShownRow::Kind::Marker) {
+            clsTrip& trip = planning::Trip();
+            const int16_t d = row.index;
+            const int16_t dest = route_.DestinationLeg();
+            // The leg the route goes on to: a later waypoint, or the destination's runway.
+            int16_t k = 0;
+            if (!runway)
+                k = route_.FindLegIdentFrom(vb::Trim(ident), static_cast<int16_t>(d + 1));
+            else if (ident == "RW" + trip.Des().RwNr)
+                k = dest;
+            // Only a later leg closes the discontinuity; otherwise it stays.
+            if (k <= d) {
+                legsPage.SetLSK(n, kBoxes5);
+                return ShowError("NOT IN DATABASE");
             }
+            legs[static_cast<size_t>(d)].IsDisc = false;
+            if (k > d + 1) {
+                route_.RemoveLegsBetween(k, static_cast<int16_t>(d + 1));
+                if (d + 1 <= Upper(legs)) legs[static_cast<size_t>(d) + 1].Via = "DIRECT";
+            }
+            // Going on to the destination closes the break before it.
+            if (k >= dest) trip.Des().IsDisc = false;
+            route_.RebuildRouteFromLegs();
             route_.ClearModificationPending();
             const int16_t shown = legsPage.PAGE();
             route_.ShowLegsPage();
             legsPage.SetPAGE(shown);
             route_.UpdateTempDb();
             route_.UpdateRwyObjects();
+            route_.TitleRoutePages();
             return;
         }
         // An ordinary entry: the leg copied with an empty scratchpad, or an ident to look up.

@@ -28,10 +28,15 @@ void CduPages::SelectLine(bool IsLeftKey, int16_t& line, std::string& ActionRequ
     if (!active_) return;
     clsCDU& page = *active_;
     const std::string& name = page.name();
-    if (name == "Rte") {
-        copiedLine_ = static_cast<int16_t>(copiedLine_ + (page.PAGE() - 2) * 5);
-    } else if (name == "Legs") {
-        copiedLine_ = static_cast<int16_t>(copiedLine_ + (page.PAGE() - 1) * 5);
+    if (name == "Rte" || name == "Legs") {
+        // The entry or leg of the copied line as the page shows it; a line that shows neither
+        // (a discontinuity, the destination, an input line) is no copy of one.
+        if (!sp_[1].empty() && copiedLine_ == line) {
+            const FmsRoute::ShownRow row = name == "Rte"
+                                               ? route_.RteRowAt(page.PAGE(), line)
+                                               : route_.LegsRowAt(page.PAGE(), line);
+            copiedLine_ = row.kind == FmsRoute::ShownRow::Kind::Item ? row.index : int16_t{0};
+        }
     } else if (name == "Select") {
         SelectFromList(line);
     } else if (name == "Perf") {
@@ -151,10 +156,11 @@ void CduPages::SelectTakeoffLine(bool left, int16_t line) {
     clsCDU& t = *active_;
     const clsAcft& a = planning::Trip().Acft();
     if (left && line == 1) t.SetLSK(1, std::to_string(planning::Trip().ToFlap));
-    if (!left) {
-        if (line == 1) t.SetRSK(1, std::to_string(a.Velocity1()) + "KT");
-        if (line == 2) t.SetRSK(2, std::to_string(a.VelocityR()) + "KT");
-        if (line == 3) t.SetRSK(3, std::to_string(a.Velocity2()) + "KT");
+    if (!left && line >= 1 && line <= 3) {
+        // A speed not yet computed (nothing to compute it from) is no speed: the line asks for
+        // it as before.
+        const int16_t speed = line == 1 ? a.Velocity1() : line == 2 ? a.VelocityR() : a.Velocity2();
+        t.SetRSK(line, speed > 0 ? std::to_string(speed) + "KT" : "---");
     }
     sp_[1].clear();
     t.SetCEN(4, "");

@@ -147,9 +147,19 @@ void CduPages::SetSp(int16_t index, const std::string& text) {
     sp_[static_cast<size_t>(index)] = text;
 }
 
-void CduPages::ShowError(const char* message) {
+void CduPages::ShowError(const std::string& message) {
     sp_[2] = message;
     isError_ = true;
+}
+
+bool CduPages::EditsOnTheMaster() const {
+    const planning::PanelServices& panel = planning::Panel();
+    return panel.HasMaster && !panel.IsMaster;
+}
+
+void CduPages::RefuseEdit() {
+    ShowError("EDIT ON FMC MASTER");
+    Redraw();
 }
 
 void CduPages::SetMessageId(const std::string& id) {

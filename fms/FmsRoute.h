@@ -65,6 +65,10 @@ class FmsRoute {
     float InterceptCourse = 0;
     int16_t StepIndex = 0;
     std::string StepCentreText;
+    // A route has been executed since the route was loaded or cleared, and the destination
+    // (ident and runway) that EXEC took.
+    bool HasActiveRoute = false;
+    std::string ActiveDestination;
     // The table of the identifier look-ups: "Airports", "Navaids", "Fixes", "Routes" (or
     // "Runways"); any other text is refused when a look-up runs.
     std::string LookupTable;
@@ -106,6 +110,40 @@ class FmsRoute {
 
     // RouteEntries into TripWaypoints, field by field, and the trip's waypoint count.
     void CopyRouteToTrip();
+    // The other way, after an edit of the trip's waypoints (the RTE discontinuity closed).
+    void CopyTripToRoute();
+    // A discontinuity anywhere in the route: after a route entry or a trip waypoint, before the
+    // destination, or after a leg before the destination's. EXEC is never armed or run then.
+    bool HasDiscontinuity() const;
+
+    // --- What the lines of the RTE and LEGS sub-pages show --------------------------------
+
+    // One route line as the pages lay it out. Every key on RTE and LEGS finds the entry or leg
+    // of its line through these rows, so that a discontinuity marker above a line shifts
+    // nothing.
+    struct ShownRow {
+        enum class Kind { None, Item, Marker, DestinationMarker, Destination, Input };
+        Kind kind = Kind::None;
+        // The route entry (RTE) or leg (LEGS); for a marker the one it follows.
+        int16_t index = 0;
+    };
+    // Rows 1.. of the RTE route lines (row 1 is line 1 of sub-page 2) and of the LEGS lines
+    // (row 1 is line 1 of sub-page 1), from the route as it stands; element 0 is no row.
+    std::vector<ShownRow> RteRows() const;
+    std::vector<ShownRow> LegsRows() const;
+    // The row of line 1..5 of a sub-page; Kind::None elsewhere.
+    ShownRow RteRowAt(int16_t page, int16_t line) const;
+    ShownRow LegsRowAt(int16_t page, int16_t line) const;
+    // The LEGS row that shows leg k, 0 when none does.
+    int16_t LegsRowOfLeg(int16_t k) const;
+
+    // --- ACT and MOD --------------------------------------------------------------------
+
+    // "" while no route has been executed since the route was loaded or cleared, "ACT" while
+    // the route is the one executed, "MOD" while an edit of it waits for EXEC.
+    std::string RouteState() const;
+    // What EXEC executed, for RouteState.
+    void NoteExecutedRoute();
 
     // --- Database look-ups (navigation database) ------------------------------------------
 
@@ -157,9 +195,17 @@ class FmsRoute {
 
     // --- Activation and execution ----------------------------------------------------------
 
-    void LoadRouteFromTrip();
+    // recalculate false leaves the recalculation to the caller, which makes one at once (the
+    // reload, which activates the route).
+    void LoadRouteFromTrip(bool recalculate = true);
+    // Waits while an entry error is shown (the entry is not finished).
     void RecalculateRoute(bool mark);
-    void ExecuteRoute();
+    // The recalculation after a finished route edit: the legs follow the edit even while an
+    // earlier entry error is still shown.
+    void Recalculate(bool mark);
+    // recalculate false: the route was recalculated just before and nothing has changed it
+    // since (the reload), so the legs are executed as they are.
+    void ExecuteRoute(bool recalculate = true);
     void EraseRoute();
 
     // --- Exchange files and vertical profile ----------------------------------------------
@@ -183,6 +229,8 @@ class FmsRoute {
     bool RouteHasEntries() const;
     void SetRteActivatePrompts();
     void UpdatePageState(CduPage& page);
+    // Both route pages through UpdatePageState, titled "RTE" and "RTE LEGS" after their state.
+    void TitleRoutePages();
     void ShowLegsPage(bool& IsImpl);
     void ShowLegsPage();
     void FillLegsPages();
@@ -204,7 +252,6 @@ class FmsRoute {
     void WriteRouteLines(CduPage& rte);
     // Draws the page and makes it the active one and the FMC home key's.
     void ShowPage(CduPage& page);
-    void TitleRoutePages();
     void FillLegsLine(CduPage& legs, const FlightplanLeg& row, const FlightplanLeg* prev, int16_t r,
                       bool afterMarker, bool perfComplete, float tcDx, float tdDx);
     std::string LegSpeed(const FlightplanLeg& row, float tcDx, float tdDx) const;

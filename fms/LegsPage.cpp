@@ -53,6 +53,8 @@ void FmsRoute::ShowLegsPage(bool& IsImpl) {
     }
     legs.CutToFirstSubPage();
     FillLegsPages();
+    // Every sub-page offers what sub-page 1 does on line 6 (ERASE while an edit waits).
+    legs.UpdateChildren(6, 0, true, false);
     ShowPage(legs);
 }
 
@@ -117,6 +119,8 @@ void FmsRoute::FillLegsLine(CduPage& legs, const FlightplanLeg& row, const Fligh
         legs.SetLSKlblAll(index, NumText(OneDecimal(prev ? prev->CrsOut : 0.0f)));
         legs.SetCENlblAll(index, NumText(OneDecimal(row.DxInt)) + " NM");
     }
+    // With the intercept layout line 5 of every sub-page offers the abeam points.
+    if (LegsLineOneDirect && index % 6 == 5) return;
     if (!RouteModified && !LegsLineOneDirect) {
         const std::string type = Trimmed(row.Type);
         legs.SetRSKAll(index, type == "CUS" || type == "APT" || type == "RWY"
@@ -125,6 +129,43 @@ void FmsRoute::FillLegsLine(CduPage& legs, const FlightplanLeg& row, const Fligh
     } else if (RouteModified && perfComplete) {
         legs.SetRSKAll(index, LegSpeed(row, tcDx, tdDx) + " / " + FormatAltitude(row.Alt));
     }
+}
+
+std::vector<FmsRoute::ShownRow> FmsRoute::LegsRows() const {
+    using Kind = ShownRow::Kind;
+    const std::vector<FlightplanLeg>& g = Legs();
+    const int m = Ub(g);
+    // The legs the page lists: up to the alternate while the route is activated, else up to the
+    // destination.
+    const int lastTaken = RouteModified ? m - 1 : m - 2;
+    const int16_t dest = DestinationLeg();
+    bool discontinuity = false;
+    for (int i = 1; i <= lastTaken; ++i) discontinuity = discontinuity || g[static_cast<size_t>(i)].IsDisc;
+    std::vector<ShownRow> rows(1);
+    for (int16_t i = 1; i <= lastTaken; ++i) {
+        // With a discontinuity the legs after the destination (the alternate) are left out; the
+        // destination itself is always shown.
+        if (discontinuity && i > dest) break;
+        rows.push_back({Kind::Item, i});
+        if (g[static_cast<size_t>(i)].IsDisc) rows.push_back({Kind::Marker, i});
+    }
+    // A row that holds no leg would show an empty line with a course and "0 NM".
+    while (rows.size() > 1 && rows.back().kind == Kind::Item &&
+           Trimmed(g[static_cast<size_t>(rows.back().index)].ID).empty())
+        rows.pop_back();
+    return rows;
+}
+
+FmsRoute::ShownRow FmsRoute::LegsRowAt(int16_t page, int16_t line) const {
+    return RowOfLine(LegsRows(), page, line, 1);
+}
+
+int16_t FmsRoute::LegsRowOfLeg(int16_t k) const {
+    const std::vector<ShownRow> rows = LegsRows();
+    for (size_t r = 1; r < rows.size(); ++r)
+        if (rows[r].kind == ShownRow::Kind::Item && rows[r].index == k)
+            return static_cast<int16_t>(r);
+    return 0;
 }
 
 void FmsRoute::FillLegsPages() {
@@ -139,22 +180,11 @@ void FmsRoute::FillLegsPages() {
     FindTcTdDistances(tcDx, tdDx);
     StripProfilePoints();
 
-    // The display list: rows 1.. the legs shown, a marker row after each discontinuity.
     const int m = Ub(g);
-    struct Row {
-        FlightplanLeg leg;
-        bool marker = false;
-    };
-    std::vector<Row> rows(static_cast<size_t>(std::max(m, 0)) + 1);
-    size_t next = 1;
     const int lastTaken = RouteModified ? m - 1 : m - 2;
     for (int i = 1; i <= lastTaken; ++i) {
         FlightplanLeg& leg = g[static_cast<size_t>(i)];
-        if (next >= rows.size()) rows.resize(next + 1);
-        rows[next++].leg = leg;
         if (leg.IsDisc) {
-            rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(next), Row{{}, true});
-            ++next;
             leg.Color = kColorModified;
         } else if (!leg.IsMod) {
             if (executed) {
@@ -168,9 +198,9 @@ void FmsRoute::FillLegsPages() {
         }
     }
     DiscontinuityCount = ModifiedCount = 0;
-    for (size_t r = 1; r < rows.size(); ++r) {
-        if (rows[r].leg.IsDisc) ++DiscontinuityCount;
-        if (rows[r].leg.IsMod) ++ModifiedCount;
+    for (int i = 1; i <= lastTaken; ++i) {
+        if (g[static_cast<size_t>(i)].IsDisc) ++DiscontinuityCount;
+        if (g[static_cast<size_t>(i)].IsMod) ++ModifiedCount;
     }
     if (DiscontinuityCount > 0)
         for (int i = m; i >= 0; --i) {
@@ -186,18 +216,16 @@ void FmsRoute::FillLegsPages() {
             }
         }
 
-    const int u = Ub(rows);
+    // The lines, as the keys find them again (LegsRows).
+    const std::vector<ShownRow> rows = LegsRows();
+    const int shown = static_cast<int>(rows.size()) - 1;
     int16_t shownPage = 1;
-    if (u > 0) {
-        legs.AddPage(static_cast<int16_t>((u - 1) / 5));
-        int shown = DiscontinuityCount > 0 && !ExecPending ? u - 2 : u - 1;
-        // A row that holds no leg (after the last leg taken while the route is not modified)
-        // would show an empty line with a course and "0 NM": it is not shown.
-        while (shown > 0 && !rows[static_cast<size_t>(shown)].marker &&
-               Trimmed(rows[static_cast<size_t>(shown)].leg.ID).empty())
-            --shown;
+    if (shown > 0) {
+        legs.AddPage(static_cast<int16_t>((shown - 1) / 5));
         if (StepIndex > shown) StepIndex = 0;
         bool afterMarker = false;
+        const FlightplanLeg none;
+        const FlightplanLeg* prev = &none;
         for (int r = 1; r <= shown; ++r) {
             const int16_t index = RowIndex(r, 1);
             legs.SetCENAll(index, "");
@@ -206,26 +234,28 @@ void FmsRoute::FillLegsPages() {
                 legs.SetCENColAll(index, "L");
                 shownPage = static_cast<int16_t>(1 + (r - 1) / 5);
             }
-            const Row& row = rows[static_cast<size_t>(r)];
-            if (row.marker) {
+            const ShownRow& row = rows[static_cast<size_t>(r)];
+            if (row.kind == ShownRow::Kind::Marker) {
                 legs.SetLSKAll(index, kBoxes5);
                 legs.SetLSKlblAll(index, "THEN");
                 afterMarker = true;
                 if (!RouteModified && !LegsLineOneDirect)
                     legs.SetRSKAll(index, "-- / --");
                 else if (RouteModified && perfComplete)
-                    legs.SetRSKAll(
-                        index, LegSpeed(row.leg, tcDx, tdDx) + " / " + FormatAltitude(row.leg.Alt));
+                    legs.SetRSKAll(index, LegSpeed(none, tcDx, tdDx) + " / " + FormatAltitude(0));
+                prev = &none;
                 continue;
             }
-            FillLegsLine(legs, row.leg, &rows[static_cast<size_t>(r) - 1].leg,
-                         static_cast<int16_t>(r), afterMarker, perfComplete, tcDx, tdDx);
+            const FlightplanLeg& leg = g[static_cast<size_t>(row.index)];
+            FillLegsLine(legs, leg, prev, static_cast<int16_t>(r), afterMarker, perfComplete, tcDx,
+                         tdDx);
+            prev = &leg;
             afterMarker = false;
         }
     }
     legs.SetPAGE(StepIndex > 0 ? shownPage : 1);
 
-    if (DiscontinuityCount > 0)
+    if (DiscontinuityCount > 0 || HasDiscontinuity())
         ExecPending = false;
     else if (RouteModified && !ExecPending)
         MarkModificationPending();

@@ -29,6 +29,8 @@ void FmsRoute::ClearRoute() {
     cdu_->SetCduActive(&rte);
     rte.CutToFirstSubPage();
     RouteEntries.assign(1, RouteEntry{});
+    // The trip's route goes with it: no page brings the cleared route back.
+    CopyRouteToTrip();
     Legs().resize(1);
     planning::Trip().Des().Initialise();
     if (auto& temp = planning::TempDatabase(); temp && temp->IsOpen()) {
@@ -37,6 +39,8 @@ void FmsRoute::ClearRoute() {
         t.Commit();
     }
     RouteModified = false;
+    ExecPending = false;
+    HasActiveRoute = false;
 }
 
 void FmsRoute::ReverseRoute() {
@@ -68,6 +72,8 @@ void FmsRoute::ReverseRoute() {
     // Each airway stays with the point that now ends it.
     for (size_t k = n; k >= 1; --k) RouteEntries[k].Via = RouteEntries[k - 1].Via;
     if (n >= 1) RouteEntries[1].Via = "DIRECT";
+    // The legs follow the reversed route: LEGS shows what RTE does.
+    Recalculate(false);
 }
 
 void FmsRoute::Cdu_STEP() {

@@ -57,12 +57,14 @@ bool FmsRoute::DeleteLineEntry(bool left, int16_t line) {
             active->SetLSK(line, "");
         }
     } else if (page == "Rte") {
-        if (!left && active->PAGE() >= 2) {
+        // Only a route entry is deleted: the destination, a discontinuity and the input line
+        // are not entries.
+        const ShownRow row = RteRowAt(active->PAGE(), line);
+        if (!left && row.kind == ShownRow::Kind::Item) {
             CduPage& rte = *active;
-            DeleteRouteEntry(static_cast<int16_t>(5 * rte.PAGE() + line - 10));
-            CopyRouteToTrip();
-            ShowRtePage();
-            PublishRouteRows(false);
+            DeleteRouteEntry(row.index);
+            // The legs follow at once: LEGS and EXEC see the route RTE shows.
+            Recalculate(false);
             rte.UpdateChildren(6, 0, false, false);
         } else {
             accepted = false;
@@ -71,9 +73,10 @@ bool FmsRoute::DeleteLineEntry(bool left, int16_t line) {
         if (left) {
             CduPage& legs = *active;
             StripProfilePoints();
-            const int16_t k = static_cast<int16_t>(5 * legs.PAGE() + line - 5);
-            // Leg 1, the destination and what follows it (the blank lines after the last leg
-            // included) are never deleted.
+            const ShownRow row = LegsRowAt(legs.PAGE(), line);
+            const int16_t k = row.kind == ShownRow::Kind::Item ? row.index : 0;
+            // Leg 1, the destination and what follows it, a discontinuity and the blank lines
+            // after the last leg are never deleted.
             if (k > 1 && k < DestinationLeg()) {
                 DeleteLeg(k);
                 RebuildRouteFromLegs();
@@ -103,7 +106,12 @@ int16_t FmsRoute::InsertWaypoint(int16_t line, const std::string& ident, const s
     const int16_t shown = active ? active->PAGE() : 1;
     if (active && active->name() == "Rte") {
         CduPage& rte = *active;
-        const int16_t k = static_cast<int16_t>(5 * rte.PAGE() + line - 10);
+        // The entry of the line: an entry line, or after the last entry the destination's.
+        const ShownRow row = RteRowAt(rte.PAGE(), line);
+        int16_t k = 0;
+        if (row.kind == ShownRow::Kind::Item) k = row.index;
+        if (row.kind == ShownRow::Kind::Destination || row.kind == ShownRow::Kind::DestinationMarker)
+            k = static_cast<int16_t>(Ub(RouteEntries) + 1);
         const std::string to = rte.RSK(line);
         int16_t p = 0, q = 0;
         std::string via;
@@ -123,26 +131,27 @@ int16_t FmsRoute::InsertWaypoint(int16_t line, const std::string& ident, const s
                 planning::Trip().Des().IsDisc = true;
             }
         }
-        if (k >= 1 && k <= Ub(RouteEntries) && RouteEntries[static_cast<size_t>(k)].IsDisc)
-            RecalculateRoute(false);
+        // The legs follow every edit, so that LEGS and EXEC see the route RTE shows.
+        if (k >= 1)
+            Recalculate(false);
         else
-            CopyRouteToTrip();
-        ShowRtePage();
-        PublishRouteRows(false);
+            ShowRtePage();
     } else if (active && active->name() == "Legs") {
         CduPage& legs = *active;
-        const int16_t k = static_cast<int16_t>(5 * legs.PAGE() + legs.LastKeyHit() - 5);
+        const ShownRow row = LegsRowAt(legs.PAGE(), legs.LastKeyHit());
+        const int16_t k = row.kind == ShownRow::Kind::Item ? row.index : 0;
         int16_t p = 0;
         std::vector<FlightplanLeg>& g = Legs();
         if (FindLegAtPosition(legs.LSK(legs.LastKeyHit()), p, lat, lon)) {
+            // The course shown above the chosen leg, whatever sub-page it is on (taken before
+            // the legs close up).
+            const int16_t shownAt = LegsRowOfLeg(p);
+            const std::string label = shownAt > 0 ? legs.LSKlblAll(RowIndex(shownAt, 1)) : "";
             RemoveLegsBetween(p, k);
             if (k >= 1 && k <= Ub(g)) g[static_cast<size_t>(k)].Via = "DIRECT";
             if (k == 1) {
                 LegsLineOneDirect = true;
-                const int16_t index = static_cast<int16_t>(p + legs.LineOffset());
-                InterceptCourse = index <= legs.PAGES() * 6
-                                      ? static_cast<float>(vb::Val(vb::Left(legs.LSKlbl(p), 3)))
-                                      : 0.0f;
+                InterceptCourse = static_cast<float>(vb::Val(vb::Left(label, 3)));
             }
         } else if (k >= 1) {
             bool disc = false;
@@ -150,7 +159,7 @@ int16_t FmsRoute::InsertWaypoint(int16_t line, const std::string& ident, const s
         }
         RebuildRouteFromLegs();
         if (k >= 1 && k <= Ub(g) && g[static_cast<size_t>(k)].IsDisc) {
-            RecalculateRoute(false);
+            Recalculate(false);
             ShowLegsPage();
             for (size_t i = static_cast<size_t>(k); i <= static_cast<size_t>(k) + 1 && i < g.size();
                  ++i) {
@@ -256,6 +265,15 @@ void FmsRoute::RebuildRouteFromLegs() {
         e.IsMod = leg.IsMod;
         RouteEntries.push_back(std::move(e));
     }
+    // A break after the last entry is the one before the destination: the destination holds
+    // it, as the RTE page shows it.
+    if (RouteEntries.size() > 1) {
+        RouteEntry& last = RouteEntries.back();
+        if (last.IsDisc) planning::Trip().Des().IsDisc = true;
+        last.IsDisc = false;
+    }
+    // Every page rebuilds the route from the trip: it takes the edit at once.
+    CopyRouteToTrip();
 }
 
 void FmsRoute::AddRunwayExtensionFix() {
@@ -286,8 +304,15 @@ void FmsRoute::AddRunwayExtensionFix() {
 void FmsRoute::SetRouteAirwayAtLine(const std::string& via, const std::string& ident) {
     CduPage* active = cdu_->CduActive();
     if (!active) return;
-    const int16_t i = active->LastIndex();
-    const int16_t k = static_cast<int16_t>(i / 6 * 5 + i % 6 - 5);
+    // The entry of the line as RTE shows it; the input and the destination lines add one
+    // before the destination.
+    const ShownRow row = RteRowAt(active->PAGE(), active->LastKeyHit());
+    using Kind = ShownRow::Kind;
+    int16_t k = 0;
+    if (row.kind == Kind::Item) k = row.index;
+    if (row.kind == Kind::Input || row.kind == Kind::Destination ||
+        row.kind == Kind::DestinationMarker)
+        k = static_cast<int16_t>(Ub(RouteEntries) + 1);
     if (k < 1) return;
     SetRouteEntryIdent(k, ident);
     RouteEntries[static_cast<size_t>(k)].Via = via;
@@ -295,6 +320,9 @@ void FmsRoute::SetRouteAirwayAtLine(const std::string& via, const std::string& i
 
 void FmsRoute::PrepareNextRteLine() {
     CduPage& rte = cdu_->RtePage();
+    // Sub-page 1 holds the origin, destination and prompts, no route line: an entry on LEGS
+    // (which comes here too) must not put an input line there.
+    if (rte.PAGE() < 2) return;
     const std::string& last = rte.RSK(rte.LastKeyHit());
     if (last.empty() || Holds(last, "---")) return;
     int16_t i = 6;

@@ -30,7 +30,7 @@ void RestoreStepLine(CduPage& legs) {
 
 }  // namespace
 
-void FmsRoute::LoadRouteFromTrip() {
+void FmsRoute::LoadRouteFromTrip(bool recalculate) {
     clsTrip& trip = planning::Trip();
     CduPage& rte = cdu_->RtePage();
     if (!rte.Initialised()) {
@@ -62,7 +62,9 @@ void FmsRoute::LoadRouteFromTrip() {
 
     ShowRtePage();
     cdu_->InvalidatePerformancePages();
-    RecalculateRoute(false);
+    // A route loaded is not yet the executed one.
+    HasActiveRoute = false;
+    if (recalculate) RecalculateRoute(false);
     SetRteActivatePrompts();
 
     Cfg().CfgTrip = trip.name;
@@ -71,6 +73,10 @@ void FmsRoute::LoadRouteFromTrip() {
 
 void FmsRoute::RecalculateRoute(bool mark) {
     if (cdu_->IsError()) return;
+    Recalculate(mark);
+}
+
+void FmsRoute::Recalculate(bool mark) {
     clsTrip& trip = planning::Trip();
     CduPage& rte = cdu_->RtePage();
     cdu_->SetCduSave(cdu_->CduActive());
@@ -130,7 +136,13 @@ void FmsRoute::WriteStatusFiles() {
     }
 }
 
-void FmsRoute::ExecuteRoute() {
+void FmsRoute::ExecuteRoute(bool recalculate) {
+    // A route with a discontinuity is never executed, whoever asks: it waits for EXEC once the
+    // discontinuity is closed.
+    if (HasDiscontinuity()) {
+        ClearModificationPending();
+        return;
+    }
     CduPage& rte = cdu_->RtePage();
     CduPage& legs = cdu_->LegsPage();
     if (LegsLineOneDirect) {
@@ -144,11 +156,12 @@ void FmsRoute::ExecuteRoute() {
     CduPage* active = cdu_->CduActive();
     if (active && active->name() == "Perf") active->SetRSK(6, "N1 LIMIT>");
 
-    RecalculateRoute(false);
+    if (recalculate) RecalculateRoute(false);
 
     ActiveLegs = Legs();
     ActiveRouteEntries = RouteEntries;
     ActiveTripWaypoints = planning::TripWaypoints();
+    NoteExecutedRoute();
     WriteExchangeFiles();
     WriteStatusFiles();
 
@@ -166,7 +179,6 @@ void FmsRoute::ExecuteRoute() {
         // Written on sub-page 1, whose line 6 every sub-page then takes over.
         page.SetLSKAll(6, "<INDEX");
         page.UpdateChildren(6, 0, true, false);
-        page.WriteToGauge();
     };
     if (active && !routePage && active->name() == "Perf") {
         CduPage& perf = *active;
@@ -178,10 +190,10 @@ void FmsRoute::ExecuteRoute() {
         perf.SetPAGE(shown);
         perf.WriteToGauge();
         perf.SetState("ACT");
-    } else if (routePage) {
-        if (rte.Initialised()) titleAct(rte, "ACT RTE", true);
-        if (legs.Initialised()) titleAct(legs, "ACT RTE LEGS", false);
     }
+    // The route pages say ACT wherever EXEC was pressed (TAKEOFF REF, PERF INIT, a reload).
+    if (rte.Initialised()) titleAct(rte, "ACT RTE", routePage);
+    if (legs.Initialised()) titleAct(legs, "ACT RTE LEGS", false);
     if (active) active->WriteToGauge();
     SetExecLightCode(0);
 }
@@ -209,17 +221,12 @@ void FmsRoute::EraseRoute() {
     legs.CutToFirstSubPage();
     FillLegsPages();
     legs.SetPAGE(shown);
-    UpdatePageState(legs);
-    legs.SetTITLE(legs.State() + " RTE LEGS");
-    legs.SetLSK(6, "<INDEX");
     cdu_->LockPromptLines(legs);
 
     rte.CutToFirstSubPage();
     FillRtePages();
-    UpdatePageState(rte);
-    rte.SetTITLE(rte.State() + " RTE");
-    rte.SetLSK(6, "<INDEX");
     cdu_->LockPromptLines(rte);
+    TitleRoutePages();
 
     ExecuteRoute();
 }

@@ -5,6 +5,7 @@
 #include "fms/FmsHost.h"
 #include "fms/FmsRoute.h"
 #include "fms/RouteSupport.h"
+#include "planning/clsApt.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 
@@ -90,7 +91,7 @@ void FmsRoute::RemoveLegsBetween(int16_t p, int16_t index) {
 }
 
 void FmsRoute::MarkModificationPending() {
-    if (DiscontinuityCount != 0) return;
+    if (DiscontinuityCount != 0 || HasDiscontinuity()) return;
     ExecPending = true;
     SetExecLightCode(1);
 }
@@ -218,6 +219,62 @@ void FmsRoute::CopyRouteToTrip() {
         t.IsMod = e.IsMod;
     }
     planning::Trip().NumOfWaypts = Ub(RouteEntries);
+}
+
+}  // namespace fms
+
+namespace fms {
+
+namespace {
+
+bool AnyDiscontinuity(const std::vector<RouteEntry>& entries) {
+    for (size_t i = 1; i < entries.size(); ++i)
+        if (entries[i].IsDisc) return true;
+    return false;
+}
+
+std::string DestinationOf(clsTrip& trip) {
+    return trip.Des().AptIcao + " " + trip.Des().RwNr;
+}
+
+}  // namespace
+
+void FmsRoute::CopyTripToRoute() {
+    const std::vector<RouteEntry>& trip = planning::TripWaypoints();
+    RouteEntries.assign(std::max<size_t>(trip.size(), 1), RouteEntry{});
+    for (size_t i = 1; i < trip.size(); ++i) {
+        RouteEntries[i] = trip[i];
+        RouteEntries[i].Altitude = 0;
+    }
+}
+
+bool FmsRoute::HasDiscontinuity() const {
+    if (AnyDiscontinuity(RouteEntries) || AnyDiscontinuity(planning::TripWaypoints()) ||
+        planning::Trip().Des().IsDisc)
+        return true;
+    const std::vector<FlightplanLeg>& g = Legs();
+    const int16_t dest = DestinationLeg();
+    for (int16_t i = 1; i < dest; ++i)
+        if (g[static_cast<size_t>(i)].IsDisc) return true;
+    return false;
+}
+
+std::string FmsRoute::RouteState() const {
+    if (!HasActiveRoute) return "";
+    bool edited = LegsLineOneDirect || HasDiscontinuity() ||
+                  DestinationOf(planning::Trip()) != ActiveDestination;
+    const std::vector<RouteEntry>& now = planning::TripWaypoints();
+    const std::vector<RouteEntry>& executed = ActiveTripWaypoints;
+    edited = edited || now.size() != executed.size();
+    for (size_t i = 1; !edited && i < now.size(); ++i)
+        edited = Trimmed(now[i].ID) != Trimmed(executed[i].ID) || now[i].Via != executed[i].Via ||
+                 Trimmed(now[i].Type) != Trimmed(executed[i].Type);
+    return edited ? "MOD" : "ACT";
+}
+
+void FmsRoute::NoteExecutedRoute() {
+    HasActiveRoute = true;
+    ActiveDestination = DestinationOf(planning::Trip());
 }
 
 }  // namespace fms

@@ -45,4 +45,13 @@ inline int16_t RowIndex(int r, int first) {
     return static_cast<int16_t>((p - 1) * 6 + line);
 }
 
+// The row shown on line 1..5 of sub-page `page` of rows that start on sub-page `first`, or an
+// empty row (no such line).
+template <typename Row>
+Row RowOfLine(const std::vector<Row>& rows, int page, int line, int first) {
+    if (page < first || line < 1 || line > 5) return Row{};
+    const size_t r = static_cast<size_t>((page - first) * 5 + line);
+    return r < rows.size() ? rows[r] : Row{};
+}
+
 }  // namespace fms

@@ -24,6 +24,8 @@ void FmsRoute::ShowRtePage(bool& IsImpl) {
     if (rte.Initialised()) {
         rte.CutToFirstSubPage();
         FillRtePages();
+        // Every sub-page offers what sub-page 1 does on line 6 (ERASE while an edit waits).
+        rte.UpdateChildren(6, 0, true, false);
     } else {
         cdu_->AttachDisplay(rte);
         rte.InitCduPages("Rte");
@@ -42,8 +44,19 @@ void FmsRoute::ShowPage(CduPage& page) {
 
 void FmsRoute::FillRtePages() {
     clsTrip& trip = planning::Trip();
-    if (trip.NumOfWaypts == 0) return;
     CduPage& rte = cdu_->RtePage();
+    if (trip.NumOfWaypts == 0) {
+        // Origin and destination without a waypoint between them: the route's first line is
+        // still there to be filled in.
+        auto entered = [](const std::string& airport) {
+            return !airport.empty() && airport.find(kEntryBox) == std::string::npos &&
+                   airport.find("---") == std::string::npos;
+        };
+        if (rte.Initialised() && rte.PAGES() == 1 && entered(rte.LSKAll(1)) &&
+            entered(rte.RSKAll(1)))
+            rte.AddPage(1);
+        return;
+    }
     const std::vector<RouteEntry>& tripWpts = planning::TripWaypoints();
     RouteEntries.assign(1, RouteEntry{});
     ActiveRouteEntries.assign(1, RouteEntry{});
@@ -96,56 +109,82 @@ void FmsRoute::FillRtePages() {
 
     if (!RouteModified && !cdu_->IsError() && DiscontinuityCount == 0 && !InputLinePresent)
         SetRteActivatePrompts();
-    if (DiscontinuityCount > 0)
+    if (DiscontinuityCount > 0 || HasDiscontinuity())
         ExecPending = false;
     else if (RouteModified && !ExecPending)
         MarkModificationPending();
 }
 
-void FmsRoute::WriteRouteLines(CduPage& rte) {
-    // The display list: the entries, with a marker line after each discontinuity.
-    struct Item {
-        std::string to, via;
-        bool marker;
-    };
-    std::vector<Item> items;
-    for (size_t i = 1; i < RouteEntries.size(); ++i) {
-        items.push_back({RouteEntries[i].ID, RouteEntries[i].Via, false});
-        if (RouteEntries[i].IsDisc) items.push_back({kBoxes5, "", true});
-    }
-    int count = 0;
-    bool afterMarker = false;
-    auto line = [&](const Item& item) {
-        ++count;
-        const int16_t index = RowIndex(count, 2);
-        if (index > rte.PAGES() * 6) rte.AddPage(1);
-        rte.SetRSKAll(index, item.to);
-        rte.SetLSKAll(index, item.via);
-        return index;
-    };
-    for (const Item& item : items) {
-        const int16_t index = line(item);
-        if (!item.marker) {
-            rte.SetCENlblColAll(index, "C");
-            if (afterMarker) {
-                rte.SetCENlblAll(index, kRouteDiscontinuity);
-                rte.SetLSKlblAll(index, "");
-            } else {
-                rte.SetCENlblAll(index, "");
-            }
-        }
-        afterMarker = item.marker;
-        if (item.via == kInputPlaceholder) InputLinePresent = true;
+std::vector<FmsRoute::ShownRow> FmsRoute::RteRows() const {
+    using Kind = ShownRow::Kind;
+    // The entries, with a marker line after each discontinuity; the destination follows while
+    // the route is activated; a sub-page that is not full ends with the input line.
+    std::vector<ShownRow> rows(1);
+    for (int16_t i = 1; i <= Ub(RouteEntries); ++i) {
+        rows.push_back({Kind::Item, i});
+        if (RouteEntries[static_cast<size_t>(i)].IsDisc) rows.push_back({Kind::Marker, i});
     }
     const clsApt& des = planning::Trip().Des();
     if (des.RwNr != "0" && RouteModified) {
-        if (des.IsDisc) {
-            const int16_t index = line({kBoxes5, "", true});
-            rte.SetCENlblAll(index, kRouteDiscontinuity);
-        }
-        line({"RW" + des.RwNr, "DIRECT", false});
+        if (des.IsDisc) rows.push_back({Kind::DestinationMarker, Ub(RouteEntries)});
+        rows.push_back({Kind::Destination, 0});
     }
-    if (count % 5 != 0) line({kInputPlaceholder, kInputPlaceholder, false});
+    if ((rows.size() - 1) % 5 != 0) rows.push_back({Kind::Input, 0});
+    return rows;
+}
+
+FmsRoute::ShownRow FmsRoute::RteRowAt(int16_t page, int16_t line) const {
+    return RowOfLine(RteRows(), page, line, 2);
+}
+
+void FmsRoute::WriteRouteLines(CduPage& rte) {
+    using Kind = ShownRow::Kind;
+    const std::vector<ShownRow> rows = RteRows();
+    const clsApt& des = planning::Trip().Des();
+    // The discontinuity's text takes the whole label row: the VIA and TO labels make way.
+    auto discontinuityLabel = [&](int16_t index) {
+        rte.SetCENlblAll(index, kRouteDiscontinuity);
+        rte.SetLSKlblAll(index, "");
+        rte.SetRSKlblAll(index, "");
+    };
+    bool afterMarker = false;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        const ShownRow& row = rows[r];
+        const int16_t index = RowIndex(static_cast<int>(r), 2);
+        if (index > rte.PAGES() * 6) rte.AddPage(1);
+        std::string to, via;
+        switch (row.kind) {
+            case Kind::Item:
+                to = RouteEntries[static_cast<size_t>(row.index)].ID;
+                via = RouteEntries[static_cast<size_t>(row.index)].Via;
+                break;
+            case Kind::Marker:
+            case Kind::DestinationMarker:
+                to = kBoxes5;
+                break;
+            case Kind::Destination:
+                to = "RW" + des.RwNr;
+                via = "DIRECT";
+                break;
+            case Kind::Input:
+            case Kind::None:
+                to = via = kInputPlaceholder;
+                break;
+        }
+        rte.SetRSKAll(index, to);
+        rte.SetLSKAll(index, via);
+        if (row.kind == Kind::Item) {
+            rte.SetCENlblColAll(index, "C");
+            if (afterMarker)
+                discontinuityLabel(index);
+            else
+                rte.SetCENlblAll(index, "");
+            if (via == kInputPlaceholder) InputLinePresent = true;
+        } else if (row.kind == Kind::DestinationMarker) {
+            discontinuityLabel(index);
+        }
+        afterMarker = row.kind == Kind::Marker;
+    }
 }
 
 bool FmsRoute::RouteHasEntries() const {
@@ -173,13 +212,19 @@ void FmsRoute::SetRteActivatePrompts() {
 }
 
 void FmsRoute::UpdatePageState(CduPage& page) {
-    if (RouteModified) {
+    if (page.name() == "Rte" || page.name() == "Legs") {
+        // The route pages say what the route is: ACT for the executed route, MOD while an edit
+        // of it waits for EXEC, nothing before the first EXEC. A state that flips at every call
+        // would say ACT of a route never executed.
+        const std::string state = RouteState();
+        page.SetState(state);
+        page.SetLSKAll(6, state == "MOD" ? "<ERASE" : "<INDEX");
+    } else if (RouteModified) {
         const std::string& state = page.State();
         if (state.empty()) {
             page.SetState("ACT");
         } else if (state == "ACT") {
             page.SetState("MOD");
-            if (page.name() == "Rte" || page.name() == "Legs") page.SetLSKAll(6, "<ERASE");
         } else if (state == "MOD") {
             page.SetState("ACT");
             page.SetLSKAll(6, "<INDEX");
@@ -188,13 +233,21 @@ void FmsRoute::UpdatePageState(CduPage& page) {
     page.UpdateChildren(6, 0, true, false);
 }
 
+namespace {
+
+std::string RouteTitle(const CduPage& page, const char* name) {
+    return page.State().empty() ? std::string(name) : page.State() + " " + name;
+}
+
+}  // namespace
+
 void FmsRoute::TitleRoutePages() {
     CduPage& rte = cdu_->RtePage();
     CduPage& legs = cdu_->LegsPage();
     UpdatePageState(rte);
-    rte.SetTITLE(rte.State() + " RTE");
+    rte.SetTITLE(RouteTitle(rte, "RTE"));
     UpdatePageState(legs);
-    legs.SetTITLE(legs.State() + " RTE LEGS");
+    legs.SetTITLE(RouteTitle(legs, "RTE LEGS"));
 }
 
 }  // namespace fms

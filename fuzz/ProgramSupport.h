@@ -1,18 +1,13 @@
 #pragma once
 // The whole panel program for targets that drive a loaded panel window: a program folder
 // copied from data/ (the sample cockpit with every gauge file, the pictures, the key table),
-// the loop on a virtual clock, the scripted dialogs, every display family and set-up installed
-// as the program installs them, and the link standing by (frames are put in by the target).
+// the loop on a virtual clock, the scripted dialogs, the program's services installed as the
+// program installs them, and the link standing by (frames are put in by the target).
 
-#include "displays/engine/EngineDisplays.h"
-#include "displays/glass/GlassDisplays.h"
-#include "displays/instruments/Instruments.h"
+#include "apps/ProgramServices.h"
 #include "fms/clsFMS.h"
-#include "fmspanel/FmsPanel.h"
 #include "fuzz/FuzzSupport.h"
-#include "mainwindow/modClientStart.h"
-#include "panel/PanelDisplayStandIns.h"
-#include "panel/PanelShellServices.h"
+#include "mainwindow/modClient.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
 #include "platform/win32/ManualLoop.h"
@@ -21,7 +16,6 @@
 #include "platform/win32/PrivateProfile.h"
 #include "platform/win32/ScriptedUi.h"
 #include "platform/win32/System.h"
-#include "setup/SetupServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsSystem.h"
 #include "shell/modClient.h"
@@ -73,14 +67,8 @@ inline void Initialize() {
     ::unsetenv("SKYREND_SHARES");
     clsSystem::SetCPUSpeedForTests(2400);
     frmPanel::StartSimLinkHook() = [] {};
-    // What apps/Skyrend_Single installs, but the Qt views and the sticks.
-    panel::InstallShellServices();
-    setup::Install();
-    instruments::Install();
-    engine::Install();
-    glass::InstallGlassDisplays();
-    panel::InstallDisplayStandIns();
-    fmspanel::Install();
+    // The program's services as apps/Skyrend_Single installs them, but the sticks.
+    program::InstallProgramServices(program::HeadlessServices());
     if (!Start()) fuzz::Breach("the program starts with its panel", __FILE__, __LINE__);
 }
 

@@ -34,6 +34,11 @@ class IniDocument {
         return doc_.Put(section, key, value) != win32::ProfileDocument::Edit::Refused;
     }
 
+    // A key's value as the file holds it now (trimmed as a read gives it), or nullptr.
+    const std::string* Value(std::string_view section, std::string_view key) const {
+        return doc_.Value(section, key);
+    }
+
     // The whole text, each line ended by CR LF.
     std::string Text() const { return doc_.Text(); }
 

@@ -23,14 +23,20 @@
 // on every frame, and they are small.
 //
 // What else the composited path spares the rasteriser, none of it changing a pixel:
-//  - the pixels a draw cannot change: an element is cut down to the part of its quad where its
-//    texture has any alpha, a full-gauge layer is clipped to the tiles where it shows anything;
+//  - the pixels a draw cannot change: an element is clipped to the box of the part of its quad
+//    where its texture has any alpha, a full-gauge layer to the tiles where it shows anything;
 //  - the pixels that did not change: the draws of the frame are matched with the last frame's,
 //    and only the tiles that a draw without a match touches (where it is now or where it was)
 //    are cleared and drawn again, the back buffer keeping the rest;
-//  - the draw calls: elements that follow each other are sent as one list of triangles, the
-//    world transform folded into their vertices, the small textures that hold still drawn from
-//    one atlas.
+//  - the draw calls: elements of one texture that follow each other are sent as one list of
+//    triangles, the world transform folded into their vertices.
+//
+// The small textures of a frame are not gathered into one atlas to batch more: a draw that reads
+// its picture from a cell of a larger texture samples other texel positions, rounded another
+// way, and differs from the layered path by a step or two at the edges of what it shows.
+// Folding the world into the vertices moves where an edge falls by a rounding too, so the
+// layered path folds the same way on a device that offers layers: the two paths give the device
+// the same vertices.
 
 #include <algorithm>
 #include <cmath>
@@ -43,12 +49,6 @@ using Kind = VistrelDraw::Kind;
 
 // The side of the tiles in which what an opaque layer hides is judged, in pixels.
 constexpr uint32_t kTile = 16;
-
-bool UnitUV(const d3d8::Vertex (&v)[4]) {
-    for (const d3d8::Vertex& x : v)
-        if (!(x.tu >= 0.0f && x.tu <= 1.0f && x.tv >= 0.0f && x.tv <= 1.0f)) return false;
-    return true;
-}
 
 // An affine world transform (row vectors, last column 0, 0, 0, 1): one that can be folded into
 // the vertices.
@@ -66,38 +66,20 @@ d3d8::Vertex Folded(const d3d8::Vertex& v, const d3d8::Matrix& m) {
 
 // Sets only what changed between draws. Batching (the composited path): elements that follow
 // each other with the same texture, projection and clip go to the device as one list of
-// triangles, each with its world transform folded into its vertices, drawn untransformed. The
-// small textures the atlas holds are drawn from it, so a run of elements of many textures (map
-// symbols, labels, lines) is one draw.
+// triangles. Folding (both paths on a device that offers layers): each element's affine world
+// transform goes into its vertices, which are drawn untransformed, so that a draw gives the
+// device the same vertices whatever path it takes and whatever it is sent with.
 class Submitter {
   public:
-    Submitter(d3d8::Device& device, VistrelRender::RenderCounts& counts,
-              const VistrelRenderState::Atlas* atlas = nullptr)
-        : dev_(device), counts_(counts), atlas_(atlas), batch_(atlas != nullptr) {}
+    Submitter(d3d8::Device& device, VistrelRender::RenderCounts& counts, bool batch, bool fold)
+        : dev_(device), counts_(counts), batch_(batch), fold_(fold) {}
 
-    // The texture a draw is drawn from: its own, or the atlas that holds it.
-    d3d8::Texture* Source(const VistrelDraw& d) const {
-        if (!batch_ || d.kind != Kind::Element || !atlas_->texture || !UnitUV(d.v)) return d.texture;
-        auto at = atlas_->places.find(VistrelRenderState::Atlas::KeyOf(d.texture));
-        return at == atlas_->places.end() ? d.texture : atlas_->texture.get();
-    }
-
-    // Batching, an element's world transform always goes into its vertices (an identity one
-    // leaves them as they are), so that a draw gives the same vertices whatever it is sent with.
     void Draw(const VistrelDraw& d, bool blend = true) {
-        d3d8::Texture* texture = Source(d);
+        d3d8::Texture* texture = d.texture;
         d3d8::Vertex v[4];
         std::copy(std::begin(d.v), std::end(d.v), v);
         bool element = d.kind == Kind::Element;
-        if (texture != d.texture) {
-            const auto& p = atlas_->places.at(VistrelRenderState::Atlas::KeyOf(d.texture));
-            const float w = float(atlas_->texture->Width()), h = float(atlas_->texture->Height());
-            for (d3d8::Vertex& x : v) {
-                x.tu = (float(p.x) + x.tu * float(p.w)) / w;
-                x.tv = (float(p.y) + x.tv * float(p.h)) / h;
-            }
-        }
-        const bool fold = batch_ && element && Affine(d.world);
+        const bool fold = fold_ && element && Affine(d.world);
         if (fold)
             for (d3d8::Vertex& x : v) x = Folded(x, d.world);
         const d3d8::Matrix world = fold ? d3d8::MatrixIdentity() : d.world;
@@ -173,8 +155,7 @@ class Submitter {
   private:
     d3d8::Device& dev_;
     VistrelRender::RenderCounts& counts_;
-    const VistrelRenderState::Atlas* atlas_;
-    bool batch_;
+    bool batch_, fold_;
     bool first_ = true;
     d3d8::Matrix world_, projection_;
     d3d8::Texture* texture_ = nullptr;
@@ -340,8 +321,11 @@ enum class Cover : uint8_t { Clear, Opaque, Part };
 // the tile can read.
 class Coverage {
   public:
-    // False when the quad cannot be judged (behind the eye, degenerate, too small).
-    bool Set(const VistrelDraw& d, const d3d8::Matrix& view, uint32_t width, uint32_t height) {
+    // False when the quad cannot be judged (behind the eye, degenerate, too small). Without
+    // `alpha` the texture is not read (a draw of an earlier frame, whose texture may be gone or
+    // hold other pixels now): the quad is taken to mix with every pixel it covers.
+    bool Set(const VistrelDraw& d, const d3d8::Matrix& view, uint32_t width, uint32_t height,
+             bool alpha = true) {
         d3d8::Matrix m = d3d8::MatrixMultiply(d3d8::MatrixMultiply(d.world, view), d.projection);
         double sx[4], sy[4], tu[4], tv[4];
         for (int i = 0; i < 4; ++i) {
@@ -352,6 +336,16 @@ class Coverage {
             tu[i] = d.v[i].tu;
             tv[i] = d.v[i].tv;
         }
+        // A quad whose corners do not turn one way round on the screen (a bow tie) is no map of
+        // the square that a tile's corners bound.
+        const int ring[4] = {0, 1, 3, 2};
+        int turns = 0;
+        for (int k = 0; k < 4; ++k) {
+            int a = ring[k], b = ring[(k + 1) % 4], n = ring[(k + 2) % 4];
+            double t = (sx[b] - sx[a]) * (sy[n] - sy[b]) - (sy[b] - sy[a]) * (sx[n] - sx[b]);
+            turns += t > 0 ? 1 : t < 0 ? -1 : 0;
+        }
+        if (turns != 4 && turns != -4) return false;
         if (!Invert(SquareTo(sx, sy), toSquare_)) return false;
         toTexture_ = SquareTo(tu, tv);
         double side = std::min(
@@ -364,6 +358,11 @@ class Coverage {
         // through infinity).
         double cx = (sx[0] + sx[1] + sx[2] + sx[3]) / 4, cy = (sy[0] + sy[1] + sy[2] + sy[3]) / 4;
         horizon_ = Denominator(cx, cy) > 0 ? 1 : -1;
+        if (!alpha) {
+            uniform_ = Cover::Part;
+            blocks_ = nullptr;
+            return true;
+        }
         d3d8::Texture::AlphaRange a{255, 255};
         if (d.texture) a = d.texture->Alpha();
         uniform_ = a.max == 0 ? Cover::Clear : a.min == 255 ? Cover::Opaque : Cover::Part;
@@ -410,10 +409,25 @@ class Coverage {
             if (!Footprint(u0, u1, v0, v1, lo, hi)) return Cover::Part;
             cover = hi == 0 ? Cover::Clear : lo == 255 ? Cover::Opaque : Cover::Part;
         }
+        if (shows_) {
+            // Beyond one side of the box where the texture shows with all four corners: the
+            // tile reads nothing there.
+            double u[4], v[4];
+            for (int i = 0; i < 4; ++i)
+                if (!toTexture_.Apply(a[i], b[i], u[i], v[i])) return Cover::Part;
+            if (all([&](int i) { return u[i] < shows_->u0; }) ||
+                all([&](int i) { return u[i] > shows_->u1; }) ||
+                all([&](int i) { return v[i] < shows_->v0; }) ||
+                all([&](int i) { return v[i] > shows_->v1; }))
+                return Cover::Clear;
+        }
         if (cover == Cover::Clear) return cover;
         if (!inside) return Cover::Part;
         return cover;
     }
+
+    // Without the texture at hand (see Set): where in it the draw's texture shows anything.
+    void SetShows(const VistrelRenderState::Shows* shows) { shows_ = shows; }
 
     // The cover of one pixel centre, where a tile is too coarse to tell: the texels about the
     // point its sample reads, from the texture's pixels.
@@ -493,6 +507,7 @@ class Coverage {
     int horizon_ = 1;
     Cover uniform_ = Cover::Part;
     const d3d8::Texture::AlphaBlocks* blocks_ = nullptr;
+    const VistrelRenderState::Shows* shows_ = nullptr;
     const d3d8::D3DCOLOR* pixels_ = nullptr;
     uint32_t texW_ = 0, texH_ = 0;
 };
@@ -612,6 +627,62 @@ std::vector<d3d8::Rect> OpenRects(const std::vector<uint8_t>& hidden, uint32_t c
     return out;
 }
 
+// The rectangles that cover the tiles marked in `dirty` and little else: runs of tiles row by
+// row, a gap of up to `gap` tiles bridged, stacked into one rectangle while the runs of the next
+// rows span the same tiles. They never overlap, so a draw clipped to them draws each pixel once.
+// Each rectangle a draw reaches costs one more pass over the triangles that reach it: where the
+// tiles scatter into more than a few dozen rectangles, wider gaps are bridged. All of the back
+// buffer when they would spare less than a tenth of it.
+std::vector<d3d8::Rect> TileRects(const std::vector<uint8_t>& dirty, uint32_t cols, uint32_t rows,
+                                  uint32_t width, uint32_t height) {
+    constexpr size_t kMostRects = 32;
+    const d3d8::Rect whole{0, 0, int32_t(width), int32_t(height)};
+    for (uint32_t gap = 1;; gap *= 2) {
+        std::vector<d3d8::Rect> out;
+        // The rectangles still open below the last row, by their tile columns.
+        std::vector<std::pair<uint32_t, uint32_t>> open, next;
+        std::vector<size_t> openAt, nextAt;
+        int64_t area = 0;
+        for (uint32_t ty = 0; ty < rows; ++ty) {
+            next.clear();
+            nextAt.clear();
+            for (uint32_t tx = 0; tx < cols;) {
+                if (!dirty[size_t(ty) * cols + tx]) {
+                    ++tx;
+                    continue;
+                }
+                uint32_t end = tx + 1, last = tx + 1;
+                while (end < cols && end - last <= gap) {
+                    if (dirty[size_t(ty) * cols + end]) last = end + 1;
+                    ++end;
+                }
+                const std::pair<uint32_t, uint32_t> run{tx, last};
+                auto same = std::find(open.begin(), open.end(), run);
+                const int32_t top = int32_t(ty * kTile),
+                              bottom = int32_t(std::min(height, (ty + 1) * kTile));
+                if (same != open.end()) {
+                    size_t at = openAt[size_t(same - open.begin())];
+                    area -= int64_t(out[at].right - out[at].left) * (out[at].bottom - out[at].top);
+                    out[at].bottom = bottom;
+                    area += int64_t(out[at].right - out[at].left) * (out[at].bottom - out[at].top);
+                    nextAt.push_back(at);
+                } else {
+                    out.push_back({int32_t(tx * kTile), top,
+                                   int32_t(std::min(width, last * kTile)), bottom});
+                    area += int64_t(out.back().right - out.back().left) * (bottom - top);
+                    nextAt.push_back(out.size() - 1);
+                }
+                next.push_back(run);
+                tx = last;
+            }
+            open.swap(next);
+            openAt.swap(nextAt);
+        }
+        if (area * 10 > int64_t(width) * height * 9) return {whole};
+        if (out.size() <= kMostRects || gap >= cols) return out;
+    }
+}
+
 // The box of back-buffer pixels a draw may touch (a pixel beyond its edge by less than one
 // included), clipped to the back buffer and to the draw's own clip; false when it touches none.
 // A quad that reaches behind the eye may touch any pixel.
@@ -654,18 +725,23 @@ bool Overlaps(const d3d8::Rect& a, const d3d8::Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// Cuts a textured quad down to the part of its texture where a filtered sample can read any
-// alpha above 0: elsewhere it adds nothing under source-alpha blending, yet costs the rasteriser
-// its pixels (a label's text fills a small part of its texture). Only a flat quad (a
-// parallelogram, one colour) with its texture laid straight on it, within one copy of the
-// texture, is cut; its points keep the texture coordinates they had.
-void Trim(VistrelDraw& d) {
+// Clips a textured quad to the screen box of the part of its texture where a filtered sample can
+// read any alpha above 0: elsewhere it adds nothing under source-alpha blending (a blend with
+// alpha 0 leaves the pixel as it is), yet costs the rasteriser its pixels (a label's text fills a
+// small part of its texture). The quad itself is left as it is, so every pixel it draws samples
+// the texture exactly where the whole quad does (cutting the quad, its corners worked out anew
+// would sample a rounding away, a step or two at the edges of what it shows). Only a flat quad
+// (a parallelogram, one colour) with its texture laid straight on it, within one copy of the
+// texture, is clipped.
+void TrimClip(VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_t width,
+              uint32_t height) {
     const d3d8::Texture* t = d.texture;
     if (d.kind != Kind::Element || !t) return;
     d3d8::Texture::AlphaRange alpha = t->Alpha();
     if (alpha.max == 0 || alpha.min > 0) return;
     const d3d8::Vertex* v = d.v;
-    if (!UnitUV(d.v)) return;
+    for (const d3d8::Vertex& x : d.v)
+        if (!(x.tu >= 0.0f && x.tu <= 1.0f && x.tv >= 0.0f && x.tv <= 1.0f)) return;
     for (int i = 1; i < 4; ++i)
         if (v[i].diffuse != v[0].diffuse || v[i].specular != v[0].specular) return;
     if (v[0].tu != v[2].tu || v[1].tu != v[3].tu || v[0].tv != v[1].tv || v[2].tv != v[3].tv ||
@@ -705,9 +781,7 @@ void Trim(VistrelDraw& d) {
     param(ua, ub, v[0].tu, v[1].tu, s0, s1);
     param(va, vb, v[0].tv, v[2].tv, t0, t1);
     if (!(s1 > s0 && t1 > t0)) return;
-    // The cut points are worked out anew, and their rounding moves where each pixel samples the
-    // texture by a little: on a texture drawn much smaller than it is, enough to cross a sharp
-    // edge of its alpha. A cut that spares only a sliver of the quad is not worth that.
+    // A clip that spares only a sliver of the quad is not worth a draw of its own.
     if ((s1 - s0) * (t1 - t0) > 0.9) return;
     d3d8::Vertex out[4];
     const double ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
@@ -722,113 +796,13 @@ void Trim(VistrelDraw& d) {
         out[i].tu = float(v[0].tu + ss[i] * (double(v[1].tu) - v[0].tu));
         out[i].tv = float(v[0].tv + ts[i] * (double(v[2].tv) - v[0].tv));
     }
-    std::copy(std::begin(out), std::end(out), d.v);
-}
-
-// The textures no larger than this go in the atlas, which is at most this wide and high.
-constexpr uint32_t kAtlasPicture = 256;
-constexpr uint32_t kAtlasSide = 4096;
-
-// Puts in the atlas the small textures of the frame that held still since the last frame (a
-// texture remade on every frame, such as a moving readout, is drawn from itself). True when it
-// was made again: the draws from it read their pictures at new places.
-bool UpdateAtlas(d3d8::Device& dev, VistrelRenderState::Atlas& atlas,
-                 const std::vector<VistrelDraw>& draws) {
-    using Key = VistrelRenderState::Atlas::Key;
-    std::map<Key, const d3d8::Texture*> small;
-    std::map<Key, size_t> uses;
-    for (const VistrelDraw& d : draws)
-        if (d.kind == Kind::Element && UnitUV(d.v) &&
-            (!d.texture ||
-             (d.texture->Width() <= kAtlasPicture && d.texture->Height() <= kAtlasPicture))) {
-            small.emplace(VistrelRenderState::Atlas::KeyOf(d.texture), d.texture);
-            ++uses[VistrelRenderState::Atlas::KeyOf(d.texture)];
-        }
-    std::vector<Key> now;
-    std::vector<std::pair<Key, const d3d8::Texture*>> stable;
-    for (const auto& [key, texture] : small) {
-        now.push_back(key);
-        if (std::binary_search(atlas.seen.begin(), atlas.seen.end(), key))
-            stable.emplace_back(key, texture);
-    }
-    atlas.seen = std::move(now);
-    // Made again when a texture that held still is not in it yet, or when most of what it holds
-    // is gone from the frame (a texture that changes now and then stays out only while it
-    // changes, and costs no new atlas when it goes). Every frame of the control comes here, one
-    // found unchanged too, so what the atlas holds follows from the frames alone.
-    size_t held = 0;
-    bool missing = false;
-    for (const auto& e : stable) {
-        bool in = std::binary_search(atlas.keys.begin(), atlas.keys.end(), e.first);
-        held += in;
-        missing = missing || !in;
-    }
-    bool stale = atlas.keys.size() > 2 * held + 8;
-    if (stable.size() < 2 || !(missing || stale)) return false;
-    std::vector<Key> keys;
-    for (const auto& e : stable) keys.push_back(e.first);
-    atlas.keys = keys;
-    // Shelves of cells, tallest first; where they do not all fit, the textures drawn most often
-    // go in first.
-    auto size = [](const d3d8::Texture* t) {
-        return std::pair<uint32_t, uint32_t>(t ? t->Width() : 1, t ? t->Height() : 1);
-    };
-    std::stable_sort(stable.begin(), stable.end(), [&](const auto& a, const auto& b) {
-        return uses[a.first] > uses[b.first];
-    });
-    uint64_t room = uint64_t(kAtlasSide) * kAtlasSide * 4 / 5, taken = 0;
-    size_t fit = 0;
-    while (fit < stable.size()) {
-        auto [w, h] = size(stable[fit].second);
-        if (taken + uint64_t(w + 2) * (h + 2) > room) break;
-        taken += uint64_t(w + 2) * (h + 2);
-        ++fit;
-    }
-    stable.resize(fit);
-    std::stable_sort(stable.begin(), stable.end(), [&](const auto& a, const auto& b) {
-        return size(a.second).second > size(b.second).second;
-    });
-    uint64_t area = 0;
-    for (const auto& e : stable)
-        area += uint64_t(size(e.second).first + 2) * (size(e.second).second + 2);
-    uint32_t side = 1024;
-    while (side < kAtlasSide && area * 5 > uint64_t(side) * side * 4) side *= 2;
-    std::map<Key, VistrelRenderState::Atlas::Place> places;
-    uint32_t x = 0, y = 0, shelf = 0;
-    for (const auto& [key, texture] : stable) {
-        auto [w, h] = size(texture);
-        if (x + w + 2 > side) x = 0, y += shelf, shelf = 0;
-        if (y + h + 2 > kAtlasSide) break;
-        places[key] = {x + 1, y + 1, w, h};
-        x += w + 2;
-        shelf = std::max(shelf, h + 2);
-    }
-    const uint32_t height = std::max(4u, (y + shelf + 3) / 4 * 4);
-    auto pixels = std::make_shared<std::vector<d3d8::D3DCOLOR>>(size_t(side) * height, 0u);
-    for (const auto& [key, texture] : stable) {
-        auto at = places.find(key);
-        if (at == places.end()) continue;
-        const auto& p = at->second;
-        const bool opaque = texture && texture->Format() == d3d8::D3DFMT_X8R8G8B8;
-        const d3d8::D3DCOLOR* src = texture ? texture->Pixels() : nullptr;
-        // Row r and column c of the cell, -1 and w being the border, read the picture's
-        // (r mod h, c mod w).
-        for (int64_t r = -1; r <= int64_t(p.h); ++r) {
-            uint32_t sr = uint32_t((r + p.h) % p.h);
-            d3d8::D3DCOLOR* row = pixels->data() + size_t(p.y + r) * side + p.x;
-            for (int64_t c = -1; c <= int64_t(p.w); ++c) {
-                uint32_t sc = uint32_t((c + p.w) % p.w);
-                d3d8::D3DCOLOR px = src ? src[size_t(sr) * p.w + sc] : 0xFFFFFFFFu;
-                row[c] = opaque ? (px | 0xFF000000u) : px;
-            }
-        }
-    }
-    auto texture =
-        dev.CreateTexture(side, height, 1, 0, d3d8::D3DFMT_A8R8G8B8, d3d8::D3DPOOL_MANAGED);
-    texture->SharePixels(std::move(pixels));
-    atlas.texture = std::move(texture);
-    atlas.places = std::move(places);
-    return true;
+    VistrelDraw cut = d;
+    for (int i = 0; i < 4; ++i) cut.v[i] = out[i];
+    d3d8::Rect box, whole;
+    if (!ScreenBox(cut, viewProjection, width, height, box) ||
+        !ScreenBox(d, viewProjection, width, height, whole) || box == whole)
+        return;
+    d.clip = std::make_shared<const std::vector<d3d8::Rect>>(1, box);
 }
 
 // The draws of this frame and of the last that have a match in the other (the same draw, in the
@@ -884,6 +858,419 @@ std::vector<d3d8::Rect> Intersect(const std::vector<d3d8::Rect>& a,
     return out;
 }
 
+// Where in its texture a draw shows anything: the box of its texels with alpha above 0, grown by
+// the texel and a half a filtered sample reaches beyond its point; everywhere where that box
+// reaches an edge (the wrap brings it to the opposite edge), where the draw's texture
+// coordinates leave 0..1, or where there is no texture.
+VistrelRenderState::Shows ShowsOf(const VistrelDraw& d) {
+    VistrelRenderState::Shows all{-1e30, 1e30, -1e30, 1e30};
+    const d3d8::Texture* t = d.texture;
+    if (!t) return all;
+    // Texture coordinates beyond 0..1 wrap: a box within one copy of the texture says nothing.
+    for (const d3d8::Vertex& x : d.v)
+        if (!(x.tu >= 0.0f && x.tu <= 1.0f && x.tv >= 0.0f && x.tv <= 1.0f)) return all;
+    const d3d8::Texture::AlphaRange alpha = t->Alpha();
+    if (alpha.max == 0) return {1, 0, 1, 0};  // shows nothing
+    if (alpha.min > 0) return all;
+    const auto& b = t->Blocks();
+    const double w = t->Width(), h = t->Height();
+    auto range = [](uint32_t lo, uint32_t hi, double n, double& a, double& z) {
+        a = -1e30, z = 1e30;
+        if (lo == 0 || hi == uint32_t(n)) return;
+        a = (double(lo) - 1.5) / n;
+        z = (double(hi) + 1.5) / n;
+    };
+    VistrelRenderState::Shows s;
+    range(b.x0, b.x1, w, s.u0, s.u1);
+    range(b.y0, b.y1, h, s.v0, s.v1);
+    return s;
+}
+
+// Every draw in the passes' order.
+void DrawLayered(d3d8::Device& dev, VistrelRenderState& st, int32_t back) {
+    dev.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, static_cast<d3d8::D3DCOLOR>(back), 1.0f, 0);
+    const auto& pp = dev.GetPresentParameters();
+    st.counts.pixels += uint64_t(pp.BackBufferWidth) * pp.BackBufferHeight;
+    d3d8::SceneGuard scene(dev);
+    Submitter out(dev, st.counts, false, dev.OffersLayers());
+    for (const VistrelDraw& d : st.frame) out.Draw(d);
+    out.Finish(st.world, st.projection);
+    scene.End();
+    dev.Present(nullptr, nullptr, 0, nullptr);
+}
+
+// One frame on the composited path, in the stages it runs through: what each draw does to the
+// pixels, the draws that can change any, what later opaque layers hide of them, the runs of
+// layers that stand together, the underlay, where the frame differs from the last one, and the
+// draws sent to the device.
+class CompositedFrame {
+  public:
+    CompositedFrame(d3d8::Device& dev, VistrelRenderState& st, int32_t back)
+        : dev_(dev),
+          st_(st),
+          frame_(st.frame),
+          back_(back),
+          pp_(dev.GetPresentParameters()),
+          view_(dev.GetTransform(d3d8::D3DTS_VIEW)),
+          width_(pp_.BackBufferWidth),
+          height_(pp_.BackBufferHeight),
+          cols_((width_ + kTile - 1) / kTile),
+          rows_((height_ + kTile - 1) / kTile) {
+        // Until this frame is drawn in full, the back buffer is no base for the next one.
+        hadLast_ = st.haveLastKept;
+        st.haveLastKept = false;
+    }
+
+    // Judges every draw; an opaque one that covers the whole back buffer hides all before it.
+    void Judge() {
+        const uint32_t cull = dev_.GetRenderState(d3d8::D3DRS_CULLMODE);
+        effects_.resize(frame_.size());
+        for (size_t i = 0; i < frame_.size(); ++i) {
+            effects_[i] = ::Judge(frame_[i], d3d8::MatrixMultiply(view_, frame_[i].projection),
+                                  width_, height_, cull);
+            if (effects_[i].coversAll) start_ = i;
+        }
+    }
+
+    // Copies of the draws that can change a pixel, so that each can carry where it is clipped;
+    // elements clipped to where their textures show anything.
+    void Keep() {
+        for (size_t i = start_; i < frame_.size(); ++i)
+            if (!effects_[i].none) {
+                keep_.push_back(frame_[i]);
+                TrimClip(keep_.back(), d3d8::MatrixMultiply(view_, frame_[i].projection), width_,
+                         height_);
+                keepEffects_.push_back(effects_[i]);
+            }
+    }
+
+    // What the opaque parts of later full-gauge layers hide, by tiles: an element wholly under
+    // them is left out, a layer is clipped to the rest, and to where it shows anything at all.
+    void Occlude() {
+        std::vector<uint8_t> hidden(size_t(cols_) * rows_, 0);
+        bool anyHidden = false;
+        std::vector<uint8_t> gone(keep_.size(), 0);
+        std::vector<VistrelRenderState::Occluder> occluders;
+        hiddenAt_.assign(keep_.size(), nullptr);
+        std::shared_ptr<const std::vector<uint8_t>> snapshot;
+        for (size_t k = keep_.size(); k-- > 0;) {
+            VistrelDraw& d = keep_[k];
+            hiddenAt_[k] = snapshot;
+            if (d.kind == Kind::Element) {
+                if (anyHidden)
+                    gone[k] = Under(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_,
+                                    hidden, cols_, rows_);
+                continue;
+            }
+            VistrelDraw bare = d;
+            bare.clip.reset();
+            auto known =
+                std::find_if(st_.occluders.begin(), st_.occluders.end(),
+                             [&](const VistrelRenderState::Occluder& o) { return o.draw == bare; });
+            occluders.push_back(known != st_.occluders.end()
+                                    ? std::move(*known)
+                                    : LayerTiles(bare, view_, width_, height_, cols_, rows_));
+            const VistrelRenderState::Occluder& o = occluders.back();
+            std::vector<uint8_t> off(hidden);
+            bool shows = false;
+            for (size_t t = 0; t < off.size(); ++t) {
+                off[t] |= o.clear[t];
+                shows = shows || !off[t];
+            }
+            if (!shows) {
+                gone[k] = 1;
+                continue;
+            }
+            auto open = OpenRects(off, cols_, rows_, width_, height_);
+            if (!(open.size() == 1 && open[0] == Whole()))
+                d.clip = std::make_shared<const std::vector<d3d8::Rect>>(std::move(open));
+            if (!d.texture || d.texture->Alpha().max != 255) continue;
+            bool more = false;
+            for (size_t t = 0; t < o.tiles.size(); ++t)
+                if (o.tiles[t] && !hidden[t]) {
+                    hidden[t] = 1;
+                    anyHidden = more = true;
+                }
+            if (more) snapshot = std::make_shared<const std::vector<uint8_t>>(hidden);
+        }
+        st_.occluders = std::move(occluders);
+        size_t n = 0;
+        for (size_t k = 0; k < keep_.size(); ++k)
+            if (!gone[k]) {
+                keep_[n] = std::move(keep_[k]);
+                keepEffects_[n] = keepEffects_[k];
+                hiddenAt_[n] = std::move(hiddenAt_[k]);
+                ++n;
+            }
+        keep_.resize(n);
+        keepEffects_.resize(n);
+        hiddenAt_.resize(n);
+        st_.counts.dropped += frame_.size() - keep_.size();
+    }
+
+    // Single draws, and runs of two or more full-gauge layers that stand together.
+    void Segment() {
+        for (size_t k = 0; k < keep_.size();) {
+            size_t end = k;
+            while (end < keep_.size() && IsLayer(end)) ++end;
+            if (end - k >= 2) {
+                segments_.push_back({k, end, true});
+                k = end;
+            } else {
+                segments_.push_back({k, k + 1, false});
+                ++k;
+            }
+        }
+    }
+
+    // The draws that lead this frame as they led the last one held still; the underlay stands in
+    // for the draws it was taken after while they lead the frame. A new underlay is taken after
+    // still draws (at the end of a segment), when it would stand in for more than the one in use
+    // and for at least one full-gauge layer: a copy costs about what drawing one such layer does,
+    // while small draws cost less than a copy.
+    void PlanUnderlay() {
+        if (hadLast_ && st_.lastKeptBackColor == back_)
+            while (still_ < keep_.size() && still_ < st_.lastKept.size() &&
+                   keep_[still_] == st_.lastKept[still_])
+                ++still_;
+        const VistrelRenderState::Underlay& under = st_.underlay;
+        if (under.taken && under.backColor == back_ && under.draws.size() <= keep_.size() &&
+            std::equal(under.draws.begin(), under.draws.end(), keep_.begin()))
+            from_ = under.draws.size();
+        // How many draws have led the frames unchanged for the last few of them.
+        auto& history = st_.stillHistory;
+        if (!hadLast_) history.clear();
+        history.push_back(still_);
+        if (history.size() > kHeldFrames) history.erase(history.begin());
+        const size_t held = history.size() < kHeldFrames
+                                ? 0
+                                : *std::min_element(history.begin(), history.end());
+        takeAtAny_ = TakeAt(still_);
+        takeAtHeld_ = TakeAt(held);
+    }
+
+    // Where this frame differs from the last one: the tiles that the draws of either that have no
+    // match in the other may change. Elsewhere the back buffer already holds this frame's pixels,
+    // so only that region is drawn, unless it is nearly all of the back buffer. A new underlay needs a
+    // frame drawn in full (a copy of a back buffer drawn in part would hold the last frame's
+    // pixels outside the region): one is taken where the frame is drawn in full anyway, and
+    // otherwise only once its draws have led two frames in a row, so that a display whose
+    // renders alternate between a new state and a small step (a cycle that runs twice per
+    // change) is not drawn in full on every render to take an underlay it loses on the next.
+    void FindRegion() {
+        if (hadLast_ && st_.lastKeptBackColor == back_) {
+            std::vector<uint8_t> nowChanged, lastChanged;
+            Changed(keep_, st_.lastKept, nowChanged, lastChanged);
+            std::vector<uint8_t> dirty(size_t(cols_) * rows_, 0);
+            for (size_t k = 0; k < keep_.size(); ++k)
+                if (nowChanged[k]) Mark(keep_[k], nullptr, hiddenAt_[k].get(), dirty);
+            for (size_t k = 0; k < st_.lastKept.size(); ++k)
+                if (lastChanged[k])
+                    Mark(st_.lastKept[k], &st_.lastShows[k], st_.lastHiddenAt[k].get(), dirty);
+            auto rects = TileRects(dirty, cols_, rows_, width_, height_);
+            if (!(rects.size() == 1 && rects[0] == Whole()))
+                region_ = std::make_shared<const std::vector<d3d8::Rect>>(std::move(rects));
+        }
+        if (region_ && takeAtHeld_ != 0) region_.reset();
+        takeAt_ = region_ ? 0 : takeAtAny_;
+        if (region_) ++st_.counts.partial;
+    }
+
+    // Clears (or draws the underlay), sends the draws segment by segment, composing the runs of
+    // layers that held still and taking the underlay where planned, and presents.
+    void Submit() {
+        const bool nothing = region_ && region_->empty();
+        const auto backColor = static_cast<d3d8::D3DCOLOR>(back_);
+        if (!region_) st_.counts.pixels += uint64_t(width_) * height_;
+        if (region_)
+            for (const d3d8::Rect& r : *region_)
+                st_.counts.pixels += uint64_t(r.right - r.left) * uint64_t(r.bottom - r.top);
+        VistrelRenderState::Underlay& under = st_.underlay;
+        Submitter out(dev_, st_.counts, true, true);
+        d3d8::SceneGuard scene(dev_);
+        if (from_ > 0 && !nothing) {
+            if (region_)
+                dev_.DrawLayer(*under.layer, *region_);
+            else
+                dev_.DrawLayer(*under.layer);
+            ++st_.counts.underlaysReused;
+        } else if (region_) {
+            if (!nothing)
+                dev_.Clear(uint32_t(region_->size()), region_->data(), d3d8::D3DCLEAR_TARGET,
+                           backColor, 1.0f, 0);
+        } else {
+            dev_.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, backColor, 1.0f, 0);
+        }
+        size_t run = 0;
+        for (const SegmentOf& g : segments_) {
+            VistrelRenderState::Run* r = nullptr;
+            if (g.run) {
+                if (st_.runs.size() <= run) st_.runs.resize(run + 1);
+                r = &st_.runs[run++];
+            }
+            if (g.to <= from_ || nothing) continue;  // the underlay holds it, or nothing changed
+            if (!r || g.from < from_) {
+                for (size_t k = std::max(g.from, from_); k < g.to; ++k) Send(out, k);
+            } else {
+                SendRun(out, g, *r);
+            }
+            if (g.to == takeAt_) TakeUnderlay(out, under);
+        }
+        st_.runs.resize(run);
+        st_.lastShows.clear();
+        for (const VistrelDraw& d : keep_) st_.lastShows.push_back(ShowsOf(d));
+        st_.lastKept = std::move(keep_);
+        st_.lastHiddenAt = std::move(hiddenAt_);
+        st_.lastKeptBackColor = back_;
+        out.Finish(st_.world, st_.projection);
+        scene.End();
+        dev_.Present(nullptr, nullptr, 0, nullptr);
+        st_.haveLastKept = true;
+    }
+
+  private:
+    struct SegmentOf {
+        size_t from, to;
+        bool run;
+    };
+
+    // Frames a run of draws must have led unchanged before a frame drawn in part is drawn in
+    // full to take an underlay after it: two, so that renders alternating between a new state
+    // and a small step judge by the shorter run of the two.
+    static constexpr size_t kHeldFrames = 2;
+
+    // Where a new underlay would be taken with the first `still` draws holding still (0: none).
+    size_t TakeAt(size_t still) const {
+        size_t at = 0;
+        bool wholeLayer = false;
+        for (const SegmentOf& g : segments_) {
+            if (g.to > still) break;
+            for (size_t k = g.from; k < g.to; ++k) wholeLayer = wholeLayer || IsLayer(k);
+            if (g.to > from_ && wholeLayer) at = g.to;
+        }
+        return at == keep_.size() ? 0 : at;  // nothing would follow it
+    }
+
+    // Marks the tiles of its box in which a draw may change a pixel: where its quad (and, for a
+    // draw of this frame, the alpha of its texture) leaves a tile clear, or where later opaque
+    // layers of its frame hide it (`hidden`), it changes none there. A pixel that no changed draw
+    // of either frame may change has the same draws from the last opaque layer over it up, in
+    // both frames: that layer did not change, or it would be marked.
+    void Mark(const VistrelDraw& d, const VistrelRenderState::Shows* shows,
+              const std::vector<uint8_t>* hidden, std::vector<uint8_t>& dirty) const {
+        d3d8::Rect box;
+        if (!ScreenBox(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_, box)) return;
+        Coverage cover;
+        const bool judged = cover.Set(d, view_, width_, height_, !shows);
+        cover.SetShows(shows);
+        for (auto ty = uint32_t(box.top) / kTile; ty <= uint32_t(box.bottom - 1) / kTile; ++ty)
+            for (auto tx = uint32_t(box.left) / kTile; tx <= uint32_t(box.right - 1) / kTile;
+                 ++tx) {
+                uint8_t& t = dirty[size_t(ty) * cols_ + tx];
+                if (t || (hidden && (*hidden)[size_t(ty) * cols_ + tx])) continue;
+                const TileBox b = TileAt(tx, ty, width_, height_);
+                t = !judged || cover.Tile(b.x0, b.y0, b.x1, b.y1) != Cover::Clear;
+            }
+    }
+
+    d3d8::Rect Whole() const { return {0, 0, int32_t(width_), int32_t(height_)}; }
+    bool IsLayer(size_t k) const { return keep_[k].kind != Kind::Element; }
+
+    // An opaque full-gauge layer replaces what it covers: it needs no blend. In a frame drawn
+    // in part, a draw outside the region is left out and the others are clipped to it.
+    void Send(Submitter& out, size_t k, bool inLayer = false) {
+        const VistrelDraw& d = keep_[k];
+        bool blend = !(keepEffects_[k].opaque && d.kind != Kind::Element);
+        if (!region_ || inLayer) return out.Draw(d, blend);
+        d3d8::Rect box;
+        if (!ScreenBox(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_, box) ||
+            std::none_of(region_->begin(), region_->end(),
+                         [&](const d3d8::Rect& r) { return Overlaps(r, box); }))
+            return;
+        VistrelDraw clipped = d;
+        if (d.clip) {
+            auto both = Intersect(*d.clip, *region_);
+            if (both.empty()) return;
+            clipped.clip = std::make_shared<const std::vector<d3d8::Rect>>(std::move(both));
+        } else {
+            clipped.clip = region_;
+        }
+        out.Draw(clipped, blend);
+    }
+
+    void SendLayer(Submitter& out, d3d8::Layer& layer) {
+        out.Flush();
+        if (region_)
+            dev_.DrawLayer(layer, *region_);
+        else
+            dev_.DrawLayer(layer);
+    }
+
+    // A run of layers: composed once it holds still, then drawn as one.
+    void SendRun(Submitter& out, const SegmentOf& g, VistrelRenderState::Run& r) {
+        std::vector<VistrelDraw> draws(keep_.begin() + ptrdiff_t(g.from),
+                                       keep_.begin() + ptrdiff_t(g.to));
+        const bool same = r.draws == draws;
+        using Verdict = VistrelRenderState::Run::Verdict;
+        if (same && r.verdict == Verdict::Unknown) {
+            std::vector<const VistrelDraw*> parts;
+            for (size_t k = g.from; k < g.to; ++k) parts.push_back(&keep_[k]);
+            const bool exact = ComposesExactly(parts, view_, width_, height_);
+            r.verdict = exact ? Verdict::Exact : Verdict::Inexact;
+            if (!exact) ++st_.counts.layersRefused;
+        }
+        if (same && r.verdict == Verdict::Inexact) {
+            for (size_t k = g.from; k < g.to; ++k) Send(out, k);
+        } else if (same && r.composed) {
+            SendLayer(out, *r.layer);
+            ++st_.counts.layersReused;
+        } else if (same) {
+            if (!r.layer) r.layer = dev_.CreateLayer();
+            out.Flush();
+            dev_.BeginLayer(*r.layer);
+            for (size_t k = g.from; k < g.to; ++k) Send(out, k, true);
+            out.Flush();
+            dev_.EndLayer();
+            SendLayer(out, *r.layer);
+            r.composed = true;
+            ++st_.counts.layersComposed;
+        } else {
+            for (size_t k = g.from; k < g.to; ++k) Send(out, k);
+            r.draws = std::move(draws);
+            r.composed = false;
+            r.verdict = Verdict::Unknown;
+        }
+    }
+
+    void TakeUnderlay(Submitter& out, VistrelRenderState::Underlay& under) {
+        if (!under.layer) under.layer = dev_.CreateLayer();
+        out.Flush();
+        dev_.CopyToLayer(*under.layer);
+        under.backColor = back_;
+        under.draws.assign(keep_.begin(), keep_.begin() + ptrdiff_t(takeAt_));
+        under.taken = true;
+        ++st_.counts.underlaysTaken;
+    }
+
+    d3d8::Device& dev_;
+    VistrelRenderState& st_;
+    const std::vector<VistrelDraw>& frame_;
+    const int32_t back_;
+    const d3d8::PresentParameters& pp_;
+    const d3d8::Matrix view_;
+    const uint32_t width_, height_, cols_, rows_;
+    bool hadLast_ = false;
+    std::vector<Effect> effects_;
+    size_t start_ = 0;
+    std::vector<VistrelDraw> keep_;
+    std::vector<Effect> keepEffects_;
+    std::vector<SegmentOf> segments_;
+    size_t still_ = 0, from_ = 0, takeAt_ = 0, takeAtAny_ = 0, takeAtHeld_ = 0;
+    std::shared_ptr<const std::vector<d3d8::Rect>> region_;
+    // For each kept draw, the tiles that later opaque layers hide (nullptr: none).
+    std::vector<std::shared_ptr<const std::vector<uint8_t>>> hiddenAt_;
+};
+
 }  // namespace
 
 namespace VistrelRender {
@@ -898,300 +1285,21 @@ void SetDrawPath(UserVistrel& control, DrawPath path) {
 
 }  // namespace VistrelRender
 
-bool VistrelRenderer::KeepAtlas(UserVistrel& c) {
-    VistrelRenderState& st = State(c);
-    d3d8::Device& dev = Dev(c);
-    if (st.path != VistrelRender::DrawPath::Composited || !dev.OffersLayers() || !StatesAsSetUp(dev))
-        return false;
-    st.atlasMoved = UpdateAtlas(dev, st.atlas, st.frame) || st.atlasMoved;
-    return st.atlasMoved;
-}
-
 void VistrelRenderer::DrawFrame(UserVistrel& c) {
     d3d8::Device& dev = Dev(c);
     VistrelRenderState& st = State(c);
-    const std::vector<VistrelDraw>& frame = st.frame;
-    const auto backColor = static_cast<d3d8::D3DCOLOR>(c.backColorA_);
-    bool composite =
-        st.path == VistrelRender::DrawPath::Composited && dev.OffersLayers() && StatesAsSetUp(dev);
-    if (!composite) {
-        dev.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, backColor, 1.0f, 0);
-        d3d8::SceneGuard scene(dev);
-        Submitter out(dev, st.counts);
-        for (const VistrelDraw& d : frame) out.Draw(d);
-        out.Finish(st.world, st.projection);
-        scene.End();
-        dev.Present(nullptr, nullptr, 0, nullptr);
+    const int32_t back = c.backColorA_;
+    if (!(st.path == VistrelRender::DrawPath::Composited && dev.OffersLayers() &&
+          StatesAsSetUp(dev))) {
+        DrawLayered(dev, st, back);
         return;
     }
-    // Until this frame is drawn in full, the back buffer is no base for the next one.
-    const bool hadLast = st.haveLastKept;
-    st.haveLastKept = false;
-
-    // Judge every draw; an opaque one that covers the whole back buffer hides all before it.
-    const auto& pp = dev.GetPresentParameters();
-    d3d8::Matrix view = dev.GetTransform(d3d8::D3DTS_VIEW);
-    uint32_t cull = dev.GetRenderState(d3d8::D3DRS_CULLMODE);
-    std::vector<Effect> effects(frame.size());
-    size_t start = 0;
-    for (size_t i = 0; i < frame.size(); ++i) {
-        effects[i] = Judge(frame[i], d3d8::MatrixMultiply(view, frame[i].projection),
-                           pp.BackBufferWidth, pp.BackBufferHeight, cull);
-        if (effects[i].coversAll) start = i;
-    }
-    // Copies of the draws kept, so that each can carry where it is clipped; elements cut down
-    // to where their textures show anything.
-    std::vector<VistrelDraw> keep;
-    std::vector<Effect> keepEffects;
-    for (size_t i = start; i < frame.size(); ++i)
-        if (!effects[i].none) {
-            keep.push_back(frame[i]);
-            Trim(keep.back());
-            keepEffects.push_back(effects[i]);
-        }
-    // What the opaque parts of later full-gauge layers hide, by tiles: an element wholly under
-    // them is left out, a layer is clipped to the rest, and to where it shows anything at all.
-    const uint32_t width = pp.BackBufferWidth, height = pp.BackBufferHeight;
-    const uint32_t cols = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
-    std::vector<uint8_t> hidden(size_t(cols) * rows, 0);
-    bool anyHidden = false;
-    std::vector<uint8_t> gone(keep.size(), 0);
-    std::vector<VistrelRenderState::Occluder> occluders;
-    for (size_t k = keep.size(); k-- > 0;) {
-        VistrelDraw& d = keep[k];
-        if (d.kind == Kind::Element) {
-            if (anyHidden)
-                gone[k] = Under(d, d3d8::MatrixMultiply(view, d.projection), width, height, hidden,
-                                cols, rows);
-            continue;
-        }
-        VistrelDraw bare = d;
-        bare.clip.reset();
-        auto known =
-            std::find_if(st.occluders.begin(), st.occluders.end(),
-                         [&](const VistrelRenderState::Occluder& o) { return o.draw == bare; });
-        occluders.push_back(known != st.occluders.end()
-                                ? std::move(*known)
-                                : LayerTiles(bare, view, width, height, cols, rows));
-        const VistrelRenderState::Occluder& o = occluders.back();
-        std::vector<uint8_t> off(hidden);
-        bool shows = false;
-        for (size_t t = 0; t < off.size(); ++t) {
-            off[t] |= o.clear[t];
-            shows = shows || !off[t];
-        }
-        if (!shows) {
-            gone[k] = 1;
-            continue;
-        }
-        auto open = OpenRects(off, cols, rows, width, height);
-        if (!(open.size() == 1 && open[0] == d3d8::Rect{0, 0, int32_t(width), int32_t(height)}))
-            d.clip = std::make_shared<const std::vector<d3d8::Rect>>(std::move(open));
-        if (!d.texture || d.texture->Alpha().max != 255) continue;
-        for (size_t t = 0; t < o.tiles.size(); ++t)
-            if (o.tiles[t] && !hidden[t]) {
-                hidden[t] = 1;
-                anyHidden = true;
-            }
-    }
-    st.occluders = std::move(occluders);
-    {
-        size_t n = 0;
-        for (size_t k = 0; k < keep.size(); ++k)
-            if (!gone[k]) {
-                keep[n] = std::move(keep[k]);
-                keepEffects[n] = keepEffects[k];
-                ++n;
-            }
-        keep.resize(n);
-        keepEffects.resize(n);
-    }
-    st.counts.dropped += frame.size() - keep.size();
-    auto at = [&](size_t k) -> const VistrelDraw& { return keep[k]; };
-    auto layerKind = [&](size_t k) { return at(k).kind != Kind::Element; };
-    const int32_t back = c.backColorA_;
-    const bool newAtlas = st.atlasMoved;
-    st.atlasMoved = false;
-
-    // Segments: single draws, and runs of two or more full-gauge layers that stand together.
-    struct Segment {
-        size_t from, to;
-        bool run;
-    };
-    std::vector<Segment> segments;
-    for (size_t k = 0; k < keep.size();) {
-        size_t end = k;
-        while (end < keep.size() && layerKind(end)) ++end;
-        if (end - k >= 2) {
-            segments.push_back({k, end, true});
-            k = end;
-        } else {
-            segments.push_back({k, k + 1, false});
-            ++k;
-        }
-    }
-
-    // The draws that lead this frame as they led the last one held still.
-    size_t still = 0;
-    if (hadLast && st.lastKeptBackColor == back)
-        while (still < keep.size() && still < st.lastKept.size() && at(still) == st.lastKept[still])
-            ++still;
-    // The underlay stands in for the draws it was taken after while they lead the frame.
-    VistrelRenderState::Underlay& under = st.underlay;
-    size_t from = 0;
-    if (under.taken && under.backColor == back && under.draws.size() <= keep.size() &&
-        std::equal(under.draws.begin(), under.draws.end(), keep.begin()))
-        from = under.draws.size();
-    // A new underlay is taken after the still draws (at the end of a segment), when it would stand
-    // in for more than the one in use and for at least one full-gauge layer: a copy costs about
-    // what drawing one such layer does, while small draws cost less than a copy.
-    size_t takeAt = 0;
-    bool wholeLayer = false;
-    for (const Segment& g : segments) {
-        if (g.to > still) break;
-        for (size_t k = g.from; k < g.to; ++k) wholeLayer = wholeLayer || layerKind(k);
-        if (g.to > from && wholeLayer) takeAt = g.to;
-    }
-    if (takeAt == keep.size()) takeAt = 0;  // nothing would follow it
-
-    // Where this frame differs from the last one: the boxes of the draws of either that have no
-    // match in the other. Elsewhere the back buffer already holds this frame's pixels, so only
-    // that region is drawn; unless it is nearly all of the back buffer, or a new underlay is to
-    // be taken (a copy of a back buffer drawn in part would hold the last frame's pixels outside
-    // the region), or the atlas was made again (what it holds moved), when the frame is drawn in
-    // full.
-    std::shared_ptr<const std::vector<d3d8::Rect>> region;
-    if (hadLast && st.lastKeptBackColor == back && takeAt == 0 && !newAtlas) {
-        std::vector<uint8_t> nowChanged, lastChanged;
-        Changed(keep, st.lastKept, nowChanged, lastChanged);
-        std::vector<uint8_t> clean(size_t(cols) * rows, 1);
-        auto mark = [&](const VistrelDraw& d) {
-            d3d8::Rect box;
-            if (!ScreenBox(d, d3d8::MatrixMultiply(view, d.projection), width, height, box))
-                return;
-            for (auto ty = uint32_t(box.top) / kTile; ty <= uint32_t(box.bottom - 1) / kTile; ++ty)
-                for (auto tx = uint32_t(box.left) / kTile; tx <= uint32_t(box.right - 1) / kTile;
-                     ++tx) {
-                    clean[size_t(ty) * cols + tx] = 0;
-                }
-        };
-        for (size_t k = 0; k < keep.size(); ++k)
-            if (nowChanged[k]) mark(keep[k]);
-        for (size_t k = 0; k < st.lastKept.size(); ++k)
-            if (lastChanged[k]) mark(st.lastKept[k]);
-        auto open = OpenRects(clean, cols, rows, width, height);
-        if (!(open.size() == 1 && open[0] == d3d8::Rect{0, 0, int32_t(width), int32_t(height)}))
-            region = std::make_shared<const std::vector<d3d8::Rect>>(std::move(open));
-    }
-    if (region) ++st.counts.partial;
-    const bool nothing = region && region->empty();
-
-    Submitter out(dev, st.counts, &st.atlas);
-    d3d8::SceneGuard scene(dev);
-    if (from > 0 && !nothing) {
-        if (region)
-            dev.DrawLayer(*under.layer, *region);
-        else
-            dev.DrawLayer(*under.layer);
-        ++st.counts.underlaysReused;
-    } else if (region) {
-        if (!nothing)
-            dev.Clear(uint32_t(region->size()), region->data(), d3d8::D3DCLEAR_TARGET, backColor,
-                      1.0f, 0);
-    } else {
-        dev.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, backColor, 1.0f, 0);
-    }
-
-    // An opaque full-gauge layer replaces what it covers: it needs no blend. In a frame drawn
-    // in part, a draw outside the region is left out and the others are clipped to it.
-    auto draw = [&](size_t k, bool inLayer = false) {
-        const VistrelDraw& d = keep[k];
-        bool blend = !(keepEffects[k].opaque && d.kind != Kind::Element);
-        if (!region || inLayer) return out.Draw(d, blend);
-        d3d8::Rect box;
-        if (!ScreenBox(d, d3d8::MatrixMultiply(view, d.projection), width, height, box) ||
-            std::none_of(region->begin(), region->end(),
-                         [&](const d3d8::Rect& r) { return Overlaps(r, box); }))
-            return;
-        VistrelDraw clipped = d;
-        if (d.clip) {
-            auto both = Intersect(*d.clip, *region);
-            if (both.empty()) return;
-            clipped.clip = std::make_shared<const std::vector<d3d8::Rect>>(std::move(both));
-        } else {
-            clipped.clip = region;
-        }
-        out.Draw(clipped, blend);
-    };
-    auto drawLayer = [&](d3d8::Layer& layer) {
-        out.Flush();
-        if (region)
-            dev.DrawLayer(layer, *region);
-        else
-            dev.DrawLayer(layer);
-    };
-    size_t run = 0;
-    for (const Segment& g : segments) {
-        VistrelRenderState::Run* r = nullptr;
-        if (g.run) {
-            if (st.runs.size() <= run) st.runs.resize(run + 1);
-            r = &st.runs[run++];
-        }
-        if (g.to <= from || nothing) continue;  // the underlay holds it, or nothing changed
-        if (!r || g.from < from) {
-            for (size_t k = std::max(g.from, from); k < g.to; ++k) draw(k);
-        } else {
-            // Composed once it holds still, then drawn as one.
-            std::vector<VistrelDraw> draws;
-            draws.reserve(g.to - g.from);
-            for (size_t k = g.from; k < g.to; ++k) draws.push_back(at(k));
-            bool same = r->draws == draws;
-            if (same && r->verdict == VistrelRenderState::Run::Verdict::Unknown) {
-                std::vector<const VistrelDraw*> parts;
-                for (size_t k = g.from; k < g.to; ++k) parts.push_back(&at(k));
-                bool exact = ComposesExactly(parts, view, pp.BackBufferWidth, pp.BackBufferHeight);
-                r->verdict = exact ? VistrelRenderState::Run::Verdict::Exact
-                                   : VistrelRenderState::Run::Verdict::Inexact;
-                if (!exact) ++st.counts.layersRefused;
-            }
-            if (same && r->verdict == VistrelRenderState::Run::Verdict::Inexact) {
-                for (size_t k = g.from; k < g.to; ++k) draw(k);
-            } else if (same && r->composed) {
-                drawLayer(*r->layer);
-                ++st.counts.layersReused;
-            } else if (same) {
-                if (!r->layer) r->layer = dev.CreateLayer();
-                out.Flush();
-                dev.BeginLayer(*r->layer);
-                for (size_t k = g.from; k < g.to; ++k) draw(k, true);
-                out.Flush();
-                dev.EndLayer();
-                drawLayer(*r->layer);
-                r->composed = true;
-                ++st.counts.layersComposed;
-            } else {
-                for (size_t k = g.from; k < g.to; ++k) draw(k);
-                r->draws = std::move(draws);
-                r->composed = false;
-                r->verdict = VistrelRenderState::Run::Verdict::Unknown;
-            }
-        }
-        if (g.to == takeAt) {
-            if (!under.layer) under.layer = dev.CreateLayer();
-            out.Flush();
-            dev.CopyToLayer(*under.layer);
-            under.backColor = back;
-            under.draws.clear();
-            for (size_t k = 0; k < takeAt; ++k) under.draws.push_back(at(k));
-            under.taken = true;
-            ++st.counts.underlaysTaken;
-        }
-    }
-    st.runs.resize(run);
-    st.lastKept = std::move(keep);
-    st.lastKeptBackColor = back;
-    out.Finish(st.world, st.projection);
-    scene.End();
-    dev.Present(nullptr, nullptr, 0, nullptr);
-    st.haveLastKept = true;
+    CompositedFrame frame(dev, st, back);
+    frame.Judge();
+    frame.Keep();
+    frame.Occlude();
+    frame.Segment();
+    frame.PlanUnderlay();
+    frame.FindRegion();
+    frame.Submit();
 }

@@ -75,8 +75,9 @@ const PictureBox& Pic1Of(UserVistrel& control);
 // and how many were left out because they could change no pixel; how many layers were composed, how many times one was drawn again
 // and how many runs of layers were found not to compose exactly; how many underlays were taken
 // and how many times one stood in for its draws; how many world or projection changes and
-// texture binds the draws that went to the device took; and how many frames were drawn only
-// where they changed since the last one.
+// texture binds the draws that went to the device took; how many frames were drawn only
+// where they changed since the last one, and how many back-buffer pixels the frames drawn were
+// drawn over (all of a frame drawn in full, the region of one drawn in part).
 struct RenderCounts {
     uint64_t drawn = 0;
     uint64_t skipped = 0;
@@ -90,6 +91,7 @@ struct RenderCounts {
     uint64_t underlaysTaken = 0;
     uint64_t underlaysReused = 0;
     uint64_t partial = 0;
+    uint64_t pixels = 0;
 };
 RenderCounts Counts(UserVistrel& control);
 
@@ -187,8 +189,18 @@ struct VistrelRenderState {
         bool taken = false;
     };
     Underlay underlay;
-    // The draws the last composited frame kept, to tell which of this frame's held still.
+    // The draws the last composited frame kept, to tell which of this frame's held still; and
+    // how many of them led the last few frames unchanged.
     std::vector<VistrelDraw> lastKept;
+    std::vector<size_t> stillHistory;
+    // For each of lastKept, the tiles later opaque layers of that frame hid (nullptr: none), and
+    // the box of its texture (texture coordinates) where it showed anything: its texture may be
+    // gone or hold other pixels by the next frame.
+    std::vector<std::shared_ptr<const std::vector<uint8_t>>> lastHiddenAt;
+    struct Shows {
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    };
+    std::vector<Shows> lastShows;
     // The tiles in which full-gauge layers are opaque and those in which they change nothing,
     // for the layers of the last frame.
     struct Occluder {
@@ -198,25 +210,6 @@ struct VistrelRenderState {
     std::vector<Occluder> occluders;
     int32_t lastKeptBackColor = 0;
     bool haveLastKept = false;
-    // The small textures of the frame that held still, drawn from one texture, so that elements
-    // of many textures following each other go to the device as one draw. Each sits in its own
-    // cell with a border of one texel that repeats its opposite edge, so a filtered sample reads
-    // what it reads with the texture's own wrapping address mode.
-    struct Atlas {
-        using Key = std::pair<uint64_t, uint64_t>;  // serial, generation (no texture: 0, 0)
-        static Key KeyOf(const d3d8::Texture* t) {
-            return t ? Key{t->Serial(), t->Generation()} : Key{0, 0};
-        }
-        struct Place {
-            uint32_t x = 0, y = 0, w = 0, h = 0;  // the texels of the picture in the atlas
-        };
-        std::vector<Key> keys;  // what it holds, sorted
-        std::map<Key, Place> places;
-        std::shared_ptr<d3d8::Texture> texture;
-        std::vector<Key> seen;  // the small textures of the last frame, sorted
-    };
-    Atlas atlas;
-    bool atlasMoved = false;  // made again since the last frame drawn
     // Forgets the composed layers and the underlay (a new device, another draw path).
     void DropLayers() {
         runs.clear();
@@ -304,9 +297,6 @@ struct VistrelRenderer {
 
     // Hands the collected frame to the device: clear, scene, draws, present (RenderFrame.cpp).
     static void DrawFrame(UserVistrel& c);
-    // Keeps the atlas up with the collected frame (every frame, drawn or found unchanged); true
-    // when it was made again, so the frame must be drawn.
-    static bool KeepAtlas(UserVistrel& c);
     static void SetProjection(UserVistrel& c, float zn, float zf);
     static void Place(UserVistrel& c, int16_t normal, double angle, double ortho, size_t s);
 

@@ -2,6 +2,7 @@
 // the control's own members, so each value gets the member's rules on the way in and is the
 // value a host would read on the way out.
 
+#include <charconv>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -136,6 +137,22 @@ class GaugeText {
     void Put(const std::string& section, const std::string& key, const vb::Variant& value) {
         std::string text =
             value.IsString() ? value.StringValue() : clsReadWrite::TextToStore(value);
+        // A fraction the file holds with more digits than the gauge keeps reads back as the
+        // gauge's value: it stays as written, so a save changes only what changed.
+        if (const std::string* held = doc_.Value(section, key); held && *held != text) {
+            const vb::VarType type = value.Type();
+            double read = 0;
+            const char* end = held->data() + held->size();
+            const auto parsed = std::from_chars(held->data(), end, read);
+            const bool number = parsed.ec == std::errc() && parsed.ptr == end;
+            // (Some members of type Double keep single precision.)
+            const float single = static_cast<float>(read);
+            if (number && ((type == vb::VarType::Single && single == value.ToSingle()) ||
+                           (type == vb::VarType::Double &&
+                            (read == value.ToDouble() ||
+                             static_cast<double>(single) == value.ToDouble()))))
+                return;
+        }
         if (!doc_.Put(section, key, text)) failed_ = true;
     }
     bool Failed() const { return failed_; }
@@ -624,8 +641,15 @@ struct Writer {
             std::string s = Index("Caption", i);
             f.Put(s, "CaptionID", V(i));
             f.Put(s, "CaptionOn", V(c.CaptionOn()));
-            f.Put(s, "CaptionLength", V(static_cast<int32_t>(c.Caption().size())));
-            f.Put(s, "Caption", V(c.Caption()));
+            // The reader gives an empty caption one blank; a file that holds it empty keeps it so.
+            std::string text = c.Caption();
+            if (text == " ") {
+                const std::string* stored = f.Document().Value(s, "Caption");
+                const std::string* length = f.Document().Value(s, "CaptionLength");
+                if (stored && stored->empty() && length && *length == "0") text.clear();
+            }
+            f.Put(s, "CaptionLength", V(static_cast<int32_t>(text.size())));
+            f.Put(s, "Caption", V(text));
             f.Put(s, "CaptionColor", V(c.CaptionColor()));
             f.Put(s, "CaptionBackColor", V(c.CaptionBackColor()));
             f.Put(s, "CaptionAlign", V(c.CaptionAlign()));

@@ -242,8 +242,6 @@ bool VistrelRenderer::Initialise(UserVistrel& c) {
     st.images.clear();
     st.haveLast = false;
     st.DropLayers();
-    st.atlas = {};
-    st.atlasMoved = false;
     d3d8::Device& dev = *st.device;
     if (st.presentCallback) dev.SetPresentCallback(st.presentCallback);
 
@@ -718,9 +716,8 @@ void VistrelRenderer::Render(UserVistrel& c) {
         throw;
     }
     st.collecting = false;
-    const bool atlasMoved = KeepAtlas(c);
     if (st.haveLast && st.head == st.lastHead && st.frame == st.lastFrame &&
-        !dev.PresentedImage().empty() && !atlasMoved) {
+        !dev.PresentedImage().empty()) {
         ++st.counts.skipped;
         return;
     }

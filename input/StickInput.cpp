@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "input/clsJoyst.h"
-#include "mainwindow/frmMainClient.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/TextBox.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
@@ -11,6 +12,7 @@
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
+#include "shell/MainWindowPort.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modMain.h"
 
@@ -27,7 +29,7 @@ StickInput*& Instance() {
 
 // The stick count and the polling time as their boxes hold them.
 int16_t StickCount() {
-    return vb::CInt(vb::Val(vb::Trim(MainClient().txtSticks.Text())));
+    return vb::CInt(vb::Val(vb::Trim(shell::MainWindow().txtSticks().Text())));
 }
 
 }  // namespace
@@ -71,11 +73,11 @@ frmCMore* StickInput::StickMoreForm(int16_t n) const {
 // --- Start --------------------------------------------------------------------------------------
 
 bool StickInput::InitJoystick() {
-    frmMainClient& main = MainClient();
+    shell::MainWindowPort& main = shell::MainWindow();
     modMain::WriteLog("Init joysticks");
     int16_t count = 0;
     if (!Joyst().DInput_Init(count)) {
-        main.chkStick.SetValue(forms::vbUnchecked);
+        main.chkStick().SetValue(forms::vbUnchecked);
         return false;
     }
     const int16_t wanted = StickCount();
@@ -84,8 +86,8 @@ bool StickInput::InitJoystick() {
                       win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Information);
         // The count box's change stops the sticks; checking the box again starts them for the
         // new count. That start is the only one.
-        main.txtSticks.SetText(vb::CStr(count));
-        main.chkStick.SetValue(forms::vbChecked);
+        main.txtSticks().SetText(vb::CStr(count));
+        main.chkStick().SetValue(forms::vbChecked);
         return false;
     }
     std::string failure;
@@ -109,7 +111,7 @@ void StickInput::ReadStick(int16_t n, std::string& failure) {
         // A stick without its file works, with no functions until its dialog's OK writes one.
         const std::string shown = win32::Path::Shown(path);
         modMain::WriteLog("Init Stick: " + shown + " not found, the stick has no functions");
-        MainClient().SetStatusText(2, "Stick init: " + shown + " not found");
+        shell::MainWindow().SetStatusText(2, "Stick init: " + shown + " not found");
         read.Settings = StickSettings{};
         for (StickAxisSettings& a : read.Settings.Axes) a.Invert = 0;
     } else {
@@ -135,14 +137,14 @@ void StickInput::StartAllSticks() {
     try {
         const int16_t count = StickCount();
         const uint32_t interval =
-            static_cast<uint32_t>(std::max<int32_t>(0, vb::CLng(MainClient().txtPoll.Text())));
+            static_cast<uint32_t>(std::max<int32_t>(0, vb::CLng(shell::MainWindow().txtPoll().Text())));
         for (int16_t n = 0; n < count; ++n) {
             frmCStick* stick = StickForm(n);
             if (!stick) vb::Raise(vb::err::ObjectVariableNotSet);
             win32::Loop().SetTimer(stick, 0, interval, [stick] { modMain::StickTimerProc(stick); });
         }
     } catch (const vb::Error& e) {
-        MainClient().SetStatusText(2, "Start sticks: " + e.Description());
+        shell::MainWindow().SetStatusText(2, "Start sticks: " + e.Description());
         modMain::WriteLog("Start sticks: " + e.Description());
     }
 }

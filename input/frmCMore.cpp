@@ -66,8 +66,15 @@ frmCMore::frmCMore() : forms::Form("frmCMore") {
     optSwitches.Handle(&forms::OptionButton::Click, [this](int16_t k) { optSwitches_Click(k); });
     cboButtons.Click = [this] { cboButtons_Click(); };
     chkKeyBtn.Click = [this] { chkKeyBtn_Click(); };
-    cmdOK.Click = [this] { Hide(); };
-    cmdCancel.Click = [this] { Hide(); };
+    cmdOK.Click = [this] {
+        Hide();
+        shownWith_.reset();
+    };
+    cmdCancel.Click = [this] {
+        if (shownWith_) SetCodes(*shownWith_);
+        Hide();
+        shownWith_.reset();
+    };
 }
 
 frmCMore::~frmCMore() = default;
@@ -82,10 +89,19 @@ void frmCMore::Form_Activate() {
     // At the top-left of the window it was opened from, where that window is now, and on the
     // screen.
     const shell::ClientSettingGlobals& s = shell::G().ClientSettings;
-    const forms::ScreenRect opener = forms::ShownFormRect("frmCStick").value_or(
-        forms::ScreenRect{static_cast<float>(s.MainLeft), static_cast<float>(s.MainTop), 0, 0});
+    const forms::ScreenRect opener = opener_.value_or(
+        forms::ShownFormRect("frmCStick")
+            .value_or(forms::ScreenRect{static_cast<float>(s.MainLeft),
+                                        static_cast<float>(s.MainTop), 0, 0}));
+    opener_.reset();
     Move(opener.left, opener.top, Width(), Height());
     forms::KeepOnScreen(*this);
+    if (!shownWith_) shownWith_ = Codes();
+}
+
+void frmCMore::Form_Deactivate() {
+    // Hidden: the next showing is a new opening.
+    if (!Visible()) shownWith_.reset();
 }
 
 std::array<std::string, 11> frmCMore::Codes() const {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/forms/CheckBox.h"
@@ -17,6 +18,7 @@
 #include "platform/forms/Frame.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/OptionButton.h"
+#include "platform/forms/Placement.h"
 #include "platform/forms/Shape.h"
 #include "platform/forms/TextBox.h"
 
@@ -27,7 +29,12 @@ class frmCMore : public forms::Form {
 
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_Deactivate() override;
     void Form_KeyDown(int16_t& keyCode, int16_t shift) override;
+
+    // The stick's dialog it is opened from (one form per stick, not found by name): it opens at
+    // that dialog's top-left.
+    void OpenFrom(const forms::ScreenRect& opener) { opener_ = opener; }
 
     int16_t MyID() const { return myID_; }
     void SetMyID(int16_t id) { myID_ = id; }
@@ -63,6 +70,9 @@ class frmCMore : public forms::Form {
     void chkKeyBtn_Click();
 
   private:
+    std::optional<forms::ScreenRect> opener_;
+    // The codes the dialog showed when it was opened: Cancel puts them back.
+    std::optional<std::array<std::string, 11>> shownWith_;
     int16_t myID_ = 0;
     std::array<forms::OptionButton*, 11> rows_{};
     std::array<forms::Shape*, 11> lamps_{};

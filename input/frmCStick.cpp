@@ -243,6 +243,17 @@ void frmCStick::Form_Activate() {
     forms::KeepOnScreen(*this);
     const int16_t row = SelectedAxisRow();
     if (row >= 0) SetChannelID(row);
+    if (!shownWith_) {
+        // Opened now (not back from the curve editor or the more-buttons dialog).
+        shownWith_ = Settings();
+        if (frmCMore* more = input::Sticks().StickMoreForm(myID_))
+            shownWith_->MoreButtons = more->Codes();
+    }
+}
+
+void frmCStick::Form_Deactivate() {
+    // Hidden: the next showing is a new opening.
+    if (!Visible()) shownWith_.reset();
 }
 
 void frmCStick::SetChannelID(int16_t c) {
@@ -543,7 +554,10 @@ void frmCStick::Form_KeyDown(int16_t& keyCode, int16_t shift) {
 }
 
 void frmCStick::cmdMore_Click() {
-    if (frmCMore* more = input::Sticks().StickMoreForm(myID_)) input::Sticks().ShowModal(*more);
+    if (frmCMore* more = input::Sticks().StickMoreForm(myID_)) {
+        more->OpenFrom(forms::RectOf(*this));
+        input::Sticks().ShowModal(*more);
+    }
 }
 
 // --- Closing --------------------------------------------------------------------------------
@@ -562,8 +576,19 @@ void frmCStick::cmdOK_Click() {
         return;
     }
     Hide();
+    shownWith_.reset();
 }
 
+// Cancel puts back what the dialog showed when it opened: the polling, which reads the
+// controls, goes on with the stick as it was, and the next OK writes nothing the user cancelled.
 void frmCStick::cmdCancel_Click() {
+    if (shownWith_) {
+        const input::StickSettings s = *shownWith_;
+        ApplySettings(s);
+        if (frmCMore* more = input::Sticks().StickMoreForm(myID_)) more->SetCodes(s.MoreButtons);
+        InitDone = false;  // the boxes are set as the stick's start sets them
+        Form_Init();
+    }
     Hide();
+    shownWith_.reset();
 }

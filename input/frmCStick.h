@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "input/StickCurveEditor.h"
@@ -57,6 +58,7 @@ class frmCStick : public forms::Form {
 
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_Deactivate() override;
     void Form_KeyDown(int16_t& keyCode, int16_t shift) override;
 
     // --- Identity and curve properties -----------------------------------------------------
@@ -178,6 +180,8 @@ class frmCStick : public forms::Form {
     // poll reloaded the panel and stopped the sticks): the poll ends there.
     bool Released() const;
 
+    // The settings the dialog showed when it was opened: Cancel puts them back.
+    std::optional<input::StickSettings> shownWith_;
     int16_t myID_ = 0;
     int16_t channelID_ = 0;
     std::array<input::SensitivityCurve, 4> curves_{};

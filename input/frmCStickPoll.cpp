@@ -8,12 +8,13 @@
 #include "input/clsJoyst.h"
 #include "input/frmCStick.h"
 #include "input/modClientAxis.h"
-#include "mainwindow/frmMainClient.h"
 #include "platform/dinput/DirectInput.h"
+#include "platform/forms/ComboBox.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/MessageLoop.h"
+#include "shell/MainWindowPort.h"
 #include "shell/ShellGlobals.h"
 
 namespace {
@@ -76,8 +77,8 @@ void ShowValue(forms::TextBox& box, int16_t v) {
 }
 
 forms::ComboBox* SubPanelList() {
-    frmMainClient* main = forms::Forms::Peek<frmMainClient>();
-    return main ? &main->cboSub : nullptr;
+    shell::MainWindowPort* main = shell::LoadedMainWindow();
+    return main ? &main->cboSub() : nullptr;
 }
 
 }  // namespace

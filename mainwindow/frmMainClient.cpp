@@ -38,11 +38,6 @@ frmMainClient& MainClient() {
 frmMainClient::frmMainClient() : forms::Form("frmMainClient") {
     BuildLayout();
     WireEvents();
-    // The folders below the main window report through its status bar while it is loaded.
-    shell::SetStatusTextHook([](int16_t panel, const std::string& text) {
-        if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
-            main->SetStatusText(panel, text);
-    });
 }
 
 frmMainClient::~frmMainClient() = default;
@@ -397,7 +392,10 @@ void frmMainClient::mnuAuto_Click() {
 }
 
 void frmMainClient::mnuDepth_Click() {
-    std::string answer = win32::InputBox("Backlight colour depth:");
+    // The box shows the depth in force; Cancel (or an emptied box) keeps it.
+    std::string answer = win32::InputBox("Backlight colour depth:", "",
+                                         std::to_string(shell::G().PanelLighting.BacklightDepth));
+    if (vb::Trim(answer).empty()) return;
     try {
         int16_t depth = vb::CInt(answer);
         // A depth is an opacity: negative answers mean none.
@@ -408,13 +406,14 @@ void frmMainClient::mnuDepth_Click() {
             shell::G().PanelLighting.BacklightDepth = vb::Val(answer) > 0 ? 255 : 0;
             return;
         }
-        win32::MsgBox("Please type a number between 0 and 255" + e.Description(),
+        win32::MsgBox("Please type a number between 0 and 255\r\n" + e.Description(),
                       win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Critical);
     }
 }
 
 void frmMainClient::mnuColour_Click() {
-    modMain::ChooseBackColor(BacklightSampleColor);
+    // Cancel keeps the backlight's colour as it was.
+    if (!modMain::ChooseBackColor(BacklightSampleColor)) return;
     shell::G().PanelLighting.BacklightColor = BacklightSampleColor;
 }
 

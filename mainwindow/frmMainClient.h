@@ -23,6 +23,7 @@
 #include "platform/forms/Timer.h"
 #include "platform/forms/Winsock.h"
 #include "platform/win32/ChildProcess.h"
+#include "shell/modMain.h"
 
 class frmMainClient : public forms::Form {
   public:
@@ -87,11 +88,12 @@ class frmMainClient : public forms::Form {
 
     // --- The FMC master share --------------------------------------------------------------
     void txtFMS_LostFocus();
-    // A share that is not there is reported once, without a message box, and looked for again
-    // every kMasterShareRetryMs until it is there; then the panel is reloaded with it.
+    // A share that is not there, or that takes no files, is reported once, without a message
+    // box, and looked at again every kMasterShareRetryMs until this PC can use it; then the
+    // panel is reloaded with it.
     bool CheckMasterShare();
     bool CheckSimShare();
-    static constexpr uint32_t kMasterShareRetryMs = 5000;
+    static constexpr uint32_t kMasterShareRetryMs = modMain::kShareRetryMs;
 
     // --- Controls ----------------------------------------------------------------------------
     forms::Label lblDir{this, "Label1"};
@@ -264,8 +266,10 @@ class frmMainClient : public forms::Form {
     // The aircraft and failure of the last recalculation that failed: the same failure again
     // is not reported again.
     std::string lastRecalcFailure_;
-    // The master's host name whose share was last reported missing (reported once).
+    // The master's host name whose share was last reported missing or read-only, with what was
+    // said (each said once).
     std::string masterMissingReported_;
+    std::string masterReportText_;
     void LookForMasterShareAgain();
 };
 

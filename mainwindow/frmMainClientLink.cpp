@@ -7,7 +7,7 @@
 
 #include "fms/clsFMS.h"
 #include "mainwindow/frmMainClient.h"
-#include "mainwindow/modClientStart.h"
+#include "mainwindow/modClient.h"
 #include "planning/PlanningHost.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
@@ -336,55 +336,65 @@ namespace {
 const int kMasterShareTimerOwner = 0;
 constexpr win32::MessageLoop::TimerId kMasterShareTimer = 1;
 
-bool MasterShareThere() {
+// The master's share is there and takes files: the master share check will find it.
+bool MasterShareUsable() {
     const shell::FmcLink& fmc = shell::G().Fmc;
     const std::string native = fmc.FMC.empty() ? "" : win32::Path::Native(fmc.FMCShare);
     std::error_code ec;
-    return !native.empty() && fs::is_directory(native, ec);
+    if (native.empty() || !fs::is_directory(native, ec)) return false;
+    std::string share = fmc.FMCShare;
+    if (!share.empty() && share.back() == '\\') share.pop_back();
+    return modClient::WriteAccessError(share) == 0;
+}
+
+// The share folder as this PC reaches it, for what the user is told.
+std::string NativeShareFolder() {
+    std::string share = shell::G().Fmc.FMCShare;
+    if (!share.empty() && share.back() == '\\') share.pop_back();
+    return share.empty() ? std::string() : win32::Path::Native(share);
 }
 
 }  // namespace
 
 bool frmMainClient::CheckMasterShare() {
-    shell::G().Fmc.HasMaster = false;
-    shell::G().Fmc.IsMaster = false;
-    bool result = false;
     const std::string fmc = shell::G().Fmc.FMC;
     win32::Loop().KillTimer(&kMasterShareTimerOwner, kMasterShareTimer);
-    if (MasterShareThere()) {
-        std::string share = shell::G().Fmc.FMCShare;
-        if (!share.empty() && share.back() == '\\') share.pop_back();
-        modClient::CheckFileAccess(share, true);
-        modMain::WriteFmsShareFile(shell::G().Fmc.NDFile, "0");
-        result = true;
-        shell::G().Fmc.HasMaster = true;
-        if (vb::UCase(win32::HostName()) == vb::UCase(fmc)) shell::G().Fmc.IsMaster = true;
+    int error = 0;
+    const modClient::MasterShareLook look = modClient::LookAtMasterShare(&error);
+    const bool result = look == modClient::MasterShareLook::Found;
+    if (result) {
         // The master machine's name may well be this PC's by mistake: say which role it took.
         modMain::WriteLog("Master machine " + vb::UCase(fmc) + ": " +
                           (shell::G().Fmc.IsMaster ? "this PC is the FMC master"
                                                    : "this PC is a panel of that FMC master"));
-        if (!masterMissingReported_.empty() &&
-            sbStatusBar.PanelText(2).rfind("FMC machine '", 0) == 0)
-            sbStatusBar.SetPanelText(2, "");
+        if (!masterMissingReported_.empty()) {
+            if (masterReportText_.rfind("cannot write to ", 0) == 0)
+                modMain::WriteLog("can write to " + NativeShareFolder() + " again");
+            if (sbStatusBar.PanelText(2) == masterReportText_) sbStatusBar.SetPanelText(2, "");
+        }
         masterMissingReported_.clear();
+        masterReportText_.clear();
     } else {
-        // The master may be off or still starting: the panel goes on without it, and the share
-        // is looked for again until it is there.
-        if (masterMissingReported_ != fmc) {
-            const std::string text = "FMC machine '" + fmc + "' not found. " +
-                                     "Possible cause: Machine is off, or it has no Avionel " +
-                                     "share. Looking for it again every " +
-                                     std::to_string(kMasterShareRetryMs / 1000) + " s";
+        // The master may be off or still starting, or its share may not let this PC write:
+        // the panel goes on without it, and the share is looked at again until it can be used.
+        const std::string text = look == modClient::MasterShareLook::NotWritable
+                                     ? modClient::CannotWriteText(NativeShareFolder(), error)
+                                     : "FMC machine '" + fmc + "' not found. " +
+                                           "Possible cause: Machine is off, or it has no Avionel " +
+                                           "share. Looking for it again every " +
+                                           std::to_string(kMasterShareRetryMs / 1000) + " s";
+        if (masterMissingReported_ != fmc || masterReportText_ != text) {
             modMain::WriteLog(text);
             SetStatusText(2, text);
             masterMissingReported_ = fmc;
+            masterReportText_ = text;
         }
         if (!fmc.empty())
-            win32::Loop().SetTimer(&kMasterShareTimerOwner, kMasterShareTimer,
-                                   kMasterShareRetryMs, [] {
-                                       if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
-                                           main->LookForMasterShareAgain();
-                                   });
+            win32::Loop().SetTimer(
+                &kMasterShareTimerOwner, kMasterShareTimer, kMasterShareRetryMs, [] {
+                    if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
+                        main->LookForMasterShareAgain();
+                });
     }
     txtFMS.SetText(vb::UCase(fmc));
     txtMapFrom.SetText(vb::UCase(fmc));
@@ -398,7 +408,7 @@ bool frmMainClient::CheckMasterShare() {
 }
 
 void frmMainClient::LookForMasterShareAgain() {
-    if (!MasterShareThere()) return;
+    if (!MasterShareUsable()) return;
     win32::Loop().KillTimer(&kMasterShareTimerOwner, kMasterShareTimer);
     modMain::WriteLog("Master machine " + vb::UCase(shell::G().Fmc.FMC) + " found");
     CheckMasterShare();

@@ -30,6 +30,10 @@ void frmMainClient::WirePlanningMenus() {
     planning::Shell().SetStatusText = [this](int16_t panel, const std::string& text) {
         SetStatusText(panel, text);
     };
+    planning::Shell().ClearStatusText = [this](int16_t panel, const std::string& text) {
+        if (panel >= 1 && panel <= sbStatusBar.PanelCount() && sbStatusBar.PanelText(panel) == text)
+            sbStatusBar.SetPanelText(panel, "");
+    };
     planning::Shell().WriteLog = [](const std::string& text) { modMain::WriteLog(text); };
 }
 

@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "mainwindow/frmMainClient.h"
 #include "panel/SafeSave.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
@@ -13,6 +12,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/ProfileDocument.h"
+#include "shell/ShellGlobals.h"
 #include "shell/clsIniRw.h"
 #include "shell/modMain.h"
 
@@ -149,7 +149,7 @@ FlapsOutcome RebuildFlapDetents(int16_t increment, const std::string& cockpitFol
         out.error = e.Description();
         std::string text = "DoFlaps: " + out.error;
         modMain::WriteLog(text);
-        if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->SetStatusText(2, text);
+        shell::SetStatusText(2, text);
     }
     return out;
 }

@@ -1,11 +1,14 @@
 #include "panel/FrameIntake.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
 #include "panel/PanelErrors.h"
 #include "panel/PanelServices.h"
 #include "panel/PanelState.h"
+#include "planning/Navigate.h"
+#include "planning/PlanningHost.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "shell/ShellGlobals.h"
@@ -41,8 +44,24 @@ void FrameIntakeActions::FmsSetMessageId(const std::string& id) {
 void FrameIntakeActions::FmsPhaseOfFlight(int16_t phase) {
     if (Svc().Fms.PhaseOfFlightEnum) Svc().Fms.PhaseOfFlightEnum(phase);
 }
-void FrameIntakeActions::FmsDxToActiveWaypoint(float v) {
-    if (Svc().Fms.DxToActiveWaypoint) Svc().Fms.DxToActiveWaypoint(v);
+void FrameIntakeActions::FmsDxToActiveWaypoint(const WaypointDistance& d) {
+    if (Svc().Fms.DxToActiveWaypoint) Svc().Fms.DxToActiveWaypoint(d.nm);
+    // The FMS's trip counts with this distance only for the waypoint it was derived for.
+    planning::FmsServices& fms = planning::Fms();
+    fms.DxToActiveWaypoint = d.nm;
+    fms.DxFrom = d.derived ? planning::DxSource::Position : planning::DxSource::Frame;
+    fms.DxWaypointLat = d.waypointLat;
+    fms.DxWaypointLon = d.waypointLon;
+}
+std::optional<WaypointDistance> FrameIntakeActions::DistanceToActiveWaypoint(double lat,
+                                                                             double lon) {
+    WaypointDistance d;
+    d.derived = true;
+    const std::optional<float> nm =
+        Navigate::DistanceToActiveWaypoint(lat, lon, d.waypointLat, d.waypointLon);
+    if (!nm) return std::nullopt;
+    d.nm = *nm;
+    return d;
 }
 void FrameIntakeActions::FmsCrsToActiveWaypoint(float v) {
     if (Svc().Fms.CrsToActiveWaypoint) Svc().Fms.CrsToActiveWaypoint(v);
@@ -53,6 +72,9 @@ void FrameIntakeActions::SwitchMode(const std::string& mode) {
 void FrameIntakeActions::PanelPowerChanged(int16_t) {}
 void FrameIntakeActions::FlapIncrementChanged() {}
 void FrameIntakeActions::FieldRejected(const std::string& text) {
+    ReportError("", text);
+}
+void FrameIntakeActions::FrameRefused(const std::string& text) {
     ReportError("", text);
 }
 void FrameIntakeActions::SetClock(float hours, int16_t minutes, int16_t seconds) {
@@ -72,8 +94,57 @@ IntakeContext ProgramIntakeContext() {
 
 // --- the split -------------------------------------------------------------------------------
 
-bool SplitFrame(std::string_view frame, PanelState& s) {
-    if (frame.empty()) return false;
+namespace {
+
+// The layout the link writes: "end" follows the 166 tail values behind the engine blocks.
+constexpr int32_t kTailValues = 166;
+
+int32_t EndIndex(int32_t engines) {
+    return 45 + 34 * engines + kTailValues;
+}
+
+// Tail slot `slot` with `engines` engine blocks before the tail.
+int32_t SlotIndex(int32_t slot, int32_t engines) {
+    return slot + 34 * (engines - 1);
+}
+
+// A field's place in words: fixed fields and tail slots by their number, engine fields by
+// engine and position.
+std::string Describe(int32_t index, int32_t engines) {
+    if (index <= 44) return "field " + std::to_string(index);
+    if (index < 45 + 34 * engines) {
+        const int32_t e = (index - 45) / 34 + 1;
+        return "engine " + std::to_string(e) + " field " + std::to_string((index - 45) % 34 + 1);
+    }
+    return "field " + std::to_string(index - 34 * (engines - 1));
+}
+
+// The station idents (NAV 1, NAV 2, ADF, ADF 2) are the only tokens that may be empty: a
+// receiver tuned to no station has none.
+bool MayBeEmpty(int32_t index, int32_t engines) {
+    for (int32_t slot : {96, 97, 98, 205})
+        if (index == SlotIndex(slot, engines)) return true;
+    return false;
+}
+
+// What is wrong with the shape of a frame of `count` tokens ("end" the last), or nothing.
+std::string ShapeFault(const std::array<std::string_view, 513>& tokens, int32_t count,
+                       int32_t engines) {
+    const std::string frame = "a flight-data frame of " + std::to_string(engines) +
+                              (engines == 1 ? " engine" : " engines");
+    for (int32_t i = 3; i < count; ++i)
+        if (tokens[static_cast<size_t>(i)].empty() && !MayBeEmpty(i, engines))
+            return frame + " has an empty token at " + Describe(i, engines);
+    if (count != EndIndex(engines))
+        return frame + " ends at token " + std::to_string(count) + " instead of " +
+               std::to_string(EndIndex(engines));
+    return {};
+}
+
+}  // namespace
+
+Split SplitFrame(std::string_view frame, PanelState& s, std::string* fault) {
+    if (frame.empty()) return Split::NoFrame;
     // The length is a 16-bit count.
     if (frame.size() > 32767) vb::Raise(vb::err::Overflow);
     size_t pos = 0;
@@ -86,24 +157,37 @@ bool SplitFrame(std::string_view frame, PanelState& s) {
         pos = blank + 1;
         if (head == "Data") break;
     }
-    auto& f = s.FrameFields;
-    f[1] = "Data";
-    size_t n = 2;
-    for (;;) {
+    // The tokens are checked whole before any reaches FrameFields, so that a frame that is
+    // refused leaves the last good one in place.
+    std::array<std::string_view, 513> tokens;
+    int32_t n = 2;
+    for (;; ++n) {
         size_t blank = frame.find(' ', pos);
         // A frame without its "end" (or without the blank after it) ends here instead of
         // reading on for ever.
         if (blank == std::string_view::npos)
             vb::Raise(vb::err::InvalidProcedureCall, "no end in the flight-data frame");
         if (n > 512) vb::Raise(vb::err::SubscriptOutOfRange);
-        std::string_view token = frame.substr(pos, blank - pos);
-        f[n].assign(token.data(), token.size());
+        tokens[static_cast<size_t>(n)] = frame.substr(pos, blank - pos);
         pos = blank + 1;
-        ++n;
-        if (token == "end") break;
+        if (tokens[static_cast<size_t>(n)] == "end") break;
     }
+    // The engine count places the tail: without it the frame cannot be read.
+    const int16_t engines = vb::CInt(tokens[2]);
+    if (engines < 0) vb::Raise(vb::err::SubscriptOutOfRange);
+    std::string wrong = ShapeFault(tokens, n, engines);
+    if (!wrong.empty()) {
+        if (fault) *fault = std::move(wrong);
+        return Split::Refused;
+    }
+    auto& f = s.FrameFields;
     f[0] = "0";
-    return true;
+    f[1] = "Data";
+    for (int32_t i = 2; i <= n; ++i) {
+        const std::string_view t = tokens[static_cast<size_t>(i)];
+        f[static_cast<size_t>(i)].assign(t.data(), t.size());
+    }
+    return Split::Taken;
 }
 
 // --- field access ----------------------------------------------------------------------------
@@ -155,6 +239,7 @@ class Fields {
         try {
             auto value = convert(token);
             s_.LastGoodTokens[key] = token;
+            s_.FieldGood[key] = true;
             return value;
         } catch (const vb::Error&) {
             Reject(index, key);
@@ -167,28 +252,30 @@ class Fields {
         }
     }
 
+    // Runs a value derived from several fields: one that does not fit its type keeps the value
+    // it had, as a field does, and is reported once, named by what the user reads it as.
+    template <class F>
+    void Derive(const char* what, F&& statement) {
+        try {
+            statement();
+        } catch (const vb::Error&) {
+            if (s_.ReportedOnce.insert(what).second)
+                actions_.FieldRejected(std::string("Skyrend data: ") + what +
+                                       " does not fit; it keeps its last value");
+        }
+    }
+
   private:
     // A field's place independent of the engine count: fixed and engine fields by their index
     // as with four engines, tail slots after them.
-    size_t Key(int32_t index) const {
-        if (index < 45 + 34 * static_cast<int32_t>(engines_)) return static_cast<size_t>(index);
-        const int32_t key = 181 + (index - tail_ - 79);
-        return key < 0 ? PanelState::kFieldKeys : static_cast<size_t>(key);
-    }
-    std::string Describe(int32_t index) const {
-        if (index <= 44) return "field " + std::to_string(index);
-        if (index < 45 + 34 * static_cast<int32_t>(engines_)) {
-            const int32_t e = (index - 45) / 34 + 1;
-            return "engine " + std::to_string(e) + " field " + std::to_string((index - 45) % 34 + 1);
-        }
-        return "field " + std::to_string(index - tail_);
-    }
+    size_t Key(int32_t index) const { return FrameFieldKey(index, engines_); }
     void Reject(int32_t index, size_t key) {
         std::string& token = Mutable(index);
         if (!s_.FieldReported[key]) {
             s_.FieldReported[key] = true;
-            actions_.FieldRejected("Skyrend data: flight-data " + Describe(index) + " reads \"" +
-                                   token + "\", which does not fit; it keeps its last value");
+            actions_.FieldRejected("Skyrend data: flight-data " + Describe(index, engines_) +
+                                   " reads \"" + token +
+                                   "\", which does not fit; it keeps its last value");
         }
         token = s_.LastGoodTokens[key];
     }
@@ -198,16 +285,6 @@ class Fields {
     int32_t tail_;
     FrameIntakeActions& actions_;
 };
-
-// Runs a value derived from several fields: one that does not fit its type keeps the value it
-// had, as a field does.
-template <class F>
-void Derive(F&& statement) {
-    try {
-        statement();
-    } catch (const vb::Error&) {
-    }
-}
 
 std::string SingleText(float v) {
     return vb::CStr(v);
@@ -408,7 +485,8 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
     s.PitotHeat = I(113);
     s.CarbHeat = I(114);
     const float tat = S(115);
-    Derive([&] { s.CurrentTAT = modClient::RoundToDecimals(tat, 0); });
+    f.Derive("the total air temperature of flight-data field 115",
+             [&] { s.CurrentTAT = modClient::RoundToDecimals(tat, 0); });
     s.ElevatorTrim = S(116);
     s.EfisBaroValue = S(117);
     s.SimBaroSetting = S(118);
@@ -419,9 +497,10 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
         static_cast<long double>(s.FrameAltitude) -
         (static_cast<long double>(s.SimBaroSetting) - static_cast<long double>(s.EfisBaroValue)) *
             29.55L;
-    Derive([&] { s.CurrentAlt = vb::CSng(static_cast<double>(corrected)); });
+    f.Derive("the altitude corrected by flight-data fields 6, 117 and 118",
+             [&] { s.CurrentAlt = vb::CSng(static_cast<double>(corrected)); });
     f.Mutable(6) = SingleText(s.CurrentAlt);
-    Derive([&] {
+    f.Derive("the altimeter setting in inches of flight-data field 117", [&] {
         s.EfisBaroInches = modClient::RoundToDecimals(
             static_cast<float>(static_cast<double>(s.EfisBaroValue) / kHpaPerInHg), 2);
     });
@@ -435,7 +514,8 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
 
     s.NavLights = I(120);
     const float oat = S(121);
-    Derive([&] { s.CurrentOAT = modClient::RoundToDecimals(oat, 0); });
+    f.Derive("the outside air temperature of flight-data field 121",
+             [&] { s.CurrentOAT = modClient::RoundToDecimals(oat, 0); });
     s.FuelTemperature = S(122);
     s.FuelSelector[1] = I(123);
     s.FuelSelector[2] = I(124);
@@ -523,7 +603,18 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
         if (a.FmsMessageId() != id && id != "0") a.FmsSetMessageId(id);
     }
     a.FmsPhaseOfFlight(I(176));
-    a.FmsDxToActiveWaypoint(S(177));
+    // A link without an FMS fills the FMS block with its placeholder "0", which is no
+    // distance: the distance is derived here, once per frame, from the aircraft's position to
+    // the active waypoint, so that the ND, its time of arrival and the FMS's trip read one
+    // value. Without a position that ever was good there is nothing to derive it from.
+    if (T(177) == "0") {
+        if (s.HasReading(4) && s.HasReading(5))
+            if (const auto d = a.DistanceToActiveWaypoint(s.MapLatValue, s.MapLonValue))
+                a.FmsDxToActiveWaypoint(*d);
+    } else {
+        const float dx = S(177);
+        if (s.HasSlotReading(177)) a.FmsDxToActiveWaypoint({dx});
+    }
     a.FmsCrsToActiveWaypoint(S(178));
 
     s.FmaThrustMode = T(179);
@@ -625,8 +716,19 @@ void ApplyFrame(PanelState& s, const IntakeContext& ctx, FrameIntakeActions& act
 
 bool TakeFrame(std::string_view frame, PanelState& s, const IntakeContext& ctx,
                FrameIntakeActions& actions) {
-    if (!SplitFrame(frame, s)) return false;
-    ApplyFrame(s, ctx, actions);
+    std::string fault;
+    switch (SplitFrame(frame, s, &fault)) {
+        case Split::NoFrame:
+            return false;
+        case Split::Refused:
+            if (s.ReportedOnce.insert(fault).second)
+                actions.FrameRefused("Skyrend data: " + fault +
+                                     "; it is not taken, the panel keeps the last good frame");
+            return true;
+        case Split::Taken:
+            ApplyFrame(s, ctx, actions);
+            return true;
+    }
     return true;
 }
 

@@ -7,18 +7,31 @@
 //
 // A failure of the frame as a whole (no "Data", no "end", more than 512 tokens, an engine count
 // that is no number or beyond 0 to 4) raises vb::Error at that point: the values applied
-// before it keep their new contents, the others their old ones. A single field that is no
-// number where a number is read, or a number out of its range, costs only that field: it keeps
-// its last value (FrameFields holds its last good token), is reported once, and the rest of
-// the frame applies.
+// before it keep their new contents, the others their old ones. A frame whose shape does not
+// match its engine count ("end" elsewhere than the count puts it, an empty token anywhere but
+// a station ident) would be read with every later field shifted: it is refused whole, the
+// panel keeps the last good frame, and each wrong shape is reported once. A single field of a
+// well-formed frame that is no number where a number is read, or a number out of its range,
+// costs only that field: it keeps its last value (FrameFields holds its last good token), is
+// reported once, and the rest of the frame applies; a field that has never held a good value
+// has no reading (PanelState::HasReading).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace panel {
 
 struct PanelState;
+
+// The distance to the active waypoint handed to the FMS: as the frame carries it, or, where
+// the frame carries only its placeholder, derived from the aircraft's position.
+struct WaypointDistance {
+    float nm = 0;
+    bool derived = false;
+    float waypointLat = 0, waypointLon = 0;  // the waypoint a derived distance runs to
+};
 
 // What the tick does at the fields it hangs on. The base class forwards to the program's
 // services (the FMS, the simulator link's engine count); the panel window adds the gauges.
@@ -39,7 +52,10 @@ class FrameIntakeActions {
     virtual std::string FmsMessageId();
     virtual void FmsSetMessageId(const std::string& id);
     virtual void FmsPhaseOfFlight(int16_t phase);
-    virtual void FmsDxToActiveWaypoint(float v);
+    virtual void FmsDxToActiveWaypoint(const WaypointDistance& d);
+    // The distance from a position (degrees) to the active waypoint, the route's leg 1; none
+    // while there is no route.
+    virtual std::optional<WaypointDistance> DistanceToActiveWaypoint(double lat, double lon);
     virtual void FmsCrsToActiveWaypoint(float v);
     // The navigation display follows the frame's mode ("1" to "7").
     virtual void SwitchMode(const std::string& mode);
@@ -50,6 +66,8 @@ class FrameIntakeActions {
     // A field whose token did not fit its type: told once per field with what the user reads
     // (shown in status panel 2 and logged).
     virtual void FieldRejected(const std::string& text);
+    // A frame refused for its shape: told once per wrong shape (status panel 2 and the log).
+    virtual void FrameRefused(const std::string& text);
     // The simulator clock, for the rest of the program.
     virtual void SetClock(float hours, int16_t minutes, int16_t seconds);
 };
@@ -64,12 +82,20 @@ struct IntakeContext {
 // The context of the running program (client name, master flag, backlighting setting).
 IntakeContext ProgramIntakeContext();
 
-// Splits the frame into the state's FrameFields. False for an empty text (no frame yet:
-// nothing changes); raises for a frame without "Data" or "end", or with more than 512 tokens.
-bool SplitFrame(std::string_view frame, PanelState& s);
+// What the split made of a frame text.
+enum class Split {
+    NoFrame,  // an empty text (no frame yet): nothing changes
+    Taken,    // FrameFields hold the frame
+    Refused,  // its shape does not match its engine count: FrameFields keep the last good frame
+};
+// Splits the frame into the state's FrameFields; a refused frame's fault goes to `fault`.
+// Raises for a frame without "Data" or "end", with more than 512 tokens or with an engine
+// count that is no count (FrameFields keep the last good frame then too).
+Split SplitFrame(std::string_view frame, PanelState& s, std::string* fault = nullptr);
 // Applies the split fields, then writes back the EPR targets and the autopilot flags.
 void ApplyFrame(PanelState& s, const IntakeContext& ctx, FrameIntakeActions& actions);
-// Both; false when there was no frame.
+// Both; false when there was no frame. A refused frame is reported once per shape and changes
+// nothing; the tick goes on over the last good frame.
 bool TakeFrame(std::string_view frame, PanelState& s, const IntakeContext& ctx,
                FrameIntakeActions& actions);
 

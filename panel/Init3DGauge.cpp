@@ -3,18 +3,19 @@
 #include <map>
 
 #include "gaugelib/UserVistrel.h"
-#include "mainwindow/frmMainClient.h"
 #include "panel/PanelErrors.h"
 #include "panel/PanelLoader.h"
 #include "panel/PanelSetupStore.h"
 #include "panel/PanelState.h"
 #include "panel/SafeSave.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Menu.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
+#include "shell/MainWindowPort.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modMain.h"
 
@@ -33,8 +34,8 @@ std::map<const UserVistrel*, std::string>& LoadedFiles() {
 }
 
 bool ShowGaugeNames() {
-    frmMainClient* main = forms::Forms::Peek<frmMainClient>();
-    return main && main->mnuShowNames.Checked();
+    shell::MainWindowPort* main = shell::LoadedMainWindow();
+    return main && main->mnuShowNames().Checked();
 }
 
 }  // namespace

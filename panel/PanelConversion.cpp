@@ -1,7 +1,6 @@
 #include "panel/PanelConversion.h"
 
 #include "gaugelib/UserVistrel.h"
-#include "mainwindow/frmMainClient.h"
 #include "panel/GaugeRecords.h"
 #include "panel/GaugeSaves.h"
 #include "panel/PanelErrors.h"
@@ -9,11 +8,14 @@
 #include "panel/PanelSetupStore.h"
 #include "panel/SafeSave.h"
 #include "panel/frmPanel.h"
+#include "platform/forms/ControlArray.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/Menu.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/UiService.h"
+#include "shell/MainWindowPort.h"
 #include "shell/modMain.h"
 
 namespace panel {
@@ -69,7 +71,7 @@ Resolution& LoadedResolution() {
 }
 
 void doconvert(float height, float width) {
-    frmMainClient* main = forms::Forms::Peek<frmMainClient>();
+    shell::MainWindowPort* main = shell::LoadedMainWindow();
     Old() = {main ? static_cast<float>(main->ResolX()) : LoadedResolution().width,
              main ? static_cast<float>(main->ResolY()) : LoadedResolution().height};
     // Without the panel's own resolution there is nothing to scale from: nothing is touched.
@@ -94,14 +96,14 @@ void doconvert(float height, float width) {
 }
 
 void SetConversionMenuChecks(float XRes, float YRes) {
-    frmMainClient* main = forms::Forms::Peek<frmMainClient>();
+    shell::MainWindowPort* main = shell::LoadedMainWindow();
     if (!main) return;
     static const float sizes[6][2] = {{640, 480},  {800, 600},  {1024, 768},
                                       {1152, 864}, {1280, 960}, {1600, 1200}};
     int16_t tick = 6;
     for (int16_t i = 0; i < 6; ++i)
         if (XRes == sizes[i][0] && YRes == sizes[i][1]) tick = i;
-    for (int16_t i = 0; i <= 6; ++i) main->Conversion[i].SetChecked(i == tick);
+    for (int16_t i = 0; i <= 6; ++i) main->Conversion()[i].SetChecked(i == tick);
 }
 
 void MirrorGauges(float panelWidth) {

@@ -4,11 +4,12 @@
 #include <exception>
 #include <map>
 
-#include "mainwindow/frmMainClient.h"
 #include "panel/PanelGauge.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/StatusBar.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/MessageLoop.h"
+#include "shell/MainWindowPort.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modMain.h"
 #include "simlink/modSkyrend.h"
@@ -44,7 +45,7 @@ bool MayLogLine(uint32_t now) {
 
 void ReportError(const std::string& prefix, const std::string& description) {
     const std::string text = prefix + description;
-    if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->SetStatusText(2, text);
+    shell::SetStatusText(2, text);
     const uint32_t now = win32::GetTickCount();
     auto [it, fresh] = Log().seen.try_emplace(text);
     Seen& s = it->second;
@@ -64,9 +65,9 @@ void ReportError(const std::string& prefix, const std::string& description) {
 }
 
 void ReportRecovered(const std::string& prefix, const std::string& line) {
-    if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
-        if (main->sbStatusBar.PanelText(2).rfind(prefix, 0) == 0)
-            main->sbStatusBar.SetPanelText(2, "");
+    if (shell::MainWindowPort* main = shell::LoadedMainWindow())
+        if (main->sbStatusBar().PanelText(2).rfind(prefix, 0) == 0)
+            main->sbStatusBar().SetPanelText(2, "");
     auto& seen = Log().seen;
     for (auto it = seen.lower_bound(prefix); it != seen.end() && it->first.rfind(prefix, 0) == 0;)
         it = seen.erase(it);

@@ -5,7 +5,6 @@
 #include "panel/PanelLoader.h"
 
 #include "gaugelib/UserVistrel.h"
-#include "mainwindow/frmMainClient.h"
 #include "panel/FlapDetents.h"
 #include "panel/GaugeRecords.h"
 #include "panel/Init3DGauge.h"
@@ -20,12 +19,16 @@
 #include "panel/ThinSetup.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Label.h"
 #include "platform/forms/Screen.h"
+#include "platform/forms/TextBox.h"
+#include "platform/forms/Timer.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
 #include "platform/win32/Cp1252.h"
 #include "platform/win32/Path.h"
+#include "shell/MainWindowPort.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsIniRw.h"
 #include "shell/modMain.h"
@@ -45,8 +48,8 @@ double Required(const vb::Variant& v, const char* key) {
     return vb::CDbl(v);
 }
 
-frmMainClient* Main() {
-    return forms::Forms::Peek<frmMainClient>();
+shell::MainWindowPort* Main() {
+    return shell::LoadedMainWindow();
 }
 
 std::string PanelFilePath() {
@@ -90,7 +93,7 @@ void General(LoadContext& c, float& XRes, float& YRes) {
     LoadedResolution() = {XRes, YRes};
     SetConversionMenuChecks(XRes, YRes);
     const std::string name = vb::CStr(read("Name"));
-    if (frmMainClient* main = Main()) main->PanelName = name;
+    if (shell::MainWindowPort* main = Main()) main->PanelName() = name;
     c.setup.txtPanelName = name;
     const int16_t engines = vb::CInt(Required(read("Engines"), "Engines"));
     FlightDataGlobals& link = FlightData();
@@ -215,7 +218,7 @@ void Stages(bool& success, float& XRes, float& YRes) {
     // The flap detents follow the cockpit's flap file from the first load on (the displays,
     // the performance model and the sticks read them), and the flap indicator is set up from a
     // file that matches them.
-    if (frmMainClient* main = Main())
+    if (shell::MainWindowPort* main = Main())
         main->DoFlaps();
     else
         DoFlaps();
@@ -243,7 +246,7 @@ void Stages(bool& success, float& XRes, float& YRes) {
 
     success = true;
     forms::Screen::SetMousePointer(0);
-    if (frmMainClient* main = Main()) main->tmrShow.SetEnabled(true);
+    if (shell::MainWindowPort* main = Main()) main->tmrShow().SetEnabled(true);
 }
 
 }  // namespace
@@ -267,7 +270,7 @@ void InitPanel(bool& success, float& XRes, float& YRes) {
         success = false;
         const std::string text = "Init panel: " + LoadFailure(PanelFilePath(), e.Description());
         modMain::WriteLog(text);
-        if (frmMainClient* main = Main()) main->SetStatusText(2, text);
+        shell::SetStatusText(2, text);
         forms::Screen::SetMousePointer(0);
         if (frmPanel* p = forms::Forms::Peek<frmPanel>()) p->Hide();
     }
@@ -280,11 +283,11 @@ std::string DoFlaps() {
         FlapIncrement(), s.CockpitFolder,
         "gauges" + (panelName.empty() ? std::string() : panelName.substr(panelName.size() - 1)));
     // With no increment from the simulator the user types the flap angles into the box.
-    if (frmMainClient* main = Main()) {
-        main->txtflaps.SetText(o.line);
-        main->txtflaps.SetEnabled(o.typedEntry);
-        main->txtflaps.SetVisible(o.typedEntry);
-        main->Label14.SetVisible(o.typedEntry);
+    if (shell::MainWindowPort* main = Main()) {
+        main->txtflaps().SetText(o.line);
+        main->txtflaps().SetEnabled(o.typedEntry);
+        main->txtflaps().SetVisible(o.typedEntry);
+        main->Label14().SetVisible(o.typedEntry);
     }
     return o.line;
 }

@@ -1,7 +1,6 @@
 #include "panel/PanelLoaderStages.h"
 
 #include "gaugelib/UserVistrel.h"
-#include "mainwindow/frmMainClient.h"
 #include "panel/GaugeKinds.h"
 #include "panel/GaugeRecords.h"
 #include "panel/Init3DGauge.h"
@@ -12,10 +11,13 @@
 #include "panel/PanelState.h"
 #include "panel/PlanningView.h"
 #include "panel/frmPanel.h"
+#include "platform/forms/ControlArray.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Menu.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/UiService.h"
+#include "shell/MainWindowPort.h"
 #include "shell/clsIniRw.h"
 #include "shell/modMain.h"
 
@@ -167,10 +169,10 @@ void GlassStage(LoadContext& c) {
         if (fms.ConfigFms) fms.ConfigFms();
         TakePlanningWrites();
         const std::string aircraft = fms.Aircraft ? fms.Aircraft() : std::string();
-        if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
+        if (shell::MainWindowPort* main = shell::LoadedMainWindow())
             for (size_t i = 0; i < kinds::kFmsTypes.size(); ++i)
                 if (aircraft == kinds::kFmsTypes[i])
-                    main->FMSType[static_cast<int16_t>(i)].SetChecked(true);
+                    main->FMSType()[static_cast<int16_t>(i)].SetChecked(true);
         loadFirst = true;
     }
     // Every load that starts the CDU hands the FMS this window's CDU: the one it held before

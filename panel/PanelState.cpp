@@ -1,6 +1,8 @@
 #include "panel/PanelState.h"
 
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "panel/PlanningView.h"
 #include "shell/ShellGlobals.h"
@@ -22,7 +24,70 @@ void PanelState::ResetForLoad() {
     FrameFields.fill("0");
     LastGoodTokens.fill("0");
     FieldReported.fill(false);
+    FieldGood.fill(false);
+    ReportedOnce.clear();
     CustomNeedleTable = {};
+}
+
+size_t FrameFieldKey(int32_t index, int32_t engines) {
+    if (index < 0) return PanelState::kFieldKeys;
+    // Fixed and engine fields by their index as with four engines, tail slots after them.
+    if (index < 45 + 34 * engines) return static_cast<size_t>(index);
+    const int32_t key = 181 + (index - 34 * (engines - 1) - 79);
+    return key < 0 || key >= static_cast<int32_t>(PanelState::kFieldKeys)
+               ? PanelState::kFieldKeys
+               : static_cast<size_t>(key);
+}
+
+bool PanelState::HasReading(int32_t index) const {
+    const size_t key = FrameFieldKey(index, FrameEngines);
+    return key >= kFieldKeys || FieldGood[key] || !FieldReported[key];
+}
+
+namespace {
+
+// The block position of each engine value the intake fills.
+template <class T>
+int BlockPosition(const std::array<T, 5> PanelState::*values) {
+    using S = PanelState;
+    if constexpr (std::is_same_v<T, float>) {
+        static const std::pair<std::array<float, 5> S::*, int> kPositions[] = {
+            {&S::EngEPR, 1},          {&S::EngRPM1, 2},          {&S::EngRPM2, 3},
+            {&S::EngManifold, 4},     {&S::EngOilPressure, 5},   {&S::EngOilTemp, 6},
+            {&S::EngEGT, 7},          {&S::EngFuelFlow, 8},      {&S::EngCHT, 9},
+            {&S::EngITT, 10},         {&S::EngPropRPM, 11},      {&S::EngTorque, 12},
+            {&S::EngOilQuantity, 13}, {&S::EngVibration, 14},    {&S::EngHydPressure, 15},
+            {&S::EngHydQuantity, 16}, {&S::EngFuelPressure, 17}, {&S::EngFuelUsed, 21},
+            {&S::EngRotor, 22},       {&S::EngGenVolts, 24},     {&S::EngGenAmps, 25}};
+        for (const auto& [member, p] : kPositions)
+            if (member == values) return p;
+    } else {
+        static const std::pair<std::array<int16_t, 5> S::*, int> kPositions[] = {
+            {&S::EngCarbHeat, 18},
+            {&S::EngMagneto, 19},
+            {&S::EngThrottle, 20},
+            {&S::EngMixture, 23}};
+        for (const auto& [member, p] : kPositions)
+            if (member == values) return p;
+    }
+    return 0;
+}
+
+template <class T>
+bool EngineHasReading(const PanelState& s, const std::array<T, 5> PanelState::*values, int e) {
+    const int p = BlockPosition(values);
+    if (p == 0 || e < 1 || e > 4) return true;
+    const size_t key = static_cast<size_t>(45 + 34 * (e - 1) + (p - 1));
+    return s.FieldGood[key] || !s.FieldReported[key];
+}
+
+}  // namespace
+
+bool PanelState::HasReading(const std::array<float, 5> PanelState::*values, int e) const {
+    return EngineHasReading(*this, values, e);
+}
+bool PanelState::HasReading(const std::array<int16_t, 5> PanelState::*values, int e) const {
+    return EngineHasReading(*this, values, e);
 }
 
 namespace {

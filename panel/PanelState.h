@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace panel {
@@ -72,6 +73,9 @@ struct SetupOptions {
     bool operator==(const SetupOptions&) const = default;
 };
 
+// What a readout shows for a value that has no reading.
+inline constexpr char kNoReading[] = "---";
+
 // Engine values, index 1 to 4 = engine number (0 unused).
 template <class T>
 using PerEngine = std::array<T, 5>;
@@ -94,6 +98,19 @@ struct PanelState {
     std::array<std::string, kFieldKeys> LastGoodTokens;
     // The fields whose bad token has been reported since the load (each is reported once).
     std::array<bool, kFieldKeys> FieldReported{};
+    // The fields that have converted at least once since the load.
+    std::array<bool, kFieldKeys> FieldGood{};
+    // The refused frame shapes and the derived values that did not fit, each reported once
+    // since the load.
+    std::set<std::string> ReportedOnce;
+
+    // False for a field whose every token since the load was refused: it has no value to show,
+    // so it is shown as no reading and drives no caution. Frame index `index` with the engine
+    // count of the frame last applied; engine value `values` of engine e (1 to 4).
+    bool HasReading(int32_t index) const;
+    bool HasSlotReading(int32_t slot) const { return HasReading(slot + 34 * (FrameEngines - 1)); }
+    bool HasReading(const std::array<float, 5> PanelState::*values, int e) const;
+    bool HasReading(const std::array<int16_t, 5> PanelState::*values, int e) const;
 
     // --- fixed fields -------------------------------------------------------------------------
     double MapLatValue = 0;  // field 4, full precision (MapLat() narrows)
@@ -271,6 +288,10 @@ struct PanelState {
     // Member by member (the fuzz targets compare whole states).
     bool operator==(const PanelState&) const = default;
 };
+
+// The key of frame index `index` in the per-field tables above (LastGoodTokens ...), with
+// `engines` engine blocks in the frame; kFieldKeys for an index that is no field.
+size_t FrameFieldKey(int32_t index, int32_t engines);
 
 // The run's one instance.
 PanelState& State();

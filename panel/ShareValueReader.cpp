@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/vb/FileIO.h"
 
@@ -16,7 +17,9 @@ struct ShareValueReader::Job {
     std::string value;
 };
 
-ShareValueReader::ShareValueReader() = default;
+ShareValueReader::ShareValueReader() : read_(&ShareValueReader::ReadFirstValue) {}
+
+ShareValueReader::ShareValueReader(ReadFunction read) : read_(std::move(read)) {}
 
 // A read still hanging on a dead share keeps its job alive by itself and ends on its own.
 ShareValueReader::~ShareValueReader() = default;
@@ -37,17 +40,20 @@ std::string ShareValueReader::Poll(const std::string& nativePath, uint32_t nowMs
         value_.clear();
         job_.reset();
         everStarted_ = false;
+        timedOut_ = false;
     }
     if (path_.empty()) return "";
     if (job_) {
         std::unique_lock lock(job_->mutex);
         if (job_->finished) {
             value_ = job_->value;
+            timedOut_ = false;
             lock.unlock();
             job_.reset();
         } else if (nowMs - startedAt_ >= kTimeoutMs) {
             // The share does not answer: the value is unknown until a read comes back.
             value_.clear();
+            timedOut_ = true;
         }
     }
     if (!job_ && (!everStarted_ || nowMs - startedAt_ >= kRefreshMs)) {
@@ -55,8 +61,8 @@ std::string ShareValueReader::Poll(const std::string& nativePath, uint32_t nowMs
         job_ = job;
         startedAt_ = nowMs;
         everStarted_ = true;
-        std::thread([job, path = path_] {
-            std::string v = ReadFirstValue(path);
+        std::thread([job, path = path_, read = read_] {
+            std::string v = read(path);
             std::lock_guard lock(job->mutex);
             job->value = std::move(v);
             job->finished = true;

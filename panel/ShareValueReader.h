@@ -1,11 +1,13 @@
 #pragma once
-// Reads a one-value file (the FMC share's "STEP") off the interface thread: a read that hangs
+// Reads a one-value file (the FMC share's "STEP"), or asks the share something else, off the
+// interface thread: a read that hangs
 // on a dead network share never holds up the panel. The caller asks on every tick; a read runs
 // in the background at most every refresh period, one at a time, and the latest value read is
 // kept. A read that has not finished within the time-out leaves the value unknown (empty).
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +16,10 @@ namespace panel {
 
 class ShareValueReader {
   public:
+    // What a read gives for the native path; the first value of a one-value file by default.
+    using ReadFunction = std::function<std::string(const std::string& nativePath)>;
     ShareValueReader();
+    explicit ShareValueReader(ReadFunction read);
     ~ShareValueReader();
     ShareValueReader(const ShareValueReader&) = delete;
     ShareValueReader& operator=(const ShareValueReader&) = delete;
@@ -25,6 +30,8 @@ class ShareValueReader {
     std::string Poll(const std::string& nativePath, uint32_t nowMs);
     // Waits up to ms for a running read to finish (tests).
     void WaitForRead(uint32_t ms);
+    // The last read did not come back within the time-out (the share does not answer).
+    bool TimedOut() const { return timedOut_; }
 
     static constexpr uint32_t kRefreshMs = 500;
     static constexpr uint32_t kTimeoutMs = 2000;
@@ -34,11 +41,13 @@ class ShareValueReader {
 
   private:
     struct Job;
+    ReadFunction read_;
     std::shared_ptr<Job> job_;
     std::string path_;
     std::string value_;
     uint32_t startedAt_ = 0;
     bool everStarted_ = false;
+    bool timedOut_ = false;
 };
 
 }  // namespace panel

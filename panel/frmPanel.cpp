@@ -7,8 +7,6 @@
 #include <map>
 
 #include "gaugelib/UserVistrel.h"
-#include "mainwindow/frmMainClient.h"
-#include "mainwindow/modClientStart.h"
 #include "panel/PanelErrors.h"
 #include "panel/PanelState.h"
 #include "platform/forms/Forms.h"
@@ -18,6 +16,7 @@
 #include "platform/win32/ProfileDocument.h"
 #include "platform/win32/System.h"
 #include "platform/win32/UiService.h"
+#include "shell/MainWindowPort.h"
 #include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modMain.h"
@@ -167,7 +166,7 @@ void frmPanel::Form_QueryUnload(int16_t& cancel, int16_t unloadMode) {
     win32::MsgBox("Please do NOT use Alt-F4, use R-click and Gauge menu, Exit",
                   win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Critical);
     // The one shut-down routine: a user's close leaves nothing unsaved.
-    if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->QuitDirectly();
+    if (shell::MainWindowPort* main = shell::LoadedMainWindow()) main->QuitDirectly();
     shell::EndProgram(0);
 }
 

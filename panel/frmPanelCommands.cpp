@@ -4,14 +4,16 @@
 #include <cmath>
 
 #include "gaugelib/UserVistrel.h"
-#include "mainwindow/frmMainClient.h"
 #include "panel/PanelErrors.h"
 #include "panel/PanelServices.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
+#include "platform/forms/ComboBox.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Timer.h"
 #include "platform/vb/Conversions.h"
 #include "platform/win32/MessageLoop.h"
+#include "shell/MainWindowPort.h"
 #include "shell/ShellGlobals.h"
 
 namespace {
@@ -38,10 +40,10 @@ void frmPanel::Form_KeyDown(int16_t& keyCode, int16_t shift) {
     panel::Trap("KeyCommands: ", [&] { KeyCommands(code); });
     if (keyCode >= 16 && keyCode <= 18) {
         SetKeyPreview(true);
-    } else if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) {
+    } else if (shell::MainWindowPort* main = shell::LoadedMainWindow()) {
         // The key timer turns key preview on again once it fires.
-        main->tmrkey.SetEnabled(false);
-        main->tmrkey.SetEnabled(true);
+        main->tmrkey().SetEnabled(false);
+        main->tmrkey().SetEnabled(true);
     }
 }
 
@@ -103,8 +105,7 @@ void frmPanel::ExecuteCduCodes(int16_t keyCode) {
     else if (keyCode == 1111 || keyCode == 1191)
         c = 47;
     if (c == 0) {
-        if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
-            main->SetStatusText(2, "Unknown keycode");
+        shell::SetStatusText(2, "Unknown keycode");
         return;
     }
     if (panel::Svc().Fms.TypeScratchpad) panel::Svc().Fms.TypeScratchpad(c);
@@ -320,17 +321,17 @@ namespace {
 
 // Selecting a sub-panel reloads the panel window, which must never happen under one of the
 // window's own handlers or its tick: the selection runs from the loop.
-void SelectEntryLater(std::function<void(frmMainClient&)> select) {
+void SelectEntryLater(std::function<void(shell::MainWindowPort&)> select) {
     win32::Loop().Post([select = std::move(select)] {
-        if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) select(*main);
+        if (shell::MainWindowPort* main = shell::LoadedMainWindow()) select(*main);
     });
 }
 
 }  // namespace
 
 void frmPanel::SetPanel(int16_t n) {
-    SelectEntryLater([n](frmMainClient& main) {
-        forms::ComboBox& sub = main.cboSub;
+    SelectEntryLater([n](shell::MainWindowPort& main) {
+        forms::ComboBox& sub = main.cboSub();
         if (sub.ListIndex() < 0) return;
         if (n >= 0 && n < sub.ListCount())
             sub.SetListIndex(n);
@@ -340,16 +341,16 @@ void frmPanel::SetPanel(int16_t n) {
 }
 
 void frmPanel::DecrementPanel(int16_t step, int16_t floor) {
-    SelectEntryLater([step, floor](frmMainClient& main) {
-        forms::ComboBox& sub = main.cboSub;
+    SelectEntryLater([step, floor](shell::MainWindowPort& main) {
+        forms::ComboBox& sub = main.cboSub();
         const int16_t i = sub.ListIndex();
         if (i > 0 && i > floor) sub.SetListIndex(static_cast<int16_t>(std::max(0, i - step)));
     });
 }
 
 void frmPanel::IncrementPanel(int16_t step, int16_t ceiling) {
-    SelectEntryLater([step, ceiling](frmMainClient& main) {
-        forms::ComboBox& sub = main.cboSub;
+    SelectEntryLater([step, ceiling](shell::MainWindowPort& main) {
+        forms::ComboBox& sub = main.cboSub();
         const int16_t c = sub.ListCount();
         const int16_t i = sub.ListIndex();
         if (i < c - 1 && i < ceiling)

@@ -3,8 +3,6 @@
 #include <exception>
 
 #include "gaugelib/UserVistrel.h"
-#include "mainwindow/frmMainClient.h"
-#include "mainwindow/modClientStart.h"
 #include "panel/FrameIntake.h"
 #include "panel/PanelErrors.h"
 #include "panel/PanelLoader.h"
@@ -13,10 +11,13 @@
 #include "panel/PlanningView.h"
 #include "panel/frmPanel.h"
 #include "planning/NavDatabase.h"
+#include "platform/forms/CheckBox.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TextBox.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/MessageLoop.h"
+#include "shell/MainWindowPort.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modClient.h"
 #include "shell/modMain.h"
@@ -49,7 +50,10 @@ class PanelIntakeActions : public panel::FrameIntakeActions {
         UserVistrel& flaps = panel_.FlapInd.Gauge();
         if (!flaps.ControlInitialised()) return;
         flaps.ControlInitialised(false);
-        MainClient().DoFlaps();
+        if (shell::MainWindowPort* main = shell::LoadedMainWindow())
+            main->DoFlaps();
+        else
+            panel::DoFlaps();
         if (!panel::Init3DGauge(panel_.FlapInd, 0, "")) return;
         if (panel::Svc().Instruments.InitAcfGauge)
             panel::Svc().Instruments.InitAcfGauge(panel_.FlapInd);
@@ -61,7 +65,7 @@ class PanelIntakeActions : public panel::FrameIntakeActions {
 
 // The flight plan's recalculation belongs to the planner: one that fails (a missing aircraft
 // file) is reported, and the panel's own steps of the tick still run.
-void Recalculate(frmMainClient& main) {
+void Recalculate(shell::MainWindowPort& main) {
     panel::Trap("Skyrend data Error: ", [&] { main.ReCalcFlightplanAndperfdata(); });
     panel::TakePlanningWrites();
 }
@@ -115,7 +119,7 @@ void frmPanel::ReportTickError(const std::string& description) {
 
 void frmPanel::TickAfterIntake() {
     panel::PanelState& s = panel::State();
-    frmMainClient* main = forms::Forms::Peek<frmMainClient>();
+    shell::MainWindowPort* main = shell::LoadedMainWindow();
     panel::PublishPlanningView();
     // The FMS of a panel that is not the master reads the master's temporary database, which
     // the master's restart replaces: the planner's handle follows the file.
@@ -134,7 +138,7 @@ void frmPanel::TickAfterIntake() {
         if (panel::IsMaster() && main) Recalculate(*main);
         if (panel::Svc().Glass.RecalcDash) panel::Svc().Glass.RecalcDash();
     }
-    if (main && main->chkPanel.Value() == forms::vbChecked) display();
+    if (main && main->chkPanel().Value() == forms::vbChecked) display();
 }
 
 // The PLAN map follows the waypoint step kept on the FMC share. The file is read off the
@@ -153,34 +157,34 @@ void frmPanel::NdStepFromShare() {
 }
 
 void frmPanel::MirrorMcp() {
-    frmMainClient* main = forms::Forms::Peek<frmMainClient>();
+    shell::MainWindowPort* main = shell::LoadedMainWindow();
     if (!main) return;
     const panel::PanelState& s = panel::State();
-    SetBox(main->ApConn, s.McpApDiscon);
-    SetBox(main->ApLeft, s.McpCmdLA);
-    SetBox(main->ApCnt, s.McpCmdC);
-    SetBox(main->ApRgt, s.McpCmdRB);
-    SetBox(main->AtArm, s.McpAt);
-    SetBox(main->N1, s.McpN1);
-    SetBox(main->Spd, s.McpSpd);
-    SetBox(main->AtSpd, s.McpAtSpd);
-    SetBox(main->Vorloc, s.McpVorLoc);
-    SetBox(main->App, s.McpApp);
-    SetBox(main->HdgSel, s.McpHdgHld);
-    SetBox(main->Alt, s.McpAltHld);
-    SetBox(main->Vspd, s.McpVs);
-    SetBox(main->TOGA, s.McpToga);
-    SetBox(main->LNAV, s.McpLnav);
-    SetBox(main->VNAV, s.McpVnav);
-    SetBox(main->Lvlchg, s.McpLvlChg);
-    SetBox(main->txtMcpAlt, vb::CStr(s.McpAlt));
-    SetBox(main->txtMcpHdg, vb::CStr(s.McpHeading));
-    SetBox(main->txtMcpN1, vb::CStr(s.McpRpm));
-    SetBox(main->txtMcpSpd, vb::CStr(s.McpSpeed));
-    SetBox(main->txtMcpVspd, vb::CStr(s.McpVSpeed));
-    SetBox(main->txtMcpCrs, vb::CStr(s.McpCourse));
+    SetBox(main->ApConn(), s.McpApDiscon);
+    SetBox(main->ApLeft(), s.McpCmdLA);
+    SetBox(main->ApCnt(), s.McpCmdC);
+    SetBox(main->ApRgt(), s.McpCmdRB);
+    SetBox(main->AtArm(), s.McpAt);
+    SetBox(main->N1(), s.McpN1);
+    SetBox(main->Spd(), s.McpSpd);
+    SetBox(main->AtSpd(), s.McpAtSpd);
+    SetBox(main->Vorloc(), s.McpVorLoc);
+    SetBox(main->App(), s.McpApp);
+    SetBox(main->HdgSel(), s.McpHdgHld);
+    SetBox(main->Alt(), s.McpAltHld);
+    SetBox(main->Vspd(), s.McpVs);
+    SetBox(main->TOGA(), s.McpToga);
+    SetBox(main->LNAV(), s.McpLnav);
+    SetBox(main->VNAV(), s.McpVnav);
+    SetBox(main->Lvlchg(), s.McpLvlChg);
+    SetBox(main->txtMcpAlt(), vb::CStr(s.McpAlt));
+    SetBox(main->txtMcpHdg(), vb::CStr(s.McpHeading));
+    SetBox(main->txtMcpN1(), vb::CStr(s.McpRpm));
+    SetBox(main->txtMcpSpd(), vb::CStr(s.McpSpeed));
+    SetBox(main->txtMcpVspd(), vb::CStr(s.McpVSpeed));
+    SetBox(main->txtMcpCrs(), vb::CStr(s.McpCourse));
     const auto& phase = panel::Svc().Fms.PhaseOfFlight;
-    SetBox(main->txtPhase, phase ? phase() : std::string());
+    SetBox(main->txtPhase(), phase ? phase() : std::string());
 }
 
 // The simulator asks for another sub-panel. Selecting one reloads the panel, which must not
@@ -190,10 +194,11 @@ void frmPanel::RemotePanelSelection() {
     const int16_t swap = s.PanelSwap;
     if (swap <= 0 || swap == 1 || shell::G().ClientSettings.AllowRemoteSwitching != 1) return;
     win32::Loop().Post([swap] {
-        if (!forms::Forms::Peek<frmMainClient>()) return;
+        shell::MainWindowPort* main = shell::LoadedMainWindow();
+        if (!main) return;
         if (swap > 3)
-            modClient::SelectSubPanelByAxis(swap);
+            main->SelectSubPanelByAxis(swap);
         else
-            modClient::SelectSubPanel(static_cast<int16_t>(swap - 2));
+            main->SelectSubPanel(static_cast<int16_t>(swap - 2));
     });
 }

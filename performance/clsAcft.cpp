@@ -9,6 +9,8 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Math.h"
+#include "platform/win32/PrivateProfile.h"
+#include "platform/win32/ProfileDocument.h"
 #include "shell/clsIniRw.h"
 #include "shell/modClient.h"
 
@@ -260,9 +262,11 @@ void clsAcft::ReadAcftSection(const std::string& FileName, const std::string& Se
     // takes its default (its fall-back, else 0) and the read goes on; the first such key is
     // raised once the section is read, so that the caller still reports the bad file.
     std::optional<vb::Error> first;
+    // The file is looked up and taken once for all the section's keys.
+    const std::shared_ptr<const win32::ProfileDocument> file = win32::ProfileForReading(FileName);
     for (const AcftFileKeys::Key& k : AcftFileKeys::All()) {
         if (Section != k.section) continue;
-        vb::Variant v = clsIniRw::ReadIniValue(Section, k.key, FileName);
+        vb::Variant v = clsIniRw::ReadIniValue(Section, k.key, *file);
         if (k.fallback && vb::CStr(v).empty()) v = *k.fallback;
         try {
             store(k, v);

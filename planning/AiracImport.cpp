@@ -1,9 +1,21 @@
 #include "planning/AiracImport.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "planning/NavDatabase.h"
@@ -42,6 +54,11 @@ bool Number(std::string_view field, double& out) {
     if (t.empty()) return false;
     auto r = std::from_chars(t.data(), t.data() + t.size(), out);
     return r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(out);
+}
+
+// A number for a Single column: beyond the float range it would be stored as infinity.
+bool FitsSingle(double d) {
+    return std::abs(d) <= std::numeric_limits<float>::max();
 }
 
 bool Whole16(std::string_view field, int16_t& out) {
@@ -95,6 +112,7 @@ Parsed<NavaidLine> ParseNavaidLine(std::string_view line) {
         return Fail<NavaidLine>(why);
     double f;
     if (!Number(Col(line, 55, 6), f)) return Fail<NavaidLine>("frequency is no number");
+    if (!FitsSingle(f)) return Fail<NavaidLine>("frequency is too large for its column");
     n.Freq = static_cast<float>(f);
     std::string_view rc = Col(line, 61, 1);
     n.RangeClass = rc.empty() ? ' ' : rc[0];
@@ -125,6 +143,7 @@ Parsed<RunwayLine> ParseRunwayLine(std::string_view line) {
     double f = 0;
     if (!TrimBlanks(Col(line, 61, 6)).empty() && !Number(Col(line, 61, 6), f))
         return Fail<RunwayLine>("ILS frequency is no number");
+    if (!FitsSingle(f)) return Fail<RunwayLine>("ILS frequency is too large for its column");
     r.Freq = static_cast<float>(f);
     if (!TrimBlanks(Col(line, 67, 3)).empty() && !Whole16(Col(line, 67, 3), r.IlsHdg))
         return Fail<RunwayLine>("ILS course is no number");
@@ -180,6 +199,7 @@ Parsed<WorldLine> ParseWorldLine(std::string_view line) {
     if (!Position(f[1], f[2], w.Lat, w.Lon, why)) return Fail<WorldLine>(why);
     double var, elev, range;
     if (!Number(f[3], var)) return Fail<WorldLine>("variation is no number");
+    if (!FitsSingle(var)) return Fail<WorldLine>("variation is too large for its column");
     if (!Number(f[4], elev) || std::abs(elev) > 1e9)
         return Fail<WorldLine>("elevation is no number");
     if (!Number(f[5], range) || std::abs(range) > 1e9) return Fail<WorldLine>("range is no number");
@@ -295,6 +315,205 @@ struct Importer {
 
 }  // namespace
 
+namespace {
+
+// One import at a time on a database: an exclusive lock on the folder that holds it (where
+// every build file lies too), taken before the build file is made and held until after the
+// swap. A second import is refused while it is held; the lock goes with the process, so a
+// killed import leaves none behind, and no lock file is left beside the database.
+class ImportLock {
+  public:
+    explicit ImportLock(const std::string& dbPath) {
+        const fs::path folder = fs::path(dbPath).parent_path();
+        const std::string dir = folder.empty() ? "." : folder.string();
+        fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) {
+            why_ = "cannot open the folder " + dir + ": " + std::strerror(errno);
+            return;
+        }
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            ::close(fd_);
+            fd_ = -1;
+            why_ = e == EWOULDBLOCK ? "another import of " + dbPath +
+                                          " is running: this one is refused and changed nothing"
+                                    : "cannot lock the folder " + dir + ": " + std::strerror(e);
+        }
+    }
+    ~ImportLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ImportLock(const ImportLock&) = delete;
+    ImportLock& operator=(const ImportLock&) = delete;
+    bool Held() const { return fd_ >= 0; }
+    const std::string& Why() const { return why_; }
+
+  private:
+    std::string why_;
+    int fd_ = -1;
+};
+
+// An import ended by a signal takes its build file with it. The handler may only unlink; it
+// then hands the signal on to what was there before (by default: the end of the process).
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+char gBuildFile[PATH_MAX];
+char gBuildJournal[PATH_MAX];
+struct sigaction gPreviousAction[std::size(kEndingSignals)];
+bool gInstalled[std::size(kEndingSignals)];
+
+extern "C" void RemoveBuildFileOnSignal(int sig) {
+    ::unlink(gBuildFile);
+    ::unlink(gBuildJournal);
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i)
+        if (kEndingSignals[i] == sig && gInstalled[i]) {
+            ::sigaction(sig, &gPreviousAction[i], nullptr);
+            gInstalled[i] = false;
+        }
+    ::raise(sig);
+}
+
+class BuildFileGuard {
+  public:
+    explicit BuildFileGuard(const std::string& path) {
+        std::snprintf(gBuildFile, sizeof gBuildFile, "%s", path.c_str());
+        std::snprintf(gBuildJournal, sizeof gBuildJournal, "%s-journal", path.c_str());
+        struct sigaction act {};
+        act.sa_handler = RemoveBuildFileOnSignal;
+        act.sa_flags = SA_RESTART;
+        sigemptyset(&act.sa_mask);
+        for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            struct sigaction old {};
+            ::sigaction(kEndingSignals[i], nullptr, &old);
+            // A signal the process ignores (nohup) does not end the import.
+            if (old.sa_handler == SIG_IGN) continue;
+            gInstalled[i] = ::sigaction(kEndingSignals[i], &act, &gPreviousAction[i]) == 0;
+        }
+    }
+    ~BuildFileGuard() {
+        for (size_t i = 0; i < std::size(kEndingSignals); ++i)
+            if (gInstalled[i]) {
+                ::sigaction(kEndingSignals[i], &gPreviousAction[i], nullptr);
+                gInstalled[i] = false;
+            }
+        gBuildFile[0] = gBuildJournal[0] = '\0';
+    }
+    BuildFileGuard(const BuildFileGuard&) = delete;
+    BuildFileGuard& operator=(const BuildFileGuard&) = delete;
+};
+
+// The build files of imports that did not end (a kill the handler cannot see, a power cut):
+// "<db>.new..." beside the database. With the lock held none of them is another's.
+void ClearOldBuildFiles(const std::string& dbPath, ImportReport& report) {
+    const fs::path db(dbPath);
+    const fs::path folder = db.parent_path().empty() ? fs::path(".") : db.parent_path();
+    const std::string prefix = db.filename().string() + ".new";
+    std::error_code ec;
+    std::vector<fs::path> old;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) old.push_back(e.path());
+    for (const fs::path& p : old)
+        if (fs::remove(p, ec))
+            report.notes.push_back("an interrupted import's build file " + p.string() +
+                                   " was cleared");
+}
+
+// A build file of this import's own, beside the database.
+std::string MakeBuildFile(const std::string& dbPath) {
+    std::string name = dbPath + ".new-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        throw vb::Error(vb::err::PathFileAccessError,
+                        "cannot make a build file beside " + dbPath + ": " + std::strerror(errno));
+    ::close(fd);
+    return name;
+}
+
+// A row of named values added to a table-type record set.
+void AddRow(dao::Recordset& rs, std::initializer_list<std::pair<const char*, dao::Value>> fields) {
+    rs.AddNew();
+    for (const auto& [name, value] : fields) rs.SetField(name, value);
+    rs.Update();
+}
+
+// The first World row of a box of 0.2 degrees either way round a position (ident condition
+// and all taken by the statement), null when there is none.
+std::unique_ptr<dao::Recordset> WorldRow(dao::Database& db, const std::string& sql,
+                                         std::vector<dao::Value> params, float lat, float lon) {
+    for (float v : {lat - 0.2f, lat + 0.2f, lon - 0.2f, lon + 0.2f}) params.emplace_back(v);
+    auto w = db.OpenRecordset(sql, dao::RecordsetType::Dynaset, params);
+    if (w->Eof()) return nullptr;
+    return w;
+}
+
+void BuildTables(dao::Database& db, Importer& imp, const std::string& sourceFolder,
+                 const std::function<void(const std::string&)>& say) {
+    say("Updating Navaids...");
+    imp.Source<NavaidLine>(
+        sourceFolder, "wpNavAid.txt", "Navaids", CreateUpdNavaidsTable, ParseNavaidLine,
+        [&](dao::Recordset& rs, const NavaidLine& n) {
+            if (n.Skip) return false;
+            auto w = WorldRow(db,
+                              "SELECT Var, Elev, Range FROM World WHERE Id = ? AND Lat > ? AND "
+                              "Lat < ? AND Lon > ? AND Lon < ?",
+                              {n.Id}, n.Lat, n.Lon);
+            AddRow(rs, {{"Name", n.Name},
+                        {"Id", n.Id},
+                        {"Type", n.Type},
+                        {"Lat", n.Lat},
+                        {"Lon", n.Lon},
+                        {"Var", w ? w->Fields("Var") : dao::Value(0)},
+                        {"Elev", w ? w->Fields("Elev") : dao::Value(0)},
+                        {"Range", w ? w->Fields("Range") : dao::Value(RangeOfClass(n.RangeClass))},
+                        {"Freq", FormatFreq(n.Freq)}});
+            return true;
+        });
+    say("Updating Airports...");
+    imp.Source<AirportLine>(sourceFolder, "airports.dat", "Airports", CreateUpdAirportsTable,
+                            ParseAirportLine, [&](dao::Recordset& rs, const AirportLine& a) {
+                                AddRow(rs, {{"Id", a.Id}, {"Lat", a.Lat}, {"Lon", a.Lon}});
+                                return true;
+                            });
+    say("Updating Runways...");
+    imp.Source<RunwayLine>(
+        sourceFolder, "wpNavApt.txt", "Runways", CreateUpdRunwaysTable, ParseRunwayLine,
+        [&](dao::Recordset& rs, const RunwayLine& r) {
+            auto w = WorldRow(db,
+                              "SELECT Id, lat, lon, Var from World WHERE Lat > ? AND Lat < ? AND "
+                              "Lon > ? AND Lon < ?",
+                              {}, r.Lat, r.Lon);
+            AddRow(rs, {{"Name", r.Name},
+                        {"Id", r.Id},
+                        {"Rwy", r.Rwy},
+                        {"Len", r.Len},
+                        {"Hdg", r.Hdg},
+                        {"Lat", r.Lat},
+                        {"Lon", r.Lon},
+                        {"Var", w ? w->Fields("Var") : dao::Value(0)},
+                        {"Freq", FormatFreq(r.Freq)},
+                        {"ILSHdg", r.IlsHdg},
+                        {"Elev", r.Elev}});
+            return true;
+        });
+    say("Updating Navaids...");
+    imp.Source<FixLine>(
+        sourceFolder, "wpNavFix.txt", "Fixes", CreateUpdFixesTable, ParseFixLine,
+        [&](dao::Recordset& rs, const FixLine& x) {
+            AddRow(rs, {{"Id", x.Id}, {"Name", x.Name}, {"Lat", x.Lat}, {"Lon", x.Lon}});
+            return true;
+        });
+    say("Updating Routes...");
+    imp.Source<RouteLine>(
+        sourceFolder, "wpNavRTE.txt", "Routes", CreateUpdRteTable, ParseRouteLine,
+        [&](dao::Recordset& rs, const RouteLine& r) {
+            AddRow(
+                rs,
+                {{"Id", r.Id}, {"Pos", r.Pos}, {"FixId", r.FixId}, {"Lat", r.Lat}, {"Lon", r.Lon}});
+            return true;
+        });
+}
+
+}  // namespace
+
 ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbPath,
                          const std::function<void(const std::string&)>& status,
                          const std::string& worldFile) {
@@ -302,7 +521,14 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
     auto say = [&](const std::string& s) {
         if (status) status(s);
     };
-    const std::string building = dbPath + ".new";
+    ImportLock lock(dbPath);
+    if (!lock.Held()) {
+        report.refused = true;
+        report.errors.push_back(lock.Why());
+        return report;
+    }
+    ClearOldBuildFiles(dbPath, report);
+    std::string building;
     std::error_code ec;
     try {
         for (const char* f :
@@ -310,7 +536,9 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
             if (!fs::is_regular_file(SourceFile(sourceFolder, f), ec))
                 throw vb::Error(vb::err::FileNotFound,
                                 std::string(f) + " not found in " + sourceFolder);
-        fs::remove(building, ec);
+        building = MakeBuildFile(dbPath);
+        BuildFileGuard guard(building);
+        std::shared_ptr<dao::Database> db;
         if (worldFile.empty() && fs::is_regular_file(dbPath, ec)) {
             // The new cycle is built in a copy: World and Props come with it, the file in use
             // stays whole until the copy is complete and sound.
@@ -318,16 +546,12 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
             if (ec)
                 throw vb::Error(vb::err::PathFileAccessError,
                                 "cannot copy " + dbPath + ": " + ec.message());
-        }
-        std::shared_ptr<dao::Database> db;
-        if (fs::exists(building)) {
             try {
                 db = dao::Database::Open(building, {.bulk = true, .mapped = true});
             } catch (const dao::DaoError& e) {
                 // A damaged file is built again from nothing; its World is lost with it.
                 report.errors.push_back(dbPath + " cannot be read (" + e.Description() +
                                         "): the new database is built without it");
-                fs::remove(building, ec);
             }
         }
         if (!db) db = dao::Database::Create(building, {.bulk = true, .mapped = true});
@@ -337,14 +561,12 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
             say("Reading World...");
             imp.Table<WorldLine>(worldFile, worldFile, false, "World", CreateWorldAndProps,
                                  ParseWorldLine, [&](dao::Recordset& rs, const WorldLine& w) {
-                                     rs.AddNew();
-                                     rs.SetField("Id", w.Id);
-                                     rs.SetField("Lat", w.Lat);
-                                     rs.SetField("Lon", w.Lon);
-                                     rs.SetField("Var", w.Var);
-                                     rs.SetField("Elev", w.Elev);
-                                     rs.SetField("Range", w.Range);
-                                     rs.Update();
+                                     AddRow(rs, {{"Id", w.Id},
+                                                 {"Lat", w.Lat},
+                                                 {"Lon", w.Lon},
+                                                 {"Var", w.Var},
+                                                 {"Elev", w.Elev},
+                                                 {"Range", w.Range}});
                                      return true;
                                  });
         } else if (!db->TableExists("World")) {
@@ -352,93 +574,7 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
             report.errors.push_back("no World table: variation, elevation and range are not known");
         }
         if (!db->TableExists("Props")) db->Execute("CREATE TABLE Props (Version char(10))");
-
-        say("Updating Navaids...");
-        imp.Source<NavaidLine>(
-            sourceFolder, "wpNavAid.txt", "Navaids", CreateUpdNavaidsTable, ParseNavaidLine,
-            [&](dao::Recordset& rs, const NavaidLine& n) {
-                if (n.Skip) return false;
-                rs.AddNew();
-                rs.SetField("Name", n.Name);
-                rs.SetField("Id", n.Id);
-                rs.SetField("Type", n.Type);
-                rs.SetField("Lat", n.Lat);
-                rs.SetField("Lon", n.Lon);
-                auto w = db->OpenRecordset(
-                    "SELECT Var, Elev, Range FROM World WHERE Id = ? AND Lat > ? AND Lat < ? "
-                    "AND Lon > ? AND Lon < ?",
-                    dao::RecordsetType::Dynaset,
-                    {n.Id, n.Lat - 0.2f, n.Lat + 0.2f, n.Lon - 0.2f, n.Lon + 0.2f});
-                if (!w->Eof()) {
-                    rs.SetField("Var", w->Fields("Var"));
-                    rs.SetField("Elev", w->Fields("Elev"));
-                    rs.SetField("Range", w->Fields("Range"));
-                } else {
-                    rs.SetField("Var", 0);
-                    rs.SetField("Elev", 0);
-                    rs.SetField("Range", RangeOfClass(n.RangeClass));
-                }
-                rs.SetField("Freq", FormatFreq(n.Freq));
-                rs.Update();
-                return true;
-            });
-        say("Updating Airports...");
-        imp.Source<AirportLine>(sourceFolder, "airports.dat", "Airports", CreateUpdAirportsTable,
-                                ParseAirportLine, [&](dao::Recordset& rs, const AirportLine& a) {
-                                    rs.AddNew();
-                                    rs.SetField("Id", a.Id);
-                                    rs.SetField("Lat", a.Lat);
-                                    rs.SetField("Lon", a.Lon);
-                                    rs.Update();
-                                    return true;
-                                });
-        say("Updating Runways...");
-        imp.Source<RunwayLine>(
-            sourceFolder, "wpNavApt.txt", "Runways", CreateUpdRunwaysTable, ParseRunwayLine,
-            [&](dao::Recordset& rs, const RunwayLine& r) {
-                rs.AddNew();
-                rs.SetField("Name", r.Name);
-                rs.SetField("Id", r.Id);
-                rs.SetField("Rwy", r.Rwy);
-                rs.SetField("Len", r.Len);
-                rs.SetField("Hdg", r.Hdg);
-                rs.SetField("Lat", r.Lat);
-                rs.SetField("Lon", r.Lon);
-                auto w = db->OpenRecordset(
-                    "SELECT Id, lat, lon, Var from World WHERE Lat > ? AND Lat < ? AND Lon > ? "
-                    "AND Lon < ?",
-                    dao::RecordsetType::Dynaset,
-                    {r.Lat - 0.2f, r.Lat + 0.2f, r.Lon - 0.2f, r.Lon + 0.2f});
-                rs.SetField("Var", w->Eof() ? vb::Variant(0) : w->Fields("Var"));
-                rs.SetField("Freq", FormatFreq(r.Freq));
-                rs.SetField("ILSHdg", r.IlsHdg);
-                rs.SetField("Elev", r.Elev);
-                rs.Update();
-                return true;
-            });
-        say("Updating Navaids...");
-        imp.Source<FixLine>(sourceFolder, "wpNavFix.txt", "Fixes", CreateUpdFixesTable,
-                            ParseFixLine, [&](dao::Recordset& rs, const FixLine& x) {
-                                rs.AddNew();
-                                rs.SetField("Id", x.Id);
-                                rs.SetField("Name", x.Name);
-                                rs.SetField("Lat", x.Lat);
-                                rs.SetField("Lon", x.Lon);
-                                rs.Update();
-                                return true;
-                            });
-        say("Updating Routes...");
-        imp.Source<RouteLine>(sourceFolder, "wpNavRTE.txt", "Routes", CreateUpdRteTable,
-                              ParseRouteLine, [&](dao::Recordset& rs, const RouteLine& r) {
-                                  rs.AddNew();
-                                  rs.SetField("Id", r.Id);
-                                  rs.SetField("Pos", r.Pos);
-                                  rs.SetField("FixId", r.FixId);
-                                  rs.SetField("Lat", r.Lat);
-                                  rs.SetField("Lon", r.Lon);
-                                  rs.Update();
-                                  return true;
-                              });
+        BuildTables(*db, imp, sourceFolder, say);
         say("Creating indexes...");
         {
             dao::Transaction t(*db);
@@ -467,13 +603,25 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
         if (ec)
             throw vb::Error(vb::err::PathFileAccessError,
                             "cannot replace " + dbPath + ": " + ec.message());
-        if (reopen) NavDatabase() = dao::Database::Open(dbPath);
-        NavDatabaseReplaced();
         report.ok = true;
+        NavDatabaseReplaced();
+        if (reopen) {
+            try {
+                NavDatabase() = dao::Database::Open(dbPath);
+            } catch (const vb::Error& e) {
+                report.errors.push_back(
+                    "the new database is in place, but the planner could "
+                    "not open it again: " +
+                    e.Description());
+            }
+        }
         say("Update AIRAC finished");
     } catch (const vb::Error& e) {
         report.errors.push_back(e.Description());
-        fs::remove(building, ec);
+        if (!building.empty()) {
+            fs::remove(building, ec);
+            fs::remove(building + "-journal", ec);
+        }
     }
     return report;
 }
@@ -498,6 +646,7 @@ void UpdateAiracDatabase(const std::string& host) {
     win32::MsgBox("About to update AIRAC, this will take some time, please wait...");
     ImportReport r =
         ImportAirac(native, NavDatabasePath(), [](const std::string& s) { StatusText(1, s); });
+    for (const std::string& n : r.notes) Log("Update AIRAC: " + n);
     for (const std::string& e : r.errors) Log("Update AIRAC: " + e);
     if (!r.ok) {
         StatusText(2, "Update AIRAC failed");

@@ -77,8 +77,11 @@ int16_t RangeOfClass(char c);
 
 struct ImportReport {
     bool ok = false;
+    // Another import of the same database was under way: this one did nothing.
+    bool refused = false;
     std::vector<std::pair<std::string, int32_t>> rows;  // table, rows written
     std::vector<std::string> errors;                    // every problem, as "file:line: reason"
+    std::vector<std::string> notes;                     // what was cleared up on the way
 };
 
 // Builds a navigation database from a source folder (native path) into dbPath (native): a copy
@@ -86,6 +89,10 @@ struct ImportReport {
 // World table read from it; the five tables rebuilt in one transaction each, the indexes, the
 // version, a check of the result, and then the swap. The existing file is untouched when
 // anything fails. Progress texts go to `status`.
+// One import at a time per database: while another holds the lock on the database's folder the
+// call is refused (`refused`). Each import builds in a file of its own ("<db>.new-XXXXXX"), removed
+// when the import fails or is ended by a signal; one left by an import that was killed outright is
+// cleared by the next import, which says so in `notes`.
 ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbPath,
                          const std::function<void(const std::string&)>& status = {},
                          const std::string& worldFile = {});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "planning/PlanningHost.h"
 #include "planning/clsTrip.h"
@@ -128,7 +129,29 @@ void CreateWorldAndProps(dao::Database& db) {
 
 namespace {
 
+// A file shorter than its own header says: cut off while it was copied or written. SQLite
+// may open it and read the first pages; the rest fails query by query.
+std::string CutShort(const std::string& path) {
+    unsigned char h[100];
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return {};
+    auto be32 = [&](int at) {
+        return static_cast<uint64_t>(h[at]) << 24 | static_cast<uint64_t>(h[at + 1]) << 16 |
+               static_cast<uint64_t>(h[at + 2]) << 8 | h[at + 3];
+    };
+    const uint64_t pageSize = h[16] == 0 && h[17] == 1 ? 65536 : (h[16] << 8 | h[17]);
+    // The page count in the header holds only while its change counter matches.
+    if (be32(24) != be32(92) || be32(28) == 0) return {};
+    const uint64_t expected = be32(28) * pageSize;
+    std::error_code ec;
+    const uint64_t size = std::filesystem::file_size(path, ec);
+    if (ec || size >= expected) return {};
+    return "it is cut short (" + std::to_string(size) + " of " + std::to_string(expected) +
+           " bytes)";
+}
+
 std::string MissingTable(dao::Database& db, std::initializer_list<const char*> tables) {
+    if (std::string cut = CutShort(db.Name()); !cut.empty()) return cut;
     try {
         for (const char* t : tables)
             if (!db.TableExists(t)) return std::string("it has no table ") + t;
@@ -150,8 +173,28 @@ std::string MapDatabaseFault(dao::Database& db) {
 
 std::string DamagedNavDatabaseText(const std::string& path, const std::string& fault) {
     return "The navigation database " + path + " cannot be used: " + fault +
-           ". Run Update AIRAC in the Flightplan menu to build it again; until then the maps "
-           "show no navigation data and the FMS finds no waypoints.";
+           ". Run Update AIRAC in the Flightplan menu (or navdb import) to build it again; until "
+           "then the maps show no navigation data and the FMS finds no waypoints.";
+}
+
+std::shared_ptr<dao::Database> OpenNavDatabaseChecked(const std::string& path,
+                                                      dao::OpenOptions options,
+                                                      std::string& refusal) {
+    std::shared_ptr<dao::Database> db;
+    // A cut file is told as such before SQLite trips over its missing pages.
+    std::string fault = CutShort(path);
+    if (fault.empty()) {
+        try {
+            db = dao::Database::Open(path, options);
+            fault = NavDatabaseFault(*db);
+        } catch (const vb::Error& e) {
+            fault = e.Description();
+        }
+    }
+    if (fault.empty()) return db;
+    if (db) db->Close();
+    refusal = DamagedNavDatabaseText(path, fault);
+    return nullptr;
 }
 
 namespace {
@@ -312,6 +355,15 @@ bool FollowTempFile(std::shared_ptr<dao::Database>& handle, const std::string& n
 void FollowTempDatabase() {
     const std::string path = TempDatabasePath();
     try {
+        // The file a stopped master left behind is none of its data.
+        if (Panel().MasterRunning == false) {
+            if (TempDatabase() && !TempDatabase()->InTransaction()) {
+                TempDatabase()->Close();
+                TempDatabase().reset();
+            }
+            NoteMasterData(false, path);
+            return;
+        }
         NoteMasterData(FollowTempFile(TempDatabase(), path), path);
     } catch (const dao::DaoError&) {
         // Reported by the map, which reads the same file; the planner tries again later.
@@ -319,15 +371,23 @@ void FollowTempDatabase() {
     }
 }
 
+namespace {
+std::string MasterDataText(const std::string& path) {
+    return "The FMC master's data are not there yet (" + path + "): no route until they are";
+}
+}  // namespace
+
 void NoteMasterData(bool there, const std::string& path) {
     bool& missing = Panel().MasterDataMissing;
-    if (there || missing) {
-        missing = !there;
+    if (there) {
+        // The word is over once the data are there: it leaves the status bar where it shows.
+        if (missing) ClearStatusText(2, MasterDataText(path));
+        missing = false;
         return;
     }
+    if (missing) return;
     missing = true;
-    const std::string text =
-        "The FMC master's data are not there yet (" + path + "): no route until they are";
+    const std::string text = MasterDataText(path);
     Log(text);
     StatusText(2, text);
 }

@@ -58,6 +58,14 @@ std::string DamagedNavDatabaseText(const std::string& path, const std::string& f
 // (this text for this file) is not told again by the other while the file stays as it was.
 void NoteDamageTold(const std::string& path, const std::string& text);
 bool DamageTold(const std::string& path, const std::string& text);
+// The planner's open of the navigation database: the handle, or null and that text when the
+// file cannot be opened or cannot serve (the version is checked apart, after it).
+std::shared_ptr<dao::Database> OpenNavDatabaseChecked(const std::string& path,
+                                                      dao::OpenOptions options,
+                                                      std::string& refusal);
+// What the planner says of a database whose version is not this program's.
+inline constexpr const char* kVersionConflictText =
+    "Database version conflict\r\nPlease update your database from AIRAC";
 // The same for the temporary planning database of the FMC master's share (Waypoints, PerfData
 // and Runways are what the displays read).
 std::string TempDatabaseFault(dao::Database& db);
@@ -105,7 +113,8 @@ bool FollowTempFile(std::shared_ptr<dao::Database>& handle, const std::string& n
 // The planner's handle on a panel that is not the master, after the file at TempDatabasePath().
 void FollowTempDatabase();
 // Says once, in the log and the status bar, that the FMC master's data are not there yet
-// (there = false), and once more only after they were there again.
+// (there = false), and once more only after they were there again; once they are there, the
+// word leaves the status bar where it still shows.
 void NoteMasterData(bool there, const std::string& path);
 
 }  // namespace planning

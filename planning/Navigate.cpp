@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "planning/NavDatabase.h"
@@ -85,6 +86,17 @@ float NormaliseLon(float lon) {
 
 }  // namespace
 
+namespace {
+std::vector<std::string>& LeftOut() {
+    static std::vector<std::string> v;
+    return v;
+}
+}  // namespace
+
+const std::vector<std::string>& LeftOutEntries() {
+    return LeftOut();
+}
+
 State& ModuleState() {
     static State s;
     return s;
@@ -111,8 +123,8 @@ bool FindWaypointRecord(int16_t index, std::unique_ptr<dao::Recordset>& rs, cons
     } else {
         sql = "SELECT * FROM Navaids WHERE Id = ? ORDER BY Id";
     }
-    params.push_back(matchedId);
-    if (kind == "RWY") params.push_back(e.ID.size() > 2 ? e.ID.substr(2) : std::string());
+    params.emplace_back(matchedId);
+    if (kind == "RWY") params.emplace_back(e.ID.size() > 2 ? e.ID.substr(2) : std::string());
     rs = Nav().OpenRecordset(sql, dao::RecordsetType::Dynaset, params);
     // Of the rows in the cell or a neighbouring one, the nearest: idents repeat worldwide.
     int best = -1, row = 0;
@@ -169,53 +181,108 @@ bool PosBefore(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+namespace {
+
+// "61.17N 149.98W"
+std::string Where(float lat, float lon) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.2f%c %.2f%c", std::abs(lat), lat < 0 ? 'S' : 'N',
+                  std::abs(lon), lon < 0 ? 'W' : 'E');
+    return buf;
+}
+
+}  // namespace
+
 std::unique_ptr<dao::Recordset> OpenAirwaySegment(const std::string& airway,
                                                   const std::string& entryFix,
-                                                  const std::string& exitFix, int32_t& count) {
+                                                  const std::string& exitFix, int32_t& count,
+                                                  std::optional<LatLon> entryAt,
+                                                  std::optional<LatLon> exitAt, std::string* why) {
     dao::Database& db = Nav();
     count = 0;
     // Airway names repeat across regions, and a source may number each piece from the start
     // again: a piece is a run of the airway's rows in table order whose positions rise. Only
-    // the piece that holds both fixes is flown.
+    // a piece that holds both fixes is flown. One piece may also pass two fixes of one name
+    // far apart, so a fix is told by where it lies as well as by its name.
     struct Row {
         int32_t nr;
         std::string pos, fix;
+        float lat, lon;
+        size_t piece;
     };
     std::vector<Row> rows;
     {
-        auto rs = db.OpenRecordset("SELECT Nr, Pos, FixId FROM Routes WHERE Id = ? ORDER BY Nr",
-                                   dao::RecordsetType::Snapshot, {airway});
-        for (; !rs->Eof(); rs->MoveNext())
-            rows.push_back({rs->Fields(0).ToLong(), vb::Trim(rs->Fields(1).ToString()),
-                            vb::Trim(rs->Fields(2).ToString())});
+        auto rs =
+            db.OpenRecordset("SELECT Nr, Pos, FixId, Lat, Lon FROM Routes WHERE Id = ? ORDER BY Nr",
+                             dao::RecordsetType::Snapshot, {airway});
+        for (; !rs->Eof(); rs->MoveNext()) {
+            Row r{rs->Fields(0).ToLong(),
+                  vb::Trim(rs->Fields(1).ToString()),
+                  vb::Trim(rs->Fields(2).ToString()),
+                  rs->Fields(3).ToSingle(),
+                  rs->Fields(4).ToSingle(),
+                  0};
+            if (!rows.empty())
+                r.piece = rows.back().piece + (PosBefore(rows.back().pos, r.pos) ? 0 : 1);
+            rows.push_back(std::move(r));
+        }
     }
     auto same = [](const std::string& a, const std::string& b) {
         return vb::StrComp(a, b, vb::Compare::Text) == 0;
     };
     const std::string entry = vb::Trim(entryFix), exit = vb::Trim(exitFix);
-    // Of the pieces holding both fixes, the one with the fewest fixes between them.
-    size_t bestFrom = 0, bestTo = 0, bestSpan = SIZE_MAX;
-    for (size_t start = 0; start < rows.size();) {
-        size_t end = start + 1;
-        while (end < rows.size() && PosBefore(rows[end - 1].pos, rows[end].pos)) ++end;
-        size_t a = SIZE_MAX, b = SIZE_MAX;
-        for (size_t i = start; i < end; ++i) {
-            if (a == SIZE_MAX && same(rows[i].fix, entry)) a = i;
-            if (b == SIZE_MAX && same(rows[i].fix, exit)) b = i;
+    auto empty = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return db.OpenRecordset("SELECT * FROM Routes WHERE 0 = 1", dao::RecordsetType::Snapshot);
+    };
+    if (rows.empty()) return empty("airway " + airway + " is not in the navigation database");
+    // The rows that may start the segment: of the entry's name, and with a position the one
+    // nearest it in reach (with any other at the same place, where two pieces meet).
+    std::vector<size_t> starts;
+    double nearest = std::numeric_limits<double>::max();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!same(rows[i].fix, entry)) continue;
+        if (entryAt) {
+            if (!NeighbourCells(rows[i].lat, rows[i].lon, entryAt->lat, entryAt->lon)) continue;
+            nearest = std::min(nearest, std::sqrt(Distance2(rows[i].lat, rows[i].lon, entryAt->lat,
+                                                            entryAt->lon)));
         }
-        if (a != SIZE_MAX && b != SIZE_MAX && a != b) {
-            const size_t span = a < b ? b - a : a - b;
+        starts.push_back(i);
+    }
+    if (entryAt)
+        std::erase_if(starts, [&](size_t i) {
+            return std::sqrt(Distance2(rows[i].lat, rows[i].lon, entryAt->lat, entryAt->lon)) >
+                   nearest + 0.05;
+        });
+    if (starts.empty())
+        return empty(entry + " is not on airway " + airway +
+                     (entryAt ? " near " + Where(entryAt->lat, entryAt->lon) : std::string()));
+    // The exit: a row of its name on the same piece, in reach of its position, nearest along
+    // the chain; the entry's own row is no exit.
+    size_t bestFrom = 0, bestTo = 0, bestSpan = SIZE_MAX;
+    for (size_t a : starts)
+        for (size_t j = 0; j < rows.size(); ++j) {
+            if (j == a || rows[j].piece != rows[a].piece || !same(rows[j].fix, exit)) continue;
+            if (exitAt && !NeighbourCells(rows[j].lat, rows[j].lon, exitAt->lat, exitAt->lon))
+                continue;
+            const size_t span = a < j ? j - a : a - j;
             if (span < bestSpan) {
                 bestSpan = span;
                 bestFrom = a;
-                bestTo = b;
+                bestTo = j;
             }
         }
-        start = end;
+    if (bestSpan == SIZE_MAX) {
+        if (same(entry, exit)) return empty("the exit is the entry fix");
+        const bool onAirway = std::any_of(rows.begin(), rows.end(), [&](const Row& r) {
+            return same(r.fix, exit) &&
+                   (!exitAt || NeighbourCells(r.lat, r.lon, exitAt->lat, exitAt->lon));
+        });
+        return empty(
+            onAirway ? exit + " is not on the piece of airway " + airway + " through " + entry
+                     : exit + " is not on airway " + airway +
+                           (exitAt ? " near " + Where(exitAt->lat, exitAt->lon) : std::string()));
     }
-    if (bestSpan == SIZE_MAX)
-        // No piece holds both fixes (or entry and exit are one fix): an empty segment.
-        return db.OpenRecordset("SELECT * FROM Routes WHERE 0 = 1", dao::RecordsetType::Snapshot);
     // After the entry fix up to the exit fix, in the order of flight.
     const int32_t from = rows[bestFrom].nr, to = rows[bestTo].nr;
     std::unique_ptr<dao::Recordset> seg =
@@ -328,11 +395,11 @@ void ReadArea(int16_t L, std::vector<float>& latList, std::vector<float>& lonLis
     legs.resize(legs.size() + 1);
     FlightplanLeg& ed = legs[static_cast<size_t>(L) + 1];
     ed = FlightplanLeg{};
+    // Half a runway length out on the reciprocal of the runway heading, on the globe.
     const float e = static_cast<float>(des.RwLgt * 0.305f / 3704.0f);
-    const double a = des.RwAzim * kPi / 180.0 + kPi;
-    ed.Lat = static_cast<float>(des.rwlat + e * std::cos(a) / 60.0);
-    ed.Lon = NormaliseLon(static_cast<float>(
-        des.rwlon + e * std::sin(a) / (std::cos(des.rwlat * kPi / 180.0) * 60.0)));
+    const LatLon at = PointOnCourse(des.rwlat, des.rwlon, des.RwAzim + 180.0, e);
+    ed.Lat = at.lat;
+    ed.Lon = at.lon;
     ed.SetID("E/D");
     ed.Name = "End Of Descent";
     ed.Freq = 0;
@@ -388,6 +455,83 @@ Segment GreatCircle(double lat1, double lon1, double lat2, double lon2, bool /*b
     s.VertexLat = static_cast<float>(std::atan2(vz, std::sqrt(vx * vx + vy * vy)));
     s.VertexLon = static_cast<float>(std::atan2(vy, vx));
     return s;
+}
+
+namespace {
+
+struct Vec3 {
+    double x, y, z;
+};
+
+Vec3 ToVec(double latDeg, double lonDeg) {
+    const double la = latDeg * kPi / 180.0, lo = lonDeg * kPi / 180.0;
+    return {std::cos(la) * std::cos(lo), std::cos(la) * std::sin(lo), std::sin(la)};
+}
+
+LatLon ToLatLon(const Vec3& v) {
+    // atan2 keeps the poles and the 180-degree meridian exact: no division by cos(latitude).
+    return {static_cast<float>(std::atan2(v.z, std::hypot(v.x, v.y)) * 180.0 / kPi),
+            NormaliseLon(static_cast<float>(std::atan2(v.y, v.x) * 180.0 / kPi))};
+}
+
+}  // namespace
+
+double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
+    const Vec3 a = ToVec(lat1, lon1), b = ToVec(lat2, lon2);
+    const double cx = a.y * b.z - a.z * b.y, cy = a.z * b.x - a.x * b.z, cz = a.x * b.y - a.y * b.x;
+    return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), a.x * b.x + a.y * b.y + a.z * b.z) *
+           60.0 * 180.0 / kPi;
+}
+
+LatLon PointAlong(double lat1, double lon1, double lat2, double lon2, double fraction) {
+    const Vec3 a = ToVec(lat1, lon1), b = ToVec(lat2, lon2);
+    const double d = DistanceNm(lat1, lon1, lat2, lon2) / 60.0 * kPi / 180.0;
+    const double sd = std::sin(d);
+    // Two points at one place, or opposite ones (no one great circle): the start.
+    if (sd < 1e-12) return {static_cast<float>(lat1), NormaliseLon(static_cast<float>(lon1))};
+    const double f = std::clamp(fraction, 0.0, 1.0);
+    const double wa = std::sin((1 - f) * d) / sd, wb = std::sin(f * d) / sd;
+    return ToLatLon({wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z});
+}
+
+LatLon PointOnCourse(double lat, double lon, double course, double distance) {
+    const double la = lat * kPi / 180.0, c = course * kPi / 180.0;
+    const double d = distance / 60.0 * kPi / 180.0;
+    const Vec3 p = ToVec(lat, lon);
+    // North and east at the start, in the same frame; the course turns between them.
+    const double lo = lon * kPi / 180.0;
+    const Vec3 north{-std::sin(la) * std::cos(lo), -std::sin(la) * std::sin(lo), std::cos(la)};
+    const Vec3 east{-std::sin(lo), std::cos(lo), 0};
+    const Vec3 t{std::cos(c) * north.x + std::sin(c) * east.x,
+                 std::cos(c) * north.y + std::sin(c) * east.y,
+                 std::cos(c) * north.z + std::sin(c) * east.z};
+    return ToLatLon({std::cos(d) * p.x + std::sin(d) * t.x, std::cos(d) * p.y + std::sin(d) * t.y,
+                     std::cos(d) * p.z + std::sin(d) * t.z});
+}
+
+std::optional<float> DistanceToActiveWaypoint(double lat, double lon, float& wpLat, float& wpLon) {
+    const std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
+    // Without a route leg 1 is the empty leg after the start.
+    if (legs.size() < 2 || legs[1].TrimmedID().empty()) return std::nullopt;
+    wpLat = legs[1].Lat;
+    wpLon = legs[1].Lon;
+    const double r = kPi / 180.0;
+    return GreatCircle(lat * r, lon * r, wpLat * r, wpLon * r, false).D;
+}
+
+float FirstLegStillToFly(const FlightplanLeg& leg1) {
+    const planning::FmsServices& f = planning::Fms();
+    switch (f.DxFrom) {
+        case planning::DxSource::Frame:
+            return f.DxToActiveWaypoint;
+        case planning::DxSource::Position:
+            if (f.DxWaypointLat == leg1.Lat && f.DxWaypointLon == leg1.Lon)
+                return f.DxToActiveWaypoint;
+            break;
+        case planning::DxSource::None:
+            break;
+    }
+    return leg1.DxInt;
 }
 
 void AddRunwayLeg(clsApt& apt, int16_t& n, const int32_t& total, double& lat1, double& lon1,
@@ -468,8 +612,14 @@ void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
         legs.resize(legs.size() + 1);
         return legs[i++];
     };
+    std::vector<std::string>& leftOut = LeftOut();
+    leftOut.clear();
+    // Where the entry before lies: the leg built for it, else its own position. An airway is
+    // joined at the row of its entry fix that lies there.
+    LatLon previousAt{};
     for (size_t k = 1; k < route.size(); ++k) {
         RouteEntry& e = route[k];
+        const size_t legsBefore = i;
         if (e.Via == "-----") e.Via = "DIRECT";
         if (rs) {
             try {
@@ -493,7 +643,11 @@ void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
         auto airway = [&]() {
             st.LegTypeText = e.Type;
             int32_t count = 0;
-            rs = OpenAirwaySegment(e.Via, route[k - 1].ID, e.ID, count);
+            // The exit's own row, as the look-up matched it.
+            const LatLon exitAt{rs->Fields("Lat").ToSingle(), rs->Fields("Lon").ToSingle()};
+            std::string why;
+            rs = OpenAirwaySegment(e.Via, route[k - 1].ID, e.ID, count, previousAt, exitAt, &why);
+            if (count == 0) leftOut.push_back(vb::Trim(e.ID) + " via " + e.Via + ": " + why);
             for (; !rs->Eof(); rs->MoveNext()) {
                 const std::string fix = vb::Trim(rs->Fields("FixId").ToString());
                 FlightplanLeg& g = append();
@@ -509,35 +663,44 @@ void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
             legs[i - 1].IsDisc = e.IsDisc;
             legs[i - 1].IsMod = e.IsMod;
         };
-        if (kind == "CUS") {
-            if (e.Via != "DIRECT") {
-                st.LegTypeText = e.Type;
-                continue;
+        auto build = [&]() {
+            if (kind == "CUS") {
+                if (e.Via != "DIRECT") {
+                    st.LegTypeText = e.Type;
+                    leftOut.push_back(vb::Trim(e.ID) + " via " + e.Via +
+                                      ": a custom point is not on an airway");
+                    return;
+                }
+                EntryLeg(append(), e, e.Lat, e.Lon, e.ID, 0, st.MagVar, e.Type);
+                return;
             }
-            EntryLeg(append(), e, e.Lat, e.Lon, e.ID, 0, st.MagVar, e.Type);
-            continue;
-        }
-        if (!FindWaypointRecord(static_cast<int16_t>(k), rs, e.Lat, e.Lon)) {
-            e.Type = "NONE";
-            continue;
-        }
-        if (!direct) {
-            airway();
-        } else if (kind == "INT") {
-            st.LegTypeText = kTypeIntersection;
-            fromRow(0, st.LegTypeText);
-        } else if (kind == "APT" || kind == "RWY") {
-            // Airports and runways have no type column: the leg carries the entry's own kind.
-            fromRow(0, kind);
-        } else {
-            st.LegTypeText = rs->Fields("Type").ToString();
-            float freq = 0;
-            try {
-                freq = rs->Fields("Freq").ToSingle();
-            } catch (const vb::Error&) {
+            if (!FindWaypointRecord(static_cast<int16_t>(k), rs, e.Lat, e.Lon)) {
+                e.Type = "NONE";
+                leftOut.push_back(vb::Trim(e.ID) + ": not in the navigation database near " +
+                                  Where(e.Lat, e.Lon));
+                return;
             }
-            fromRow(freq, st.LegTypeText);
-        }
+            if (!direct) {
+                airway();
+            } else if (kind == "INT") {
+                st.LegTypeText = kTypeIntersection;
+                fromRow(0, st.LegTypeText);
+            } else if (kind == "APT" || kind == "RWY") {
+                // Airports and runways have no type column: the leg carries the entry's own kind.
+                fromRow(0, kind);
+            } else {
+                st.LegTypeText = rs->Fields("Type").ToString();
+                float freq = 0;
+                try {
+                    freq = rs->Fields("Freq").ToSingle();
+                } catch (const vb::Error&) {
+                }
+                fromRow(freq, st.LegTypeText);
+            }
+        };
+        build();
+        previousAt =
+            i > legsBefore ? LatLon{legs[i - 1].Lat, legs[i - 1].Lon} : LatLon{e.Lat, e.Lon};
     }
     const int16_t L = static_cast<int16_t>(i - 1);
     std::vector<RouteEntry> kept;
@@ -569,8 +732,7 @@ void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
     int16_t edIndex = static_cast<int16_t>(L + 1);
     double lat2 = 0, lon2 = 0;
     AddRunwayLeg(trip.Des(), edIndex, total, lat1, lon1, lat2, lon2);
-    total =
-        vb::CLng(static_cast<double>(total) - (legs[1].DxInt - planning::Fms().DxToActiveWaypoint));
+    total = vb::CLng(static_cast<double>(total) - (legs[1].DxInt - FirstLegStillToFly(legs[1])));
     lastLeg = static_cast<int16_t>(L + 2);
     if (rs) rs->Close();
 }

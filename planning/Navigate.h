@@ -40,13 +40,24 @@ bool FindWaypointRecord(int16_t index, std::unique_ptr<dao::Recordset>& rs, cons
 // position given when there is one, else the first by lat and lon.
 bool FindRecordById(const std::string& table, const std::string& id,
                     std::unique_ptr<dao::Recordset>& rs, float lat, float lon);
+struct LatLon {
+    float lat = 0, lon = 0;
+};
+
 // The fixes of an airway after the entry fix up to the exit fix, in the order of flight, taken
-// from the one piece of the airway that holds both (a piece: the airway's rows in table order
-// while their positions rise, compared as numbers). When no piece holds both fixes the segment
-// is empty (count 0).
+// from one piece of the airway (a piece: the airway's rows in table order while their positions
+// rise, compared as numbers). An airway may pass two fixes of one name: with the entry's
+// position (the row its look-up matched) the segment starts at the airway's row of that name
+// nearest it, and with the exit's position only the rows of the exit's name in reach of it end
+// it; of those, the one nearest the entry along the chain. Without positions every row of the
+// entry's name may start it, the shortest run wins. When no piece holds both the segment is
+// empty (count 0), and `why` (when given) says what was missing.
 std::unique_ptr<dao::Recordset> OpenAirwaySegment(const std::string& airway,
                                                   const std::string& entryFix,
-                                                  const std::string& exitFix, int32_t& count);
+                                                  const std::string& exitFix, int32_t& count,
+                                                  std::optional<LatLon> entryAt = std::nullopt,
+                                                  std::optional<LatLon> exitAt = std::nullopt,
+                                                  std::string* why = nullptr);
 // The navaids of the box (lower bounds in, upper out); a box over 180 degrees is read in its two
 // halves.
 bool Fillitemarray(float latMin, float latMax, float lonMin, float lonMax, ItemTable& items);
@@ -75,6 +86,17 @@ struct AreaScratch {
     ItemTable items;
 };
 void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg);
+// The route entries the last BuildFlightplanLegs built no leg for, each as "<ident>: <why>"
+// (the builder itself stays silent; the plan text names them).
+const std::vector<std::string>& LeftOutEntries();
+
+// The point at `fraction` (0 to 1) of the great circle from the first position to the second,
+// degrees; its longitude within -180..180.
+LatLon PointAlong(double lat1, double lon1, double lat2, double lon2, double fraction);
+// The point `distance` NM from a position on a true course, along the course's great circle.
+LatLon PointOnCourse(double lat, double lon, double course, double distance);
+// The great-circle distance between two positions in degrees, NM (60 to the degree of arc).
+double DistanceNm(double lat1, double lon1, double lat2, double lon2);
 
 // The great-circle segment between two points (radians): courses out and in (true, whole
 // degrees), the arc (radians, never 0) and the vertex. Segments crossing the 180-degree
@@ -87,5 +109,15 @@ struct Segment {
     float VertexLat = 0, VertexLon = 0;
 };
 Segment GreatCircle(double lat1, double lon1, double lat2, double lon2, bool builderVertex);
+
+// The great-circle distance (NM, 60 to the degree of arc) from a position (degrees) to the
+// active waypoint, leg 1 of the legs, whose position goes to wpLat/wpLon; none while the legs
+// have no route leg 1.
+std::optional<float> DistanceToActiveWaypoint(double lat, double lon, float& wpLat, float& wpLon);
+
+// What is still to fly of the first leg: the distance to the active waypoint where one is known
+// for the waypoint at leg 1 now, else the whole leg (no frame yet, no position, a waypoint
+// changed since the last frame); never none of it.
+float FirstLegStillToFly(const FlightplanLeg& leg1);
 
 }  // namespace Navigate

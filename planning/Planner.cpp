@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-
 float R(double x) {
     return modClient::RoundHalfUp(static_cast<float>(x));
 }
@@ -168,20 +166,12 @@ void Planner::ConfigFms(int16_t& counter) {
         // A damaged file (a zero-length one opens as an empty database) is named with what to
         // do, and the planner is left unconfigured until the import has built it again.
         const std::string path = planning::NavDatabasePath();
-        std::string fault;
-        try {
-            planning::NavDatabase() = dao::Database::Open(path);
-            fault = planning::NavDatabaseFault(*planning::NavDatabase());
-        } catch (const vb::Error& e) {
-            fault = e.Description();
-        }
-        navDatabaseRefused_ = !fault.empty();
+        std::string refusal;
+        planning::NavDatabase() = planning::OpenNavDatabaseChecked(path, {}, refusal);
+        navDatabaseRefused_ = !planning::NavDatabase();
         if (navDatabaseRefused_) {
-            if (planning::NavDatabase()) planning::NavDatabase()->Close();
-            planning::NavDatabase().reset();
-            const std::string text = planning::DamagedNavDatabaseText(path, fault);
-            Report(text);
-            planning::NoteDamageTold(path, text);
+            Report(refusal);
+            planning::NoteDamageTold(path, refusal);
             return;
         }
     }
@@ -244,9 +234,8 @@ void Planner::ConfigFms(int16_t& counter) {
             t.Commit();
         }
         if (!planning::DatabaseVersionAccepted(*planning::NavDatabase())) {
-            win32::MsgBox(std::string("Database version conflict") + "\r\n" +
-                              "Please update your database from AIRAC",
-                          win32::MsgBoxButtons::OK, win32::MsgBoxIcon::None, win32::App::Title());
+            win32::MsgBox(planning::kVersionConflictText, win32::MsgBoxButtons::OK,
+                          win32::MsgBoxIcon::None, win32::App::Title());
             return;
         }
     } catch (const dao::DaoError& e) {
@@ -417,11 +406,14 @@ void Planner::FillPlanlist(float ClimbDx, float DescentDx, float InitialCruiseTa
                            float FinalCruiseTas, float ClimbTas, float DescentTas, int16_t& top) {
     std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
     auto at = [&](int i) -> FlightplanLeg& { return legs.at(static_cast<size_t>(i)); };
-    auto place = [&](FlightplanLeg& g, const FlightplanLeg& from) {
-        const double tt = from.TT * kPi / 180.0;
-        g.Lat = static_cast<float>(from.Lat + g.DxInt * std::cos(tt) / 60.0);
-        g.Lon = static_cast<float>(from.Lon + g.DxInt * std::sin(tt) /
-                                                  (60.0 * std::cos(from.Lat * kPi / 180.0)));
+    // A profile point lies on the great circle of the leg it cuts, DxInt from the leg's start:
+    // reckoned on a flat chart it leaves the globe near the poles.
+    auto place = [&](FlightplanLeg& g, const FlightplanLeg& from, const FlightplanLeg& to) {
+        const double whole = Navigate::DistanceNm(from.Lat, from.Lon, to.Lat, to.Lon);
+        const Navigate::LatLon p = Navigate::PointAlong(from.Lat, from.Lon, to.Lat, to.Lon,
+                                                        whole > 0 ? g.DxInt / whole : 0.0);
+        g.Lat = p.lat;
+        g.Lon = p.lon;
     };
     if (ClimbDx > 0 && top >= 3) {
         legs.resize(legs.size() + 1);
@@ -445,7 +437,7 @@ void Planner::FillPlanlist(float ClimbDx, float DescentDx, float InitialCruiseTa
         // A climb shorter than the legs before it puts the T/C on the leg before: no negative leg.
         tc.DxInt = std::max(0.0f, R(ClimbDx) - prev.DxAc);
         tc.DxAc = prev.DxAc + tc.DxInt;
-        place(tc, prev);
+        place(tc, prev, at(b + 1));
         at(b + 1).DxInt = std::max(0.0f, at(b + 1).DxAc - tc.DxAc);
     }
     if (DescentDx > 0 && top >= 2) {
@@ -471,7 +463,7 @@ void Planner::FillPlanlist(float ClimbDx, float DescentDx, float InitialCruiseTa
         at(t + 1).DxInt = next;
         td.DxInt = D - next;
         td.DxAc = at(t - 1).DxAc + td.DxInt;
-        place(td, at(t - 1));
+        place(td, at(t - 1), at(t + 1));
         td.Color = at(t - 1).Color;
         at(t) = td;
     }
@@ -559,6 +551,8 @@ void Planner::FillPlanlist(float ClimbDx, float DescentDx, float InitialCruiseTa
                            Pad(num(modClient::RoundToDecimals(g.Lon, 4)), 10);
         PlanList.AddItem(line);
     }
+    // Entries of the trip that the route does not hold: the plan says so, and why.
+    for (const std::string& why : Navigate::LeftOutEntries()) PlanList.AddItem("Left out: " + why);
     int16_t vor = 0, ndb = 0;
     for (int i = 0; i < top; ++i) {
         FlightplanLeg& g = at(i);

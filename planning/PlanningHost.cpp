@@ -47,6 +47,10 @@ void StatusText(int16_t panel, const std::string& text) {
     if (Shell().SetStatusText) Shell().SetStatusText(panel, text);
 }
 
+void ClearStatusText(int16_t panel, const std::string& text) {
+    if (Shell().ClearStatusText) Shell().ClearStatusText(panel, text);
+}
+
 void Log(const std::string& text) {
     if (Shell().WriteLog)
         Shell().WriteLog(text);

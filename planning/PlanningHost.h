@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,14 +40,27 @@ struct PanelServices {
     std::function<void()> SetPfdForFlightPhase;
     // The FMC master's temporary database was not there when last looked for (said once).
     bool MasterDataMissing = false;
+    // Whether the FMC master's program was running at the last look at its running mark
+    // (modMain::RunningMarkHeld); unset until a panel that is not the master has looked. The
+    // data of a master known to be stopped are not taken.
+    std::optional<bool> MasterRunning;
 
     // FMCShare, or this PC's own FMS share when it is empty.
     std::string Share() const;
 };
 
+// Where the distance to the active waypoint comes from.
+enum class DxSource : uint8_t {
+    None,      // no frame has given one yet
+    Frame,     // the frame carries it
+    Position,  // derived from the aircraft's position to the waypoint at DxWaypointLat/Lon
+};
+
 struct FmsServices {
     int16_t PhaseOfFlightEnum = 0;  // 0 INIT .. 8 COMPLETE
     float DxToActiveWaypoint = 0;
+    DxSource DxFrom = DxSource::None;
+    float DxWaypointLat = 0, DxWaypointLon = 0;
     bool IsExecuted = false;
     int16_t DerateTakeoff = 1;  // 1 TO, 2 TO-1, 3 TO-2
     int16_t DerateClimb = 1;
@@ -75,10 +89,13 @@ void ResetHost();
 // Status bar and log of the main window; the shell sets them, the default writes the log only.
 struct ShellServices {
     std::function<void(int16_t panel, const std::string& text)> SetStatusText;
+    // Empties the panel when it still shows the text.
+    std::function<void(int16_t panel, const std::string& text)> ClearStatusText;
     std::function<void(const std::string& text)> WriteLog;
 };
 ShellServices& Shell();
 void StatusText(int16_t panel, const std::string& text);
+void ClearStatusText(int16_t panel, const std::string& text);
 void Log(const std::string& text);
 
 }  // namespace planning

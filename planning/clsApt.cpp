@@ -5,6 +5,8 @@
 #include "planning/PlanningHost.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "platform/win32/PrivateProfile.h"
+#include "platform/win32/ProfileDocument.h"
 #include "shell/clsIniRw.h"
 
 namespace {
@@ -65,8 +67,10 @@ constexpr Key kKeys[] = {
 }  // namespace
 
 void clsApt::ReadAptSection(const std::string& file, const std::string& section) {
+    // The file is looked up and taken once for all the section's keys.
+    const std::shared_ptr<const win32::ProfileDocument> doc = win32::ProfileForReading(file);
     for (const Key& k : kKeys) {
-        vb::Variant v = clsIniRw::ReadIniValue(section, k.key, file);
+        vb::Variant v = clsIniRw::ReadIniValue(section, k.key, *doc);
         vb::Variant def = std::string(k.def);
         vb::Variant value;
         clsIniRw::ValueOrDefault(v, def, value);

@@ -8,6 +8,8 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/Path.h"
+#include "platform/win32/PrivateProfile.h"
+#include "platform/win32/ProfileDocument.h"
 #include "platform/win32/UiService.h"
 #include "shell/clsIniRw.h"
 #include "shell/modMain.h"
@@ -79,7 +81,9 @@ void MissingData(const std::string& tripName) {
 }  // namespace
 
 void clsTrip::ReadTripSection(const std::string& file, const std::string& section) {
-    auto read = [&](const char* key) { return clsIniRw::ReadIniValue(section, key, file); };
+    // The file is looked up and taken once for all the section's keys.
+    const std::shared_ptr<const win32::ProfileDocument> doc = win32::ProfileForReading(file);
+    auto read = [&](const char* key) { return clsIniRw::ReadIniValue(section, key, *doc); };
     auto orDefault = [&](const char* key, const vb::Variant& def) {
         vb::Variant v = read(key), out;
         clsIniRw::ValueOrDefault(v, def, out);

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "gaugelib/UserVistrel.h"
-#include "mainwindow/frmMainClient.h"
 #include "panel/Init3DGauge.h"
 #include "panel/PanelLoader.h"
 #include "panel/frmPanel.h"
+#include "platform/forms/CheckBox.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Screen.h"
 #include "platform/vb/Conversions.h"
@@ -21,6 +21,7 @@
 #include "setup/GaugeTypes.h"
 #include "setup/SetupFiles.h"
 #include "setup/frmLocate.h"
+#include "shell/MainWindowPort.h"
 #include "shell/modClient.h"
 #include "shell/modMain.h"
 
@@ -153,7 +154,7 @@ void frmLocate::LoadGaugeType() {
 
 void frmLocate::ReinitGauge() {
     frmPanel* p = forms::Forms::Peek<frmPanel>();
-    frmMainClient* main = forms::Forms::Peek<frmMainClient>();
+    shell::MainWindowPort* main = shell::LoadedMainWindow();
     // The gauge is set up from the new files: nothing of the dialog's edits is to be undone.
     edits_->Keep();
     if (p && edits_->Alive()) {
@@ -180,7 +181,7 @@ void frmLocate::ReinitGauge() {
             // A gauge whose drawing cannot be made again is left as it is; the panel goes on.
             modMain::WriteLog(std::string("Gauge type: ") + e.what());
         }
-        if (redraw && main && main->chkPanel.Value() == forms::vbChecked) p->display();
+        if (redraw && main && main->chkPanel().Value() == forms::vbChecked) p->display();
     }
     Close(true);
 }

@@ -6,6 +6,7 @@
 #include "setup/frmLocate.h"
 #include "setup/frmSetup.h"
 #include "setup/frmXY.h"
+#include "shell/ShellGlobals.h"
 
 namespace setup {
 
@@ -40,7 +41,9 @@ void Install() {
 
 int16_t& ShowTtgIndication() {
     static int16_t own = 0;
-    return TtgSource() ? TtgSource()() : own;
+    if (TtgSource()) return TtgSource()();
+    shell::UnsetHook("setup::SetTtgIndicationSource");
+    return own;
 }
 
 void SetTtgIndicationSource(std::function<int16_t&()> source) {

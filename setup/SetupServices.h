@@ -16,8 +16,9 @@ void InstallPanelServices();
 void InstallStickCurveEditor();
 
 // The HSI's time-to-go flag (1: its caption 2 reads "TTG" and caption 3 the time to go), which
-// the navigation displays read and the flight instrument settings set. The displays that own it
-// point it here at start-up; until then the dialogs keep it themselves.
+// the navigation displays read and the flight instrument settings set. The program's wiring
+// points it at the displays' own; without that the dialogs keep one the displays never see
+// (see shell::UnsetHook).
 int16_t& ShowTtgIndication();
 void SetTtgIndicationSource(std::function<int16_t&()> source);
 

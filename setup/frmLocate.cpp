@@ -5,13 +5,15 @@
 #include <filesystem>
 
 #include "gaugelib/UserVistrel.h"
-#include "mainwindow/frmMainClient.h"
 #include "panel/Init3DGauge.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
 #include "platform/agauge/AGauge.h"
+#include "platform/forms/ComboBox.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Menu.h"
 #include "platform/forms/Placement.h"
+#include "platform/forms/Timer.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -20,6 +22,7 @@
 #include "setup/SetupFiles.h"
 #include "setup/frmAGauge.h"
 #include "setup/frmSetup.h"
+#include "shell/MainWindowPort.h"
 #include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsIniRw.h"
@@ -70,12 +73,12 @@ constexpr float kPixelsPerInch = 96;
 frmPanel* Panel() {
     return forms::Forms::Peek<frmPanel>();
 }
-frmMainClient* Main() {
-    return forms::Forms::Peek<frmMainClient>();
+shell::MainWindowPort* Main() {
+    return shell::LoadedMainWindow();
 }
 
 void DisplayTimer(bool on) {
-    if (frmMainClient* m = Main()) m->tmrShow.SetEnabled(on);
+    if (shell::MainWindowPort* m = Main()) m->tmrShow().SetEnabled(on);
 }
 
 void PanelTag(const char* tag) {
@@ -242,12 +245,18 @@ void frmLocate::WireEvents() {
     Backlighting.Handle(&forms::Menu::Click, [this](int16_t i) { Backlighting_Click(i); });
 }
 
+// The keyboard goes through the dialog as it stands, top to bottom, and Save Gauge comes last;
+// the boxes that only show a slider's value are passed over.
 void frmLocate::SetTabs() {
     int16_t tab = 0;
     for (forms::Control* c : std::initializer_list<forms::Control*>{
-             &sldGaugeSize, &optFrame(0), &optFrame(1), &optFrame(2), &sldFrameSize, &sldFont,
-             &cmdAdvanced, &cmdExit})
+             &cboType, &sldGaugeSize, &chkFrameImage, &txtFrameImage, &cmdFrameImage,
+             &optFrame(0), &optFrame(1), &optFrame(2), &sldFrameSize, &txtFontID, &sldFont,
+             &cmdSetFont, &chkImage, &txtImage, &cmdImage, &cmdDirection(0), &cmdDirection(1),
+             &cmdDirection(2), &chkRadioDigits, &chkRepeat, &cmdAdvanced, &cmdCancel, &cmdExit})
         c->SetTabIndex(tab++);
+    for (forms::TextBox* shown : {&txtGauge, &txtWidth, &txtFrame, &txtFont})
+        shown->SetTabStop(false);
 }
 
 // The panel's engine count, as its load read it from the panel file.
@@ -440,10 +449,10 @@ void frmLocate::KindStep() {
 
 void frmLocate::Form_Activate() {
     chkRepeat.SetValue(repeat_ == "1" ? forms::vbChecked : forms::vbUnchecked);
-    if (frmMainClient* m = Main()) {
-        Gauge(0).SetChecked(m->mnuNoBorder.Checked());
-        Gauge(1).SetChecked(m->mnuLock.Checked());
-        Gauge(3).SetChecked(m->mnuGlare.Checked());
+    if (shell::MainWindowPort* m = Main()) {
+        Gauge(0).SetChecked(m->mnuNoBorder().Checked());
+        Gauge(1).SetChecked(m->mnuLock().Checked());
+        Gauge(3).SetChecked(m->mnuGlare().Checked());
     }
     SetHeight(kDialogHeight);
     // Back from the flight instrument settings, where that dialog was.
@@ -550,14 +559,22 @@ void frmLocate::txtFontID_Change() {
 }
 
 void frmLocate::cmdSetFont_Click() {
-    if (!edits_->Alive() || !ShowFontDialog()) return;
-    edits_->TryLet("FontStrikethru", FontChoice.strikethrough);
-    edits_->TryLet("FontUnderline", FontChoice.underline);
-    edits_->TryLet("FontBold", FontChoice.bold);
-    edits_->TryLet("FontItalic", FontChoice.italic);
-    edits_->TryLet("Font", FontChoice.faceName);
-    edits_->TryLet("Fontname", FontChoice.faceName);
-    edits_->TryLet("FontSize", static_cast<float>(FontChoice.size));
+    if (!edits_->Alive()) return;
+    const modFontDialog::FontChoice shown = FontChoice;
+    if (!ShowFontDialog()) return;
+    // The gauge takes what the user changed in the dialog, no more: the dialog shows whole
+    // points and no underline, which the gauge's own font need not be.
+    const modFontDialog::FontChoice& c = FontChoice;
+    if (c.strikethrough != shown.strikethrough)
+        edits_->TryLet("FontStrikethru", c.strikethrough);
+    if (c.underline != shown.underline) edits_->TryLet("FontUnderline", c.underline);
+    if (c.bold != shown.bold) edits_->TryLet("FontBold", c.bold);
+    if (c.italic != shown.italic) edits_->TryLet("FontItalic", c.italic);
+    if (c.faceName != shown.faceName) {
+        edits_->TryLet("Font", c.faceName);
+        edits_->TryLet("Fontname", c.faceName);
+    }
+    if (c.size != shown.size) edits_->TryLet("FontSize", static_cast<float>(c.size));
     const double size = edits_->TryGet("FontSize").value_or(0.0).ToDouble();
     opening_ = true;
     sldFont.SetValue(Clamp(sldFont, size));
@@ -799,7 +816,7 @@ void frmLocate::cmdAdvanced_Click() {
 
 void frmLocate::Gauge_Click(int16_t index) {
     shell::ClientSettingGlobals& s = shell::G().ClientSettings;
-    frmMainClient* main = Main();
+    shell::MainWindowPort* main = Main();
     forms::Menu& item = Gauge(index);
     switch (index) {
         case 0: {
@@ -807,7 +824,7 @@ void frmLocate::Gauge_Click(int16_t index) {
             s.NoBorder = item.Checked() ? 1 : 0;
             s.PreviousCockpitFolder = s.CockpitFolder;
             if (main) {
-                std::string text = main->cboSub.Text();
+                std::string text = main->cboSub().Text();
                 s.PanelFile = modMain::NextField(text, ' ');
             }
             s.GaugesFolder =
@@ -860,21 +877,25 @@ void frmLocate::Backlighting_Click(int16_t index) {
             l.BacklightAuto = item.Checked() ? 1 : 0;
             return;
         case 1: {
-            const std::string answer = win32::InputBox("Backlight colour depth:");
+            // The box shows the depth in force; Cancel (or an emptied box) keeps it.
+            const std::string answer = win32::InputBox("Backlight colour depth:", "",
+                                                       std::to_string(l.BacklightDepth));
+            if (vb::Trim(answer).empty()) return;
             try {
                 const int16_t depth = vb::CInt(answer);
                 l.BacklightDepth = std::clamp<int16_t>(depth, 0, 255);
             } catch (const vb::Error& e) {
-                win32::MsgBox("Please type a number between 0 and 255" + e.Description(),
+                win32::MsgBox("Please type a number between 0 and 255\r\n" + e.Description(),
                               win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Critical);
             }
             return;
         }
         default: {
-            frmMainClient* main = Main();
-            int32_t colour = main ? main->BacklightSampleColor : 0xE0E0E0;
-            modMain::ChooseBackColor(colour);
-            if (main) main->BacklightSampleColor = colour;
+            shell::MainWindowPort* main = Main();
+            int32_t colour = main ? main->BacklightSampleColor() : 0xE0E0E0;
+            // Cancel keeps the backlight's colour as it was.
+            if (!modMain::ChooseBackColor(colour)) return;
+            if (main) main->BacklightSampleColor() = colour;
             l.BacklightColor = colour;
             return;
         }

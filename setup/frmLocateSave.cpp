@@ -2,18 +2,19 @@
 // same base settings given to the gauge's instances for the panel's other engines.
 #include <algorithm>
 
-#include "mainwindow/frmMainClient.h"
 #include "panel/GaugeSaves.h"
 #include "panel/PanelSetupStore.h"
 #include "panel/PanelState.h"
 #include "panel/PanelWindowSetup.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Timer.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/Cp1252.h"
 #include "platform/win32/UiService.h"
 #include "setup/frmLocate.h"
+#include "shell/MainWindowPort.h"
 #include "shell/modMain.h"
 
 namespace {
@@ -96,7 +97,7 @@ bool frmLocate::SaveCurrentGauge() {
         }
     }
     // The panel window keeps the size the settings give it: it holds more than this gauge.
-    if (frmMainClient* m = forms::Forms::Peek<frmMainClient>()) m->tmrShow.SetEnabled(true);
+    if (shell::MainWindowPort* m = shell::LoadedMainWindow()) m->tmrShow().SetEnabled(true);
     return true;
 }
 

@@ -4,20 +4,23 @@
 #include <limits>
 #include <string_view>
 
-#include "mainwindow/frmMainClient.h"
 #include "panel/GaugeSaves.h"
 #include "panel/Init3DGauge.h"
 #include "panel/PanelLoader.h"
 #include "panel/PanelSetupStore.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Timer.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/Path.h"
+#include "platform/win32/ProfileDocument.h"
 #include "platform/win32/UiService.h"
 #include "setup/PanelPalette.h"
 #include "setup/SetupFiles.h"
+#include "shell/MainWindowPort.h"
 #include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modClient.h"
@@ -143,8 +146,8 @@ Place PlaceOf(size_t array, int16_t i) {
 constexpr Place kHeaderPlace[] = {{0, -1}, {1, -1}, {0, 4},  {2, -1}, {3, -1}, {3, 13},
                                   {4, -1}, {4, 10}, {5, -1}, {6, -1}, {6, 10}};
 
-frmMainClient* Main() {
-    return forms::Forms::Peek<frmMainClient>();
+shell::MainWindowPort* Main() {
+    return shell::LoadedMainWindow();
 }
 
 panel::PanelSetupStore& Store() {
@@ -165,10 +168,55 @@ enum ColourList { kPanelList, kNightList, kFrameList, kGaugeList };
 
 }  // namespace
 
+// What the dialog showed when it opened.
+struct frmSetup::Opening {
+    panel::PanelSetupStore store;
+    panel::SetupOptions setup;
+    panel::PanelColors colours;
+    std::array<win32::ColorRef, 4> own;
+};
+
+namespace {
+
+std::array<win32::ColorRef*, 4> OwnColours() {
+    shell::PaletteColors& p = shell::G().Palette;
+    return {&p.PanelDayColors[0], &p.PanelNightColors[0], &p.FrameDayColors[0],
+            &p.GaugeDayColors[0]};
+}
+
+// A place on the panel window, in pixels, for a gauge of that size where it covers no shown
+// gauge, searched row by row from the top left; nullopt when the window has none.
+std::optional<std::pair<int, int>> FreePlace(double width, double height) {
+    frmPanel* p = forms::Forms::Peek<frmPanel>();
+    if (!p || !(width > 0) || !(height > 0)) return std::nullopt;
+    struct Box {
+        double left, top, right, bottom;
+    };
+    std::vector<Box> taken;
+    for (const panel::PanelGauge& g : p->AllGauges())
+        if (g.Visible())
+            taken.push_back({g.Left(), g.Top(), g.Left() + g.Width(), g.Top() + g.Height()});
+    const double right = p->ScaleWidth() / 15, bottom = p->ScaleHeight() / 15;
+    constexpr int kStep = 10;
+    for (int y = 0; y + height <= bottom; y += kStep)
+        for (int x = 0; x + width <= right; x += kStep) {
+            bool free = true;
+            for (const Box& b : taken)
+                free = free && (x + width <= b.left || x >= b.right || y + height <= b.top ||
+                                y >= b.bottom);
+            if (free) return std::pair{x, y};
+        }
+    return std::nullopt;
+}
+
+}  // namespace
+
 frmSetup::frmSetup() : forms::Form("frmSetup") {
     BuildLayout();
     WireEvents();
 }
+
+frmSetup::~frmSetup() = default;
 
 std::array<frmSetup::Boxes*, 12> frmSetup::BoxArrays() {
     return {&chkGlass,  &chkGa,     &chkNGauge, &chkFGauge, &chkEGauge, &chkDGauge,
@@ -304,14 +352,12 @@ void frmSetup::BuildLayout() {
     txtEng.Move(5160, 1560, 480, 315);
     box(chkZero, "Set all visible gauge absolute positions to zero",
         "Will apply next time you load the panel", 8820, 300, 4620);
-    label(lblX, "X-Offset visible gauges:", 8820, 720, 2400);
+    label(lblX, "X-Offset visible gauges:", 0, 0, 2400);
     txtX.SetText("0");
     txtX.SetToolTipText("Move right (+ value) pixels");
-    txtX.Move(11220, 720, 720, 315);
-    label(lblY, "Y-Offset visible gauges:", 8820, 1140, 2400);
+    label(lblY, "Y-Offset visible gauges:", 0, 0, 2400);
     txtY.SetText("0");
     txtY.SetToolTipText("move down (+ value) pixels");
-    txtY.Move(11220, 1140, 720, 315);
 
     chkMaskCol.SetCaption("Gauge mask colour");
     for (forms::Control* c :
@@ -322,6 +368,16 @@ void frmSetup::BuildLayout() {
     cmdCancel.SetCaption("Cancel");
     SetDefaultButton(&cmdOK);
     SetCancelButton(&cmdCancel);
+    // The keyboard goes through the boxes column by column, then the buttons beside them, the
+    // offsets, OK and Cancel: a freshly opened dialog has a box in hand, so Return is OK.
+    int16_t tab = 0;
+    for (Boxes* boxes : BoxArrays())
+        for (forms::CheckBox* b : boxes->Elements()) b->SetTabIndex(tab++);
+    for (forms::Control* c : std::initializer_list<forms::Control*>{
+             &cmdAddCustom, &cmdAddLabel, &cboPanel, &cboNight, &chkGaugeCol, &cboGauge,
+             &chkFrameCol, &cboFrame, &chkBorder, &chkFrame, &chkBlack, &chkFrameBitmap,
+             &txtPanelName, &chkZero, &txtX, &txtY, &cmdOK, &cmdCancel})
+        c->SetTabIndex(tab++);
     Layout();
 }
 
@@ -331,6 +387,10 @@ void frmSetup::Layout() {
     const float below = Frame1.Visible() ? Frame1.Top() + Frame1.Height() : Row(kRows);
     const float top = below + 120;
     const float right = 14340;
+    lblX.Move(120, top + 45, 2160, 255);
+    txtX.Move(2280, top, 720, 315);
+    lblY.Move(3240, top + 45, 2160, 255);
+    txtY.Move(5400, top, 720, 315);
     cmdCancel.Move(right - kButtonWidth, top, kButtonWidth, 375);
     cmdOK.Move(right - 2 * kButtonWidth - 120, top, kButtonWidth, 375);
     // The window's frame and title bar take about 40 pixels of its height.
@@ -434,18 +494,16 @@ void frmSetup::ColourPicked(int list, int16_t index) {
     }
 }
 
-// The colour dialog; the swatch's colour (chosen, or kept on Cancel) becomes the list's own
-// colour, and the list shows "palette".
+// The colour dialog; the chosen colour becomes the list's own colour, and the list shows
+// "palette". Cancel leaves the list on the colour it named.
 void frmSetup::SwatchClicked(int list) {
     forms::Label* swatches[] = {&clrPanel, &clrNight, &clrFrame, &clrGauge};
     forms::ComboBox* lists[] = {&cboPanel, &cboNight, &cboFrame, &cboGauge};
     forms::Label& swatch = *swatches[list];
     int32_t colour = swatch.BackColor();
-    if (modMain::ChooseBackColor(colour)) swatch.SetBackColor(colour);
-    shell::PaletteColors& p = shell::G().Palette;
-    win32::ColorRef* own[] = {&p.PanelDayColors[0], &p.PanelNightColors[0], &p.FrameDayColors[0],
-                              &p.GaugeDayColors[0]};
-    *own[list] = swatch.BackColor();
+    if (!modMain::ChooseBackColor(colour)) return;
+    swatch.SetBackColor(colour);
+    *OwnColours()[static_cast<size_t>(list)] = swatch.BackColor();
     lists[list]->SetListIndex(1);
     lists[list]->SetListIndex(0);
 }
@@ -606,12 +664,24 @@ void frmSetup::Form_Activate() {
                              Width(), 0};
     if (opener_)
         opener = *opener_;
-    else if (frmMainClient* main = Main())
-        opener = forms::RectOf(*main);
+    else if (shell::MainWindowPort* main = Main())
+        opener = forms::RectOf(main->Window());
     opener_.reset();
     forms::PlaceCentredOn(*this, opener);
     SetTabs();
+    if (!opened_) {
+        // Opened now (not back from another window): what Cancel puts back.
+        opened_ = std::make_unique<Opening>(Opening{Store(), panel::State().Setup,
+                                                    panel::State().Colors, {}});
+        const std::array<win32::ColorRef*, 4> own = OwnColours();
+        for (size_t i = 0; i < own.size(); ++i) opened_->own[i] = *own[i];
+    }
     LimitGaugeBoxes();
+}
+
+void frmSetup::Form_Deactivate() {
+    // Hidden: the next showing is a new opening.
+    if (!Visible()) opened_.reset();
 }
 
 void frmSetup::LimitGaugeBoxes() {
@@ -620,23 +690,87 @@ void frmSetup::LimitGaugeBoxes() {
         for (forms::CheckBox* b : boxes->Elements()) b->SetEnabled(false);
     for (int16_t i : {0, 2, 3, 5, 6, 7}) chkGa(i).SetEnabled(true);
     for (int16_t i : {0, 3}) chkNGauge(i).SetEnabled(true);
+    // A custom gauge or label beyond the first came from "Add": the user can take it off again.
+    for (forms::CheckBox* b : chkFGauge.Elements())
+        if (b->Index() >= 3) b->SetEnabled(true);
+    for (forms::CheckBox* b : chkCLabel.Elements())
+        if (b->Index() >= 1) b->SetEnabled(true);
     Frame1.SetVisible(false);
     Layout();
 }
 
 bool frmSetup::CheckSingleGauge() {
     int sum = 0;
-    for (int16_t i : {0, 2, 3, 5, 6, 7}) sum += chkGa(i).Value();
-    sum += chkNGauge(3).Value();
+    std::string together;
+    auto count = [&sum, &together](const forms::CheckBox& b) {
+        sum += b.Value();
+        if (b.Value() != 0) together += (together.empty() ? "" : ", ") + b.Caption();
+    };
+    for (int16_t i : {0, 2, 3, 5, 6, 7}) count(chkGa(i));
+    count(chkNGauge(3));
     if (sum < 2) return true;
-    win32::MsgBox("Please select only one gauge!", win32::MsgBoxButtons::OK,
-                  win32::MsgBoxIcon::Critical);
+    win32::MsgBox("Please select only one gauge!\r\nTicked together: " + together,
+                  win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Critical);
     return false;
+}
+
+bool frmSetup::ChangedSinceOpening() const {
+    if (!opened_) return true;
+    const panel::PanelSetupStore& a = opened_->store;
+    const panel::PanelSetupStore& b = Store();
+    const std::vector<panel::SetupBox>* was[] = {
+        &a.chkGlass,  &a.chkGa,     &a.chkNGauge, &a.chkFGauge, &a.chkEGauge, &a.chkDGauge,
+        &a.chkTGauge, &a.chkRGauge, &a.chkMgauge, &a.chkLabel,  &a.chkALabel, &a.chkCLabel};
+    const std::vector<panel::SetupBox>* now[] = {
+        &b.chkGlass,  &b.chkGa,     &b.chkNGauge, &b.chkFGauge, &b.chkEGauge, &b.chkDGauge,
+        &b.chkTGauge, &b.chkRGauge, &b.chkMgauge, &b.chkLabel,  &b.chkALabel, &b.chkCLabel};
+    for (size_t i = 0; i < std::size(was); ++i) {
+        if (was[i]->size() != now[i]->size()) return true;
+        for (size_t k = 0; k < was[i]->size(); ++k)
+            if ((*was[i])[k].Value != (*now[i])[k].Value) return true;
+    }
+    const std::array<win32::ColorRef*, 4> own = OwnColours();
+    for (size_t i = 0; i < own.size(); ++i)
+        if (*own[i] != opened_->own[i]) return true;
+    return a.cboNight != b.cboNight || a.cboPanel != b.cboPanel || a.cboFrame != b.cboFrame ||
+           a.cboGauge != b.cboGauge || a.chkFrameBitmap != b.chkFrameBitmap ||
+           a.chkFrame != b.chkFrame || a.chkBorder != b.chkBorder || a.chkBlack != b.chkBlack ||
+           a.chkGaugeCol != b.chkGaugeCol || a.chkFrameCol != b.chkFrameCol ||
+           a.chkMaskCol != b.chkMaskCol || a.txtPanelName != b.txtPanelName ||
+           a.txtEng != b.txtEng || chkZero.Value() == forms::vbChecked || txtX.Text() != "0" ||
+           txtY.Text() != "0";
+}
+
+void frmSetup::PutBackOpening() {
+    if (!opened_) return;
+    const Opening was = *opened_;
+    const bool coloursMoved = panel::State().Colors.PanelDay != was.colours.PanelDay ||
+                              panel::State().Colors.PanelNight != was.colours.PanelNight;
+    Store() = was.store;
+    panel::State().Setup = was.setup;
+    panel::State().Colors = was.colours;
+    const std::array<win32::ColorRef*, 4> own = OwnColours();
+    for (size_t i = 0; i < own.size(); ++i) *own[i] = was.own[i];
+    // The boxes "Add" made since go again.
+    std::array<Boxes*, 12> arrays = BoxArrays();
+    for (size_t a = 0; a < arrays.size(); ++a) {
+        const int16_t kept = static_cast<int16_t>(StoreBoxes(a).size());
+        for (int16_t i = arrays[a]->UBound(); i >= kept; --i)
+            if (arrays[a]->Exists(i)) arrays[a]->Unload(i);
+    }
+    TakeStore();
+    if (frmPanel* p = forms::Forms::Peek<frmPanel>(); p && coloursMoved)
+        p->SetBackColor(was.colours.PanelDay);
 }
 
 // --- OK and Cancel ------------------------------------------------------------------------------
 
 void frmSetup::cmdOK_Click() {
+    // Nothing changed: nothing to write, and the panel stays as it is.
+    if (!ChangedSinceOpening()) {
+        cmdCancel_Click();
+        return;
+    }
     if (!CheckSingleGauge()) return;
     if (!TakeOffsets()) return;
     panel::PanelSetupStore& s = Store();
@@ -651,7 +785,7 @@ void frmSetup::cmdOK_Click() {
             chkZero.SetValue(forms::vbUnchecked);
         }
     }
-    if (!SaveSetup(XRes, YRes)) {
+    if (!MakeCustomFiles() || !SaveSetup(XRes, YRes)) {
         // The old file is whole; the boxes keep the user's choices for another try.
         s.OffsetX = s.OffsetY = 0;
         return;
@@ -666,11 +800,13 @@ void frmSetup::cmdOK_Click() {
     }
     forms::Forms::Unload<frmPanel>();
     BuildPanel();
-    if (frmMainClient* main = Main()) main->tmrShow.SetEnabled(true);
+    if (shell::MainWindowPort* main = Main()) main->tmrShow().SetEnabled(true);
     Hide();
+    opened_.reset();
 }
 
 void frmSetup::cmdCancel_Click() {
+    PutBackOpening();
     if (frmPanel* p = forms::Forms::Peek<frmPanel>()) {
         try {
             p->Show();
@@ -681,8 +817,9 @@ void frmSetup::cmdCancel_Click() {
     txtX.SetText("0");
     txtY.SetText("0");
     Store().OffsetX = Store().OffsetY = 0;
-    if (frmMainClient* main = Main()) main->tmrShow.SetEnabled(true);
+    if (shell::MainWindowPort* main = Main()) main->tmrShow().SetEnabled(true);
     Hide();
+    opened_.reset();
 }
 
 // --- the panel file -----------------------------------------------------------------------------
@@ -753,34 +890,73 @@ void frmSetup::AddRunTimeBox(Boxes& boxes, std::vector<panel::SetupBox>& store, 
     store.push_back(box);
 }
 
+// "Add" makes the box only; its file is made by OK once the box is ticked, so that an Add
+// left unticked or cancelled leaves nothing behind, and no file already there is written over.
 void frmSetup::cmdAddCustom_Click() {
-    const int16_t m = chkFGauge.Count();
-    const int16_t n = static_cast<int16_t>(m - 1);
+    const int16_t n = static_cast<int16_t>(chkFGauge.Count() - 1);
     AddRunTimeBox(chkFGauge, Store().chkFGauge, "Custom Gauge " + std::to_string(n),
                   "Custom" + std::to_string(n));
-    const std::string folder = GaugesFolder();
-    const std::string from = folder + "Custom" + std::to_string(m - 2) + ".ini";
-    const std::string to = folder + "Custom" + std::to_string(n) + ".ini";
-    try {
-        setup::CopyFileReplacing(from, to);
-    } catch (const vb::Error& e) {
-        win32::MsgBox(e.Description() + ", " + from + ", " + to);
-    }
 }
 
 void frmSetup::cmdAddLabel_Click() {
-    const int16_t m = chkCLabel.Count();
-    const int16_t n = static_cast<int16_t>(m + 1);
+    const int16_t n = static_cast<int16_t>(chkCLabel.Count() + 1);
     AddRunTimeBox(chkCLabel, Store().chkCLabel, "Custom Label " + std::to_string(n),
                   "CustomLbl" + std::to_string(n));
+}
+
+bool frmSetup::MakeCustomFiles() {
     const std::string folder = GaugesFolder();
-    try {
-        for (const char* file : {"CustomLbl", "CustomVal"})
-            setup::CopyFileReplacing(folder + file + std::to_string(m) + ".cfg",
-                                     folder + file + std::to_string(n) + ".cfg");
-    } catch (const vb::Error& e) {
-        win32::MsgBox(e.Description());
+    // Box k + 1 is custom gauge k; the first custom gauge is the panel's own.
+    for (int16_t i = 3; chkFGauge.Exists(i); ++i) {
+        const int16_t n = static_cast<int16_t>(i - 1);
+        const std::string from = folder + "Custom" + std::to_string(n - 1) + ".ini";
+        const std::string to = folder + "Custom" + std::to_string(n) + ".ini";
+        if (chkFGauge(i).Value() != forms::vbChecked || modMain::FileExists(to)) continue;
+        try {
+            MakeCustomGauge(n);
+        } catch (const vb::Error& e) {
+            win32::MsgBox(e.Description() + ", " + from + ", " + to);
+            return false;
+        }
     }
+    // Box i is custom label i + 1.
+    for (int16_t i = 1; chkCLabel.Exists(i); ++i) {
+        const std::string n = std::to_string(i + 1), previous = std::to_string(i);
+        if (chkCLabel(i).Value() != forms::vbChecked ||
+            modMain::FileExists(folder + "CustomLbl" + n + ".cfg"))
+            continue;
+        try {
+            for (const char* file : {"CustomLbl", "CustomVal"})
+                setup::CopyFileReplacing(folder + file + previous + ".cfg",
+                                         folder + file + n + ".cfg");
+        } catch (const vb::Error& e) {
+            win32::MsgBox(e.Description());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Custom gauge n as a copy of gauge n - 1, under its own name and where it covers no other.
+void frmSetup::MakeCustomGauge(int16_t number) {
+    const std::string folder = GaugesFolder();
+    const std::string from = folder + "Custom" + std::to_string(number - 1) + ".ini";
+    const std::string to = folder + "Custom" + std::to_string(number) + ".ini";
+    if (!modMain::FileExists(from)) vb::Raise(vb::err::FileNotFound);
+    std::optional<win32::ProfileDocument> gauge =
+        win32::ProfileDocument::Read(win32::Path::Native(from));
+    if (!gauge) vb::Raise(vb::err::PathFileAccessError);
+    gauge->Put("Meta", "GaugeName", "Custom " + std::to_string(number));
+    auto side = [&gauge](const char* key) {
+        const std::string* v = gauge->Value("Panel", key);
+        return v ? vb::Val(*v) : 0.0;
+    };
+    if (std::optional<std::pair<int, int>> place = FreePlace(side("Width"), side("Height"))) {
+        gauge->Put("Panel", "Left", std::to_string(place->first));
+        gauge->Put("Panel", "Top", std::to_string(place->second));
+    }
+    const std::string target = win32::Path::Native(to);
+    if (target.empty() || !gauge->Replace(target)) vb::Raise(vb::err::PathFileAccessError);
 }
 
 namespace setup {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,9 +35,11 @@ struct SetupBox;
 class frmSetup : public forms::Form {
   public:
     frmSetup();
+    ~frmSetup() override;
 
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_Deactivate() override;
 
     // The window that opens the dialog next, when it is not the main window (the instrument
     // set-up's "Choose gauge"): the dialog opens on it.
@@ -60,10 +63,12 @@ class frmSetup : public forms::Form {
         chkBorder{&Frame1, "chkBorder"}, chkFrame{&Frame1, "chkFrame"},
         chkBlack{&Frame1, "chkBlack"}, chkFrameBitmap{&Frame1, "chkFrameBitmap"},
         chkZero{&Frame1, "chkZero"};
-    forms::Label lblName{&Frame1, "lblName"}, lblEng{&Frame1, "lblEng"}, lblX{&Frame1, "lblX"},
-        lblY{&Frame1, "lblY"};
-    forms::TextBox txtPanelName{&Frame1, "txtPanelName"}, txtEng{&Frame1, "txtEng"},
-        txtX{&Frame1, "txtX"}, txtY{&Frame1, "txtY"};
+    forms::Label lblName{&Frame1, "lblName"}, lblEng{&Frame1, "lblEng"};
+    forms::TextBox txtPanelName{&Frame1, "txtPanelName"}, txtEng{&Frame1, "txtEng"};
+    // The offsets stand under the boxes, outside the frame: they are the one way the dialog
+    // moves the gauges, and the frame is hidden.
+    forms::Label lblX{this, "lblX"}, lblY{this, "lblY"};
+    forms::TextBox txtX{this, "txtX"}, txtY{this, "txtY"};
 
     // Kept in the panel file only; never shown.
     forms::CheckBox chkMaskCol{this, "chkMaskCol"};
@@ -95,8 +100,12 @@ class frmSetup : public forms::Form {
     static void ShowGaugeInCollection(const panel::GaugeCollection& collection,
                                       const std::string& name, int16_t value);
     void LimitGaugeBoxes();
-    // True when at most one of the seven single instruments is ticked; else the message.
+    // True when at most one of the seven single instruments is ticked; else the message, which
+    // names the boxes ticked together.
     bool CheckSingleGauge();
+    // Whether the boxes, lists, options or offsets differ from what the dialog showed when it
+    // opened.
+    bool ChangedSinceOpening() const;
 
     // The box arrays in panel-file order.
     std::array<Boxes*, 12> BoxArrays();
@@ -109,6 +118,15 @@ class frmSetup : public forms::Form {
 
   private:
     std::optional<forms::ScreenRect> opener_;
+    // What the dialog showed when it was last opened: Cancel puts it back.
+    struct Opening;
+    std::unique_ptr<Opening> opened_;
+    void PutBackOpening();
+    // The files of the ticked custom gauges and labels that have none yet (boxes made by
+    // "Add"): copies of the previous one's, a gauge named as itself and placed where it covers
+    // no other. False, with the failure said, when one cannot be made.
+    bool MakeCustomFiles();
+    void MakeCustomGauge(int16_t number);
 
     void BuildLayout();
     void WireEvents();

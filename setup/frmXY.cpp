@@ -57,6 +57,11 @@ frmXY::frmXY() : forms::Form("frmXY") {
 }
 
 void frmXY::Form_Activate() {
+    if (opener_) {
+        forms::PlaceCentredOn(*this, *opener_);
+        opener_.reset();
+        return;
+    }
     for (const char* opener : {"frmAGauge", "frmCStick"})
         if (std::optional<forms::ScreenRect> at = forms::ShownFormRect(opener)) {
             forms::PlaceCentredOn(*this, *at);
@@ -675,6 +680,9 @@ std::optional<input::SensitivityCurve> StickCurveDialog::EditStickCurve(
     int16_t stick, const input::SensitivityCurve& curve, int16_t axisValue) {
     frmXY& editor = forms::Forms::Get<frmXY>();
     editor.InitForStick(stick, axisValue, curve);
+    // Opened from the stick's dialog, the window in front now.
+    if (const forms::Form* opener = forms::Forms::ActiveForm(); opener && opener != &editor)
+        editor.OpenFrom(forms::RectOf(*opener));
     editor.Show(forms::vbModal);
     std::optional<input::SensitivityCurve> result = editor.StickResult;
     editor.StickResult.reset();

@@ -22,6 +22,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/OptionButton.h"
 #include "platform/forms/PictureBox.h"
+#include "platform/forms/Placement.h"
 #include "platform/forms/TextBox.h"
 
 class frmXY : public forms::Form {
@@ -69,6 +70,9 @@ class frmXY : public forms::Form {
     // The curve of a stick's selected axis channel, whose raw reading (0 to 32767) the pointer
     // shows.
     void InitForStick(int16_t stickIndex, int16_t rawReading, const input::SensitivityCurve& curve);
+    // The window that opens the editor next, when it is not one the editor finds by name (a
+    // stick's dialog, one form per stick): the editor opens over it.
+    void OpenFrom(const forms::ScreenRect& opener) { opener_ = opener; }
     // What OK or Default stored for the stick; nothing after Cancel (or a quadratic Default).
     std::optional<input::SensitivityCurve> StickResult;
 
@@ -119,6 +123,7 @@ class frmXY : public forms::Form {
     void Close();
     std::string Text(float v) const;
 
+    std::optional<forms::ScreenRect> opener_;
     int16_t drawnKind_ = kLinear;
     int16_t drawnCount_ = 0;
 };

@@ -1,6 +1,9 @@
 #include "shell/PanelWindowServices.h"
 
+#include "platform/forms/CheckBox.h"
 #include "platform/forms/Form.h"
+#include "shell/MainWindowPort.h"
+#include "shell/ShellGlobals.h"
 
 namespace shell {
 
@@ -53,3 +56,14 @@ void UnloadSetupForm() {
 }
 
 }  // namespace shell
+
+namespace modMain {
+
+void PanelTimerProc() {
+    shell::MainWindowPort* main = shell::LoadedMainWindow();
+    if (!main || main->chkPanel().Value() != forms::vbChecked) return;
+    if (shell::G().ServerMessage.empty()) return;
+    shell::StartPanel();
+}
+
+}  // namespace modMain

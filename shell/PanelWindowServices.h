@@ -74,3 +74,11 @@ void HideSetupForm();
 void UnloadSetupForm();
 
 }  // namespace shell
+
+namespace modMain {
+
+// The panel timer: runs the panel tick while the main window's "Enable panel" is ticked and a
+// peer message has come.
+void PanelTimerProc();
+
+}  // namespace modMain

@@ -1,12 +1,14 @@
 #include "shell/ShellGlobals.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "platform/vb/Strings.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/System.h"
+#include "shell/MainWindowPort.h"
 
 namespace shell {
 
@@ -19,11 +21,6 @@ std::unique_ptr<Globals>& Instance() {
 
 std::function<void(int)>& EndHook() {
     static std::function<void(int)> hook;
-    return hook;
-}
-
-std::function<void(int16_t, const std::string&)>& StatusHook() {
-    static std::function<void(int16_t, const std::string&)> hook;
     return hook;
 }
 
@@ -100,15 +97,14 @@ void SetFMC(const std::string& host) {
 }
 
 void SetStatusText(int16_t panel, const std::string& text) {
-    if (StatusHook()) StatusHook()(panel, text);
-}
-
-void SetStatusTextHook(std::function<void(int16_t panel, const std::string& text)> hook) {
-    StatusHook() = std::move(hook);
+    if (MainWindowPort* main = LoadedMainWindow()) main->SetStatusText(panel, text);
 }
 
 void EndProgram(int code) {
-    if (EndHook()) EndHook()(code);
+    if (EndHook())
+        EndHook()(code);
+    else
+        UnsetHook("shell::SetEndProgramHook");
     std::exit(code);
 }
 
@@ -116,8 +112,22 @@ void SetEndProgramHook(std::function<void(int)> hook) {
     EndHook() = std::move(hook);
 }
 
+void UnsetHook(const char* name) {
+#ifdef SKYREND_STRICT_HOOKS
+    std::fprintf(stderr, "%s: used while unset; the program's wiring leaves it out\n", name);
+    std::fflush(stderr);
+    std::abort();
+#else
+    (void)name;
+#endif
+}
+
+void ThrowProgramEnded(int code) {
+    throw ProgramEnded{code};
+}
+
 void EndProgramThrows() {
-    SetEndProgramHook([](int code) { throw ProgramEnded{code}; });
+    SetEndProgramHook(&ThrowProgramEnded);
 }
 
 }  // namespace shell

@@ -134,20 +134,28 @@ bool IsValidHostName(const std::string& host);
 std::string OwnFmsShare();
 
 // A text in status panel 1 (progress) or 2 (errors) of the main window, for the folders below
-// it. The main window sets the hook when it is made; without one the text goes nowhere.
+// it (through shell/MainWindowPort.h); while the main window is not loaded it goes nowhere.
 void SetStatusText(int16_t panel, const std::string& text);
-void SetStatusTextHook(std::function<void(int16_t panel, const std::string& text)> hook);
 
-// Ends the program at once (no shut-down sequence). The hook lets tests survive it: a hook
-// that returns still ends the process; a hook that throws unwinds to the test.
+// Ends the program at once (no shut-down sequence) through the hook the program's wiring sets.
+// The hook lets tests survive it: a hook that returns still ends the process; a hook that
+// throws unwinds to the test. Without a hook the process exits with the code (UnsetHook).
 [[noreturn]] void EndProgram(int code = 0);
 void SetEndProgramHook(std::function<void(int)> hook);
+
+// A hook of the program's wiring (apps/ProgramServices.h) used while nobody has set it. The
+// test build (SKYREND_STRICT_HOOKS) takes that for the wiring fault it is: the process ends at
+// once, the hook's name on stderr, so no test passes on a quiet default. Elsewhere it returns
+// and the hook's default goes on.
+void UnsetHook(const char* name);
 
 // Thrown by the test hook that EndProgramThrows() installs.
 struct ProgramEnded {
     int code;
 };
-// Installs a hook that throws ProgramEnded (tests).
+// The test hook: throws ProgramEnded.
+[[noreturn]] void ThrowProgramEnded(int code);
+// Installs ThrowProgramEnded as the hook (tests).
 void EndProgramThrows();
 
 }  // namespace shell

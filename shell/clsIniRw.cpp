@@ -14,11 +14,8 @@ std::string DotsForCommas(std::string text) {
     return text;
 }
 
-}  // namespace
-
-vb::Variant clsIniRw::ReadIniValue(const std::string& section, const std::string& key,
-                                   const std::string& file) {
-    std::string text = win32::GetPrivateProfileString(section, key, "", kValueBuffer, file);
+// A text that reads as a number is the number.
+vb::Variant ValueOfText(std::string text) {
     if (!text.empty() && text[0] != '.' && vb::IsNumeric(text)) {
         size_t firstDot = text.find('.');
         bool secondDot =
@@ -26,6 +23,18 @@ vb::Variant clsIniRw::ReadIniValue(const std::string& section, const std::string
         if (!secondDot) return vb::Variant(vb::Val(text));
     }
     return vb::Variant(std::move(text));
+}
+
+}  // namespace
+
+vb::Variant clsIniRw::ReadIniValue(const std::string& section, const std::string& key,
+                                   const std::string& file) {
+    return ValueOfText(win32::GetPrivateProfileString(section, key, "", kValueBuffer, file));
+}
+
+vb::Variant clsIniRw::ReadIniValue(const std::string& section, const std::string& key,
+                                   const win32::ProfileDocument& file) {
+    return ValueOfText(win32::ProfileValue(file, section, key, "", kValueBuffer));
 }
 
 std::string clsIniRw::TextToStore(const vb::Variant& value) {

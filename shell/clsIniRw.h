@@ -4,6 +4,10 @@
 
 #include "platform/vb/Variant.h"
 
+namespace win32 {
+class ProfileDocument;
+}
+
 // The program's one reader and writer of ini files. A value that reads as a number comes
 // back as a Double, anything else as a String; numbers are always written with "." as the
 // decimal separator, so the files read the same on machines with other regional settings.
@@ -15,6 +19,9 @@ class clsIniRw {
     // parsed with "." as the decimal point (a comma ends the number: "1,5" reads as 1).
     static vb::Variant ReadIniValue(const std::string& section, const std::string& key,
                                     const std::string& file);
+    // The same from a file taken once (win32::ProfileForReading), for a reader of many keys.
+    static vb::Variant ReadIniValue(const std::string& section, const std::string& key,
+                                    const win32::ProfileDocument& file);
     // Numbers (and texts that pass the number test) are written with every "," made ".".
     // False when the file could not be written (win32::LastFileError tells why); the file is
     // then as it was.

@@ -4,6 +4,7 @@
 
 #include "platform/vb/Error.h"
 #include "platform/win32/System.h"
+#include "shell/ShellGlobals.h"
 
 namespace {
 
@@ -28,9 +29,11 @@ void clsSystem::SetDisplaySizeSource(DisplaySizeSource source) {
 }
 
 int32_t clsSystem::DisplayX() const {
+    if (!Source()) shell::UnsetHook("clsSystem::SetDisplaySizeSource");
     return static_cast<int32_t>(std::lround(width_));
 }
 int32_t clsSystem::DisplayY() const {
+    if (!Source()) shell::UnsetHook("clsSystem::SetDisplaySizeSource");
     return static_cast<int32_t>(std::lround(height_));
 }
 

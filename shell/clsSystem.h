@@ -12,7 +12,8 @@ class clsSystem {
     // The first processor's clock in MHz; 0 when the system does not tell.
     int32_t GetCPUSpeed() const;
 
-    // Where the display size comes from (the Qt screen in the program); pixels.
+    // Where the display size comes from (the Qt screen in the program); pixels. Without a
+    // source the display reads 0 by 0 (see shell::UnsetHook).
     using DisplaySizeSource = void (*)(float& width, float& height);
     static void SetDisplaySizeSource(DisplaySizeSource source);
     // Replaces the measured clock (tests); a negative value goes back to the system's.

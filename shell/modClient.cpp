@@ -1,5 +1,5 @@
 // Start-up checks and file routines of modClient (the start sequence itself, which loads the
-// main window, is in mainwindow/modClientStart.cpp).
+// main window, is in mainwindow/modClient.cpp).
 #include "shell/modClient.h"
 
 #include <fcntl.h>
@@ -14,9 +14,11 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
+#include "platform/vb/Strings.h"
 #include "platform/win32/FileReplace.h"
 #include "platform/win32/NumberFormat.h"
 #include "platform/win32/Path.h"
+#include "platform/win32/System.h"
 #include "platform/win32/UiService.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modMain.h"
@@ -43,9 +45,10 @@ std::string MultiarchFolder() {
 }  // namespace
 
 const std::vector<SystemFile>& SystemFileList() {
-    // What each run-time file of the original platform is here: the database engine is
-    // SQLite, the controls and dialogs are Qt, Direct3D is OpenGL ES through EGL, fonts come
-    // through FreeType, sockets and files through the C library.
+    // Each run-time file the program needs, by the name it is known by, and the library that
+    // does its work here: the database engine is SQLite, the controls and dialogs are Qt,
+    // Direct3D is OpenGL ES through EGL, fonts come through FreeType, sockets and files through
+    // the C library.
     static const std::vector<SystemFile> list = {
         {"dao360.dll", "libsqlite3.so.0"},      {"mfc42.dll", "libQt6Core.so.6"},
         {"msacm32.dll", "libstdc++.so.6"},      {"scrrun.dll", "libstdc++.so.6"},
@@ -104,6 +107,49 @@ int ProbeWrite(const std::string& native) {
 
 }  // namespace
 
+int WriteAccessError(const std::string& path) {
+    try {
+        // A name no user file has: the test must never overwrite or delete one.
+        static std::atomic<unsigned> counter{0};
+        std::string name = "~skyrend-access-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(counter++) + ".tmp";
+        std::string native = win32::Path::Native(path + "\\" + name);
+        if (native.empty()) return ENOENT;
+        return ProbeWrite(native);
+    } catch (const std::exception&) {
+        return EIO;
+    }
+}
+
+std::string CannotWriteText(const std::string& nativePath, int error) {
+    return "cannot write to " + nativePath + ": " +
+           (modMain::IsReadOnlyError(error) ? std::string("the share is read-only")
+                                            : win32::FileErrorText(error));
+}
+
+MasterShareLook LookAtMasterShare(int* error) {
+    shell::FmcLink& fmc = shell::G().Fmc;
+    fmc.HasMaster = false;
+    fmc.IsMaster = false;
+    if (error) *error = 0;
+    const std::string native = fmc.FMC.empty() ? "" : win32::Path::Native(fmc.FMCShare);
+    std::error_code ec;
+    if (native.empty() || !fs::is_directory(native, ec)) return MasterShareLook::Missing;
+    std::string share = fmc.FMCShare;
+    if (!share.empty() && share.back() == '\\') share.pop_back();
+    // The flag file is what the master writes to: a share this PC cannot write to is no
+    // master for it, until it can.
+    int e = WriteAccessError(share);
+    if (e == 0) e = modMain::TryWriteFmsShareFile(fmc.NDFile, "0");
+    if (e != 0) {
+        if (error) *error = e;
+        return MasterShareLook::NotWritable;
+    }
+    fmc.HasMaster = true;
+    fmc.IsMaster = vb::UCase(win32::HostName()) == vb::UCase(fmc.FMC);
+    return MasterShareLook::Found;
+}
+
 void CheckFileAccess(const std::string& path, bool writeTest) {
     std::string action = " read from ";
     std::string shown = path;
@@ -111,14 +157,8 @@ void CheckFileAccess(const std::string& path, bool writeTest) {
     int error = 0;
     try {
         if (writeTest) {
-            // A name no user file has: the test must never overwrite or delete one.
-            static std::atomic<unsigned> counter{0};
-            std::string name = "~skyrend-access-" + std::to_string(::getpid()) + "-" +
-                               std::to_string(counter++) + ".tmp";
-            std::string native = win32::Path::Native(path + "\\" + name);
-            if (native.empty()) vb::Raise(vb::err::PathNotFound);
             action = " write to ";
-            error = ProbeWrite(native);
+            error = WriteAccessError(path);
             ok = error == 0;
         } else {
             std::string name;

@@ -39,7 +39,7 @@ std::string FilterNumericText(const std::string& text, int32_t& mode, bool& allo
 // The text after the last "\"; the empty text when there is none.
 std::string FileNameOfPath(const std::string& path);
 
-// --- Start-up and file checks (the start itself: mainwindow/modClientStart.h) ------------------
+// --- Start-up and file checks (the start itself: mainwindow/modClient.h) -----------------------
 
 // The start's reset of this PC's temporary database: a fresh copy of its template renamed over
 // "temp.mdb" in this PC's own FMS share; any failure leaves both files as they were.
@@ -61,6 +61,20 @@ void CheckSystemFiles();
 // unique, so no file of the user is touched) or read test of a folder; a failure shows the
 // file-access message and ends the program.
 void CheckFileAccess(const std::string& path, bool writeTest);
+
+// Whether a folder takes a file (the write test above, without its message and end): 0, or the
+// errno of the step that failed.
+int WriteAccessError(const std::string& path);
+// "cannot write to <native path>: the share is read-only", or the reason of another error.
+std::string CannotWriteText(const std::string& nativePath, int error);
+
+// The master share check's look at the share of frmPanel.FMC (frmMainClient.CheckMasterShare
+// says what it found): HasMaster and IsMaster set from it, this PC's flag file written with "0"
+// when the share is there and takes files. NotWritable: the share is there but a file cannot be
+// written to it (*error the errno); this PC then goes on without a master, as with a missing
+// share.
+enum class MasterShareLook { Missing, NotWritable, Found };
+MasterShareLook LookAtMasterShare(int* error = nullptr);
 
 // The folder the system's shared libraries live in, without a trailing separator.
 std::string SystemFolder();

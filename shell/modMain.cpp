@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -202,31 +203,24 @@ std::string FmsShareFilePath(const std::string& name) {
 }
 
 void WriteFmsShareFile(const std::string& name, const std::string& value) {
+    // A lost exchange value is not reported.
+    (void)TryWriteFmsShareFile(name, value);
+}
+
+int TryWriteFmsShareFile(const std::string& name, const std::string& value) {
     try {
-        std::string target = FmsShareFilePath(name);
-        if (target.empty()) return;
-        // Readers on other PCs must never see a half-written or missing file: write beside
-        // it and rename over it.
-        static std::atomic<unsigned> counter{0};
-        std::string temp =
-            target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            if (!out) return;
-            out << value << "\r\n";
-            out.close();
-            if (!out) {
-                std::error_code ec;
-                fs::remove(temp, ec);
-                return;
-            }
-        }
-        std::error_code ec;
-        fs::rename(temp, target, ec);
-        if (ec) fs::remove(temp, ec);
+        const std::string target = FmsShareFilePath(name);
+        if (target.empty()) return ENOENT;
+        // Readers on other PCs must never see a half-written or missing file: the value is
+        // written beside it and renamed over it.
+        return win32::ReplaceFileContent(target, value + "\r\n");
     } catch (...) {
-        // A lost exchange value is not reported.
+        return EIO;
     }
+}
+
+bool IsReadOnlyError(int error) {
+    return error == EROFS || error == EACCES || error == EPERM;
 }
 
 std::string ReadFmsShareFile(const std::string& name) {
@@ -243,6 +237,63 @@ std::string ReadFmsShareFile(const std::string& name) {
     } catch (...) {
         return "";
     }
+}
+
+// --- The running mark ---------------------------------------------------------------------------
+
+namespace {
+
+// An open-file lock on the whole file: it belongs to the open file, not to the process, so a
+// holder and an asker in one process (the tests) see each other as two programs do.
+struct flock WholeFile(short type) {
+    struct flock l {};
+    l.l_type = type;
+    l.l_whence = SEEK_SET;
+    l.l_start = 0;
+    l.l_len = 0;
+    l.l_pid = 0;
+    return l;
+}
+
+}  // namespace
+
+RunningMark::RunningMark(const std::string& nativePath) {
+    if (nativePath.empty()) return;
+    const int fd = ::open(nativePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    struct flock l = WholeFile(F_WRLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+}
+
+RunningMark::~RunningMark() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool RunningMarkHeld(const std::string& nativePath) {
+    if (nativePath.empty()) return false;
+    std::error_code ec;
+    // Only a plain file is opened: anything else a share may hold in its place could wait.
+    if (!fs::is_regular_file(nativePath, ec)) return false;
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct flock l = WholeFile(F_RDLCK);
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+void HoldOwnRunningMark() {
+    static std::unique_ptr<RunningMark> mark;
+    static std::string heldAt;
+    const std::string path = win32::Path::Native(shell::OwnFmsShare() + std::string(kRunningFile));
+    if (mark && mark->Held() && path == heldAt) return;
+    mark.reset();
+    heldAt = path;
+    mark = std::make_unique<RunningMark>(path);
 }
 
 }  // namespace modMain

@@ -108,9 +108,44 @@ void LoadKeyConfig();
 std::vector<shell::KeyCommandRow> ParseKeyConfig(const std::string& bytes,
                                                  std::vector<std::string>* skipped);
 void WriteFmsShareFile(const std::string& name, const std::string& value);
+// The same write, with what became of it: 0, or the errno of the step that failed (a share
+// that went read-only gives EROFS or EACCES; no share or a name that would leave it, ENOENT).
+int TryWriteFmsShareFile(const std::string& name, const std::string& value);
+// Whether a write that failed with the error met a share that takes no writes.
+bool IsReadOnlyError(int error);
 std::string ReadFmsShareFile(const std::string& name);
+// How often a master share that is missing or takes no writes is looked at again.
+inline constexpr uint32_t kShareRetryMs = 5000;
 // The native path of a file in the FMC master's share; "" when no share is known or the name
 // would leave the share folder.
 std::string FmsShareFilePath(const std::string& name);
+
+// --- The running mark ---------------------------------------------------------------------------
+
+// The program whose FMS share holds the route data (temp.mdb, EXEC) holds the file "RUNNING"
+// of that FMS folder locked for as long as it runs; the lock goes with the program however it
+// ends, so a panel on another PC takes a share's route data only while the mark is held and
+// never draws a route that a stopped program left behind. The lock is an open-file lock, which
+// a share mounted with locking (NFS, or SMB without "nobrl") carries to the other PCs.
+inline constexpr const char* kRunningFile = "RUNNING";
+// This program's mark on its own FMS share (shell::OwnFmsShare), made and locked at start; held
+// until the program ends. Taken again only when the share's folder is another one.
+void HoldOwnRunningMark();
+// A mark held by this process on the native path of a "RUNNING" file (the file is made when it
+// is missing); released when the object goes. Held() is false when it could not be taken.
+class RunningMark {
+  public:
+    explicit RunningMark(const std::string& nativePath);
+    ~RunningMark();
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+    bool Held() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
+// Whether a running program holds the mark at the native path: false when there is no such
+// file, nobody holds it, or it cannot be asked.
+bool RunningMarkHeld(const std::string& nativePath);
 
 }  // namespace modMain

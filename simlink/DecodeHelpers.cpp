@@ -13,10 +13,13 @@ std::set<std::string>& Told() {
 }  // namespace
 
 void ReportUnfitValue(const char* field, const vb::Error& e) {
-    // A value that stays out of range fails on every tick: the log is told once per field.
+    // A value that stays out of range fails on every tick: it is told once per field.
     if (!Told().insert(field).second) return;
-    simlink::WriteLog("Skyrend data: the simulator's " + std::string(field) +
-                      " value does not fit (" + e.Description() + "); it keeps its last value");
+    const std::string text = "Skyrend data: the simulator's " + std::string(field) +
+                             " value does not fit (" + e.Description() +
+                             "); it keeps its last value";
+    simlink::SetStatusText(2, text);
+    simlink::WriteLog(text);
 }
 
 void ForgetUnfitValues() {

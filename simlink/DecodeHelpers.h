@@ -12,15 +12,16 @@
 // Small pieces shared by the FS and X-Plane decoders.
 namespace DecodeHelpers {
 
-// Tells the log, once per field for the run, that a simulator value did not fit the field.
+// Tells the log and status panel 2, once per field for the run, that a simulator value did not
+// fit the field.
 void ReportUnfitValue(const char* field, const vb::Error& e);
 // Forgets which fields were told (tests).
 void ForgetUnfitValues();
 
 // Runs one decode statement of the named field. A statement whose conversion fails (a value
-// too large for its type, not a number, infinite, a text that is no number, a division by
-// zero) is skipped: its target keeps the value of the previous tick, the field is logged once,
-// and the tick goes on with the next statement.
+// too large for its type, a NaN or an infinity where a whole number is stored, a text that is
+// no number, a division by zero) is skipped: its target keeps the value of the previous tick,
+// the field is told once, and the tick goes on with the next statement.
 template <class F>
 inline void Guarded(const char* field, F&& statement) {
     try {
@@ -31,8 +32,11 @@ inline void Guarded(const char* field, F&& statement) {
 }
 
 // Narrowing as an assignment to a typed variable does it: Integer and Long round half to
-// even and overflow out of range; Single rounds to the nearest float. A value that is not a
-// number at all (a NaN or an infinity from the simulator) fails the statement too.
+// even and overflow out of range, a NaN or an infinity included; Single rounds to the nearest
+// float and overflows beyond its range. A NaN or an infinity from the simulator stays what it
+// is in a Single or a Double: the frame carries it in its Basic text ("-1.#IND", "1.#INF"),
+// which the panel refuses as it refuses any field that does not fit, so that a value that is
+// no number is said and never shown as a reading.
 inline int16_t ToInteger(double v) {
     if (!std::isfinite(v)) vb::Raise(vb::err::Overflow);
     return vb::CInt(v);
@@ -42,11 +46,9 @@ inline int32_t ToLong(double v) {
     return vb::CLng(v);
 }
 inline float ToSingle(double v) {
-    if (!std::isfinite(v)) vb::Raise(vb::err::Overflow);
     return vb::CSng(v);
 }
 inline double ToDouble(double v) {
-    if (!std::isfinite(v)) vb::Raise(vb::err::Overflow);
     return v;
 }
 // Basic's "/" with a zero divisor.

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "platform/ipc/Ipc.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "platform/win32/MessageLoop.h"
 #include "simlink/modSkyrend.h"
 
 namespace {
@@ -29,6 +31,101 @@ int32_t GetI32(const uint8_t* p) {
     int32_t v;
     std::memcpy(&v, p, 4);
     return v;
+}
+
+// The pause between two handshake exchanges of an opening on the loop.
+constexpr win32::MessageLoop::TimerId kHandshakeTimer = 1;
+
+// Where a batch goes and how its sends are timed: copied when the batch leaves, so that the
+// thread that waits reads nothing the loop's thread may change meanwhile.
+struct SendTarget {
+    ipc::HWND window;
+    uint32_t msg;
+    uint32_t atom;
+    LinkTiming timing;
+};
+
+// The clock a batch's sends are spaced on, and the waits between them.
+class SendPacing {
+  public:
+    virtual ~SendPacing() = default;
+    virtual uint32_t ElapsedMs() const = 0;
+    // False when the wait was broken off: the batch is abandoned.
+    virtual bool SleepMs(uint32_t ms) = 0;
+    // A send failed and another follows.
+    virtual void SendFailed() {}
+    virtual const ipc::Interrupt* Interrupt() const { return nullptr; }
+};
+
+// A caller that blocks: the loop's clock and Sleep (a test's manual loop only moves its clock).
+class LoopPacing : public SendPacing {
+  public:
+    uint32_t ElapsedMs() const override { return win32::GetTickCount() - start_; }
+    bool SleepMs(uint32_t ms) override {
+        win32::Sleep(ms);
+        return true;
+    }
+
+  private:
+    uint32_t start_ = win32::GetTickCount();
+};
+
+// The link thread: the real clock, and waits that end when the exchange is abandoned.
+class ThreadPacing : public SendPacing {
+  public:
+    ThreadPacing(const ipc::Interrupt& interrupt, std::function<void()> sendFailed)
+        : interrupt_(interrupt), sendFailed_(std::move(sendFailed)) {}
+    uint32_t ElapsedMs() const override {
+        return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - start_)
+                                         .count());
+    }
+    bool SleepMs(uint32_t ms) override { return interrupt_.Wait(ms); }
+    void SendFailed() override { sendFailed_(); }
+    const ipc::Interrupt* Interrupt() const override { return &interrupt_; }
+
+  private:
+    const ipc::Interrupt& interrupt_;
+    std::function<void()> sendFailed_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// Sends the batch in the request area until the module answers, at most timing.sends times.
+// Send i starts no earlier than i slots after the first; the last failed one, too, is given
+// its whole time before the batch gives up. Nothing here touches the request area.
+// Returns nothing when the batch was abandoned.
+std::optional<SendOutcome> SendBatch(const SendTarget& t, SendPacing& pacing) {
+    SendOutcome o;
+    o.code = FSUIPC_ERR_TIMEOUT;
+    const uint32_t timeout = static_cast<uint32_t>(std::max(t.timing.sendTimeoutMs, 0));
+    const uint32_t slot = timeout + static_cast<uint32_t>(std::max(t.timing.retryPauseMs, 0));
+    auto waitUntil = [&](uint64_t at) {
+        const uint32_t now = pacing.ElapsedMs();
+        return at <= now || pacing.SleepMs(static_cast<uint32_t>(at - now));
+    };
+    for (int32_t i = 0; i < t.timing.sends; ++i) {
+        if (i > 0) {
+            pacing.SendFailed();
+            if (!waitUntil(static_cast<uint64_t>(i) * slot)) return std::nullopt;
+        }
+        const auto sent = std::chrono::steady_clock::now();
+        if (ipc::SendMessageTimeout(t.window, t.msg, t.atom, 0, timeout, &o.answer,
+                                    pacing.Interrupt())) {
+            o.sent = true;
+            o.answerMs =
+                static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - sent)
+                                          .count());
+            return o;
+        }
+        if (ipc::GetLastError() == ipc::ERROR_CANCELLED) return std::nullopt;
+        o.code = ipc::GetLastError() == 0 ? FSUIPC_ERR_TIMEOUT : FSUIPC_ERR_SENDMSG;
+        ++o.failedSends;
+    }
+    if (t.timing.sends > 0 &&
+        !waitUntil(static_cast<uint64_t>(t.timing.sends - 1) * slot + timeout))
+        return std::nullopt;
+    return o;
 }
 
 }  // namespace
@@ -72,17 +169,19 @@ std::string clsFSUIPC::IpcErrorText(int32_t code) const {
     return errorTexts_[static_cast<size_t>(code)];
 }
 
-bool clsFSUIPC::InitIpcLink() {
+void clsFSUIPC::PrepareInit() {
     moduleName_ = "FSUIPC";
     BuildTables();
     if (m_pView) ReleaseLink();
     ClearLink();
-    int32_t dwresult = 0;
-    if (!OpenLink(0, dwresult)) {
-        simlink::CriticalBox(moduleName_ + " Connection failed: " + IpcErrorText(dwresult),
-                             "Initialization error");
-        return false;
-    }
+}
+
+void clsFSUIPC::InitFailed(int32_t dwresult) {
+    simlink::CriticalBox(moduleName_ + " Connection failed: " + IpcErrorText(dwresult),
+                         "Initialization error");
+}
+
+void clsFSUIPC::TakeVersionText() {
     std::string v;
     for (int32_t n : {28, 24, 20, 16}) {
         v += static_cast<char>('0' + (BitwiseOps::Shift(FSUIPC_Version, n, 0) & 15));
@@ -90,8 +189,10 @@ bool clsFSUIPC::InitIpcLink() {
     }
     if ((FSUIPC_Version & 0xFFFF) != 0) v += static_cast<char>('a' + (FSUIPC_Version & 0xFF) - 1);
     ipcVersion_ = v;
+}
 
-    ReadBlock(0x6FFF, 1, 1);
+// After the byte at 0x6FFF was read into MainBlock[1].
+void clsFSUIPC::TakeModuleIdentity() {
     if (MainBlock[1] != 0) {
         xplane_ = 1;
         moduleName_ = "XPUIPC";
@@ -106,10 +207,40 @@ bool clsFSUIPC::InitIpcLink() {
                 : "Simulator " + std::to_string(FSUIPC_FS_Version);
     }
     ipcAvailable_ = true;
+}
+
+bool clsFSUIPC::InitIpcLink() {
+    PrepareInit();
+    int32_t dwresult = 0;
+    if (!OpenLink(0, dwresult)) {
+        InitFailed(dwresult);
+        return false;
+    }
+    TakeVersionText();
+    ReadBlock(0x6FFF, 1, 1);
+    TakeModuleIdentity();
     return true;
 }
 
-bool clsFSUIPC::OpenLink(int32_t requestedSim, int32_t& dwresult) {
+void clsFSUIPC::BeginInitIpcLink(std::function<void(bool)> done) {
+    PrepareInit();
+    BeginOpenLink(0, [this, done = std::move(done)](bool ok, int32_t dwresult) {
+        if (!ok) {
+            InitFailed(dwresult);
+            done(false);
+            return;
+        }
+        TakeVersionText();
+        BeginReadBlock(0x6FFF, 1, 1, [this, done] {
+            TakeModuleIdentity();
+            done(true);
+        });
+    });
+}
+
+// Steps of the opening up to the handshake: the window, the message, the atom, the mapping and
+// its view.
+bool clsFSUIPC::OpenView(int32_t& dwresult) {
     FSUIPC_Version = 0;
     FSUIPC_FS_Version = 0;
     if (m_pView) {
@@ -147,17 +278,24 @@ bool clsFSUIPC::OpenLink(int32_t requestedSim, int32_t& dwresult) {
     if (!m_pView) return fail(FSUIPC_ERR_VIEW);
     m_pNext = m_pView;
     requests_.clear();
+    dwresult = FSUIPC_ERR_OK;
+    return true;
+}
 
-    for (int32_t attempt = 0;
-         attempt < Timing.handshakeTries && (FSUIPC_Version == 0 || FSUIPC_FS_Version == 0);
-         ++attempt) {
-        if (!QueueRead(0x3304, 4, &FSUIPC_Version, dwresult)) return fail(dwresult);
-        if (!QueueRead(0x3308, 4, &FSUIPC_FS_Version, dwresult)) return fail(dwresult);
-        if (!QueueWriteRecord(0x330A, 2, &FSUIPC_Lib_Version, dwresult) && attempt == 0)
-            return fail(dwresult);
-        if (!ProcessRequests(dwresult)) return fail(dwresult);
-        simlink::SleepMs(Timing.handshakePauseMs);
-    }
+// One handshake exchange asks for the version words and writes the library's.
+bool clsFSUIPC::QueueHandshake(int32_t attempt, int32_t& dwresult) {
+    if (!QueueRead(0x3304, 4, &FSUIPC_Version, dwresult)) return false;
+    if (!QueueRead(0x3308, 4, &FSUIPC_FS_Version, dwresult)) return false;
+    if (!QueueWriteRecord(0x330A, 2, &FSUIPC_Lib_Version, dwresult) && attempt == 0) return false;
+    return true;
+}
+
+bool clsFSUIPC::CheckHandshake(int32_t requestedSim, int32_t& dwresult) {
+    auto fail = [&](int32_t code) {
+        ReleaseLink();
+        dwresult = code;
+        return false;
+    };
     if (FSUIPC_Version < 0x19980005 ||
         (static_cast<uint32_t>(FSUIPC_FS_Version) & 0xFFFF0000u) != 0xFADE0000u)
         return fail(foundAsFs98_ ? FSUIPC_ERR_RUNNING : FSUIPC_ERR_VERSION);
@@ -167,7 +305,66 @@ bool clsFSUIPC::OpenLink(int32_t requestedSim, int32_t& dwresult) {
     return true;
 }
 
+bool clsFSUIPC::OpenLink(int32_t requestedSim, int32_t& dwresult) {
+    if (!OpenView(dwresult)) return false;
+    for (int32_t attempt = 0;
+         attempt < Timing.handshakeTries && (FSUIPC_Version == 0 || FSUIPC_FS_Version == 0);
+         ++attempt) {
+        if (!QueueHandshake(attempt, dwresult) || !ProcessRequests(dwresult)) {
+            ReleaseLink();
+            return false;
+        }
+        simlink::SleepMs(Timing.handshakePauseMs);
+    }
+    return CheckHandshake(requestedSim, dwresult);
+}
+
+void clsFSUIPC::BeginOpenLink(int32_t requestedSim,
+                              std::function<void(bool ok, int32_t dwresult)> done) {
+    int32_t dwresult = 0;
+    if (!OpenView(dwresult)) {
+        done(false, dwresult);
+        return;
+    }
+    HandshakeTry(0, requestedSim, std::move(done));
+}
+
+void clsFSUIPC::HandshakeTry(int32_t attempt, int32_t requestedSim,
+                             std::function<void(bool ok, int32_t dwresult)> done) {
+    int32_t dwresult = 0;
+    if (attempt >= Timing.handshakeTries || (FSUIPC_Version != 0 && FSUIPC_FS_Version != 0)) {
+        const bool ok = CheckHandshake(requestedSim, dwresult);
+        done(ok, dwresult);
+        return;
+    }
+    auto answered = [this, attempt, requestedSim, done](bool ok, int32_t code) {
+        if (!ok) {
+            ReleaseLink();
+            done(false, code);
+            return;
+        }
+        handshakePause_ = true;
+        win32::Loop().SetTimer(this, kHandshakeTimer,
+                               static_cast<uint32_t>(std::max(Timing.handshakePauseMs, 0)),
+                               [this, attempt, requestedSim, done] {
+                                   win32::Loop().KillTimer(this, kHandshakeTimer);
+                                   handshakePause_ = false;
+                                   HandshakeTry(attempt + 1, requestedSim, done);
+                               });
+    };
+    if (!QueueHandshake(attempt, dwresult) || !BeginProcessRequests(dwresult, answered)) {
+        ReleaseLink();
+        done(false, dwresult);
+    }
+}
+
 void clsFSUIPC::ReleaseLink() {
+    // The link thread lets go of the window and the request area first.
+    thread_.Abandon();
+    idle_.clear();
+    if (handshakePause_) win32::Loop().KillTimer(this, kHandshakeTimer);
+    handshakePause_ = false;
+    simlink::ForgetExchanges(*this);
     if (m_hWnd) ipc::ForgetWindow(m_hWnd);
     m_hWnd = 0;
     m_msg = 0;
@@ -197,7 +394,9 @@ void clsFSUIPC::CloseLink() {
 
 bool clsFSUIPC::QueueRecord(int32_t kind, int32_t offset, int32_t count, const void* data,
                             void* destination, int32_t& dwresult) {
-    if (!m_pView) {
+    // While an exchange is in flight the area belongs to the link thread: for this side the
+    // link cannot take a request.
+    if (!m_pView || ExchangeInFlight()) {
         dwresult = FSUIPC_ERR_NOTOPEN;
         return false;
     }
@@ -237,8 +436,8 @@ bool clsFSUIPC::QueueWriteRecord(int32_t offset, int32_t count, const void* sour
     return QueueRecord(kWriteId, offset, count, source, nullptr, dwresult);
 }
 
-bool clsFSUIPC::ProcessRequests(int32_t& dwresult) {
-    if (!m_pView) {
+bool clsFSUIPC::PrepareBatch(int32_t& dwresult) {
+    if (!m_pView || ExchangeInFlight()) {
         dwresult = FSUIPC_ERR_NOTOPEN;
         return false;
     }
@@ -250,40 +449,78 @@ bool clsFSUIPC::ProcessRequests(int32_t& dwresult) {
     m_pNext = m_pView;
     batch_.swap(requests_);
     requests_.clear();
+    return true;
+}
 
-    int32_t answer = 0;
-    bool sent = false;
-    // The exchange blocks the one UI thread: while the module is silent, the user is told and
-    // the windows stay drawn (nothing else of the program runs meanwhile).
-    const auto started = std::chrono::steady_clock::now();
-    auto waited = [&] {
-        return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::steady_clock::now() - started)
-                                         .count());
-    };
-    ipc::SetSendWaitCallback([&] { simlink::LinkSilent(*this, waited(), false); });
-    struct EndWait {
-        ~EndWait() { ipc::SetSendWaitCallback({}); }
-    } endWait;
-    for (int32_t i = 0; i < Timing.sends && !sent; ++i) {
-        if (i > 0) {
-            simlink::LinkSilent(*this, waited(), true);
-            simlink::SleepMs(Timing.retryPauseMs);
-        }
-        sent = ipc::SendMessageTimeout(m_hWnd, static_cast<uint32_t>(m_msg),
-                                       static_cast<uint32_t>(m_atom), 0,
-                                       static_cast<uint32_t>(Timing.sendTimeoutMs), &answer);
-    }
-    if (sent) simlink::LinkAnswers(*this);
-    if (!sent) {
-        dwresult = ipc::GetLastError() == 0 ? FSUIPC_ERR_TIMEOUT : FSUIPC_ERR_SENDMSG;
+bool clsFSUIPC::FinishBatch(const SendOutcome& outcome, int32_t& dwresult) {
+    if (!outcome.sent) {
+        dwresult = outcome.code;
         return false;
     }
-    if (answer != 1) {
+    if (outcome.answer != 1) {
         dwresult = FSUIPC_ERR_DATA;
         return false;
     }
     return DeliverReplies(dwresult);
+}
+
+bool clsFSUIPC::ProcessRequests(int32_t& dwresult) {
+    if (!PrepareBatch(dwresult)) return false;
+    LoopPacing pacing;
+    const SendTarget target{m_hWnd, static_cast<uint32_t>(m_msg), static_cast<uint32_t>(m_atom),
+                            Timing};
+    // Without an interrupt the batch is never abandoned.
+    return FinishBatch(*SendBatch(target, pacing), dwresult);
+}
+
+bool clsFSUIPC::BeginProcessRequests(int32_t& dwresult,
+                                     std::function<void(bool ok, int32_t dwresult)> done) {
+    if (!PrepareBatch(dwresult)) return false;
+    const SendTarget target{m_hWnd, static_cast<uint32_t>(m_msg), static_cast<uint32_t>(m_atom),
+                            Timing};
+    auto outcome = std::make_shared<SendOutcome>();
+    simlink::ExchangeStarted(*this);
+    thread_.Run(
+        [this, target, outcome](const ipc::Interrupt& interrupt) {
+            ThreadPacing pacing(interrupt, [this] {
+                thread_.Note([this] { simlink::ExchangeSendFailed(*this); });
+            });
+            if (std::optional<SendOutcome> o = SendBatch(target, pacing)) *outcome = *o;
+        },
+        win32::Loop(),
+        [this, outcome, done = std::move(done)] {
+            simlink::ExchangeEnded(*this, *outcome);
+            int32_t code = 0;
+            const bool ok = FinishBatch(*outcome, code);
+            done(ok, code);
+            RunIdleCalls();
+        });
+    dwresult = FSUIPC_ERR_OK;
+    return true;
+}
+
+void clsFSUIPC::SendQueued(std::function<void()> delivered,
+                           std::function<void(int32_t dwresult)> failed) {
+    int32_t dwresult = 0;
+    const bool began = BeginProcessRequests(
+        dwresult, [delivered = std::move(delivered), failed](bool ok, int32_t code) {
+            if (!ok) failed(code);
+            delivered();
+        });
+    if (!began) failed(dwresult);
+}
+
+void clsFSUIPC::WhenIdle(std::function<void()> call) {
+    idle_.push_back(std::move(call));
+    RunIdleCalls();
+}
+
+void clsFSUIPC::RunIdleCalls() {
+    while (!ExchangeInFlight() && !idle_.empty()) {
+        std::function<void()> call = std::move(idle_.front());
+        idle_.erase(idle_.begin());
+        call();
+    }
 }
 
 bool clsFSUIPC::DeliverReplies(int32_t& dwresult) {
@@ -321,15 +558,27 @@ void clsFSUIPC::ProcessFailed(int32_t code, bool blank) {
     simlink::LinkLost(*this, moduleName_ + " Process error: " + IpcErrorText(code), code);
 }
 
-void clsFSUIPC::ReadBlock(int32_t offset, int32_t count, int32_t first) {
-    int32_t dwresult = 0;
+bool clsFSUIPC::QueueBlockRead(int32_t offset, int32_t count, int32_t first, int32_t& dwresult) {
     if (count < 0 || first < 0) {
-        ReadingFailed(FSUIPC_ERR_SIZE);
+        dwresult = FSUIPC_ERR_SIZE;
+        return false;
     }
     // Room for indices 0..count, and for a start index past 1 as well.
     MainBlock.assign(static_cast<size_t>(std::max(count, first + count - 1)) + 1, 0);
-    if (!QueueRead(offset, count, MainBlock.data() + first, dwresult)) ReadingFailed(dwresult);
+    return QueueRead(offset, count, MainBlock.data() + first, dwresult);
+}
+
+void clsFSUIPC::ReadBlock(int32_t offset, int32_t count, int32_t first) {
+    int32_t dwresult = 0;
+    if (!QueueBlockRead(offset, count, first, dwresult)) ReadingFailed(dwresult);
     if (!ProcessRequests(dwresult)) ProcessFailed(dwresult, true);
+}
+
+void clsFSUIPC::BeginReadBlock(int32_t offset, int32_t count, int32_t first,
+                               std::function<void()> done) {
+    int32_t dwresult = 0;
+    if (!QueueBlockRead(offset, count, first, dwresult)) ReadingFailed(dwresult);
+    SendQueued(std::move(done), [this](int32_t code) { ProcessFailed(code, true); });
 }
 
 double clsFSUIPC::ReadDouble(int32_t offset, int32_t count) {

@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "simlink/LinkThread.h"
 
 // The client of the simulator's inter-process module (FSUIPC in the FS family, XPUIPC in
 // X-Plane). The module is reached through the stand-ins of platform/ipc: a batch of read and
@@ -40,12 +43,24 @@ enum IpcResult : int32_t {
 
 // Timing of the link. The module protocol fixes the defaults; tests shorten them so that the
 // failure paths (ten failed sends, twenty-five handshake tries) run in a fraction of a second.
+// Each send of a batch has its slot of sendTimeoutMs + retryPauseMs from the batch's start,
+// whatever ends it: a module that is gone fails at once and still gets the time a silent one
+// gets to come back.
 struct LinkTiming {
     int32_t sendTimeoutMs = 2000;    // one blocking send
     int32_t sends = 10;              // sends per batch before giving up
     int32_t retryPauseMs = 100;      // pause between two sends
     int32_t handshakeTries = 25;     // at most this many handshake exchanges
     int32_t handshakePauseMs = 100;  // pause after each handshake exchange
+};
+
+// What the sends of one batch came to.
+struct SendOutcome {
+    bool sent = false;
+    int32_t code = 0;         // not sent: FSUIPC_ERR_TIMEOUT or FSUIPC_ERR_SENDMSG
+    int32_t answer = 0;       // sent: the module's answer
+    uint32_t answerMs = 0;    // sent: how long the answered send took
+    int32_t failedSends = 0;  // sends that failed before the answer (or all of them)
 };
 
 class clsFSUIPC {
@@ -120,8 +135,36 @@ class clsFSUIPC {
     bool QueueRead(int32_t offset, int32_t count, void* destination, int32_t& dwresult);
     // Queues one write; its count bytes are copied from source at once.
     bool QueueWriteRecord(int32_t offset, int32_t count, const void* source, int32_t& dwresult);
-    // Sends the batch and delivers the replies in request order (a later reply wins).
+    // Sends the batch and delivers the replies in request order (a later reply wins). Blocks
+    // the caller until the module answered or every send failed; the program itself sends
+    // with BeginProcessRequests.
     bool ProcessRequests(int32_t& dwresult);
+
+    // --- The exchanges of the running program: the sends on the link thread ---------------
+    // The waiting is done by the link thread; everything else (queueing, the replies, the
+    // callbacks) happens on the message loop's thread, which meanwhile goes on with the rest of
+    // the program. While an exchange is in flight the request area is the link thread's:
+    // nothing can be queued or sent.
+
+    // Sends the queued batch. done(ok, dwresult) runs on the loop when the module answered
+    // (the replies delivered) or every send failed. False, with the code, when the batch
+    // cannot go (as ProcessRequests refuses it); done then never runs.
+    bool BeginProcessRequests(int32_t& dwresult,
+                              std::function<void(bool ok, int32_t dwresult)> done);
+    // BeginProcessRequests for a caller whose failure ends the program: delivered runs once the
+    // replies are in; failed(dwresult), which must not return, when the batch cannot go or
+    // every send failed.
+    void SendQueued(std::function<void()> delivered, std::function<void(int32_t dwresult)> failed);
+    bool ExchangeInFlight() const { return thread_.Busy(); }
+    // Runs call on the loop as soon as no exchange is in flight (at once when none is).
+    void WhenIdle(std::function<void()> call);
+    // InitIpcLink with its exchanges on the link thread: done(true) once the link is open,
+    // done(false) after the "Initialization error" box.
+    void BeginInitIpcLink(std::function<void(bool)> done);
+    void BeginOpenLink(int32_t requestedSim, std::function<void(bool ok, int32_t dwresult)> done);
+    // ReadBlock with its send on the link thread: done runs once MainBlock holds the bytes.
+    // Its failures act as ReadBlock's.
+    void BeginReadBlock(int32_t offset, int32_t count, int32_t first, std::function<void()> done);
 
     bool OpenLink(int32_t requestedSim, int32_t& dwresult);
     void ReleaseLink();
@@ -144,7 +187,23 @@ class clsFSUIPC {
 
     bool QueueRecord(int32_t kind, int32_t offset, int32_t count, const void* data,
                      void* destination, int32_t& dwresult);
+    // The steps of a send that are the same whichever thread waits: the batch closed and
+    // taken out of the queue, and the outcome turned into the result with the replies.
+    bool PrepareBatch(int32_t& dwresult);
+    bool FinishBatch(const SendOutcome& outcome, int32_t& dwresult);
     bool DeliverReplies(int32_t& dwresult);
+    void RunIdleCalls();
+    // The parts of opening that do not wait on the module.
+    void PrepareInit();
+    void InitFailed(int32_t dwresult);
+    void TakeVersionText();
+    void TakeModuleIdentity();
+    bool OpenView(int32_t& dwresult);
+    bool QueueHandshake(int32_t attempt, int32_t& dwresult);
+    bool CheckHandshake(int32_t requestedSim, int32_t& dwresult);
+    void HandshakeTry(int32_t attempt, int32_t requestedSim,
+                      std::function<void(bool ok, int32_t dwresult)> done);
+    bool QueueBlockRead(int32_t offset, int32_t count, int32_t first, int32_t& dwresult);
     void WriteValue(int32_t offset, int32_t count, int32_t value, int32_t& dwresult);
     void BuildTables();
     // Failure actions of the single reads and writes.
@@ -164,6 +223,10 @@ class clsFSUIPC {
     float factorApHeading_ = 0.0f;
     bool ipcAvailable_ = false;
     bool foundAsFs98_ = false;
+    std::vector<std::function<void()>> idle_;
+    bool handshakePause_ = false;  // an opening waits on the loop for its next try
+    // Last: it is ended (and its job abandoned) before anything it was handed goes.
+    simlink::LinkThread thread_;
 };
 
 namespace BitwiseOps {

@@ -6,9 +6,7 @@
 #include "platform/win32/NumberFormat.h"
 #include "simlink/DecodeHelpers.h"
 #include "simlink/SimDataFrame.h"
-#include "simlink/clsFSUIPC.h"
 #include "simlink/modFSEngines.h"
-#include "simlink/modFSRead.h"
 #include "simlink/modFSSystems.h"
 
 using namespace DecodeHelpers;
@@ -244,12 +242,6 @@ void Decode(FlightDataGlobals& g) {
     DecodeNavAndFuel(g);
     modFSSystems::DecodeSystems(g);
     SimDataFrame::Assemble(g);
-}
-
-void FsTick(clsFSUIPC& link, FlightDataGlobals& g) {
-    g.FactorApHeading = link.Factor_APHeading();
-    modFSRead::PeekAll(link, g.Fs);
-    Decode(g);
 }
 
 }  // namespace modFSDecode

@@ -5,8 +5,6 @@
 
 #include "simlink/FlightDataGlobals.h"
 
-class clsFSUIPC;
-
 // The FS exchange: the read set's buffers decoded into the flight-data globals, then the frame.
 namespace modFSDecode {
 
@@ -31,9 +29,5 @@ void DecodeNavAndFuel(FlightDataGlobals& g);
 
 // Decodes the buffers the read set filled (g.Fs) and rebuilds g.SimDataFrame.
 void Decode(FlightDataGlobals& g);
-
-// Fetches the read set on the link into g.Fs and decodes it. A failed batch ends the program
-// (see clsFSUIPC::PeekAll), so nothing is decoded then.
-void FsTick(clsFSUIPC& link, FlightDataGlobals& g);
 
 }  // namespace modFSDecode

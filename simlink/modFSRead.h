@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "simlink/FlightDataGlobals.h"
 
@@ -71,5 +72,8 @@ namespace modFSRead {
 // clock and the panel timer stop, the log gets "FSUIPC Process error" and the error text, and
 // the program ends (simlink::EndProgram).
 void PeekAll(clsFSUIPC& link, FsReadBuffers& buffers);
+// The same with the send on the link thread: delivered runs on the loop once the buffers hold
+// the replies; a failed batch fails as PeekAll's does.
+void BeginPeekAll(clsFSUIPC& link, FsReadBuffers& buffers, std::function<void()> delivered);
 
 }  // namespace modFSRead

@@ -8,6 +8,7 @@
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
+#include "simlink/AnswerPace.h"
 #include "simlink/SimExchanges.h"
 
 namespace simlink {
@@ -59,49 +60,98 @@ void EndProgram() {
 }
 
 namespace {
-struct Silence {
-    bool told = false;
+
+// What the user has been told about the exchanges of the running program.
+struct Watch {
+    AnswerPace pace;
+    const clsFSUIPC* link = nullptr;  // the link whose exchange is out
+    uint32_t startedAt = 0;           // loop tick when it went out
     bool showedMainWindow = false;
 };
-Silence& SilenceState() {
-    static Silence s;
-    return s;
+Watch& TheWatch() {
+    static Watch w;
+    return w;
 }
-}  // namespace
+const char kWatchTimerOwner = 0;
 
-void LinkSilent(const clsFSUIPC& link, uint32_t waitedMs, bool sendFailed) {
-    Silence& s = SilenceState();
-    if (!s.told && (sendFailed || waitedMs >= kSilenceNoticeMs)) {
-        s.told = true;
-        const std::string text = link.ModuleName() + " does not answer: no new flight data";
-        SetStatusText(1, text);
-        SetStatusText(2, "Skyrend data Error: no new flight data from the simulator");
+void Tell(const clsFSUIPC& link, AnswerPace::Notice notice) {
+    Watch& w = TheWatch();
+    const auto& host = Host();
+    const std::string& module = link.ModuleName();
+    std::string text;
+    switch (notice) {
+        case AnswerPace::Notice::None:
+            return;
+        case AnswerPace::Notice::Silent:
+            text = module + " does not answer: no new flight data";
+            break;
+        case AnswerPace::Notice::Again:
+            text = module + " answers again";
+            break;
+        case AnswerPace::Notice::Slow:
+            text = module + " answers slowly: " + std::to_string(w.pace.SlowMs()) + " ms";
+            break;
+        case AnswerPace::Notice::InTime:
+            text = module + " answers in time again";
+            break;
+    }
+    SetStatusText(1, text);
+    if (notice == AnswerPace::Notice::Silent) {
+        SetStatusText(2, kNoFlightDataError);
         WriteLog(text + ", trying again");
-        // The main window carries the status bar (and Exit, once the link gives up).
-        const auto& host = Host();
+        // The main window carries the status bar (and Exit).
         if (host.ShowMainWindow && host.MainWindowVisible && !host.MainWindowVisible()) {
             host.ShowMainWindow();
-            s.showedMainWindow = true;
+            w.showedMainWindow = true;
         }
+        return;
     }
-    win32::Loop().DoWindowEvents();
+    WriteLog(text);
+    if (notice == AnswerPace::Notice::InTime) return;
+    // The data come again: the silence's traces go.
+    if (host.ClearStatusText) host.ClearStatusText(2, kNoFlightDataError);
+    if (w.showedMainWindow && host.HideMainWindow) host.HideMainWindow();
+    w.showedMainWindow = false;
 }
 
-void LinkAnswers(const clsFSUIPC& link) {
-    Silence& s = SilenceState();
-    if (!s.told) return;
-    s.told = false;
-    const std::string text = link.ModuleName() + " answers again";
-    SetStatusText(1, text);
-    SetStatusText(2, "");
-    WriteLog(text);
-    if (s.showedMainWindow && Host().HideMainWindow) Host().HideMainWindow();
-    s.showedMainWindow = false;
+}  // namespace
+
+void ExchangeStarted(const clsFSUIPC& link) {
+    Watch& w = TheWatch();
+    w.link = &link;
+    w.startedAt = win32::GetTickCount();
+    win32::Loop().SetTimer(&kWatchTimerOwner, 0, w.pace.SilenceAfterMs(), [] {
+        win32::Loop().KillTimer(&kWatchTimerOwner, 0);
+        Watch& watch = TheWatch();
+        if (watch.link && watch.link->ExchangeInFlight()) Tell(*watch.link, watch.pace.Silence());
+    });
+}
+
+void ExchangeSendFailed(const clsFSUIPC& link) {
+    Tell(link, TheWatch().pace.Silence());
+}
+
+void ExchangeEnded(const clsFSUIPC& link, const SendOutcome& outcome) {
+    Watch& w = TheWatch();
+    win32::Loop().KillTimer(&kWatchTimerOwner, 0);
+    w.link = nullptr;
+    // Every send failed: the link gives up, and says so itself.
+    if (!outcome.sent) return;
+    const uint32_t waited = win32::GetTickCount() - w.startedAt;
+    Tell(link, w.pace.Answered(outcome.answerMs, waited, outcome.failedSends > 0));
+}
+
+void ForgetExchanges(const clsFSUIPC& link) {
+    Watch& w = TheWatch();
+    if (w.link != &link) return;
+    win32::Loop().KillTimer(&kWatchTimerOwner, 0);
+    w.link = nullptr;
 }
 
 void LinkLost(const clsFSUIPC& link, const std::string& logLine, int32_t code) {
     WriteLog(logLine);
-    SilenceState() = Silence{};
+    TheWatch().pace.Reset();
+    TheWatch().showedMainWindow = false;
     std::string program = win32::App::Title();
     if (program.empty()) program = Host().ProductName;
     const std::string& module = link.ModuleName();
@@ -121,8 +171,18 @@ clsFSUIPC& Link() {
     return *slot;
 }
 
+}  // namespace simlink
+
+namespace modSkyrend {
+void ForgetStart();
+}
+
+namespace simlink {
+
 void ResetLink() {
+    modSkyrend::ForgetStart();
     LinkSlot().reset();
+    TheWatch() = Watch{};
 }
 
 }  // namespace simlink
@@ -131,53 +191,100 @@ namespace modSkyrend {
 
 namespace {
 
+// The start in progress. Each step of it goes on from the loop (an answer, a pause) and first
+// checks that its start is still the current one: a start begun again leaves the steps of the
+// one it replaced without effect.
+struct StartRun {
+    uint64_t id = 0;
+    bool running = false;
+};
+StartRun& TheStart() {
+    static StartRun r;
+    return r;
+}
+bool StartIsCurrent(uint64_t id) {
+    return TheStart().running && TheStart().id == id;
+}
+const char kStartTimerOwner = 0;
+
+// The data clock's work, also for the start's own first tick.
+void RunTick() {
+    const auto& x = Exchanges();
+    if (simlink::Link().XPlane() != 0) {
+        if (x.XPlaneTick) x.XPlaneTick();
+    } else {
+        if (x.FsTick) x.FsTick();
+    }
+}
+
+void FinishStart() {
+    auto& host = simlink::Host();
+    TheStart().running = false;
+    simlink::WriteLog("ready start");
+    win32::Loop().SetTimer(host.MainWindow, 0, kDataClockMs, [] { SimTick(); });
+    if (host.HideMainWindow) host.HideMainWindow();
+}
+
+void ReadFlaps(uint64_t id) {
+    simlink::Link().BeginReadBlock(0x3BFA, 2, 1, [id] {
+        if (!StartIsCurrent(id)) return;
+        const clsFSUIPC& link = simlink::Link();
+        auto& v = StartValues();
+        const int32_t word = link.MainBlock[2] * 256 + link.MainBlock[1];
+        // The increment is kept as a 16-bit Integer: a word that does not fit is treated as no
+        // increment at all, like 0, rather than stopping the panel's load.
+        v.FlapIncrement = (word == 0 || word > 32767) ? int16_t{2047} : static_cast<int16_t>(word);
+        v.FlapPositionCount = vb::CInt(16384.0 / v.FlapIncrement + 1.0);
+        FinishStart();
+    });
+}
+
+void FirstTick(uint64_t id) {
+    RunTick();
+    simlink::Link().WhenIdle([id] {
+        if (!StartIsCurrent(id)) return;
+        if (simlink::Link().XPlane() == 1)
+            FinishStart();
+        else
+            ReadFlaps(id);
+    });
+}
+
 // Waits in 500 ms steps until the simulator clears its busy byte at 0x3364. While it waits
 // the user sees why (the status text) and can leave through Exit.
-void WaitUntilReady(clsFSUIPC& link) {
-    bool announced = false;
-    for (;;) {
-        simlink::SleepMs(500);
-        link.ReadBlock(0x3364, 1, 1);
-        const bool busy = link.MainBlock[1] != 0;
-        if (busy && !announced) {
-            simlink::SetStatusText(1, "Waiting for " + link.FSVersion() + " to be ready");
-            if (simlink::Host().ShowMainWindow) simlink::Host().ShowMainWindow();
-            announced = true;
-        }
-        win32::DoEvents();
-        if (!busy) break;
-        if (simlink::Host().ExitRequested && simlink::Host().ExitRequested()) {
-            simlink::WriteLog("simulator not ready, exit");
-            simlink::EndProgram();
-        }
-    }
-    if (announced) simlink::SetStatusText(1, link.FSVersion() + " ready");
+void WaitUntilReady(uint64_t id, bool announced) {
+    win32::Loop().SetTimer(&kStartTimerOwner, 0, 500, [id, announced] {
+        win32::Loop().KillTimer(&kStartTimerOwner, 0);
+        if (!StartIsCurrent(id)) return;
+        simlink::Link().BeginReadBlock(0x3364, 1, 1, [id, announced] {
+            if (!StartIsCurrent(id)) return;
+            const clsFSUIPC& link = simlink::Link();
+            const bool busy = link.MainBlock[1] != 0;
+            bool told = announced;
+            if (busy && !told) {
+                simlink::SetStatusText(1, "Waiting for " + link.FSVersion() + " to be ready");
+                if (simlink::Host().ShowMainWindow) simlink::Host().ShowMainWindow();
+                told = true;
+            }
+            if (!busy) {
+                if (told) simlink::SetStatusText(1, link.FSVersion() + " ready");
+                FirstTick(id);
+                return;
+            }
+            if (simlink::Host().ExitRequested && simlink::Host().ExitRequested()) {
+                simlink::WriteLog("simulator not ready, exit");
+                TheStart().running = false;
+                simlink::EndProgram();
+            }
+            WaitUntilReady(id, told);
+        });
+    });
 }
 
-}  // namespace
-
-LinkStartValues& StartValues() {
-    static LinkStartValues values;
-    return values;
-}
-
-ExchangeHooks& Exchanges() {
-    static ExchangeHooks hooks;
-    return hooks;
-}
-
-void StartSimLink() {
+void LinkOpened(uint64_t id) {
     auto& host = simlink::Host();
     auto& v = StartValues();
-    // A host that put in no exchanges of its own gets the read sets and decoders.
-    if (!Exchanges().FsTick && !Exchanges().XPlaneTick) SimExchanges::Install();
-    if (Exchanges().ResetRecords) Exchanges().ResetRecords();
-
     clsFSUIPC& link = simlink::Link();
-    if (!link.InitIpcLink()) {
-        simlink::WriteLog("fsuipc fail");
-        simlink::EndProgram();
-    }
     if (host.SetMainCaption)
         host.SetMainCaption(host.ProductName + " " + std::to_string(host.VersionMajor) + "." +
                             std::to_string(host.VersionMinor) + " on: " + link.FSVersion() +
@@ -189,36 +296,70 @@ void StartSimLink() {
     link.SetFactor_APHeading(182.0444f);
     v.StandardQnh = 1013.0f;
 
-    link.ReadBlock(0x0AEC, 1, 1);
-    v.EngineCount = link.MainBlock[1];
+    link.BeginReadBlock(0x0AEC, 1, 1, [id] {
+        if (!StartIsCurrent(id)) return;
+        clsFSUIPC& l = simlink::Link();
+        auto& values = StartValues();
+        values.EngineCount = l.MainBlock[1];
+        // The simulator code is a 16-bit word; a module reporting more keeps its low 16 bits.
+        values.SimVersionCode = static_cast<int16_t>(l.FSUIPC_FS_Version & 0xFFFF);
+        if (l.XPlane() == 1 || values.SimVersionCode > 2)
+            WaitUntilReady(id, false);
+        else
+            FirstTick(id);
+    });
+}
 
-    // The simulator code is a 16-bit word; a module reporting more keeps its low 16 bits.
-    v.SimVersionCode = static_cast<int16_t>(link.FSUIPC_FS_Version & 0xFFFF);
-    if (link.XPlane() == 1) {
-        WaitUntilReady(link);
-        SimTick();
-    } else {
-        if (v.SimVersionCode > 2) WaitUntilReady(link);
-        SimTick();
-        link.ReadBlock(0x3BFA, 2, 1);
-        const int32_t word = link.MainBlock[2] * 256 + link.MainBlock[1];
-        // The increment is kept as a 16-bit Integer: a word that does not fit is treated as no
-        // increment at all, like 0, rather than stopping the panel's load.
-        v.FlapIncrement = (word == 0 || word > 32767) ? int16_t{2047} : static_cast<int16_t>(word);
-        v.FlapPositionCount = vb::CInt(16384.0 / v.FlapIncrement + 1.0);
-    }
-    simlink::WriteLog("ready start");
-    win32::Loop().SetTimer(host.MainWindow, 0, kDataClockMs, [] { SimTick(); });
-    if (host.HideMainWindow) host.HideMainWindow();
+}  // namespace
+
+void ForgetStart() {
+    TheStart().running = false;
+    ++TheStart().id;
+}
+
+LinkStartValues& StartValues() {
+    static LinkStartValues values;
+    return values;
+}
+
+ExchangeHooks& Exchanges() {
+    static ExchangeHooks hooks;
+    return hooks;
+}
+
+bool StartInProgress() {
+    return TheStart().running;
+}
+
+void StartSimLink() {
+    // A host that put in no exchanges of its own gets the read sets and decoders.
+    if (!Exchanges().FsTick && !Exchanges().XPlaneTick) SimExchanges::Install();
+    if (Exchanges().ResetRecords) Exchanges().ResetRecords();
+    StartRun& run = TheStart();
+    run.running = true;
+    const uint64_t id = ++run.id;
+    win32::Loop().KillTimer(&kStartTimerOwner, 0);
+    // The windows are drawn before the simulator is first asked anything; the start goes on
+    // from the loop, which meanwhile takes the user's input.
+    win32::Loop().Post([id] {
+        if (!StartIsCurrent(id)) return;
+        win32::Loop().DoWindowEvents();
+        simlink::Link().BeginInitIpcLink([id](bool ok) {
+            if (!StartIsCurrent(id)) return;
+            if (!ok) {
+                TheStart().running = false;
+                simlink::WriteLog("fsuipc fail");
+                simlink::EndProgram();
+            }
+            LinkOpened(id);
+        });
+    });
 }
 
 void SimTick() {
-    const auto& x = Exchanges();
-    if (simlink::Link().XPlane() != 0) {
-        if (x.XPlaneTick) x.XPlaneTick();
-    } else {
-        if (x.FsTick) x.FsTick();
-    }
+    // The start has the link until it starts the clock itself.
+    if (StartInProgress()) return;
+    RunTick();
 }
 
 std::string FileNameOnly(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "simlink/AnswerPace.h"
 #include "simlink/clsFSUIPC.h"
 
 // The simulator link's start, its 60 ms data clock, and what the link needs of the program
@@ -23,6 +24,8 @@ inline const char kPanelWindowMark = 0;
 struct SimLinkHost {
     std::function<void(const std::string& line)> WriteLog;
     std::function<void(int16_t panel, const std::string& text)> SetStatusText;
+    // Empties the status panel when it still shows text (the link's own notice, gone by).
+    std::function<void(int16_t panel, const std::string& text)> ClearStatusText;
     std::function<void(const std::string& caption)> SetMainCaption;
     std::function<void()> HideMainWindow;
     // Shows the main window (its status bar and Exit) while the link waits for the simulator.
@@ -60,21 +63,26 @@ void StopDataClock();   // timer id 0 on the main window
 void StopPanelTimer();  // timer id 0 on the panel window
 [[noreturn]] void EndProgram();
 
-// The module has not answered a send for waitedMs (sendFailed: a send has just failed and
-// another follows). From a second of silence on, or the first failed send, the user is told
-// that no new flight data comes (status bar, main window shown, log, once per silence); on
-// every call the windows are drawn, while nothing else of the program runs.
-void LinkSilent(const clsFSUIPC& link, uint32_t waitedMs, bool sendFailed);
-// A send was answered: after a silence the user is told that the data comes again.
-void LinkAnswers(const clsFSUIPC& link);
+// What the link's exchanges tell the user (through the status bar, the log and the main
+// window; see AnswerPace for when): the link calls these on the loop's thread as an exchange of
+// the running program goes out, as one of its sends fails, and as it comes back.
+void ExchangeStarted(const clsFSUIPC& link);
+void ExchangeSendFailed(const clsFSUIPC& link);
+void ExchangeEnded(const clsFSUIPC& link, const SendOutcome& outcome);
+// The link is released: nothing more of its exchanges is waited for.
+void ForgetExchanges(const clsFSUIPC& link);
 // The link gave up (every send failed): logs the line, tells the user in a message box what
 // happened and what to do, and ends the program.
 [[noreturn]] void LinkLost(const clsFSUIPC& link, const std::string& logLine, int32_t code);
-inline constexpr uint32_t kSilenceNoticeMs = 1000;
+inline constexpr uint32_t kSilenceNoticeMs = AnswerPace::kSilenceMs;
+// What the error panel says while no new flight data come.
+inline constexpr const char* kNoFlightDataError =
+    "Skyrend data Error: no new flight data from the simulator";
 
 // The one IPC client of the program, created on first use.
 clsFSUIPC& Link();
-// Drops the client (closing its link) so that the next Link() starts afresh (tests).
+// Drops the client (closing its link, abandoning its exchange and a start in progress) so that
+// the next Link() starts afresh (tests).
 void ResetLink();
 
 }  // namespace simlink
@@ -95,18 +103,26 @@ LinkStartValues& StartValues();
 
 // The exchanges the data clock runs: the read sets and decoders (SimExchanges::Install, which
 // StartSimLink calls when no exchange is installed), or a test's own. ResetRecords clears the
-// engine and NAV records at each link start.
+// engine and NAV records at each link start. A tick sends its read set off and returns; its frame
+// is built when the answer is back (the link's WhenIdle runs after that), and FrameBuilt is then
+// called (the frame dump prints it).
 struct ExchangeHooks {
     std::function<void()> ResetRecords;
     std::function<void()> FsTick;
     std::function<void()> XPlaneTick;
+    std::function<void()> FrameBuilt;
 };
 ExchangeHooks& Exchanges();
 
 // Connects to the simulator, waits until it is ready, runs one tick and starts the 60 ms data
-// clock (timer id 0 on the main window).
+// clock (timer id 0 on the main window). It returns at once: the windows are drawn first, and
+// the start goes on from the loop, one exchange after the other, while the program takes input.
+// A start begun again (a panel reload) replaces one still in progress.
 void StartSimLink();
-// The data clock's tick: the X-Plane exchange under XPUIPC, the FS exchange otherwise.
+// From StartSimLink until the data clock runs (or the start ended the program).
+bool StartInProgress();
+// The data clock's tick: the X-Plane exchange under XPUIPC, the FS exchange otherwise. While a
+// start is in progress the start has the link, and the tick does nothing.
 void SimTick();
 // The part of a path after its last backslash.
 std::string FileNameOnly(const std::string& path);

@@ -7,7 +7,6 @@
 
 #include "simlink/DecodeHelpers.h"
 #include "simlink/SimDataFrame.h"
-#include "simlink/clsFSUIPC.h"
 #include "simlink/modFSSystems.h"
 #include "simlink/modXPlaneRead.h"
 
@@ -313,12 +312,6 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     if (wordBFailed) g.ApModeWordB = 0;
     if (wordCFailed) g.ApModeWordC = 0;
     SimDataFrame::Assemble(g);
-}
-
-void XPlaneTick(clsFSUIPC& link, FlightDataGlobals& g) {
-    g.FactorApHeading = link.Factor_APHeading();
-    modXPlaneRead::PeekAllXPlane(link, g);
-    Decode(g, LocalTimeOfDay());
 }
 
 }  // namespace modXPlaneDecode

@@ -5,8 +5,6 @@
 
 #include "simlink/FlightDataGlobals.h"
 
-class clsFSUIPC;
-
 // The X-Plane exchange: the X-Plane read set decoded into the same flight-data globals the FS
 // tick fills, and the same frame, token for token.
 namespace modXPlaneDecode {
@@ -20,8 +18,5 @@ TimeOfDay LocalTimeOfDay();
 // Decodes what the X-Plane read set left in g.Xp and g.Fs and rebuilds g.SimDataFrame; the
 // time words come from `now`.
 void Decode(FlightDataGlobals& g, const TimeOfDay& now);
-
-// Fetches the read set on the link and decodes it with the local clock.
-void XPlaneTick(clsFSUIPC& link, FlightDataGlobals& g);
 
 }  // namespace modXPlaneDecode

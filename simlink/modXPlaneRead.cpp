@@ -10,16 +10,33 @@ using namespace DecodeHelpers;
 
 namespace modXPlaneRead {
 
-void PeekAllXPlane(clsFSUIPC& link, FlightDataGlobals& g) {
-    int32_t dwresult = 0;
+namespace {
+
+void XPlaneQueue(clsFSUIPC& link, FlightDataGlobals& g) {
     QueueReadSet(g.Xp, g.Fs, link.Offset_APHeading(),
                  [&](int32_t offset, int32_t count, void* dest) {
                      int32_t code = 0;
                      link.QueueRead(offset, count, dest, code);
                  });
-    if (link.ProcessRequests(dwresult)) return;
+}
+
+[[noreturn]] void XPlaneReadSetFailed(clsFSUIPC& link, int32_t dwresult) {
     simlink::StopDataClock();
     simlink::LinkLost(link, "FSUIPC Process error: " + link.IpcErrorText(dwresult), dwresult);
+}
+
+}  // namespace
+
+void PeekAllXPlane(clsFSUIPC& link, FlightDataGlobals& g) {
+    int32_t dwresult = 0;
+    XPlaneQueue(link, g);
+    if (!link.ProcessRequests(dwresult)) XPlaneReadSetFailed(link, dwresult);
+}
+
+void BeginPeekAllXPlane(clsFSUIPC& link, FlightDataGlobals& g, std::function<void()> delivered) {
+    XPlaneQueue(link, g);
+    link.SendQueued(std::move(delivered),
+                    [&link](int32_t code) { XPlaneReadSetFailed(link, code); });
 }
 
 void FillEngineRecord(FlightDataGlobals& g, int engine) {
@@ -64,7 +81,6 @@ void FillEngineRecord(FlightDataGlobals& g, int engine) {
     Guarded("Vibration", [&] { r.Vibration = ToSingle(A[2] * 5.0 / 16384); });
     Guarded("HydPressure", [&] { r.HydPressure = ToSingle(A[3] / 4.0); });
     Guarded("HydQuantity", [&] { r.HydQuantity = ToInteger(A[4] * 100.0 / 16384); });
-    // A double that is no number at all is not taken.
     Guarded("Cht", [&] { r.Cht = ToDouble(C); });
     Guarded("PropRpm", [&] { r.PropRpm = ToSingle(sd[35 + e]); });
     Guarded("GenVolts", [&] { r.GenVolts = ToSingle(sd[59 + 2 * e]); });

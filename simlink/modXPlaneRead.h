@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "simlink/FlightDataGlobals.h"
 
@@ -147,6 +148,9 @@ void QueueReadSet(XPlaneArrays& x, FsReadBuffers& b, int32_t apOffset, Queue&& q
 // Queues the read set on the link and sends it as one batch; a failed batch stops the data
 // clock, logs "FSUIPC Process error" with the error text and ends the program.
 void PeekAllXPlane(clsFSUIPC& link, FlightDataGlobals& g);
+// The same with the send on the link thread: delivered runs on the loop once the arrays hold
+// the replies; a failed batch fails as PeekAllXPlane's does.
+void BeginPeekAllXPlane(clsFSUIPC& link, FlightDataGlobals& g, std::function<void()> delivered);
 
 // Fills g.EngineRecords[engine] from that engine's four X-Plane arrays and the shared doubles.
 // A conversion that overflows abandons the rest of that engine's fields for the tick.

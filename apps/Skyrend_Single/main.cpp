@@ -11,16 +11,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "displays/engine/EngineDisplays.h"
-#include "displays/glass/GlassDisplays.h"
-#include "displays/instruments/Instruments.h"
-#include "fmspanel/FmsPanel.h"
-#include "input/StickInput.h"
+#include "apps/ProgramServices.h"
 #include "mainwindow/frmMainClient.h"
-#include "mainwindow/modClientStart.h"
-#include "panel/PanelDisplayStandIns.h"
-#include "panel/PanelShellServices.h"
-#include "panel/PanelStickAdapter.h"
+#include "mainwindow/modClient.h"
 #include "panel/qt/PanelViews.h"
 #include "platform/d3d8/gl/GlDevice.h"
 #include "platform/qt/QtFormView.h"
@@ -28,7 +21,6 @@
 #include "platform/qt/QtUiService.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/UiService.h"
-#include "setup/SetupServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsSystem.h"
 #include "simlink/modSkyrend.h"
@@ -91,33 +83,16 @@ int main(int argc, char** argv) {
     panelqt::InstallViews();
     // The 3D gauges draw with OpenGL ES (a GPU where there is one, Mesa's rasteriser else).
     d3d8::gl::UseGlDevices();
-    // The subsystems above the shell: the shell reaches them through these entries (and the
-    // gauges' once-only messages reach the log and the status bar).
-    panel::InstallShellServices();
-    // The set-up dialogs: the panel set-up form, the instrument set-up dialog a gauge selection
-    // on the panel opens, and the curve editor of the stick dialogs.
-    setup::Install();
-    // The instrument families, each filling its display and set-up entries.
-    instruments::Install();
-    engine::Install();
-    glass::InstallGlassDisplays();
-    // The HSI's time-to-go flag belongs to the navigation displays; its settings box edits it.
-    setup::SetTtgIndicationSource(instruments::TtgMode);
-    // A display entry that no family filled draws through a stand-in.
-    panel::InstallDisplayStandIns();
-    // The FMS: the CDU keys, the flight-data feed, the CDU start of a panel load, the EXEC lamp.
-    fmspanel::Install();
-    clsSystem::SetDisplaySizeSource(&ScreenSize);
+    program::ProgramServices services;
+    services.DisplaySize = &ScreenSize;
     // The program ends at once wherever it is, as Basic's End does; every file it writes is
     // closed after each write, so nothing is lost by not unwinding.
-    shell::SetEndProgramHook([](int code) {
+    services.EndProgram = [](int code) {
         std::fflush(nullptr);
         std::_Exit(code);
-    });
+    };
+    program::InstallProgramServices(services);
     StartScreenshots(&app);
-    input::InstallStickInput();
-    // A stick acts on the panel: its radios, its flap detents.
-    panel::InstallStickPanel();
     // A logout (SIGTERM), a lost session (SIGHUP) or Ctrl+C is the Exit command.
     modClient::TakeExitSignals();
     modClient::Main();

@@ -4,8 +4,10 @@
 //                          read back, as gaugeshot draws it (cold_gauge_frame)
 //   ColdFirstFrame/Egl     a bare EGL program drawing one textured, blended frame of the same
 //                          size and reading it back (cold_egl_frame)
-//   ColdPair               the two in turn, one of each per iteration; `ratio` is the gauge
-//                          path's time over the bare program's
+//   ColdPair               the gauge path and the bare program drawing what the gauge's first
+//                          frame draws (its textures at their sizes, its quads where it draws
+//                          them, as cold_gauge_frame lists them), one of each per iteration;
+//                          `ratio` is the gauge path's time over the bare program's
 //
 // Each program is started anew per iteration (its start, the rasteriser's set-up and its exit
 // included). Run with LP_NUM_THREADS=2 and taskset -c 0,1 for the figures of a two-thread
@@ -15,6 +17,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -73,9 +76,19 @@ BENCHMARK_CAPTURE(BM_ColdFirstFrame, Egl, &kEgl)
 
 // One of each in turn, so a change in the machine's load falls on both alike.
 void BM_ColdPair(benchmark::State& state) {
+    const std::string list = (std::filesystem::temp_directory_path() /
+                              ("skyrend-cold-frame-" + std::to_string(::getpid()) + ".txt"))
+                                 .string();
+    std::vector<std::string> lister = kGauge;
+    lister.push_back(list);
+    const std::vector<std::string> same = {kEgl[0], kPixels, list};
+    if (Run(lister) < 0) {
+        state.SkipWithError("cold_gauge_frame could not list its frame");
+        return;
+    }
     double gauge = 0, egl = 0;
     for (auto _ : state) {
-        double g = Run(kGauge), e = Run(kEgl);
+        double g = Run(kGauge), e = Run(same);
         if (g < 0 || e < 0) {
             state.SkipWithError("a cold program failed");
             return;
@@ -87,6 +100,8 @@ void BM_ColdPair(benchmark::State& state) {
     state.counters["gauge_ms"] = 1000 * gauge / double(state.iterations());
     state.counters["egl_ms"] = 1000 * egl / double(state.iterations());
     state.counters["ratio"] = gauge / egl;
+    std::error_code ec;
+    std::filesystem::remove(list, ec);
 }
 BENCHMARK(BM_ColdPair)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

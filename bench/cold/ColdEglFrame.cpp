@@ -1,7 +1,9 @@
-// cold_egl_frame PIXELS: the least a program does for its first frame of a textured, blended
-// picture on OpenGL ES through EGL, with nothing of ours in between: a display without a window
-// system, a context, a framebuffer of PIXELS square, one shader program, one texture of the same
-// size uploaded, a clear, one blended quad, and the pixels read back.
+// cold_egl_frame PIXELS [LIST]: the least a program does for its first frame of a textured,
+// blended picture on OpenGL ES through EGL, with nothing of ours in between: a display without a
+// window system, a context, a framebuffer of PIXELS square, one shader program, the textures
+// uploaded, a clear, the blended quads drawn, and the pixels read back. Without LIST it draws one
+// texture of the frame's size on one quad; with LIST (written by cold_gauge_frame) the textures
+// of the gauge's first frame, at their sizes, and its quads where the gauge draws them.
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -15,11 +17,12 @@
 namespace {
 
 const char* kVertex = R"(#version 300 es
-layout(location = 0) in vec2 aPos;
+layout(location = 0) in vec4 aPos;
+layout(location = 1) in vec2 aTex;
 out vec2 vTex;
 void main() {
-    vTex = aPos * 0.5 + 0.5;
-    gl_Position = vec4(aPos, 0.0, 1.0);
+    vTex = aTex;
+    gl_Position = aPos;
 }
 )";
 
@@ -46,14 +49,60 @@ GLuint Shader(GLenum type, const char* src) {
     return s;
 }
 
+// What a frame draws: textures by their sizes, and quads (six corners each, two triangles) of
+// clip-space x y z w and texture u v, with the texture each is drawn with (-1: none).
+struct Frame {
+    std::vector<std::pair<int, int>> textures;
+    std::vector<float> corners;
+    std::vector<int> quadTexture;
+};
+
+bool ReadList(const char* path, Frame& frame) {
+    std::FILE* in = std::fopen(path, "r");
+    if (!in) return false;
+    char kind = 0;
+    bool ok = true;
+    while (ok && std::fscanf(in, " %c", &kind) == 1) {
+        int id = 0;
+        if (kind == 'T') {
+            int w = 0, h = 0;
+            ok = std::fscanf(in, "%d %d %d", &id, &w, &h) == 3 && id == int(frame.textures.size());
+            frame.textures.emplace_back(w, h);
+        } else if (kind == 'Q') {
+            float c[4][6];
+            ok = std::fscanf(in, "%d", &id) == 1;
+            for (auto& v : c)
+                for (float& x : v) ok = ok && std::fscanf(in, "%f", &x) == 1;
+            for (int k : {0, 1, 2, 2, 1, 3}) frame.corners.insert(frame.corners.end(), c[k], c[k] + 6);
+            frame.quadTexture.push_back(id);
+        } else {
+            ok = false;
+        }
+    }
+    std::fclose(in);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: cold_egl_frame PIXELS\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: cold_egl_frame PIXELS [LIST]\n");
         return 2;
     }
     const int n = std::atoi(argv[1]);
+    Frame frame;
+    if (argc == 3) {
+        if (!ReadList(argv[2], frame)) {
+            std::fprintf(stderr, "cold_egl_frame: cannot read %s\n", argv[2]);
+            return 1;
+        }
+    } else {
+        frame.textures = {{n, n}};
+        frame.corners = {-1, -1, 0, 1, 0, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0, 1, 0, 1,
+                         -1, 1,  0, 1, 0, 1, 1, -1, 0, 1, 1, 0, 1,  1, 0, 1, 1, 1};
+        frame.quadTexture = {0};
+    }
     auto platformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
     EGLDisplay dpy = platformDisplay
@@ -98,32 +147,51 @@ int main(int argc, char** argv) {
     glLinkProgram(program);
     glUseProgram(program);
 
-    std::vector<uint32_t> texels(size_t(n) * n);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) texels[size_t(y) * n + x] = 0x80000000u | uint32_t(x ^ y);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Pictures of their sizes, translucent in part, as the gauge's are.
+    std::vector<GLuint> textures(frame.textures.size());
+    glGenTextures(GLsizei(textures.size()), textures.data());
+    for (size_t t = 0; t < textures.size(); ++t) {
+        const auto [w, h] = frame.textures[t];
+        std::vector<uint32_t> texels(size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                texels[size_t(y) * w + x] = (uint32_t((x ^ y) & 0xFF) << 24) | uint32_t(x * y);
+        glBindTexture(GL_TEXTURE_2D, textures[t]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    // A quad without a texture reads opaque white, as on the gauge's device.
+    GLuint white = 0;
+    const uint32_t opaque = 0xFFFFFFFFu;
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &opaque);
 
-    const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
     GLuint vbo = 0, vao = 0;
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
     glGenBuffers(1, &vbo);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frame.corners.size() * sizeof(float)),
+                 frame.corners.data(), GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<const void*>(4 * sizeof(float)));
 
     glViewport(0, 0, n, n);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    for (size_t q = 0; q < frame.quadTexture.size(); ++q) {
+        const int t = frame.quadTexture[q];
+        glBindTexture(GL_TEXTURE_2D, t < 0 ? white : textures[size_t(t)]);
+        glDrawArrays(GL_TRIANGLES, GLint(q * 6), 6);
+    }
 
     std::vector<uint8_t> pixels(size_t(n) * n * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -10,11 +10,11 @@
 #include <sstream>
 #include <vector>
 
+#include "apps/ProgramServices.h"
 #include "input/StickInput.h"
 #include "input/modClientAxis.h"
 #include "mainwindow/frmMainClient.h"
-#include "mainwindow/modClientStart.h"
-#include "panel/PanelShellServices.h"
+#include "mainwindow/modClient.h"
 #include "panel/frmPanel.h"
 #include "platform/dinput/DirectInput.h"
 #include "platform/dinput/VirtualJoystick.h"
@@ -24,7 +24,6 @@
 #include "platform/win32/Path.h"
 #include "platform/win32/ScriptedUi.h"
 #include "platform/win32/System.h"
-#include "setup/frmSetup.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modClient.h"
 
@@ -57,11 +56,10 @@ class Program {
         win32::App::SetPath(root_.string());
         win32::SetKnownFolder(win32::KnownFolder::System, (root_ / "system").string());
         frmPanel::StartSimLinkHook() = [] {};
-        // The panel and its set-up form, which the shell reaches through its service entries.
-        panel::InstallShellServices();
-        setup::InstallShellServices();
-        shell::EndProgramThrows();
-        input::InstallStickInput();
+        // The program's services as the program installs them, the sticks among them.
+        program::ProgramServices services = program::HeadlessServices();
+        services.Sticks = true;
+        program::InstallProgramServices(services);
         modClient::Main();
         for (int n = 0; n < 8; ++n)
             sticks_.push_back(

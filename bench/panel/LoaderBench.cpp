@@ -3,8 +3,9 @@
 //   InitPanelSample        the sample panel (about 70 gauges: glass, flight, engine, radio,
 //                          misc, labels), every gauge set up and drawn once in its set-up state,
 //                          as the program loads it (2 rasteriser threads)
-//   InitPanelSampleCold    the same, the first load of the process: every file read from disk,
-//                          every picture decoded, the gauges' design files parsed
+//   InitPanelSampleCold    the same, the first load of a fresh process (each iteration its own):
+//                          every file read, every picture decoded, the gauges' design files
+//                          parsed
 //   InitPanelGenerated     a generated panel of 100 gauges (the sample's and four engines of
 //                          every needle kind)
 //   SaveBatch              every gauge of the sample panel written to its file
@@ -15,6 +16,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +38,10 @@
 #include "simlink/FlightDataGlobals.h"
 
 namespace fs = std::filesystem;
+
+// The argument that makes the benchmark program run one cold load and exit (PanelBench.cpp).
+extern const char* const kColdLoad;
+int ColdLoadOnce();
 
 namespace {
 
@@ -128,12 +135,29 @@ void Loads(benchmark::State& state, Program& program) {
     state.counters["gauges"] = gauges;
 }
 
+// Each iteration a fresh process (this program, started with kColdLoad): nothing decoded, read
+// or parsed by an earlier load is at hand, so a repetition is as cold as the first.
 void BM_InitPanelSampleCold(benchmark::State& state) {
-    if (!Gl(state)) return;
-    Program program;
-    Loads(state, program);
+    std::error_code ec;
+    const std::string self = fs::read_symlink("/proc/self/exe", ec).string();
+    int gauges = 0;
+    for (auto _ : state) {
+        std::FILE* child = ::popen(("'" + self + "' " + kColdLoad).c_str(), "r");
+        // Its last line holds the figures.
+        double seconds = -1;
+        char line[256];
+        std::string last;
+        while (child && std::fgets(line, sizeof line, child)) last = line;
+        if (std::sscanf(last.c_str(), "%lf %d", &seconds, &gauges) != 2) seconds = -1;
+        if ((child ? ::pclose(child) : -1) != 0 || seconds < 0) {
+            state.SkipWithError("the cold load failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["gauges"] = gauges;
 }
-BENCHMARK(BM_InitPanelSampleCold)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitPanelSampleCold)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_InitPanelSample(benchmark::State& state) {
     if (!Gl(state)) return;
@@ -183,3 +207,16 @@ void BM_SaveBatch(benchmark::State& state) {
 BENCHMARK(BM_SaveBatch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// One load of the sample panel, the first of this process; prints its seconds and the gauges.
+int ColdLoadOnce() {
+    if (!d3d8::gl::Available()) return 1;
+    d3d8::gl::UseGlDevices();
+    Program program;
+    const auto start = std::chrono::steady_clock::now();
+    if (!program.Load()) return 1;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.6f %d\n", seconds, Gauges());
+    return 0;
+}

@@ -156,9 +156,13 @@ BENCHMARK(BM_DisplayCycle30)->Arg(0)->Arg(4)->Arg(30)->Unit(benchmark::kMillisec
 
 }  // namespace
 
+extern const char* const kColdLoad = "--cold-load";
+int ColdLoadOnce();  // LoaderBench.cpp
+
 int main(int argc, char** argv) {
     // Mesa's software rasteriser with two threads, as on a machine without a GPU.
     setenv("LP_NUM_THREADS", "2", 0);
+    if (argc == 2 && std::string(argv[1]) == kColdLoad) return ColdLoadOnce();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

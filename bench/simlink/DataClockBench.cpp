@@ -1,6 +1,7 @@
 // One data-clock tick against the in-process server: the whole exchange (queue, one message,
-// checked replies) and, for the full tick, the decoding and the frame. The counters give the
-// median per tick and its share of the 60 ms clock period.
+// checked replies) and, for the full tick, the hand-over to the link thread and back, the
+// decoding and the frame. The counters give the median per tick and its share of the 60 ms
+// clock period.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/ManualLoop.h"
+#include "platform/win32/MessageLoop.h"
 #include "simlink/FlightDataGlobals.h"
 #include "simlink/SimExchanges.h"
 #include "simlink/modSkyrend.h"
@@ -18,9 +21,33 @@
 
 namespace {
 
+// The link thread posts each answer to the loop; the benchmark waits for it (blocking, not
+// spinning, so that the wait takes no processor from the link thread) on a manual loop, whose
+// clock moves only to reach the pauses of the start.
+win32::ManualLoop& Loop() {
+    static win32::ManualLoop loop;
+    return loop;
+}
+
+void Settle() {
+    win32::ManualLoop& loop = Loop();
+    for (;;) {
+        loop.DoEvents();
+        if (simlink::Link().ExchangeInFlight()) {
+            loop.WaitForPosted(10000);
+            continue;
+        }
+        if (!modSkyrend::StartInProgress()) return;
+        const auto next = loop.NextDue();
+        if (!next) return;
+        loop.Advance(*next > loop.Now() ? *next - loop.Now() : 0);
+    }
+}
+
 struct Rig {
     std::string dir;
     std::unique_ptr<simserver::SimServer> server;
+    win32::LoopScope scope{Loop()};
 
     explicit Rig(simserver::SimKind kind) {
         dir = (std::filesystem::temp_directory_path() / "simlink-bench-XXXXXX").string();
@@ -36,6 +63,9 @@ struct Rig {
         SimExchanges::Install();
         simlink::ResetLink();
         modSkyrend::StartSimLink();
+        Settle();
+        // The benchmark runs the ticks itself.
+        Loop().KillTimer(simlink::Host().MainWindow, 0);
     }
     ~Rig() {
         simlink::ResetLink();
@@ -67,13 +97,19 @@ void Measure(benchmark::State& state, F&& f) {
 
 void BM_TickFs(benchmark::State& state) {
     Rig rig(simserver::SimKind::FS);
-    Measure(state, [] { modSkyrend::SimTick(); });
+    Measure(state, [] {
+        modSkyrend::SimTick();
+        Settle();
+    });
     benchmark::DoNotOptimize(FlightData().SimDataFrame.size());
 }
 
 void BM_TickXPlane(benchmark::State& state) {
     Rig rig(simserver::SimKind::XPlane);
-    Measure(state, [] { modSkyrend::SimTick(); });
+    Measure(state, [] {
+        modSkyrend::SimTick();
+        Settle();
+    });
     benchmark::DoNotOptimize(FlightData().SimDataFrame.size());
 }
 

@@ -162,7 +162,10 @@ void RunReadoutKind(const ReadoutKind& kind, agauge::AGauge& g, int e) {
     if (kind.noNegative && v < 0) v = 0;
     v = Rounded(v, kind.rounding);
     g.CaptionID(0);
-    g.Caption(vb::Variant(v));
+    if (kind.value && !s.HasReading(kind.value, e + 1))
+        g.Caption(vb::Variant(std::string(panel::kNoReading)));
+    else
+        g.Caption(vb::Variant(v));
     g.TicID(0);
     const int32_t colour = s.BatterySwitch <= 0 ? kBlack : kWhite;
     g.CaptionColor(colour);

@@ -144,7 +144,9 @@ void ShowEngineAnnunciator(agauge::AGauge& g, int e) {
     AnnunciatorLamp(g, 0, starter == 1);
     // The middle lamp never lights.
     AnnunciatorLamp(g, 1, false);
-    AnnunciatorLamp(g, 2, starter == 1 && PerEngine(s.EngOilPressure, n) < 5);
+    AnnunciatorLamp(g, 2,
+                    starter == 1 && s.HasReading(&panel::PanelState::EngOilPressure, n) &&
+                        PerEngine(s.EngOilPressure, n) < 5);
 }
 
 }  // namespace engine

@@ -107,6 +107,17 @@ double FuelDivisor(Context& c) {
     return c.g.Caption() == "USG/Hr" ? FuelWeight() : 1.0;
 }
 
+// A needle whose field has never held a good value is taken off the dial rather than left at a
+// value it does not have; the first good value brings it back. Acts on the selected needle.
+void ShowNeedle(EngineState& state, UserVistrel& g, bool reading) {
+    const auto key = std::make_pair(static_cast<const UserVistrel*>(&g), g.NeedleID());
+    if (!reading) {
+        if (state.hiddenNeedles.insert(key).second) g.NeedleOn(false);
+    } else if (state.hiddenNeedles.erase(key) > 0) {
+        g.NeedleOn(true);
+    }
+}
+
 // Needle k set by the kind's formula (or its curve).
 Set SetNeedle(Context& c, int16_t k) {
     const NeedleKind& kind = c.kind;
@@ -149,6 +160,7 @@ Set SetNeedle(Context& c, int16_t k) {
     s.value = v;
     g.NeedleID(k);
     g.NeedleValue(off ? 0.0 : v);
+    ShowNeedle(c.state, g, s.in.reading);
     return s;
 }
 
@@ -211,9 +223,12 @@ void N1Readout(Context& c) {
     const NeedleInput in = ReadNeedle(g, 1, c.step.e);
     const float w = static_cast<float>(in.raw * in.scalar);
     g.NeedleValue(w);
+    ShowNeedle(c.state, g, in.reading);
     const int16_t throttle = PerEngine(c.panel.EngThrottle, c.step.e + 1);
     g.CaptionID(2);
-    g.Caption(throttle < 0 ? std::string("REV") : vb::CStr(modClient::RoundToDecimals(w, 1)));
+    g.Caption(throttle < 0  ? std::string("REV")
+              : !in.reading ? std::string(panel::kNoReading)
+                            : vb::CStr(modClient::RoundToDecimals(w, 1)));
 }
 
 // A "Boeing" EGT gauge: "ENG FAIL" while fuel flows to an engine whose N2 (the N2 gauge's
@@ -371,7 +386,7 @@ const NeedleKind* FindNeedleKind(std::string_view name) {
 NeedleInput ReadSelected(UserVistrel& gauge, int e) {
     const double parameter = vb::CDbl(gauge.NeedleParameter());
     const int32_t index = vb::CLng(parameter + static_cast<double>(BlockStride()) * e);
-    return {FrameNumber(index), gauge.NeedleScalar()};
+    return {FrameNumber(index), gauge.NeedleScalar(), panel::State().HasReading(index)};
 }
 
 NeedleInput ReadNeedle(UserVistrel& gauge, int16_t k, int e) {
@@ -434,6 +449,7 @@ void RunNeedleKind(const NeedleKind& kind, UserVistrel& g, const NeedleStep& ste
 void VoltsOrAmps(UserVistrel& gauge, const NeedleStep& step) {
     const NeedleInput in = ReadSelected(gauge, step.e);
     gauge.NeedleValue(static_cast<double>(static_cast<float>(in.raw * in.scalar)));
+    ShowNeedle(State(), gauge, in.reading);
     Render(gauge);
 }
 

@@ -25,6 +25,8 @@ struct NeedleStep {
 struct NeedleInput {
     double raw = 0;
     double scalar = 0;
+    // False while the field has never held a good value (PanelState::HasReading).
+    bool reading = true;
 };
 NeedleInput ReadNeedle(UserVistrel& gauge, int16_t k, int e);
 NeedleInput ReadSelected(UserVistrel& gauge, int e);

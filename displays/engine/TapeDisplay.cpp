@@ -389,14 +389,19 @@ void RunTapeKind(const TapeKind& kind, agauge::AGauge& t, int e) {
                 Pointer(s, kind.pointer737);
             else
                 OilBar(s);
-            return;
+            break;
         }
         case Style::EprKind:
             EprKindBar(s);
-            return;
+            break;
         case Style::Epr:
             EprBar(s);
-            return;
+            break;
+    }
+    // A value that has never been good stands at the foot of the scale with no number.
+    if (s.settings.readoutOn && !ps.HasReading(kind.value, e + 1)) {
+        t.CaptionID(0);
+        t.Caption(vb::Variant(std::string(panel::kNoReading)));
     }
 }
 

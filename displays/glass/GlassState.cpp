@@ -2,6 +2,7 @@
 
 #include "panel/ShareValueReader.h"
 #include "planning/NavDatabase.h"
+#include "planning/PlanningHost.h"
 
 namespace glass {
 
@@ -79,6 +80,8 @@ WindowState& Window() {
 
 void NewWindow() {
     Instance()->Window = std::make_unique<WindowState>();
+    // The new window looks at the master's running mark afresh.
+    planning::Panel().MasterRunning.reset();
 }
 
 void ResetState() {

@@ -98,6 +98,17 @@ struct WindowState {
     // An EXEC that did not load: when to try it again.
     bool ExecRetryPending = false;
     uint32_t ExecRetryAt = 0;
+    // The master's program and data as last seen, asked off the interface thread: "stopped",
+    // or "running" with the identity of its temporary database, which its restart changes.
+    std::unique_ptr<panel::ShareValueReader> MasterReader;
+    std::string MasterData;
+    // The native paths the reader asks about, found again at the reader's pace.
+    std::string MasterKey;
+    uint32_t MasterKeyAt = 0;
+    // The flag file could not be put back to 0 (the share takes no writes): said once, and
+    // tried again at the share's pace.
+    bool FlagReadOnly = false;
+    uint32_t FlagRetryAt = 0;
 };
 
 struct GlassState {

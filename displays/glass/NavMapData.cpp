@@ -10,12 +10,14 @@
 #include "displays/glass/GlassSupport.h"
 #include "panel/PanelState.h"
 #include "planning/NavDatabase.h"
+#include "planning/PlanningHost.h"
 #include "planning/clsApt.h"
 #include "planning/clsTrip.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/Path.h"
+#include "shell/modMain.h"
 
 namespace glass {
 
@@ -195,7 +197,16 @@ clsNav& NavObject() {
     if (panel::HasMaster()) {
         const std::string temp = MasterTempPath();
         bool there = true;
-        if (w.TempWatch.ShouldTry(temp)) {
+        // The file a master that has stopped left behind is none of its data. Until the map
+        // update has looked off the interface thread, the mark is asked here once.
+        std::optional<bool>& running = planning::Panel().MasterRunning;
+        if (!panel::IsMaster() && !running)
+            running = modMain::RunningMarkHeld(
+                win32::Path::Native(panel::FMCShare() + modMain::kRunningFile));
+        if (!panel::IsMaster() && running == false) {
+            if (w.Nav->Temp()) w.Nav->DropTemp();
+            there = false;
+        } else if (w.TempWatch.ShouldTry(temp)) {
             const dao::Database* before = w.Nav->Temp();
             std::string why;
             try {
@@ -227,6 +238,19 @@ double LonDelta(double a, double b) {
     if (d > 180) d -= 360;
     if (d < -180) d += 360;
     return d;
+}
+
+// The course of line k from its start to its end on the map, in degrees clockwise from north:
+// the display draws a line's width across its course, so a course that does not join the two
+// ends (a runway row's heading, a departure leg's track) would draw it thin or not at all. A
+// line of no length keeps the course given.
+float CourseBetween(const NavMapData& m, size_t k, float given) {
+    const double dx = static_cast<double>(m.LX2[k]) - m.LX1[k];
+    const double dy = static_cast<double>(m.LY2[k]) - m.LY1[k];
+    if (dx == 0 && dy == 0) return given;
+    double course = std::atan2(dx, dy) / kDegToRad;
+    if (course < 0) course += 360;
+    return static_cast<float>(course);
 }
 
 struct Projection {
@@ -410,7 +434,7 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
             const FlightplanLeg& b = legs[static_cast<size_t>(l) + 1];
             const size_t k = static_cast<size_t>(l);
             placeLegs(k, a.Lat, a.Lon, b.Lat, b.Lon);
-            m.LCrs[k] = a.TT;
+            m.LCrs[k] = CourseBetween(m, k, a.TT);
             m.LClr[k] = b.Color;
             m.LId[k] = FixedId5(a.ID);
             m.LMulti[k] = b.IsMod ? 1 : 0;
@@ -485,7 +509,7 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
             const FlightplanLeg& b = legs[static_cast<size_t>(E)];
             const size_t k = m.AddLine();
             placeLegs(k, a.Lat, a.Lon, b.Lat, b.Lon);
-            m.LCrs[k] = (b.TT + a.TT) / 2;
+            m.LCrs[k] = CourseBetween(m, k, (b.TT + a.TT) / 2);
             m.LId[k] = "resolved";
             m.LClr[k] = kWhite;
             m.LMulti[k] = 1;

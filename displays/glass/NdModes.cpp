@@ -56,9 +56,12 @@ void BoeingPfdPresets(UserVistrel& v) {
         v.IconID(v.Icons() > 10 ? int16_t{10} : el::pfd::kMarker);
         v.IconOn(false);
     }
+    // The hundreds of the labels at the thousands. The Boeing tape shows them beside the
+    // thousands, "01" "000": written "00" they would read 1000 as 0100.
+    const char* thousand = v.Family() == "Boeing" ? "000" : "00";
     for (int16_t ring : {el::pfd::kAltTapeLow, el::pfd::kAltTapeHigh}) {
         v.TicID(ring);
-        for (int k : {0, 5, 10, 15}) v.LabelValue(vb::Variant(k), "00");
+        for (int k : {0, 5, 10, 15}) v.LabelValue(vb::Variant(k), thousand);
     }
 }
 

@@ -20,11 +20,14 @@ namespace pfd = el::pfd;
 
 constexpr double kHalfPi = 1.5707963267948966;
 
-// The flight-mode texts come with "_" for blanks.
-std::string Fma(const std::string& text) {
+// The flight-mode texts come with "_" for blanks. A link without flight-mode annunciations
+// fills their fields with its placeholder "0", which is no mode: its box stays blank.
+std::string Fma(const std::string& text, bool blanks = true) {
+    if (text == "0") return {};
     std::string out = text;
-    for (char& c : out)
-        if (c == '_') c = ' ';
+    if (blanks)
+        for (char& c : out)
+            if (c == '_') c = ' ';
     return out;
 }
 
@@ -188,7 +191,8 @@ void BoeingCycle(UserVistrel& g) {
     // 27. Vertical speed in hundreds.
     SetCaption(g, pfd::kVsReadout, Txt(std::floor(s.CurrentVS / 100.0) * 100));
     // 28. The flight director's bars, held to their travel.
-    if (s.FdSwitch > 0) {
+    // Commands that have never been good are no command to follow: the bars stay away.
+    if (s.FdSwitch > 0 && s.HasSlotReading(150) && s.HasSlotReading(151)) {
         s.FdBankSmooth = std::clamp(s.FdBankSmooth, -22.0f, 22.0f);
         s.FdPitchSmooth = std::clamp(s.FdPitchSmooth, -22.0f, 22.0f);
         g.NeedleID(pfd::kFdBank);
@@ -223,7 +227,7 @@ void BoeingCycle(UserVistrel& g) {
     SetCaption(g, pfd::kFmaPitch, Fma(s.FmaPitchMode));
     SetCaption(g, pfd::kFmaRollArmed, Fma(s.FmaRollArmed));
     SetCaption(g, pfd::kFmaPitchArmed, Fma(s.FmaPitchArmed));
-    SetCaption(g, pfd::kFmaAutopilot, s.FmaAutopilotMode);
+    SetCaption(g, pfd::kFmaAutopilot, Fma(s.FmaAutopilotMode, false));
     SetCaption(g, pfd::kFmaCwsRoll, Fma(s.FmaCwsRoll));
     SetCaption(g, pfd::kFmaCwsPitch, Fma(s.FmaCwsPitch));
     // 31.

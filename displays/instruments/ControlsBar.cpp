@@ -3,6 +3,8 @@
 // switch.
 
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "displays/instruments/ControlFunctions.h"
 #include "displays/instruments/InstrumentCommon.h"
@@ -45,6 +47,8 @@ struct ControlFunction {
 };
 
 bool Holds(const Rule& r, double v) {
+    // A value with no reading lights nothing.
+    if (std::isnan(v)) return false;
     switch (r.test) {
         case Test::None:
             return false;
@@ -64,21 +68,27 @@ bool Holds(const Rule& r, double v) {
     return false;
 }
 
+// Engine E's value; no number while it has never been good.
+template <int E, class T>
+double EngineValue(const PanelState& s, const panel::PerEngine<T> PanelState::*values) {
+    if (!s.HasReading(values, E)) return std::numeric_limits<double>::quiet_NaN();
+    return (s.*values)[E];
+}
 template <int E>
 double Rpm(const PanelState& s) {
-    return s.EngRPM1[E];
+    return EngineValue<E>(s, &PanelState::EngRPM1);
 }
 template <int E>
 double OilPressure(const PanelState& s) {
-    return s.EngOilPressure[E];
+    return EngineValue<E>(s, &PanelState::EngOilPressure);
 }
 template <int E>
 double CarbHeat(const PanelState& s) {
-    return s.EngCarbHeat[E];
+    return EngineValue<E>(s, &PanelState::EngCarbHeat);
 }
 template <int E>
 double Magneto(const PanelState& s) {
-    return s.EngMagneto[E];
+    return EngineValue<E>(s, &PanelState::EngMagneto);
 }
 
 constexpr Rule kGreenWhenSet{Test::NotZero, 0, 0, Lamp::Green};

@@ -53,7 +53,10 @@ const AnnLamp kMooneyLamps[] = {
     {0, Lit::Green, [](const PanelState& s) { return s.GearDown; }},
     {2, Lit::Red, [](const PanelState&) { return false; }},
     {4, Lit::Red, [](const PanelState& s) { return s.GearInTransit; }},
-    {6, Lit::Amber, [](const PanelState& s) { return s.EngRPM1[1] < 10; }},
+    {6, Lit::Amber,
+     [](const PanelState& s) {
+         return s.HasReading(&PanelState::EngRPM1, 1) && s.EngRPM1[1] < 10;
+     }},
     {8, Lit::Red, [](const PanelState& s) { return s.FuelMainLeft < 10 && s.FuelAuxLeft < 10; }},
     {12, Lit::Red, [](const PanelState& s) { return s.FuelMainRight < 10 && s.FuelAuxRight < 10; }},
     {14, Lit::Red,

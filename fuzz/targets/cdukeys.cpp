@@ -1,12 +1,15 @@
 // CDU key sequences: the FMS and its CDU brought up on a fresh copy of the sample FMS share
 // (data/FMS), as the headless `cdu` tool runs them, and the keys of the input pressed one after
 // the other. What must hold for every sequence: nothing crashes or leaks; after every key the
-// screen is 14 rows of at most 24 characters; and the whole sequence takes less than a second
+// screen is 14 rows of at most 24 characters and EXEC is not armed while the route has a
+// discontinuity; at the end RTE and LEGS, each shown afresh, describe the same route (the
+// route RTE lists is the one LEGS lists, in order and with the same breaks, as
+// cdutool::RouteMismatch compares them); and the whole sequence takes less than a second
 // of processor time in the optimised program (the time the process itself spends, so that a
 // loaded machine does not make a slow key of a quick one). The sanitizers and the fuzzer's
 // instrumentation make the same keys five to nine times slower (RELOAD, the heaviest key:
-// 15-20 ms optimised, 90-100 ms instrumented; its database syncs are not slowed), and an
-// instrumented build allows six and a half times more.
+// 4-6 ms optimised, 50-80 ms instrumented; its database syncs are not slowed), and an
+// instrumented build allows nine times more, the largest slowdown measured.
 //
 // Input: the keys as the tool takes them, separated by commas: the key names (INIT_REF, RTE,
 // LEGS, EXEC, DEL, RELOAD, LSK1L .. LSK6R, SP ...) and short texts, which type their letters,
@@ -16,6 +19,7 @@
 #include <stdlib.h>
 
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -23,6 +27,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/win32/PrivateProfile.h"
 #include "platform/win32/ScriptedUi.h"
+#include "fms/FmsRoute.h"
+#include "fms/clsFMS.h"
 #include "tools/cdu/CduSession.h"
 
 namespace {
@@ -31,10 +37,10 @@ win32::ScriptedUi ui;
 constexpr size_t kMaxKeys = 60, kMaxText = 16;
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kSlowdown = 6.5;
+constexpr double kSlowdown = 9;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr double kSlowdown = 6.5;
+constexpr double kSlowdown = 9;
 #else
 constexpr double kSlowdown = 1;
 #endif
@@ -100,13 +106,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         parsed.insert(parsed.end(), one->begin(), one->end());
     }
     const double began = ProcessorSeconds();
+    const fms::FmsRoute& route = fms::FMS().Route();
     for (const cdutool::Key& key : parsed) {
         session.Press(key);
         const std::vector<std::string> rows = session.Screen();
         FUZZ_CHECK(rows.size() == 14);
         for (const std::string& row : rows) FUZZ_CHECK(row.size() <= 24);
+        FUZZ_CHECK(!(route.ExecPending && route.HasDiscontinuity()));
     }
     FUZZ_CHECK(ProcessorSeconds() - began < kSeconds);
+    // One route on both pages, whatever the keys did.
+    std::string error;
+    session.Press(cdutool::ParseKeys("RTE", error)->front());
+    const std::vector<std::string> rte = cdutool::RteRoute();
+    session.Press(cdutool::ParseKeys("LEGS", error)->front());
+    const std::vector<std::string> legs = cdutool::LegsRoute();
+    const auto mismatch = cdutool::RouteMismatch(rte, legs);
+    if (mismatch) fprintf(stderr, "cdukeys: %s\n", mismatch->c_str());
+    FUZZ_CHECK(!mismatch);
     // Each session's files lie in a folder of their own: the reader's cache forgets them.
     win32::FlushPrivateProfileCache();
     return 0;

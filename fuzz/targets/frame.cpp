@@ -2,8 +2,9 @@
 // panel state of its own with the program's default actions. What must hold: a frame fails
 // only with a Basic error; a frame that splits holds "Data" in field 1 and, from field 2 on, the
 // frame's own tokens after its first "Data" up to and including the first "end", each without
-// a blank; an applied frame leaves an engine count of 0 to 4; a second frame over the first's
-// fields splits the same.
+// a blank; a frame that fails or is refused for its shape leaves every field as it was; an
+// applied frame leaves an engine count of 0 to 4; a second frame over the first's fields
+// splits the same.
 //
 // Input: a flags byte (bit 0 first officer, bit 1 FMC master, bit 2 automatic backlighting,
 // bit 3 a "," locale, bits 4-6 the engine count of the frame built, bit 7 the rest is the
@@ -22,8 +23,8 @@
 namespace {
 
 std::string Built(int engines, fuzz::Input& in) {
-    // Fixed fields 1..44, 34 per engine, tail slots 79..270, "end".
-    std::vector<std::string> t(44 + 34 * engines + 192, "0");
+    // Fixed fields 1..44, 34 per engine, tail slots 79..244, "end".
+    std::vector<std::string> t(44 + 34 * engines + 166, "0");
     t[0] = "Data";
     t[1] = std::to_string(engines);
     t.push_back("end");
@@ -58,17 +59,24 @@ void CheckSplit(std::string_view frame, const panel::PanelState& s) {
     FUZZ_CHECK(frame.compare(at, expected.size(), expected) == 0);
 }
 
-// 0 for a frame taken, -1 for none, else the error number.
+// 0 for a frame taken, -1 for none, -2 for one refused, else the error number.
 int Take(std::string_view frame, panel::PanelState& s, const panel::IntakeContext& ctx,
          panel::FrameIntakeActions& actions) {
     bool split = false;
+    const auto before = s.FrameFields;
     try {
-        if (!panel::SplitFrame(frame, s)) return -1;
+        const panel::Split shape = panel::SplitFrame(frame, s);
+        if (shape == panel::Split::NoFrame) return -1;
+        if (shape == panel::Split::Refused) {
+            FUZZ_CHECK(s.FrameFields == before);
+            return -2;
+        }
         split = true;
         CheckSplit(frame, s);
         panel::ApplyFrame(s, ctx, actions);
     } catch (const vb::Error& e) {
         FUZZ_CHECK(e.Number() != 0);
+        if (!split) FUZZ_CHECK(s.FrameFields == before);
         return split ? 1000 + e.Number() : e.Number();
     }
     FUZZ_CHECK(s.FrameEngines >= 0 && s.FrameEngines <= 4);
@@ -95,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The same frame again over what the first left: it splits the same.
     const int again = Take(frame, *s, ctx, actions);
     FUZZ_CHECK((first == -1) == (again == -1));
+    FUZZ_CHECK((first == -2) == (again == -2));
     FUZZ_CHECK((first >= 1000 || first == 0) == (again >= 1000 || again == 0));
     return 0;
 }

@@ -9,11 +9,11 @@
 #include <arpa/inet.h>
 #include <sys/socket.h>
 
+#include "apps/ProgramServices.h"
 #include "fms/clsFMS.h"
 #include "fuzz/FuzzSupport.h"
 #include "mainwindow/frmMainClient.h"
-#include "mainwindow/modClientStart.h"
-#include "panel/PanelShellServices.h"
+#include "mainwindow/modClient.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Error.h"
@@ -23,7 +23,6 @@
 #include "platform/win32/PrivateProfile.h"
 #include "platform/win32/ScriptedUi.h"
 #include "platform/win32/System.h"
-#include "setup/frmSetup.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsSystem.h"
 #include "shell/modClient.h"
@@ -92,9 +91,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ::unsetenv("SKYREND_SHARES");
     clsSystem::SetCPUSpeedForTests(2400);
     frmPanel::StartSimLinkHook() = [] {};
-    // The panel and its set-up form, which the shell reaches through its service entries.
-    panel::InstallShellServices();
-    setup::InstallShellServices();
+    // The program's services as apps/Skyrend_Single installs them, but the sticks.
+    program::InstallProgramServices(program::HeadlessServices());
     peerFd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;

@@ -4,7 +4,8 @@
 // frame in which one field does not fit its type changes no other field. Applied over the same
 // state, it leaves exactly what the same frame with that field's last good value leaves (the
 // whole panel state, every request the intake makes of the program), and only adds the one
-// report of the field.
+// report of the field. A field left empty where no empty token belongs makes the frame's shape
+// wrong: the frame changes nothing at all.
 //
 // Input: one byte choosing FS or X-Plane, the locale and whether the display cycle runs, one of
 // simulator code, two bytes
@@ -38,7 +39,9 @@ struct Recorder : panel::FrameIntakeActions {
     std::string FmsMessageId() override { return ""; }
     void FmsSetMessageId(const std::string& id) override { calls.push_back("id " + id); }
     void FmsPhaseOfFlight(int16_t p) override { calls.push_back("phase " + std::to_string(p)); }
-    void FmsDxToActiveWaypoint(float v) override { calls.push_back("dx " + std::to_string(v)); }
+    void FmsDxToActiveWaypoint(const panel::WaypointDistance& d) override {
+        calls.push_back("dx " + std::to_string(d.nm) + (d.derived ? " derived" : ""));
+    }
     void FmsCrsToActiveWaypoint(float v) override { calls.push_back("crs " + std::to_string(v)); }
     void SwitchMode(const std::string& m) override { calls.push_back("mode " + m); }
     void PanelPowerChanged(int16_t p) override { calls.push_back("power " + std::to_string(p)); }
@@ -117,13 +120,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool writtenBack = k == 6 ||
                                  (k >= 45 && k < 45 + 34u * engines && (k - 45) % 34 == 33) ||
                                  k >= 245u + 34 * (engines - 1);
+        const bool ident = k == 96u + 34 * (engines - 1) || k == 97u + 34 * (engines - 1) ||
+                           k == 98u + 34 * (engines - 1) || k == 205u + 34 * (engines - 1);
         tokens[k - 1] = bad;
         Recorder withBad;
         const bool applied = Take(Join(tokens), withBad);
         FUZZ_CHECK(applied);
         const panel::PanelState refused = panel::State();
         const std::string& kept = refused.FrameFields[k];
-        if (!writtenBack && kept != tokens[k - 1]) {
+        if (*bad == '\0' && !ident) {
+            panel::PanelState unchanged = refused;
+            unchanged.ReportedOnce = afterFirst.ReportedOnce;
+            FUZZ_CHECK(unchanged == afterFirst);
+            FUZZ_CHECK(withBad.calls.empty());
+            FUZZ_CHECK(withBad.rejected.empty());
+        } else if (!writtenBack && kept != tokens[k - 1]) {
             // The field was refused: it is as if the frame had carried its last good token.
             FUZZ_CHECK(withBad.rejected.size() <= 1);
             tokens[k - 1] = kept;
@@ -132,6 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(Take(Join(tokens), withGood));
             panel::PanelState good = panel::State();
             good.FieldReported = refused.FieldReported;
+            good.FieldGood = refused.FieldGood;
+            good.ReportedOnce = refused.ReportedOnce;
             FUZZ_CHECK(good == refused);
             FUZZ_CHECK(withGood.calls == withBad.calls);
             FUZZ_CHECK(withGood.rejected.empty());

@@ -238,10 +238,15 @@ void AGauge::NeedleValue(const vb::Variant& v) {
     Changed();
 }
 
+std::string Needle::Digits() const {
+    if (Format.empty()) return vb::CStr(Value);
+    // A text that reads as a number is laid out as that number; any other text as it came.
+    if (Value.IsString()) return vb::Format(vb::CStr(Value), Format);
+    return vb::Format(Value.ToDouble(), Format);
+}
+
 std::string AGauge::NeedleText() const {
-    const agauge::Needle& n = SelNeedle();
-    if (n.Value.IsString() || n.Format.empty()) return vb::CStr(n.Value);
-    return vb::Format(n.Value.ToDouble(), n.Format);
+    return SelNeedle().Digits();
 }
 
 void AGauge::NeedleColor(int32_t v) {

@@ -53,14 +53,21 @@ struct Caption {
 };
 
 struct Needle {
-    vb::Variant Value = 0.0;  // a number, or a text shown as it was given
+    vb::Variant Value = 0.0;  // a number, or a text
     int32_t Color = 0;        // the box behind the digits
     int32_t DigitalColor = 0xFFFFFF;
     float DigitalX = 0;
     float DigitalY = 0;
     int16_t DigitalFontID = 0;
     int16_t Level = 255;  // brightness of the digits, 0 dark to 255 full
-    std::string Format;   // a Basic Format pattern for numbers; empty: the plain number text
+    // A Basic Format pattern for numbers and for texts that read as numbers; empty: the value
+    // as it was given.
+    std::string Format;
+
+    // The digits the needle shows: the value laid out by the pattern as Basic's Format lays out
+    // a number or a text that reads as one, so that a radio given the frame's frequency text
+    // "119.1" shows "119.10".
+    std::string Digits() const;
 };
 
 struct Scale {

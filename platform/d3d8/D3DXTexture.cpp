@@ -233,7 +233,13 @@ std::vector<D3DCOLOR> Resample(const std::vector<D3DCOLOR>& src, uint32_t sw, ui
                 const float* m = &mid[(size_t(i) * dw + x) * 4];
                 for (int k = 0; k < 4; ++k) acc[k] += w * m[k];
             }
-            auto b = [](float v) { return D3DCOLOR(std::clamp(std::lround(v), 0L, 255L)); };
+            // Rounded half away from zero into 0..255, as lround and a clamp give it: v + 0.5 is
+            // exact in double, and its whole part is the rounding of a value not below 0. Four
+            // calls of the library's lround per texel were a fifth of a cold panel load.
+            auto b = [](float v) {
+                const double d = double(v) + 0.5;
+                return d < 1.0 ? D3DCOLOR(0) : d >= 255.0 ? D3DCOLOR(255) : D3DCOLOR(uint32_t(d));
+            };
             out.push_back((b(acc[0]) << 24) | (b(acc[1]) << 16) | (b(acc[2]) << 8) | b(acc[3]));
         }
     }

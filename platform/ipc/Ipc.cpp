@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -104,33 +105,21 @@ bool WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
 
 using Clock = std::chrono::steady_clock;
 
-// Reads exactly n bytes before the deadline. 1 done, 0 timed out, -1 failed or closed.
-struct SendWait {
-    std::function<void()> callback;
-    std::uint32_t everyMs = 100;
-};
-thread_local SendWait sendWait;
-
-int ReadAll(int fd, std::uint8_t* p, std::size_t n, Clock::time_point deadline) {
+// Reads exactly n bytes before the deadline. 1 done, 0 timed out, -1 failed or closed, -2 the
+// interrupt was raised.
+int ReadAll(int fd, std::uint8_t* p, std::size_t n, Clock::time_point deadline,
+            const Interrupt* interrupt) {
     while (n > 0) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return 0;
-        const bool sliced = static_cast<bool>(sendWait.callback);
-        const auto wait = sliced ? std::min<std::int64_t>(left.count(), sendWait.everyMs)
-                                 : static_cast<std::int64_t>(left.count());
-        pollfd pfd{fd, POLLIN, 0};
-        int r = ::poll(&pfd, 1, static_cast<int>(wait));
+        pollfd pfd[2] = {{fd, POLLIN, 0}, {interrupt ? interrupt->Fd() : -1, POLLIN, 0}};
+        int r = ::poll(pfd, interrupt ? 2 : 1, static_cast<int>(left.count()));
         if (r < 0) {
             if (errno == EINTR) continue;
             return -1;
         }
-        if (r == 0) {
-            if (!sliced || wait == left.count()) return 0;
-            // The callback may take a moment of its own: the deadline stays what it was.
-            auto callback = sendWait.callback;
-            callback();
-            continue;
-        }
+        if (r == 0) return 0;
+        if (interrupt && pfd[1].revents) return -2;
         ssize_t got = ::recv(fd, p, n, 0);
         if (got < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
@@ -150,9 +139,37 @@ void CloseWindowFd(WindowEntry& w) {
 
 }  // namespace
 
-void SetSendWaitCallback(std::function<void()> callback, std::uint32_t everyMs) {
-    sendWait.callback = std::move(callback);
-    sendWait.everyMs = everyMs == 0 ? 1 : everyMs;
+Interrupt::Interrupt() : fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+Interrupt::~Interrupt() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void Interrupt::Raise() {
+    std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t w = ::write(fd_, &one, sizeof one);
+}
+
+void Interrupt::Clear() {
+    std::uint64_t drained = 0;
+    [[maybe_unused]] ssize_t r = ::read(fd_, &drained, sizeof drained);
+}
+
+bool Interrupt::Raised() const {
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
+}
+
+bool Interrupt::Wait(std::uint32_t ms) const {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd p{fd_, POLLIN, 0};
+        int r = ::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+        if (r > 0) return false;
+        if (r == 0) return true;
+        if (errno != EINTR) return true;
+    }
 }
 
 std::uint32_t GetLastError() {
@@ -385,7 +402,7 @@ bool CloseHandle(HANDLE mapping) {
 }
 
 bool SendMessageTimeout(HWND window, std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam,
-                        std::uint32_t timeoutMs, std::int32_t* result) {
+                        std::uint32_t timeoutMs, std::int32_t* result, const Interrupt* interrupt) {
     SetLastError(ERROR_SUCCESS);
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     std::string messageName = RegisteredMessageName(msg);
@@ -432,10 +449,12 @@ bool SendMessageTimeout(HWND window, std::uint32_t msg, std::uint32_t wParam, st
     if (!WriteAll(fd, frame.data(), frame.size())) return fail(ERROR_BROKEN_PIPE);
     for (;;) {
         std::uint8_t reply[wire::kReplySize];
-        int r = ReadAll(fd, reply, sizeof reply, deadline);
+        int r = ReadAll(fd, reply, sizeof reply, deadline, interrupt);
         // A module that did not answer in time leaves the last error at 0. Its late answer
-        // must not be taken for the next one, so the connection goes.
+        // must not be taken for the next one, so the connection goes; so it does when the
+        // wait is given up.
         if (r == 0) return fail(ERROR_SUCCESS);
+        if (r == -2) return fail(ERROR_CANCELLED);
         if (r < 0) return fail(ERROR_BROKEN_PIPE);
         if (wire::GetU32(reply) != wire::kReplyMagic) return fail(ERROR_BROKEN_PIPE);
         std::uint32_t gotSeq = wire::GetU32(reply + 4);

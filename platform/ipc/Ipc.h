@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 // The Win32 primitives the simulator link calls, on Linux.
@@ -23,6 +22,7 @@ inline constexpr std::uint32_t ERROR_SUCCESS = 0;
 inline constexpr std::uint32_t ERROR_INVALID_HANDLE = 6;
 inline constexpr std::uint32_t ERROR_BROKEN_PIPE = 109;
 inline constexpr std::uint32_t ERROR_ALREADY_EXISTS = 183;
+inline constexpr std::uint32_t ERROR_CANCELLED = 1223;
 inline constexpr std::uint32_t ERROR_INVALID_WINDOW_HANDLE = 1400;
 
 // The thread's last error, as the calls below leave it.
@@ -64,16 +64,35 @@ bool UnmapViewOfFile(void* view);
 // Closes a mapping handle; the name goes with the creator's handle.
 bool CloseHandle(HANDLE mapping);
 
-// Sends msg to the window and waits up to timeoutMs for the module's answer, stored in result.
-// False on failure: the last error is 0 when the module did not answer in time, otherwise the
-// reason (no such window, the connection failed, a broken reply).
-bool SendMessageTimeout(HWND window, std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam,
-                        std::uint32_t timeoutMs, std::int32_t* result);
+// A flag one thread raises to end another thread's waits at once: a send waiting for its
+// answer, or a pause between two sends. It stays raised until cleared.
+class Interrupt {
+  public:
+    Interrupt();
+    ~Interrupt();
+    Interrupt(const Interrupt&) = delete;
+    Interrupt& operator=(const Interrupt&) = delete;
 
-// While a send of this thread waits for its answer, the callback runs about every everyMs on
-// the waiting thread (so that a window can stay drawn while the module is silent). The wait
-// keeps its time-out. An empty callback ends it.
-void SetSendWaitCallback(std::function<void()> callback, std::uint32_t everyMs = 100);
+    // Safe from any thread.
+    void Raise();
+    void Clear();
+    bool Raised() const;
+    // Waits up to ms; false when the flag is (or gets) raised meanwhile.
+    bool Wait(std::uint32_t ms) const;
+    // Readable while raised (for poll).
+    int Fd() const { return fd_; }
+
+  private:
+    int fd_ = -1;
+};
+
+// Sends msg to the window and waits up to timeoutMs for the module's answer, stored in result.
+// False on failure: the last error is 0 when the module did not answer in time,
+// ERROR_CANCELLED when the interrupt was raised during the wait, otherwise the reason (no such
+// window, the connection failed, a broken reply).
+bool SendMessageTimeout(HWND window, std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam,
+                        std::uint32_t timeoutMs, std::int32_t* result,
+                        const Interrupt* interrupt = nullptr);
 
 // The module side of a named shared-memory object: an existing object mapped read-write.
 class SharedView {

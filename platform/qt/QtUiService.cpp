@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
 
+#include "platform/qt/QtFontDialog.h"
 #include "platform/qt/QtText.h"
 #include "platform/win32/Path.h"
 
@@ -119,23 +119,9 @@ std::optional<win32::ColorRef> QtUiService::ChooseColor(win32::ColorRef initial)
 }
 
 std::optional<win32::FontChoice> QtUiService::ChooseFont(const win32::FontChoice& initial) {
-    QFont start(Q(initial.face));
-    if (initial.points > 0) start.setPointSizeF(initial.points);
-    start.setBold(initial.bold);
-    start.setItalic(initial.italic);
-    start.setUnderline(initial.underline);
-    start.setStrikeOut(initial.strikeout);
-    bool ok = false;
-    QFont f = QFontDialog::getFont(&ok, start, Owner());
-    if (!ok) return std::nullopt;
-    win32::FontChoice out = initial;
-    out.face = S(f.family());
-    out.points = f.pointSizeF();
-    out.bold = f.bold();
-    out.italic = f.italic();
-    out.underline = f.underline();
-    out.strikeout = f.strikeOut();
-    return out;
+    QtFontDialog dialog(initial, Owner());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Answer();
 }
 
 std::string QtUiService::GetOpenFileName(const win32::FileDialogRequest& request) {

@@ -23,6 +23,7 @@ class QtUiService : public win32::UiService {
     // The full chooser, starting on the given colour, with a fresh set of 16 black custom
     // colours each time (none is kept between openings).
     std::optional<win32::ColorRef> ChooseColor(win32::ColorRef initial) override;
+    // The program's own chooser (QtFontDialog.h), which keeps a face drawn with a substitute.
     std::optional<win32::FontChoice> ChooseFont(const win32::FontChoice& initial) override;
     // Qt's open dialog offers existing files only (a typed name that does not exist is refused).
     std::string GetOpenFileName(const win32::FileDialogRequest& request) override;

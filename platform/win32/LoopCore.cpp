@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <tuple>
 
 namespace win32 {
@@ -58,8 +59,17 @@ bool LoopCore::HasTimer(const void* owner, TimerId id) const {
 }
 
 void LoopCore::Post(Callback call) {
-    std::lock_guard lock(postedMutex_);
-    posted_.emplace_back(nextPostSeq_++, std::move(call));
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.emplace_back(nextPostSeq_++, std::move(call));
+    }
+    postedCv_.notify_all();
+}
+
+bool LoopCore::WaitPosted(std::uint32_t ms) const {
+    std::unique_lock lock(postedMutex_);
+    return postedCv_.wait_for(lock, std::chrono::milliseconds(ms),
+                              [this] { return !posted_.empty(); });
 }
 
 bool LoopCore::HasPosted() const {

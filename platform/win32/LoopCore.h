@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -36,6 +37,8 @@ class LoopCore {
 
     void Post(Callback call);
     bool HasPosted() const;
+    // Waits up to ms for a call to be posted (from another thread); true when one is there.
+    bool WaitPosted(std::uint32_t ms) const;
 
     void WatchFd(int fd, Callback onReady);
     void UnwatchFd(int fd);
@@ -80,6 +83,7 @@ class LoopCore {
     std::set<Key> runningTimers_;
     std::set<int> runningFds_;
     mutable std::mutex postedMutex_;
+    mutable std::condition_variable postedCv_;
     // Each call with its place in the posting order.
     std::deque<std::pair<std::uint64_t, Callback>> posted_;
     std::uint64_t nextPostSeq_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/win32/LoopCore.h"
 #include "platform/win32/MessageLoop.h"
@@ -37,6 +38,11 @@ class ManualLoop : public MessageLoop {
     // and running posted calls and ready descriptors along the way and at the end.
     void Advance(std::uint64_t ms);
     std::uint64_t Now() const { return nowMs_; }
+    // When the earliest timer is due; nothing when no timer runs.
+    std::optional<std::uint64_t> NextDue() const { return core_.NextDue(); }
+    // Waits, in real time, up to ms for a call posted from another thread (it runs at the next
+    // Advance or DoEvents). The clock does not move. True when a call is waiting.
+    bool WaitForPosted(std::uint32_t ms) const { return core_.WaitPosted(ms); }
     bool Quitting() const { return quit_; }
 
   private:

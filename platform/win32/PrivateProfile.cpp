@@ -204,7 +204,17 @@ std::string GetPrivateProfileString(const std::optional<std::string>& section,
     std::shared_ptr<const Profile> p = LoadForReading(fileName);
     if (!section) return CutList(p->SectionNames(), bufferSize);
     if (!key) return CutList(p->KeyNames(*section), bufferSize);
-    const std::string* value = p->Value(*section, *key);
+    return ProfileValue(*p, *section, *key, defaultValue, bufferSize);
+}
+
+std::shared_ptr<const ProfileDocument> ProfileForReading(const std::string& fileName) {
+    return LoadForReading(fileName);
+}
+
+std::string ProfileValue(const ProfileDocument& file, const std::string& section,
+                         const std::string& key, const std::string& defaultValue,
+                         std::size_t bufferSize) {
+    const std::string* value = file.Value(section, key);
     if (!value) return CutValue(TrimEnd(defaultValue), bufferSize);
     // The caller's text ends at a NUL, as a C string in the caller's buffer does, and at a
     // carriage return, which ends a line for every editor: a value read is then one the writer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,5 +72,15 @@ std::string GetProfileString(const std::string& section, const std::string& key,
 
 // Forgets every parsed file kept for fast reading (the next read goes to the disk).
 void FlushPrivateProfileCache();
+
+class ProfileDocument;
+
+// The file as the reads above see it, taken once: a reader of many keys of one file looks the
+// file up and checks it once instead of once a key. An absent or unreadable file is empty.
+std::shared_ptr<const ProfileDocument> ProfileForReading(const std::string& fileName);
+// A key's value as GetPrivateProfileString gives it, from a file taken with ProfileForReading.
+std::string ProfileValue(const ProfileDocument& file, const std::string& section,
+                         const std::string& key, const std::string& defaultValue,
+                         std::size_t bufferSize = kDefaultProfileBuffer);
 
 }  // namespace win32

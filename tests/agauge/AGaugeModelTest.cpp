@@ -154,10 +154,17 @@ TEST_F(Gauge, ValuesReadBackAsTheyWereSet) {
     std::vector<vb::Variant> args{std::string("Starter")};
     g.Invoke("caption", agauge::InvokeKind::Call, args);
     EXPECT_EQ(g.CaptionText(), "Starter");
-    // A needle set from a frame token shows the token as it came.
+    // A needle set from a frame token shows the token as it came; with a pattern, a token that
+    // reads as a number is laid out by it (a radio's "121,5" shows "121,50"), any other text
+    // still as it came.
     g.NeedleID(0);
     g.Let(77, std::string("118,950"));
     EXPECT_EQ(g.NeedleText(), "118,950");
+    g.NeedleFormat("000.00");
+    g.Let(77, std::string("121,5"));
+    EXPECT_EQ(g.NeedleText(), "121,50");
+    g.Let(77, std::string("----"));
+    EXPECT_EQ(g.NeedleText(), "----");
 }
 
 TEST_F(Gauge, TheThirdAndSeventhEventsAreTheDoubleClickAndThePress) {

@@ -131,6 +131,35 @@ TEST_F(MainWindow_, PreviewSizeFitsThePanelSizeToItsArea) {
     }
 }
 
+// Every control of the window is on the screen: on a screen 768 pixels high with the largest
+// preview, on a lower one with a smaller preview.
+TEST_F(MainWindow_, EveryControlIsOnAScreenOf768PixelsOrLess) {
+    for (int pixels : {768, 600}) {
+        SCOPED_TRACE(pixels);
+        forms::Screen::SetHooks({[] { return 1366 * 15.0f; },
+                                 [pixels] { return static_cast<float>(pixels) * 15.0f; },
+                                 {}});
+        frmTest& t = Start();
+        EXPECT_LE(t.Top() + t.Height(), pixels * 15.0f);
+        EXPECT_GE(t.Top(), 0);
+        EXPECT_EQ(t.Preview().Height(), pixels == 768 ? 7680 : t.PreviewArea());
+        EXPECT_LE(t.Preview().Height(), t.PreviewArea());
+        for (forms::Control* c : t.AllControls()) {
+            if (!c->Visible()) continue;
+            EXPECT_LE(c->Top() + c->Height(), t.ScaleHeight()) << c->Name();
+            EXPECT_LE(c->Left() + c->Width(), t.ScaleWidth()) << c->Name();
+            // Nothing stands on the preview's area but the preview.
+            if (c != &t.Preview() && c != &t.SliderY) {
+                EXPECT_GE(c->Top(), t.PreviewArea()) << c->Name();
+            }
+        }
+        forms::Forms::UnloadAll();
+        forms::Forms::ReleaseUnloaded();
+        editor::ResetGlobals();
+    }
+    forms::Screen::SetHooks({});
+}
+
 TEST_F(MainWindow_, AMissingImageFolderIsMadeOnYesAndNoCancelsTheRenew) {
     frmTest& t = Start();
     std::string state = ReadFile(root / "Control.cfg");

@@ -464,6 +464,8 @@ TEST_F(PropertyWindow, ImagesAreCopiedWhereTheGaugeFileIsReadFrom) {
     e.cmdbrowseFrameImage.UserClick();
     EXPECT_TRUE(fs::exists(root / "Imagery" / "Frames" / "pointer.png"));
     EXPECT_EQ(ui.Last().file.title, "select image");
+    // The first picker opens where the picture goes; the next where the last one was taken.
+    EXPECT_EQ(ui.Last().text, root.string() + "\\Imagery\\Frames\\");
     ASSERT_TRUE(e.ApplyFrame());
     Save();
     EXPECT_EQ(Key("Frame", "FramePicture"), "pointer.png");

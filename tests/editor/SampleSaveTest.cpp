@@ -1,36 +1,23 @@
-// The editor on a copy of the sample program folder, as a user edits the sample airspeed
-// indicator: one change applied and saved, and the file differs from the sample in the keys of
-// that change alone.
+// The editor on a copy of the sample program folder, as a user edits the sample gauges: after
+// each step every file of the folder is compared with what it was, and only the keys of the
+// user's change differ.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <functional>
 #include <set>
 
-#include "platform/win32/ProfileDocument.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/FolderSnapshot.h"
+#include "tests/support/UntouchedFontDialog.h"
 
 namespace {
 
 using editortest::EditorTest;
-using editortest::ReadFile;
 using editortest::StateFile;
+using testsupport::FolderSnapshot;
+using testsupport::UntouchedFontDialog;
+using Keys = std::set<std::string>;
 namespace fs = std::filesystem;
-
-// "Section.Key" of every key whose value differs between two texts of an ini file, or that
-// only one of them holds.
-std::set<std::string> ChangedKeys(const std::string& before, const std::string& after) {
-    const win32::ProfileDocument a(before), b(after);
-    std::map<std::string, std::pair<std::string, std::string>> keys;
-    for (const std::string& s : a.SectionNames())
-        for (const std::string& k : a.KeyNames(s)) keys[s + "." + k].first = "=" + *a.Value(s, k);
-    for (const std::string& s : b.SectionNames())
-        for (const std::string& k : b.KeyNames(s))
-            keys[s + "." + k].second = "=" + *b.Value(s, k);
-    std::set<std::string> changed;
-    for (const auto& [key, values] : keys)
-        if (values.first != values.second) changed.insert(key);
-    return changed;
-}
 
 class SampleSave : public EditorTest {
   protected:
@@ -40,35 +27,101 @@ class SampleSave : public EditorTest {
         for (const char* folder : {"Cockpits", "GBmp", "Imagery"})
             fs::copy(data / folder, root / folder,
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        before = ReadFile(Asi());
-        Start(StateFile("Generic", "panel1 - Main panel", "Asi"));
     }
-    fs::path Asi() const { return root / "Cockpits" / "Generic" / "gauges1" / "Asi.ini"; }
-    frmEdit& Tab(frmEdit::Tab tab) {
+    // The editor started on a sample gauge; the snapshot is taken once it shows, with the
+    // state file it wrote at start.
+    frmEdit& Open(const std::string& gauge, frmEdit::Tab tab) {
+        Start(StateFile("Generic", "panel1 - Main panel", gauge));
+        before.emplace(root);
         Edit().SSTab1.UserSelectTab(tab);
         return Edit();
     }
-    std::set<std::string> Changed() const { return ChangedKeys(before, ReadFile(Asi())); }
+    Keys Changed() const { return before->ChangesSince(); }
+    static std::string Key(const std::string& gauge, const std::string& key) {
+        return "Cockpits/Generic/gauges1/" + gauge + ".ini: " + key;
+    }
 
-    std::string before;
+    std::optional<FolderSnapshot> before;
 };
 
 TEST_F(SampleSave, ANeedleColourAppliedAndSavedChangesThatKeyAlone) {
-    frmEdit& e = Tab(frmEdit::kTabNeedle);
+    frmEdit& e = Open("Asi", frmEdit::kTabNeedle);
     e.txtNeedle(9).SetText("255");
     ASSERT_TRUE(e.ApplyNeedle());
     Save();
-    EXPECT_EQ(Changed(), std::set<std::string>{"Needle0.NeedleColor"});
+    EXPECT_EQ(Changed(), Keys{Key("Asi", "Needle0.NeedleColor")});
 }
 
-// The caption's empty right edge, its place on the panel and its size stay as the file has
-// them when nothing is changed; the preview shows the gauge larger than its panel size.
+// The caption's empty right edge, an empty caption, its place on the panel and its size stay as
+// the file has them when nothing is changed, after a Reset too; the preview shows the gauge
+// larger than its panel size.
 TEST_F(SampleSave, ASaveWithoutAChangeLeavesTheFileAsItIs) {
-    EXPECT_GT(MainWindow().Preview().Height(), 15 * 100);
-    frmEdit& e = Tab(frmEdit::kTabCaption);
+    for (const char* gauge : {"Asi", "Alti", "Clock1"}) {
+        SCOPED_TRACE(gauge);
+        frmEdit& e = Open(gauge, frmEdit::kTabCaption);
+        EXPECT_GT(MainWindow().Preview().Height(), 15 * 100);
+        ASSERT_TRUE(e.ApplyCaption());
+        Save();
+        MainWindow().Command3.UserClick();  // Reset
+        loop.DoEvents();
+        Save();
+        EXPECT_EQ(Changed(), Keys{});
+        forms::Forms::UnloadAll();
+        forms::Forms::ReleaseUnloaded();
+        editor::ResetGlobals();
+    }
+}
+
+// Cancel of the colour dialog on a "none" swatch leaves the colour at none (-1): the caption
+// keeps no background and the tic labels none.
+TEST_F(SampleSave, ACancelledColourDialogOnNoneChangesNothing) {
+    frmEdit& e = Open("Verti", frmEdit::kTabCaption);
+    ASSERT_EQ(e.clrCaption(1).Caption(), "none");
+    ui.AnswerColor(std::nullopt);
+    e.clrCaption(1).UserClick();
+    EXPECT_EQ(e.txtCaption(5).Text(), "-1");
+    EXPECT_EQ(e.clrCaption(1).Caption(), "none");
     ASSERT_TRUE(e.ApplyCaption());
+    e.SSTab1.UserSelectTab(frmEdit::kTabTic);
+    ASSERT_EQ(e.clrTic(2).Caption(), "none");
+    ui.AnswerColor(std::nullopt);
+    e.clrTic(2).UserClick();
+    EXPECT_EQ(e.txtTic(14).Text(), "-1");
+    ASSERT_TRUE(e.ApplyTic());
     Save();
-    EXPECT_EQ(Changed(), std::set<std::string>{});
+    EXPECT_EQ(Changed(), Keys{});
+    // A colour chosen there is written.
+    ui.AnswerColor(0x0000FF);
+    Edit().SSTab1.UserSelectTab(frmEdit::kTabCaption);
+    Edit().clrCaption(1).UserClick();
+    ASSERT_TRUE(Edit().ApplyCaption());
+    Save();
+    EXPECT_EQ(Changed(), Keys{Key("Verti", "Caption0.CaptionBackColor")});
+}
+
+// The Font tab's dialog opens on the font's own face and style, Arial being only a substitute's
+// name here; OK with nothing changed, then Apply, leaves every file as it was, a size between
+// whole points included (the glass display's 6.2). A change of style writes that key alone.
+TEST_F(SampleSave, TheFontDialogChangesOnlyWhatTheUserChanged) {
+    frmEdit& e = Open("PFD", frmEdit::kTabFont);
+    ASSERT_EQ(e.txtFont(1).Text(), "6.2");
+    {
+        UntouchedFontDialog untouched;
+        win32::UiScope scope(untouched);
+        e.cmdSetFont.UserClick();
+        ASSERT_TRUE(untouched.Last().font.has_value());
+        EXPECT_EQ(untouched.Last().font->face, "Arial");
+        EXPECT_TRUE(untouched.Last().font->bold);
+    }
+    e.SaveFonts.UserClick();
+    loop.DoEvents();
+    EXPECT_EQ(Changed(), Keys{});
+    win32::FontChoice plain{"Arial", 6};
+    ui.AnswerFont(plain);
+    Edit().cmdSetFont.UserClick();
+    Edit().SaveFonts.UserClick();
+    loop.DoEvents();
+    EXPECT_EQ(Changed(), Keys{Key("PFD", "Font0.FontBold")});
 }
 
 }  // namespace

@@ -172,10 +172,15 @@ TEST_F(CduEntries, PosInitReferenceAirport) {
 
 TEST_F(CduEntries, ArrivalsRunwayExtension) {
     Press(cdutest::kRouteKeys);
-    Press("DEP_ARR,LSK2R,ABC,LSK3R");
-    EXPECT_FALSE(Cdu().IsError());
     const int16_t before = planning::Trip().FAFdx;
-    Press("4.5,LSK3R");
+    Press("DEP_ARR,LSK2R,ABC,LSK3R");
+    // A distance is all the line takes: the line keeps its dashes, the entry comes back.
+    EXPECT_EQ(Cdu().Sp(2), "INVALID ENTRY");
+    EXPECT_EQ(Page("Arr").RSK(3), "--.-");
+    EXPECT_EQ(planning::Trip().FAFdx, before);
+    Press("CLR");
+    EXPECT_EQ(Cdu().Sp(1), "ABC");
+    Press("CLR,CLR,CLR,4.5,LSK3R");
     EXPECT_EQ(planning::Trip().FAFdx, 4);  // halves to even
     EXPECT_NE(before, 4);
     EXPECT_EQ(Route().RouteEntries.back().ID, "RX-32");

@@ -130,38 +130,61 @@ TEST_F(CduFlying, TheSampleSituationReloads) {
 
 TEST_F(CduFlying, AReloadThatCannotBeDoneChangesNothingAndSaysWhy) {
     const std::string trip = session.Folder() + "\\FMS\\plan\\temp.trp";
+    auto write = [&](const char* section, const char* key, const char* value) {
+        return [=] { clsIniRw::WriteIniValue(section, key, value, trip); };
+    };
     struct Case {
         const char* what;
         std::function<void()> spoil;
-        const char* says;
+        const char* says;        // in the status bar
+        const char* scratchpad;  // on the CDU
     };
     const Case cases[] = {
-        {"no saved situation", [&] { fs::remove(TempTrip()); }, "no saved situation"},
-        {"an unknown destination",
-         [&] { clsIniRw::WriteIniValue("Destination", "Icaocode", "ZZZZ", trip); },
-         "destination ZZZZ is not in the navigation database"},
-        {"no origin", [&] { clsIniRw::WriteIniValue("Departure", "Icaocode", "", trip); },
-         "origin XXXX is not in the navigation database"},
+        {"no saved situation", [&] { fs::remove(TempTrip()); }, "no saved situation",
+         "NO SAVED SITUATION"},
+        {"an empty file", [&] { shelltest::WriteFile(TempTrip(), ""); }, "is empty or no trip file",
+         "SITUATION FILE INVALID"},
+        {"a junk file", [&] { shelltest::WriteFile(TempTrip(), "\x01\x02junk\r\nno=trip\r\n"); },
+         "is empty or no trip file", "SITUATION FILE INVALID"},
+        {"no origin", write("Departure", "Icaocode", ""), "has no Departure airport",
+         "SITUATION FILE INVALID"},
+        {"an unknown destination", write("Destination", "Icaocode", "ZZZZ"),
+         "destination ZZZZ with its runways is not in the navigation database",
+         "ZZZZ NOT IN DATABASE"},
+        {"a runway the origin does not have", write("Departure", "RwNumber", "09"),
+         "departure runway 09 at ZXFA is not in the navigation database", "RW09 NOT IN DATABASE"},
+        {"a runway the destination does not have", write("Destination", "RwNumber", "05"),
+         "arrival runway 05 at ZXMB", "RW05 NOT IN DATABASE"},
+        {"an unknown first waypoint", write("Waypoints", "ID1", "ZZZZZ"),
+         "waypoint 1 ZZZZZ at its place", "ZZZZZ NOT IN DATABASE"},
+        {"a waypoint away from its place", write("Waypoints", "Lat2", "45.6"),
+         "waypoint 2 MRB at its place", "MRB NOT IN DATABASE"},
     };
     for (const Case& c : cases) {
         const std::string saved = shelltest::ReadFile(TempTrip());
         c.spoil();
         // A route begun: origin, destination and runway.
         Press("RTE,ZXFA,LSK1L,ZXMB,LSK1R,25L,LSK3L");
-        const std::string before = Screen();
+        const std::vector<std::string> before = session.Screen();
         const size_t messages = session.Messages().size();
         Press("RELOAD");
-        EXPECT_EQ(Screen(), before) << c.what;
+        const std::vector<std::string> after = session.Screen();
+        for (int row = 0; row < 13; ++row) EXPECT_EQ(after[row], before[row]) << c.what;
+        EXPECT_EQ(vb::RTrim(Scratchpad()), c.scratchpad) << c.what;
         EXPECT_EQ(planning::Trip().dep().AptIcao, "ZXFA") << c.what;
         ASSERT_EQ(session.Messages().size(), messages + 1) << c.what;
         EXPECT_EQ(session.Messages().back().rfind("Reload: ", 0), 0u) << session.Messages().back();
         EXPECT_NE(session.Messages().back().find(c.says), std::string::npos)
             << session.Messages().back();
         // The keys after it work on the route as it was.
-        Press("NEXT_PAGE,FLW,LSK1R,LEGS,DEL,LSK2L,RTE");
+        Press("CLR,NEXT_PAGE,FLW,LSK1R,LEGS,DEL,LSK2L,RTE");
         EXPECT_EQ(session.Messages().size(), messages + 1) << session.Messages().back();
+        Press("CLR");
         shelltest::WriteFile(TempTrip(), saved);
     }
+    // The sample's own situation still reloads.
+    Press("RELOAD");
+    EXPECT_EQ(Row(0), "       TAKEOFF REF   1/1") << Screen();
 }
 
 }  // namespace

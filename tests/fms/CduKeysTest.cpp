@@ -201,7 +201,7 @@ TEST(CduTool, RunsAPreflightFromTheCommandLine) {
     for (size_t at = 0, nl; (nl = screen.find('\n', at)) != std::string::npos; at = nl + 1)
         rows.push_back(screen.substr(at, nl - at));
     ASSERT_EQ(rows.size(), 14u) << screen;
-    EXPECT_EQ(rows[0], "      ACT RTE LEGS   1/3");
+    EXPECT_EQ(rows[0], "        RTE LEGS     1/3") << "activated, not yet executed";
     EXPECT_EQ(rows[2], "FLW                     ");
     EXPECT_EQ(rows[1].substr(0, 4), "84\xC2\xB0");  // the degree sign in UTF-8
     EXPECT_EQ(rows[12], "<INDEX         RTE DATA>");

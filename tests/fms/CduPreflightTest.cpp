@@ -60,7 +60,7 @@ TEST_F(CduPreflight, FromMenuToExecutedRoute) {
           "                        ", "UZ10                 MRB", "                        ",
           "-----              -----", "                        ", "                        ",
           "                        ", "                        ", "------------------------",
-          "               ACTIVATE>", "                        "}},
+          "<INDEX         ACTIVATE>", "                        "}},
         // ACTIVATE: the route is modified and waits for EXEC.
         {"PREV_PAGE,LSK6R", {}},
         {"DEP_ARR,LSK2R,LSK1R",
@@ -70,14 +70,17 @@ TEST_F(CduPreflight, FromMenuToExecutedRoute) {
           "                        ", "                        ", "------------------------",
           "<INDEX            ROUTE>", "                        "}},
         // The destination runway follows a discontinuity: closed with its ident.
+        // Not executed yet: the title says neither ACT nor MOD.
         {"RTE,NEXT_PAGE,RW32,LSK3R",
-         {"         ACT RTE     2/2", "VIA                   TO", "DIRECT               FLW",
+         {"           RTE       2/2", "VIA                   TO", "DIRECT               FLW",
           "                        ", "UZ10                 MRB", "                        ",
           "DIRECT              RW32", "                        ", "-----              -----",
           "                        ", "                        ", "------------------------",
-          "                        ", "                        "}},
+          "<INDEX                  ", "                        "}},
+        // The gross weight carries the fuel of the whole trip, the leg to FLW included: no
+        // frame has said how much of it is still to fly.
         {"INIT_REF,LSK3L,LSK1L,LSK2L,LSK3L,LSK4L,LSK1R,5000,LSK4R",
-         {"        PERF INIT    1/1", "GR WT            CRZ ALT", "126.6      FL330 / FL330",
+         {"        PERF INIT    1/1", "GR WT            CRZ ALT", "126.7      FL330 / FL330",
           "TRIP/FUEL       CRZ WIND", "6.5/0            ---/---", "ZFW          ISA/T/C OAT",
           "117            ---F/---C", "RESERVES       TRANS ALT", "3.2                 5000",
           "COST INDEX              ", "000                     ", "------------------------",
@@ -94,8 +97,9 @@ TEST_F(CduPreflight, FromMenuToExecutedRoute) {
           "22.5%   5.25       149KT", "----PRE-FLT COMPLETE----", "                        ",
           "                        ", "                        ", "------------------------",
           "<PERF INIT     POS INIT>", "                        "}},
+        // The title keeps the place EXEC gave it, wherever EXEC was pressed.
         {"EXEC,RTE",
-         {"         ACT RTE     1/2", "ORIGIN              DEST", "ZXFA                ZXMB",
+         {"     ACT RTE         1/2", "ORIGIN              DEST", "ZXFA                ZXMB",
           "CO ROUTE                ", "-----                   ", "RUNWAY       ACTIVE LINK",
           "25L              NO CONN", "                        ", "                        ",
           "                        ", "<SAVE           REVERSE>", "------------------------",

@@ -114,13 +114,14 @@ TEST_F(Commands, StepInPlanMode) {
     EXPECT_EQ(cdu.legs.RSKAll(6), "RTE DATA>") << "a mode that is no number is not PLAN";
 }
 
-TEST_F(Commands, ClearRouteKeepsTheTrip) {
+TEST_F(Commands, ClearRouteTakesTheTripsRouteWithIt) {
     route.RecalculateRoute(true);
     planning::Trip().Des().IsDisc = true;
     route.ClearRoute();
     EXPECT_EQ(fmstest::Describe(route.RouteEntries), "");
     EXPECT_EQ(planning::FlightplanLegs().size(), 1u);
-    EXPECT_EQ(fmstest::Describe(planning::TripWaypoints()), "AAA CCC/UA1 DDD/UB2");
+    EXPECT_EQ(fmstest::Describe(planning::TripWaypoints()), "");
+    EXPECT_EQ(planning::Trip().NumOfWaypts, 0);
     EXPECT_EQ(planning::Trip().Des().RwNr, "0");
     EXPECT_TRUE(planning::Trip().Des().IsDisc) << "the reset keeps the flags";
     EXPECT_FALSE(route.RouteModified);
@@ -129,8 +130,8 @@ TEST_F(Commands, ClearRouteKeepsTheTrip) {
     EXPECT_TRUE(rows->Eof());
 
     route.FillRtePages();
-    EXPECT_EQ(fmstest::Describe(route.RouteEntries), "AAA CCC/UA1 DDD/UB2")
-        << "the next fill rebuilds the entries from the trip";
+    EXPECT_EQ(fmstest::Describe(route.RouteEntries), "")
+        << "the next fill does not bring the cleared route back";
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ TEST_F(Execution, ExecOnThePerfInitPage) {
     EXPECT_EQ(cdu.perf.RSK(6), "N1 LIMIT>");
     EXPECT_EQ(cdu.perf.TITLE(), "ACT PERF INIT");
     EXPECT_EQ(cdu.perf.State(), "ACT");
-    EXPECT_EQ(cdu.rte.TITLE(), "RTE") << "the route pages keep their titles";
+    EXPECT_EQ(cdu.rte.TITLE(), "ACT RTE") << "the route pages say what EXEC made of the route";
 }
 
 }  // namespace

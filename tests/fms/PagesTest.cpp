@@ -73,22 +73,15 @@ TEST_F(RtePage, WaypointsNotInTheDatabaseAtTheirPlaceAreDropped) {
     EXPECT_EQ(rte.RSKAll(8), "MYPT");
 }
 
-TEST_F(RtePage, ActAndModCycle) {
+TEST_F(RtePage, NeverExecutedTheStateStaysEmpty) {
     Load({world.E("AAA", "DIRECT")});
     r.ShowRtePage();
-    r.UpdatePageState(rte);
-    EXPECT_EQ(rte.State(), "") << "nothing changes while the route is not modified";
     r.RouteModified = true;
-    r.UpdatePageState(rte);
-    EXPECT_EQ(rte.State(), "ACT");
-    r.UpdatePageState(rte);
-    EXPECT_EQ(rte.State(), "MOD");
-    EXPECT_EQ(rte.LSKAll(6), "<ERASE");
-    r.UpdatePageState(rte);
-    EXPECT_EQ(rte.State(), "ACT");
-    EXPECT_EQ(rte.LSKAll(6), "<INDEX");
-    EXPECT_EQ(rte.LSKAll(12), "<INDEX") << "line 6 is copied to every sub-page";
-
+    for (int i = 0; i < 3; ++i) {
+        r.UpdatePageState(rte);
+        EXPECT_EQ(rte.State(), "") << "neither ACT nor MOD, however often";
+        EXPECT_EQ(rte.LSKAll(6), "<INDEX");
+    }
     r.RouteEntries.assign(1, RouteEntry{});
     EXPECT_FALSE(r.RouteHasEntries());
 }

@@ -84,7 +84,7 @@ TEST(RouteEdits, RteAndLegsEdits) {
              Press(w.Cdu(), w.Cdu().legs, 1, 2);
              EXPECT_TRUE(w.Route().DeleteLineEntry(true, 2));
          },
-         "AAA CCC/UA1 DDD/UB2", "AAA!+ BBB CCC/UA1 DDD/UB2"},
+         "AAA!+ BBB CCC/UA1 DDD/UB2", "AAA!+ BBB CCC/UA1 DDD/UB2"},
         {"LEGS delete of leg 1 is refused",
          [](auto& w) {
              Press(w.Cdu(), w.Cdu().legs, 1, 1);
@@ -167,7 +167,8 @@ TEST(RouteEdits, ReverseKeepsEachAirwayWithItsEnd) {
     auto w = Executed();
     w->Route().ReverseRoute();
     EXPECT_EQ(Describe(w->Route().RouteEntries), "DDD CCC/UB2 AAA/UA1");
-    EXPECT_EQ(Describe(planning::TripWaypoints()), "AAA CCC/UA1 DDD/UB2") << "not recalculated";
+    EXPECT_EQ(Describe(planning::TripWaypoints()), "DDD CCC/UB2 AAA/UA1")
+        << "the trip takes the reversed route: no page brings the old one back";
     EXPECT_EQ(planning::Trip().dep().AptIcao, "ZXBB");
     EXPECT_EQ(planning::Trip().Des().AptIcao, "ZXAA");
     EXPECT_EQ(planning::Trip().Des().RwNr, "27");

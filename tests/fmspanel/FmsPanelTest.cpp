@@ -33,7 +33,9 @@ class CduOnThePanel : public paneltest::LoaderFixture {
         fs::copy_file(share / "db" / "empty.mdb", share / "db" / "temp.mdb");
         performance::SetShareFolderOverride(win32::App::Path() + "\\FMS\\");
         fms::Host().Values.CurrentOAT = 15;
+        // This PC is the FMC master, whose CDU edits the route (the fixture's panel is not).
         shell::G().Fmc.HasMaster = true;
+        shell::G().Fmc.IsMaster = true;
         modMain::LoadKeyConfig();
         fmspanel::Install();
         ASSERT_TRUE(Load());

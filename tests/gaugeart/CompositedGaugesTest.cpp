@@ -24,6 +24,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Variant.h"
+#include "tests/render/ImageCompare.h"
 
 namespace {
 
@@ -131,7 +132,8 @@ const Case kCases[] = {
     {"Speed2MapLast", &kFixtures, "\\Cockpits\\Test\\", "Speed2", Plus({"SymbolDrawOrder=1"}, kLit),
      Needle, kUnderlay, AddMap},
     // The bezel grown past the mask's edge: the two compose exactly, over the first pass's moving
-    // needle.
+    // needle. Grown by 1.1, not more: from about 1.55 up the bezel's rim lies outside the view,
+    // the frame picture changes no pixel and is left out, and nothing is left to compose.
     {"Speed2WideFrame",
      &kFixtures,
      "\\Cockpits\\Test\\",
@@ -224,16 +226,8 @@ TEST_P(CompositedGauge, DrawsWhatTheLayersDraw) {
         const d3d8::Image& b = VistrelRender::PresentedImage(*composited);
         ASSERT_EQ(a.width, b.width);
         ASSERT_EQ(a.rgba.size(), b.rgba.size());
-        int worst = 0;
-        size_t where = 0, twos = 0;
-        for (size_t i = 0; i < a.rgba.size(); ++i) {
-            int d = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
-            twos += d > 1;
-            if (d > worst) worst = d, where = i / 4;
-        }
-        EXPECT_LE(worst, 2) << "at pixel (" << where % size_t(a.width) << ", "
-                            << where / size_t(a.width) << ")";
-        EXPECT_LE(twos, a.rgba.size() / 10000) << "channels two steps apart";
+        const rendertest::Worst worst = rendertest::WorstChannel(a, b);
+        EXPECT_LE(worst.diff, 1) << worst;
     }
     auto counts = VistrelRender::Counts(*composited);
     if (k.reuse & kUnderlay) {

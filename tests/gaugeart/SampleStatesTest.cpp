@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include "SamplePanel.h"
 #include "displays/glass/GlassDisplays.h"
+#include "displays/glass/GlassElements.h"
 #include "displays/instruments/Instruments.h"
 #include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
@@ -23,7 +25,9 @@
 #include "platform/forms/Label.h"
 #include "platform/vb/Conversions.h"
 #include "platform/win32/PrivateProfile.h"
+#include "tools/gaugeart/GlassLayout.h"
 #include "tools/simserver/OffsetSpace.h"
+#include "tools/simserver/ScriptedFlight.h"
 
 namespace {
 
@@ -60,6 +64,11 @@ struct Picture {
     bool Bright(double x, double y) const {
         const Rgb c = At(x, y);
         return c.r > 170 && c.g > 170 && c.b > 170;
+    }
+    // The flight director's bars and the PFD's bugs.
+    bool Magenta(double x, double y) const {
+        const Rgb c = At(x, y);
+        return c.r > 170 && c.b > 170 && c.g < 120;
     }
     // The height at which the ground begins in a column, scanning down from `top`.
     double HorizonAt(double x, double top, double bottom) const {
@@ -147,6 +156,199 @@ INSTANTIATE_TEST_SUITE_P(Links, SampleStates, ::testing::Values(SimKind::FS, Sim
                          [](const auto& info) {
                              return info.param == SimKind::FS ? "FS" : "XPlane";
                          });
+
+// --- the flight director through both link forms ---------------------------------------------
+
+// The director's bars on the PFD: where they stand off the aircraft symbol, degrees of the
+// command (the gauge takes the needles' values in degrees and gives them back in radians).
+double BarDegrees(UserVistrel& pfd, int16_t needle) {
+    pfd.NeedleID(needle);
+    EXPECT_TRUE(pfd.NeedleOn()) << "needle " << needle;
+    return pfd.NeedleValue() * 180 / kPi;
+}
+
+// While the stand-in's autopilot flies what the director commands, its bars stand centred on
+// the PFD, in a turn, a climb, a descent and on the glideslope; they lean the way to go while
+// the aircraft rolls into a turn or pitches up to a climb: a pilot reads "roll right", "pitch
+// up" where the autopilot rolls right and pitches up.
+TEST_P(SampleStates, TheDirectorsBarsStandCentredWhileTheCommandIsFlown) {
+    using simserver::ScriptedFlight;
+    namespace pfd = glass::el::pfd;
+    const ScriptedFlight::Events& ev = ScriptedFlight::Timeline();
+    for (double t : {230.0, (ev.overFlw + ev.turnBack) / 2, ev.topOfDescent + 60, ev.glideslope + 60}) {
+        SCOPED_TRACE(t);
+        const ScriptedFlight::State state = ScriptedFlight::At(t);
+        ASSERT_NEAR(state.fdBank, state.bank, 0.2) << "the autopilot flies the command";
+        ASSERT_NEAR(state.fdPitch, state.pitch, 0.2);
+        frmPanel& p = sampletest::ShowFlight(t, GetParam());
+        UserVistrel& g = p.PFD.Gauge();
+        EXPECT_NEAR(BarDegrees(g, pfd::kFdBank), 0, 1) << "bank " << state.bank;
+        EXPECT_NEAR(BarDegrees(g, pfd::kFdPitch), 0, 1) << "pitch " << state.pitch;
+    }
+    namespace L = gaugeart::glasslayout::pfd;
+    // The first second of the turn back after take-off: the command is 25 degrees right, the
+    // bank still small. The roll bar stands right of the symbol.
+    double rollIn = ev.liftoff;
+    while (ScriptedFlight::At(rollIn).fdBank - ScriptedFlight::At(rollIn).bank < 12) rollIn += 0.5;
+    {
+        const Picture pic = PictureOf(sampletest::ShowFlight(rollIn, GetParam()).PFD, kGlassHalf);
+        double sum = 0;
+        int n = 0;
+        for (double x = -8; x <= 8; x += 0.05)
+            if (pic.Magenta(x, L::kAttY + 3)) sum += x, ++n;
+        ASSERT_GT(n, 0) << "no roll bar";
+        EXPECT_GT(sum / n, 1) << "the roll bar at " << sum / n;
+    }
+    // Half a second after lift-off the nose is still coming up to the climb: the pitch bar
+    // stands above the symbol.
+    {
+        const double t = ev.liftoff + 0.5;
+        ASSERT_GT(ScriptedFlight::At(t).fdPitch - ScriptedFlight::At(t).pitch, 2);
+        const Picture pic = PictureOf(sampletest::ShowFlight(t, GetParam()).PFD, kGlassHalf);
+        double sum = 0;
+        int n = 0;
+        for (double y = L::kAttY - 5; y <= L::kAttY + 5; y += 0.05)
+            if (pic.Magenta(3, y)) sum += y, ++n;
+        ASSERT_GT(n, 0) << "no pitch bar";
+        EXPECT_GT(sum / n - L::kAttY, 0.3) << "the pitch bar at " << sum / n;
+    }
+}
+
+// --- the altitude tape ------------------------------------------------------------------------
+
+// The bright glyphs of a picture's rectangle (gauge units), each a box of connected bright
+// pixels, sorted top to bottom, left to right.
+struct Glyph {
+    int left, top, right, bottom;  // pixels, inclusive
+    bool cut = false;              // touches the rectangle's top or bottom
+    int Height() const { return bottom - top + 1; }
+    int Width() const { return right - left + 1; }
+};
+std::vector<Glyph> GlyphsIn(const d3d8::Image& image, double half, double x0, double x1, double y0,
+                            double y1) {
+    auto px = [&](double x) { return static_cast<int>(std::lround(image.width / 2.0 + x / half * image.width / 2)); };
+    auto py = [&](double y) { return static_cast<int>(std::lround(image.height / 2.0 - y / half * image.height / 2)); };
+    const int l = std::max(px(x0), 0), r = std::min(px(x1), image.width - 1);
+    const int t = std::max(py(y1), 0), b = std::min(py(y0), image.height - 1);
+    auto bright = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * image.width + x) * 4;
+        return image.rgba[i] > 170 && image.rgba[i + 1] > 170 && image.rgba[i + 2] > 170;
+    };
+    std::vector<char> seen(static_cast<size_t>(image.width) * image.height, 0);
+    std::vector<Glyph> out;
+    for (int y = t; y <= b; ++y)
+        for (int x = l; x <= r; ++x) {
+            if (seen[static_cast<size_t>(y) * image.width + x] || !bright(x, y)) continue;
+            Glyph g{x, y, x, y};
+            std::vector<std::pair<int, int>> stack{{x, y}};
+            seen[static_cast<size_t>(y) * image.width + x] = 1;
+            while (!stack.empty()) {
+                auto [cx, cy] = stack.back();
+                stack.pop_back();
+                g = {std::min(g.left, cx), std::min(g.top, cy), std::max(g.right, cx), std::max(g.bottom, cy)};
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nx = cx + dx, ny = cy + dy;
+                    if (nx < l || nx > r || ny < t || ny > b) continue;
+                    char& s = seen[static_cast<size_t>(ny) * image.width + nx];
+                    if (s || !bright(nx, ny)) continue;
+                    s = 1;
+                    stack.push_back({nx, ny});
+                }
+            }
+            g.cut = g.top <= t || g.bottom >= b;
+            out.push_back(g);
+        }
+    return out;
+}
+
+// The labels of the PFD's altitude tape read as a pilot reads them: the two digits of the
+// thousands, larger, then the three of the hundreds beside them ("10" "400", "01" "000"), the
+// groups apart, each hundreds digit whole, none cut by the tape's edge. Measured on the
+// picture, glyph box by glyph box, at 10,000 ft, 3,000 ft, FL350 and 1,400 ft on the ILS.
+TEST(SampleStatesTape, TheAltitudeLabelsReadWhole) {
+    namespace L = gaugeart::glasslayout::pfd;
+    auto check = [](frmPanel& p) {
+        const d3d8::Image& image = VistrelRender::PresentedImage(p.PFD.Gauge());
+        // Right of the tape's marks, clear of the readout box and its drums.
+        const double left = L::kAltX - 1.65, right = L::kAltRight + 0.1;
+        std::vector<Glyph> glyphs = GlyphsIn(image, kGlassHalf, left, right, L::kAttY + 2.3, L::kTapeTop - 0.2);
+        const std::vector<Glyph> below = GlyphsIn(image, kGlassHalf, left, right, L::kTapeBottom + 0.2, L::kAttY - 2.3);
+        glyphs.insert(glyphs.end(), below.begin(), below.end());
+        const int rightEdge = static_cast<int>(std::lround(image.width / 2.0 + L::kAltRight / kGlassHalf * image.width / 2));
+        // The glyphs of one label share their rows.
+        struct Label {
+            int top, bottom;
+            std::vector<Glyph> glyphs;
+        };
+        std::vector<Label> labels;
+        for (const Glyph& g : glyphs) {
+            auto same = std::find_if(labels.begin(), labels.end(),
+                                     [&](const Label& l) { return g.top <= l.bottom && g.bottom >= l.top; });
+            if (same == labels.end()) {
+                labels.push_back({g.top, g.bottom, {g}});
+            } else {
+                same->top = std::min(same->top, g.top);
+                same->bottom = std::max(same->bottom, g.bottom);
+                same->glyphs.push_back(g);
+            }
+        }
+        int read = 0;
+        for (Label& label : labels) {
+            std::vector<Glyph>& l = label.glyphs;
+            // A label the tape's window cuts is not read.
+            if (std::any_of(l.begin(), l.end(), [](const Glyph& g) { return g.cut; })) continue;
+            std::sort(l.begin(), l.end(), [](const Glyph& a, const Glyph& b) { return a.left < b.left; });
+            std::string boxes;
+            for (const Glyph& g : l)
+                boxes += " [" + std::to_string(g.left) + "-" + std::to_string(g.right) + " x " +
+                         std::to_string(g.top) + "-" + std::to_string(g.bottom) + "]";
+            SCOPED_TRACE("label at rows " + std::to_string(label.top) + "-" + std::to_string(label.bottom) + ":" + boxes);
+            const int tallest = std::max_element(l.begin(), l.end(), [](const Glyph& a, const Glyph& b) {
+                                    return a.Height() < b.Height();
+                                })->Height();
+            std::vector<Glyph> thousands, hundreds;
+            for (const Glyph& g : l) (g.Height() >= tallest - 1 ? thousands : hundreds).push_back(g);
+            ASSERT_FALSE(thousands.empty());
+            ASSERT_EQ(hundreds.size(), 3u) << "three digits of hundreds, each whole";
+            for (size_t i = 1; i < 3; ++i) EXPECT_GT(hundreds[i].left, hundreds[i - 1].right);
+            const int thousandsRight = thousands.back().right;
+            EXPECT_LT(thousandsRight, hundreds[0].left) << "the thousands left of the hundreds, apart";
+            EXPECT_LE(hundreds[0].left - thousandsRight, 2 * hundreds[0].Width()) << "the hundreds beside the thousands";
+            EXPECT_GE(thousandsRight - thousands.front().left + 1, 2 * hundreds[1].Width()) << "two digits of thousands";
+            EXPECT_GE(thousands[0].Height(), hundreds[1].Height() + 2) << "the thousands larger";
+            EXPECT_LT(hundreds[2].right, rightEdge) << "cut by the tape's edge";
+            ++read;
+        }
+        EXPECT_GE(read, 3);
+    };
+    for (const char* state : {"cruise", "descent-turn", "fl350"}) {
+        SCOPED_TRACE(state);
+        check(sampletest::Show(state, SimKind::FS));
+    }
+    // On the glideslope at 1,400 ft: the 1,000 ft label is "01" "000".
+    using simserver::ScriptedFlight;
+    double t = ScriptedFlight::Timeline().glideslope;
+    while (ScriptedFlight::At(t).altitudeFt > 1400) t += 1;
+    SCOPED_TRACE("1400 ft");
+    check(sampletest::ShowFlight(t, SimKind::FS));
+}
+
+// The radio heads show a frequency as a radio does, with two decimals, though the link hands
+// them the frame's text ("121.9"): the sample's COM 1, NAV 1 and ADF on the approach.
+TEST(SampleStatesRadios, FrequenciesReadAsARadioShowsThem) {
+    frmPanel& p = sampletest::ShowFlight(simserver::ScriptedFlight::Timeline().glideslope + 30, SimKind::FS);
+    const struct {
+        int16_t display, element;
+        const char* shown;
+    } kCases[] = {{0, 0, "121.90"}, {0, 1, "122.80"}, {1, 0, "110.30"}, {1, 1, "114.20"}, {3, 0, "375.0"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.display) + "/" + std::to_string(c.element));
+        ASSERT_TRUE(p.NavCom.Exists(c.display));
+        agauge::AGauge& radio = p.NavCom(c.display);
+        radio.NeedleID(c.element);
+        EXPECT_EQ(radio.NeedleText(), c.shown) << "given " << vb::CStr(radio.NeedleValue());
+    }
+}
 
 // --- needles and cards ----------------------------------------------------------------------
 

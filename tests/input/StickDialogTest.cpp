@@ -6,6 +6,7 @@
 #include "input/StickFile.h"
 #include "platform/forms/Forms.h"
 #include "tests/input/StickFixture.h"
+#include "tests/support/FolderSnapshot.h"
 
 namespace {
 
@@ -212,22 +213,31 @@ TEST_F(StickDialog, TheButtonsTabTurnsIntoEncodersEvenWithASwitchOnButtonFour) {
     EXPECT_EQ(s.optSwitches(0).Caption(), "Button 1");
 }
 
-TEST_F(StickDialog, CancelKeepsTheEditsInForceAndTheFileAsItWas) {
+// Cancel puts back what the dialog showed when it opened: the polling goes on with the stick as
+// it was, the dialog opens again as it was, and its OK then changes no file of the folder.
+TEST_F(StickDialog, CancelPutsBackWhatTheDialogShowed) {
     frmCStick& s = Open();
-    const std::string file = StickFile(0);
+    const testsupport::FolderSnapshot before(dir.Root());
+    const std::string codes = Codes(s);
     s.chkInvert(0).UserClick();
+    s.cmdCoderAxis.UserClick();  // "Encoder..."
+    ASSERT_EQ(s.AxisCoderOn, 1);
+    s.cmdCoderBtn.UserClick();
+    ASSERT_TRUE(s.BtnCoderOn);
     s.cmdCancel.UserClick();
     EXPECT_FALSE(s.Visible());
-    EXPECT_EQ(StickFile(0), file);
-    EXPECT_EQ(s.chkInvert(0).Value(), forms::vbChecked);
+    EXPECT_EQ(Codes(s), codes);
+    EXPECT_EQ(s.chkInvert(0).Value(), forms::vbUnchecked);
     s.PollState(dinput::JoyState{});
-    EXPECT_EQ(Tokens(), "A 13 -16384 ");  // X at 0, inverted: full deflection
+    EXPECT_EQ(Tokens().find("A 13 -16384"), std::string::npos);  // X at 0, not inverted
     Main().cmdStick.UserClick();
-    EXPECT_EQ(s.chkInvert(0).Value(), forms::vbChecked);
-    // Stopping the sticks drops what Cancel left: the next start reads the file again.
-    Main().chkStick.SetValue(forms::vbUnchecked);
-    SwitchOn();
-    EXPECT_EQ(Stick(0)->chkInvert(0).Value(), forms::vbUnchecked);
+    EXPECT_EQ(s.AxisCoderOn, 0);
+    EXPECT_FALSE(s.BtnCoderOn);
+    EXPECT_EQ(s.cmdCoderAxis.Caption(), "Encoder...");
+    EXPECT_TRUE(s.optAxes(3).Visible());
+    s.cmdOK.UserClick();
+    EXPECT_FALSE(s.Visible());
+    EXPECT_EQ(before.ChangesSince(), std::set<std::string>{});
 }
 
 TEST_F(StickDialog, OkWritesTheWholeFileOrSaysWhyItCouldNot) {
@@ -325,7 +335,8 @@ TEST_F(StickDialog, TheAdditionalButtonsDialogAssignsButtonsFiveToFifteen) {
     EXPECT_TRUE(more.Visible());
     EXPECT_EQ(more.Caption(), "Joystick #3 setup - Assign 4 additional buttons");
     EXPECT_TRUE(more.optSwitches(0).Value());
-    EXPECT_EQ(more.Left(), 900);
+    EXPECT_EQ(more.Left(), s.Left());  // at its opener's top-left
+    EXPECT_EQ(more.Top(), s.Top());
 
     more.optSwitches(3).UserClick();  // button 8, code 308, in no list: the last entry shows
     EXPECT_EQ(more.cboButtons.ListIndex(), more.cboButtons.ListCount() - 1);
@@ -341,12 +352,18 @@ TEST_F(StickDialog, TheAdditionalButtonsDialogAssignsButtonsFiveToFifteen) {
     EXPECT_EQ(more.txtKeyBtn.Text(), "Ctrl-A");
     more.cmdCancel.UserClick();
     EXPECT_FALSE(more.Visible());
+    // Cancel put the codes back.
+    EXPECT_EQ(more.optSwitches(3).Tag(), "308");
 
-    // Cancel kept the codes; the chord of buttons 1, 2 and 4 plays button 7 (code 307), and
-    // only the stick dialog's OK writes them.
-    EXPECT_EQ(StickFile(2).find("Button-8,3065"), std::string::npos);
+    // OK keeps them, and only the stick dialog's OK writes them.
+    s.cmdMore.UserClick();
+    more.optSwitches(3).UserClick();
+    Choose(more.cboButtons, "Pause");
+    more.cmdOK.UserClick();
+    EXPECT_EQ(more.optSwitches(3).Tag(), "220");
+    EXPECT_EQ(StickFile(2).find("Button-8,220"), std::string::npos);
     s.cmdOK.UserClick();
-    EXPECT_NE(StickFile(2).find("Button-8,3065\r\n"), std::string::npos);
+    EXPECT_NE(StickFile(2).find("Button-8,220\r\n"), std::string::npos);
 
     more.Show();
     EXPECT_TRUE(more.optSwitches(0).Value());  // every activation starts on button 5

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "RuntimeDirFixture.h"
 #include "platform/ipc/Ipc.h"
@@ -187,6 +188,31 @@ TEST_F(IpcTest, FailedSendsSetTheLastError) {
     }
     EXPECT_FALSE(ipc::SendMessageTimeout(0x7FFF0000, 0xC000, 0, 0, 100, nullptr));
     EXPECT_EQ(ipc::GetLastError(), ipc::ERROR_INVALID_WINDOW_HANDLE);
+}
+
+// A send that waits for an answer that will not come ends as soon as its interrupt is raised
+// (the link thread's exchange abandoned), however long its time-out.
+TEST_F(IpcTest, ARaisedInterruptEndsTheWaitAtOnce) {
+    ipc::ModuleWindow w("UIPCMAIN", [](const WindowMessage&) {
+        return WindowReply{WindowReply::Action::Ignore, 1};
+    });
+    ASSERT_TRUE(w.Start());
+    ipc::HWND h = ipc::FindWindow("UIPCMAIN");
+    ASSERT_NE(h, 0);
+    ipc::Interrupt interrupt;
+    EXPECT_FALSE(interrupt.Raised());
+    EXPECT_TRUE(interrupt.Wait(0));
+    std::thread raiser([&] { interrupt.Raise(); });
+    int32_t result = 7;
+    EXPECT_FALSE(ipc::SendMessageTimeout(h, 0xC000, 0, 0, 600000, &result, &interrupt));
+    raiser.join();
+    EXPECT_EQ(ipc::GetLastError(), ipc::ERROR_CANCELLED);
+    EXPECT_EQ(result, 7);
+    EXPECT_TRUE(interrupt.Raised());
+    EXPECT_FALSE(interrupt.Wait(600000));
+    interrupt.Clear();
+    EXPECT_FALSE(interrupt.Raised());
+    ipc::ForgetWindow(h);
 }
 
 TEST_F(IpcTest, ALateAnswerIsNotTakenForTheNextOne) {

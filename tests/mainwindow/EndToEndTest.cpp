@@ -9,6 +9,7 @@
 #include "simlink/FlightDataGlobals.h"
 #include "simlink/modSkyrend.h"
 #include "tests/mainwindow/ProgramFolder.h"
+#include "tests/simlink/LinkSettle.h"
 #include "tools/simserver/SimServer.h"
 
 namespace {
@@ -39,11 +40,12 @@ TEST_F(EndToEnd, TheFrameReachesThePanel) {
 
     ASSERT_TRUE(RunStart());
     EXPECT_EQ(linkStarts, 1);
+    ASSERT_TRUE(linktest::SettleStart(loop));
     EXPECT_TRUE(Logged("ready start"));
     EXPECT_TRUE(loop.HasTimer(modClient::MainWindowOwner(), 0));  // the 60 ms data clock
     EXPECT_NE(Main().Caption().find("Skyrend 1.0"), std::string::npos);
 
-    loop.Advance(250);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(linktest::Tick(loop));
     const std::string& frame = FlightData().SimDataFrame;
     ASSERT_EQ(frame.rfind("Data ", 0), 0u) << frame.substr(0, 40);
     ASSERT_NE(forms::Forms::Peek<frmPanel>(), nullptr);

@@ -7,6 +7,7 @@
 #include "shell/clsSystem.h"
 #include "shell/modMain.h"
 #include "tests/mainwindow/ProgramFolder.h"
+#include "tests/shell/ReadOnlyView.h"
 
 namespace {
 
@@ -50,6 +51,17 @@ TEST_F(MasterShareFault, AShareThatWentAwayGivesNothingAndIsReportedAtTheNextChe
     EXPECT_FALSE(panel::HasMaster());
     EXPECT_TRUE(ui.History().empty());
     EXPECT_EQ(Main().sbStatusBar.PanelText(2), kNotFound);
+    EXPECT_EQ(ReadFile(dir.Native("Avionel.ini")), ini);
+}
+
+TEST_F(MasterShareFault, AnExchangeFileThatNeverDeliversIsNotWaitedFor) {
+    // A pipe nobody writes to stands for a share that never answers a read.
+    ASSERT_EQ(::mkfifo((share + "/EXEC").c_str(), 0600), 0);
+    // Opening it to read would hold the program's one thread here until the test's time limit.
+    EXPECT_EQ(modMain::ReadFmsShareFile("EXEC"), "");
+    // A write replaces it with a plain file, which reads again.
+    modMain::WriteFmsShareFile("EXEC", "3");
+    EXPECT_EQ(modMain::ReadFmsShareFile("EXEC"), "3");
     EXPECT_EQ(ReadFile(dir.Native("Avionel.ini")), ini);
 }
 
@@ -103,6 +115,36 @@ TEST_F(MissingShareAtStart, IsSaidOnceAndFoundWhenItComes) {
     EXPECT_TRUE(Logged("Master machine HOST1: this PC is a panel of that FMC master"));
     loop.Advance(frmMainClient::kMasterShareRetryMs);
     EXPECT_EQ(linkStarts, starts + 1) << "found once";
+}
+
+// The master's share is there but takes no writes from this PC when it starts: no box ends the
+// program; the local path tried is said once, in the status bar and the log, and the panel goes
+// on without a master as with a missing share, until the share takes writes.
+TEST_F(MissingShareAtStart, AReadOnlyShareIsSaidWithItsLocalPathAndThePanelGoesOn) {
+    std::filesystem::create_directories(share);
+    shelltest::ReadOnlyView readOnly(share);
+    if (!readOnly.Active()) GTEST_SKIP() << "no mount namespace for a read-only share here";
+    ASSERT_TRUE(RunStart());
+    EXPECT_FALSE(panel::HasMaster());
+    EXPECT_TRUE(ui.History().empty()) << ui.Last().text;
+    const std::string said = "cannot write to " + share + ": the share is read-only";
+    EXPECT_EQ(Main().sbStatusBar.PanelText(2), said);
+    const int starts = linkStarts;
+    for (int i = 0; i < 3; ++i) loop.Advance(frmMainClient::kMasterShareRetryMs);
+    EXPECT_FALSE(panel::HasMaster());
+    EXPECT_EQ(linkStarts, starts);
+    int times = 0;
+    for (const std::string& line : LogLines()) times += line == said;
+    EXPECT_EQ(times, 1);
+
+    readOnly.End();
+    loop.Advance(frmMainClient::kMasterShareRetryMs);
+    EXPECT_TRUE(panel::HasMaster());
+    EXPECT_EQ(ReadFile(share + "/ND_TESTPC"), "0\r\n");
+    EXPECT_EQ(linkStarts, starts + 1);
+    EXPECT_TRUE(Logged("can write to " + share + " again"));
+    EXPECT_NE(Main().sbStatusBar.PanelText(2), said);
+    EXPECT_TRUE(ui.History().empty());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
-// A complete temporary program folder for the start sequence and the main window, with the
-// program's services (loop, dialogs, end of program, simulator link start) replaced by test
-// doubles.
+// A complete temporary program folder for the start sequence and the main window, the program's
+// services installed as the program installs them, and its loop, dialogs, end of program and
+// simulator link start replaced by test doubles.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "apps/ProgramServices.h"
 #include "fms/clsFMS.h"
 #include "mainwindow/frmMainClient.h"
-#include "mainwindow/modClientStart.h"
-#include "panel/PanelShellServices.h"
+#include "mainwindow/modClient.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
@@ -52,7 +52,6 @@ class ProgramFolder : public ::testing::Test {
   protected:
     void SetUp() override {
         shell::ResetGlobals();
-        shell::EndProgramThrows();
         fms::ReleaseFMS();
         win32::FlushPrivateProfileCache();
         win32::App::SetPath(dir.Root());
@@ -77,9 +76,8 @@ class ProgramFolder : public ::testing::Test {
         WriteFile(dir.Native("Cockpits/Generic/Flaps.cfg"), "0,1,5,15,30,40\r\nkeep this\r\n");
         WriteFile(dir.Native("FMS/db/empty.mdb"), "template");
         WriteFile(dir.Native("FMS/db/temp.mdb"), "old temp");
-        // The subsystems above the shell, as the program wires them.
-        panel::InstallShellServices();
-        setup::InstallShellServices();
+        // The program's services, as the program wires them; the stick tests install the sticks.
+        program::InstallProgramServices(program::HeadlessServices());
         panel::ResetState();
         frmPanel::StartSimLinkHook() = [this] {
             ++linkStarts;

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "mainwindow/modApps.h"
-#include "mainwindow/modClientStart.h"
+#include "mainwindow/modClient.h"
 #include "platform/win32/FileReplace.h"
 #include "setup/frmSetup.h"
 #include "shell/clsSystem.h"
@@ -260,6 +260,11 @@ TEST_F(Start, ASaveOfUnchangedSettingsLeavesTheFileAsItWas) {
     win32::FlushPrivateProfileCache();
     clsSystem::SetCPUSpeedForTests(2400);
     ASSERT_TRUE(RunStart());
+    // The backlight's colour and depth dialogs, both cancelled, change no setting.
+    ui.AnswerColor(std::nullopt);
+    Main().mnuColour_Click();
+    ui.AnswerText("");
+    Main().mnuDepth_Click();
     Main().SaveCfg();
     EXPECT_EQ(ReadFile(dir.Native("Avionel.ini")), ini);
 }
@@ -461,11 +466,20 @@ TEST_F(Start, ConversionAndDepthAnswers) {
         EXPECT_EQ(panel::BacklightDepth(), c.stored) << c.answer;
         EXPECT_EQ(ui.History().size(), 1u);
     }
-    ui.Clear();
-    ui.AnswerText("");
-    m.mnuDepth_Click();
-    EXPECT_EQ(ui.Last().text.rfind("Please type a number between 0 and 255", 0), 0u);
-    EXPECT_EQ(panel::BacklightDepth(), 0);
+    // The box shows the depth in force; a word is refused with the reason, Cancel (an empty
+    // answer) keeps the depth without a word.
+    for (const char* kept : {"word", ""}) {
+        ui.Clear();
+        ui.AnswerText(kept);
+        m.mnuDepth_Click();
+        EXPECT_EQ(ui.History().front().defaultText, "0");
+        EXPECT_EQ(ui.History().size(), *kept ? 2u : 1u) << kept;
+        EXPECT_EQ(ui.Last().text.rfind(*kept ? "Please type a number between 0 and 255\r\n"
+                                             : "Backlight colour depth:",
+                                       0),
+                  0u);
+        EXPECT_EQ(panel::BacklightDepth(), 0);
+    }
 
     ui.Clear();
     ui.AnswerMsgBox(win32::MsgBoxResult::No);

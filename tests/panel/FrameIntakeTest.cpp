@@ -21,14 +21,16 @@ struct FrameCase {
 
 std::string WithEngines(int engines) {
     FrameBuilder f(engines);
-    f.Slot(79, "118.95").Slot(152, "61234.5");
+    f.Slot(79, "118.95").Slot(152, "61234.5").Slot(223, "27.5");
     return f.Text();
 }
 
+// The first and the last tail value before "end" at their places.
 void ExpectLayout(const panel::PanelState& s, int engines) {
     EXPECT_EQ(s.FrameFields[static_cast<size_t>(SlotIndex(79, engines))], "118.95");
-    EXPECT_EQ(s.FrameFields[static_cast<size_t>(237 + 34 * engines)], "end");
+    EXPECT_EQ(s.FrameFields[static_cast<size_t>(SlotIndex(223, engines))], "27.5");
     EXPECT_EQ(s.GrossWeight, 61234.5f);
+    EXPECT_EQ(s.BatteryBusAmps, 27.5f);
     EXPECT_EQ(s.FrameEngines, engines);
 }
 
@@ -42,7 +44,7 @@ const FrameCase kFrames[] = {
     {"FourEngines",
      [] {
          FrameBuilder f(4);
-         f.Slot(79, "118.95").Slot(152, "61234.5").Engine(4, 1, "1.42");
+         f.Slot(79, "118.95").Slot(152, "61234.5").Slot(223, "27.5").Engine(4, 1, "1.42");
          return f.Text();
      },
      0,
@@ -64,20 +66,12 @@ const FrameCase kFrames[] = {
      }},
     {"TokensBeforeData", [] { return "garbage 12 x " + WithEngines(2); }, 0,
      [](const panel::PanelState& s) { ExpectLayout(s, 2); }},
-    // Two blanks make an empty field: a number read from it keeps its last value (the engine
-    // type here) and the frame still applies.
-    {"DoubleBlankCostsTheEmptyField",
-     [] {
-         std::string t = WithEngines(1);
-         size_t p = t.find(' ', 5);
-         return t.insert(p, " ");
-     },
-     0, [](const panel::PanelState& s) { EXPECT_EQ(s.FrameFields[3], "0"); }},
     {"NoDataFails", [] { return std::string("Dat 1 0 end "); }, vb::err::InvalidProcedureCall,
      [](const panel::PanelState&) {}},
-    // "Data" but no "end": the split ends at the end of the text and fails the tick.
+    // "Data" but no "end": the split ends at the end of the text and fails the tick; the fields
+    // keep the last good frame.
     {"NoEndFails", [] { return std::string("Data 1 0 1 2 3 "); }, vb::err::InvalidProcedureCall,
-     [](const panel::PanelState& s) { EXPECT_EQ(s.FrameFields[4], "1"); }},
+     [](const panel::PanelState& s) { EXPECT_EQ(s.FrameFields[4], "0"); }},
     {"MoreThan512TokensFail",
      [] {
          std::string t = "Data ";
@@ -210,20 +204,24 @@ TEST_F(Intake, AValueThatDoesNotFitCostsOnlyItsField) {
     };
     using St = const panel::PanelState&;
     const Case cases[] = {
-        {"CHT of engine 1 at 1e300 (FS)", [](FrameBuilder& f, const std::string& v) { f.Engine(1, 9, v); },
-         "180", "1E+300", 53, "engine 1 field 9", [](St s) { return s.EngCHT[1]; }},
-        {"ground speed beyond an Integer", [](FrameBuilder& f, const std::string& v) { f.Field(14, v); },
-         "250", "40000", 14, "field 14", [](St s) { return s.CurrentGS(); }},
+        {"CHT of engine 1 at 1e300 (FS)",
+         [](FrameBuilder& f, const std::string& v) { f.Engine(1, 9, v); }, "180", "1E+300", 53,
+         "engine 1 field 9", [](St s) { return s.EngCHT[1]; }},
+        {"ground speed beyond an Integer",
+         [](FrameBuilder& f, const std::string& v) { f.Field(14, v); }, "250", "40000", 14,
+         "field 14", [](St s) { return s.CurrentGS(); }},
         {"altitude not a number", [](FrameBuilder& f, const std::string& v) { f.Field(6, v); },
          "5000", "nan", 6, "field 6", [](St s) { return s.FrameAltitude; }},
-        {"altitude infinite", [](FrameBuilder& f, const std::string& v) { f.Field(6, v); },
-         "5000", "inf", 6, "field 6", [](St s) { return s.FrameAltitude; }},
-        {"aileron trim beyond a Long (X-Plane)", [](FrameBuilder& f, const std::string& v) { f.Slot(101, v); },
-         "12", "5.7295777918682E+301", 101, "field 101", [](St s) { return s.AileronTrim; }},
-        {"flight director beyond an Integer", [](FrameBuilder& f, const std::string& v) { f.Slot(149, v); },
-         "1", "1E+10", 149, "field 149", [](St s) { return s.FdSwitch; }},
-        {"Com 2 empty", [](FrameBuilder& f, const std::string& v) { f.Slot(86, v); },
-         "121.5", "", 86, "field 86", [](St s) { return s.Com2Freq; }},
+        {"altitude infinite", [](FrameBuilder& f, const std::string& v) { f.Field(6, v); }, "5000",
+         "inf", 6, "field 6", [](St s) { return s.FrameAltitude; }},
+        {"aileron trim beyond a Long (X-Plane)",
+         [](FrameBuilder& f, const std::string& v) { f.Slot(101, v); }, "12",
+         "5.7295777918682E+301", 101, "field 101", [](St s) { return s.AileronTrim; }},
+        {"flight director beyond an Integer",
+         [](FrameBuilder& f, const std::string& v) { f.Slot(149, v); }, "1", "1E+10", 149,
+         "field 149", [](St s) { return s.FdSwitch; }},
+        {"Com 2 not a number", [](FrameBuilder& f, const std::string& v) { f.Slot(86, v); },
+         "121.5", "l21.5", 86, "field 86", [](St s) { return s.Com2Freq; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -251,6 +249,101 @@ TEST_F(Intake, AValueThatDoesNotFitCostsOnlyItsField) {
                                            " reads \"" + c.bad +
                                            "\", which does not fit; it keeps its last value");
     }
+}
+
+// A frame with a token too many or too few would be applied with every field after the fault
+// one place off (the latitude read as the longitude, the speeds as the next field). It is
+// refused whole: every value and every field keeps the last good frame, and each wrong shape
+// is told once, however often it comes.
+TEST_F(Intake, AFrameOfTheWrongShapeIsRefusedWhole) {
+    using Tokens = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::function<void(Tokens&)> damage;  // tokens[0] is "Data"
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a double blank after the engine count", [](Tokens& t) { t.insert(t.begin() + 2, ""); },
+         "a flight-data frame of 1 engine has an empty token at field 3"},
+        {"a double blank in engine 1's block", [](Tokens& t) { t.insert(t.begin() + 50, ""); },
+         "a flight-data frame of 1 engine has an empty token at engine 1 field 7"},
+        {"a double blank in the tail", [](Tokens& t) { t.insert(t.begin() + 150, ""); },
+         "a flight-data frame of 1 engine has an empty token at field 151"},
+        {"an empty speed in place of its value", [](Tokens& t) { t[15] = ""; },
+         "a flight-data frame of 1 engine has an empty token at field 16"},
+        {"a token missing", [](Tokens& t) { t.erase(t.begin() + 19); },
+         "a flight-data frame of 1 engine ends at token 244 instead of 245"},
+        {"a token too many", [](Tokens& t) { t.insert(t.end() - 1, "0"); },
+         "a flight-data frame of 1 engine ends at token 246 instead of 245"},
+        {"an engine count with no block for it", [](Tokens& t) { t[1] = "2"; },
+         "a flight-data frame of 2 engines ends at token 245 instead of 279"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel::ResetState();
+        actions = {};
+        FrameBuilder good;
+        good.Field(4, "51.5").Field(5, "7.25").Field(16, "140").Slot(79, "118.95");
+        good.Slot(152, "61234.5").Engine(1, 7, "600");
+        ASSERT_EQ(Take(good.Text()), 0);
+        FrameBuilder next;
+        next.Field(4, "52.25").Field(5, "8.5").Field(16, "250").Slot(79, "121.5");
+        next.Slot(152, "70000").Engine(1, 7, "700");
+        Tokens tokens = next.Tokens();
+        c.damage(tokens);
+        std::string damaged;
+        for (const std::string& t : tokens) damaged += t + " ";
+        for (int tick = 0; tick < 3; ++tick) ASSERT_EQ(Take(damaged), 0);
+        EXPECT_EQ(S().MapLatValue, 51.5);
+        EXPECT_EQ(S().MapLonValue, 7.25);
+        EXPECT_EQ(S().CurrentIAS, 140.0f);
+        EXPECT_EQ(S().Com1Freq, 118.95f);
+        EXPECT_EQ(S().GrossWeight, 61234.5f);
+        EXPECT_EQ(S().EngEGT[1], 600.0f);
+        EXPECT_EQ(S().FrameFields[16], "140");
+        EXPECT_EQ(S().FrameFields[79], "118.95");
+        EXPECT_TRUE(actions.rejected.empty()) << "no field is blamed for the frame's shape";
+        EXPECT_EQ(actions.refused,
+                  std::vector<std::string>{std::string("Skyrend data: ") + c.told +
+                                           "; it is not taken, the panel keeps the last good "
+                                           "frame"})
+            << "told once for three ticks";
+        // The next good frame applies as usual.
+        ASSERT_EQ(Take(next.Text()), 0);
+        EXPECT_EQ(S().CurrentIAS, 250.0f);
+    }
+}
+
+// A receiver tuned to no station has no ident: those four tokens may be empty, and the frame
+// applies with every field in its place.
+TEST_F(Intake, EmptyStationIdentsAreTheFramesOwnEmptyTokens) {
+    FrameBuilder f;
+    f.Slot(96, "").Slot(97, "").Slot(98, "").Slot(205, "").Field(16, "250").Slot(206, "1");
+    EXPECT_EQ(Take(f.Text()), 0);
+    EXPECT_TRUE(actions.refused.empty());
+    EXPECT_EQ(S().Nav1Ident, "     ");
+    EXPECT_EQ(S().AdfIdent, "   ");
+    EXPECT_EQ(S().Adf2Ident, "   ");
+    EXPECT_EQ(S().CurrentIAS, 250.0f);
+    EXPECT_EQ(S().GpsSwitch, 1);
+}
+
+// A value derived from several fields that does not fit (the corrected altitude of an
+// altimeter setting far out of range) keeps its last value and is told once, as a field is.
+TEST_F(Intake, ADerivedValueThatDoesNotFitIsToldOnce) {
+    ASSERT_EQ(Take(FrameBuilder().Field(6, "5000").Slot(117, "1013").Slot(118, "1013").Text()), 0);
+    const std::string bad =
+        FrameBuilder().Field(6, "5000").Slot(117, "-3E+38").Slot(118, "0").Text();
+    for (int tick = 0; tick < 3; ++tick) ASSERT_EQ(Take(bad), 0);
+    EXPECT_EQ(S().CurrentAlt, 5000.0f);
+    EXPECT_EQ(S().FrameFields[6], "5000");
+    EXPECT_FLOAT_EQ(S().EfisBaroInches, 29.91f);
+    EXPECT_EQ(actions.rejected,
+              (std::vector<std::string>{
+                  "Skyrend data: the altitude corrected by flight-data fields 6, 117 and 118 "
+                  "does not fit; it keeps its last value",
+                  "Skyrend data: the altimeter setting in inches of flight-data field 117 does "
+                  "not fit; it keeps its last value"}));
 }
 
 // Each engine's target field takes the engine family's EPR target of that engine (counted from

@@ -20,7 +20,7 @@
 namespace paneltest {
 
 // A flight-data frame as the simulator link writes it: "Data", the engine count, the engine
-// type, fields 4 to 44, one block of 34 fields per engine, tail slots 79 to 270, "end" and a
+// type, fields 4 to 44, one block of 34 fields per engine, tail slots 79 to 244, "end" and a
 // closing blank; every field "0" unless set.
 class FrameBuilder {
   public:
@@ -30,7 +30,7 @@ class FrameBuilder {
         fixed_[2] = std::to_string(engines);
         blocks_.assign(static_cast<size_t>(engines > 0 ? engines : 0),
                        std::vector<std::string>(35, "0"));
-        tail_.assign(271, "0");
+        tail_.assign(245, "0");
     }
     FrameBuilder& Field(int n, std::string v) {
         fixed_[static_cast<size_t>(n)] = std::move(v);
@@ -98,8 +98,9 @@ struct RecordingActions : panel::FrameIntakeActions {
         messageIds.push_back(id);
     }
     void SetClock(float, int16_t, int16_t) override {}
-    std::vector<std::string> rejected;
+    std::vector<std::string> rejected, refused;
     void FieldRejected(const std::string& text) override { rejected.push_back(text); }
+    void FrameRefused(const std::string& text) override { refused.push_back(text); }
 };
 
 // A fresh panel state, services and error log for each test.

@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,7 +158,8 @@ TEST_F(PlanningFixture, ANewWorldIsBuiltAsideAndItsBadLinesSkipped) {
           "TOOLONG 50.0 8.0 -1 800 130\n"
           "KRS 49.2 7.6\n"
           "TAV 48.1 north -2 781 130\n"
-          "BRL\t47.0\t5.3\t-2\t770\t40\r\n");
+          "BRL\t47.0\t5.3\t-2\t770\t40\r\n"
+          "MRB 45.45 3.74 1e39 1978 130\n");
     const std::string dir = (root_ / "FMS" / "db").string();
     auto leftovers = [&dir] {
         int n = 0;
@@ -196,11 +198,13 @@ TEST_F(PlanningFixture, ANewWorldIsBuiltAsideAndItsBadLinesSkipped) {
     // The whole import: three of the World lines are reported and the others go in.
     r = ImportAirac(src.string(), NavPath(), {}, world);
     ASSERT_TRUE(r.ok) << r.errors.back();
-    ASSERT_EQ(r.errors.size(), 3u) << testing::PrintToString(r.errors);
+    ASSERT_EQ(r.errors.size(), 4u) << testing::PrintToString(r.errors);
     EXPECT_NE(r.errors[0].find(world + ":3: "), std::string::npos) << r.errors[0];
     EXPECT_NE(r.errors[0].find("too small"), std::string::npos);  // Id char(5)
     EXPECT_EQ(r.errors[1], world + ":4: fewer than six fields");
     EXPECT_EQ(r.errors[2], world + ":5: longitude is no number");
+    // A Single holds no 1e39: stored, it would be infinity in every navaid and runway near.
+    EXPECT_EQ(r.errors[3], world + ":7: variation is too large for its column");
     EXPECT_EQ(r.rows.front(), std::make_pair(std::string("World"), int32_t{2}));
     EXPECT_EQ(rows("World"), 2);
     EXPECT_EQ(rows("Navaids"), navaidsBefore);
@@ -214,6 +218,114 @@ TEST_F(PlanningFixture, ANewWorldIsBuiltAsideAndItsBadLinesSkipped) {
     auto tav = db->OpenRecordset("SELECT Var FROM Navaids WHERE Id = ?",
                                  dao::RecordsetType::Snapshot, {"TAV"});
     EXPECT_EQ(tav->Fields("Var").ToSingle(), 0.0f);  // its World line was refused
+    auto finite = db->OpenRecordset("SELECT count(*) FROM Runways WHERE Var > 1e30 OR Var < -1e30",
+                                    dao::RecordsetType::Snapshot);
+    EXPECT_EQ(finite->Fields(0).ToLong(), 0);
+}
+
+TEST(AiracLines, NumbersTooLargeForASingle) {
+    const std::pair<std::string, std::string> cases[] = {
+        {ParseWorldLine("MRB 45.45 3.74 1e39 1978 130").error,
+         "variation is too large for its column"},
+        {ParseNavaidLine("MARBRIDGE               MRB  VOR  45.450000   3.740000  1e39H").error,
+         "frequency is too large for its column"},
+        {ParseRunwayLine(
+             "MARBRIDGE               ZXMB32 11500322 45.400000   3.706000  1e39322 1978")
+             .error,
+         "ILS frequency is too large for its column"},
+    };
+    for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
+    EXPECT_TRUE(ParseWorldLine("MRB 45.45 3.74 -3.4e38 1978 130").value);
+}
+
+// Two imports of one database at once: the second, in this process or in another, is refused
+// with a clear word and changes nothing; the first finishes alone, and what it leaves is
+// complete and sound. The next import then runs as usual.
+TEST_F(PlanningFixture, OneImportAtATimeOnADatabase) {
+    BuildSampleDatabase();
+    NavDatabase()->Close();
+    NavDatabase().reset();
+    const std::string src = (fs::path(SKYREND_SOURCE_DIR) / "data" / "Data").string();
+    ImportReport second;
+    std::string tool;
+    int toolStatus = -2;
+    ImportReport first = ImportAirac(src, NavPath(), [&](const std::string& step) {
+        if (step != "Updating Routes...") return;
+        second = ImportAirac(src, NavPath());
+        tool = Run(Navdb() + " import '" + src + "' '" + NavPath() + "'", toolStatus);
+    });
+    ASSERT_TRUE(first.ok) << testing::PrintToString(first.errors);
+    EXPECT_TRUE(first.errors.empty()) << testing::PrintToString(first.errors);
+    EXPECT_FALSE(second.ok);
+    EXPECT_TRUE(second.refused);
+    ASSERT_EQ(second.errors.size(), 1u);
+    EXPECT_EQ(second.errors[0], "another import of " + NavPath() +
+                                    " is running: this one is refused and changed nothing");
+    EXPECT_EQ(toolStatus, 1) << tool;
+    EXPECT_NE(tool.find("import refused: another import of the database is running"),
+              std::string::npos)
+        << tool;
+    EXPECT_EQ(tool.find("import finished"), std::string::npos) << tool;
+    auto sound = [this] {
+        auto db = dao::Database::Open(NavPath(), {.readOnly = true});
+        EXPECT_TRUE(db->IntegrityCheck());
+        EXPECT_TRUE(DatabaseVersionAccepted(*db));
+        const std::pair<const char*, int> counts[] = {{"Navaids", 10}, {"Airports", 4},
+                                                      {"Runways", 7},  {"Fixes", 8},
+                                                      {"Routes", 14},  {"World", 14}};
+        for (const auto& [t, n] : counts)
+            EXPECT_EQ(db->OpenRecordset(t, dao::RecordsetType::Table)->RecordCount(), n) << t;
+        for (const auto& e : fs::directory_iterator(fs::path(NavPath()).parent_path()))
+            EXPECT_EQ(e.path().filename().string().find(".new"), std::string::npos) << e.path();
+    };
+    sound();
+    // The lock went with the first: both ways in work again.
+    EXPECT_TRUE(ImportAirac(src, NavPath()).ok);
+    tool = Run(Navdb() + " import '" + src + "' '" + NavPath() + "'", toolStatus);
+    EXPECT_EQ(toolStatus, 0) << tool;
+    EXPECT_NE(tool.find("import finished"), std::string::npos) << tool;
+    sound();
+}
+
+// An import ended by a signal takes its build file with it and leaves the database as it was;
+// one killed outright cannot, and the next import clears its file and says so.
+TEST_F(PlanningFixture, AnInterruptedImportLeavesNoBuildFile) {
+    BuildSampleDatabase();
+    NavDatabase()->Close();
+    NavDatabase().reset();
+    const std::string src = (fs::path(SKYREND_SOURCE_DIR) / "data" / "Data").string();
+    const std::string before = ReadAll(NavPath());
+    auto buildFiles = [this] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(fs::path(NavPath()).parent_path()))
+            if (e.path().filename().string().rfind("brantec.mdb.new", 0) == 0)
+                names.push_back(e.path().string());
+        return names;
+    };
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+        SCOPED_TRACE(sig);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ImportAirac(src, NavPath(), [sig](const std::string& step) {
+                if (step == "Updating Routes...") ::raise(sig);
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_TRUE(ReadAll(NavPath()) == before);
+        EXPECT_EQ(buildFiles().size(), sig == SIGKILL ? 1u : 0u);
+    }
+    const std::vector<std::string> left = buildFiles();
+    ASSERT_EQ(left.size(), 1u);
+    ImportReport r = ImportAirac(src, NavPath());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.notes, std::vector<std::string>{"an interrupted import's build file " + left[0] +
+                                                " was cleared"});
+    EXPECT_TRUE(buildFiles().empty());
+    EXPECT_TRUE(ImportAirac(src, NavPath()).notes.empty());
 }
 
 TEST_F(PlanningFixture, VersionRule) {

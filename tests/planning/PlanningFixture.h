@@ -1,7 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -78,6 +80,60 @@ class PlanningFixture : public ::testing::Test {
     void Write(const fs::path& p, const std::string& bytes) {
         fs::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << bytes;
+    }
+    // A trip file in the fixture's plan folder: the airports by their runway reference point
+    // and heading, the route as entries of ident, kind, VIA and position.
+    struct TripAirport {
+        const char* icao;
+        float lat, lon;
+        int rwDir;
+    };
+    struct TripEntry {
+        const char *id, *type, *via;
+        float lat, lon;
+    };
+    void WriteTrip(const std::string& name, const TripAirport& dep, const TripAirport& des,
+                   const std::vector<TripEntry>& route) {
+        std::ostringstream t;
+        t << "[General]\r\nTripName=" << name
+          << "\r\nDatabase=\r\nZeroFuelWeight=52000\r\nAlternateFuel=0\r\nFAFDistance=8\r\n"
+             "TransAltitude=5000\r\nFuelReserve=0\r\nCruiseFL=0\r\nDerateTakeoff=1\r\n"
+             "DerateClimb=1\r\nFlightRules=IFR\r\nFlightDate=\r\nTakeoffFlap=5\r\n"
+             "LandingFlap=30\r\nSeason=\r\nWeather=\r\nWaypoints="
+          << route.size() << "\r\n\r\n[Waypoints]\r\n";
+        for (size_t i = 0; i < route.size(); ++i) {
+            const TripEntry& e = route[i];
+            const size_t n = i + 1;
+            t << "ID" << n << "=" << e.id << "\r\nName" << n << "=" << e.id << "\r\nLat" << n << "="
+              << e.lat << "\r\nLon" << n << "=" << e.lon << "\r\nType" << n << "=" << e.type
+              << "\r\nVia" << n << "=" << e.via << "\r\n";
+        }
+        for (const auto& [section, a] : {std::pair{"Departure", dep}, {"Destination", des}})
+            t << "\r\n[" << section << "]\r\nName=" << a.icao << "\r\nIcaocode=" << a.icao
+              << "\r\nLatitude=" << a.lat << "\r\nLongitude=" << a.lon
+              << "\r\nElevation=100\r\nRwNumber=01\r\nRwDir=" << a.rwDir << "\r\nRwLength=9000\r\n";
+        Write(root_ / "FMS" / "plan" / (name + ".trp"), t.str());
+    }
+    // Runs a command line, its standard output and error together; the exit status out.
+    static std::string Run(const std::string& command, int& status) {
+        std::string out;
+        FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+        if (!p) {
+            status = -1;
+            return out;
+        }
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        const int w = ::pclose(p);
+        status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+        return out;
+    }
+    static std::string Navdb() { return std::string(SKYREND_BIN_DIR) + "/navdb"; }
+    static std::string ReadAll(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
     }
     fs::path root_;
     win32::ScriptedUi ui_;

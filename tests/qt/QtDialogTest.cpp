@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
 
 #include "QtTestApp.h"
 #include "platform/forms/Controls.h"
+#include "platform/qt/QtFontDialog.h"
 #include "platform/qt/QtFormView.h"
 #include "platform/qt/QtMessageLoop.h"
 #include "platform/qt/QtRuntime.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/QtUiService.h"
 #include "platform/win32/Path.h"
 
@@ -71,6 +77,77 @@ TEST(QtUiServiceTest, CancelledInputBoxGivesEmptyText) {
         dlg->accept();
     });
     EXPECT_EQ(ui.InputBox("Backlight colour depth:", "", ""), "200\xB0");
+}
+
+// The font chooser on a face this system has only as a substitute's name (Arial, drawn with
+// Liberation Sans) and on an installed one: the face is listed and selected, the style and size
+// are the font's own, and OK without a change gives back what came in. A change of style
+// changes that alone; a typed face keeps the spelling it came in with; a face nobody has is
+// refused.
+TEST(QtUiServiceTest, FontChooserKeepsTheFaceItWasOpenedOn) {
+    TestApp();
+    qtviews::QtUiService ui;
+    const QString installed = QFontDatabase::families().value(0);
+    ASSERT_FALSE(installed.isEmpty());
+    ASSERT_FALSE(QFontDatabase::families().contains("Arial", Qt::CaseInsensitive))
+        << "this check needs a system where Arial is only a substitute";
+    const win32::FontChoice arial{"Arial", 9, true};
+    const win32::FontChoice own{qtviews::S(installed), 7.6, false, true, true};
+    struct Case {
+        win32::FontChoice initial;
+        std::function<void(qtviews::QtFontDialog&)> user;
+        std::optional<win32::FontChoice> answer;
+    } cases[] = {
+        {arial, [](qtviews::QtFontDialog&) {}, arial},
+        {own, [](qtviews::QtFontDialog&) {}, own},
+        {arial, [](qtviews::QtFontDialog& d) { d.StyleList()->setCurrentRow(0); },
+         win32::FontChoice{"Arial", 9}},
+        {arial,
+         [](qtviews::QtFontDialog& d) {
+             d.FaceBox()->setText("ARIAL");
+             d.UnderlineBox()->setChecked(true);
+         },
+         win32::FontChoice{"Arial", 9, true, false, true}},
+        {arial, [](qtviews::QtFontDialog& d) { d.SizeBox()->setText("12"); },
+         win32::FontChoice{"Arial", 12, true}},
+        {arial, [](qtviews::QtFontDialog& d) { d.FaceBox()->setText("No Such Face"); },
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.initial.face + " " + std::to_string(c.initial.points));
+        auto shown = std::make_shared<std::pair<QString, QString>>();
+        auto refused = std::make_shared<bool>(false);
+        WhenModalUp([&c, shown, refused](QWidget* w) {
+            auto* d = dynamic_cast<qtviews::QtFontDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            *shown = {d->FaceBox()->text(), d->SizeBox()->text()};
+            c.user(*d);
+            // A refusal says why in a box over the chooser; the user closes it and gives up.
+            auto* poll = new QTimer;
+            poll->setInterval(5);
+            QObject::connect(poll, &QTimer::timeout, [poll, d, refused] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) return;
+                poll->stop();
+                poll->deleteLater();
+                *refused = true;
+                box->accept();
+                QTimer::singleShot(0, d, [d] { d->reject(); });
+            });
+            poll->start();
+            d->accept();
+            if (!*refused) {
+                poll->stop();
+                poll->deleteLater();
+            }
+        });
+        EXPECT_EQ(ui.ChooseFont(c.initial), c.answer);
+        EXPECT_EQ(shown->first, qtviews::Q(c.initial.face));
+        EXPECT_EQ(shown->second, QString::number(c.initial.points, 'g', 6));
+        EXPECT_EQ(*refused, !c.answer.has_value());
+    }
+    EXPECT_TRUE(qtviews::ChooserFaces("Arial").contains("Arial"));
+    EXPECT_EQ(qtviews::ChooserFaces(installed).count(installed), 1);
 }
 
 struct frmCaller : forms::Form {

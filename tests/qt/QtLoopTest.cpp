@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <thread>
+#include <vector>
+
 #include "QtTestApp.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtMessageLoop.h"
@@ -36,6 +39,28 @@ TEST(QtMessageLoopTest, TimersPostedCallsAndDescriptorsRunOnQtsLoop) {
     loop.UnwatchFd(fds[0]);
     close(fds[0]);
     close(fds[1]);
+}
+
+// The link thread hands its answers to the loop: calls posted from another thread run on the
+// loop's own thread, in the order posted.
+TEST(QtMessageLoopTest, CallsPostedFromAnotherThreadRunOnTheLoopInOrder) {
+    TestApp();
+    qtviews::QtMessageLoop loop;
+    const std::thread::id loopThread = std::this_thread::get_id();
+    std::vector<int> order;
+    bool onLoopThread = true;
+    std::thread poster([&] {
+        for (int i = 0; i < 50; ++i)
+            loop.Post([&, i] {
+                order.push_back(i);
+                onLoopThread = onLoopThread && std::this_thread::get_id() == loopThread;
+            });
+    });
+    poster.join();
+    PumpUntil([&] { return order.size() == 50; });
+    ASSERT_EQ(order.size(), 50u);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(order[static_cast<size_t>(i)], i);
+    EXPECT_TRUE(onLoopThread);
 }
 
 TEST(QtMessageLoopTest, DoEventsRunsOtherTimersInsideARunningOne) {

@@ -53,14 +53,19 @@ class CompositedPath : public ::testing::Test {
     UserVistrel c;
 };
 
-// What holds still under a moving needle is copied once and stands in for its draws after.
+// What holds still under a moving needle is copied once it has held still for two frames, and
+// stands in for its draws after.
 TEST_F(CompositedPath, AnUnderlayStandsInForTheDrawsThatHeldStill) {
     auto first = Frame();
     size_t all = Quads(first);
     EXPECT_EQ(Count(first, CallKind::CopyToLayer), 0u);
     MoveNeedle(60);
-    auto second = Frame();  // the draws before the needle's readout held still: copied
-    EXPECT_EQ(Count(second, CallKind::CopyToLayer), 1u);
+    auto second = Frame();  // drawn where the needle moved
+    EXPECT_EQ(Count(second, CallKind::CopyToLayer), 0u);
+    EXPECT_LT(Quads(second), all);
+    MoveNeedle(65);
+    auto held = Frame();  // the draws before the needle's readout held still twice: copied
+    EXPECT_EQ(Count(held, CallKind::CopyToLayer), 1u);
     MoveNeedle(70);
     auto third = Frame();
     EXPECT_EQ(Count(third, CallKind::DrawLayer), 1u);
@@ -81,12 +86,17 @@ TEST_F(CompositedPath, AnUnderlayStandsInForTheDrawsThatHeldStill) {
     auto fourth = Frame();
     EXPECT_EQ(Count(fourth, CallKind::DrawLayer), 0u);
     EXPECT_EQ(Quads(fourth), all);
-    // A ring that turns: the underlay, taken again, holds only what lies under the ring.
+    // A ring that turns: drawn where it changed, over the draws under it, until those have held
+    // still for two frames; then the underlay, taken again, holds only what lies under the ring.
     TurnRing(5);
-    Frame();
-    TurnRing(10);
-    Frame();
-    TurnRing(15);
+    auto started = Frame();
+    EXPECT_EQ(Count(started, CallKind::CopyToLayer), 0u);
+    EXPECT_EQ(Count(started, CallKind::DrawLayer), 0u);
+    for (double v : {10.0, 15.0, 20.0, 25.0}) {
+        TurnRing(v);
+        Frame();
+    }
+    TurnRing(30);
     auto turning = Frame();
     EXPECT_EQ(Count(turning, CallKind::DrawLayer), 1u);
     EXPECT_GT(Quads(turning), 50u);
@@ -130,6 +140,8 @@ TEST_F(CompositedPath, DrawsThatChangeNoPixelAreLeftOut) {
 TEST_F(CompositedPath, ARunComposesOnlyWhereOneBlendGivesEveryPixelExactly) {
     c.GlareID(0);
     c.GlareOn(false);
+    // Sizes 1.1 and 1.2 keep the bezel's rim in view: from about 1.55 up it lies outside, the
+    // frame picture changes no pixel and is left out, and the mask is left alone in its run.
     c.FramePicScale(1.1);
     c.FrameFlag(true);
     TurnRing(1);

@@ -229,10 +229,21 @@ TEST_F(Curves, OkStoresTheStickCurve) {
 
 // The stick dialog's "Sensitivity" reaches the editor through the interface it declares: the
 // user's OK gives back the curve, Cancel nothing.
+// A stick's dialog (one form of its own per stick) stands in front; the editor opens over it.
+struct StickDialog : forms::Form {
+    StickDialog() : Form("frmCStick") {}
+};
+
 TEST_F(Curves, TheStickDialogsWayIn) {
+    StickDialog stick;
+    stick.Move(1500, 1200, 9000, 5000);
+    ScriptModals({});
+    stick.Show();
     for (bool ok : {true, false}) {
-        ScriptModals([ok](forms::Form& f) {
+        ScriptModals([ok, &stick](forms::Form& f) {
             frmXY& xy = dynamic_cast<frmXY&>(f);
+            EXPECT_EQ(xy.Top(), stick.Top());
+            EXPECT_FLOAT_EQ(xy.Left() + xy.Width() / 2, stick.Left() + stick.Width() / 2);
             EXPECT_EQ(xy.AxisRaw, 16384);
             xy.PointY[2] = 50;
             (ok ? xy.cmdOK : xy.cmdCancel).UserClick();
@@ -245,6 +256,7 @@ TEST_F(Curves, TheStickDialogsWayIn) {
             EXPECT_FLOAT_EQ(result->x2, 40);
         }
     }
+    stick.Hide();
 }
 
 // A drag redraws the graph; what the picture holds does not grow with the moves, however wide

@@ -1,6 +1,7 @@
 // The instrument set-up dialog on the sample cockpit: what it opens with for a 3D and a 2D gauge,
 // what its controls do to the live gauge, Cancel putting the gauge back, Save Gauge and its
 // repeat over the engines, the back picture, the Gauge menu and the gauge types.
+#include <algorithm>
 #include <filesystem>
 
 #include "SetupFixture.h"
@@ -55,6 +56,40 @@ TEST_F(Locate, ItOpensOnTheSelectedGaugeAndKeepsIt) {
     EXPECT_EQ(Panel().Tag(), "0");
     // Closed, the next selection opens it again.
     EXPECT_NE(Select(Panel().Alti), nullptr);
+}
+
+// Tab goes through the dialog as it stands, top to bottom, ending on Save Gauge; the boxes that
+// only show a value are passed over.
+TEST_F(Locate, TheTabOrderFollowsTheDialogDown) {
+    frmLocate& d = Open(Panel().Asi);
+    std::vector<forms::Control*> order;
+    for (forms::Control* c : d.AllControls()) {
+        bool shown = c->TabStop() && c->EffectivelyEnabled() &&
+                     c->Kind() != forms::ControlKind::Label && c->Kind() != forms::ControlKind::Frame;
+        for (const forms::Control* p = c; p && shown; p = dynamic_cast<const forms::Control*>(p->Parent()))
+            shown = p->Visible();
+        if (shown) order.push_back(c);
+    }
+    std::sort(order.begin(), order.end(),
+              [](forms::Control* a, forms::Control* b) { return a->TabIndex() < b->TabIndex(); });
+    std::vector<std::string> names;
+    for (forms::Control* c : order)
+        names.push_back(c->Name() + (c->Index() >= 0 ? std::to_string(c->Index()) : ""));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "cboType", "sldGaugeSize", "chkFrameImage", "txtFrameImage",
+                         "cmdFrameImage", "sldFrameSize", "txtFontID", "sldFont", "cmdSetFont",
+                         "chkImage", "txtImage", "cmdImage", "cmdDirection0", "cmdDirection1",
+                         "cmdDirection2", "cmdAdvanced", "cmdCancel", "cmdExit"}));
+    // Top to bottom: no control comes before one that stands above it.
+    auto top = [](const forms::Control* c) {
+        float y = c->Top();
+        for (auto* p = dynamic_cast<const forms::Control*>(c->Parent()); p;
+             p = dynamic_cast<const forms::Control*>(p->Parent()))
+            y += p->Top();
+        return y;
+    };
+    for (size_t i = 1; i < order.size(); ++i)
+        EXPECT_LE(top(order[i - 1]), top(order[i]) + 60) << names[i];
 }
 
 // The user's press on the panel is what opens the dialog: a right-button press on a 3D gauge, a
@@ -250,24 +285,27 @@ TEST_F(Locate, TheBackPictureIsCopiedIntoTheGaugesFolder) {
     EXPECT_EQ(ui.Last().text, dir.Win("other\\"));
 }
 
+// The box opens on the depth in force. Cancel (an empty answer) keeps it without a word; an
+// answer that is no depth keeps it and says so.
 TEST_F(Locate, BacklightDepth) {
     frmLocate& d = Open(Panel().Asi);
     shell::PanelLightingSettings& l = shell::G().PanelLighting;
     const struct {
         const char* answer;
-        int16_t depth;  // -1: refused
+        int16_t depth;  // -1: refused, -2: cancelled
     } cases[] = {{"300", 255}, {"-5", 0}, {"12.6", 13}, {"128", 128},
-                 {"word", -1}, {"", -1},  {"99999", -1}};
+                 {"word", -1}, {"", -2},  {"99999", -1}};
     for (const auto& c : cases) {
         l.BacklightDepth = 77;
         ui.Clear();
         ui.AnswerText(c.answer);
         d.Backlighting(1).UserClick();
+        EXPECT_EQ(ui.History().front().defaultText, "77");
         EXPECT_EQ(l.BacklightDepth, c.depth < 0 ? 77 : c.depth) << c.answer;
         const bool message = ui.History().size() == 2;
-        EXPECT_EQ(message, c.depth < 0) << c.answer;
+        EXPECT_EQ(message, c.depth == -1) << c.answer;
         if (message) {
-            EXPECT_EQ(ui.Last().text.rfind("Please type a number between 0 and 255", 0), 0u);
+            EXPECT_EQ(ui.Last().text.rfind("Please type a number between 0 and 255\r\n", 0), 0u);
         }
     }
 }

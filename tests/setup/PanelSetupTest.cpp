@@ -6,6 +6,7 @@
 #include "panel/GaugeCfg.h"
 #include "panel/PanelSetupStore.h"
 #include "platform/win32/FileReplace.h"
+#include "tests/support/FolderSnapshot.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ class PanelSetup : public SetupFixture {
         }
         return out;
     }
+    static panel::PanelSetupStore& Store() { return panel::SetupStore(); }
     std::vector<int16_t> Lists(frmSetup& s) {
         return {s.cboPanel.ListIndex(), s.cboNight.ListIndex(), s.cboFrame.ListIndex(),
                 s.cboGauge.ListIndex()};
@@ -88,18 +90,20 @@ TEST_F(PanelSetup, TheOwnColourOfASwatchIsWrittenAndReadBack) {
     EXPECT_EQ(s.cboPanel.Text(), "palette");
     EXPECT_EQ(shell::G().Palette.PanelDayColors[0], 255);
     EXPECT_EQ(Panel().BackColor(), 255);
-    // A cancelled dialog still makes the swatch's colour the list's own.
+    // A cancelled dialog leaves the list on the colour it names.
     s.chkFrameCol.SetValue(1);  // the frame colour is used, so its swatch can be picked
     s.cboFrame.UserSelect(4);
     const int32_t shown = s.clrFrame.BackColor();
+    const int32_t own = shell::G().Palette.FrameDayColors[0];
     ui.AnswerColor(std::nullopt);
     s.clrFrame.UserClick();
-    EXPECT_EQ(s.cboFrame.ListIndex(), 0);
-    EXPECT_EQ(shell::G().Palette.FrameDayColors[0], shown);
+    EXPECT_EQ(s.cboFrame.ListIndex(), 4);
+    EXPECT_EQ(s.clrFrame.BackColor(), shown);
+    EXPECT_EQ(shell::G().Palette.FrameDayColors[0], own);
     TickOnly(s, {&s.chkGa(0)});
     s.cmdOK.UserClick();
     EXPECT_EQ(Key("Panel", "PanelColor"), "255");
-    EXPECT_EQ(Key("Panel", "FrameColor"), std::to_string(shown));
+    EXPECT_EQ(Key("Panel", "FrameColor"), "4");  // the sample's entry, as the file had it
     EXPECT_EQ(s.cboPanel.ListIndex(), 0);
     // A night colour shows at once.
     s.cboNight.UserSelect(5);
@@ -113,40 +117,49 @@ TEST_F(PanelSetup, TheDialogOffersOnlyTheBasicInstruments) {
     for (frmSetup::Boxes* a : s.BoxArrays())
         for (forms::CheckBox* b : a->Elements())
             if (b->Enabled() && a != &s.chkGlass) usable.push_back(b->Caption());
+    // The custom gauge and label beyond the first came from "Add" and can be taken off again.
     EXPECT_EQ(usable, (std::vector<std::string>{"ASI", "Alt", "TC", "VSI", "Radar Alt", "AI", "HSI",
-                                                "ADF"}));
+                                                "ADF", "Custom Gauge 2", "Custom Label 2"}));
     EXPECT_FALSE(s.Frame1.Visible());
     EXPECT_TRUE(s.chkGlass(2).Enabled());
-    // A box added since is usable until the next activation.
+    EXPECT_FALSE(s.chkFGauge(2).Enabled());  // the panel's own custom gauge
+    // A box added since stays usable.
     const int16_t added = s.chkFGauge.Count();
     s.cmdAddCustom.UserClick();
     EXPECT_TRUE(s.chkFGauge(added).Enabled());
     s.Form_Activate();
-    EXPECT_FALSE(s.chkFGauge(added).Enabled());
+    EXPECT_TRUE(s.chkFGauge(added).Enabled());
+    // The offsets stand outside the hidden frame.
+    EXPECT_TRUE(s.txtX.Visible() && s.txtY.Visible());
+    EXPECT_EQ(s.txtX.Parent(), &s);
 }
 
 TEST_F(PanelSetup, OkAcceptsOneSingleInstrumentAtMost) {
     frmSetup& s = LoadPanel();
     s.Show();
     const std::string before = PanelFile();
+    // The message names the boxes ticked together.
     const struct {
         std::vector<forms::CheckBox*> ticked;
-        bool accepted;
+        const char* together;  // nullptr: accepted
     } cases[] = {
-        {{&s.chkGa(0), &s.chkGa(2)}, false},
-        {{&s.chkGa(7), &s.chkNGauge(3)}, false},
-        {{&s.chkGa(3), &s.chkNGauge(0)}, true},  // the HSI is not counted
-        {{}, true},
+        {{&s.chkGa(0), &s.chkGa(2)}, "ASI, Alt"},
+        {{&s.chkGa(7), &s.chkNGauge(3)}, "AI, ADF"},
+        {{&s.chkGa(3), &s.chkNGauge(0)}, nullptr},  // the HSI is not counted
+        {{}, nullptr},
     };
     for (const auto& c : cases) {
+        const bool accepted = c.together == nullptr;
         s.Show();
         ui.Clear();
         TickOnly(s, {});
         for (forms::CheckBox* b : c.ticked) b->SetValue(1);
         s.cmdOK.UserClick();
-        EXPECT_EQ(Shown("Please select only one gauge!"), !c.accepted);
-        EXPECT_EQ(s.Visible(), !c.accepted);
-        if (!c.accepted) {
+        EXPECT_EQ(Shown(std::string("Please select only one gauge!\r\nTicked together: ") +
+                        (accepted ? "" : c.together)),
+                  !accepted);
+        EXPECT_EQ(s.Visible(), !accepted);
+        if (!accepted) {
             EXPECT_EQ(PanelFile(), before);
         }
     }
@@ -210,19 +223,29 @@ TEST_F(PanelSetup, TheZeroBoxAsksFirst) {
     }
 }
 
-TEST_F(PanelSetup, CancelWritesNothingAndTheBoxesKeepTheChange) {
+// Cancel puts back what the dialog showed when it opened: the boxes, the offsets, and no box
+// that "Add" made since; the next OK with nothing changed writes nothing.
+TEST_F(PanelSetup, CancelPutsBackWhatTheDialogShowed) {
     frmSetup& s = LoadPanel();
+    s.Show();
+    const auto boxes = Boxes(s);
     const std::string before = PanelFile();
     TickOnly(s, {&s.chkGa(2)});
     s.txtX.SetText("7");
+    s.cmdAddCustom.UserClick();
+    s.cmdAddLabel.UserClick();
     s.cmdCancel.UserClick();
     EXPECT_FALSE(s.Visible());
     EXPECT_EQ(PanelFile(), before);
     EXPECT_EQ(s.txtX.Text(), "0");
+    EXPECT_EQ(Boxes(s), boxes);
+    EXPECT_EQ(Store().chkFGauge.size(), 4u);
+    s.Show();
     EXPECT_EQ(s.chkGa(2).Value(), 1);
+    EXPECT_EQ(s.chkGa(0).Value(), 1);
     s.cmdOK.UserClick();
-    EXPECT_EQ(Key("Gauges", "Alti"), "1");
-    EXPECT_EQ(Key("Gauges", "Asi"), "0");
+    EXPECT_FALSE(s.Visible());
+    EXPECT_EQ(PanelFile(), before);
 }
 
 // A panel file that cannot be written keeps the old file and the dialog with the user's choice;
@@ -251,40 +274,68 @@ TEST_F(PanelSetup, AFailedSaveIsReportedAndNothingIsRebuilt) {
     EXPECT_EQ(ui.Last().title, "File error");
 }
 
-TEST_F(PanelSetup, AddedCustomBoxesCopyTheFileBeforeThem) {
+// "Add" makes the box only. OK makes the file of a ticked one: a copy of the one before it,
+// named as itself and placed where it covers no other gauge; an unticked one gets its key only.
+TEST_F(PanelSetup, AddedCustomBoxesGetTheirFilesAtOk) {
     frmSetup& s = LoadPanel();
+    s.Show();
     const int16_t gauges = s.chkFGauge.Count();
     ASSERT_EQ(gauges, 4);  // the sample has two custom gauges
+    s.cmdAddCustom.UserClick();
     s.cmdAddCustom.UserClick();
     forms::CheckBox& added = s.chkFGauge(gauges);
     EXPECT_EQ(added.Caption(), "Custom Gauge 3");
     EXPECT_EQ(added.Tag(), "Custom3");
     EXPECT_EQ(added.Top(), s.chkFGauge(gauges - 1).Top() + 360);
     EXPECT_EQ(added.Value(), 0);
-    EXPECT_EQ(GaugeFile("Custom3.ini"), GaugeFile("Custom2.ini"));
-    // Without the file before it the message names both files, and the box is there.
-    std::filesystem::remove(dir.Native("Cockpits/Generic/gauges1/Custom3.ini"));
-    s.cmdAddCustom.UserClick();
-    EXPECT_EQ(s.chkFGauge.Count(), gauges + 2);
-    EXPECT_NE(ui.Last().text.find("Custom3.ini, "), std::string::npos) << ui.Last().text;
-    EXPECT_NE(ui.Last().text.find("Custom4.ini"), std::string::npos);
-
     const int16_t labels = s.chkCLabel.Count();
     s.cmdAddLabel.UserClick();
     EXPECT_EQ(s.chkCLabel(labels).Caption(), "Custom Label " + std::to_string(labels + 1));
     EXPECT_EQ(s.chkCLabel(labels).Tag(), "CustomLbl" + std::to_string(labels + 1));
-    EXPECT_EQ(GaugeFile("CustomLbl3.cfg"), GaugeFile("CustomLbl2.cfg"));
-    EXPECT_EQ(GaugeFile("CustomVal3.cfg"), GaugeFile("CustomVal2.cfg"));
+    EXPECT_FALSE(dir.Exists("Cockpits/Generic/gauges1/Custom3.ini"));
+    EXPECT_FALSE(dir.Exists("Cockpits/Generic/gauges1/CustomLbl3.cfg"));
 
-    // OK writes the new keys; the rebuild makes the ticked gauge.
     TickOnly(s, {});
-    s.chkFGauge(gauges).SetValue(1);
+    added.SetValue(1);
+    s.chkCLabel(labels).SetValue(1);
     s.cmdOK.UserClick();
+    EXPECT_FALSE(s.Visible());
     EXPECT_EQ(Key("Gauges", "Custom3"), "1");
     EXPECT_EQ(Key("Gauges", "Custom4"), "0");
+    EXPECT_EQ(testsupport::ChangedKeys(GaugeFile("Custom2.ini"), GaugeFile("Custom3.ini")),
+              (std::set<std::string>{"Meta.GaugeName", "Panel.Left", "Panel.Top"}));
+    EXPECT_EQ(GaugeFile("CustomLbl3.cfg"), GaugeFile("CustomLbl2.cfg"));
+    EXPECT_EQ(GaugeFile("CustomVal3.cfg"), GaugeFile("CustomVal2.cfg"));
+    PlaceGauges();
     ASSERT_TRUE(Panel().Custom.Exists(2));
-    EXPECT_TRUE(Panel().Custom(2).Visible());
+    panel::PanelGauge made(Panel().Custom(2));
+    EXPECT_TRUE(made.Visible());
+    EXPECT_EQ(made.Tag(), "Custom 3");
+    for (const panel::PanelGauge& g : Panel().AllGauges()) {
+        if (!g.Visible() || (g.Name() == made.Name() && g.Index() == made.Index())) continue;
+        const bool apart = made.Left() >= g.Left() + g.Width() ||
+                           g.Left() >= made.Left() + made.Width() ||
+                           made.Top() >= g.Top() + g.Height() || g.Top() >= made.Top() + made.Height();
+        EXPECT_TRUE(apart) << g.Name() << g.Index();
+    }
     EXPECT_EQ(s.chkFGauge.Count(), gauges + 2);
+}
+
+// Without the file before it, OK names both files, writes nothing and stays open.
+TEST_F(PanelSetup, AnAddedGaugeWithoutTheFileBeforeItIsRefusedAtOk) {
+    frmSetup& s = LoadPanel();
+    s.Show();
+    std::filesystem::remove(dir.Native("Cockpits/Generic/gauges1/Custom2.ini"));
+    const std::string before = PanelFile();
+    s.cmdAddCustom.UserClick();
+    TickOnly(s, {});
+    s.chkFGauge(4).SetValue(1);
+    s.cmdOK.UserClick();
+    EXPECT_TRUE(s.Visible());
+    EXPECT_NE(ui.Last().text.find("Custom2.ini, "), std::string::npos) << ui.Last().text;
+    EXPECT_NE(ui.Last().text.find("Custom3.ini"), std::string::npos);
+    EXPECT_EQ(PanelFile(), before);
+    EXPECT_FALSE(dir.Exists("Cockpits/Generic/gauges1/Custom3.ini"));
 }
 
 TEST_F(PanelSetup, UncheckingAGaugeHidesItBeforeTheRebuild) {

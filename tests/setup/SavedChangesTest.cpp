@@ -3,7 +3,6 @@
 // director on, needles and rings turned, the panel's frame colour and frame setting applied):
 // after one change in a dialog, only the keys that follow from that change differ.
 #include <fstream>
-#include <map>
 #include <set>
 
 #include "SetupFixture.h"
@@ -15,32 +14,16 @@
 #include "platform/win32/ProfileDocument.h"
 #include "setup/frmAGauge.h"
 #include "setup/frmSetup.h"
+#include "tests/support/FolderSnapshot.h"
+#include "tests/support/UntouchedFontDialog.h"
 
 namespace {
 
 using setuptest::SetupFixture;
 
-// "Section.Key" of every key whose value differs between two texts of an ini file (or that
-// only one of them holds), in the spelling of the later text.
-std::set<std::string> ChangedKeys(const std::string& before, const std::string& after) {
-    const win32::ProfileDocument a(before), b(after);
-    std::map<std::string, std::string> keys;
-    auto collect = [&keys](const win32::ProfileDocument& d, const char* side) {
-        for (const std::string& s : d.SectionNames())
-            for (const std::string& k : d.KeyNames(s))
-                keys[s + "." + k] += std::string(side) + "=" + *d.Value(s, k) + ";";
-    };
-    collect(a, "a");
-    collect(b, "b");
-    std::set<std::string> changed;
-    for (const auto& [key, values] : keys) {
-        const size_t split = values.find(";b=");
-        if (split == std::string::npos || values.rfind("a=", 0) != 0 ||
-            values.substr(2, split - 2) != values.substr(split + 3, values.size() - split - 4))
-            changed.insert(key);
-    }
-    return changed;
-}
+using testsupport::ChangedKeys;
+using testsupport::FolderSnapshot;
+using testsupport::UntouchedFontDialog;
 
 // The lines that differ between two texts of a .cfg record.
 std::set<std::string> ChangedLines(const std::string& before, const std::string& after) {
@@ -257,6 +240,150 @@ TEST_F(SavedChanges, PanelSetupWritesTheChangedBoxesAndTheMovedPlaces) {
     EXPECT_EQ(ChangedLines(dg, File("dgN11.cfg")).size(), 1u);
     EXPECT_EQ(std::stoi(ValueIn(File("Asi.ini"), "Panel", "Left")),
               std::stoi(ValueIn(asi, "Panel", "Left")) + 5);
+}
+
+// The font dialog of the instrument set-up opens on the gauge's own face and style, Arial here
+// being only a substitute's name (Liberation Sans); OK with nothing changed, then Save Gauge,
+// leaves every file as it was, a size between whole points included. A change of style writes
+// that key only; Cancel writes nothing.
+TEST_F(SavedChanges, TheFontDialogChangesOnlyWhatTheUserChanged) {
+    struct Case {
+        const char* gauge;
+        std::function<void(frmLocate&)> use;
+        Keys changed;
+    } cases[] = {
+        {"PFD",  // Arial 6.2 points, bold
+         [](frmLocate& d) {
+             UntouchedFontDialog untouched;
+             win32::UiScope scope(untouched);
+             d.cmdSetFont.UserClick();
+             const win32::FontChoice& asked = *untouched.Last().font;
+             EXPECT_EQ(asked.face, "Arial");
+             EXPECT_TRUE(asked.bold);
+         },
+         {}},
+        {"Hori",  // Arial 9 points, bold
+         [this](frmLocate& d) {
+             win32::FontChoice plain{"Arial", 9};
+             ui.AnswerFont(plain);
+             d.cmdSetFont.UserClick();
+         },
+         {"Cockpits/Generic/gauges1/Hori.ini: Font0.FontBold"}},
+        {"Hori",
+         [this](frmLocate& d) {
+             ui.AnswerFont(std::nullopt);
+             d.cmdSetFont.UserClick();
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gauge);
+        const FolderSnapshot before(dir.Root());
+        frmLocate& d = Open(Panel().GaugeByName(c.gauge));
+        c.use(d);
+        d.cmdExit.UserClick();
+        EXPECT_EQ(before.ChangesSince(), c.changed);
+    }
+}
+
+// Cancel of the colour dialog and of the backlight depth keep the backlight as it was.
+TEST_F(SavedChanges, CancelledBacklightColourAndDepthChangeNothing) {
+    shell::PanelLightingSettings& l = shell::G().PanelLighting;
+    l.BacklightColor = 0;
+    l.BacklightDepth = 40;
+    frmLocate& d = Open(Panel().Asi);
+    ui.AnswerColor(std::nullopt);
+    d.Backlighting(2).UserClick();
+    EXPECT_EQ(l.BacklightColor, 0);
+    ui.AnswerText("");
+    d.Backlighting(1).UserClick();
+    EXPECT_EQ(l.BacklightDepth, 40);
+    EXPECT_EQ(ui.History().size(), 2u);  // the two dialogs, no message
+    ui.AnswerColor(0x00FF00);
+    d.Backlighting(2).UserClick();
+    EXPECT_EQ(l.BacklightColor, 0x00FF00);
+    d.cmdCancel.UserClick();
+}
+
+// The sample panel ticks five single instruments together: OK with nothing changed closes and
+// writes nothing, as does Return in the freshly opened dialog, which has a box in hand (not
+// "Add").
+TEST_F(SavedChanges, OkWithNothingChangedOnTheSamplePanelWritesNothing) {
+    const FolderSnapshot before(dir.Root());
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    s.Show();
+    s.cmdOK.UserClick();
+    EXPECT_FALSE(s.Visible());
+    EXPECT_TRUE(ui.History().empty());
+
+    s.Show();
+    // The control the keyboard starts on: the first in the tab order that can take the focus.
+    auto reachable = [](const forms::Control* c) {
+        using K = forms::ControlKind;
+        const K k = c->Kind();
+        if (!(k == K::CheckBox || k == K::CommandButton || k == K::TextBox || k == K::ComboBox ||
+              k == K::OptionButton || k == K::ListBox || k == K::Slider) ||
+            !c->TabStop() || !c->EffectivelyEnabled())
+            return false;
+        for (; c; c = dynamic_cast<const forms::Control*>(c->Parent()))
+            if (!c->Visible()) return false;
+        return true;
+    };
+    forms::Control* first = nullptr;
+    for (forms::Control* c : s.AllControls())
+        if (reachable(c) && (!first || c->TabIndex() < first->TabIndex())) first = c;
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->Kind(), forms::ControlKind::CommandButton) << first->Name();
+    first->UserFocus();
+    s.UserKeyDown(13, 0);
+    EXPECT_FALSE(s.Visible());
+    EXPECT_EQ(before.ChangesSince(), Keys{});
+}
+
+// Cancel puts the boxes back as the dialog showed them: the next OK with nothing changed writes
+// nothing, and no file of an "Add" is left.
+TEST_F(SavedChanges, PanelSetupCancelChangesNothing) {
+    const FolderSnapshot before(dir.Root());
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    s.Show();
+    s.chkGa(0).UserClick();  // ASI off
+    s.cmdAddCustom.UserClick();
+    s.chkFGauge(4).UserClick();
+    s.cmdCancel.UserClick();
+    s.Show();
+    EXPECT_EQ(s.chkGa(0).Value(), forms::vbChecked);
+    EXPECT_FALSE(s.chkFGauge.Exists(4));
+    s.cmdOK.UserClick();
+    EXPECT_FALSE(s.Visible());
+    EXPECT_EQ(before.ChangesSince(), Keys{});
+}
+
+// A gauge added and ticked: its key and its own file, named as itself and placed apart; every
+// other file as it was. Unticked again, it leaves the panel, its file kept.
+TEST_F(SavedChanges, AnAddedGaugeCanBePlacedAndTakenOff) {
+    const FolderSnapshot before(dir.Root());
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    s.Show();
+    for (int16_t box : {2, 3, 5}) s.chkGa(box).UserClick();
+    s.chkNGauge(3).UserClick();
+    s.cmdAddCustom.UserClick();
+    s.chkFGauge(4).UserClick();
+    s.cmdOK.UserClick();
+    ASSERT_FALSE(s.Visible()) << testing::PrintToString(ui.History().size());
+    const std::string panel = "Cockpits/Generic/panel1.ini: Gauges.";
+    EXPECT_EQ(before.ChangesSince(),
+              (Keys{panel + "Alti", panel + "Turnc", panel + "Verti", panel + "AdfInd",
+                    panel + "Custom3", "Cockpits/Generic/gauges1/Custom3.ini (new)"}));
+    EXPECT_EQ(ValueIn(File("Custom3.ini"), "Meta", "GaugeName"), "Custom 3");
+    EXPECT_NE(ValueIn(File("Custom3.ini"), "Panel", "Top"), ValueIn(File("Custom2.ini"), "Panel", "Top"));
+
+    const FolderSnapshot added(dir.Root());
+    s.Show();
+    ASSERT_TRUE(s.chkFGauge(4).Enabled());
+    s.chkFGauge(4).UserClick();
+    s.cmdOK.UserClick();
+    EXPECT_EQ(added.ChangesSince(), Keys{panel + "Custom3"});
+    EXPECT_EQ(Key("Gauges", "Custom3"), "0");
 }
 
 }  // namespace

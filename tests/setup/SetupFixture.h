@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "displays/instruments/Instruments.h"
 #include "gaugelib/UserVistrel.h"
 #include "panel/Init3DGauge.h"
 #include "panel/ThinSetup.h"
@@ -49,6 +50,8 @@ class SetupFixture : public paneltest::LoaderFixture {
         LoaderFixture::SetUp();
         FillPalette();
         setup::Install();
+        // The time-to-go flag the settings dialog edits is the navigation displays' own.
+        setup::SetTtgIndicationSource(instruments::TtgMode);
         setup::ImageFolders() = {};
         CopySample();
         panel::Svc().Instruments.InitMisc = [](panel::PanelGauge g) {

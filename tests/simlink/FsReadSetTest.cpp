@@ -104,12 +104,15 @@ TEST_F(ReadSetOnTheLink, FailedFsBatchStopsTheClocksLogsAndEnds) {
 
 // The installed exchange runs a whole FS tick on the program's link and context.
 TEST_F(ReadSetOnTheLink, InstalledFsTickBuildsTheFrame) {
-    OpenedLink();
+    clsFSUIPC& link = OpenedLink();
     server_->SetValue<uint8_t>(0x0AEC, 1);
     SimExchanges::Install();
     modSkyrend::StartValues().Fs2kVersion = 2;
     modSkyrend::StartValues().SimVersionCode = 8;
     modSkyrend::SimTick();
+    // The tick sends its read set off; the frame is built when the answer is back.
+    ASSERT_TRUE(link.ExchangeInFlight());
+    ASSERT_TRUE(linktest::AwaitExchange(loop_));
     auto t = Tokens(FlightData().SimDataFrame);
     ASSERT_EQ(t.size(), static_cast<size_t>(SimDataFrame::TokenCount(1)));
     EXPECT_EQ(t.front(), "Data");

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -72,22 +73,21 @@ class ServerProcess {
 
 class LinkFault : public SimLinkTest {
   protected:
-    void SetUp() override {
-        SimLinkTest::SetUp();
-        simlink::Link().Timing.sends = 3;
-    }
-    // Starts the link as the program does and runs its first ticks.
+    // Starts the link as the program does and runs its first ticks; from then on a batch
+    // gives up after three short sends.
     void StartLink() {
         ASSERT_TRUE(server.Start());
-        ASSERT_NO_THROW(modSkyrend::StartSimLink());
-        ASSERT_NO_THROW(loop_.Advance(2 * modSkyrend::kDataClockMs));
+        ASSERT_NO_THROW(StartAndSettle());
+        for (int i = 0; i < 2; ++i) ASSERT_TRUE(linktest::Tick(loop_));
         ASSERT_FALSE(FlightData().SimDataFrame.empty());
         ASSERT_EQ(ends_, 0);
+        simlink::Link().Timing = QuickGiveUp();
+        simlink::Link().Timing.sends = 3;
     }
-    // One tick of the data clock; true when it ended the program.
+    // One tick of the data clock and its answer; true when it ended the program.
     bool TickEnds() {
         try {
-            loop_.Advance(modSkyrend::kDataClockMs);
+            EXPECT_TRUE(linktest::Tick(loop_));
         } catch (const simlink::ProgramEnded&) {
             return true;
         }
@@ -127,7 +127,6 @@ TEST_F(LinkFault, AServerRestartedBetweenTwoTicksIsPickedUpAgain) {
 
 TEST_F(LinkFault, AStoppedServerTimesOutAndEndsTheProgram) {
     StartLink();
-    simlink::Link().Timing.sendTimeoutMs = kStallTimeoutMs;
     server.Stop();
     EXPECT_TRUE(TickEnds());
     server.Continue();
@@ -135,12 +134,41 @@ TEST_F(LinkFault, AStoppedServerTimesOutAndEndsTheProgram) {
     EXPECT_TRUE(Logged("FSUIPC Process error: " + simlink::Link().IpcErrorText(FSUIPC_ERR_TIMEOUT)));
 }
 
+// A simulator that crashes and comes back while the link still tries is taken up: the sends
+// after a failed one keep their slots, so it has the time a stopped one has to come back.
+TEST_F(LinkFault, AServerBackWithinTheRetriesIsTakenUp) {
+    StartLink();
+    simlink::Link().Timing.sendTimeoutMs = 500;
+    simlink::Link().Timing.sends = 10;
+    const std::string frame = FlightData().SimDataFrame;
+    server.Kill();
+    loop_.Advance(modSkyrend::kDataClockMs);
+    ASSERT_TRUE(simlink::Link().ExchangeInFlight());
+    // The first send failed at once, and the user was told.
+    while (!StatusShown("FSUIPC does not answer: no new flight data")) {
+        ASSERT_TRUE(loop_.WaitForPosted(linktest::kAnswerLimitMs));
+        loop_.DoEvents();
+    }
+    ASSERT_TRUE(simlink::Link().ExchangeInFlight()) << "the link still tries";
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(linktest::AwaitExchange(loop_));
+    EXPECT_EQ(ends_, 0);
+    EXPECT_TRUE(StatusShown("FSUIPC answers again"));
+    EXPECT_TRUE(Logged("FSUIPC answers again"));
+    // The error panel's text is taken back with it.
+    EXPECT_NE(std::find(cleared_.begin(), cleared_.end(),
+                        std::pair<int16_t, std::string>(2, simlink::kNoFlightDataError)),
+              cleared_.end());
+    EXPECT_TRUE(ui_.History().empty());
+    for (int i = 0; i < 3; ++i) ASSERT_FALSE(TickEnds());
+    EXPECT_FALSE(FlightData().SimDataFrame.empty());
+}
+
 TEST_F(LinkFault, ARefusedConnectionAtTheStartShowsTheInitialisationError) {
     // Once with nothing there, once with the socket a killed server left behind.
     for (bool leftover : {false, true}) {
         SCOPED_TRACE(leftover ? "socket left behind" : "no server");
         simlink::ResetLink();
-        simlink::Link().Timing.sends = 3;
         ui_.Clear();
         if (leftover) {
             ASSERT_TRUE(server.Start());
@@ -149,7 +177,7 @@ TEST_F(LinkFault, ARefusedConnectionAtTheStartShowsTheInitialisationError) {
             ASSERT_EQ(::lstat(ipc::WindowPath("UIPCMAIN").c_str(), &st), 0);
         }
         int ends = ends_;
-        EXPECT_THROW(modSkyrend::StartSimLink(), simlink::ProgramEnded);
+        EXPECT_THROW(StartAndSettle(), simlink::ProgramEnded);
         EXPECT_EQ(ends_, ends + 1);
         ASSERT_EQ(ui_.History().size(), 1u);
         EXPECT_EQ(ui_.Last().title, "Initialization error");

@@ -1,5 +1,7 @@
 // The built-in scripted flight, read through the decoders: over one loop every quantity the
-// panel shows moves, and the flight goes through its phases.
+// panel shows moves, the flight goes through its phases, and its numbers agree with one another
+// as the physics outside our code has them: the wind triangle, the rate of a banked turn, the
+// great-circle distance to the stations of the sample navigation data, the altimeter.
 
 #include "tools/simserver/ScriptedFlight.h"
 
@@ -18,15 +20,33 @@ using namespace decodetest;
 
 namespace {
 
-// The frames of one loop, sampled every 10 seconds.
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRad = kPi / 180;
+constexpr double kEarthNm = 3440.065;
+
+// The sample program folder's stations, as the simulator stand-in's radios hear them.
+const simserver::RadioStations& SampleStations() {
+    static const simserver::RadioStations stations =
+        simserver::RadioStations::Load(std::string(SKYREND_SOURCE_DIR) + "/data");
+    return stations;
+}
+
+// The frames of one loop, sampled every 10 seconds, and every second of the last minute before
+// the touchdown, where the marker beacons pass in a few seconds each.
 std::vector<std::vector<std::string>> FramesOfOneLoop(simserver::SimKind kind) {
-    simserver::ScriptedFlight flight(kind);
+    simserver::ScriptedFlight flight(kind, SampleStations());
     simserver::OffsetSpace space(kind);
     FlightDataGlobals g;
     g.SimVersionCode = 8;
     g.EngineCount = 2;  // the X-Plane link takes it at its start
     std::vector<std::vector<std::string>> frames;
+    const double touchdown = simserver::ScriptedFlight::Timeline().touchdown;
     for (double t = 0; t < simserver::ScriptedFlight::kLoopSeconds; t += 10) {
+        flight.Update(t, space);
+        DecodeTick(space, kind == simserver::SimKind::XPlane, g, static_cast<int>(t));
+        frames.push_back(Tokens(g.SimDataFrame));
+    }
+    for (double t = touchdown - 60; t < touchdown; t += 1) {
         flight.Update(t, space);
         DecodeTick(space, kind == simserver::SimKind::XPlane, g, static_cast<int>(t));
         frames.push_back(Tokens(g.SimDataFrame));
@@ -142,6 +162,16 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ScriptedFlightMoves,
 
 TEST(ScriptedFlightPhases, TakeOffClimbCruiseDescentLanding) {
     using simserver::ScriptedFlight;
+    const ScriptedFlight::Events& ev = ScriptedFlight::Timeline();
+    ASSERT_GT(ev.liftoff, 0);
+    ASSERT_LT(ev.liftoff, ev.overFlw);
+    ASSERT_LT(ev.overFlw, ev.turnBack);
+    ASSERT_LT(ev.turnBack, ev.topOfDescent);
+    ASSERT_LT(ev.topOfDescent, ev.localiser);
+    ASSERT_LT(ev.localiser, ev.glideslope);
+    ASSERT_LT(ev.glideslope, ev.touchdown);
+    ASSERT_LT(ev.touchdown, ev.stopped);
+    ASSERT_LT(ev.stopped, ScriptedFlight::kLoopSeconds);
     const auto parked = ScriptedFlight::At(10);
     EXPECT_TRUE(parked.onGround);
     EXPECT_TRUE(parked.parkingBrake);
@@ -149,15 +179,17 @@ TEST(ScriptedFlightPhases, TakeOffClimbCruiseDescentLanding) {
     EXPECT_FALSE(climb.onGround);
     EXPECT_GT(climb.verticalSpeedFpm, 0);
     EXPECT_FALSE(climb.gearDown);
-    const auto cruise = ScriptedFlight::At(600);
-    EXPECT_NEAR(cruise.altitudeFt - cruise.groundElevationM * 3.28084, 10000, 1);
+    const auto cruise = ScriptedFlight::At((ev.overFlw + ev.turnBack) / 2);
     EXPECT_TRUE(cruise.apAltitude);
-    const auto descent = ScriptedFlight::At(1000);
+    const auto descent = ScriptedFlight::At(ev.topOfDescent + 60);
     EXPECT_LT(descent.verticalSpeedFpm, 0);
-    const auto landed = ScriptedFlight::At(1450);
+    const auto approach = ScriptedFlight::At((ev.glideslope + ev.touchdown) / 2);
+    EXPECT_TRUE(approach.gearDown);
+    EXPECT_EQ(approach.flapsDeg, 30);
+    const auto landed = ScriptedFlight::At(ev.stopped + 5);
     EXPECT_TRUE(landed.onGround);
     EXPECT_TRUE(landed.gearDown);
-    EXPECT_EQ(landed.flapsDeg, 30);
+    EXPECT_EQ(landed.gs, 0);
     // The loop starts over.
     EXPECT_EQ(ScriptedFlight::At(ScriptedFlight::kLoopSeconds + 10).ias, parked.ias);
 }
@@ -178,7 +210,8 @@ TEST(ScriptedFlightPhases, FlapsServeTheSampleAircraftsDetents) {
     simserver::ScriptedFlight flight(simserver::SimKind::FS);
     simserver::OffsetSpace space(simserver::SimKind::FS);
     const uint16_t increment = 16383 / static_cast<uint16_t>(sample.size() - 1);
-    for (double t : {10.0, 600.0, 1230.0, 1450.0}) {
+    const auto& ev = simserver::ScriptedFlight::Timeline();
+    for (double t : {10.0, 600.0, ev.topOfDescent + 150, ev.localiser + 10, ev.touchdown}) {
         flight.Update(t, space);
         const int deg = simserver::ScriptedFlight::At(t).flapsDeg;
         const auto detent = std::find(sample.begin(), sample.end(), deg);
@@ -202,16 +235,17 @@ TEST_P(ScriptedFlightMoves, TheRightTurnIsARightBankWithTheNoseUp) {
     const auto state = simserver::ScriptedFlight::At(t);
     ASSERT_GT(state.bank, 10);  // right wing down
     ASSERT_GT(state.pitch, 5);  // nose up
-    ASSERT_GT(simserver::ScriptedFlight::At(t + 5).trueHeading, state.trueHeading);
+    ASSERT_GT(std::remainder(simserver::ScriptedFlight::At(t + 5).trueHeading - state.trueHeading, 360), 0);
     auto frames = FramesOfOneLoop(GetParam());
     const auto& f = frames[static_cast<size_t>(t / 10)];
     const double pitch = std::stod(f[10 - 1]), bank = std::stod(f[11 - 1]);
     EXPECT_NEAR(pitch, state.pitch, 0.01);
     const double rightDown = GetParam() == simserver::SimKind::FS ? 360 - bank : -bank;
     EXPECT_NEAR(rightDown, state.bank, 0.01);
-    // The director commands the attitude flown, in the same convention.
-    EXPECT_NEAR(std::stod(f[T + 72 - 1]), -state.pitch, 0.01);
-    EXPECT_NEAR(std::stod(f[T + 73 - 1]), -state.bank, 0.01);
+    // The autopilot flies what the director commands: it asks for no more nose up and no
+    // more bank than the aircraft has.
+    EXPECT_NEAR(std::stod(f[T + 72 - 1]), 0, 0.05);
+    EXPECT_NEAR(std::stod(f[T + 73 - 1]), 0, 0.05);
 }
 
 // The instrument failure flags stay clear the whole loop: a flag that is set keeps its
@@ -225,6 +259,248 @@ TEST(ScriptedFlightPhases, NoInstrumentFails) {
             for (uint32_t i = 0; i < 18; ++i) EXPECT_EQ(space.U8(0x3BD6 + i), 0) << t << " " << i;
         }
     }
+}
+
+// --- the numbers agree ------------------------------------------------------------------------
+
+// The decoded frame of the scripted flight at one moment, read as the panel reads it.
+struct Frame {
+    std::vector<std::string> f;
+    double N(int index) const { return std::stod(f[static_cast<size_t>(index - 1)]); }
+    const std::string& Text(int index) const { return f[static_cast<size_t>(index - 1)]; }
+    double Lat() const { return N(4); }
+    double Lon() const { return N(5); }
+    double AltitudeFt() const { return N(6); }
+    double TrueHeading() const { return N(12) + N(8); }  // magnetic plus the variation
+    // Right wing down positive, from the FS link's 0 to 360 or the X-Plane link's signed bank.
+    double Bank() const { return std::remainder(360 - N(11), 360); }
+    double Gs() const { return N(14); }
+    double Tas() const { return N(15); }
+};
+
+Frame FrameAt(simserver::SimKind kind, double t) {
+    static const simserver::ScriptedFlight fs(simserver::SimKind::FS, SampleStations());
+    static const simserver::ScriptedFlight xp(simserver::SimKind::XPlane, SampleStations());
+    simserver::ScriptedFlight flight = kind == simserver::SimKind::FS ? fs : xp;
+    simserver::OffsetSpace space(kind);
+    flight.Update(t, space);
+    FlightDataGlobals g;
+    g.SimVersionCode = 8;
+    g.EngineCount = 2;
+    DecodeTick(space, kind == simserver::SimKind::XPlane, g, static_cast<int>(t));
+    return {Tokens(g.SimDataFrame)};
+}
+
+// Great circles, computed here apart from the stand-in's own.
+double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
+    const double dp = (lat2 - lat1) * kRad, dl = (lon2 - lon1) * kRad;
+    const double a = std::pow(std::sin(dp / 2), 2) +
+                     std::cos(lat1 * kRad) * std::cos(lat2 * kRad) * std::pow(std::sin(dl / 2), 2);
+    return 2 * kEarthNm * std::asin(std::sqrt(a));
+}
+double BearingDeg(double lat1, double lon1, double lat2, double lon2) {
+    const double dl = (lon2 - lon1) * kRad;
+    const double y = std::sin(dl) * std::cos(lat2 * kRad);
+    const double x = std::cos(lat1 * kRad) * std::sin(lat2 * kRad) -
+                     std::sin(lat1 * kRad) * std::cos(lat2 * kRad) * std::cos(dl);
+    return std::fmod(std::atan2(y, x) / kRad + 360, 360);
+}
+
+// The moments of the loop in the air, every few seconds.
+std::vector<double> Airborne(double step) {
+    const auto& ev = simserver::ScriptedFlight::Timeline();
+    std::vector<double> out;
+    for (double t = ev.liftoff + 5; t < ev.touchdown - 5; t += step) out.push_back(t);
+    return out;
+}
+
+// Ground speed and track are the true airspeed along the heading plus the wind, and the
+// aircraft moves over the ground along that track: its drift is the wind correction the
+// triangle gives.
+TEST(ScriptedFlightPhysics, GroundSpeedTrackAndDriftAreTheWindTriangle) {
+    win32::NumberFormat::Scope locale('.');
+    constexpr int T = 44 + 68;
+    double most = 0, mostDrift = 0;
+    for (double t : Airborne(13)) {
+        SCOPED_TRACE(t);
+        const Frame now = FrameAt(simserver::SimKind::FS, t);
+        const Frame before = FrameAt(simserver::SimKind::FS, t - 1);
+        const Frame after = FrameAt(simserver::SimKind::FS, t + 1);
+        // The wind blows from its direction.
+        const double from = now.N(T + 47) * kRad, wind = now.N(T + 48);
+        const double h = now.TrueHeading() * kRad, tas = now.Tas();
+        const double e = tas * std::sin(h) - wind * std::sin(from);
+        const double n = tas * std::cos(h) - wind * std::cos(from);
+        const double gs = std::hypot(e, n);
+        const double track = std::fmod(std::atan2(e, n) / kRad + 360, 360);
+        EXPECT_NEAR(now.Gs(), gs, 2) << "TAS " << tas << ", wind " << now.N(T + 47) << "/" << wind;
+        // Over the two seconds about the moment.
+        const double moved = DistanceNm(before.Lat(), before.Lon(), after.Lat(), after.Lon());
+        const double way = BearingDeg(before.Lat(), before.Lon(), after.Lat(), after.Lon());
+        EXPECT_NEAR(moved * 1800, gs, 3) << "the ground speed the positions give";
+        EXPECT_NEAR(std::remainder(way - track, 360), 0, 1) << "the track the positions give";
+        const double drift = std::remainder(way - now.TrueHeading(), 360);
+        const double expected = std::asin(wind * std::sin(from - track * kRad) / tas) / kRad;
+        EXPECT_NEAR(drift, -expected, 1) << "the drift";
+        most = std::max(most, std::abs(now.Gs() - tas));
+        mostDrift = std::max(mostDrift, std::abs(drift));
+    }
+    // The wind is felt: the ground speed is not the airspeed, the track not the heading.
+    EXPECT_GT(most, 20);
+    EXPECT_GT(mostDrift, 3);
+}
+
+// The heading turns at the rate the bank gives at the true airspeed (g tan(bank) / V), the
+// turn coordinator's word says the same (512 a rate-one turn), and the turns are rate one at
+// most, banked no steeper than 25 degrees: at a high speed they take longer.
+TEST(ScriptedFlightPhysics, TheTurnRateIsTheBanksAtTheAirspeed) {
+    win32::NumberFormat::Scope locale('.');
+    constexpr double kG = 9.80665, kMpsPerKt = 1852.0 / 3600;
+    double fastest = 0, steepest = 0;
+    for (double t : Airborne(5)) {
+        SCOPED_TRACE(t);
+        const Frame before = FrameAt(simserver::SimKind::FS, t - 0.5);
+        const Frame after = FrameAt(simserver::SimKind::FS, t + 0.5);
+        const Frame now = FrameAt(simserver::SimKind::FS, t);
+        const double rate = std::remainder(after.TrueHeading() - before.TrueHeading(), 360);
+        const double bank = now.Bank();
+        const double expected = kG * std::tan(bank * kRad) / (now.Tas() * kMpsPerKt) / kRad;
+        EXPECT_NEAR(rate, expected, 0.1) << "bank " << bank << ", TAS " << now.Tas();
+        EXPECT_NEAR(now.N(19) / (512.0 / 3), rate, 0.1) << "the turn coordinator's word";
+        EXPECT_LE(std::abs(rate), 3.05);
+        EXPECT_LE(std::abs(bank), 25.01);
+        fastest = std::max(fastest, std::abs(rate));
+        steepest = std::max(steepest, std::abs(bank));
+    }
+    EXPECT_GT(steepest, 24);
+    EXPECT_GT(fastest, 2);
+    // At 250 kt a rate-one turn would need 38 degrees: the 25 degrees flown give 1.8 a second.
+    const auto cruiseTurn = simserver::ScriptedFlight::At(simserver::ScriptedFlight::Timeline().overFlw + 30);
+    ASSERT_GT(cruiseTurn.tas, 270);
+    EXPECT_NEAR(std::abs(cruiseTurn.bank), 25, 0.5);
+    EXPECT_LT(std::abs(cruiseTurn.turnRate), 2);
+}
+
+// Each tuned station's DME is the distance to that station of the sample navigation data (its
+// slant range; the great-circle distance itself where the height is small beside it), the VOR
+// radial the bearing from the station, and the ILS's needles centred while the aircraft flies
+// its localiser and glideslope.
+TEST(ScriptedFlightPhysics, TheRadiosReadTheStationsOfTheNavigationData) {
+    win32::NumberFormat::Scope locale('.');
+    constexpr int T = 44 + 68;
+    const auto& ev = simserver::ScriptedFlight::Timeline();
+    int dmes = 0, radials = 0, ils = 0;
+    for (double t : Airborne(11)) {
+        SCOPED_TRACE(t);
+        const Frame now = FrameAt(simserver::SimKind::FS, t);
+        const std::string& ident = now.Text(T + 18);
+        const simserver::Station* station = nullptr;
+        for (const simserver::Station& s : SampleStations().All())
+            if (s.ident == ident && s.HasDme()) station = &s;
+        if (ident.empty() || !station) continue;
+        const double gc = DistanceNm(now.Lat(), now.Lon(), station->lat, station->lon);
+        const double up = (now.AltitudeFt() - station->elevationFt) / 6076.12;
+        const double dme = now.N(33);
+        ASSERT_GT(dme, 0) << ident;
+        EXPECT_NEAR(dme, std::hypot(gc, up), 0.2) << ident;
+        if (gc > 10) {
+            EXPECT_NEAR(dme, gc, 0.2) << ident;
+        }
+        ++dmes;
+        if (station->kind == simserver::Station::Kind::VorDme) {
+            const double radial = BearingDeg(station->lat, station->lon, now.Lat(), now.Lon()) - now.N(8);
+            EXPECT_NEAR(std::remainder(now.N(23) - radial, 360), 0, 1) << ident;
+            ++radials;
+        }
+        if (station->kind == simserver::Station::Kind::Ils && t > ev.localiser + 40) {
+            EXPECT_EQ(now.N(21), 1) << "the localiser received";
+            EXPECT_NEAR(now.N(22), 0, 12) << "on the localiser";
+            // Down to the flare, where the aircraft leaves the beam for the runway.
+            if (t > ev.glideslope + 20 && now.AltitudeFt() > 364 + 100) {
+                EXPECT_EQ(now.N(20), 1) << "the glideslope received";
+                EXPECT_NEAR(now.N(24), 0, 15) << "on the glideslope";
+            }
+            ++ils;
+        }
+    }
+    EXPECT_GT(dmes, 40);
+    EXPECT_GT(radials, 10);
+    EXPECT_GT(ils, 5);
+    // Before the localiser's capture the aircraft is on its base leg south of it, left of the
+    // inbound course: the needle stands to the right, and below the glideslope it says up.
+    const Frame base = FrameAt(simserver::SimKind::FS, ev.localiser - 5);
+    EXPECT_GT(base.N(22), 60);
+    const Frame low = FrameAt(simserver::SimKind::FS, ev.glideslope - 20);
+    EXPECT_EQ(low.N(20), 1);
+    EXPECT_GT(low.N(24), 20);
+}
+
+// A program folder without navigation data: the server says which files it could not read,
+// and the radios hear nothing (no ident, no signal, no DME) while the flight goes on.
+TEST(ScriptedFlightPhysics, WithoutNavigationDataTheRadiosReceiveNothing) {
+    win32::NumberFormat::Scope locale('.');
+    std::string why;
+    const auto none = simserver::RadioStations::Load("/nonexistent/skyrend", &why);
+    EXPECT_TRUE(none.All().empty());
+    EXPECT_NE(why.find("wpNavAid.txt cannot be read"), std::string::npos) << why;
+    EXPECT_NE(why.find("wpNavApt.txt cannot be read"), std::string::npos) << why;
+    simserver::ScriptedFlight flight(simserver::SimKind::FS, none);
+    simserver::OffsetSpace space(simserver::SimKind::FS);
+    flight.Update(simserver::ScriptedFlight::Timeline().overFlw, space);
+    FlightDataGlobals g;
+    g.SimVersionCode = 8;
+    g.EngineCount = 2;
+    DecodeTick(space, false, g);
+    const Frame f{Tokens(g.SimDataFrame)};
+    constexpr int T = 44 + 68;
+    EXPECT_EQ(f.Text(T + 18), "");
+    EXPECT_EQ(f.N(21), 0) << "no signal";
+    EXPECT_EQ(f.N(33), 0) << "no DME";
+    EXPECT_GT(f.AltitudeFt(), 5000) << "the flight goes on";
+}
+
+// The autopilot holds the selected altitude on the altimeter: set to the standard pressure at
+// sea level, it reads the altitude above the sea, not the height above the field.
+TEST(ScriptedFlightPhysics, SelectedAltitudesAreHeldOnTheAltimeter) {
+    win32::NumberFormat::Scope locale('.');
+    constexpr int T = 44 + 68;
+    const auto& ev = simserver::ScriptedFlight::Timeline();
+    int held = 0;
+    for (double t = ev.overFlw + 100; t < ev.topOfDescent; t += 17) {
+        SCOPED_TRACE(t);
+        const Frame now = FrameAt(simserver::SimKind::FS, t);
+        ASSERT_NEAR(now.N(T + 39), 1013.25, 0.1) << "the altimeter's setting";
+        ASSERT_NEAR(now.N(T + 40), 1013.25, 0.1) << "the sea-level pressure";
+        EXPECT_NEAR(now.AltitudeFt(), now.N(T + 53), 50);
+        ++held;
+    }
+    EXPECT_GT(held, 10);
+    const auto cruise = simserver::ScriptedFlight::At(ev.topOfDescent - 10);
+    EXPECT_EQ(cruise.apAltitudeFt, 10000);
+}
+
+// The circuit flies the places of the sample navigation data: it starts on runway 25L of ZXFA,
+// passes FLW and turns back over ZOBIK, and flies the 25L localiser down to the runway.
+TEST(ScriptedFlightPhysics, TheCircuitFliesThePlacesOfTheNavigationData) {
+    auto place = [](const std::string& file, const std::string& key, size_t latColumn) {
+        std::ifstream in(std::string(SKYREND_SOURCE_DIR) + "/data/Data/" + file);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.find(key) != std::string::npos && line[0] != ';')
+                return std::pair{std::stod(line.substr(latColumn, 10)), std::stod(line.substr(latColumn + 10, 11))};
+        ADD_FAILURE() << key << " not in " << file;
+        return std::pair{0.0, 0.0};
+    };
+    using simserver::ScriptedFlight;
+    const auto& ev = ScriptedFlight::Timeline();
+    auto near = [](const ScriptedFlight::State& s, std::pair<double, double> p) {
+        return DistanceNm(s.latitude, s.longitude, p.first, p.second);
+    };
+    EXPECT_LT(near(ScriptedFlight::At(0), place("wpNavApt.txt", "ZXFA25L", 39)), 0.01);
+    EXPECT_LT(near(ScriptedFlight::At(ev.overFlw), place("wpNavAid.txt", "FLW ", 33)), 0.3);
+    EXPECT_LT(near(ScriptedFlight::At(ev.turnBack), place("wpNavFix.txt", "ZOBIK", 29)), 0.3);
+    const auto down = ScriptedFlight::At(ev.touchdown);
+    EXPECT_LT(near(down, place("wpNavApt.txt", "ZXFA25L", 39)), 1);
 }
 
 }  // namespace

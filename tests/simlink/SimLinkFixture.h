@@ -15,6 +15,7 @@
 #include "platform/win32/UiService.h"
 #include "simlink/clsFSUIPC.h"
 #include "simlink/modSkyrend.h"
+#include "tests/simlink/LinkSettle.h"
 #include "tools/simserver/SimServer.h"
 
 // A private run-time folder, a manual loop, a scripted UI, a recording link host and an
@@ -35,6 +36,9 @@ class SimLinkTest : public ::testing::Test {
         host.WriteLog = [this](const std::string& s) { log_.push_back(s); };
         host.SetStatusText = [this](int16_t panel, const std::string& s) {
             status_.emplace_back(panel, s);
+        };
+        host.ClearStatusText = [this](int16_t panel, const std::string& s) {
+            cleared_.emplace_back(panel, s);
         };
         host.SetMainCaption = [this](const std::string& s) { caption_ = s; };
         host.HideMainWindow = [this] { ++hides_; };
@@ -61,6 +65,21 @@ class SimLinkTest : public ::testing::Test {
     static LinkTiming FastTiming() { return LinkTiming{}; }
     static constexpr int32_t kStallTimeoutMs = 50;
     static constexpr uint32_t kStallMs = 300;
+    // Every send of a batch has its whole slot even when it fails at once: where a test makes
+    // the sends fail on purpose, the slots are short and few.
+    static LinkTiming QuickGiveUp() {
+        LinkTiming t;
+        t.sendTimeoutMs = 100;
+        t.sends = 2;
+        t.retryPauseMs = 20;
+        return t;
+    }
+
+    // The link start run to its end (see linktest::SettleStart).
+    void StartAndSettle() {
+        modSkyrend::StartSimLink();
+        ASSERT_TRUE(linktest::SettleStart(loop_));
+    }
 
     simserver::SimServer& StartServer(simserver::ServerOptions options = {}) {
         server_ = std::make_unique<simserver::SimServer>(std::move(options));
@@ -83,6 +102,7 @@ class SimLinkTest : public ::testing::Test {
     std::unique_ptr<simserver::SimServer> server_;
     std::vector<std::string> log_;
     std::vector<std::pair<int16_t, std::string>> status_;
+    std::vector<std::pair<int16_t, std::string>> cleared_;
     std::string caption_;
     int hides_ = 0;
     int ends_ = 0;

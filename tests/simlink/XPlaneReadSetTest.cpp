@@ -204,6 +204,9 @@ TEST_F(XPlaneReadSetOnTheLink, InstalledXPlaneTickBuildsTheFrame) {
     modSkyrend::StartValues().SimVersionCode = 8;
     modSkyrend::StartValues().EngineCount = 3;
     modSkyrend::SimTick();
+    // The tick sends its read set off; the frame is built when the answer is back.
+    ASSERT_TRUE(link.ExchangeInFlight());
+    ASSERT_TRUE(linktest::AwaitExchange(loop_));
     auto t = Tokens(FlightData().SimDataFrame);
     ASSERT_EQ(t.size(), static_cast<size_t>(SimDataFrame::TokenCount(3)));
     EXPECT_EQ(t[TailIndex(3, 1) - 1], "123.45");

@@ -28,6 +28,18 @@ class ClientTest : public SimLinkTest {
         EXPECT_TRUE(link.InitIpcLink());
         return link;
     }
+    // A read of the long at 0x0238 sent off while the module holds its answer.
+    clsFSUIPC& HeldRead() {
+        clsFSUIPC& link = OpenedLink();
+        server_->SetValue<uint32_t>(0x0238, 0x01020304);
+        server_->Hold();
+        int32_t dw = 0;
+        EXPECT_TRUE(link.QueueRead(0x0238, 4, &held_, dw));
+        EXPECT_TRUE(link.BeginProcessRequests(dw, [this](bool ok, int32_t) { answered_ = ok; }));
+        return link;
+    }
+    uint32_t held_ = 0xDEADBEEF;
+    std::optional<bool> answered_;
 };
 
 struct OpenCase {
@@ -285,6 +297,74 @@ TEST_F(ClientTest, FailedSendsGiveTheirCodesAndDeliverNothing) {
         server_->Stop();
         server_.reset();
     }
+}
+
+// A send that fails at once (the module is gone) keeps its slot as one that goes unanswered:
+// whatever the failure, the sends of a batch are spread over the same time, and the batch gives
+// up at the same moment. Measured on the manual loop's clock, which the sends' pauses move.
+TEST_F(ClientTest, EverySendKeepsItsWholeTimeWhateverEndsIt) {
+    for (Fault fault : {Fault::Refuse, Fault::Stall}) {
+        SCOPED_TRACE(fault == Fault::Refuse ? "refused" : "unanswered");
+        clsFSUIPC& link = OpenedLink();
+        link.Timing.sendTimeoutMs = kStallTimeoutMs;
+        link.Timing.sends = 4;
+        link.Timing.retryPauseMs = 100;
+        server_->SetStallMs(kStallMs);
+        server_->SetFault(fault);
+        uint32_t a = 0;
+        int32_t dw = 0;
+        ASSERT_TRUE(link.QueueRead(0x0238, 4, &a, dw));
+        const uint64_t before = loop_.Now();
+        EXPECT_FALSE(link.ProcessRequests(dw));
+        EXPECT_EQ(loop_.Now() - before, 4u * kStallTimeoutMs + 3u * 100u);
+        simlink::ResetLink();
+        simlink::Link().Timing = FastTiming();
+        server_->Stop();
+        server_.reset();
+    }
+}
+
+// The program's exchange: the send waits on the link thread, the loop goes on with everything
+// else, and the replies arrive only with the answer, on the loop.
+TEST_F(ClientTest, TheLoopRunsOnWhileTheModuleHoldsItsAnswer) {
+    clsFSUIPC& link = HeldRead();
+    EXPECT_TRUE(link.ExchangeInFlight());
+
+    int fired = 0;
+    loop_.SetTimer(&fired, 0, 100, [&] { ++fired; });
+    loop_.Advance(500);
+    EXPECT_EQ(fired, 5);
+    EXPECT_FALSE(answered_.has_value());
+    EXPECT_EQ(held_, 0xDEADBEEFu);
+    // Meanwhile the request area is the link thread's.
+    uint32_t a = 0;
+    int32_t dw = 0;
+    EXPECT_FALSE(link.QueueRead(0x0238, 4, &a, dw));
+    EXPECT_EQ(dw, FSUIPC_ERR_NOTOPEN);
+    EXPECT_FALSE(link.ProcessRequests(dw));
+    bool idle = false;
+    link.WhenIdle([&] { idle = true; });
+    EXPECT_FALSE(idle);
+
+    server_->Release();
+    ASSERT_TRUE(linktest::AwaitExchange(loop_));
+    EXPECT_EQ(answered_, std::optional<bool>(true));
+    EXPECT_EQ(held_, 0x01020304u);
+    EXPECT_TRUE(idle);
+    loop_.KillTimersOf(&fired);
+}
+
+// Closing the link while the module holds its answer does not wait for it, and the answer that
+// comes later changes nothing.
+TEST_F(ClientTest, ClosingTheLinkAbandonsTheExchangeInFlight) {
+    clsFSUIPC& link = HeldRead();
+    link.CloseLink();
+    EXPECT_FALSE(link.ExchangeInFlight());
+    server_->Release();
+    server_->Stop();
+    loop_.DoEvents();
+    EXPECT_FALSE(answered_.has_value());
+    EXPECT_EQ(held_, 0xDEADBEEFu);
 }
 
 // What each single read and write does when it fails: the box or status line, and whether

@@ -38,6 +38,10 @@ TEST_F(LinkStartTest, StartsTheLinkAndTheDataClock) {
     StartServer(o);
     server_->SetValue<uint8_t>(0x0AEC, 2);
     modSkyrend::StartSimLink();
+    // The start asks the simulator nothing before the loop's next turn.
+    EXPECT_EQ(server_->Messages(), 0u);
+    EXPECT_TRUE(modSkyrend::StartInProgress());
+    ASSERT_TRUE(linktest::SettleStart(loop_));
 
     const auto& v = modSkyrend::StartValues();
     EXPECT_EQ(caption_, "Skyrend_Single 1.0 on: FSX, UIPC version: 4.974e");
@@ -60,12 +64,31 @@ TEST_F(LinkStartTest, StartsTheLinkAndTheDataClock) {
     EXPECT_EQ(fsTicks_, 11);
 
     // A second start (panel reload) replaces the clock: still one tick per 60 ms.
-    modSkyrend::StartSimLink();
+    StartAndSettle();
     fsTicks_ = 0;
     loop_.Advance(600);
     EXPECT_EQ(fsTicks_, 10);
     EXPECT_EQ(resets_, 2);
     EXPECT_EQ(caption_, "Skyrend_Single 1.0 on: FSX, UIPC version: 4.974e");
+}
+
+// A panel reload while the start still waits on the simulator: the new start takes over, the
+// old one's answer and steps are dropped, and one data clock runs.
+TEST_F(LinkStartTest, AStartBegunAgainReplacesTheOneInProgress) {
+    StartServer();
+    server_->Hold();
+    modSkyrend::StartSimLink();
+    loop_.DoEvents();
+    ASSERT_TRUE(simlink::Link().ExchangeInFlight()) << "the first start waits for its answer";
+    modSkyrend::StartSimLink();
+    server_->Release();
+    ASSERT_TRUE(linktest::SettleStart(loop_));
+    EXPECT_EQ(log_, std::vector<std::string>{"ready start"});
+    EXPECT_EQ(resets_, 2);
+    EXPECT_EQ(fsTicks_, 1);
+    EXPECT_EQ(hides_, 1);
+    EXPECT_TRUE(DataClockRuns());
+    EXPECT_TRUE(ui_.History().empty());
 }
 
 TEST_F(LinkStartTest, ReadinessWaitByModuleAndSimulator) {
@@ -93,7 +116,7 @@ TEST_F(LinkStartTest, ReadinessWaitByModuleAndSimulator) {
         StartServer(o);
         status_.clear();
         const uint64_t before = loop_.Now();
-        modSkyrend::StartSimLink();
+        StartAndSettle();
         // The handshake pauses 100 ms; every pass of the wait another 500.
         EXPECT_EQ(loop_.Now() - before, 100u + 500u * c.passes);
         EXPECT_TRUE(DataClockRuns());
@@ -120,7 +143,7 @@ TEST_F(LinkStartTest, ASimulatorThatNeverGetsReadyCanBeLeft) {
     simlink::Host().ShowMainWindow = [&] { shown = true; };
     int polls = 0;
     simlink::Host().ExitRequested = [&] { return ++polls == 20; };
-    EXPECT_THROW(modSkyrend::StartSimLink(), simlink::ProgramEnded);
+    EXPECT_THROW(StartAndSettle(), simlink::ProgramEnded);
     EXPECT_EQ(polls, 20);
     EXPECT_TRUE(shown);
     EXPECT_EQ(ends_, 1);
@@ -144,7 +167,7 @@ TEST_F(LinkStartTest, FlapIncrement) {
     for (const Case& c : cases) {
         SCOPED_TRACE(*c.word);
         server_->SetValue<uint16_t>(0x3BFA, *c.word);
-        EXPECT_NO_THROW(modSkyrend::StartSimLink());
+        EXPECT_NO_THROW(StartAndSettle());
         EXPECT_EQ(modSkyrend::StartValues().FlapIncrement, c.increment);
         EXPECT_EQ(modSkyrend::StartValues().FlapPositionCount, c.positions);
     }
@@ -155,7 +178,7 @@ TEST_F(LinkStartTest, XPlaneLeavesTheFlapsAlone) {
     o.kind = SimKind::XPlane;
     StartServer(o);
     server_->SetValue<uint16_t>(0x3BFA, 4096);
-    modSkyrend::StartSimLink();
+    StartAndSettle();
     EXPECT_EQ(modSkyrend::StartValues().FlapIncrement, 0);
     EXPECT_EQ(modSkyrend::StartValues().FlapPositionCount, 0);
     EXPECT_EQ(xpTicks_, 1);
@@ -166,7 +189,7 @@ TEST_F(LinkStartTest, XPlaneLeavesTheFlapsAlone) {
 }
 
 TEST_F(LinkStartTest, NoModuleEndsTheStart) {
-    EXPECT_THROW(modSkyrend::StartSimLink(), simlink::ProgramEnded);
+    EXPECT_THROW(StartAndSettle(), simlink::ProgramEnded);
     EXPECT_EQ(ui_.Last().title, "Initialization error");
     EXPECT_EQ(log_, std::vector<std::string>{"fsuipc fail"});
     EXPECT_EQ(ends_, 1);
@@ -176,8 +199,11 @@ TEST_F(LinkStartTest, NoModuleEndsTheStart) {
 TEST_F(LinkStartTest, AFailingSingleReadEndsTheStart) {
     StartServer();
     // Everything up to the first tick passes; the flap increment read after it fails.
-    modSkyrend::Exchanges().FsTick = [this] { server_->SetFault(Fault::Refuse); };
-    EXPECT_THROW(modSkyrend::StartSimLink(), simlink::ProgramEnded);
+    modSkyrend::Exchanges().FsTick = [this] {
+        server_->SetFault(Fault::Refuse);
+        simlink::Link().Timing = QuickGiveUp();
+    };
+    EXPECT_THROW(StartAndSettle(), simlink::ProgramEnded);
     ASSERT_FALSE(status_.empty());
     EXPECT_EQ(status_.back().second, "FSUIPC Process error IPC sendmessage failed all retries");
     EXPECT_FALSE(DataClockRuns());
@@ -194,17 +220,19 @@ TEST_F(LinkStartTest, AFailedReadSetEndsTheProgram) {
         o.kind = kind;
         StartServer(o);
         server_->SetValue<uint8_t>(0x0AEC, 1);
-        modSkyrend::StartSimLink();
+        StartAndSettle();
         EXPECT_NE(FlightData().SimDataFrame.rfind("Data 1 ", 0), std::string::npos);
         loop_.SetTimer(simlink::Host().PanelWindow, 0, 100, [] {});
-        loop_.Advance(120);
+        ASSERT_TRUE(linktest::Tick(loop_));
+        ASSERT_TRUE(linktest::Tick(loop_));
         ASSERT_TRUE(DataClockRuns());
 
         log_.clear();
         ui_.Clear();
         ends_ = 0;
         server_->SetFault(Fault::Refuse);
-        EXPECT_THROW(loop_.Advance(60), simlink::ProgramEnded);
+        simlink::Link().Timing = QuickGiveUp();
+        EXPECT_THROW(linktest::Tick(loop_), simlink::ProgramEnded);
         EXPECT_EQ(ends_, 1);
         ASSERT_FALSE(log_.empty());
         EXPECT_EQ(log_.back(), "FSUIPC Process error: IPC sendmessage failed all retries");

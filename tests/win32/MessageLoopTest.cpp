@@ -186,6 +186,22 @@ TEST_F(Manual, RunsUntilQuit) {
     EXPECT_EQ(loop_.Run(), 7);  // nothing left to do: returns at once
 }
 
+// A call posted from another thread waits for the loop's next turn, with the clock where it
+// was; the test can wait for it without reading any clock.
+TEST_F(Manual, ACallPostedFromAnotherThreadIsWaitedForAndRunsAtTheNextTurn) {
+    EXPECT_FALSE(loop_.WaitForPosted(0));
+    bool ran = false;
+    std::thread poster([this, &ran] { loop_.Post([&ran] { ran = true; }); });
+    ASSERT_TRUE(loop_.WaitForPosted(30000));
+    poster.join();
+    EXPECT_FALSE(ran);
+    const uint64_t now = loop_.Now();
+    loop_.DoEvents();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(loop_.Now(), now);
+    EXPECT_FALSE(loop_.WaitForPosted(0));
+}
+
 TEST(SystemLoop, RunsTimersAndCallsPostedFromOtherThreads) {
     win32::SystemLoop loop;
     Owner owner;

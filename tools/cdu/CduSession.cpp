@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <stdexcept>
@@ -21,8 +22,11 @@
 #include "platform/vb/Error.h"
 #include "platform/win32/Cp1252.h"
 #include "platform/win32/Path.h"
+#include "platform/vb/Strings.h"
+#include "fms/CduPages.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modClient.h"
+#include "shell/modMain.h"
 
 namespace fs = std::filesystem;
 
@@ -114,8 +118,7 @@ std::optional<std::vector<Key>> ParseKeys(const std::string& list, std::string& 
     return keys;
 }
 
-Session::Session(const std::string& programFolder, Where where)
-    : inPlace_(where == Where::InPlace) {
+Session::Session(const std::string& programFolder, Where where) : inPlace_(where != Where::Copy) {
     const fs::path source = fs::path(programFolder) / "FMS";
     std::error_code ec;
     if (!fs::is_directory(source, ec))
@@ -130,17 +133,26 @@ Session::Session(const std::string& programFolder, Where where)
         if (ec) throw std::runtime_error("cannot copy " + source.string() + ": " + ec.message());
     }
 
+    const bool panelOf = where == Where::PanelOfMaster;
+    if (panelOf) appPath_ = win32::App::Path();
     ResetFmsAndPlanning();
     win32::App::SetPath(folder_);
     // A fresh temporary database from its template: in place as the program's start makes it.
-    if (inPlace_) {
+    if (panelOf) {
+        // The master's data are the master's.
+    } else if (inPlace_) {
         modClient::ResetTempDatabase();
+        modMain::HoldOwnRunningMark();
     } else {
         const fs::path db = fs::path(folder_) / "FMS" / "db";
         fs::copy_file(db / "empty.mdb", db / "temp.mdb", fs::copy_options::overwrite_existing, ec);
     }
-    const std::string share = inPlace_ ? shell::OwnFmsShare() : win32::App::Path() + "\\FMS\\";
+    const std::string share = panelOf    ? shell::G().Fmc.FMCShare
+                              : inPlace_ ? shell::OwnFmsShare()
+                                         : win32::App::Path() + "\\FMS\\";
     planning::Panel().FMCShare = share;
+    planning::Panel().HasMaster = true;
+    planning::Panel().IsMaster = !panelOf;
     performance::SetShareFolderOverride(share);
     planning::Shell().SetStatusText = [this](int16_t, const std::string& text) {
         if (!text.empty()) messages_.push_back(text);
@@ -164,7 +176,7 @@ Session::~Session() {
     forms::Forms::ReleaseUnloaded();
     planning::Shell() = planning::ShellServices{};
     performance::SetShareFolderOverride(std::nullopt);
-    win32::App::SetPath(std::nullopt);
+    win32::App::SetPath(appPath_);
     ResetFmsAndPlanning();
     std::error_code ec;
     if (!inPlace_) fs::remove_all(folder_, ec);
@@ -211,6 +223,60 @@ std::vector<std::string> Session::ScreenUtf8() const {
     std::vector<std::string> rows = screen_.Rows();
     for (std::string& r : rows) r = win32::Cp1252::ToUtf8(r);
     return rows;
+}
+
+namespace {
+
+std::string Shown(const std::string& text) {
+    if (text.find(std::string(2, fms::kEntryBox)) != std::string::npos) return "#####";
+    return vb::Trim(text);
+}
+
+}  // namespace
+
+namespace {
+
+// The texts of one side of the route lines 1..5 of every sub-page from `first` on.
+std::vector<std::string> RouteLines(const fms::clsCDU& page, int16_t first, fms::LinePart side) {
+    std::vector<std::string> route;
+    for (int16_t i = static_cast<int16_t>((first - 1) * 6 + 1); i <= page.PAGES() * 6; ++i) {
+        if (i % 6 == 0) continue;
+        const std::string text = Shown(page.Text(side, i));
+        if (!text.empty() && text != fms::kInputPlaceholder) route.push_back(text);
+    }
+    return route;
+}
+
+}  // namespace
+
+std::vector<std::string> RteRoute() {
+    return RouteLines(fms::FMS().Pages().Page("Rte"), 2, fms::LinePart::RSK);
+}
+
+std::vector<std::string> LegsRoute() {
+    return RouteLines(fms::FMS().Pages().Page("Legs"), 1, fms::LinePart::LSK);
+}
+
+std::optional<std::string> RouteMismatch(const std::vector<std::string>& rte,
+                                         const std::vector<std::string>& legs) {
+    auto text = [](const std::vector<std::string>& list) {
+        std::string s;
+        for (const std::string& t : list) s += (s.empty() ? "" : " ") + t;
+        return s;
+    };
+    // LEGS's lines, up to the destination RTE ends at, less the fixes RTE does not list.
+    std::vector<std::string> kept;
+    const std::string destination = !rte.empty() && rte.back().rfind("RW", 0) == 0 ? rte.back() : "";
+    for (const std::string& ident : legs) {
+        const bool listed = ident == "#####" || std::find(rte.begin(), rte.end(), ident) != rte.end();
+        if (listed) kept.push_back(ident);
+        if (!destination.empty() && ident == destination) break;
+    }
+    // Without the destination on RTE (the route not activated), LEGS may go on to it.
+    if (destination.empty())
+        while (kept.size() > rte.size() && kept.back() != "#####") kept.pop_back();
+    if (kept == rte) return std::nullopt;
+    return "RTE lists " + text(rte) + ", LEGS " + text(legs);
 }
 
 }  // namespace cdutool

@@ -33,11 +33,14 @@ void ResetFmsAndPlanning();
 
 class Session {
   public:
-    enum class Where { Copy, InPlace };
+    enum class Where { Copy, InPlace, PanelOfMaster };
     // Copies <programFolder>/FMS and brings the FMS up; throws std::runtime_error when the
     // folder holds no FMS share. In place, the FMS runs on the program folder itself as this
-    // PC's FMC master does: the start's reset of the temporary database, its own FMS share
-    // (shell::OwnFmsShare) with the files the other panels read (for the cockpit tests).
+    // PC's FMC master does: the start's reset of the temporary database and its running mark,
+    // its own FMS share (shell::OwnFmsShare) with the files the other panels read (for the
+    // cockpit tests). As a panel of another PC's FMC master, the FMS runs on the program
+    // folder with the share the shell's FMC link names (shell::SetFMC), as the CDU of a panel
+    // that is not the master does; nothing is copied or reset.
     explicit Session(const std::string& programFolder, Where where = Where::Copy);
     ~Session();
     Session(const Session&) = delete;
@@ -60,9 +63,21 @@ class Session {
   private:
     std::string folder_;
     bool inPlace_ = false;
+    std::optional<std::string> appPath_;
     fms::TextCduScreen screen_;
     std::vector<std::string> messages_;
 };
+
+// The route as a page lists it, one text a route line: the RTE sub-pages' TO idents from
+// sub-page 2 on (the input line left out) and the LEGS lines' idents, a discontinuity as
+// "#####". Read from the pages as they were last filled: press RTE or LEGS first.
+std::vector<std::string> RteRoute();
+std::vector<std::string> LegsRoute();
+// Why the two lists do not describe the same route (RTE's entries and destination in LEGS's
+// order, with the same breaks; LEGS adds the fixes along the airways and, after the
+// destination, the alternate), or nothing when they do.
+std::optional<std::string> RouteMismatch(const std::vector<std::string>& rte,
+                                         const std::vector<std::string>& legs);
 
 inline constexpr const char* kUsage =
     "usage: cdu [--keys K1,K2,...]... [--each] [--folder PROGRAM_FOLDER]\n"

@@ -86,29 +86,19 @@ int main(int argc, char** argv) {
     };
 
     SimExchanges::Install();
-    bool clockRunning = false;
     long long printed = 0;
-    auto print = [&] {
-        if (!clockRunning) return;
+    // The frames of the data clock, from its first tick on (the start's own frame is not one).
+    modSkyrend::Exchanges().FrameBuilt = [&] {
+        if (modSkyrend::StartInProgress()) return;
+        if (printed == 0 && xplane && simlink::Link().XPlane() == 0) {
+            std::cerr << "framedump: the module answered as " << simlink::Link().ModuleName()
+                      << " (" << simlink::Link().FSVersion() << "), not as XPUIPC\n";
+            std::exit(1);
+        }
         std::cout << FlightData().SimDataFrame << "\n" << std::flush;
         if (count > 0 && ++printed >= count) win32::Loop().Quit(0);
     };
-    auto& hooks = modSkyrend::Exchanges();
-    hooks.FsTick = [fs = hooks.FsTick, print] {
-        fs();
-        print();
-    };
-    hooks.XPlaneTick = [xp = hooks.XPlaneTick, print] {
-        xp();
-        print();
-    };
 
     modSkyrend::StartSimLink();
-    if (xplane && simlink::Link().XPlane() == 0) {
-        std::cerr << "framedump: the module answered as " << simlink::Link().ModuleName() << " ("
-                  << simlink::Link().FSVersion() << "), not as XPUIPC\n";
-        return 1;
-    }
-    clockRunning = true;
     return win32::Loop().Run();
 }

@@ -246,7 +246,7 @@ GTic SpeedTape(GlassGauge& g, int marksId, int labelsId, int scale, double stop,
     return marks;
 }
 
-// The digits 0 to 9 of a readout drum of radius `radius`.
+// The digits 0 to 9 of a readout drum of radius `radius`, and no marks across them.
 GTic DigitDrum(int scale, double radius, int font) {
     return GTic{.scale = scale,
                 .opacity = 0,
@@ -254,6 +254,7 @@ GTic DigitDrum(int scale, double radius, int font) {
                 .stop = 9,
                 .delta = 1,
                 .font = font,
+                .width = 0,
                 .label = true,
                 .labelRadius = radius / L::kLinScale,
                 .normal = 2};
@@ -281,12 +282,13 @@ GTic AltRing(int scale, double start, double stop, double delta) {
                 .normal = 2};
 }
 
-// The hundreds of the altitude tape's labels every 200 ft, a turn of the drum.
-std::vector<std::string> AltHundredsLabels() {
+// The hundreds of the altitude tape's labels every 200 ft, a turn of the drum; `zero` is the
+// thousand's own.
+std::vector<std::string> AltHundredsLabels(const char* zero) {
     std::vector<std::string> out;
     for (int j = 0; j < 20; ++j) {
         const int h = (j % 5) * 200;
-        out.push_back(h == 0 ? "00" : std::to_string(h));
+        out.push_back(h == 0 ? zero : std::to_string(h));
     }
     return out;
 }
@@ -457,7 +459,7 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
 
     // Fonts: 0 the mode and label texts, 1 the tape numbers, 2 the readout digits, 3 the
     // altitude tape's thousands, 4 the selected values and the AFDS status.
-    g.fonts = {GFont{6.2, true}, GFont{6.4, true}, GFont{10.5, true}, GFont{7.4, true},
+    g.fonts = {GFont{6.2, true}, GFont{6.4, true}, GFont{10.5, true}, GFont{8.2, true},
                GFont{8.0, true}};
 
     // --- attitude -------------------------------------------------------------------------
@@ -542,9 +544,20 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
 
     // --- altitude tape ----------------------------------------------------------------------
     // A drum of 4000 ft a turn: labels every 200 ft, the thousands relabelled every 2000 ft.
+    // A label reads as a pilot reads it: the thousands, larger, and then the three digits of
+    // the hundreds beside them, each whole ("10" "400"), clear of the marks on the tape's left.
+    // The two centre on the drum's depth: a label's digits advance 0.117 of a unit a point,
+    // 0.13 of a unit wider than their glyphs.
     auto altRing = [&](double start, double stop, double delta) {
         return AltRing(kAltDrum, start, stop, delta);
     };
+    const double digit = 0.117, gap = 0.12;
+    const double thousandsWide = 2 * digit * g.fonts[3].size - 0.13;
+    const double hundredsWide = 3 * digit * g.fonts[1].size - 0.13;
+    const double labelLeft = P::kAltX - 1.52;  // right of the marks
+    const double thousandsAt = (labelLeft + thousandsWide / 2 - P::kAltX) / L::DrumPerspective();
+    const double hundredsAt =
+        (labelLeft + thousandsWide + gap + hundredsWide / 2 - P::kAltX) / L::DrumPerspective();
     {
         GTic hundreds = altRing(0, 39, 1);
         hundreds.inner = 0;
@@ -559,8 +572,8 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
         high.width = 0.12;
         high.label = true;
         high.font = 1;
-        high.labelOffset = 0.95;
-        high.labels = AltHundredsLabels();
+        high.labelOffset = hundredsAt;
+        high.labels = AltHundredsLabels("000");
         g.tic[pe::kAltTapeHigh] = high;
         // Below 1000 ft: label j stands for 200 j ft, or for 200 j - 4000 ft from j 10 on.
         GTic low = high;
@@ -569,18 +582,20 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
         for (int j = 0; j < 20; ++j) {
             const int a = j < 10 ? 200 * j : 200 * j - 4000;
             const int h = std::abs(a) % 1000;
-            low.labels.push_back(h == 0 ? "00" : std::to_string(h));
+            low.labels.push_back(h == 0 ? "000" : std::to_string(h));
             const int t = a / 1000;
             lowThousands.push_back(a < 0 ? (t == 0 ? "-" : std::to_string(t))
                                          : (t == 0 ? "" : std::to_string(t)));
         }
         low.on = false;
         g.tic[pe::kAltTapeLow] = low;
+        // The thousands' ring shows its labels only: no marks under them.
         GTic thousands = altRing(0, 38, 2);
         thousands.opacity = 0;
+        thousands.width = 0;
         thousands.label = true;
         thousands.font = 3;
-        thousands.labelOffset = -0.7;
+        thousands.labelOffset = thousandsAt;
         thousands.floatOffsetDeg = -90;
         for (int j = 0; j < 20; ++j) thousands.labels.push_back("0" + std::to_string(j / 5));
         g.tic[pe::kAltTapeBandLabels] = thousands;
@@ -963,7 +978,7 @@ GlassGauge CessnaPfd(const cockpit::Gauge3D& row) {
         high.label = true;
         high.font = 1;
         high.labelOffset = -3.3;
-        high.labels = AltHundredsLabels();
+        high.labels = AltHundredsLabels("00");
         g.tic[ce::kAltTapeHigh] = high;
         GTic low = high;
         low.on = false;

@@ -98,9 +98,11 @@ std::string Altimeter(const cockpit::Gauge3D& g) {
     writeBack(ini, "", "");
     writeBug(ini, 0, Marker(1.4, 17.0, 1.6, kMagenta, false));
     writeCaption(ini, 0, Text("", 0, 5.2, 2, kWhite, false));
+    // Under the hub, top down: "ALT", "FEET", the setting's digits and "IN HG", which ends clear
+    // of the numeral 5 at the foot of the dial.
     writeCaption(ini, 1, Text("ALT", 0, -4.6, 1));
-    writeCaption(ini, 2, Text("IN HG", 0, -11.2, 1));  // the numerals' colour, as caption 0
-    writeCaption(ini, 3, Text("FEET", 0, -6.6, 1, kGrey));
+    writeCaption(ini, 2, Text("IN HG", 0, -10.0, 1));  // the numerals' colour, as caption 0
+    writeCaption(ini, 3, Text("FEET", 0, -6.4, 1, kGrey));
     Fonts(ini, g.counts.fonts);
     writeFrame(ini);
     writeHub(ini, 0, 1.8, "");
@@ -112,7 +114,7 @@ std::string Altimeter(const cockpit::Gauge3D& g) {
     writeNeedle(ini, 2, hundreds);
     Needle inches = Pointer(0.01, 0.01, 0);
     inches.digital = true;
-    inches.digitalY = -8.8;
+    inches.digitalY = -8.2;
     inches.decimals = 2;
     writeNeedle(ini, 3, inches);
     writeNeedle(ini, 4, Hidden());

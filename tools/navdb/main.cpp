@@ -33,9 +33,13 @@ int Usage() {
 int Import(const std::string& source, const std::string& database, const std::string& world) {
     planning::ImportReport r = planning::ImportAirac(
         source, database, [](const std::string& s) { std::cerr << s << "\n"; }, world);
+    for (const std::string& n : r.notes) std::cout << "note: " << n << "\n";
     for (const auto& [table, rows] : r.rows) std::cout << table << ": " << rows << " rows\n";
     for (const std::string& e : r.errors) std::cout << "error: " << e << "\n";
-    std::cout << (r.ok ? "import finished" : "import failed: the database is unchanged") << "\n";
+    std::cout << (r.ok        ? "import finished"
+                  : r.refused ? "import refused: another import of the database is running"
+                              : "import failed: the database is unchanged")
+              << "\n";
     return r.ok ? 0 : 1;
 }
 
@@ -62,7 +66,16 @@ int Plan(const std::string& tripFile, std::string database) {
         if (fs::is_regular_file(cfg))
             for (const char* s : {"General", "Company", "Flight", "Units", "Position"})
                 Cfg().ReadCfgSection(cfg, s);
-        planning::NavDatabase() = dao::Database::Open(database, {.readOnly = true});
+        // The planner set-up's check, in its words: a database that cannot serve is named with
+        // what to do, and nothing is planned on it.
+        std::string refusal;
+        planning::NavDatabase() =
+            planning::OpenNavDatabaseChecked(database, {.readOnly = true}, refusal);
+        if (!planning::NavDatabase()) throw vb::Error(vb::err::PathFileAccessError, refusal);
+        if (!planning::DatabaseVersionAccepted(*planning::NavDatabase()))
+            throw vb::Error(vb::err::PathFileAccessError,
+                            database + ": " + planning::kVersionConflictText +
+                                " (Update AIRAC in the Flightplan menu, or navdb import)");
         auto temp = dao::Database::Create((scratch / "db" / "temp.mdb").string());
         planning::CreateTempTables(*temp);
         planning::TempDatabase() = temp;

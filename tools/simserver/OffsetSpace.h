@@ -87,6 +87,8 @@ class StillAircraft : public FlightScript {
 // The built-in scripted flight (take-off, climb, turns, descent, with engines, radios,
 // autopilot, lights, flaps, gear and time) for the FS or the X-Plane offset space. Defined with
 // the flight in tools/simserver/ScriptedFlight.cpp; the server uses it when that file is there.
-std::unique_ptr<FlightScript> MakeScriptedFlight(SimKind kind);
+// Its radios hear the stations of the program folder's navigation data; what of it cannot be
+// read goes to `warning` (empty when all was read).
+std::unique_ptr<FlightScript> MakeScriptedFlight(SimKind kind, std::string* warning = nullptr);
 
 }  // namespace simserver

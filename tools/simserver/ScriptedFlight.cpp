@@ -3,20 +3,100 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
+
+#include "platform/win32/Path.h"
 
 namespace simserver {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using geo::kFeetPerNm;
+using geo::kRad;
+using geo::Wrap360;
 constexpr double k2Pow32 = 4294967296.0;
 constexpr double kFeetPerMetre = 3.28084;
 constexpr double kKnotsPerMps = 3600.0 / 1852.0;
-// Start of the flight: the threshold of runway 25L of the sample airport ZXFA (the sample
-// navigation data), where the sample trip ZXFA-ZXMB departs.
-constexpr double kStartLat = 50.054;
-constexpr double kStartLon = 8.578;
+constexpr double kG = 9.80665;
+
+// The sample region's magnetic variation about ZXFA, as its World table gives it (1 degree
+// west): the courses of its charts are magnetic, the flight's geometry true.
+constexpr double kVariation = -1;
+
+// The places the flight is planned on, from the sample navigation data (data/Data; a test
+// holds them to it).
+struct Place {
+    double lat, lon;
+};
+constexpr Place kThreshold25L{50.054, 8.578};  // ZXFA runway 25L, where the loop starts
+constexpr Place kFlw{50.053, 8.638};
+constexpr Place kZobik{49.65, 8.1};
+constexpr Place kLocaliser25L{50.046, 8.533};  // IFAW, the ILS of 25L on 110.30
+constexpr double kRunwayCourseMag = 249;        // runway 25L and its localiser
+constexpr double kRunwayTrue = kRunwayCourseMag + kVariation;
 constexpr double kElevationM = 111;  // 364 ft
+constexpr double kElevationFt = kElevationM * kFeetPerMetre;
+constexpr double kCruiseFt = 10000, kApproachFt = 3000;
+
+// The autopilot's limits: rate-one turns at most this steep, the rates it rolls and pitches at.
+constexpr double kMaxBank = 25;
+constexpr double kRateOne = 3;  // degrees a second
+constexpr double kRollRate = 4, kPitchRate = 2.5;
+
+// The wind blows from 250 true, stronger with height.
+constexpr double kWindFrom = 250;
+double WindKt(double altitudeFt) {
+    return 10 + altitudeFt / 1000 * 2;
+}
+
+double TasOf(double ias, double altitudeFt) {
+    const double density = std::pow(1 - 6.8756e-6 * altitudeFt, 4.2559);
+    return ias / std::sqrt(std::max(density, 0.2));
+}
+
+// The wing's angle of attack at a speed and flap angle: the pitch is the flight path's angle
+// plus this.
+double AngleOfAttack(double ias, int flapsDeg) {
+    const double q = 230 / std::max(ias, 100.0);
+    return std::clamp(2 + 3 * (q * q - 1) - 0.08 * flapsDeg, 0.5, 12.0);
+}
+
+// The steepest bank the autopilot takes at a true airspeed: what a rate-one turn needs, at most
+// kMaxBank.
+double BankLimit(double tasKt) {
+    const double rateOne = std::atan(kRateOne * kRad * tasKt / kKnotsPerMps / kG) / kRad;
+    return std::min(rateOne, kMaxBank);
+}
+
+// The wind triangle: ground speed and track of a true airspeed and heading in the wind.
+void OverGround(double tas, double heading, double windFrom, double windKt, double& gs,
+                double& track) {
+    const double e = tas * std::sin(heading * kRad) - windKt * std::sin(windFrom * kRad);
+    const double n = tas * std::cos(heading * kRad) - windKt * std::cos(windFrom * kRad);
+    gs = std::hypot(e, n);
+    track = std::fmod(std::atan2(e, n) / kRad + 360, 360);
+}
+
+// The heading that makes good a track in the wind.
+double HeadingFor(double track, double tas, double windFrom, double windKt) {
+    const double x = std::clamp(windKt * std::sin((windFrom - track) * kRad) / std::max(tas, 1.0), -1.0, 1.0);
+    return std::fmod(track + std::asin(x) / kRad + 360, 360);
+}
+
+// Where a point lies against a line through `from` along a true course: along it and to its
+// right, in nautical miles.
+void AgainstLine(const Place& from, double course, double lat, double lon, double& along, double& right) {
+    const double nm = geo::DistanceNm(from.lat, from.lon, lat, lon);
+    const double rel = (geo::BearingDeg(from.lat, from.lon, lat, lon) - course) * kRad;
+    along = nm * std::cos(rel);
+    right = nm * std::sin(rel);
+}
+
+Place Along(const Place& from, double course, double nm) {
+    Place p{};
+    geo::Destination(from.lat, from.lon, course, nm, p.lat, p.lon);
+    return p;
+}
 
 // v0 at t0 moving linearly to v1 at t1, held outside.
 double Ramp(double t, double t0, double t1, double v0, double v1) {
@@ -28,6 +108,379 @@ double Ramp(double t, double t0, double t1, double v0, double v1) {
 bool Between(double t, double t0, double t1) {
     return t >= t0 && t < t1;
 }
+
+// --- the flight, flown once --------------------------------------------------------------
+
+// The aircraft's motion and the autopilot's state at one moment.
+struct Sample {
+    double lat = 0, lon = 0, altitudeFt = 0, vsFpm = 0;
+    double heading = 0, track = 0, bank = 0, pitch = 0, rollRate = 0, turnRate = 0;
+    double ias = 0, tas = 0, gs = 0;
+    double bankCmd = 0, pitchCmd = 0;
+    double apHeadingTrue = 0, apAltitudeFt = 0, apVsFpm = 0, apIas = 0;
+    double throttle = 0;
+    int flapsDeg = 5;
+    bool onGround = true, gearDown = true;
+    bool apMaster = false, apHeading = false, apNav = false, apLocaliser = false,
+         apGlideslope = false, apAltitude = false, fdOn = false;
+};
+
+constexpr double kSampleStep = 0.5;  // seconds between kept samples
+constexpr double kFlyStep = 0.1;     // seconds between steps of the flight
+
+struct FlownPath {
+    std::vector<Sample> samples;
+    ScriptedFlight::Events events;
+};
+
+// The lateral legs of the circuit, in the order flown.
+enum class Lateral { Runway, DirectFlw, Airway, DirectDownwind, Downwind, Base, Localiser };
+enum class Vertical { Ground, Climb, Hold, Descent, Glideslope, Flare, Rollout };
+
+class Pilot {
+  public:
+    Pilot() {
+        // The localiser's line runs through its antenna; the vectors join it from a left
+        // downwind (4 NM south of it) and a base leg 10 NM out.
+        const Place threshold = kThreshold25L;
+        double along = 0, right = 0;
+        AgainstLine(kLocaliser25L, kRunwayTrue + 180, threshold.lat, threshold.lon, along, right);
+        intermediate_ = Along(kLocaliser25L, kRunwayTrue + 180, along + 10);
+        base_ = Along(intermediate_, kRunwayTrue - 90, 4);
+        downwind_ = Along(Along(kLocaliser25L, kRunwayTrue + 180, along), kRunwayTrue - 90, 4);
+        GlideslopeAntenna(kLocaliser25L.lat, kLocaliser25L.lon, kRunwayTrue, threshold.lat,
+                          threshold.lon, glideslope_.lat, glideslope_.lon);
+        s_.lat = threshold.lat;
+        s_.lon = threshold.lon;
+        s_.altitudeFt = kElevationFt;
+        s_.heading = s_.track = kRunwayTrue;
+        s_.apAltitudeFt = kCruiseFt;
+        s_.apHeadingTrue = kRunwayTrue;
+    }
+
+    FlownPath Fly() {
+        FlownPath out;
+        const int steps = static_cast<int>(std::lround(ScriptedFlight::kLoopSeconds / kFlyStep));
+        const int keep = static_cast<int>(std::lround(kSampleStep / kFlyStep));
+        for (int i = 0; i <= steps; ++i) {
+            t_ = i * kFlyStep;
+            if (i % keep == 0) out.samples.push_back(s_);
+            Step(kFlyStep);
+        }
+        out.events = events_;
+        return out;
+    }
+
+  private:
+    double HeightFt() const { return s_.altitudeFt - kElevationFt; }
+
+    // The distance still to fly to the intermediate fix along the legs planned.
+    double ToIntermediateNm() const {
+        auto d = [](const Place& a, double lat, double lon) { return geo::DistanceNm(a.lat, a.lon, lat, lon); };
+        const double base = d(base_, intermediate_.lat, intermediate_.lon);
+        switch (lateral_) {
+            case Lateral::DirectDownwind:
+                return d(downwind_, s_.lat, s_.lon) + d(downwind_, base_.lat, base_.lon) + base;
+            case Lateral::Downwind:
+                return d(base_, s_.lat, s_.lon) + base;
+            case Lateral::Base:
+                return d(intermediate_, s_.lat, s_.lon);
+            default:
+                return 1e9;
+        }
+    }
+
+    // The glideslope's height at the aircraft's distance from its antenna.
+    double GlideslopeFt() const {
+        const double nm = geo::DistanceNm(glideslope_.lat, glideslope_.lon, s_.lat, s_.lon);
+        return kElevationFt + nm * kFeetPerNm * std::tan(kGlideslopeDeg * kRad);
+    }
+
+    // How far before a fly-by waypoint the turn onto the next course begins.
+    double TurnLeadNm(double fromCourse, double toCourse) const {
+        const double gsMps = s_.gs / kKnotsPerMps;
+        const double radiusNm = gsMps * gsMps / (kG * std::tan(BankLimit(s_.tas) * kRad)) / 1852;
+        const double turn = std::abs(geo::Wrap180(toCourse - fromCourse));
+        return radiusNm * std::tan(std::min(turn, 120.0) / 2 * kRad);
+    }
+
+    // The track the lateral guidance wants, and the way it turns (+1 right, -1 left, 0 the
+    // shorter way).
+    double WantedTrack(int& turn) {
+        turn = 0;
+        double along = 0, right = 0;
+        auto onLeg = [&](const Place& from, const Place& to) {
+            const double course = geo::BearingDeg(from.lat, from.lon, to.lat, to.lon);
+            AgainstLine(from, course, s_.lat, s_.lon, along, right);
+            const double legNm = geo::DistanceNm(from.lat, from.lon, to.lat, to.lon);
+            along = legNm - along;  // still to go
+            return course - std::clamp(right * 30, -40.0, 40.0);
+        };
+        auto direct = [&](const Place& to) { return geo::BearingDeg(s_.lat, s_.lon, to.lat, to.lon); };
+        switch (lateral_) {
+            case Lateral::Runway:
+                if (!s_.onGround && HeightFt() >= 1500) {
+                    lateral_ = Lateral::DirectFlw;
+                    forceTurn_ = 1;  // the departure turns right, back over the field
+                }
+                return kRunwayTrue;
+            case Lateral::DirectFlw: {
+                const double nm = geo::DistanceNm(s_.lat, s_.lon, kFlw.lat, kFlw.lon);
+                if (nm < 0.2 || (nm > lastNm_ && nm < 1)) {
+                    lateral_ = Lateral::Airway;
+                    events_.overFlw = t_;
+                    lastNm_ = 1e9;
+                    return WantedTrack(turn);
+                }
+                lastNm_ = nm;
+                turn = forceTurn_;
+                return direct(kFlw);
+            }
+            case Lateral::Airway: {
+                const double track = onLeg(kFlw, kZobik);
+                if (along < 0.1) {
+                    // Over ZOBIK: back towards the field, a left turn to the downwind.
+                    lateral_ = Lateral::DirectDownwind;
+                    events_.turnBack = t_;
+                    forceTurn_ = -1;
+                    return direct(downwind_);
+                }
+                return track;
+            }
+            case Lateral::DirectDownwind: {
+                const double track = direct(downwind_);
+                const double next = geo::BearingDeg(downwind_.lat, downwind_.lon, base_.lat, base_.lon);
+                if (std::abs(geo::Wrap180(track - s_.heading)) < 60) forceTurn_ = 0;
+                turn = forceTurn_;
+                if (geo::DistanceNm(s_.lat, s_.lon, downwind_.lat, downwind_.lon) < TurnLeadNm(track, next))
+                    lateral_ = Lateral::Downwind;
+                return track;
+            }
+            case Lateral::Downwind: {
+                const double track = onLeg(downwind_, base_);
+                const double next = geo::BearingDeg(base_.lat, base_.lon, intermediate_.lat, intermediate_.lon);
+                if (along < TurnLeadNm(track, next)) lateral_ = Lateral::Base;
+                return track;
+            }
+            case Lateral::Base: {
+                const double track = onLeg(base_, intermediate_);
+                double locAlong = 0, locRight = 0;
+                AgainstLine(kLocaliser25L, kRunwayTrue + 180, s_.lat, s_.lon, locAlong, locRight);
+                if (std::abs(locRight) < TurnLeadNm(track, kRunwayTrue)) {
+                    lateral_ = Lateral::Localiser;
+                    events_.localiser = t_;
+                }
+                return track;
+            }
+            case Lateral::Localiser: {
+                // The localiser's line, flown inbound; to its right is to the north.
+                double locAlong = 0, locRight = 0;
+                AgainstLine(kLocaliser25L, kRunwayTrue + 180, s_.lat, s_.lon, locAlong, locRight);
+                return kRunwayTrue + std::clamp(locRight * 80, -30.0, 30.0);
+            }
+        }
+        return s_.track;
+    }
+
+    double WantedIas() const {
+        if (lateral_ == Lateral::Runway || lateral_ == Lateral::DirectFlw || lateral_ == Lateral::Airway)
+            return 250;
+        if (vertical_ == Vertical::Glideslope || vertical_ == Vertical::Flare)
+            return HeightFt() < 1500 ? 140 : 150;
+        if (lateral_ == Lateral::Base || lateral_ == Lateral::Localiser) return 180;
+        return ToIntermediateNm() < 25 ? 210 : 250;
+    }
+
+    void Step(double dt) {
+        Sample& s = s_;
+        const double windKt = WindKt(s.altitudeFt);
+        if (vertical_ == Vertical::Ground || vertical_ == Vertical::Rollout) {
+            Ground(dt, windKt);
+            return;
+        }
+
+        // Speed and configuration.
+        s.apIas = WantedIas();
+        const double dv = s.apIas - s.ias;
+        s.ias += std::clamp(dv, -0.8 * dt, 1.0 * dt);
+        s.tas = TasOf(s.ias, s.altitudeFt);
+        if (t_ >= events_.liftoff + 8) s.gearDown = lateral_ == Lateral::Localiser;
+        if (events_.turnBack == 0) {
+            if (s.ias > 200) s.flapsDeg = 0;
+        } else {
+            const int wanted = s.ias < 160 ? 30 : s.ias < 195 && s.apIas <= 180 ? 15
+                               : s.ias < 220 && s.apIas <= 210 ? 5 : 0;
+            s.flapsDeg = std::max(s.flapsDeg, wanted);
+        }
+
+        // Lateral: the track wanted, the heading that makes it good, the bank for the turn.
+        int turn = 0;
+        const double track = WantedTrack(turn);
+        s.apHeadingTrue = HeadingFor(track, s.tas, kWindFrom, windKt);
+        double error = geo::Wrap180(s.apHeadingTrue - s.heading);
+        if (turn > 0 && error < 0) error += 360;
+        if (turn < 0 && error > 0) error -= 360;
+        const double limit = BankLimit(s.tas);
+        s.bankCmd = std::clamp(2 * error, -limit, limit);
+        s.rollRate = std::clamp(s.bankCmd - s.bank, -kRollRate, kRollRate);
+        s.bank += s.rollRate * dt;
+        s.turnRate = kG * std::tan(s.bank * kRad) / (s.tas / kKnotsPerMps) / kRad;
+        s.heading = Wrap360(s.heading + s.turnRate * dt);
+
+        // Vertical: the climb or descent wanted, the pitch that flies it.
+        const double tasFpm = s.tas / kKnotsPerMps * kFeetPerMetre * 60;
+        double vs = 0;
+        switch (vertical_) {
+            case Vertical::Climb:
+                vs = std::min(2000.0, 5 * (s.apAltitudeFt - s.altitudeFt));
+                if (s.apAltitudeFt - s.altitudeFt < 400) Capture();
+                s.apVsFpm = 2000;
+                break;
+            case Vertical::Hold:
+                vs = std::clamp(5 * (holdFt_ - s.altitudeFt), -1500.0, 2000.0);
+                s.apVsFpm = 0;
+                // Back towards the field, the descent to the approach's altitude begins where
+                // 1500 ft a minute brings the aircraft down to it before the intermediate fix.
+                if (events_.turnBack > 0 && holdFt_ > kApproachFt &&
+                    ToIntermediateNm() < (s.altitudeFt - kApproachFt) / 1500 * s.gs / 60 + 2) {
+                    s.apAltitudeFt = kApproachFt;
+                    vertical_ = Vertical::Descent;
+                    events_.topOfDescent = t_;
+                }
+                break;
+            case Vertical::Descent:
+                vs = std::max(-1500.0, 5 * (s.apAltitudeFt - s.altitudeFt));
+                s.apVsFpm = -1500;
+                if (s.altitudeFt - s.apAltitudeFt < 300) Capture();
+                break;
+            case Vertical::Glideslope:
+                vs = -s.gs / kKnotsPerMps * kFeetPerMetre * 60 * std::tan(kGlideslopeDeg * kRad) +
+                     5 * (GlideslopeFt() - s.altitudeFt);
+                if (HeightFt() < 40) vertical_ = Vertical::Flare;
+                break;
+            case Vertical::Flare:
+                vs = -(150 + 8 * HeightFt());
+                break;
+            default:
+                break;
+        }
+        if (lateral_ == Lateral::Localiser && vertical_ == Vertical::Hold &&
+            s.altitudeFt >= GlideslopeFt() - 30) {
+            vertical_ = Vertical::Glideslope;
+            events_.glideslope = t_;
+            s.apVsFpm = 0;
+        }
+        const double aoa = AngleOfAttack(s.ias, s.flapsDeg);
+        s.pitchCmd = aoa + std::asin(std::clamp(vs / tasFpm, -0.5, 0.5)) / kRad;
+        s.pitch += std::clamp((s.pitchCmd - s.pitch) * 1.5, -kPitchRate, kPitchRate) * dt;
+        s.vsFpm = tasFpm * std::sin((s.pitch - aoa) * kRad);
+        s.altitudeFt += s.vsFpm / 60 * dt;
+
+        // The autopilot's modes; the pilot takes over for the landing.
+        s.fdOn = true;
+        s.apMaster = HeightFt() > 1000 ? (s.apMaster || events_.glideslope == 0 || HeightFt() > 500)
+                                       : (s.apMaster && HeightFt() > 500 && events_.turnBack > 0);
+        s.apNav = s.apMaster && (lateral_ == Lateral::Airway || lateral_ == Lateral::Localiser);
+        s.apLocaliser = s.apMaster && lateral_ == Lateral::Localiser;
+        s.apHeading = s.apMaster && !s.apNav;
+        s.apGlideslope = s.apMaster && vertical_ == Vertical::Glideslope;
+        s.apAltitude = s.apMaster && vertical_ == Vertical::Hold;
+        s.throttle = vertical_ == Vertical::Climb     ? 90
+                     : vertical_ == Vertical::Descent ? 30
+                     : vertical_ == Vertical::Flare   ? 20
+                     : vertical_ == Vertical::Glideslope ? 55
+                     : dv < -2                        ? 40
+                                                      : 70;
+
+        Move(dt, windKt);
+        if (vertical_ == Vertical::Flare && HeightFt() <= 0) {
+            s.altitudeFt = kElevationFt;
+            vertical_ = Vertical::Rollout;
+            events_.touchdown = t_;
+            s.onGround = true;
+            s.fdOn = s.apMaster = false;
+            s.apNav = s.apLocaliser = s.apHeading = s.apGlideslope = s.apAltitude = false;
+            s.vsFpm = 0;
+            rollFrom_ = s.gs;
+        }
+    }
+
+    // On the runway: the take-off roll and rotation, or the landing roll and the stop. The
+    // wheels hold the aircraft to its heading; the airspeed is the ground speed and the
+    // headwind.
+    void Ground(double dt, double windKt) {
+        Sample& s = s_;
+        const double headwind = windKt * std::cos((kWindFrom - s.heading) * kRad);
+        if (vertical_ == Vertical::Ground) {
+            s.gs = t_ < 40 ? 0 : t_ < 60 ? Ramp(t_, 40, 60, 0, 10) : Ramp(t_, 60, 100, 10, 140);
+            s.throttle = t_ < 40 ? 0 : t_ < 60 ? 5 : 95;
+            s.pitch = Between(t_, 95, 100) ? Ramp(t_, 95, 99, 0, 8) : 0;
+            s.pitchCmd = s.pitch;
+            if (t_ >= 100) {
+                vertical_ = Vertical::Climb;
+                events_.liftoff = t_;
+                s.onGround = false;
+                s.apMaster = false;
+            }
+        } else {
+            s.gs = std::max(0.0, rollFrom_ - (t_ - events_.touchdown) * rollFrom_ / 55);
+            s.throttle = t_ - events_.touchdown < 30 ? -20 : 0;
+            s.pitch = std::max(0.0, s.pitch - 1.0 * dt);
+            if (s.gs == 0 && events_.stopped == 0) events_.stopped = t_;
+            s.flapsDeg = events_.stopped > 0 && t_ > events_.stopped + 20 ? 5 : s.flapsDeg;
+        }
+        s.bank = s.rollRate = s.turnRate = 0;
+        s.bankCmd = 0;
+        s.ias = s.gs > 0 ? s.gs + headwind : 0;
+        s.tas = TasOf(s.ias, s.altitudeFt);
+        s.track = s.heading;
+        s.vsFpm = 0;
+        const double nm = s.gs * dt / 3600;
+        s.lat += nm * std::cos(s.heading * kRad) / 60;
+        s.lon += nm * std::sin(s.heading * kRad) / (60 * std::cos(s.lat * kRad));
+    }
+
+    // The altitude selected is captured and held from here on, whatever is selected next.
+    void Capture() {
+        vertical_ = Vertical::Hold;
+        holdFt_ = s_.apAltitudeFt;
+    }
+
+    // Over the ground along the track the wind makes of the heading.
+    void Move(double dt, double windKt) {
+        Sample& s = s_;
+        OverGround(s.tas, s.heading, kWindFrom, windKt, s.gs, s.track);
+        const double nm = s.gs * dt / 3600;
+        s.lat += nm * std::cos(s.track * kRad) / 60;
+        s.lon += nm * std::sin(s.track * kRad) / (60 * std::cos(s.lat * kRad));
+    }
+
+    Sample s_;
+    double t_ = 0;
+    Lateral lateral_ = Lateral::Runway;
+    Vertical vertical_ = Vertical::Ground;
+    int forceTurn_ = 0;
+    double lastNm_ = 1e9;
+    double rollFrom_ = 0;
+    double holdFt_ = 0;
+    Place intermediate_{}, base_{}, downwind_{}, glideslope_{};
+    ScriptedFlight::Events events_;
+};
+
+const FlownPath& Flown() {
+    static const FlownPath path = Pilot().Fly();
+    return path;
+}
+
+double Mix(double a, double b, double f) {
+    return a + (b - a) * f;
+}
+
+double MixAngle(double a, double b, double f) {
+    return Wrap360(a + geo::Wrap180(b - a) * f);
+}
+
+// --- the offsets ---------------------------------------------------------------------------
 
 // Two decimal digits as one BCD byte.
 uint8_t Bcd(int v) {
@@ -73,26 +526,23 @@ double Rankine(double celsius) {
     return celsius * 1.8 + 32 + 459.67;
 }
 
-// The heading plan of the loop, the sample trip's departure: runway heading 249, a right turn
-// back to the FALLOW VOR (FLW), another right turn onto airway UZ10 (220), a small left turn
-// at ZOBIK onto the airway's next leg (216), which the flight keeps to its landing.
-double PlannedHeading(double t) {
-    struct Turn {
-        double start, from, to;  // turning right when `to` is above `from`
-    };
-    static const Turn kTurns[] = {{180, 249, 429}, {330, 69, 220}, {780, 220, 216}};
-    double h = 249;
-    for (const Turn& turn : kTurns) {
-        double span = std::abs(turn.to - turn.from) / 3.0;  // standard rate, 3 degrees a second
-        if (t >= turn.start) h = Ramp(t, turn.start, turn.start + span, turn.from, turn.to);
+// A DME's four characters: tenths below 100 NM, whole miles above; four semicolons' worth of
+// "no station" when it hears none.
+void PutDme(OffsetSpace& o, uint32_t distance, uint32_t speed, const std::optional<double>& nm,
+            double speedKt) {
+    if (!nm) {
+        o.SetBytes(distance, ";;.;", 4);
+        o.SetBytes(speed, ";;;.", 4);
+        return;
     }
-    return std::fmod(h + 360, 360);
-}
-
-double PlannedBank(double t) {
-    double later = PlannedHeading(t + 1), now = PlannedHeading(t);
-    double turn = std::remainder(later - now, 360);
-    return std::clamp(turn * 8.0, -25.0, 25.0);
+    char text[16];
+    if (*nm < 99.95)
+        std::snprintf(text, sizeof text, "%4.1f", *nm);
+    else
+        std::snprintf(text, sizeof text, "%3d.", static_cast<int>(std::min(*nm, 999.0)));
+    o.SetBytes(distance, text, 4);
+    std::snprintf(text, sizeof text, "%3d.", static_cast<int>(std::lround(std::min(speedKt, 999.0))));
+    o.SetBytes(speed, text, 4);
 }
 
 }  // namespace
@@ -110,70 +560,45 @@ uint32_t FlapPosition(int degrees) {
     return static_cast<uint32_t>(std::lround(std::clamp(degrees, 0, full) * 16383.0 / full));
 }
 
+const ScriptedFlight::Events& ScriptedFlight::Timeline() {
+    return Flown().events;
+}
+
 ScriptedFlight::State ScriptedFlight::At(double seconds) {
     const double t = std::fmod(std::max(seconds, 0.0), kLoopSeconds);
+    const FlownPath& path = Flown();
+    const Events& ev = path.events;
+    const size_t i = std::min(static_cast<size_t>(t / kSampleStep), path.samples.size() - 2);
+    const Sample& a = path.samples[i];
+    const Sample& b = path.samples[i + 1];
+    const double f = std::clamp(t / kSampleStep - static_cast<double>(i), 0.0, 1.0);
+
     State s;
     s.loopSeconds = t;
     s.groundElevationM = kElevationM;
-    s.magVariation = 2.5;
-
-    // Height above the runway: climb from rotation, cruise, descend, approach, land.
-    double agl = 0;
-    if (t >= 100 && t < 400)
-        agl = (t - 100) * 2000 / 60.0;
-    else if (t >= 400 && t < 900)
-        agl = 10000;
-    else if (t >= 900 && t < 1300)
-        agl = Ramp(t, 900, 1300, 10000, 1000);
-    else if (t >= 1300 && t < 1400)
-        agl = Ramp(t, 1300, 1400, 1000, 0);
-    s.onGround = agl <= 0;
-    s.altitudeFt = s.groundElevationM * kFeetPerMetre + agl;
-    s.verticalSpeedFpm = t >= 100 && t < 400     ? 2000
-                         : t >= 900 && t < 1300  ? -1350
-                         : t >= 1300 && t < 1400 ? -600
-                                                 : 0;
-
-    // Speeds.
-    if (t < 60)
-        s.ias = Ramp(t, 40, 60, 0, 12);
-    else if (t < 100)
-        s.ias = Ramp(t, 60, 100, 12, 150);
-    else if (t < 900)
-        s.ias = Ramp(t, 100, 200, 150, 250);
-    else if (t < 1400)
-        s.ias = Ramp(t, 900, 1300, 250, 140);
-    else
-        s.ias = Ramp(t, 1400, 1460, 140, 0);
-    const double density = std::pow(1 - 6.8756e-6 * s.altitudeFt, 4.2559);
-    s.tas = s.ias / std::sqrt(std::max(density, 0.2));
-    s.gs = s.tas;
+    s.magVariation = kVariation;
+    s.latitude = Mix(a.lat, b.lat, f);
+    s.longitude = Mix(a.lon, b.lon, f);
+    s.altitudeFt = Mix(a.altitudeFt, b.altitudeFt, f);
+    s.verticalSpeedFpm = Mix(a.vsFpm, b.vsFpm, f);
+    s.onGround = a.onGround;
+    s.pitch = Mix(a.pitch, b.pitch, f);
+    s.bank = Mix(a.bank, b.bank, f);
+    s.rollRate = Mix(a.rollRate, b.rollRate, f);
+    s.turnRate = Mix(a.turnRate, b.turnRate, f);
+    s.trueHeading = MixAngle(a.heading, b.heading, f);
+    s.track = MixAngle(a.track, b.track, f);
+    s.ias = Mix(a.ias, b.ias, f);
+    s.tas = Mix(a.tas, b.tas, f);
+    s.gs = Mix(a.gs, b.gs, f);
     const double soundKt = 661.47 * std::sqrt(std::max(1 - 6.8756e-6 * s.altitudeFt, 0.5));
     s.mach = s.tas / soundKt;
-
-    // Attitude.
-    s.trueHeading = PlannedHeading(t);
-    s.bank = s.onGround ? 0 : PlannedBank(t);
-    s.pitch = s.onGround ? (Between(t, 95, 100) ? 8 : 0) : s.verticalSpeedFpm / 250.0 + 2;
-    s.aileron = s.bank / 60.0;
-    s.rudder = s.bank / 200.0;
-    s.elevatorTrim = Ramp(t, 100, 400, 0.1, -0.05);
+    s.aileron = std::clamp(s.rollRate / 8, -1.0, 1.0);
+    s.rudder = std::clamp(s.rollRate / 40, -1.0, 1.0);
+    s.elevatorTrim = Ramp(t, ev.liftoff, ev.liftoff + 300, 0.1, -0.05);
 
     // Engines and fuel.
-    if (t < 40)
-        s.throttle = 0;
-    else if (t < 60)
-        s.throttle = 5;
-    else if (t < 400)
-        s.throttle = t < 100 ? 95 : 90;
-    else if (t < 900)
-        s.throttle = 75;
-    else if (t < 1300)
-        s.throttle = 30;
-    else if (t < 1400)
-        s.throttle = 55;
-    else
-        s.throttle = Between(t, 1400, 1430) ? -20 : 0;
+    s.throttle = a.throttle;
     const double spool = Ramp(t, 0, 30, 0, 1);
     s.n1 = spool * (21 + 0.77 * std::abs(s.throttle));
     s.n2 = spool * (58 + 0.42 * std::abs(s.throttle));
@@ -186,78 +611,89 @@ ScriptedFlight::State ScriptedFlight::At(double seconds) {
     s.fuelMainPct = Ramp(t, 0, kLoopSeconds, 100, 88);
 
     // Configuration and lights.
-    s.flapsDeg = t < 180 ? 5 : (t >= 1200 ? (t >= 1270 ? 30 : 15) : 0);
-    s.gearDown = t < 110 || t >= 1250;
-    s.parkingBrake = t < 40 || t >= 1470;
-    s.landingLights = t >= 50 && (t < 250 || t >= 1200) && t < 1460;
-    s.strobes = Between(t, 50, 1460);
-    s.pitot = Between(t, 40, 1480);
+    s.flapsDeg = a.flapsDeg;
+    s.gearDown = a.gearDown;
+    s.parkingBrake = t < 40 || (ev.stopped > 0 && t >= ev.stopped + 10);
+    const double height = s.altitudeFt - kElevationFt;
+    s.landingLights = t >= 50 && height < 5000 && (ev.stopped == 0 || t < ev.stopped + 10);
+    s.strobes = t >= 50 && (ev.stopped == 0 || t < ev.stopped + 10);
+    s.pitot = t >= 40 && (ev.stopped == 0 || t < ev.stopped + 30);
 
-    // Autopilot.
-    s.apMaster = Between(t, 200, 1300);
-    s.apHeading = s.apMaster;
-    s.apAltitude = Between(t, 400, 900);
-    s.apNav = Between(t, 1100, 1300);
-    s.apAutothrottle = s.apMaster;
-    s.apSpeed = s.apMaster;
-    s.apYawDamper = Between(t, 150, 1400);
-    s.apAltitudeFt = t < 900 ? 10000 : 1500;
-    s.apHeadingDeg = PlannedHeading(t + 20);
-    s.apIas = t < 900 ? 250 : 160;
-    s.apVsFpm = s.verticalSpeedFpm;
+    // Autopilot and flight director.
+    s.apMaster = a.apMaster;
+    s.apHeading = a.apHeading;
+    s.apAltitude = a.apAltitude;
+    s.apNav = a.apNav;
+    s.apLocaliser = a.apLocaliser;
+    s.apGlideslope = a.apGlideslope;
+    s.apAutothrottle = s.apSpeed = s.apMaster;
+    s.apYawDamper = t >= ev.liftoff + 30 && (ev.stopped == 0 || t < ev.stopped);
+    s.apAltitudeFt = a.apAltitudeFt;
+    s.apHeadingDeg = Wrap360(MixAngle(a.apHeadingTrue, b.apHeadingTrue, f) - kVariation);
+    s.apIas = a.apIas;
+    s.apVsFpm = a.apVsFpm;
+    s.fdOn = a.fdOn;
+    s.fdPitch = Mix(a.pitchCmd, b.pitchCmd, f);
+    s.fdBank = Mix(a.bankCmd, b.bankCmd, f);
 
-    // Radios: the standby COM swaps in half way, the squawk changes after departure.
-    s.com1 = t < 700 ? 122.80 : 121.90;
-    s.com1Standby = t < 700 ? 121.90 : 122.80;
+    // Radios: FLW and the airway's next VOR on the way out, the ILS and FLW on the way back;
+    // the standby COM swaps in when the flight turns back, the squawk changes after departure.
+    const bool back = ev.turnBack > 0 && t >= ev.turnBack;
+    s.com1 = back ? 121.90 : 122.80;
+    s.com1Standby = back ? 122.80 : 121.90;
     s.com2 = 118.25;
-    s.nav1 = t < 700 ? 114.20 : 113.35;  // FLW, then KRS down the airway
-    s.nav2 = 116.10;                       // TAV
-    s.adf1Khz = 345.5;
+    s.nav1 = back ? 110.30 : 114.20;
+    s.nav1Standby = back ? 114.20 : 110.30;
+    s.obs1 = back ? kRunwayCourseMag : 222;  // UZ10 from FLW
+    s.nav2 = back ? 114.20 : 113.35;
+    s.obs2 = back ? 69 : 217;  // UZ10 into KRS; then FLW's side of the field
+    // ADF 2 stays on the field's NDB (FA); ADF 1 looks ahead to LN, out of range down the
+    // airway, until the flight turns back to the field.
+    s.adf1Khz = back || t < ev.overFlw ? 375.0 : 412.0;
+    s.adf2Khz = 375.0;
     s.transponder = t < 400 ? 7000 : 1200;
-    s.dmeNm = Ramp(t, 0, kLoopSeconds, 60, 2);
 
     // The simulator's clock runs from 14:00:00 with the loop; weather changes with height.
     s.clockSeconds = static_cast<int>(14 * 3600 + seconds) % 86400;
     s.oatC = 15 - 1.98 * (s.altitudeFt / 1000);
-    s.windDir = 250;
-    s.windKt = 10 + s.altitudeFt / 1000 * 2;
+    s.windDir = kWindFrom;
+    s.windKt = WindKt(s.altitudeFt);
     return s;
 }
 
-void ScriptedFlight::Integrate(double seconds) {
-    // Position follows the ground track from the start of the loop; it restarts with each loop
-    // (and when the clock goes back), so every moment of a loop has one position.
-    const double loop = std::floor(std::max(seconds, 0.0) / kLoopSeconds) * kLoopSeconds;
-    if (loop != loopStart_ || seconds < integratedTo_) {
-        loopStart_ = loop;
-        integratedTo_ = loop;
-        lat_ = kStartLat;
-        lon_ = kStartLon;
+ScriptedFlight::Radios ScriptedFlight::Receive(double seconds) const {
+    Radios r;
+    auto read = [&](double t, Radios& out) {
+        const State s = At(t);
+        const Position at{s.latitude, s.longitude, s.altitudeFt};
+        out.nav1 = stations_.Nav(s.nav1, s.obs1, at, s.magVariation);
+        out.nav2 = stations_.Nav(s.nav2, s.obs2, at, s.magVariation);
+        out.adf1 = stations_.Adf(s.adf1Khz, at, s.trueHeading);
+        out.adf2 = stations_.Adf(s.adf2Khz, at, s.trueHeading);
+        out.markers = stations_.Markers(at);
+    };
+    read(seconds, r);
+    // The DMEs' ground speed: how fast their distance changes, over the last second of the loop.
+    const double t = std::fmod(std::max(seconds, 0.0), kLoopSeconds);
+    if (t >= 1) {
+        Radios before;
+        read(seconds - 1, before);
+        if (r.nav1.dmeNm && before.nav1.dmeNm) r.dme1SpeedKt = std::abs(*before.nav1.dmeNm - *r.nav1.dmeNm) * 3600;
+        if (r.nav2.dmeNm && before.nav2.dmeNm) r.dme2SpeedKt = std::abs(*before.nav2.dmeNm - *r.nav2.dmeNm) * 3600;
     }
-    while (integratedTo_ < seconds) {
-        const double dt = std::min(1.0, seconds - integratedTo_);
-        const State s = At(integratedTo_);
-        const double nm = s.gs * dt / 3600.0;
-        const double h = s.trueHeading * kPi / 180;
-        lat_ += nm * std::cos(h) / 60.0;
-        lon_ += nm * std::sin(h) / (60.0 * std::cos(lat_ * kPi / 180));
-        integratedTo_ += dt;
-    }
+    return r;
 }
 
 void ScriptedFlight::Update(double seconds, OffsetSpace& space) {
-    Integrate(seconds);
-    State s = At(seconds);
-    s.latitude = lat_;
-    s.longitude = lon_;
-    WriteCommon(s, space);
+    const State s = At(seconds);
+    WriteCommon(s, Receive(seconds), space);
     if (kind_ == SimKind::XPlane)
         WriteXPlane(s, space);
     else
         WriteFs(s, space);
 }
 
-void ScriptedFlight::WriteCommon(const State& s, OffsetSpace& o) const {
+void ScriptedFlight::WriteCommon(const State& s, const Radios& r, OffsetSpace& o) const {
     const int h = s.clockSeconds / 3600, m = s.clockSeconds / 60 % 60, sec = s.clockSeconds % 60;
     o.SetU8(0x0238, static_cast<uint8_t>(h));
     o.SetU8(0x0239, static_cast<uint8_t>(m));
@@ -284,30 +720,32 @@ void ScriptedFlight::WriteCommon(const State& s, OffsetSpace& o) const {
              static_cast<int32_t>(std::lround(s.verticalSpeedFpm / 60 / kFeetPerMetre * 256)));
     o.SetU16(0x0330, static_cast<uint16_t>(std::lround(1013.25 * 16)));
 
-    // Radios and idents.
+    // Radios and what they receive.
     PutAdf(o, 0x034C, 0x0356, s.adf1Khz);
     PutFrequency(o, 0x034E, s.com1);
     PutFrequency(o, 0x0350, s.nav1);
     PutFrequency(o, 0x0352, s.nav2);
     o.SetU8(0x0354, Bcd(s.transponder % 100));
     o.SetU8(0x0355, Bcd(s.transponder / 100));
-    PutAdf(o, 0x02D4, 0x02D6, 412.0);
-    o.SetU16(0x02D8, Angle16(std::fmod(60 + s.trueHeading, 360)));
-    o.SetString(0x02DC, "GRN", 6);
+    PutAdf(o, 0x02D4, 0x02D6, s.adf2Khz);
+    o.SetU16(0x02D8, Angle16(r.adf2.relativeBearing));
+    o.SetString(0x02DC, r.adf2.ident, 6);
     PutFrequency(o, 0x3118, s.com2);
     PutFrequency(o, 0x311A, s.com1Standby);
     PutFrequency(o, 0x311C, 119.70);
-    PutFrequency(o, 0x311E, s.nav1 > 114 ? 113.35 : 114.20);
+    PutFrequency(o, 0x311E, s.nav1Standby);
     PutFrequency(o, 0x3120, 111.85);
-    o.SetString(0x3000, s.nav1 > 114 ? "FLW" : "KRS", 6);
-    o.SetString(0x301F, "TAV", 6);
-    o.SetString(0x303E, s.loopSeconds < 700 ? "ZH" : "GLA", 6);
+    o.SetString(0x3000, r.nav1.ident, 6);
+    o.SetString(0x301F, r.nav2.ident, 6);
+    o.SetString(0x303E, r.adf1.ident, 6);
 
     // State and attitude.
     o.SetU16(0x0366, s.onGround);
-    o.SetU8(0x036E, static_cast<uint8_t>(static_cast<int>(std::lround(-s.bank / 5)) & 0xFF));
+    // The ball, right positive: a little slip into a turn as the aircraft rolls into it.
+    o.SetU8(0x036E, static_cast<uint8_t>(static_cast<int>(std::lround(s.rollRate * 3)) & 0xFF));
     o.SetU16(0x0378, 1);
-    o.SetS16(0x037C, ToWord(s.bank * 20));
+    // The turn coordinator's word: 512 is a rate-one turn, right positive.
+    o.SetS16(0x037C, ToWord(s.turnRate * 512 / kRateOne));
     const double latRaw = s.latitude * 111130.53125;
     o.SetS32(0x0560, 0);
     o.SetS32(0x0564, static_cast<int32_t>(std::lround(latRaw)));
@@ -339,14 +777,14 @@ void ScriptedFlight::WriteCommon(const State& s, OffsetSpace& o) const {
     flag(0x07E4, false);
     o.SetU32(0x07E8, static_cast<uint32_t>(std::lround(0.78 * 65500)));
     o.SetS16(0x07F2, ToWord(s.apVsFpm));
-    flag(0x07FC, false);
-    flag(0x0800, s.apNav);
+    flag(0x07FC, s.apGlideslope);
+    flag(0x0800, s.apLocaliser);
     flag(0x0804, false);
     flag(0x0808, s.apYawDamper);
     flag(0x080C, Between(s.loopSeconds, 60, 100));
     flag(0x0810, s.apAutothrottle);
-    o.SetU16(0x0870,
-             static_cast<uint16_t>(std::lround(std::fmod(s.trueHeading + 5, 360) * 65535 / 360)));
+    // An ILS on NAV1: its localiser's course turned about, true.
+    o.SetU16(0x0870, static_cast<uint16_t>(std::lround(r.nav1.inverseCourseTrue * 65535 / 360)));
     o.SetU8(0x0888, 0x03);  // both engines selected
     o.SetU8(0x0889, 0);
 
@@ -372,19 +810,20 @@ void ScriptedFlight::WriteCommon(const State& s, OffsetSpace& o) const {
         o.SetU32(k.offset + 4, k.gallons);
     }
 
-    // Markers on the approach.
-    const double tl = s.loopSeconds;
-    o.SetU16(0x0BAC, Between(tl, 1390, 1395));
-    o.SetU16(0x0BAE, Between(tl, 1370, 1378));
-    o.SetU16(0x0BB0, Between(tl, 1320, 1330));
+    // The marker beacons overflown.
+    o.SetU16(0x0BAC, r.markers.inner);
+    o.SetU16(0x0BAE, r.markers.middle);
+    o.SetU16(0x0BB0, r.markers.outer);
 
     // Controls, flaps, gear (words for FS, longs for X-Plane at 0x0BCC on).
+    const double tl = s.loopSeconds;
     o.SetS16(0x0BB2, ToWord(-s.pitch * 400));
     o.SetS16(0x0BB6, ToWord(s.aileron * 16383));
     o.SetS16(0x0BBA, ToWord(s.rudder * 16383));
     o.SetS16(0x0BC0, ToWord(s.elevatorTrim * 16383));
     o.SetU32(0x0BC8, s.parkingBrake ? 32767 : 0);
-    o.SetU32(0x0BD0, s.onGround && s.ias > 60 && tl > 1400 ? 16383 : 0);
+    const double touchdown = Timeline().touchdown;
+    o.SetU32(0x0BD0, s.onGround && s.ias > 60 && touchdown > 0 && tl > touchdown ? 16383 : 0);
     // The lever moves by detent; the two position indicators give the flap angle as a part of
     // the largest one, however unevenly the detents are spread.
     o.SetU32(0x0BDC, FlapLever(s.flapsDeg));
@@ -397,31 +836,26 @@ void ScriptedFlight::WriteCommon(const State& s, OffsetSpace& o) const {
     o.SetU32(0x0BF0, gear);
     o.SetU32(0x0BF4, gear);
 
-    // DME texts, gyro, receivers.
-    char dme[8];
-    std::snprintf(dme, sizeof dme, "%4.1f", std::min(s.dmeNm, 99.9));
-    o.SetBytes(0x0C29, dme, 4);
-    std::snprintf(dme, sizeof dme, "%3d.", static_cast<int>(std::min(s.gs, 999.0)));
-    o.SetBytes(0x0C2E, dme, 4);
-    o.SetBytes(0x0C33, ";;.;", 4);
-    o.SetBytes(0x0C38, ";;;.", 4);
+    // The DMEs, gyro and the NAV receivers: the stations heard from where the aircraft is.
+    PutDme(o, 0x0C29, 0x0C2E, r.nav1.dmeNm, r.dme1SpeedKt);
+    PutDme(o, 0x0C33, 0x0C38, r.nav2.dmeNm, r.dme2SpeedKt);
     o.SetU16(0x0C3E, Angle16(0.5));
-    o.SetS8(0x0C48, static_cast<int8_t>(std::lround(std::sin(tl / 60) * 60)));
-    o.SetS8(0x0C49, static_cast<int8_t>(std::lround(std::cos(tl / 45) * 40)));
-    o.SetU8(0x0C4B, 1);
-    o.SetU8(0x0C4C, tl > 1250);
-    o.SetU16(0x0C4E, 270);
-    o.SetU16(0x0C50, Angle16(std::fmod(s.trueHeading + 180, 360)));
-    o.SetS8(0x0C59, static_cast<int8_t>(std::lround(std::cos(tl / 80) * 50)));
+    o.SetS8(0x0C48, static_cast<int8_t>(std::lround(r.nav1.needle)));
+    o.SetS8(0x0C49, static_cast<int8_t>(std::lround(r.nav1.glideslopeNeedle)));
+    o.SetU8(0x0C4B, static_cast<uint8_t>(r.nav1.toFrom));
+    o.SetU8(0x0C4C, r.nav1.glideslopeActive);
+    o.SetU16(0x0C4E, static_cast<uint16_t>(std::lround(s.obs1)));
+    o.SetU16(0x0C50, Angle16(r.nav1.radialMag));
+    o.SetS8(0x0C59, static_cast<int8_t>(std::lround(r.nav2.needle)));
     o.SetU8(0x0C5A, 0);
-    o.SetU8(0x0C5B, 2);
-    o.SetU16(0x0C5E, 90);
-    o.SetU16(0x0C60, Angle16(std::fmod(s.trueHeading + 90, 360)));
-    o.SetU16(0x0C6A, Angle16(std::fmod(720 - s.trueHeading + 45, 360)));
-    o.SetS8(0x0C6E, 0);
-    o.SetU8(0x0C6F, 0);
+    o.SetU8(0x0C5B, static_cast<uint8_t>(r.nav2.toFrom));
+    o.SetU16(0x0C5E, static_cast<uint16_t>(std::lround(s.obs2)));
+    o.SetU16(0x0C60, Angle16(r.nav2.radialMag));
+    o.SetU16(0x0C6A, Angle16(r.adf1.relativeBearing));
+    o.SetS8(0x0C6E, static_cast<int8_t>(std::lround(r.nav2.glideslopeNeedle)));
+    o.SetU8(0x0C6F, r.nav2.glideslopeActive);
 
-    // Weather and Mach.
+    // Weather and Mach: the wind as the simulator gives its ambient wind, from, true.
     o.SetS16(0x0E8C, ToWord(s.oatC * 256));
     o.SetU16(0x0E90, static_cast<uint16_t>(std::lround(s.windKt)));
     o.SetU16(0x0E92, Angle16(s.windDir));
@@ -444,15 +878,15 @@ void ScriptedFlight::WriteCommon(const State& s, OffsetSpace& o) const {
     o.SetF64(0x2834, powered ? 28.1 : 24.2);
     for (int i = 0; i < 8; ++i) o.SetF64(0x2840 + 8 * i, i % 2 == 0 ? (powered ? 28 : 24) : 12.5);
 
-    // Flight director, trims, weight, brakes.
-    o.SetU64(0x2EE0, s.apMaster ? 1 : 0);
-    // The director's commands come in the attitude's convention (nose up, right wing down
-    // negative): on the scripted path it commands the attitude flown.
-    o.SetF64(0x2EE8, s.onGround ? -1000000 : -s.pitch);
-    o.SetF64(0x2EF0, s.onGround ? -1000000 : -s.bank);
+    // Flight director, trims, weight, brakes. The director's bars steer: what it serves is how
+    // much more nose up and right wing down it asks for than the aircraft flies, so the bars
+    // stand centred while the aircraft flies the command and lean the way to go.
+    o.SetU64(0x2EE0, s.fdOn ? 1 : 0);
+    o.SetF64(0x2EE8, s.fdOn ? s.fdPitch - s.pitch : -1000000);
+    o.SetF64(0x2EF0, s.fdOn ? s.fdBank - s.bank : -1000000);
     o.SetF64(0x2EB0, 0.002);
     o.SetF64(0x2EC0, -0.001);
-    o.SetU8(0x2F80, tl >= 1400 ? 2 : 0);
+    o.SetU8(0x2F80, s.gearDown && !s.onGround && tl > Timeline().turnBack ? 2 : 0);
     o.SetF64(0x30C0, 150000 - (100 - s.fuelMainPct) * 240);
 
     // Pass-through bytes.
@@ -541,8 +975,11 @@ void ScriptedFlight::WriteXPlane(const State& s, OffsetSpace& o) const {
     }
 }
 
-std::unique_ptr<FlightScript> MakeScriptedFlight(SimKind kind) {
-    return std::make_unique<ScriptedFlight>(kind);
+std::unique_ptr<FlightScript> MakeScriptedFlight(SimKind kind, std::string* warning) {
+    std::string why;
+    RadioStations stations = RadioStations::Load(win32::App::Path(), &why);
+    if (warning) *warning = why;
+    return std::make_unique<ScriptedFlight>(kind, std::move(stations));
 }
 
 }  // namespace simserver

@@ -6,14 +6,20 @@
 #include <string>
 
 #include "tools/simserver/OffsetSpace.h"
+#include "tools/simserver/RadioStations.h"
 
-// The built-in scripted flight: a twin-jet flies the departure of the sample trip ZXFA-ZXMB
-// (runway 25L, right turns back to the FLW VOR and onto airway UZ10), climbs, cruises, descends
-// down the airway, lands and rolls out, then starts over at the gate (one loop every
-// kLoopSeconds). Every quantity the panel's decoders read moves with it: position, attitude,
-// speeds, engines, fuel, radios and idents, autopilot modes, lights, flaps, gear, controls,
-// weather and the clock. Update writes the raw values as the FS or the X-Plane module would
-// hold them in its offset space.
+// The built-in scripted flight: a twin-jet flies a circuit of the sample trip ZXFA-ZXMB's
+// region. It departs runway 25L of ZXFA, turns right back to the FLW VOR and follows airway
+// UZ10 to ZOBIK, turns back, descends on vectors (a left downwind and base for runway 25L),
+// flies the ILS down to the runway, lands and rolls out, then starts over at the runway (one
+// loop every kLoopSeconds).
+//
+// The flight is flown, not drawn: an autopilot steers the tracks and altitudes, banks for the
+// turn rate it wants (rate one, at most 25 degrees), turns at the rate its bank gives at its
+// true airspeed, and the aircraft moves over the ground along its track, its true airspeed
+// and heading added to the wind. The radios hear the stations of the program folder's
+// navigation data from where the aircraft is. Update writes the raw values as the FS or the
+// X-Plane module would hold them in its offset space.
 namespace simserver {
 
 // The sample aircraft's flap detents in degrees: flaps up, then the sample cockpit's Flaps.cfg;
@@ -28,9 +34,11 @@ uint32_t FlapPosition(int degrees);
 
 class ScriptedFlight : public FlightScript {
   public:
-    static constexpr double kLoopSeconds = 1500;
+    static constexpr double kLoopSeconds = 1860;
 
-    explicit ScriptedFlight(SimKind kind) : kind_(kind) {}
+    // Without stations the radios receive nothing.
+    explicit ScriptedFlight(SimKind kind, RadioStations stations = {})
+        : kind_(kind), stations_(std::move(stations)) {}
 
     void Update(double seconds, OffsetSpace& space) override;
 
@@ -38,13 +46,15 @@ class ScriptedFlight : public FlightScript {
     struct State {
         double loopSeconds = 0;              // time into the current loop
         double latitude = 0, longitude = 0;  // degrees
-        double altitudeFt = 0;               // above mean sea level
+        double altitudeFt = 0;               // above mean sea level: what the altimeter reads
         double groundElevationM = 0;
         bool onGround = true;
-        double pitch = 0, bank = 0;       // degrees, nose up and right wing down positive
-        double trueHeading = 0;           // degrees 0..360
-        double magVariation = 0;          // degrees, east positive
-        double ias = 0, tas = 0, gs = 0;  // knots
+        double pitch = 0, bank = 0;        // degrees, nose up and right wing down positive
+        double rollRate = 0;               // degrees a second, rolling right positive
+        double turnRate = 0;               // degrees a second, turning right positive
+        double trueHeading = 0, track = 0;  // degrees 0..360
+        double magVariation = 0;           // degrees, east positive
+        double ias = 0, tas = 0, gs = 0;   // knots
         double verticalSpeedFpm = 0;
         double mach = 0;
         double throttle = 0;    // percent, negative in reverse
@@ -56,29 +66,51 @@ class ScriptedFlight : public FlightScript {
         bool parkingBrake = false;
         bool landingLights = false, strobes = false, navLights = true, pitot = false;
         bool apMaster = false, apHeading = false, apAltitude = false, apNav = false,
-             apAutothrottle = false, apYawDamper = false, apSpeed = false;
-        double apAltitudeFt = 0, apHeadingDeg = 0, apIas = 0, apVsFpm = 0;
-        double com1 = 0, com1Standby = 0, com2 = 0, nav1 = 0, nav2 = 0;
-        double adf1Khz = 0;
+             apLocaliser = false, apGlideslope = false, apAutothrottle = false,
+             apYawDamper = false, apSpeed = false;
+        double apAltitudeFt = 0, apHeadingDeg = 0, apIas = 0, apVsFpm = 0;  // heading magnetic
+        // The flight director: on, and the attitude it commands (same sense as pitch and bank).
+        bool fdOn = false;
+        double fdPitch = 0, fdBank = 0;
+        double com1 = 0, com1Standby = 0, com2 = 0, nav1 = 0, nav1Standby = 0, nav2 = 0;
+        double obs1 = 0, obs2 = 0;  // selected courses, magnetic
+        double adf1Khz = 0, adf2Khz = 0;
         int transponder = 0;
-        double dmeNm = 0;
         int clockSeconds = 0;  // simulator time of day
-        double oatC = 0, windDir = 0, windKt = 0;
+        double oatC = 0, windDir = 0, windKt = 0;  // the wind's direction true, from
         double elevatorTrim = 0, aileron = 0, rudder = 0;  // control deflection, -1..1
     };
     static State At(double seconds);
 
+    // Moments of the loop, seconds into it, as the flight turns out.
+    struct Events {
+        double liftoff = 0;
+        double overFlw = 0;        // passing FLW onto the airway
+        double turnBack = 0;       // over ZOBIK, turning back
+        double topOfDescent = 0;
+        double localiser = 0;      // localiser captured
+        double glideslope = 0;     // glideslope captured
+        double touchdown = 0;
+        double stopped = 0;
+    };
+    static const Events& Timeline();
+
+    // What the receivers hear at a moment of the loop.
+    struct Radios {
+        NavReading nav1, nav2;
+        AdfReading adf1, adf2;
+        MarkerReading markers;
+        double dme1SpeedKt = 0, dme2SpeedKt = 0;
+    };
+    Radios Receive(double seconds) const;
+
   private:
-    void Integrate(double seconds);
     void WriteFs(const State& s, OffsetSpace& o) const;
     void WriteXPlane(const State& s, OffsetSpace& o) const;
-    void WriteCommon(const State& s, OffsetSpace& o) const;
+    void WriteCommon(const State& s, const Radios& r, OffsetSpace& o) const;
 
     SimKind kind_;
-    // Position integrated from the start of the current loop.
-    double loopStart_ = -1;
-    double integratedTo_ = 0;
-    double lat_ = 0, lon_ = 0;
+    RadioStations stations_;
 };
 
 }  // namespace simserver

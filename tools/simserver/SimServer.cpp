@@ -24,6 +24,7 @@ SimServer::SimServer(ServerOptions options, std::unique_ptr<FlightScript> script
       script_(script ? std::move(script) : std::make_unique<StillAircraft>()),
       window_(options_.windowClass, [this](const ipc::WindowMessage& m) { return Handle(m); }),
       space_(options_.kind),
+      answerDelayMs_(options_.answerDelayMs),
       notReady_(options_.notReadyPolls),
       started_(std::chrono::steady_clock::now()) {
     Prepare();
@@ -38,7 +39,14 @@ bool SimServer::Start(std::string* error) {
 }
 
 void SimServer::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    released_.notify_all();
     window_.Stop();
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
 }
 
 void SimServer::Set(const Assignment& a) {
@@ -61,6 +69,24 @@ void SimServer::SetFault(Fault fault, int32_t count) {
 void SimServer::SetStallMs(uint32_t ms) {
     std::lock_guard lock(mutex_);
     stallMs_ = ms;
+}
+
+void SimServer::SetAnswerDelayMs(uint32_t ms) {
+    std::lock_guard lock(mutex_);
+    answerDelayMs_ = ms;
+}
+
+void SimServer::Hold() {
+    std::lock_guard lock(mutex_);
+    held_ = true;
+}
+
+void SimServer::Release() {
+    {
+        std::lock_guard lock(mutex_);
+        held_ = false;
+    }
+    released_.notify_all();
 }
 
 void SimServer::SetBadAnswerValue(int32_t v) {
@@ -106,15 +132,20 @@ void SimServer::Prepare() {
 ipc::WindowReply SimServer::Handle(const ipc::WindowMessage& m) {
     Fault fault;
     uint32_t stall;
+    uint32_t delay;
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         ++messages_;
         fault = faultCount_ != 0 ? fault_ : Fault::None;
         if (faultCount_ > 0) --faultCount_;
         stall = stallMs_;
+        delay = answerDelayMs_;
+        released_.wait(lock, [this] { return !held_ || stopping_; });
+        if (stopping_) return {ipc::WindowReply::Action::Drop, 0};
     }
     if (fault == Fault::Refuse) return {ipc::WindowReply::Action::Drop, 0};
     if (fault == Fault::Stall && !window_.WaitMs(stall)) return {ipc::WindowReply::Action::Drop, 0};
+    if (delay > 0 && !window_.WaitMs(delay)) return {ipc::WindowReply::Action::Drop, 0};
 
     // Only the IPC message is understood, and only with a request area named as the client
     // names its own: the module never opens other shared objects on a client's word.

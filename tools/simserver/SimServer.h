@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -36,6 +37,8 @@ struct ServerOptions {
     int32_t notReadyPolls = 0;
     // Where the script's clock stands when serving starts (seconds into the flight).
     double startAtSeconds = 0;
+    // Every message is answered this late (a simulator that answers slowly).
+    uint32_t answerDelayMs = 0;
 };
 
 class SimServer {
@@ -66,6 +69,12 @@ class SimServer {
     void SetStallMs(uint32_t ms);
     void SetBadAnswerValue(int32_t v);
     void SetNotReadyPolls(int32_t polls);
+    // Answers every message ms late from the next one on.
+    void SetAnswerDelayMs(uint32_t ms);
+    // Messages wait unanswered from now until Release (or Stop), however long that is: a
+    // simulator that answers late, by the test's order of events rather than by a clock.
+    void Hold();
+    void Release();
 
     // Freezes the script's clock at seconds (tests); nullopt lets it run with real time.
     void SetScriptTime(std::optional<double> seconds);
@@ -89,6 +98,10 @@ class SimServer {
     Fault fault_ = Fault::None;
     int32_t faultCount_ = 0;
     uint32_t stallMs_ = 2500;
+    uint32_t answerDelayMs_ = 0;
+    bool held_ = false;
+    bool stopping_ = false;
+    std::condition_variable released_;
     int32_t badAnswer_ = 0;
     int32_t notReady_ = 0;
     std::optional<double> frozenTime_;

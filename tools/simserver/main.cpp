@@ -29,6 +29,7 @@ void Usage(std::ostream& out) {
            "                        offset zero except those set)\n"
            "  --start-at SECONDS    start the scripted flight that many seconds in\n"
            "  --not-ready N         the busy byte at 0x3364 stays set for N polls (-1: always)\n"
+           "  --delay MS            answer every message MS milliseconds late (0 to 60000)\n"
            "  --set OFFSET=TYPE:VALUE\n"
            "                        hold an offset (hex) at a value over the scenario; TYPE is\n"
            "                        U8 S8 U16 S16 U32 S32 U64 S64 FLT32 FLT64 or STR:N:TEXT\n"
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
             const char* v = value("--not-ready");
             if (!v || !ParseInt(v, -1, 1000000000, n)) return bad("--not-ready needs a count");
             options.notReadyPolls = static_cast<int32_t>(n);
+        } else if (a == "--delay") {
+            const char* v = value("--delay");
+            if (!v || !ParseInt(v, 0, 60000, n)) return bad("--delay needs 0 to 60000 ms");
+            options.answerDelayMs = static_cast<uint32_t>(n);
         } else if (a == "--set") {
             const char* v = value("--set");
             if (!v) return bad("--set needs OFFSET=TYPE:VALUE");
@@ -122,7 +127,13 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<simserver::FlightScript> script;
 #if SIMSERVER_HAS_SCRIPT
-    if (scenario == "scripted") script = simserver::MakeScriptedFlight(options.kind);
+    if (scenario == "scripted") {
+        std::string warning;
+        script = simserver::MakeScriptedFlight(options.kind, &warning);
+        if (!warning.empty())
+            std::cerr << "simserver: the radios receive no station of what cannot be read: "
+                      << warning << " (the program folder is $SKYREND_HOME)\n";
+    }
 #else
     if (scenario == "scripted")
         std::cerr << "simserver: no scripted flight in this build, serving a still aircraft\n";

@@ -6,6 +6,9 @@
 //   GlassCycle/<px>     the same cycle drawn (OpenGL ES: a GPU where there is one, Mesa's
 //                       software rasteriser with 2 threads where there is none); the difference
 //                       to GlassUpdates is what Render costs
+//   PfdTurn/<px>        the Boeing PFD alone in the scripted flight's standard-rate turn, render
+//                       by render as the program's display cycle draws it (bank and heading
+//                       changing on every tick, a render with the values held between ticks)
 //   NdRenderMap/<symbols>/<labels>/<lines>
 //                       Render of an ND holding 500 map symbols, 200 labels and 50 dashed
 //                       lines (and 3,000, 1,000 and 300), the map turned a little between
@@ -16,6 +19,10 @@
 //                       latitude and longitude) at ranges 10, 40, 160 and 640 with a 100-leg
 //                       route of the FMC master (plan mode builds on every call)
 //
+// The drawn cycles count, per cycle, the pixels that changed (changed_px), those of the 16-pixel
+// tiles that hold them (tiles_px: the least a frame drawn where it changed can draw) and the
+// pixels the frames were drawn over (drawn_px).
+//
 // The display cycle runs about 20 times a second, the glass gauges' target being under 30% of
 // a 100 ms cycle.
 
@@ -24,9 +31,11 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "displays/glass/GlassDisplays.h"
 #include "displays/glass/GlassElements.h"
@@ -44,6 +53,7 @@
 #include "platform/win32/Path.h"
 #include "platform/win32/System.h"
 #include "shell/ShellGlobals.h"
+#include "tests/displays/glass/GlassFlight.h"
 
 namespace {
 
@@ -90,40 +100,71 @@ void LoadSample(UserVistrel& g, const std::string& file, int16_t pixels) {
 }
 
 void Cruise(panel::PanelState& s) {
-    s.SmoothIAS = s.CurrentIAS = 280;
-    s.SmoothAlt = s.CurrentAlt = 24000;
-    s.SmoothHeading = 224;
-    s.CurrentGSValue = 410;
-    s.CurrentTAS = 390;
-    s.CurrentMach = 0.62f;
-    s.McpSpeed = 290;
-    s.McpAlt = 26000;
-    s.McpHeading = 230;
-    s.WindDirection = 280;
-    s.WindSpeed = 35;
-    s.NdRange = 40;
-    s.ShowStations = s.ShowWaypoints = s.ShowAirports = -1;
-    s.MapLatValue = 49.78;
-    s.MapLonValue = 8.27;
-    s.NavRadios[1].ToFrom = 1;
-    s.NavRadios[1].SelectedCourse = 236;
-    s.FmaThrustMode = "MCP_SPD";
-    s.FmaRollMode = "LNAV";
-    s.FmaPitchMode = "VNAV_PTH";
+    glassflight::Fly(s, glassflight::kCruise);
 }
 
-// The aircraft moves between cycles: every gauge has new values and the map moves and turns.
-void Move(panel::PanelState& s, int64_t i) {
-    const float t = static_cast<float>(i % 600);
-    s.SmoothIAS = s.CurrentIAS = 280 + 0.1f * t;
-    s.SmoothAlt = s.CurrentAlt = 24000 + 3 * t;
-    s.SmoothHeading = 224 + 0.05f * t;
-    s.SmoothPitch = 2 + 0.01f * t;
-    s.SmoothBank = 5 * std::sin(t / 50);
-    s.CurrentVS = 1200;
-    s.MapLatValue = 49.78 - 0.0015 * t;
-    s.MapLonValue = 8.27 - 0.0015 * t;
+using glassflight::Move;
+
+// The pixels in which two frames of one size differ, and those of the 16-pixel tiles that hold
+// any of them: what a frame drawn only where it changed cannot do with less.
+struct Change {
+    uint64_t pixels = 0, tiles = 0;
+};
+Change Changed(const d3d8::Image& a, const d3d8::Image& b) {
+    Change c;
+    if (a.rgba.size() != b.rgba.size() || a.width <= 0) return c;
+    const auto w = static_cast<size_t>(a.width), h = a.rgba.size() / 4 / w;
+    const size_t cols = (w + 15) / 16, rows = (h + 15) / 16;
+    std::vector<uint8_t> tiles(cols * rows, 0);
+    for (size_t y = 0; y < h; ++y)
+        for (size_t x = 0; x < w; ++x) {
+            const size_t i = (y * w + x) * 4;
+            if (std::memcmp(&a.rgba[i], &b.rgba[i], 4) == 0) continue;
+            ++c.pixels;
+            tiles[(y / 16) * cols + x / 16] = 1;
+        }
+    for (size_t ty = 0; ty < rows; ++ty)
+        for (size_t tx = 0; tx < cols; ++tx)
+            if (tiles[ty * cols + tx])
+                c.tiles += (std::min(w, tx * 16 + 16) - tx * 16) * (std::min(h, ty * 16 + 16) - ty * 16);
+    return c;
 }
+
+// Per drawn cycle, over the gauges given: the pixels that changed, those of their tiles, and
+// the pixels the frames were drawn over.
+class PixelWork {
+  public:
+    explicit PixelWork(std::vector<UserVistrel*> gauges) : gauges_(std::move(gauges)) {
+        for (UserVistrel* g : gauges_) {
+            last_.push_back(VistrelRender::PresentedImage(*g));
+            drawn_ += VistrelRender::Counts(*g).pixels;
+        }
+    }
+    void After() {
+        for (size_t k = 0; k < gauges_.size(); ++k) {
+            const d3d8::Image& now = VistrelRender::PresentedImage(*gauges_[k]);
+            const Change c = Changed(last_[k], now);
+            changed_ += c.pixels;
+            tiles_ += c.tiles;
+            last_[k] = now;
+        }
+        ++cycles_;
+    }
+    void Report(benchmark::State& state) const {
+        if (cycles_ == 0) return;
+        uint64_t drawn = 0;
+        for (UserVistrel* g : gauges_) drawn += VistrelRender::Counts(*g).pixels;
+        const double n = static_cast<double>(cycles_);
+        state.counters["changed_px"] = static_cast<double>(changed_) / n;
+        state.counters["tiles_px"] = static_cast<double>(tiles_) / n;
+        state.counters["drawn_px"] = static_cast<double>(drawn - drawn_) / n;
+    }
+
+  private:
+    std::vector<UserVistrel*> gauges_;
+    std::vector<d3d8::Image> last_;
+    uint64_t drawn_ = 0, changed_ = 0, tiles_ = 0, cycles_ = 0;
+};
 
 void GlassCycle(benchmark::State& state, bool draw) {
     panel::ResetState();
@@ -164,6 +205,7 @@ void GlassCycle(benchmark::State& state, bool draw) {
     }
     draws = sent();
     const int64_t first = i;
+    PixelWork work({&pfd, &nd, &cdu});
     for (auto _ : state) {
         Move(s, ++i);
         glass::DisplayPfdBoeing(pfd);
@@ -171,10 +213,17 @@ void GlassCycle(benchmark::State& state, bool draw) {
         cdu.CaptionID(glass::el::cdu::kScratchpad);
         cdu.Caption(std::to_string(i % 1000));
         glass::DisplayCDU(cdu);
+        if (draw) {
+            state.PauseTiming();
+            work.After();
+            state.ResumeTiming();
+        }
     }
-    // Draws sent to the device per cycle, the three gauges together.
-    if (draw && i > first)
+    // Draws sent to the device per cycle, the three gauges together, and the pixel work.
+    if (draw && i > first) {
         state.counters["draws"] = static_cast<double>(sent() - draws) / double(i - first);
+        work.Report(state);
+    }
     d3d8::SetDeviceFactory({});
 }
 
@@ -186,6 +235,49 @@ void BM_GlassCycle(benchmark::State& state) {
 }
 BENCHMARK(BM_GlassUpdates)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlassCycle)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The Boeing PFD alone in the scripted turn, render by render as the program draws it (two
+// renders per frame of the link, the values smoothed before the first).
+void BM_PfdTurn(benchmark::State& state) {
+    panel::ResetState();
+    glass::ResetState();
+    win32::NumberFormat::Scope locale{'.', ','};
+    Folder folder;
+    if (!d3d8::gl::Available()) {
+        state.SkipWithError("no OpenGL ES context");
+        return;
+    }
+    d3d8::gl::UseGlDevices();
+    panel::PanelState& s = panel::State();
+    glassflight::Fly(s, {.ias = 250, .alt = 6000, .heading = 66.5f, .mcpSpeed = 250,
+                         .mcpAlt = 6000, .mcpHeading = 220, .gs = 270, .tas = 275,
+                         .mach = 0.42f, .baro = 1013, .thrust = "MCP_SPD", .roll = "HDG_SEL",
+                         .pitchMode = "ALT_HOLD", .range = 40});
+    UserVistrel pfd;
+    LoadSample(pfd, "PFD", static_cast<int16_t>(state.range(0)));
+    int64_t i = 100;  // well into the turn
+    for (int k = 0; k < 4; ++k) {
+        glassflight::Turn(s, ++i);
+        glass::DisplayPfdBoeing(pfd);
+    }
+    const VistrelRender::RenderCounts before = VistrelRender::Counts(pfd);
+    PixelWork work({&pfd});
+    for (auto _ : state) {
+        glassflight::Turn(s, ++i);
+        glass::DisplayPfdBoeing(pfd);
+        state.PauseTiming();
+        work.After();
+        state.ResumeTiming();
+    }
+    work.Report(state);
+    const VistrelRender::RenderCounts after = VistrelRender::Counts(pfd);
+    state.counters["skipped"] = static_cast<double>(after.skipped - before.skipped);
+    state.counters["drawn"] = static_cast<double>(after.drawn - before.drawn);
+    const double renders = static_cast<double>(std::max<uint64_t>(1, after.drawn - before.drawn));
+    state.counters["partial"] = static_cast<double>(after.partial - before.partial) / renders;
+    d3d8::SetDeviceFactory({});
+}
+BENCHMARK(BM_PfdTurn)->Arg(260)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_NdRenderMap(benchmark::State& state) {
     if (!d3d8::gl::Available()) {
@@ -247,9 +339,12 @@ void BM_NdRenderMap(benchmark::State& state) {
 }
 // Symbols, labels, lines: a busy sample area, and a busy area of real navigation data at a
 // long range.
+// The first renders make the textures and the atlas: a run of at least 3 s times the renders
+// after them, not those alone.
 BENCHMARK(BM_NdRenderMap)
     ->Args({500, 200, 50})
     ->Args({3000, 1000, 300})
+    ->MinTime(3.0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

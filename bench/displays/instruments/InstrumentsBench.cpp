@@ -15,73 +15,28 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <optional>
+#include <iterator>
 #include <string>
 
 #include "displays/instruments/InstrumentCommon.h"
 #include "displays/instruments/Instruments.h"
+#include "gaugelib/UserVistrel.h"
 #include "panel/FrameIntake.h"
-#include "panel/PanelLoader.h"
-#include "panel/PanelServices.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
-#include "platform/d3d8/gl/GlDevice.h"
-#include "platform/forms/Forms.h"
-#include "platform/win32/ManualLoop.h"
-#include "platform/win32/NumberFormat.h"
-#include "platform/win32/Path.h"
-#include "platform/win32/PrivateProfile.h"
-#include "platform/win32/ScriptedUi.h"
-#include "shell/ShellGlobals.h"
-#include "simlink/FlightDataGlobals.h"
+#include "tests/gaugeart/SampleCockpit.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The sample program folder copied aside, its panel loaded with the instruments installed.
-class SamplePanel {
+// The sample cockpit loaded with the instruments installed, a cruise frame taken.
+class SamplePanel : public sampletest::SampleCockpit {
   public:
-    SamplePanel() {
-        root_ =
-            fs::temp_directory_path() / ("skyrend-instruments-bench-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        const fs::path data = std::string(SKYREND_SOURCE_DIR) + "/data";
-        for (const char* folder : {"Cockpits", "Repository", "GBmp", "Imagery", "MBmp", "txt"})
-            fs::copy(data / folder, root_ / folder, fs::copy_options::recursive);
-        win32::App::SetPath(root_.string());
-        shell::ClientSettingGlobals& c = shell::G().ClientSettings;
-        c.CockpitName = "Generic";
-        c.CockpitFolder = Win("Cockpits\\Generic\\");
-        c.PanelFile = "panel1";
-        shell::G().TextPath = Win("txt");
-        frmPanel::StartSimLinkHook() = [] {};
-        frmPanel::SetDesignFolder((data / "AGauge").string());
-        d3d8::gl::UseGlDevices();
-        instruments::Install();
-        bool ok = false;
-        float x = 0, y = 0;
-        panel::InitPanel(ok, x, y);
-        loaded_ = ok && forms::Forms::Peek<frmPanel>();
-        if (loaded_) TakeCruiseFrame();
+    SamplePanel() : SampleCockpit([] { instruments::Install(); }) {
+        if (Loaded()) TakeCruiseFrame();
     }
-    ~SamplePanel() {
-        forms::Forms::UnloadAll();
-        forms::Forms::ReleaseUnloaded();
-        panel::ResetServices();
-        instruments::SetRenderHook({});
-        win32::App::SetPath(std::nullopt);
-        win32::FlushPrivateProfileCache();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    bool Loaded() const { return loaded_; }
-    frmPanel& Panel() { return *forms::Forms::Peek<frmPanel>(); }
+    ~SamplePanel() { instruments::SetRenderHook({}); }
 
     // The aircraft moves on: heading, attitude, altitude, speeds and the radios' needles.
     void Step(int i) {
@@ -101,7 +56,6 @@ class SamplePanel {
     }
 
   private:
-    std::string Win(const std::string& rel) const { return root_.string() + "\\" + rel; }
     void TakeCruiseFrame() {
         std::ifstream in(std::string(SKYREND_SOURCE_DIR) +
                          "/tests/simlink/fixtures/fs_cruise.point.frame");
@@ -110,14 +64,6 @@ class SamplePanel {
         panel::TakeFrame(frame, panel::State(), {}, actions);
         panel::SmoothValues(panel::State());
     }
-
-    win32::ManualLoop loop_;
-    win32::LoopScope scope_{loop_};
-    win32::NumberFormat::Scope locale_{'.', ','};
-    win32::ScriptedUi ui_;
-    win32::UiScope uiScope_{ui_};
-    fs::path root_;
-    bool loaded_ = false;
 };
 
 void FlightAndNav(frmPanel& p) {

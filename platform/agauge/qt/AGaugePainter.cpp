@@ -204,11 +204,7 @@ void Paint(const AGauge& g, QPainter& p, QSize size) {
     }
     for (const Needle& n : g.NeedleList()) {
         if (n.DigitalY == kParked) continue;
-        QString text;
-        if (n.Value.IsString() || n.Format.empty())
-            text = qtviews::Q(vb::CStr(n.Value));
-        else
-            text = qtviews::Q(vb::Format(n.Value.ToDouble(), n.Format));
+        const QString text = qtviews::Q(n.Digits());
         const QColor box = Colour(n.Color);
         DrawText(p, FontOf(g, n.DigitalFontID), Colour(n.DigitalColor, n.Level), text,
                  sp.P(n.DigitalX, n.DigitalY), 0, &box);

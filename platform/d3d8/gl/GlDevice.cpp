@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -412,7 +413,88 @@ struct Command {
     // CopyToLayer: the layer copied into; DrawLayer: the layer drawn, within `rects`.
     std::shared_ptr<GlLayer> layer;
     std::vector<Rect> rects;
+    // A draw clipped to several rectangles: for each, the runs of its vertices whose triangles
+    // may touch it (none: every vertex within every rectangle).
+    struct Piece {
+        uint32_t rect, first, count;
+    };
+    std::vector<Piece> pieces;
+    bool split = false;
 };
+
+// The box of back-buffer pixels each triangle of a draw may touch (a pixel beyond its edge by
+// less than one included); a triangle that reaches behind the eye may touch any. Lists of
+// triangles are judged triangle by triangle, other primitives as a whole.
+struct PixelBox {
+    double x0, y0, x1, y1;
+};
+std::vector<PixelBox> PrimitiveBoxes(const DrawState& s, GLenum mode, const uint8_t* vertices,
+                                     uint32_t vertexCount) {
+    const bool rhw = (s.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
+    const uint32_t per = mode == GL_TRIANGLES ? 3 : vertexCount;
+    std::vector<PixelBox> out;
+    out.reserve(vertexCount / per);
+    const Matrix& m = s.wvp;
+    const double vx = s.viewport.X, vy = s.viewport.Y, vw = s.viewport.Width,
+                 vh = s.viewport.Height;
+    for (uint32_t first = 0; first + per <= vertexCount; first += per) {
+        PixelBox b{1e30, 1e30, -1e30, -1e30};
+        bool behind = false;
+        for (uint32_t i = first; i < first + per && !behind; ++i) {
+            float p[4];
+            std::memcpy(p, vertices + size_t(i) * s.stride, rhw ? 16 : 12);
+            double sx, sy;
+            if (rhw) {
+                sx = p[0], sy = p[1];
+            } else {
+                double x = p[0] * m(0, 0) + p[1] * m(1, 0) + p[2] * m(2, 0) + m(3, 0);
+                double y = p[0] * m(0, 1) + p[1] * m(1, 1) + p[2] * m(2, 1) + m(3, 1);
+                double w = p[0] * m(0, 3) + p[1] * m(1, 3) + p[2] * m(2, 3) + m(3, 3);
+                if (!(w > 0.0)) {
+                    behind = true;
+                    break;
+                }
+                sx = vx + (x / w + 1.0) / 2.0 * vw;
+                sy = vy + (1.0 - y / w) / 2.0 * vh;
+            }
+            if (!std::isfinite(sx) || !std::isfinite(sy)) {
+                behind = true;
+                break;
+            }
+            b.x0 = std::min(b.x0, sx), b.x1 = std::max(b.x1, sx);
+            b.y0 = std::min(b.y0, sy), b.y1 = std::max(b.y1, sy);
+        }
+        if (behind) b = {-1e30, -1e30, 1e30, 1e30};
+        out.push_back({b.x0 - 1, b.y0 - 1, b.x1 + 2, b.y1 + 2});
+    }
+    return out;
+}
+
+// The pieces of a draw clipped to several rectangles: per rectangle, the runs of primitives
+// whose boxes reach into it, so that each rectangle costs the rasteriser only what lies in it.
+// Rectangles no primitive reaches are left out.
+void SplitByRects(Command& c, const uint8_t* vertices) {
+    const std::vector<Rect>& rects = *c.state.clip;
+    std::vector<PixelBox> boxes = PrimitiveBoxes(c.state, c.mode, vertices, c.vertexCount);
+    const uint32_t per = c.mode == GL_TRIANGLES ? 3 : c.vertexCount;
+    for (uint32_t r = 0; r < rects.size(); ++r) {
+        const Rect& q = rects[r];
+        auto reaches = [&](const PixelBox& b) {
+            return b.x0 < q.right && q.left < b.x1 && b.y0 < q.bottom && q.top < b.y1;
+        };
+        for (size_t k = 0; k < boxes.size();) {
+            if (!reaches(boxes[k])) {
+                ++k;
+                continue;
+            }
+            size_t end = k + 1;
+            while (end < boxes.size() && reaches(boxes[end])) ++end;
+            c.pieces.push_back({r, uint32_t(k * per), uint32_t((end - k) * per)});
+            k = end;
+        }
+    }
+    c.split = true;
+}
 
 class GlDevice : public BasicDevice {
   public:
@@ -502,6 +584,7 @@ class GlDevice : public BasicDevice {
             }
             c.state.glTexture = std::static_pointer_cast<GlTexture>(t->deviceData);
         }
+        if (c.state.clip && c.state.clip->size() > 1) SplitByRects(c, vertices);
         pending_.insert(pending_.end(), vertices, vertices + size_t(vertexCount) * stride);
         commands_.push_back(std::move(c));
         if (pending_.size() > (size_t(8) << 20)) Flush();
@@ -885,7 +968,19 @@ class GlDevice : public BasicDevice {
             Apply(c.state, force);
             force = false;
             Attributes(c.state, c.offset);
-            if (c.state.clip) {
+            if (c.split) {
+                glEnable(GL_SCISSOR_TEST);
+                uint32_t scissor = ~0u;
+                for (const Command::Piece& piece : c.pieces) {
+                    if (piece.rect != scissor) {
+                        const Rect& r = (*c.state.clip)[piece.rect];
+                        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+                        scissor = piece.rect;
+                    }
+                    glDrawArrays(c.mode, GLint(piece.first), GLsizei(piece.count));
+                }
+                glDisable(GL_SCISSOR_TEST);
+            } else if (c.state.clip) {
                 glEnable(GL_SCISSOR_TEST);
                 for (const Rect& r : *c.state.clip) {
                     glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);

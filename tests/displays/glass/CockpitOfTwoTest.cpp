@@ -2,16 +2,23 @@
 // a program folder and a host name of its own, its FMS run headless on its folder in place, its
 // FMS share a folder of its own under the share root), and this process is the other panel,
 // whose moving map takes the master's route. The panel starts after the master, the master is
-// restarted while the panel runs, and is stopped and started again.
+// restarted while the panel runs, is stopped and started again, stops without cleaning up,
+// and its share turns read-only; the panel's own CDU changes nothing of the master's route.
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "GlassTestSupport.h"
 #include "fms/ExchangeFiles.h"
@@ -19,7 +26,9 @@
 #include "planning/modPlanning.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/ManualLoop.h"
+#include "shell/modClient.h"
 #include "shell/modMain.h"
+#include "tests/shell/ReadOnlyView.h"
 #include "tools/cdu/CduSession.h"
 
 namespace {
@@ -29,8 +38,9 @@ using namespace glasstest;
 
 const char* kMaster = "MASTERPC";
 
-// The master program. Each line sent is a list of CDU keys to press, or "exit" for the full
-// exit (the temporary database closed and removed); it answers each line once done.
+// The master program. Each line sent is a list of CDU keys to press, "screen" for its CDU's
+// rows, or "exit" for the full exit (the temporary database closed and removed); it answers
+// each line once done.
 class MasterProgram {
   public:
     MasterProgram(const fs::path& folder, const fs::path& shares) {
@@ -54,6 +64,8 @@ class MasterProgram {
         int status = 0;
         ::waitpid(pid_, &status, 0);
     }
+    // The program ends at once, without its exit: what it wrote stays on the share.
+    void Crash() { ::kill(pid_, SIGKILL); }
     // Presses the keys; the master's messages (status bar, key errors) come back.
     std::string Press(const std::string& keys) {
         const std::string line = keys + "\n";
@@ -63,8 +75,7 @@ class MasterProgram {
     }
 
   private:
-    [[noreturn]] static void Run(const fs::path& folder, const fs::path& shares, int in,
-                                 int out) {
+    [[noreturn]] static void Run(const fs::path& folder, const fs::path& shares, int in, int out) {
         ::setenv("SKYREND_SHARES", shares.c_str(), 1);
         win32::SetHostName(kMaster);
         std::string reply = "ready";
@@ -82,6 +93,8 @@ class MasterProgram {
                 if (line == "exit") {
                     planning::CloseTempDatabase();
                     fs::remove(win32::Path::Native(shell::OwnFmsShare() + "db\\temp.mdb"));
+                } else if (line == "screen") {
+                    for (const std::string& row : session.Screen()) reply += row + "|";
                 } else {
                     const size_t seen = session.Messages().size();
                     session.Press(line);
@@ -149,8 +162,15 @@ class CockpitOfTwo : public GlassTest {
         S().NdRange = 40;
         S().MapLatValue = 50.05;
         S().MapLonValue = 8.58;
+        planning::Shell().SetStatusText = [this](int16_t p, const std::string& t) {
+            status[p] = t;
+        };
+        planning::Shell().ClearStatusText = [this](int16_t p, const std::string& t) {
+            if (status[p] == t) status[p].clear();
+        };
     }
     void TearDown() override {
+        planning::Shell() = planning::ShellServices{};
         ::unsetenv("SKYREND_SHARES");
         scope.reset();
         std::error_code ec;
@@ -159,29 +179,32 @@ class CockpitOfTwo : public GlassTest {
     }
     // The trip the master's CDU reload takes (the situation saved as the trip "temp").
     void Trip(const std::string& name) {
-        fs::copy_file(SampleRoot() + "/FMS/plan/" + name + ".trp", masterShare / "plan" / "temp.trp",
-                      fs::copy_options::overwrite_existing);
+        fs::copy_file(SampleRoot() + "/FMS/plan/" + name + ".trp",
+                      masterShare / "plan" / "temp.trp", fs::copy_options::overwrite_existing);
     }
     // The master program started; no read of this panel is under way while it forks.
     std::unique_ptr<MasterProgram> StartMaster() {
-        if (glass::Window().FlagReader) glass::Window().FlagReader->WaitForRead(2000);
+        Settle();
         return std::make_unique<MasterProgram>(masterFolder, shares);
     }
     // This panel's start: the master share check (its flag made with 0) and the ND set up.
     void StartPanel() {
         shell::SetFMC(kMaster);
-        const bool there = fs::is_directory(win32::Path::Native(panel::FMCShare()));
-        shell::G().Fmc.HasMaster = there;
-        shell::G().Fmc.IsMaster = false;
-        if (there) modMain::WriteFmsShareFile(panel::NDFile(), "0");
+        modClient::LookAtMasterShare();
         glass::NewWindow();
         glass::SetUpNavMap(nd);
     }
-    // Display cycles until the flag has been read and acted on.
+    // The reads of the share under way have come back.
+    void Settle() {
+        for (auto* reader : {glass::Window().FlagReader.get(), glass::Window().MasterReader.get()})
+            if (reader) reader->WaitForRead(2000);
+    }
+    // Display cycles until the flag and the master's state have been read and acted on: a
+    // second and a half of the panel's time.
     void Cycles() {
         for (int i = 0; i < 3; ++i) {
             glass::UpdateNavMap(nd);
-            if (glass::Window().FlagReader) glass::Window().FlagReader->WaitForRead(2000);
+            Settle();
             loop.Advance(panel::ShareValueReader::kRefreshMs);
         }
         glass::UpdateNavMap(nd);
@@ -232,6 +255,38 @@ class CockpitOfTwo : public GlassTest {
         EXPECT_FALSE(HoldsDeletedFile("temp.mdb"));
     }
 
+    // The map shows no route: no route rows, no legs, no line and no route label.
+    void ExpectNoRoute(const std::string& of) {
+        EXPECT_EQ(Rows(), "") << of;
+        EXPECT_EQ(MapLegs(), " ") << of;
+        EXPECT_LT(glass::Window().MapLineCount, 1) << of;
+        EXPECT_EQ(Labels().find(of + " "), std::string::npos) << Labels();
+    }
+    // Every file of the master's share and what it holds.
+    std::map<std::string, std::string> ShareFiles() {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(masterShare))
+            if (e.is_regular_file()) {
+                std::ifstream in(e.path(), std::ios::binary);
+                files[e.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+            }
+        return files;
+    }
+    // How often the log holds the line.
+    int Said(const std::string& line) {
+        const std::string log = folder.Log();
+        int n = 0;
+        for (size_t at = log.find(line + "\r\n"); at != std::string::npos;
+             at = log.find(line + "\r\n", at + 1))
+            ++n;
+        return n;
+    }
+    std::string NotThereYet() {
+        return "The FMC master's data are not there yet (" +
+               win32::Path::Native(panel::FMCShare() + "db\\temp.mdb") +
+               "): no route until they are";
+    }
+
     rendertest::RecordingDevices devices;
     MapFolder folder;
     win32::ManualLoop loop{1000};
@@ -241,6 +296,8 @@ class CockpitOfTwo : public GlassTest {
     fs::path shares = root / "shares";
     fs::path masterFolder = root / "master";
     fs::path masterShare = shares / kMaster / "Avionel" / "FMS";
+    // The main window's status bar as the planner writes it.
+    std::map<int16_t, std::string> status;
 };
 
 TEST_F(CockpitOfTwo, ThePanelFollowsEachExecWhateverOrderTheyStartIn) {
@@ -334,6 +391,211 @@ TEST_F(CockpitOfTwo, AShareThatAppearsLaterBringsTheRoute) {
     Rebuild();
     ExpectRoute("FLW", "ZEMKO");
     EXPECT_EQ(folder.Log(), "");
+}
+
+// The master exits while the panel runs: within the next second and a half of cycles, with no
+// rebuild asked for, the map shows no route, and says once why. The master starts again with
+// no route: the map still shows none, and the word leaves the status bar now that the master's
+// data are there; its next EXEC brings the route.
+TEST_F(CockpitOfTwo, TheMapDropsTheRouteOfAMasterThatExitsAndShowsOnlyWhatItsRestartHas) {
+    auto master = StartMaster();
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    StartPanel();
+    Cycles();
+    ExpectRoute("FLW", "ZEMKO");
+
+    EXPECT_EQ(master->Press("exit"), "");
+    master.reset();
+    Cycles();
+    ExpectNoRoute("FLW");
+    EXPECT_EQ(Said(NotThereYet()), 1) << folder.Log();
+    EXPECT_EQ(status[2], NotThereYet());
+
+    master = StartMaster();
+    Cycles();
+    ExpectNoRoute("FLW");
+    EXPECT_EQ(status[2], "") << "the master's data came";
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    Cycles();
+    ExpectRoute("FLW", "ZEMKO");
+    EXPECT_EQ(Said(NotThereYet()), 1) << folder.Log();
+    EXPECT_EQ(master->Press("exit"), "");
+}
+
+// The master's program ended without its exit (its temporary database and EXEC stay on the
+// share): a panel started then draws no route from them, and takes the route once the master
+// runs again and executes it.
+TEST_F(CockpitOfTwo, APanelStartedAgainstTheDataOfAStoppedMasterDrawsNoRoute) {
+    {
+        auto master = StartMaster();
+        EXPECT_EQ(master->Press("RELOAD"), "");
+        master->Crash();
+    }
+    ASSERT_TRUE(fs::exists(masterShare / "db" / "temp.mdb"));
+    StartPanel();
+    ExpectNoRoute("FLW");
+    Cycles();
+    Rebuild();
+    ExpectNoRoute("FLW");
+    EXPECT_EQ(Said(NotThereYet()), 1) << folder.Log();
+
+    auto master = StartMaster();
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    Cycles();
+    ExpectRoute("FLW", "ZEMKO");
+    EXPECT_EQ(status[2], "");
+}
+
+// Each new route of the master has its active waypoint shown in its own colour on the panel:
+// the first waypoint after the origin, as on the master's map.
+TEST_F(CockpitOfTwo, TheActiveWaypointOfEachNewRouteIsShown) {
+    auto master = StartMaster();
+    // The active waypoint's symbol and its route row's colour.
+    auto active = [&] {
+        const glass::WindowState& w = glass::Window();
+        const std::string& id = S().ActiveWaypoint;
+        int32_t row = -1, shown = -2;
+        for (const glass::RouteRow& r : w.MapRouteRows)
+            if (vb::Trim(r.id) == id) row = r.Color;
+        for (size_t i = 0; i < w.Map.NavID.size(); ++i)
+            if (w.Map.Valid[i] && vb::Trim(w.Map.NavID[i]) == id) shown = w.Map.Clr[i];
+        return std::tuple{id, row, shown};
+    };
+    std::string first;
+    for (const char* trip : {"ZXFAZXMB", "ZXLNZXQT"}) {
+        Trip(trip);
+        EXPECT_EQ(master->Press("RELOAD"), "");
+        if (!glass::Window().FlagReader) StartPanel();
+        Cycles();
+        const std::vector<FlightplanLeg> exec = Exec();
+        ASSERT_GT(exec.size(), 2u);
+        const auto [id, row, shown] = active();
+        EXPECT_EQ(id, vb::Trim(exec[1].ID)) << trip;
+        EXPECT_EQ(shown, row) << trip << " " << id;
+        EXPECT_NE(row, 0xFFFFFF) << "the active row has a colour of its own";
+        EXPECT_NE(id, first);
+        first = id;
+    }
+}
+
+// A panel that joins after the master's EXEC draws the route from the master's database: its
+// first leg, from the runway, runs between its two ends and along the track the master
+// worked out for it, not along the runway's heading.
+TEST_F(CockpitOfTwo, APanelThatJoinsAfterExecDrawsTheFirstLegBetweenItsEnds) {
+    auto master = StartMaster();
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    StartPanel();
+    Cycles();
+    ExpectRoute("FLW", "ZEMKO");
+    const glass::NavMapData& m = glass::Window().Map;
+    const std::vector<FlightplanLeg> exec = Exec();
+    ASSERT_FALSE(m.LCrs.empty());
+    ASSERT_EQ(vb::Trim(m.LId[0]), vb::Trim(exec[0].ID));
+    const double along =
+        std::atan2(m.LX2[0] - m.LX1[0], m.LY2[0] - m.LY1[0]) * 180 / 3.14159265358979;
+    EXPECT_NEAR(m.LCrs[0], along < 0 ? along + 360 : along, 0.01);
+    EXPECT_NEAR(m.LCrs[0], exec[0].TT, 3) << "the master's track of the first leg";
+    EXPECT_GT(std::fabs(m.LCrs[0] - glass::Window().MapRouteRows[0].Hdg), 90)
+        << "the runway row's heading is not the leg's course";
+}
+
+// The panel's own CDU is no second FMC: a reload, a direct-to and an EXEC typed on it say that
+// the route is edited on the master, and nothing on the master's share changes; the master's
+// CDU and this panel's map keep the master's route.
+TEST_F(CockpitOfTwo, TheCduOfAPanelChangesNothingOfTheMastersRoute) {
+    auto master = StartMaster();
+    EXPECT_EQ(master->Press("RELOAD, LEGS"), "");
+    const std::string masterScreen = master->Press("screen");
+    EXPECT_NE(masterScreen.find("RTE LEGS"), std::string::npos) << masterScreen;
+    EXPECT_NE(masterScreen.find("FLW"), std::string::npos) << masterScreen;
+    StartPanel();
+    Cycles();
+    ExpectRoute("FLW", "ZEMKO");
+    const auto before = ShareFiles();
+    {
+        cdutool::Session cdu(folder.Root().string(), cdutool::Session::Where::PanelOfMaster);
+        for (const char* keys :
+             {"RELOAD", "LEGS, KRS, LSK1L", "EXEC", "RTE, LSK5L", "DEL, LSK2L"}) {
+            cdu.Press(keys);
+            const std::vector<std::string> rows = cdu.Screen();
+            EXPECT_NE(rows.back().find("EDIT ON FMC MASTER"), std::string::npos)
+                << keys << ": " << rows.back();
+            cdu.Press("CLR");
+        }
+        EXPECT_EQ(ShareFiles(), before);
+    }
+    EXPECT_EQ(ShareFiles(), before);
+    EXPECT_EQ(Flag(), "0");
+    EXPECT_EQ(master->Press("screen"), masterScreen);
+    Cycles();
+    Rebuild();
+    ExpectRoute("FLW", "ZEMKO");
+}
+
+// The master's share turns read-only for this panel after the master's EXEC: the panel takes
+// the route once, says once that it cannot put its flag back, takes the EXEC again only at the
+// share's pace, and says when the share takes writes again.
+TEST_F(CockpitOfTwo, AShareThatTurnsReadOnlyIsSaidOnceAndTriedAtItsPace) {
+    auto master = StartMaster();
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    StartPanel();
+    Cycles();
+    Trip("ZXLNZXQT");
+    shelltest::ReadOnlyView readOnly(masterShare.string());
+    if (!readOnly.Active()) GTEST_SKIP() << "no mount namespace for a read-only share here";
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    ASSERT_EQ(Flag(), "1");
+    Cycles();
+    ExpectRoute("ZEMKO", "FLW");
+    const std::string flag = modMain::FmsShareFilePath(panel::NDFile());
+    const std::string said = "cannot write to " + flag + ": the share is read-only";
+    EXPECT_EQ(Said(said), 1) << folder.Log();
+    // Cycles of the next four seconds do not read the EXEC again.
+    planning::FlightplanLegs()[0].Name = "TAKEN";
+    for (int i = 0; i < 40; ++i) {
+        glass::UpdateNavMap(nd);
+        Settle();
+        loop.Advance(100);
+    }
+    EXPECT_EQ(planning::FlightplanLegs()[0].Name, "TAKEN");
+    loop.Advance(modMain::kShareRetryMs);
+    Cycles();
+    EXPECT_NE(planning::FlightplanLegs()[0].Name, "TAKEN") << "tried again";
+    EXPECT_EQ(Said(said), 1) << folder.Log();
+    EXPECT_EQ(Flag(), "1");
+
+    readOnly.End();
+    loop.Advance(modMain::kShareRetryMs);
+    Cycles();
+    EXPECT_EQ(Flag(), "0");
+    EXPECT_EQ(Said("can write to " + flag + " again"), 1) << folder.Log();
+    ExpectRoute("ZEMKO", "FLW");
+}
+
+// The master's share is read-only for this panel when it starts: the share check finds no
+// master to use (the main window says so, tests/mainwindow), the map has no route, and once
+// the share takes writes the next check finds the master.
+TEST_F(CockpitOfTwo, AShareThatIsReadOnlyAtTheStartIsNoMasterUntilItTakesWrites) {
+    auto master = StartMaster();
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    shelltest::ReadOnlyView readOnly(masterShare.string());
+    if (!readOnly.Active()) GTEST_SKIP() << "no mount namespace for a read-only share here";
+    int error = 0;
+    shell::SetFMC(kMaster);
+    EXPECT_EQ(modClient::LookAtMasterShare(&error), modClient::MasterShareLook::NotWritable);
+    EXPECT_TRUE(modMain::IsReadOnlyError(error)) << error;
+    StartPanel();
+    EXPECT_FALSE(panel::HasMaster());
+    Cycles();
+    Rebuild();
+    EXPECT_EQ(Rows(), "");
+
+    readOnly.End();
+    StartPanel();
+    ASSERT_TRUE(panel::HasMaster());
+    EXPECT_EQ(Flag(), "0");
+    Cycles();
+    ExpectRoute("FLW", "ZEMKO");
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 // The sample glass displays over a run of changing states (the aircraft moving in one value or
 // in all, holding still, a map moving and turning, a new range, a CDU line or its scratchpad
-// typed): each frame drawn as the display cycle draws it, only where it changed since the last
-// one, is within one step per channel of the same frame drawn afresh in full. Both runs go
-// through the display routines from a fresh state, so their scenes are the same frame by frame.
+// typed, then the scripted standard-rate turn as the display cycle draws it): each
+// frame drawn as the display cycle draws it, only where it changed since the last one, is within
+// one step per channel of the same frame drawn afresh in full, and of the frame the layered path
+// draws (every draw of the passes in their order). The runs go through the display routines from
+// a fresh state, so their scenes are the same frame by frame.
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "GlassFlight.h"
 #include "GlassTestSupport.h"
 #include "gaugelib/RenderState.h"
 #include "platform/d3d8/gl/GlDevice.h"
+#include "tests/render/ImageCompare.h"
 
 namespace {
 
@@ -19,34 +24,7 @@ using namespace glasstest;
 using Step = std::function<void(panel::PanelState&, UserVistrel&)>;
 
 void Climb(panel::PanelState& s) {
-    s.SmoothIAS = s.CurrentIAS = 236.4f;
-    s.SmoothAlt = s.CurrentAlt = 12340;
-    s.CurrentGAltValue = 11940;
-    s.SmoothPitch = 6.5f;
-    s.SmoothBank = 14;
-    s.SmoothHeading = 58.3f;
-    s.CurrentVS = 1850;
-    s.McpSpeed = 250;
-    s.McpAlt = 17000;
-    s.McpHeading = 75;
-    s.CurrentGSValue = 256;
-    s.CurrentTAS = 261;
-    s.CurrentMach = 0.37f;
-    s.BarberPole = 340;
-    s.EfisBaroValue = 1013;
-    s.FdSwitch = 1;
-    s.FdPitchSmooth = -2.5f;
-    s.FdBankSmooth = 4;
-    s.FmaThrustMode = "MCP_SPD";
-    s.FmaRollMode = "LNAV";
-    s.FmaPitchMode = "VNAV_SPD";
-    s.McpYawDamper = 1;
-    s.MapLatValue = 49.78;
-    s.MapLonValue = 8.27;
-    s.NdRange = 40;
-    s.ShowStations = s.ShowWaypoints = s.ShowAirports = -1;
-    s.WindDirection = 280;
-    s.WindSpeed = 35;
+    glassflight::Fly(s, glassflight::kClimb);
 }
 
 // The states after the first, one change (or none) each.
@@ -92,6 +70,15 @@ const std::vector<Step>& Steps() {
     return steps;
 }
 
+// Then the scripted turn as the display cycle draws it, with bank and heading changing on every
+// tick and a render with the values held between two ticks.
+std::vector<Step> AllSteps() {
+    std::vector<Step> steps = Steps();
+    for (int64_t i = 60; i < 68; ++i)
+        steps.push_back([i](panel::PanelState& s, UserVistrel&) { glassflight::Turn(s, i); });
+    return steps;
+}
+
 struct Display {
     const char* name;
     const char* file;
@@ -107,21 +94,26 @@ const Display kDisplays[] = {
     {"Cdu", "CDU", "gauges1", [](UserVistrel& g) { glass::DisplayCDU(g); }},
 };
 
-class GlassRedraw : public GlassTest, public ::testing::WithParamInterface<Display> {
+// How a run draws its frames: as the display cycle does (only where they changed), each afresh
+// in full on the composited path, or every draw as the passes make it (the layered path).
+enum class Way { Cycle, Afresh, Layered };
+
+class GlassRedraw : public GlassTest,
+                    public ::testing::WithParamInterface<std::tuple<Display, int16_t>> {
   protected:
-    // The run's frames; afresh: every frame drawn in full, as if it were the first.
-    std::vector<d3d8::Image> Run(bool afresh, VistrelRender::RenderCounts& counts) {
+    std::vector<d3d8::Image> Run(Way way, VistrelRender::RenderCounts& counts) {
         SetUp();
-        const Display& d = GetParam();
+        const Display& d = std::get<0>(GetParam());
         MapFolder folder;
         folder.UseSampleNavData();
         Climb(S());
         UserVistrel g;
-        LoadSample(g, d.file, 260, d.gauges);
+        LoadSample(g, d.file, std::get<1>(GetParam()), d.gauges);
         if (g.HasNavMap()) glass::SetUpNavMap(g);
+        if (way == Way::Layered) VistrelRender::SetDrawPath(g, VistrelRender::DrawPath::Layered);
         std::vector<d3d8::Image> frames;
         auto frame = [&] {
-            if (afresh) {
+            if (way == Way::Afresh) {
                 VistrelRender::SetDrawPath(g, VistrelRender::DrawPath::Layered);
                 VistrelRender::SetDrawPath(g, VistrelRender::DrawPath::Composited);
             }
@@ -129,7 +121,7 @@ class GlassRedraw : public GlassTest, public ::testing::WithParamInterface<Displ
             frames.push_back(VistrelRender::PresentedImage(g));
         };
         frame();
-        for (const Step& step : Steps()) {
+        for (const Step& step : AllSteps()) {
             step(S(), g);
             frame();
         }
@@ -137,35 +129,57 @@ class GlassRedraw : public GlassTest, public ::testing::WithParamInterface<Displ
         TearDown();
         return frames;
     }
+
+    // Every frame of one run within one step per channel of the same frame of the other.
+    static void ExpectSame(const std::vector<d3d8::Image>& one,
+                           const std::vector<d3d8::Image>& other) {
+        ASSERT_EQ(one.size(), other.size());
+        for (size_t f = 0; f < one.size(); ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            const d3d8::Image &a = one[f], &b = other[f];
+            ASSERT_EQ(a.rgba.size(), b.rgba.size());
+            ASSERT_FALSE(a.rgba.empty());
+            const rendertest::Worst worst = rendertest::WorstChannel(a, b);
+            EXPECT_LE(worst.diff, 1) << worst;
+        }
+    }
 };
 
+// Drawn only where it changed, a frame is the frame drawn afresh, and the frame every draw of
+// the passes gives.
 TEST_P(GlassRedraw, DrawingWhatChangedGivesTheFullFrame) {
     RENDERTEST_REQUIRE_GL();
     rendertest::ResetModuleValues();
-    VistrelRender::RenderCounts cycle, full;
-    std::vector<d3d8::Image> drawn = Run(false, cycle);
-    std::vector<d3d8::Image> fresh = Run(true, full);
-    ASSERT_EQ(drawn.size(), fresh.size());
-    for (size_t f = 0; f < drawn.size(); ++f) {
-        SCOPED_TRACE("frame " + std::to_string(f));
-        const d3d8::Image &a = drawn[f], &b = fresh[f];
-        ASSERT_EQ(a.rgba.size(), b.rgba.size());
-        ASSERT_FALSE(a.rgba.empty());
-        int worst = 0;
-        size_t where = 0;
-        for (size_t i = 0; i < a.rgba.size(); ++i) {
-            int diff = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
-            if (diff > worst) worst = diff, where = i / 4;
-        }
-        EXPECT_LE(worst, 1) << "at pixel (" << where % size_t(a.width) << ", "
-                            << where / size_t(a.width) << ")";
+    VistrelRender::RenderCounts cycle, full, layered;
+    std::vector<d3d8::Image> drawn = Run(Way::Cycle, cycle);
+    {
+        SCOPED_TRACE("against each frame drawn afresh");
+        ExpectSame(drawn, Run(Way::Afresh, full));
+    }
+    {
+        SCOPED_TRACE("against the layered path");
+        ExpectSame(drawn, Run(Way::Layered, layered));
     }
     // The cycle did draw some frames only in part, and the afresh run none.
     EXPECT_GT(cycle.partial, 0u);
     EXPECT_EQ(full.partial, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleDisplays, GlassRedraw, ::testing::ValuesIn(kDisplays),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Every display at the size the tests draw the glass at, and the Boeing PFD and the map at the
+// sample cockpit's (800 pixels square), where the edges of what they show fall on other pixels.
+std::vector<std::tuple<Display, int16_t>> Cases() {
+    std::vector<std::tuple<Display, int16_t>> cases;
+    for (const Display& d : kDisplays) cases.emplace_back(d, int16_t{260});
+    for (const Display& d : kDisplays)
+        if (std::string(d.name) == "BoeingPfd" || std::string(d.name) == "NdMap")
+            cases.emplace_back(d, int16_t{400});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleDisplays, GlassRedraw, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace

@@ -112,6 +112,7 @@ inline bool BugShown(UserVistrel& g, int16_t id) {
 #include "platform/dao/Dao.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/System.h"
+#include "shell/modMain.h"
 
 namespace glasstest {
 
@@ -173,6 +174,11 @@ class MapFolder {
         auto db =
             dao::Database::Create((std::filesystem::path(share) / "db" / "temp.mdb").string());
         planning::CreateTempTables(*db);
+        // Another PC's master program runs: it holds its running mark.
+        running_.reset();
+        if (host != "PANEL")
+            running_ = std::make_unique<modMain::RunningMark>(
+                (std::filesystem::path(share) / modMain::kRunningFile).string());
         return db;
     }
     // A file in the master's share.
@@ -182,6 +188,7 @@ class MapFolder {
 
   private:
     std::filesystem::path root_;
+    std::unique_ptr<modMain::RunningMark> running_;
 };
 
 // One route row of the master's Waypoints table.

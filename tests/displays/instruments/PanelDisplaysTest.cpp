@@ -134,7 +134,7 @@ TEST_F(PanelDisplays, GeneralAnnunciatorLines) {
         EXPECT_EQ(CaptionText(a, 7), c.line7) << c.autobrake;
         EXPECT_EQ(CaptionColourOf(a, 7), c.colour7) << c.autobrake;
     }
-    // The OFF line sits 0.04 further left than the rule gives.
+    // The OFF line sits 0.04 left of where its centring puts it.
     a.CaptionID(6);
     const float zero = 0;
     EXPECT_NEAR(a.CaptionX(), modMain::TextCenterOffset("PITOT HEAT OFF", 0, zero) - 0.04f, 1e-6);

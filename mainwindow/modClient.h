@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-// The start sequence and the routines of modClient and modMain that act on the main window.
+// The start sequence and the routines of modClient that act on the main window.
 namespace modClient {
 
 // The program's entry: run-time file check, write test, log and temporary database reset,
@@ -25,11 +25,3 @@ void SelectSubPanel(int16_t n);
 void SelectSubPanelByAxis(int16_t v);
 
 }  // namespace modClient
-
-namespace modMain {
-
-// The main window's panel timer: runs the panel tick while the panel is on and a peer message
-// has come.
-void PanelTimerProc();
-
-}  // namespace modMain

@@ -1,5 +1,5 @@
 // The start sequence of modClient and its routines that act on the main window.
-#include "mainwindow/modClientStart.h"
+#include "mainwindow/modClient.h"
 
 #include <filesystem>
 
@@ -57,6 +57,14 @@ void WireSimLink() {
         if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
             main->SetStatusText(panel, text);
     };
+    // The status bar takes no empty text: a notice of the link is taken back explicitly, and only
+    // while it is still what the panel shows.
+    host.ClearStatusText = [](int16_t panel, const std::string& text) {
+        frmMainClient* main = forms::Forms::Peek<frmMainClient>();
+        if (main && panel >= 1 && panel <= main->sbStatusBar.PanelCount() &&
+            main->sbStatusBar.PanelText(panel) == text)
+            main->sbStatusBar.SetPanelText(panel, "");
+    };
     host.SetMainCaption = [](const std::string& caption) {
         if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->SetCaption(caption);
     };
@@ -111,6 +119,8 @@ void Main() {
          win32::RemoveLeftoverScratchFiles(win32::Path::Native(win32::App::Path())))
         modMain::WriteLog("Removed " + left + ", left by a save that did not finish");
     ResetTempDatabase();
+    // The other panels take this PC's route data while it runs, and never once it has stopped.
+    modMain::HoldOwnRunningMark();
 
     modSkyrend::StartValues().Fs2kVersion = 2;
     g.FieldSeparator.assign(1, ' ');
@@ -148,14 +158,3 @@ void SelectSubPanelByAxis(int16_t v) {
 }
 
 }  // namespace modClient
-
-namespace modMain {
-
-void PanelTimerProc() {
-    frmMainClient* main = forms::Forms::Peek<frmMainClient>();
-    if (!main || main->chkPanel.Value() != forms::vbChecked) return;
-    if (shell::G().ServerMessage.empty()) return;
-    shell::StartPanel();
-}
-
-}  // namespace modMain

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+namespace simlink {
+
+// How the simulator has been answering, and when the user is to hear about it. Each notice is
+// said once, when the state changes, so that a simulator that answers late every time is said
+// once and stays said, rather than flipping between "does not answer" and "answers again" on
+// every exchange.
+//
+//   in time  --5 late answers in a row-->  slow  --10 answers in time in a row-->  in time
+//      any state --no answer for SilenceAfterMs, or a send failed-->  silent
+//   silent --answer after a failed send-->  in time ("answers again")
+//   silent --late answer, no send failed-->  slow (it answered, only late)
+class AnswerPace {
+  public:
+    // An answer later than two ticks of the data clock holds the frames back.
+    static constexpr uint32_t kLateMs = 120;
+    static constexpr int kLateRun = 5;
+    static constexpr int kInTimeRun = 10;
+    static constexpr uint32_t kSilenceMs = 1000;
+
+    enum class Notice {
+        None,
+        Silent,  // "does not answer"
+        Again,   // "answers again" (after a silence with failed sends)
+        Slow,    // "answers slowly: SlowMs() ms"
+        InTime,  // "answers in time again"
+    };
+
+    // How long an exchange may stay unanswered before the user is told: a second, or twice
+    // what a simulator known to be slow takes.
+    uint32_t SilenceAfterMs() const;
+    // The exchange has waited SilenceAfterMs, or one of its sends failed.
+    Notice Silence();
+    // The exchange was answered. answerMs: the send that was answered; waitedMs: the whole
+    // exchange, retries included; sendsFailed: whether a send of it failed first.
+    Notice Answered(uint32_t answerMs, uint32_t waitedMs, bool sendsFailed);
+    // The link gave up: start afresh.
+    void Reset() { *this = AnswerPace{}; }
+
+    bool Silent() const { return silent_; }
+    bool Slow() const { return slow_; }
+    // What a slow simulator takes, as said.
+    uint32_t SlowMs() const { return slowMs_; }
+
+  private:
+    bool silent_ = false;
+    bool slow_ = false;
+    uint32_t slowMs_ = 0;
+    int run_ = 0;  // late answers in a row (in time), answers in time in a row (slow)
+    uint64_t runMs_ = 0;
+};
+
+}  // namespace simlink

@@ -1,0 +1,121 @@
+#pragma once
+// Flight states that the glass display tests and benchmarks draw: a climb and a cruise as the
+// panel state holds them after a frame, the aircraft moving in every value, and the scripted
+// flight's standard-rate turn as the program's display cycle sees it.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "panel/FrameIntake.h"
+#include "panel/PanelState.h"
+
+namespace glassflight {
+
+// What a state sets; the rest keeps the panel state's defaults.
+struct Flight {
+    float ias = 0, alt = 0;
+    int32_t radioAlt = 0;
+    float pitch = 0, bank = 0, heading = 0, vs = 0;
+    float mcpSpeed = 0, mcpAlt = 0, mcpHeading = 0;
+    int16_t gs = 0;
+    float tas = 0, mach = 0, barberPole = 0, baro = 0;
+    int16_t fd = 0;
+    float fdPitch = 0, fdBank = 0;
+    const char* thrust = "";
+    const char* roll = "";
+    const char* pitchMode = "";
+    int16_t yawDamper = 0;
+    double lat = 0, lon = 0;
+    int16_t range = 0;
+    float windDirection = 0, windSpeed = 0;
+    int16_t nav1ToFrom = 0, nav1Course = 0;
+};
+
+inline void Fly(panel::PanelState& s, const Flight& f) {
+    s.SmoothIAS = s.CurrentIAS = f.ias;
+    s.SmoothAlt = s.CurrentAlt = f.alt;
+    s.CurrentGAltValue = f.radioAlt;
+    s.SmoothPitch = f.pitch;
+    s.SmoothBank = f.bank;
+    s.SmoothHeading = f.heading;
+    s.CurrentVS = f.vs;
+    s.McpSpeed = f.mcpSpeed;
+    s.McpAlt = f.mcpAlt;
+    s.McpHeading = f.mcpHeading;
+    s.CurrentGSValue = f.gs;
+    s.CurrentTAS = f.tas;
+    s.CurrentMach = f.mach;
+    s.BarberPole = f.barberPole;
+    s.EfisBaroValue = f.baro;
+    s.FdSwitch = f.fd;
+    s.FdPitchSmooth = f.fdPitch;
+    s.FdBankSmooth = f.fdBank;
+    s.FmaThrustMode = f.thrust;
+    s.FmaRollMode = f.roll;
+    s.FmaPitchMode = f.pitchMode;
+    s.McpYawDamper = f.yawDamper;
+    s.MapLatValue = f.lat;
+    s.MapLonValue = f.lon;
+    s.NdRange = f.range;
+    s.ShowStations = s.ShowWaypoints = s.ShowAirports = -1;
+    s.WindDirection = f.windDirection;
+    s.WindSpeed = f.windSpeed;
+    s.NavRadios[1].ToFrom = f.nav1ToFrom;
+    s.NavRadios[1].SelectedCourse = f.nav1Course;
+}
+
+// clang-format off
+inline const Flight kClimb{
+    .ias = 236.4f, .alt = 12340, .radioAlt = 11940, .pitch = 6.5f, .bank = 14, .heading = 58.3f,
+    .vs = 1850, .mcpSpeed = 250, .mcpAlt = 17000, .mcpHeading = 75, .gs = 256, .tas = 261,
+    .mach = 0.37f, .barberPole = 340, .baro = 1013, .fd = 1, .fdPitch = -2.5f, .fdBank = 4,
+    .thrust = "MCP_SPD", .roll = "LNAV", .pitchMode = "VNAV_SPD", .yawDamper = 1, .lat = 49.78,
+    .lon = 8.27, .range = 40, .windDirection = 280, .windSpeed = 35};
+
+inline const Flight kCruise{
+    .ias = 280, .alt = 24000, .heading = 224, .mcpSpeed = 290, .mcpAlt = 26000,
+    .mcpHeading = 230, .gs = 410, .tas = 390, .mach = 0.62f, .thrust = "MCP_SPD", .roll = "LNAV",
+    .pitchMode = "VNAV_PTH", .lat = 49.78, .lon = 8.27, .range = 40, .windDirection = 280,
+    .windSpeed = 35, .nav1ToFrom = 1, .nav1Course = 236};
+// clang-format on
+
+// The aircraft moves between cycles: every gauge has new values and the map moves and turns.
+inline void Move(panel::PanelState& s, int64_t i) {
+    const float t = static_cast<float>(i % 600);
+    s.SmoothIAS = s.CurrentIAS = 280 + 0.1f * t;
+    s.SmoothAlt = s.CurrentAlt = 24000 + 3 * t;
+    s.SmoothHeading = 224 + 0.05f * t;
+    s.SmoothPitch = 2 + 0.01f * t;
+    s.SmoothBank = 5 * std::sin(t / 50);
+    s.CurrentVS = 1200;
+    s.MapLatValue = 49.78 - 0.0015 * t;
+    s.MapLonValue = 8.27 - 0.0015 * t;
+}
+
+// Render `i` of the scripted flight's right turn at standard rate, level at 6,000 ft, as the
+// program's display cycle draws it: a frame every 100 ms, after which the panel tick smooths
+// the values and draws, and the display timer draws again between two frames with the values
+// held (the needles of the gauge still move on towards them). The turn rolls in over 5 s, holds
+// about 24 degrees of bank, and rolls out again after 50 s. So bank and heading change on every
+// tick. True when the render is a tick's (the values smoothed just before).
+inline bool Turn(panel::PanelState& s, int64_t i) {
+    if (i % 2 != 0) return false;
+    const double t = static_cast<double>((i / 2) % 600) * 0.1;  // seconds into the turn
+    const double in = std::clamp(t / 5, 0.0, 1.0), out = std::clamp((55 - t) / 5, 0.0, 1.0);
+    const double roll = std::min(in, out);
+    s.CurrentBank = static_cast<float>(24 * roll);
+    s.CurrentPitch = static_cast<float>(2.5 + 0.6 * roll);
+    s.CurrentHeading = static_cast<float>(std::fmod(66.5 + 3 * std::clamp(t - 2.5, 0.0, 50.0), 360));
+    s.CurrentIAS = 250;
+    s.CurrentAlt = 6000;
+    s.CurrentVS = 0;
+    // The smoothing the panel's start sets.
+    s.SlowSmoothing = 0.1f;
+    s.FastSmoothing = 0.35f;
+    panel::SmoothValues(s);
+    return true;
+}
+
+}  // namespace glassflight

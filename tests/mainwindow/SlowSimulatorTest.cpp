@@ -1,0 +1,105 @@
+// A simulator that answers late, or holds its answer: the windows are drawn before the first
+// exchange, the panel takes its keys, the menus work and Exit ends the program at once, whatever
+// the simulator does; a slow one is said once and stays said, and so is its return to pace.
+// The simulator stand-in holds its answers until the test lets them go, so the tests go by the
+// order of events and the test's clock.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "simlink/FlightDataGlobals.h"
+#include "simlink/clsFSUIPC.h"
+#include "simlink/modSkyrend.h"
+#include "tests/mainwindow/LinkedProgram.h"
+
+namespace {
+
+class SlowSimulator : public shelltest::LinkedProgram {
+  protected:
+    bool InFlight() const { return simlink::Link().ExchangeInFlight(); }
+    // Exit on the main window, as the user presses it; true when the program ended.
+    bool PressExit() {
+        return Ends([&] { Main().cmdExit.UserClick(); });
+    }
+    int LoggedStarting(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& l : LogLines())
+            if (l.rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
+};
+
+// A simulator that does not answer the very first exchange: the start has returned to the loop
+// before it asked anything (the windows are drawn then), and Exit works while it waits.
+TEST_F(SlowSimulator, TheWindowsComeFirstAndExitWorksWhileTheFirstAnswerIsHeld) {
+    server.Hold();
+    ASSERT_TRUE(RunStart());
+    EXPECT_EQ(server.Messages(), 0u) << "nothing asked before the loop runs";
+    EXPECT_EQ(loop.WindowEventRounds(), 0);
+    loop.DoEvents();
+    EXPECT_GE(loop.WindowEventRounds(), 1) << "the windows were drawn";
+    ASSERT_TRUE(InFlight()) << "then the simulator was asked";
+
+    loop.Advance(500);
+    ASSERT_TRUE(InFlight());
+    EXPECT_TRUE(PressExit());
+    EXPECT_TRUE(Logged("Quit"));
+    EXPECT_TRUE(InFlight()) << "Exit did not wait for the simulator";
+    EXPECT_FALSE(Logged("ready start"));
+}
+
+// The link runs; then the simulator holds its answers. Within a second of the test's clock the
+// panel takes a key, a menu entry works and Exit ends the program, the answer still out.
+TEST_F(SlowSimulator, KeysMenusAndExitWithinASecondWhileAnAnswerIsHeld) {
+    ASSERT_TRUE(RunStart());
+    ASSERT_TRUE(linktest::SettleStart(loop));
+    ASSERT_TRUE(linktest::Tick(loop));
+    server.Hold();
+    loop.Advance(modSkyrend::kDataClockMs);
+    ASSERT_TRUE(InFlight());
+    const uint64_t asked = loop.Now();
+
+    loop.Advance(100);
+    frmPanel& panel = *forms::Forms::Peek<frmPanel>();
+    int16_t f1 = 112;
+    panel.Form_KeyDown(f1, 0);
+    EXPECT_EQ(shell::G().PendingCommand, "P 1112 0 ");
+    EXPECT_FALSE(panel.KeyPreview());
+    loop.Advance(100);
+    EXPECT_TRUE(panel.KeyPreview()) << "the key timer ran";
+    const bool keysOn = Main().mnuKeysOn.Checked();
+    Main().mnuKeysOn.UserClick();
+    EXPECT_NE(Main().mnuKeysOn.Checked(), keysOn);
+
+    ASSERT_TRUE(InFlight());
+    EXPECT_LT(loop.Now() - asked, 1000u);
+    EXPECT_TRUE(PressExit());
+    EXPECT_TRUE(Logged("Quit"));
+    EXPECT_TRUE(InFlight());
+}
+
+// Every answer 150 ms late (real time, from the stand-in): said once, steadily, with what the
+// answers take; nothing said of silence; once the answers are in time again, that is said once.
+TEST_F(SlowSimulator, ASlowSimulatorIsSaidOnceAndItsReturnToo) {
+    ASSERT_TRUE(RunStart());
+    ASSERT_TRUE(linktest::SettleStart(loop));
+    server.SetAnswerDelayMs(150);
+    const std::string slow = "FSUIPC answers slowly: ";
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(linktest::Tick(loop));
+    EXPECT_EQ(LoggedStarting(slow), 1) << testing::PrintToString(LogLines());
+    const std::string said = Main().sbStatusBar.PanelText(1);
+    ASSERT_EQ(said.rfind(slow, 0), 0u) << said;
+    EXPECT_GE(std::stoi(said.substr(slow.size())), 150);
+    EXPECT_EQ(LoggedStarting("FSUIPC does not answer"), 0);
+    EXPECT_FALSE(Main().Visible());
+    EXPECT_FALSE(FlightData().SimDataFrame.empty());
+
+    server.SetAnswerDelayMs(0);
+    for (int i = 0; i < 60 && !Logged("FSUIPC answers in time again"); ++i)
+        ASSERT_TRUE(linktest::Tick(loop));
+    EXPECT_EQ(LoggedTimes("FSUIPC answers in time again"), 1);
+    EXPECT_EQ(Main().sbStatusBar.PanelText(1), "FSUIPC answers in time again");
+    EXPECT_EQ(LoggedStarting(slow), 1);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// navdb plan: the planner without the panel, on a sound database and on damaged ones.
+#include "PlanningFixture.h"
+
+using namespace planning;
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+// A database that cannot serve is refused as the planner's set-up refuses it, in its words: the
+// file, the fault, and what to do; nothing is planned and the exit is not 0.
+TEST_F(PlanningFixture, NavdbPlanRefusesADamagedDatabase) {
+    BuildSampleDatabase();
+    NavDatabase()->Close();
+    NavDatabase().reset();
+    const std::string sound = ReadAll(NavPath());
+    const std::string trip = (root_ / "FMS" / "plan" / "ZXFAZXMB.trp").string();
+    auto plan = [&](const std::string& db, int& status) {
+        return Run(Navdb() + " plan '" + trip + "' --db '" + db + "'", status);
+    };
+    int status = -1;
+    std::string out = plan(NavPath(), status);
+    ASSERT_EQ(status, 0) << out;
+    ASSERT_TRUE(Has(out, "From:   ZXFA")) << out;
+    EXPECT_FALSE(Has(out, "Left out")) << out;
+
+    auto copyWith = [&](const std::string& name, const std::vector<std::string>& statements) {
+        const std::string path = (root_ / name).string();
+        Write(path, sound);
+        auto db = dao::Database::Open(path);
+        for (const std::string& s : statements) db->Execute(s);
+        db->Close();
+        return path;
+    };
+    std::string noise(8192, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
+    struct Case {
+        std::string path, fault;
+    } cases[] = {
+        {(root_ / "empty.mdb").string(), "it has no table Navaids"},
+        {(root_ / "noise.mdb").string(), "is not a database"},
+        {(root_ / "cut.mdb").string(), "it is cut short (" + std::to_string(sound.size() / 2) +
+                                           " of " + std::to_string(sound.size()) + " bytes)"},
+        {copyWith("noroutes.mdb", {"DROP TABLE Routes"}), "it has no table Routes"},
+        {copyWith("noversion.mdb", {"DELETE * FROM Props"}), "Database version conflict"},
+    };
+    Write(cases[0].path, "");
+    Write(cases[1].path, noise);
+    Write(cases[2].path, sound.substr(0, sound.size() / 2));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        out = plan(c.path, status);
+        EXPECT_EQ(status, 1) << out;
+        EXPECT_TRUE(Has(out, c.path)) << out;
+        EXPECT_TRUE(Has(out, c.fault)) << out;
+        EXPECT_TRUE(Has(out, "Update AIRAC")) << out;
+        EXPECT_TRUE(Has(out, "navdb import")) << out;
+        EXPECT_FALSE(Has(out, "From:")) << out;
+    }
+}
+
+// The plan navdb prints names what the route left out of the trip, as the plan text does.
+TEST_F(PlanningFixture, NavdbPlanSaysWhatTheRouteLeftOut) {
+    BuildSampleDatabase();
+    NavDatabase()->Close();
+    NavDatabase().reset();
+    WriteTrip(
+        "NOSIGME", {"ZXFA", 50.054f, 8.578f, 249}, {"ZXMB", 45.40f, 3.706f, 322},
+        {{"FLW", "VOR", "DIRECT", 50.053f, 8.638f}, {"SIGME", "INT", "DIRECT", 46.20f, 4.20f}});
+    int status = -1;
+    const std::string out =
+        Run(Navdb() + " plan '" + (root_ / "FMS" / "plan" / "NOSIGME.trp").string() + "' --db '" +
+                NavPath() + "'",
+            status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_TRUE(Has(out, "Left out: SIGME: not in the navigation database near 46.20N 4.20E"))
+        << out;
+}
