@@ -77,7 +77,14 @@ bool StickInput::InitJoystick() {
     modMain::WriteLog("Init joysticks");
     int16_t count = 0;
     if (!Joyst().DInput_Init(count)) {
-        main.chkStick().SetValue(forms::vbUnchecked);
+        // Sticks unplugged for this run are no choice of the user's: the box, and with it the
+        // settings, stay as the user set them, and none is polled until the box is checked
+        // again.
+        const std::string text =
+            "Init joysticks: no joystick can be used; joysticks stay on in the settings and "
+            "start when \"Enable joysticks\" is checked again";
+        modMain::WriteLog(text);
+        main.SetStatusText(2, text);
         return false;
     }
     const int16_t wanted = StickCount();
