@@ -87,7 +87,9 @@ TEST_F(Start, ANormalStartLogsResetsAndLoadsThePanel) {
     EXPECT_EQ(panel->Caption(), "Panel: Generic");
     EXPECT_TRUE(Main().tmrShow.Enabled());
     EXPECT_FALSE(Main().Visible());
-    EXPECT_EQ(Main().Caption(), "Skyrend 1.0");
+    EXPECT_EQ(Main().Caption(), "Skyrend_Single 1.0");
+    // A box without a title of its own carries the name the main window shows.
+    EXPECT_EQ(win32::App::Title(), "Skyrend_Single");
     EXPECT_EQ(Main().Top(), 600);
     EXPECT_EQ(Main().Left(), 900);
     EXPECT_EQ(Main().PanelName, "Main");
@@ -320,7 +322,7 @@ TEST_F(Start, PanelListsIgnoreLetterCase) {
     EXPECT_EQ(shell::G().ClientSettings.GaugesFolder, "\\gauges1");
     EXPECT_EQ(linkStarts, 2);
     EXPECT_TRUE(Logged("Reload aircraft"));
-    EXPECT_EQ(m.Caption(), "Skyrend 1.0 CAP");
+    EXPECT_EQ(m.Caption(), "Skyrend_Single 1.0 CAP");
 }
 
 TEST_F(Start, RemotePanelSwitchingByAxis) {
