@@ -309,6 +309,15 @@ TEST_F(SpeedGaugePass, ABugOfNormalThreeTakesItsOrthoFromTheRing) {
         for (int k = 0; k < 4; ++k) EXPECT_NEAR(found->world(r, k), expected(r, k), 1e-5);
 }
 
+// A copy of the test data of this process's own, for a test that removes or spoils files.
+std::filesystem::path CopyOfDataRoot(const std::string& prefix) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / (prefix + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::copy(rendertest::DataRoot(), root, fs::copy_options::recursive);
+    return root;
+}
+
 // Pictures a gauge file names that are not there: the gauge is drawn without them (a bar
 // needle, the plain face, no bezel), and each is said once per gauge file and picture, with
 // the key that names it; another gauge naming the same picture says it for itself.
@@ -316,9 +325,7 @@ TEST(GaugePictures, AMissingNamedPictureIsSaidOncePerGaugeAndFile) {
     namespace fs = std::filesystem;
     rendertest::ResetModuleValues();
     rendertest::RecordingDevices devices;
-    fs::path root = fs::temp_directory_path() / ("gauge-pictures-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::copy(rendertest::DataRoot(), root, fs::copy_options::recursive);
+    const fs::path root = CopyOfDataRoot("gauge-pictures-");
     const fs::path images = root / "GBmp" / "Generic" / "Speed_DIAL_STD";
     const fs::path needle = images / "needle.png", face = images / "back.png",
                    bezel = root / "Imagery" / "Frames" / "bezel.png";
@@ -370,9 +377,7 @@ TEST(FamilyPictures, MissingOrDamagedAreDrawnWithout) {
     namespace fs = std::filesystem;
     rendertest::ResetModuleValues();
     rendertest::RecordingDevices devices;
-    fs::path root = fs::temp_directory_path() / ("family-pictures-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::copy(rendertest::DataRoot(), root, fs::copy_options::recursive);
+    const fs::path root = CopyOfDataRoot("family-pictures-");
     fs::remove(root / "GBmp" / "Generic" / "tic.png");
     {
         std::ofstream bad(root / "GBmp" / "Generic" / "ann.png", std::ios::binary);
