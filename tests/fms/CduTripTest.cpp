@@ -16,7 +16,8 @@ class CduTrip : public cdutest::CduSession {};
 // the route allows (it read FL11 at M.4 when the leg counted as flown).
 TEST_F(CduTrip, ADirectToKeepsTheFirstLegInTheTrip) {
     Press(cdutest::kPreflightKeys + ",EXEC,INIT_REF,LSK3L");
-    ASSERT_EQ(Row(0), "        PERF INIT    1/1") << Screen();
+    // After EXEC the title keeps the place EXEC gave it, wherever ACT stands.
+    ASSERT_NE(Row(0).find("PERF INIT"), std::string::npos) << Screen();
     EXPECT_EQ(Row(2).substr(11), "FL330 / FL330") << Screen();
     Press("LEGS,MRB,LSK1L,EXEC");
     ASSERT_EQ(planning::FlightplanLegs()[1].TrimmedID(), "MRB");

@@ -59,9 +59,10 @@ TEST_F(MasterShareFault, AnExchangeFileThatNeverDeliversIsNotWaitedFor) {
     ASSERT_EQ(::mkfifo((share + "/EXEC").c_str(), 0600), 0);
     // Opening it to read would hold the program's one thread here until the test's time limit.
     EXPECT_EQ(modMain::ReadFmsShareFile("EXEC"), "");
-    // A write replaces it with a plain file, which reads again.
-    modMain::WriteFmsShareFile("EXEC", "3");
-    EXPECT_EQ(modMain::ReadFmsShareFile("EXEC"), "3");
+    // Nor is it written through or replaced: the file layer replaces only plain files, and a
+    // write that cannot be done says so rather than waiting for a reader.
+    EXPECT_NE(modMain::TryWriteFmsShareFile("EXEC", "3"), 0);
+    EXPECT_EQ(modMain::ReadFmsShareFile("EXEC"), "");
     EXPECT_EQ(ReadFile(dir.Native("Avionel.ini")), ini);
 }
 
