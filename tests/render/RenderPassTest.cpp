@@ -318,6 +318,18 @@ std::filesystem::path CopyOfDataRoot(const std::string& prefix) {
     return root;
 }
 
+// Sets a gauge that has read its file up at 64 pixels and draws it once: the draw's error
+// number, -1 when the gauge could not be set up.
+int DrawAt64(UserVistrel& c) {
+    c.RenderWidth(64);
+    c.RenderHeight(64);
+    c.RelativeResolution(1.0f);
+    c.DirectionY(1);
+    if (!c.Initialise()) return -1;
+    c.InitScale();
+    return ErrorOf([&] { c.Render(); });
+}
+
 // Pictures a gauge file names that are not there: the gauge is drawn without them (a bar
 // needle, the plain face, no bezel), and each is said once per gauge file and picture, with
 // the key that names it; another gauge naming the same picture says it for itself.
@@ -351,13 +363,7 @@ TEST(GaugePictures, AMissingNamedPictureIsSaidOncePerGaugeAndFile) {
     EXPECT_FALSE(c.HasFrameImage());
     c.NeedleID(0);
     EXPECT_FALSE(c.HasNeedleImage());
-    c.RenderWidth(64);
-    c.RenderHeight(64);
-    c.RelativeResolution(1.0f);
-    c.DirectionY(1);
-    ASSERT_TRUE(c.Initialise());
-    c.InitScale();
-    EXPECT_EQ(ErrorOf([&] { c.Render(); }), 0);
+    EXPECT_EQ(DrawAt64(c), 0);
 
     UserVistrel other;
     other.AvionelPath(root.string());
@@ -389,13 +395,7 @@ TEST(FamilyPictures, MissingOrDamagedAreDrawnWithout) {
     c.AvionelPath(root.string());
     c.CockpitPath("\\Cockpits\\Test\\");
     c.ReadIniFile("Speed1");
-    c.RenderWidth(64);
-    c.RenderHeight(64);
-    c.RelativeResolution(1.0f);
-    c.DirectionY(1);
-    ASSERT_TRUE(c.Initialise());
-    c.InitScale();
-    EXPECT_EQ(ErrorOf([&] { c.Render(); }), 0);
+    EXPECT_EQ(DrawAt64(c), 0);
     ASSERT_EQ(log.size(), 2u);
     // The path as this system writes it, with one kind of separator.
     EXPECT_EQ(log[0], "Gauge picture " + (root / "GBmp" / "Generic" / "tic.png").string() +
