@@ -10,6 +10,7 @@
 #include "setup/frmSetup.h"
 #include "shell/clsSystem.h"
 #include "shell/modClient.h"
+#include "shell/modMain.h"
 #include "tests/mainwindow/ProgramFolder.h"
 
 namespace {
@@ -53,6 +54,23 @@ TEST_F(Start, AMissingPictureIsSaidInTheLogAndTheStatusBar) {
     ASSERT_EQ(said.size(), 1u) << testing::PrintToString(LogLines());
     EXPECT_EQ(said[0].substr(said[0].size() - tail.size()), tail);
     EXPECT_EQ(Main().sbStatusBar.PanelText(2), said[0]);
+}
+
+// A key table that is there but cannot be read: the start goes on with every key off, and the
+// log and the status bar say so with the file and the cause.
+TEST_F(Start, AnUnreadableKeyTableIsSaidInTheStatusBar) {
+    const std::string file = dir.Native("txt/keyconfig.txt");
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    ASSERT_TRUE(RunStart());
+    EXPECT_TRUE(shell::G().KeyCommandTable.empty());
+    const std::string said = "Key commands are off: " + file +
+                             " cannot be read (a folder of that name is in the way)";
+    EXPECT_TRUE(Logged(said)) << testing::PrintToString(LogLines());
+    // Later steps of the start write to the same panel: the table read again, on its own.
+    Main().sbStatusBar.SetPanelText(2, "");
+    modMain::LoadKeyConfig();
+    EXPECT_EQ(Main().sbStatusBar.PanelText(2), said);
 }
 
 TEST_F(Start, ANormalStartLogsResetsAndLoadsThePanel) {
