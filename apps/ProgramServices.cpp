@@ -1,13 +1,11 @@
 #include "apps/ProgramServices.h"
 
-#include <string>
 #include <utility>
 
 #include "displays/engine/EngineDisplays.h"
 #include "displays/glass/GlassDisplays.h"
 #include "displays/instruments/Instruments.h"
 #include "fmspanel/FmsPanel.h"
-#include "gaugelib/RenderState.h"
 #include "input/StickInput.h"
 #include "mainwindow/MainClientPort.h"
 #include "panel/PanelDisplayStandIns.h"
@@ -16,18 +14,16 @@
 #include "setup/SetupServices.h"
 #include "shell/MainWindowPort.h"
 #include "shell/ShellGlobals.h"
-#include "shell/modMain.h"
 
 namespace program {
 
 void InstallProgramServices(const ProgramServices& services) {
     clsSystem::SetDisplaySizeSource(services.DisplaySize);
     shell::SetEndProgramHook(services.EndProgram);
-    // The renderer's once-only messages (a picture that cannot be read) go to the program's log.
-    VistrelRender::SetLogSink([](const std::string& line) { modMain::WriteLog(line); });
     // The main window, for the panel, the sticks and the set-up dialogs below it.
     shell::SetMainWindowPort(&mainwindow::MainClientPort());
-    // The panel window, its loader and its set-up form, for the shell and the main window.
+    // The panel window, its loader and its set-up form, for the shell and the main window (and
+    // the gauges' once-only messages, for the log and the status bar).
     panel::InstallShellServices();
     // The set-up dialogs: the panel set-up form, the instrument set-up dialog a gauge selection
     // on the panel opens, and the curve editor of the stick dialogs.

@@ -4,8 +4,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
+#include <utility>
 
 #include "gaugelib/IniDocument.h"
+#include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
 #include "gaugelib/VistrelNumerics.h"
 #include "gaugelib/clsReadWrite.h"
@@ -82,6 +85,21 @@ class GaugeFile {
             if (v.IsString() && v.StringValue().empty()) Fail(vb::err::TypeMismatch);
             return vb::CBool(v);
         });
+    }
+    // Whether an image key's path is a picture to load. One the file names that is not there,
+    // or is no picture, is drawn without and said once per gauge file and picture, as the
+    // family's own pictures are.
+    bool Picture(const std::string& key, const std::string& path) const {
+        if (modPublic::IsImageFile(path)) return true;
+        const std::string name = modPublic::FileNameOfPath(path);
+        if (name.empty() || name == "0") return false;
+        static std::set<std::pair<std::string, std::string>> told;
+        if (told.emplace(path_, path).second)
+            VistrelRender::Log("Gauge picture " + win32::Path::Shown(path) + " (" + key + " of " +
+                               win32::Path::Shown(path_) + ") " +
+                               (modPublic::FileExists(path) ? "is no picture file" : "is missing") +
+                               "; drawn without it");
+        return false;
     }
     int16_t Int(const std::string& s, const std::string& k) const {
         return Keyed(s, k, [&] { return vb::CInt(Number(s, k)); });
@@ -269,8 +287,8 @@ bool UserVistrel::ReadIniFile(const std::string& file) {
         BevelInner(f.Double(s, "BevelInner"));
         BevelOuter(f.Double(s, "BevelOuter"));
         BevelWidth(f.Double(s, "BevelWidth"));
-        HasBackImage(modPublic::IsImageFile(backPicture_));
-        HasMaskImage(modPublic::IsImageFile(maskPicture_));
+        HasBackImage(f.Picture("BackPicture", backPicture_));
+        HasMaskImage(f.Picture("MaskPicture", maskPicture_));
     }
 
     cameraDistanceFactor_ = Sng(
@@ -290,7 +308,7 @@ bool UserVistrel::ReadIniFile(const std::string& file) {
         BugBase(f.Double(s, "BugBase"));
         BugNormal(f.Int(s, "BugNormal"));
         BugImage(ImagePath(images, f.Text(s, "BugImage")));
-        HasBugImage(modPublic::IsImageFile(BugImage()));
+        HasBugImage(f.Picture("BugImage", BugImage()));
     }
 
     for (int16_t i = 0; i < captionsCount_; ++i) {
@@ -332,7 +350,7 @@ bool UserVistrel::ReadIniFile(const std::string& file) {
         FrameShape(f.Text(s, "FrameShape"));
         FrameStyle(f.Int(s, "FrameStyle"));
         FrameTop(f.Double(s, "FrameTop"));
-        HasFrameImage(modPublic::IsImageFile(framePicture_));
+        HasFrameImage(f.Picture("FramePicture", framePicture_));
     }
 
     for (int16_t i = 0; i < hubsCount_; ++i) {
@@ -343,7 +361,7 @@ bool UserVistrel::ReadIniFile(const std::string& file) {
         HubRadius(f.Double(s, "HubRadius"));
         HubScaleID(f.Int(s, "HubScaleID"));
         HubImage(ImagePath(images, f.Text(s, "HubImage")));
-        HasHubImage(modPublic::IsImageFile(HubImage()));
+        HasHubImage(f.Picture("HubImage", HubImage()));
     }
 
     for (int16_t i = 0; i < iconsCount_; ++i) {
@@ -357,7 +375,7 @@ bool UserVistrel::ReadIniFile(const std::string& file) {
         IconX(f.Double(s, "IconX"));
         IconY(f.Double(s, "IconY"));
         IconImage(ImagePath(images, f.Text(s, "IconImage")));
-        HasIconImage(modPublic::IsImageFile(IconImage()));
+        HasIconImage(f.Picture("IconImage", IconImage()));
     }
 
     for (int16_t i = 0; i < needlesCount_; ++i) {
@@ -386,7 +404,7 @@ bool UserVistrel::ReadIniFile(const std::string& file) {
         NeedleBase(f.Double(s, "NeedleBase"));
         NeedleNormal(f.Int(s, "NeedleNormal"));
         NeedleImage(ImagePath(images, f.Text(s, "NeedleImage")));
-        HasNeedleImage(modPublic::IsImageFile(NeedleImage()));
+        HasNeedleImage(f.Picture("NeedleImage", NeedleImage()));
         if (f.Present(s, "NeedleHasSens")) NeedleHasSens(f.Bool(s, "NeedleHasSens"));
         if (NeedleHasSens()) {
             NeedleM1(f.Single(s, "NeedleM1"));

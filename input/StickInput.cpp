@@ -77,7 +77,14 @@ bool StickInput::InitJoystick() {
     modMain::WriteLog("Init joysticks");
     int16_t count = 0;
     if (!Joyst().DInput_Init(count)) {
-        main.chkStick().SetValue(forms::vbUnchecked);
+        // Sticks unplugged for this run are no choice of the user's: the box, and with it the
+        // settings, stay as the user set them, and none is polled until the box is checked
+        // again.
+        const std::string text =
+            "Init joysticks: no joystick can be used; joysticks stay on in the settings and "
+            "start when \"Enable joysticks\" is checked again";
+        modMain::WriteLog(text);
+        main.SetStatusText(2, text);
         return false;
     }
     const int16_t wanted = StickCount();
@@ -109,8 +116,9 @@ void StickInput::ReadStick(int16_t n, std::string& failure) {
     const std::string native = win32::Path::Native(path);
     if (!modMain::FileExists(path)) {
         // A stick without its file works, with no functions until its dialog's OK writes one.
-        modMain::WriteLog("Init Stick: " + path + " not found, the stick has no functions");
-        shell::MainWindow().SetStatusText(2, "Stick init: " + path + " not found");
+        const std::string shown = win32::Path::Shown(path);
+        modMain::WriteLog("Init Stick: " + shown + " not found, the stick has no functions");
+        shell::MainWindow().SetStatusText(2, "Stick init: " + shown + " not found");
         read.Settings = StickSettings{};
         for (StickAxisSettings& a : read.Settings.Axes) a.Invert = 0;
     } else {

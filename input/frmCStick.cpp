@@ -569,8 +569,9 @@ void frmCStick::cmdOK_Click() {
     const std::string failure = input::SaveStickFile(win32::Path::Native(path), s);
     if (!failure.empty()) {
         // The settings stay in force; the dialog stays open so that the user knows.
-        modMain::WriteLog("Stick setup: " + path + " not saved: " + failure);
-        win32::MsgBox(path + " could not be saved: " + failure, win32::MsgBoxButtons::OK,
+        const std::string shown = win32::Path::Shown(path);
+        modMain::WriteLog("Stick setup: " + shown + " not saved: " + failure);
+        win32::MsgBox(shown + " could not be saved: " + failure, win32::MsgBoxButtons::OK,
                       win32::MsgBoxIcon::Exclamation, "File error");
         return;
     }

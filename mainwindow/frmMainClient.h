@@ -73,6 +73,8 @@ class frmMainClient : public forms::Form {
     [[noreturn]] void cmdExit_Click();
     // The one shut-down routine of every exit path.
     [[noreturn]] void Shutdown();
+    // A shut-down has begun (a box it shows lets other events run).
+    bool Exiting() const { return exiting_; }
 
     // --- The UDP peer link ---------------------------------------------------------------
     void Winsock1_DataArrival(int32_t bytesTotal);
@@ -250,6 +252,7 @@ class frmMainClient : public forms::Form {
 
     float resolX_ = 0;
     float resolY_ = 0;
+    bool exiting_ = false;
     // The processor clock as the settings hold it and as the load showed it: a stored 99 ("ask
     // the system") stays 99 in the file while the user leaves the shown clock as it is.
     int16_t storedProcSpeed_ = 99;

@@ -462,6 +462,8 @@ void frmMainClient::cmdExit_Click() {
 void frmMainClient::Shutdown() {
     shell::Globals& g = shell::G();
     shell::ClientSettingGlobals& s = g.ClientSettings;
+    const int failedBefore = modMain::SaveFailureCount();
+    exiting_ = true;
     modMain::WriteLog("Exit");
     modMain::WriteLog("terminating child apps...");
     modApps::QuitChildApps();
@@ -500,7 +502,9 @@ void frmMainClient::Shutdown() {
     forms::Forms::Unload(*this);
     fms::ReleaseFMS();
     modMain::WriteLog("Quit");
-    shell::EndProgram(0);
+    // A setting or position that could not be stored ends the run as a failure, so that a
+    // session or a script that started the program learns of it.
+    shell::EndProgram(modMain::SaveFailureCount() != failedBefore ? 1 : 0);
 }
 
 void frmMainClient::QuitDirectly() {

@@ -8,6 +8,8 @@
 #include "planning/modPlanning.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
+#include "platform/win32/ExitSignals.h"
+#include "platform/win32/FileReplace.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
 #include "shell/PanelWindowServices.h"
@@ -89,6 +91,17 @@ void WireSimLink() {
     };
 }
 
+void TakeExitSignals() {
+    win32::TakeExitSignals([](int signal) {
+        frmMainClient* main = forms::Forms::Peek<frmMainClient>();
+        if (main && main->Exiting()) return;
+        modMain::WriteLog(std::string(win32::ExitSignalName(signal)) + ": Exit");
+        if (main) main->cmdExit_Click();
+        modMain::WriteLog("Quit");
+        shell::EndProgram(0);
+    });
+}
+
 void Main() {
     shell::Globals& g = shell::G();
     win32::App::SetTitle(shell::kProgramTitle);
@@ -101,6 +114,10 @@ void Main() {
     std::error_code ec;
     std::string log = win32::Path::Native(win32::App::Path() + "\\txt\\log.txt");
     if (!log.empty()) fs::remove(log, ec);
+    // A run ended in the middle of a save (killed, the power gone) left its scratch file.
+    for (const std::string& left :
+         win32::RemoveLeftoverScratchFiles(win32::Path::Native(win32::App::Path())))
+        modMain::WriteLog("Removed " + left + ", left by a save that did not finish");
     ResetTempDatabase();
     // The other panels take this PC's route data while it runs, and never once it has stopped.
     modMain::HoldOwnRunningMark();

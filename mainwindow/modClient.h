@@ -13,6 +13,10 @@ void Main();
 // Closes the peer socket and shows the synchronisation error for a reason.
 void ShowSyncError(const std::string& reason);
 
+// SIGTERM, SIGHUP and SIGINT from now on run the Exit command (the main window's full exit)
+// between two messages of the loop; before the main window is there they end the program.
+void TakeExitSignals();
+
 // Connects the simulator link's log, status bar, caption and end to the shell.
 void WireSimLink();
 

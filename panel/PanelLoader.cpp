@@ -25,6 +25,8 @@
 #include "platform/forms/Timer.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/FileIO.h"
+#include "platform/win32/Cp1252.h"
 #include "platform/win32/Path.h"
 #include "shell/MainWindowPort.h"
 #include "shell/ShellGlobals.h"
@@ -48,6 +50,38 @@ double Required(const vb::Variant& v, const char* key) {
 
 shell::MainWindowPort* Main() {
     return shell::LoadedMainWindow();
+}
+
+std::string PanelFilePath() {
+    const shell::ClientSettingGlobals& s = shell::G().ClientSettings;
+    return s.CockpitFolder + s.PanelFile + ".ini";
+}
+
+// A panel file as the program writes it has its [Panel] section and ends with a line end; one
+// with its [General] section but not the rest was cut off (a copy or a save that did not end).
+bool EndsEarly(const std::string& native) {
+    std::string text;
+    try {
+        text = vb::ReadAllBytes(native);
+    } catch (const vb::Error&) {
+        return false;
+    }
+    const std::string lower = win32::Cp1252::ToLower(text);
+    if (lower.find("[general]") == std::string::npos) return false;
+    return lower.find("[panel]") == std::string::npos ||
+           (text.back() != '\n' && text.back() != '\r');
+}
+
+// What a stopped load says: the panel file, as this system writes paths, and why; a key
+// missing from a file that was cut off is the file ending early.
+std::string LoadFailure(const std::string& panelFile, const std::string& why) {
+    const std::string shown = win32::Path::Shown(panelFile);
+    const std::string missing = " is missing";
+    if (why.size() > missing.size() &&
+        why.compare(why.size() - missing.size(), missing.size(), missing) == 0 &&
+        EndsEarly(win32::Path::Native(panelFile)))
+        return shown + ": the file ends early (" + why + ")";
+    return shown + ": " + why;
 }
 
 void General(LoadContext& c, float& XRes, float& YRes) {
@@ -179,7 +213,7 @@ void Stages(bool& success, float& XRes, float& YRes) {
     state.NdMode = 1;
     state.NdRange = 5;
 
-    LoadContext c{panel, SetupStore(), s.CockpitFolder + s.PanelFile + ".ini"};
+    LoadContext c{panel, SetupStore(), PanelFilePath()};
     General(c, XRes, YRes);
     // The flap detents follow the cockpit's flap file from the first load on (the displays,
     // the performance model and the sticks read them), and the flap indicator is set up from a
@@ -234,7 +268,7 @@ void InitPanel(bool& success, float& XRes, float& YRes) {
         Stages(success, XRes, YRes);
     } catch (const vb::Error& e) {
         success = false;
-        const std::string text = "Init panel: " + e.Description();
+        const std::string text = "Init panel: " + LoadFailure(PanelFilePath(), e.Description());
         modMain::WriteLog(text);
         shell::SetStatusText(2, text);
         forms::Screen::SetMousePointer(0);

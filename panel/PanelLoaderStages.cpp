@@ -32,8 +32,8 @@ std::string Num(int n) {
 }
 
 // The glass boxes take the value with no default: an absent or empty key ends the load.
-int16_t StrictBoxValue(const vb::Variant& v) {
-    if (vb::CStr(v).empty()) vb::Raise(vb::err::TypeMismatch);
+int16_t StrictBoxValue(const vb::Variant& v, const char* key) {
+    if (vb::CStr(v).empty()) vb::Raise(vb::err::TypeMismatch, std::string(key) + " is missing");
     return vb::CInt(v);
 }
 
@@ -105,7 +105,7 @@ bool IsOn(const vb::Variant& v) {
 void GlassStage(LoadContext& c) {
     frmPanel& p = c.panel;
     vb::Variant v = c.Key("PFD");
-    c.setup.chkGlass[0].Value = StrictBoxValue(v);
+    c.setup.chkGlass[0].Value = StrictBoxValue(v, "PFD");
     if (IsOn(v)) {
         PanelGauge pfd(p.PFD);
         const bool read = Init3DGauge(pfd, 0, "");
@@ -133,7 +133,7 @@ void GlassStage(LoadContext& c) {
     }
 
     v = c.Key("ND");
-    c.setup.chkGlass[1].Value = StrictBoxValue(v);
+    c.setup.chkGlass[1].Value = StrictBoxValue(v, "ND");
     if (IsOn(v)) {
         PanelGauge nd(p.ND);
         const bool read = Init3DGauge(nd, 0, "1");
@@ -149,7 +149,7 @@ void GlassStage(LoadContext& c) {
     State().NavModeFMS = false;
 
     v = c.Key("CDU");
-    c.setup.chkGlass[2].Value = StrictBoxValue(v);
+    c.setup.chkGlass[2].Value = StrictBoxValue(v, "CDU");
     if (!IsOn(v)) return;
     if (!HasMaster()) {
         // Logged, without a box: the status bar keeps the main window's word on the missing

@@ -1,10 +1,13 @@
 #include "panel/PanelShellServices.h"
 
+#include "gaugelib/RenderState.h"
 #include "panel/PanelLoader.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
 #include "shell/PanelWindowServices.h"
+#include "shell/ShellGlobals.h"
+#include "shell/modMain.h"
 
 namespace panel {
 
@@ -22,6 +25,12 @@ void InstallShellServices() {
     p.Convert = [](float h, float w) { doconvert(h, w); };
     p.SetConversionMenuChecks = [](float x, float y) { SetConversionMenuChecks(x, y); };
     p.DoFlaps = [] { return DoFlaps(); };
+    // What the gauges draw without (a picture missing or unreadable) reaches the user as the
+    // panel's other faults do: the log and the status bar.
+    VistrelRender::SetLogSink([](const std::string& line) {
+        modMain::WriteLog(line);
+        shell::SetStatusText(2, line);
+    });
 }
 
 }  // namespace panel

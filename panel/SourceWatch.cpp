@@ -18,13 +18,13 @@ bool SourceWatch::ShouldTry(const std::string& path) const {
     return !failed_ || path != path_ || StampOf(path) != stamp_;
 }
 
-void SourceWatch::Failed(const std::string& path, const std::string& text) {
+void SourceWatch::Failed(const std::string& path, const std::string& text, bool tell) {
     const Stamp now = StampOf(path);
     if (failed_ && path == path_ && now == stamp_) return;
     failed_ = true;
     path_ = path;
     stamp_ = now;
-    ReportError("", text);
+    if (tell) ReportError("", text);
 }
 
 }  // namespace panel

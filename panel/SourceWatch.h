@@ -16,8 +16,9 @@ class SourceWatch {
     // Whether the file is to be tried: it has not failed, or it has changed since it did.
     bool ShouldTry(const std::string& path) const;
     // The file could not serve: the text is reported (status panel 2 and the log) unless this
-    // state of the file was reported already, and the state is remembered.
-    void Failed(const std::string& path, const std::string& text);
+    // state of the file was reported already, or tell is false (someone else has told it), and
+    // the state is remembered.
+    void Failed(const std::string& path, const std::string& text, bool tell = true);
     // The file served: its next failure is reported again.
     void Served() { failed_ = false; }
     bool HasFailed() const { return failed_; }

@@ -607,7 +607,7 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
         NavDatabaseReplaced();
         if (reopen) {
             try {
-                NavDatabase() = dao::Database::Open(dbPath, {.mapped = true});
+                NavDatabase() = dao::Database::Open(dbPath);
             } catch (const vb::Error& e) {
                 report.errors.push_back(
                     "the new database is in place, but the planner could "

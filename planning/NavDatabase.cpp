@@ -197,6 +197,39 @@ std::shared_ptr<dao::Database> OpenNavDatabaseChecked(const std::string& path,
     return nullptr;
 }
 
+namespace {
+
+struct ToldDamage {
+    std::string path, text;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time{};
+};
+
+ToldDamage& Told() {
+    static ToldDamage told;
+    return told;
+}
+
+ToldDamage DamageOf(const std::string& path, const std::string& text) {
+    std::error_code ec;
+    ToldDamage d{path, text, std::filesystem::file_size(path, ec), {}};
+    d.time = std::filesystem::last_write_time(path, ec);
+    return d;
+}
+
+}  // namespace
+
+void NoteDamageTold(const std::string& path, const std::string& text) {
+    Told() = DamageOf(path, text);
+}
+
+bool DamageTold(const std::string& path, const std::string& text) {
+    const ToldDamage now = DamageOf(path, text);
+    const ToldDamage& told = Told();
+    return told.path == now.path && told.text == now.text && told.size == now.size &&
+           told.time == now.time;
+}
+
 std::string TempDatabaseFault(dao::Database& db) {
     return MissingTable(db, {"Waypoints", "PerfData", "Runways"});
 }
@@ -368,7 +401,7 @@ clsNav::clsNav()
              planning::Panel().HasMaster ? planning::TempDatabasePath() : std::string()) {}
 
 clsNav::clsNav(const std::string& navPath, const std::string& tempPath) {
-    nav_ = dao::Database::Open(navPath, {.mapped = true});
+    nav_ = dao::Database::Open(navPath);
     if (!tempPath.empty()) temp_ = dao::Database::Open(tempPath);
 }
 

@@ -54,6 +54,10 @@ std::string MapDatabaseFault(dao::Database& db);
 // What the user is told of a navigation database that cannot serve: the file, the fault and
 // what to do about it.
 std::string DamagedNavDatabaseText(const std::string& path, const std::string& fault);
+// The planner and the displays read the same files: a damage one of them has told the user of
+// (this text for this file) is not told again by the other while the file stays as it was.
+void NoteDamageTold(const std::string& path, const std::string& text);
+bool DamageTold(const std::string& path, const std::string& text);
 // The planner's open of the navigation database: the handle, or null and that text when the
 // file cannot be opened or cannot serve (the version is checked apart, after it).
 std::shared_ptr<dao::Database> OpenNavDatabaseChecked(const std::string& path,
@@ -135,6 +139,11 @@ class clsNav {
     // The temporary database after the file at the path (planning::FollowTempFile).
     bool FollowTemp(const std::string& nativePath) {
         return planning::FollowTempFile(temp_, nativePath);
+    }
+    // Leaves out a navigation database that cannot serve.
+    void DropNav() {
+        if (nav_) nav_->Close();
+        nav_.reset();
     }
     // Leaves out a temporary database that cannot serve.
     void DropTemp() {

@@ -134,7 +134,7 @@ void Planner::ConfigFms(int16_t& counter) {
     std::error_code ec;
     if (cfgNative.empty() || !fs::is_regular_file(cfgNative, ec)) {
         // Reported, and the program goes on without the FMS.
-        Report(cfgFile + " not found");
+        Report(win32::Path::Shown(cfgFile) + " not found");
         return;
     }
     try {
@@ -165,12 +165,13 @@ void Planner::ConfigFms(int16_t& counter) {
     {
         // A damaged file (a zero-length one opens as an empty database) is named with what to
         // do, and the planner is left unconfigured until the import has built it again.
+        const std::string path = planning::NavDatabasePath();
         std::string refusal;
-        planning::NavDatabase() = planning::OpenNavDatabaseChecked(planning::NavDatabasePath(),
-                                                                   {.mapped = true}, refusal);
+        planning::NavDatabase() = planning::OpenNavDatabaseChecked(path, {}, refusal);
         navDatabaseRefused_ = !planning::NavDatabase();
         if (navDatabaseRefused_) {
             Report(refusal);
+            planning::NoteDamageTold(path, refusal);
             return;
         }
     }

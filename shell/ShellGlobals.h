@@ -12,8 +12,10 @@
 namespace shell {
 
 // The program's product name and version, as captions, messages and the peer's hello see them.
-inline constexpr const char* kProductName = "Skyrend";
-inline constexpr const char* kProgramTitle = "Skyrend_Single";
+// The main window's caption and the title of every message box without one of its own carry the
+// same name.
+inline constexpr const char* kProductName = "Skyrend_Single";
+inline constexpr const char* kProgramTitle = kProductName;
 inline constexpr int kVersionMajor = 1;
 inline constexpr int kVersionMinor = 0;
 inline constexpr int kVersionRevision = 0;

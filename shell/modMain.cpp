@@ -320,6 +320,24 @@ bool IsCommandCode(const vb::Variant& v) {
     }
 }
 
+// A line as the log takes it: a junk line of any length costs the log one short line.
+std::string ShortenedLine(const std::string& line) {
+    constexpr size_t kMost = 80;
+    if (line.size() <= kMost) return line;
+    return line.substr(0, kMost) + "... (" + std::to_string(line.size()) + " characters)";
+}
+
+// Why a file that is there cannot be read, in a few words ("permission denied").
+std::string ReadFailure(const std::string& native) {
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return win32::FileErrorText(errno);
+    char byte = 0;
+    const ssize_t n = ::read(fd, &byte, 1);
+    const int error = errno;
+    ::close(fd);
+    return n < 0 ? win32::FileErrorText(error) : "read error";
+}
+
 }  // namespace
 
 std::vector<shell::KeyCommandRow> ParseKeyConfig(const std::string& bytes,
@@ -356,7 +374,7 @@ std::vector<shell::KeyCommandRow> ParseKeyConfig(const std::string& bytes,
             !IsCommandCode(fields[0])) {
             if (skipped)
                 skipped->push_back("keyconfig.txt line " + std::to_string(lineNo) +
-                                   " skipped: " + line);
+                                   " skipped: " + ShortenedLine(line));
             continue;
         }
         table.push_back({fields[0], fields[1], fields[2], fields[3]});
@@ -368,10 +386,15 @@ void LoadKeyConfig() {
     std::string path = shell::G().TextPath + "\\keyconfig.txt";
     modClient::RequireFile(path);
     std::string bytes;
+    const std::string native = win32::Path::Native(path);
     try {
-        bytes = vb::ReadAllBytes(win32::Path::Native(path));
-    } catch (const vb::Error& e) {
-        WriteLog("keyconfig.txt: " + e.Description());
+        bytes = vb::ReadAllBytes(native);
+    } catch (const vb::Error&) {
+        // The program runs on without its key commands; the user learns why and where.
+        const std::string text = "Key commands are off: " + win32::Path::Shown(path) +
+                                 " cannot be read (" + ReadFailure(native) + ")";
+        WriteLog(text);
+        shell::SetStatusText(2, text);
     }
     std::vector<std::string> skipped;
     shell::G().KeyCommandTable = ParseKeyConfig(bytes, &skipped);

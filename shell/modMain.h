@@ -19,10 +19,14 @@ namespace modMain {
 // log that cannot be written (missing or read-only txt folder) loses the line, not the run.
 void WriteLog(const std::string& text);
 
-// A save that failed, told to the user in status panel 2 and written to the log as
-// what + ": " + file + " could not be saved", with the reason the file layer gave
-// (win32::LastFileError) in brackets when it gave one. The file itself was left as it was.
+// A save that failed, told to the user in a box and status panel 2 and written to the log as
+// what + ": " + file + " could not be saved", the file as this system writes paths, with the
+// reason the file layer gave (win32::LastFileError) in brackets when it gave one. The file
+// itself was left as it was.
 void ReportSaveFailure(const std::string& what, const std::string& file);
+// How many saves have failed in this run: the exit ends with a failure status when one of its
+// own saves failed.
+int SaveFailureCount();
 
 // The log file's path as the program builds it (TextPath + "\log.txt").
 std::string LogFilePath();

@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
     };
     program::InstallProgramServices(services);
     StartScreenshots(&app);
+    // A logout (SIGTERM), a lost session (SIGHUP) or Ctrl+C is the Exit command.
+    modClient::TakeExitSignals();
     modClient::Main();
     if (KeepMainWindow(argc, argv)) ShowMainWindowBesidePanel();
     return loop.Run();

@@ -125,7 +125,7 @@ void EnsureWorldDatabase() {
     MakeWorldTable(DbPath());
     auto r = planning::ImportAirac((Root() / "src").string(), DbPath());
     if (!r.ok) std::fprintf(stderr, "import failed: %s\n", r.errors.back().c_str());
-    planning::NavDatabase() = dao::Database::Open(DbPath(), {.mapped = true});
+    planning::NavDatabase() = dao::Database::Open(DbPath());
     done = true;
 }
 

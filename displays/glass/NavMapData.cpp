@@ -50,7 +50,16 @@ int RequiredField(const dao::Recordset& rs, std::string_view name) {
 // counted: the build's count includes them whatever the declutter makes of them).
 int32_t ReadBox(clsNav& nav, const std::string& table, bool withType, bool readRows,
                 std::vector<BoxRow>& out) {
-    const float minLon = nav.MinLongitude(), maxLon = nav.MaxLongitude();
+    // The box is the map object's again however the reads end.
+    struct Restore {
+        clsNav& nav;
+        const float minLon, maxLon;
+        ~Restore() {
+            nav.SetMinLongitude(minLon);
+            nav.SetMaxLongitude(maxLon);
+        }
+    } restore{nav, nav.MinLongitude(), nav.MaxLongitude()};
+    const float minLon = restore.minLon, maxLon = restore.maxLon;
     int32_t total = 0;
     for (const auto& [lo, hi] : planning::LongitudeSpans(minLon, maxLon)) {
         nav.SetMinLongitude(lo);
@@ -84,8 +93,6 @@ int32_t ReadBox(clsNav& nav, const std::string& table, bool withType, bool readR
             out.push_back(std::move(r));
         }
     }
-    nav.SetMinLongitude(minLon);
-    nav.SetMaxLongitude(maxLon);
     return total;
 }
 
@@ -145,8 +152,29 @@ std::shared_ptr<dao::Database> OpenWatched(const std::string& path, panel::Sourc
         return db;
     }
     if (db) db->Close();
-    watch.Failed(path, text(path, why));
+    const std::string said = text(path, why);
+    watch.Failed(path, said, !planning::DamageTold(path, said));
     return nullptr;
+}
+
+// A database that fails while the map reads it (cut short or rewritten under the program, as
+// copying a new file over the one in use does) is said once, as one that is bad at start, and
+// left out until its file changes again.
+void LeaveOutNav(WindowState& w, const std::string& why) {
+    const std::string path = planning::NavDatabasePath();
+    w.Nav->DropNav();
+    w.NavWatch.Failed(path, planning::DamagedNavDatabaseText(path, why));
+}
+
+// The FMC master's planning database, as a native path.
+std::string MasterTempPath() {
+    return win32::Path::Native(panel::FMCShare() + "db\\temp.mdb");
+}
+
+void LeaveOutTemp(WindowState& w, const std::string& why) {
+    const std::string temp = MasterTempPath();
+    w.Nav->DropTemp();
+    w.TempWatch.Failed(temp, planning::DamagedTempDatabaseText(temp, why));
 }
 
 }  // namespace
@@ -159,7 +187,7 @@ clsNav& NavObject() {
     if (!w.Nav || w.NavGeneration != planning::NavDatabaseGeneration() || retry) {
         w.Nav.reset();
         w.NavGeneration = planning::NavDatabaseGeneration();
-        auto nav = OpenWatched(navPath, w.NavWatch, {.mapped = true}, planning::MapDatabaseFault,
+        auto nav = OpenWatched(navPath, w.NavWatch, {}, planning::MapDatabaseFault,
                                planning::DamagedNavDatabaseText);
         w.Nav = std::make_unique<clsNav>(std::move(nav), nullptr);
     }
@@ -167,7 +195,7 @@ clsNav& NavObject() {
     // restart replaced, and from none while it is not there. One that cannot serve is said once
     // and left out until the file changes.
     if (panel::HasMaster()) {
-        const std::string temp = win32::Path::Native(panel::FMCShare() + "db\\temp.mdb");
+        const std::string temp = MasterTempPath();
         bool there = true;
         // The file a master that has stopped left behind is none of its data. Until the map
         // update has looked off the interface thread, the mark is asked here once.
@@ -189,8 +217,7 @@ clsNav& NavObject() {
                 why = e.Description();
             }
             if (!why.empty()) {
-                w.Nav->DropTemp();
-                w.TempWatch.Failed(temp, planning::DamagedTempDatabaseText(temp, why));
+                LeaveOutTemp(w, why);
             } else if (there) {
                 w.TempWatch.Served();
             }
@@ -251,15 +278,21 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
 
     // 3. The master's route rows and runways.
     bool found = false, rowsRead = false;
+    if (panel::HasMaster() && nav.Temp()) {
+        try {
+            bool rowsFound = false;
+            ReadRouteRows(nav, w.MapRouteRows, rowsFound);
+            const bool tripFound = nav.GetTripElements();
+            rowsRead = rowsFound && tripFound;
+            found = rowsRead;
+        } catch (const dao::DaoError& e) {
+            LeaveOutTemp(w, e.Description());
+        }
+    }
+    // The master's data are not there (yet), or cannot serve: the map shows no route rows.
     if (panel::HasMaster() && !nav.Temp()) {
-        // The master's data are not there (yet), or cannot serve: the map shows no route.
         w.MapRouteRows.clear();
-    } else if (panel::HasMaster()) {
-        bool rowsFound = false;
-        ReadRouteRows(nav, w.MapRouteRows, rowsFound);
-        const bool tripFound = nav.GetTripElements();
-        rowsRead = rowsFound && tripFound;
-        found = rowsRead;
+        rowsRead = found = false;
     }
     const size_t R = w.MapRouteRows.size();
 
@@ -301,11 +334,20 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
     std::vector<BoxRow> navaids, fixes, airports;
     int32_t navaidRows = 0, fixRows = 0, airportRows = 0;
     // Without a usable navigation database the map shows the route alone.
-    const bool navData = nav.HasNav();
-    if (navData && s.ShowStations) navaidRows = ReadBox(nav, "Navaids", true, true, navaids);
-    if (navData && s.ShowWaypoints) fixRows = ReadBox(nav, "Fixes", false, s.NdRange <= 40, fixes);
-    if (navData && s.ShowAirports)
-        airportRows = ReadBox(nav, "Airports", false, s.NdRange <= 80, airports);
+    if (nav.HasNav()) {
+        try {
+            if (s.ShowStations) navaidRows = ReadBox(nav, "Navaids", true, true, navaids);
+            if (s.ShowWaypoints) fixRows = ReadBox(nav, "Fixes", false, s.NdRange <= 40, fixes);
+            if (s.ShowAirports)
+                airportRows = ReadBox(nav, "Airports", false, s.NdRange <= 80, airports);
+        } catch (const dao::DaoError& e) {
+            navaids.clear();
+            fixes.clear();
+            airports.clear();
+            navaidRows = fixRows = airportRows = 0;
+            LeaveOutNav(w, e.Description());
+        }
+    }
     if (navaidRows + fixRows + airportRows > 0) found = true;
 
     // 6. The symbol arrays.

@@ -41,6 +41,7 @@ constexpr int TableExists = 3010;
 constexpr int UpdateWithoutAddNew = 3020;
 constexpr int NoCurrentRecord = 3021;
 constexpr int CannotFindFile = 3024;
+constexpr int Damaged = 3049;
 constexpr int ReadOnly = 3027;
 constexpr int NoSuchTable = 3078;
 constexpr int FieldTooSmall = 3163;
@@ -76,8 +77,9 @@ struct OpenOptions {
     // For a file that is being built and swapped in only when complete: no journal, no sync.
     bool bulk = false;
     int busyTimeoutMs = 2000;
-    // Reads through a memory map: for a file of this PC only (not one on a share that other
-    // PCs write), as the navigation database is.
+    // Reads through a memory map: only for a file no other program can cut short or write
+    // while it is open (one being built under a name of its own). A mapped file that shrinks
+    // under a reader ends the process (SIGBUS) instead of failing the read.
     bool mapped = false;
 };
 

@@ -42,6 +42,10 @@ void Database::Throw(int rc, std::string_view context) const {
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw DaoError(err::CouldNotLock, "Could not lock the database file: " + msg);
     if (primary == SQLITE_READONLY) throw DaoError(err::ReadOnly, "The database is read-only.");
+    // A file cut short or overwritten under its reader reads as damaged pages.
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
+        rc == SQLITE_IOERR_SHORT_READ)
+        throw DaoError(err::Damaged, "the file is damaged or cut short (" + msg + ")");
     if (msg.rfind("no such table: ", 0) == 0)
         throw DaoError(err::NoSuchTable,
                        "Cannot find the input table or query '" + msg.substr(15) + "'.");
@@ -74,8 +78,8 @@ std::shared_ptr<Database> Database::Open(const std::string& nativePath, OpenOpti
     // Other panels read while the master rewrites: a locked file is waited for a moment.
     sqlite3_busy_timeout(db->db_, options.busyTimeoutMs);
     sqlite3_extended_result_codes(db->db_, 1);
-    // The databases are read far more than written: a larger page cache, and for a local file
-    // reads through a memory map, spare the look-ups a system call per page.
+    // The databases are read far more than written: a larger page cache. A memory map would
+    // spare a system call per page, but only a file no one else changes may be mapped.
     sqlite3_exec(db->db_, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
     if (options.mapped)
         sqlite3_exec(db->db_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);

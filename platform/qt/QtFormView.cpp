@@ -747,6 +747,9 @@ void FormWindowController::SyncContent(Control& c) {
             for (int16_t i = 1; i <= m.PanelCount(); ++i) {
                 auto* l = static_cast<QLabel*>(layout->itemAt(i - 1)->widget());
                 l->setText(Q(m.PanelText(i)));
+                // A text longer than its panel is cut where the panel ends: the whole of it
+                // shows under the pointer.
+                l->setToolTip(Q(m.PanelText(i)));
                 if (i < m.PanelCount())
                     l->setFixedWidth(Px(m.PanelWidth(i)));
                 else

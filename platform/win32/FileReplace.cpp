@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -38,6 +40,33 @@ std::string ScratchName(const std::string& path, int attempt) {
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     return folder + ".~" + name + "." + std::to_string(::getpid()) + "-" +
            std::to_string(counter++) + "-" + std::to_string(attempt);
+}
+
+bool AllDigits(std::string_view t) {
+    if (t.empty()) return false;
+    for (char c : t)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The process a scratch name was made by (ScratchName's ".~name.<pid>-<n>-<attempt>"), 0 when
+// the name is none of ours.
+pid_t ScratchOwner(std::string_view name) {
+    if (name.size() < 2 || name.substr(0, 2) != ".~") return 0;
+    const auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot < 3) return 0;
+    std::string_view tail = name.substr(dot + 1);
+    const auto first = tail.find('-'), second = tail.rfind('-');
+    if (first == std::string_view::npos || first == second) return 0;
+    const std::string_view pid = tail.substr(0, first);
+    if (!AllDigits(pid) || pid.size() > 9 || !AllDigits(tail.substr(first + 1, second - first - 1)) ||
+        !AllDigits(tail.substr(second + 1)))
+        return 0;
+    return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+bool ProcessRuns(pid_t pid) {
+    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 // The file a path names: the target of a link (followed to the end), else the path itself.
@@ -130,6 +159,7 @@ int Replace(const std::string& nativePath, std::string_view data) {
         ::fchmod(fd, st.st_mode & 07777);
     }
     if (::close(fd) != 0 && !error) error = errno;
+    if (!error && faults.beforeRename) faults.beforeRename();
     if (!error && faults.renameError) error = faults.renameError;
     if (!error && ::rename(scratch.c_str(), target.c_str()) != 0) error = errno;
     if (error) {
@@ -178,6 +208,31 @@ std::string FileErrorText(int error) {
         default:
             return std::strerror(error);
     }
+}
+
+std::vector<std::string> RemoveLeftoverScratchFiles(const std::string& nativeFolder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> removed;
+    struct stat top;
+    if (nativeFolder.empty() || ::stat(nativeFolder.c_str(), &top) != 0) return removed;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(nativeFolder, fs::directory_options::skip_permission_denied,
+                                        ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::directory_entry& e = *it;
+        std::error_code sec;
+        if (e.is_symlink(sec)) continue;
+        if (e.is_directory(sec)) {
+            struct stat st;
+            if (::lstat(e.path().c_str(), &st) != 0 || st.st_dev != top.st_dev)
+                it.disable_recursion_pending();
+            continue;
+        }
+        const pid_t owner = ScratchOwner(e.path().filename().string());
+        if (owner <= 0 || !e.is_regular_file(sec) || ProcessRuns(owner)) continue;
+        if (fs::remove(e.path(), sec)) removed.push_back(e.path().string());
+    }
+    return removed;
 }
 
 FileFaultScope::FileFaultScope(const FileFaults& faults) {

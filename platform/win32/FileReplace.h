@@ -6,9 +6,11 @@
 // content is safely there.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace win32 {
 
@@ -29,6 +31,12 @@ void SetLastFileError(int error);
 // A short text for a result of ReplaceFileContent ("disk full", "permission denied", ...).
 std::string FileErrorText(int error);
 
+// Removes, below a native folder, the scratch files that saves of earlier runs left behind (the
+// process ended in the middle of a save): those whose process no longer runs. Folders of
+// another file system (a share mounted there) and links are not entered. Returns the paths
+// removed.
+std::vector<std::string> RemoveLeftoverScratchFiles(const std::string& nativeFolder);
+
 // Writes all of data to an open descriptor through the file layer's write seam (below). False
 // when a write failed; errno tells why.
 bool WriteAllTo(int fd, std::string_view data);
@@ -36,12 +44,14 @@ bool WriteAllTo(int fd, std::string_view data);
 // The seam through which tests put faults in the way of the file layer: a scratch file that
 // cannot be made (a read-only folder, where the tests run as the superuser and permissions stop
 // nothing), writes that fail once so many bytes of a file went through (a full disk half-way),
-// a rename that fails. Process-wide; the scope puts the previous faults back.
+// a rename that fails, something that happens in the middle of a save (a signal). Process-wide;
+// the scope puts the previous faults back.
 struct FileFaults {
     int createError = 0;                    // making the scratch file fails with this errno
     std::optional<std::size_t> writeLimit;  // bytes of a file written before writes fail
     int writeError = 0;                     // errno of those writes (ENOSPC when 0)
     int renameError = 0;                    // the rename fails with this errno
+    std::function<void()> beforeRename;     // runs once the scratch file is written and closed
 };
 
 class FileFaultScope {

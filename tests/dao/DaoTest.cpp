@@ -349,6 +349,29 @@ TEST_F(DaoFile, AHandleKnowsWhenItsFileWasReplaced) {
     EXPECT_TRUE(gone->FileReplaced());
 }
 
+// Cut short in place under an open handle (a new file copied over the one in use), the file
+// reads as damaged: error 3049 that says so, on the handle's next read.
+TEST_F(DaoFile, AFileCutShortUnderItsReaderReadsAsDamaged) {
+    {
+        dao::Transaction t(*db_);
+        for (int i = 0; i < 2000; ++i) AddNavaid(std::to_string(i), 1, i * 1e-3f);
+        t.Commit();
+    }
+    auto reader = Database::Open(path_, {.readOnly = true});
+    EXPECT_EQ(reader->OpenRecordset("SELECT * FROM Navaids", RecordsetType::Snapshot)->Fields("Id")
+                  .ToString(),
+              "0");
+    fs::resize_file(path_, fs::file_size(path_) / 2);
+    try {
+        reader->OpenRecordset("SELECT * FROM Navaids", RecordsetType::Snapshot);
+        ADD_FAILURE() << "read a file cut in half";
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.Number(), dao::err::Damaged);
+        EXPECT_EQ(e.Description().rfind("the file is damaged or cut short (", 0), 0u)
+            << e.Description();
+    }
+}
+
 TEST_F(DaoFile, FindFirstAndNextWithACondition) {
     for (const char* id : {"A", "B", "A"}) AddNavaid(id, 0, 0);
     auto rs = db_->OpenRecordset("SELECT * FROM Navaids", RecordsetType::Dynaset);

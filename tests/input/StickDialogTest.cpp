@@ -263,7 +263,11 @@ TEST_F(StickDialog, OkWritesTheWholeFileOrSaysWhyItCouldNot) {
     s.cmdOK.UserClick();
     EXPECT_TRUE(s.Visible());
     EXPECT_EQ(ui.Last().title, "File error");
-    EXPECT_NE(ui.Last().text.find("stick0.cfg could not be saved"), std::string::npos);
+    EXPECT_EQ(ui.Last().text.rfind(dir.Native("Cockpits/Generic/stick/stick0.cfg") +
+                                       " could not be saved",
+                                   0),
+              0u)
+        << ui.Last().text;
     EXPECT_EQ(shelltest::ReadFile(dir.Native("Cockpits/Generic/stick")), "in the way");
 }
 

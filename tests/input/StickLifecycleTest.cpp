@@ -72,21 +72,39 @@ TEST_F(StickLife, TheCountBoxKeepsOneToEightAndEveryChangeSwitchesTheSticksOff) 
     EXPECT_EQ(Main().txtPoll.Text(), "0");
 }
 
-TEST_F(StickLife, NoControllerLeavesTheSticksOffWithAStatusText) {
+// Sticks unplugged at the start are no choice of the user's: none is polled, the status bar and
+// the log say so, and the settings keep the sticks on; once one is plugged in, checking the box
+// again starts it.
+TEST_F(StickLife, NoControllerKeepsTheSticksOnInTheSettingsAndSaysTheyAreMissing) {
+    const std::string missing =
+        "Init joysticks: no joystick can be used; joysticks stay on in the settings and start "
+        "when \"Enable joysticks\" is checked again";
+    WriteStick(0, StickText());
     SwitchOn();
-    EXPECT_FALSE(On());
+    EXPECT_TRUE(On());
     EXPECT_FALSE(Main().cmdStick.Enabled());
     EXPECT_EQ(Main().sbStatusBar.PanelText(1), "No input devices available");
+    EXPECT_EQ(Main().sbStatusBar.PanelText(2), missing);
+    EXPECT_TRUE(Logged(missing));
     EXPECT_TRUE(ui.History().empty());
     EXPECT_EQ(Stick(0), nullptr);
+    Main().SaveCfg();
+    EXPECT_EQ(Ini("JoysticksOn"), "1");
+
+    dinput::VirtualJoystick stick;
+    Main().chkStick.SetValue(forms::vbUnchecked);
+    SwitchOn();
+    EXPECT_TRUE(Main().cmdStick.Enabled());
+    EXPECT_TRUE(Polling(0));
 }
 
-TEST_F(StickLife, WithoutTheJoystickLayerOrWithAFailingDeviceTheSticksStayOff) {
+TEST_F(StickLife, WithoutTheJoystickLayerOrWithAFailingDeviceNoStickIsPolled) {
     WriteStick(0, StickText());
     {
         dinput::OptionsScope absent{{.VirtualOnly = true, .Unavailable = true}};
         SwitchOn();
-        EXPECT_FALSE(On());
+        EXPECT_TRUE(On());
+        EXPECT_FALSE(Polling(0));
         ASSERT_EQ(ui.History().size(), 1u);
         EXPECT_EQ(ui.Last().text, "DirectX 8.0 or greater not present on this machine?");
         EXPECT_EQ(ui.Last().icon, win32::MsgBoxIcon::Critical);
@@ -95,8 +113,10 @@ TEST_F(StickLife, WithoutTheJoystickLayerOrWithAFailingDeviceTheSticksStayOff) {
     ui.Clear();
     dinput::VirtualJoystick stick;
     dinput::OptionsScope failing{{.VirtualOnly = true, .CreateFails = true}};
+    Main().chkStick.SetValue(forms::vbUnchecked);
     SwitchOn();
-    EXPECT_FALSE(On());
+    EXPECT_TRUE(On());
+    EXPECT_FALSE(Polling(0));
     ASSERT_EQ(ui.History().size(), 1u);
     EXPECT_EQ(ui.Last().text, "Initilization error");
     EXPECT_EQ(ui.Last().icon, win32::MsgBoxIcon::Critical);
@@ -132,8 +152,10 @@ TEST_F(StickLife, OnlyTheConfiguredSticksAreReadAndAMissingFileMeansNoFunctions)
     ASSERT_NE(Stick(0), nullptr);
     EXPECT_EQ(Stick(1), nullptr);
     EXPECT_EQ(Main().cboStick.ListCount(), 1);
-    const std::string missing = shell::G().ClientSettings.CockpitFolder + "\\stick\\stick0.cfg";
-    EXPECT_TRUE(Logged("Init Stick: " + missing + " not found, the stick has no functions"));
+    // The path as this system writes it: one kind of separator, none doubled.
+    const std::string missing = dir.Native("Cockpits/Generic/stick/stick0.cfg");
+    EXPECT_TRUE(Logged("Init Stick: " + missing + " not found, the stick has no functions"))
+        << testing::PrintToString(LogLines());
     EXPECT_EQ(Main().sbStatusBar.PanelText(2), "Stick init: " + missing + " not found");
     EXPECT_TRUE(ui.History().empty());
     a.SetAxis(0, 60000);

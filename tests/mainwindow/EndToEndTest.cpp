@@ -43,7 +43,7 @@ TEST_F(EndToEnd, TheFrameReachesThePanel) {
     ASSERT_TRUE(linktest::SettleStart(loop));
     EXPECT_TRUE(Logged("ready start"));
     EXPECT_TRUE(loop.HasTimer(modClient::MainWindowOwner(), 0));  // the 60 ms data clock
-    EXPECT_NE(Main().Caption().find("Skyrend 1.0"), std::string::npos);
+    EXPECT_NE(Main().Caption().find("Skyrend_Single 1.0"), std::string::npos);
 
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(linktest::Tick(loop));
     const std::string& frame = FlightData().SimDataFrame;

@@ -1,5 +1,5 @@
 // Settings saves that meet a full disk, a write error half-way, a read-only file or folder: the
-// user reads the failure in status panel 2 and the log, and the stored files stay whole.
+// user reads the failure in a box, status panel 2 and the log, and the stored files stay whole.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,9 +97,10 @@ TEST_F(SettingsSaveFault, TheUserHearsOfAFailedSaveAndTheFileStaysWhole) {
             Main().SaveCfg();
         }
         const std::string shown =
-            "Save config: " + dir.Win("Avionel.ini") + " could not be saved (" + c.reason + ")";
+            "Save config: " + dir.Native("Avionel.ini") + " could not be saved (" + c.reason + ")";
         EXPECT_EQ(Panel2(), shown);
         EXPECT_TRUE(Logged(shown));
+        EXPECT_EQ(ui.Last().text, shown);
         EXPECT_EQ(ReadFile(ini), stored);
         EXPECT_EQ(Ini("Polling"), polling);
     }
@@ -108,23 +109,50 @@ TEST_F(SettingsSaveFault, TheUserHearsOfAFailedSaveAndTheFileStaysWhole) {
     EXPECT_EQ(Ini("Polling"), std::to_string(n));
 }
 
+// Each save of the exit that fails is said in a box naming the file, as this system writes
+// paths, and the cause; the program then ends with a failure status. An exit whose saves all
+// went through ends with 0.
 TEST_F(SettingsSaveFault, AnExitOntoAFullDiskKeepsTheFlapsAndTheSettings) {
     const std::string flaps = ReadFile(dir.Native("Cockpits/Generic/Flaps.cfg"));
     const std::string ini = ReadFile(dir.Native("Avionel.ini"));
     Main().txtflaps.SetText("0,2,10,20");
-    win32::FileFaults f;
-    f.writeLimit = 3;
-    win32::FileFaultScope scope(f);
-    EXPECT_TRUE(Ends([&] { Main().cmdExit_Click(); }));
+    ui.Clear();
+    int status = -1;
+    {
+        win32::FileFaults f;
+        f.writeLimit = 3;
+        win32::FileFaultScope scope(f);
+        try {
+            Main().cmdExit_Click();
+        } catch (const shell::ProgramEnded& e) {
+            status = e.code;
+        }
+    }
+    EXPECT_EQ(status, 1);
     EXPECT_EQ(ReadFile(dir.Native("Cockpits/Generic/Flaps.cfg")), flaps);
     EXPECT_EQ(ReadFile(dir.Native("Avionel.ini")), ini);
-    EXPECT_TRUE(Logged("Save flaps: " + dir.Win("Cockpits\\Generic\\Flaps.cfg") +
-                       " could not be saved (disk full)"));
-    EXPECT_TRUE(
-        Logged("Save config: " + dir.Win("Avionel.ini") + " could not be saved (disk full)"));
-    EXPECT_TRUE(
-        Logged("Save position: \\\\testpc\\Avionel\\FMS\\plan.cfg could not be saved "
-               "(disk full)"));
+    const std::vector<std::string> said = {
+        "Save position: " + dir.Native("FMS/plan.cfg") + " could not be saved (disk full)",
+        "Save flaps: " + dir.Native("Cockpits/Generic/Flaps.cfg") +
+            " could not be saved (disk full)",
+        "Save config: " + dir.Native("Avionel.ini") + " could not be saved (disk full)"};
+    std::vector<std::string> boxes;
+    for (const auto& shown : ui.History()) {
+        EXPECT_EQ(shown.title, "File error");
+        boxes.push_back(shown.text);
+    }
+    EXPECT_EQ(boxes, said);
+    for (const std::string& line : said) EXPECT_TRUE(Logged(line)) << line;
+    EXPECT_TRUE(Logged("Quit"));
+
+    ASSERT_TRUE(RunStart());
+    status = -1;
+    try {
+        Main().cmdExit_Click();
+    } catch (const shell::ProgramEnded& e) {
+        status = e.code;
+    }
+    EXPECT_EQ(status, 0);
 }
 
 }  // namespace

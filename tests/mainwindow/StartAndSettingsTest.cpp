@@ -2,12 +2,15 @@
 // temporary program folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "mainwindow/modApps.h"
 #include "mainwindow/modClient.h"
 #include "platform/win32/FileReplace.h"
 #include "setup/frmSetup.h"
 #include "shell/clsSystem.h"
 #include "shell/modClient.h"
+#include "shell/modMain.h"
 #include "tests/mainwindow/ProgramFolder.h"
 
 namespace {
@@ -26,6 +29,49 @@ class Start : public shelltest::ProgramFolder {
         ProgramFolder::TearDown();
     }
 };
+
+// A picture a gauge of the panel names that is not there: the gauge is drawn without it, and
+// the log and the status bar say so once.
+TEST_F(Start, AMissingPictureIsSaidInTheLogAndTheStatusBar) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(SKYREND_SOURCE_DIR) / "data";
+    for (const char* folder : {"GBmp", "Imagery"})
+        fs::copy(data / folder, dir.Native(folder), fs::copy_options::recursive);
+    std::string asi = ReadFile((data / "Cockpits" / "Generic" / "gauges1" / "Asi.ini").string());
+    const std::string named = "NeedleImage=needle.png";
+    asi.replace(asi.find(named), named.size(), "NeedleImage=gone-needle.png");
+    WriteFile(dir.Native("Cockpits/Generic/gauges1/Asi.ini"), asi);
+    std::string panel = ReadFile(dir.Native("Cockpits/Generic/panel1.ini"));
+    panel.replace(panel.find("[Gauges]\r\n"), 10, "[Gauges]\r\nAsi=1\r\n");
+    WriteFile(dir.Native("Cockpits/Generic/panel1.ini"), panel);
+    ASSERT_TRUE(RunStart());
+    const std::string tail = "gone-needle.png (NeedleImage of " +
+                             dir.Native("Cockpits/Generic/gauges1/Asi.ini") +
+                             ") is missing; drawn without it";
+    std::vector<std::string> said;
+    for (const std::string& line : LogLines())
+        if (line.rfind("Gauge picture ", 0) == 0) said.push_back(line);
+    ASSERT_EQ(said.size(), 1u) << testing::PrintToString(LogLines());
+    EXPECT_EQ(said[0].substr(said[0].size() - tail.size()), tail);
+    EXPECT_EQ(Main().sbStatusBar.PanelText(2), said[0]);
+}
+
+// A key table that is there but cannot be read: the start goes on with every key off, and the
+// log and the status bar say so with the file and the cause.
+TEST_F(Start, AnUnreadableKeyTableIsSaidInTheStatusBar) {
+    const std::string file = dir.Native("txt/keyconfig.txt");
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    ASSERT_TRUE(RunStart());
+    EXPECT_TRUE(shell::G().KeyCommandTable.empty());
+    const std::string said = "Key commands are off: " + file +
+                             " cannot be read (a folder of that name is in the way)";
+    EXPECT_TRUE(Logged(said)) << testing::PrintToString(LogLines());
+    // Later steps of the start write to the same panel: the table read again, on its own.
+    Main().sbStatusBar.SetPanelText(2, "");
+    modMain::LoadKeyConfig();
+    EXPECT_EQ(Main().sbStatusBar.PanelText(2), said);
+}
 
 TEST_F(Start, ANormalStartLogsResetsAndLoadsThePanel) {
     WriteFile(dir.Native("txt/log.txt"), "previous run\r\n");
@@ -59,7 +105,9 @@ TEST_F(Start, ANormalStartLogsResetsAndLoadsThePanel) {
     EXPECT_EQ(panel->Caption(), "Panel: Generic");
     EXPECT_TRUE(Main().tmrShow.Enabled());
     EXPECT_FALSE(Main().Visible());
-    EXPECT_EQ(Main().Caption(), "Skyrend 1.0");
+    EXPECT_EQ(Main().Caption(), "Skyrend_Single 1.0");
+    // A box without a title of its own carries the name the main window shows.
+    EXPECT_EQ(win32::App::Title(), "Skyrend_Single");
     EXPECT_EQ(Main().Top(), 600);
     EXPECT_EQ(Main().Left(), 900);
     EXPECT_EQ(Main().PanelName, "Main");
@@ -292,7 +340,7 @@ TEST_F(Start, PanelListsIgnoreLetterCase) {
     EXPECT_EQ(shell::G().ClientSettings.GaugesFolder, "\\gauges1");
     EXPECT_EQ(linkStarts, 2);
     EXPECT_TRUE(Logged("Reload aircraft"));
-    EXPECT_EQ(m.Caption(), "Skyrend 1.0 CAP");
+    EXPECT_EQ(m.Caption(), "Skyrend_Single 1.0 CAP");
 }
 
 TEST_F(Start, RemotePanelSwitchingByAxis) {

@@ -37,17 +37,23 @@ class PanelLoad : public LoaderFixture {
 
 // --- a stage that stops the load ---------------------------------------------------------------
 
+// The load stops at a key it cannot go on without and says which, after the panel file's name;
+// a file cut off (a copy or a save that did not end) is said to end early.
 TEST_F(PanelLoad, ABadOrMissingKeyEndsTheLoadAndSaysWhy) {
     struct Case {
         const char* name;
         std::string general, gauges, panel;
         const char* reason;
-    } cases[] = {
+        std::string raw = {};  // the file's bytes, when not made of the three sections
+    };
+    const std::string whole =
+        std::string("[General]\r\n") + kGeneral + "[Gauges]\r\n" + kGlassOff + "[Panel]\r\n" + kPanel;
+    const Case cases[] = {
         {"no XRes", "Name=T\r\nYRes=768\r\nEngines=2\r\n", kGlassOff, kPanel, "XRes is missing"},
         {"text for YRes", "XRes=1024\r\nYRes=high\r\nEngines=2\r\n", kGlassOff, kPanel,
          "YRes is no number"},
         {"no Engines", "XRes=1024\r\nYRes=768\r\n", kGlassOff, kPanel, "Engines is missing"},
-        {"no PFD", kGeneral, "ND=0\r\nCDU=0\r\n", kPanel, "Type mismatch"},
+        {"no PFD", kGeneral, "ND=0\r\nCDU=0\r\n", kPanel, "PFD is missing"},
         {"text for a gauge key", kGeneral, std::string(kGlassOff) + "Asi=yes\r\n", kPanel,
          "Type mismatch"},
         {"text for EngAnn", kGeneral, std::string(kGlassOff) + "EngAnn=abc\r\n", kPanel,
@@ -56,13 +62,22 @@ TEST_F(PanelLoad, ABadOrMissingKeyEndsTheLoadAndSaysWhy) {
          "PanelColor is missing"},
         {"no FrameBitmap", kGeneral, kGlassOff,
          "PanelColor=1\r\nFrameColor=1\r\nGaugeColor=1\r\nFrameOn=0\r\n", "FrameBitmap is missing"},
+        {"garbage", "", "", "", "XRes is missing", std::string("\x89PNG\x01\x02 no panel\xFF", 16)},
+        {"cut in a line", "", "", "", "the file ends early (PFD is missing)",
+         whole.substr(0, whole.find("PFD=") + 2)},
+        {"cut at a line end", "", "", "", "the file ends early (PanelColor is missing)",
+         whole.substr(0, whole.find("[Panel]"))},
     };
+    const std::string file = dir.Native("Cockpits/Generic/panel1.ini");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         panel::ResetErrorLog();
-        WritePanel(c.gauges, c.general, c.panel);
+        if (c.raw.empty())
+            WritePanel(c.gauges, c.general, c.panel);
+        else
+            dir.Write("Cockpits/Generic/panel1.ini", c.raw);
         EXPECT_FALSE(Load());
-        EXPECT_TRUE(Logged(std::string("Init panel: ") + c.reason)) << PrintToString(Log());
+        EXPECT_TRUE(Logged("Init panel: " + file + ": " + c.reason)) << PrintToString(Log());
         EXPECT_EQ(forms::Screen::MousePointer(), 0);
         EXPECT_FALSE(Panel().Visible());
         forms::Forms::Unload<frmPanel>();
@@ -287,7 +302,8 @@ TEST_F(PanelLoad, PanelSectionSetsColoursAndOptions) {
     forms::Forms::Unload<frmPanel>();
     WritePanel(kGlassOff, kGeneral, "PanelColor=2\r\nFrameColor=4\r\nGaugeColor=9\r\n");
     EXPECT_FALSE(Load());
-    EXPECT_TRUE(Logged("Init panel: Invalid property value"));
+    EXPECT_TRUE(Logged("Init panel: " + dir.Native("Cockpits/Generic/panel1.ini") +
+                       ": Invalid property value"));
 }
 
 // --- the glass gauges and the CDU start ------------------------------------------------------

@@ -152,6 +152,11 @@ TEST_F(QtViewTest, ModelChangesShowInTheWidgetsAndRaiseOneEventEach) {
     auto labels = Widget<QWidget>(f, f.sbStatusBar)->findChildren<QLabel*>();
     ASSERT_EQ(labels.size(), 2);
     EXPECT_EQ(labels[1]->text(), "Init Eng: failed");
+    // A text longer than the panel shows whole as the panel's tooltip.
+    const std::string longer = "Save config: /home/pilot/Skyrend/prog/Avionel.ini could not be "
+                               "saved (disk full)";
+    f.sbStatusBar.SetPanelText(2, longer);
+    EXPECT_EQ(labels[1]->toolTip(), QString::fromStdString(longer));
 
     QCoreApplication::processEvents();
     EXPECT_EQ(f.count,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -308,15 +309,81 @@ TEST_F(SpeedGaugePass, ABugOfNormalThreeTakesItsOrthoFromTheRing) {
         for (int k = 0; k < 4; ++k) EXPECT_NEAR(found->world(r, k), expected(r, k), 1e-5);
 }
 
+// A copy of the test data of this process's own, for a test that removes or spoils files.
+std::filesystem::path CopyOfDataRoot(const std::string& prefix) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / (prefix + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::copy(rendertest::DataRoot(), root, fs::copy_options::recursive);
+    return root;
+}
+
+// Sets a gauge that has read its file up at 64 pixels and draws it once: the draw's error
+// number, -1 when the gauge could not be set up.
+int DrawAt64(UserVistrel& c) {
+    c.RenderWidth(64);
+    c.RenderHeight(64);
+    c.RelativeResolution(1.0f);
+    c.DirectionY(1);
+    if (!c.Initialise()) return -1;
+    c.InitScale();
+    return ErrorOf([&] { c.Render(); });
+}
+
+// Pictures a gauge file names that are not there: the gauge is drawn without them (a bar
+// needle, the plain face, no bezel), and each is said once per gauge file and picture, with
+// the key that names it; another gauge naming the same picture says it for itself.
+TEST(GaugePictures, AMissingNamedPictureIsSaidOncePerGaugeAndFile) {
+    namespace fs = std::filesystem;
+    rendertest::ResetModuleValues();
+    rendertest::RecordingDevices devices;
+    const fs::path root = CopyOfDataRoot("gauge-pictures-");
+    const fs::path images = root / "GBmp" / "Generic" / "Speed_DIAL_STD";
+    const fs::path needle = images / "needle.png", face = images / "back.png",
+                   bezel = root / "Imagery" / "Frames" / "bezel.png";
+    for (const fs::path& p : {needle, face, bezel}) fs::remove(p);
+    std::vector<std::string> log;
+    VistrelRender::SetLogSink([&](const std::string& line) { log.push_back(line); });
+    const std::string speed1 = (root / "Cockpits" / "Test" / "Speed1.ini").string();
+    auto said = [&](const fs::path& picture, const std::string& key, const std::string& gauge) {
+        return static_cast<int>(std::count(
+            log.begin(), log.end(),
+            "Gauge picture " + picture.string() + " (" + key + " of " + gauge +
+                ") is missing; drawn without it"));
+    };
+    UserVistrel c;
+    c.AvionelPath(root.string());
+    c.CockpitPath("\\Cockpits\\Test\\");
+    for (int load = 0; load < 2; ++load) c.ReadIniFile("Speed1");
+    EXPECT_EQ(said(needle, "NeedleImage", speed1), 1) << testing::PrintToString(log);
+    EXPECT_EQ(said(face, "BackPicture", speed1), 1);
+    EXPECT_EQ(said(bezel, "FramePicture", speed1), 1);
+    EXPECT_EQ(log.size(), 3u) << testing::PrintToString(log);
+    EXPECT_FALSE(c.HasBackImage());
+    EXPECT_FALSE(c.HasFrameImage());
+    c.NeedleID(0);
+    EXPECT_FALSE(c.HasNeedleImage());
+    EXPECT_EQ(DrawAt64(c), 0);
+
+    UserVistrel other;
+    other.AvionelPath(root.string());
+    other.CockpitPath("\\Cockpits\\Test\\");
+    other.ReadIniFile("Speed2");
+    const std::string speed2 = (root / "Cockpits" / "Test" / "Speed2.ini").string();
+    EXPECT_EQ(said(face, "BackPicture", speed2), 1) << testing::PrintToString(log);
+    // Its icon and its needle name the same picture: one line.
+    EXPECT_EQ(said(needle, "IconImage", speed2) + said(needle, "NeedleImage", speed2), 1);
+    VistrelRender::SetLogSink({});
+    fs::remove_all(root);
+}
+
 // The family's tic and arc pictures, missing or damaged, are drawn as no picture: the render
 // goes on, each file is logged once, and the rings and arcs are drawn in their own colours.
 TEST(FamilyPictures, MissingOrDamagedAreDrawnWithout) {
     namespace fs = std::filesystem;
     rendertest::ResetModuleValues();
     rendertest::RecordingDevices devices;
-    fs::path root = fs::temp_directory_path() / ("family-pictures-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::copy(rendertest::DataRoot(), root, fs::copy_options::recursive);
+    const fs::path root = CopyOfDataRoot("family-pictures-");
     fs::remove(root / "GBmp" / "Generic" / "tic.png");
     {
         std::ofstream bad(root / "GBmp" / "Generic" / "ann.png", std::ios::binary);
@@ -328,13 +395,7 @@ TEST(FamilyPictures, MissingOrDamagedAreDrawnWithout) {
     c.AvionelPath(root.string());
     c.CockpitPath("\\Cockpits\\Test\\");
     c.ReadIniFile("Speed1");
-    c.RenderWidth(64);
-    c.RenderHeight(64);
-    c.RelativeResolution(1.0f);
-    c.DirectionY(1);
-    ASSERT_TRUE(c.Initialise());
-    c.InitScale();
-    EXPECT_EQ(ErrorOf([&] { c.Render(); }), 0);
+    EXPECT_EQ(DrawAt64(c), 0);
     ASSERT_EQ(log.size(), 2u);
     // The path as this system writes it, with one kind of separator.
     EXPECT_EQ(log[0], "Gauge picture " + (root / "GBmp" / "Generic" / "tic.png").string() +

@@ -248,7 +248,8 @@ TEST_F(PanelSetup, CancelPutsBackWhatTheDialogShowed) {
     EXPECT_EQ(PanelFile(), before);
 }
 
-// A panel file that cannot be written keeps the old file and the dialog with the user's choice.
+// A panel file that cannot be written keeps the old file and the dialog with the user's choice;
+// a box names the file, as this system writes it, and the cause.
 TEST_F(PanelSetup, AFailedSaveIsReportedAndNothingIsRebuilt) {
     frmSetup& s = LoadPanel();
     s.Show();
@@ -265,12 +266,12 @@ TEST_F(PanelSetup, AFailedSaveIsReportedAndNothingIsRebuilt) {
     EXPECT_EQ(PanelFile(), file);
     EXPECT_EQ(forms::Forms::Peek<frmPanel>(), before);
     EXPECT_EQ(s.chkGa(3).Value(), 1);
-    const std::string report =
-        "Panel setup: " + dir.Win("Cockpits/Generic/panel1.ini") + " could not be saved";
+    const std::string report = "Panel setup: " + dir.Native("Cockpits/Generic/panel1.ini") +
+                               " could not be saved (disk full)";
     const std::vector<std::string> log = Log();
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) {
-        return l.rfind(report, 0) == 0;
-    })) << testing::PrintToString(log);
+    EXPECT_EQ(std::count(log.begin(), log.end(), report), 1) << testing::PrintToString(log);
+    EXPECT_EQ(ui.Last().text, report);
+    EXPECT_EQ(ui.Last().title, "File error");
 }
 
 // "Add" makes the box only. OK makes the file of a ticked one: a copy of the one before it,

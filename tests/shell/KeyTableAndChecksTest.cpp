@@ -1,7 +1,12 @@
 // The key command table, the run-time file check, the write test and the FMS share files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "platform/win32/Path.h"
 #include "platform/win32/ScriptedUi.h"
@@ -66,6 +71,52 @@ TEST_F(KeyTable, RowsCommentsAndMalformedLines) {
     EXPECT_NE(log.find("line 5 skipped"), std::string::npos);
     EXPECT_NE(log.find("line 6 skipped"), std::string::npos);
     EXPECT_EQ(log.find("line 2 "), std::string::npos);
+}
+
+// A junk line of any length costs the log one short line that still shows its start.
+TEST_F(KeyTable, AJunkLineIsLoggedCut) {
+    WriteFile(dir.Native("txt/keyconfig.txt"),
+              std::string(10000, 'x') + "\r\n1112,1112,\"Toggle map\",0\r\n");
+    modMain::LoadKeyConfig();
+    EXPECT_EQ(shell::G().KeyCommandTable.size(), 1u);
+    const std::string log = Log();
+    EXPECT_LT(log.size(), 200u) << log.size();
+    EXPECT_EQ(log.rfind("keyconfig.txt line 1 skipped: xxxxxxxx", 0), 0u) << log;
+    EXPECT_NE(log.find("(10000 characters)"), std::string::npos) << log;
+}
+
+// A table that is there but cannot be read leaves every key off: the log says so, with the file
+// as this system writes it and the cause (the status bar gets the same line).
+TEST_F(KeyTable, AnUnreadableFileIsNamedWithItsCauseAndTheKeysAreOff) {
+    struct Case {
+        const char* name;
+        const char* cause;
+        std::function<bool()> make;  // false: the case cannot be made here
+    };
+    const std::string file = dir.Native("txt/keyconfig.txt");
+    const Case cases[] = {
+        {"no read permission", "permission denied",
+         [&] {
+             WriteFile(file, "1112,1112,\"Toggle map\",0\r\n");
+             ::chmod(file.c_str(), 0);
+             // The superuser reads it all the same.
+             return ::geteuid() != 0;
+         }},
+        {"a folder in its place", "a folder of that name is in the way",
+         [&] { return std::filesystem::create_directory(file); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file);
+        std::filesystem::remove(dir.Native("txt/log.txt"));
+        if (!c.make()) continue;
+        modMain::LoadKeyConfig();
+        EXPECT_TRUE(shell::G().KeyCommandTable.empty());
+        const std::string said = "Key commands are off: " + file + " cannot be read (" +
+                                 c.cause + ")";
+        EXPECT_EQ(Log(), said + "\r\n");
+        ::chmod(file.c_str(), 0644);
+    }
 }
 
 TEST_F(KeyTable, AnEmptyFileGivesAnEmptyTable) {

@@ -70,7 +70,7 @@ int Plan(const std::string& tripFile, std::string database) {
         // what to do, and nothing is planned on it.
         std::string refusal;
         planning::NavDatabase() =
-            planning::OpenNavDatabaseChecked(database, {.readOnly = true, .mapped = true}, refusal);
+            planning::OpenNavDatabaseChecked(database, {.readOnly = true}, refusal);
         if (!planning::NavDatabase()) throw vb::Error(vb::err::PathFileAccessError, refusal);
         if (!planning::DatabaseVersionAccepted(*planning::NavDatabase()))
             throw vb::Error(vb::err::PathFileAccessError,

@@ -11,10 +11,14 @@
 #include "displays/glass/GlassSupport.h"
 #include "fms/ExchangeFiles.h"
 #include "panel/ShareValueReader.h"
+#include "performance/PerfTables.h"
+#include "performance/clsCfg.h"
+#include "planning/Planner.h"
 #include "planning/clsApt.h"
 #include "planning/clsTrip.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/ManualLoop.h"
+#include "platform/win32/ScriptedUi.h"
 #include "shell/modMain.h"
 
 namespace {
@@ -57,6 +61,13 @@ class NavMap : public GlassTest {
         float px = 0, py = 0;
         glass::InitNavData(nd, useLegs, lat, lon, w.MapRadiusNm, w.MapSymbolCount, w.MapLineCount,
                            w.MapLimitX, w.MapLimitY, lat, lon, px, py);
+    }
+    // The log's lines that hold the text.
+    size_t LogLinesWith(const std::string& part) const {
+        std::istringstream log(folder.Log());
+        size_t n = 0;
+        for (std::string line; std::getline(log, line);) n += line.find(part) != std::string::npos;
+        return n;
     }
     // The index of the shown symbol of that ident, -1 when none.
     static int Shown(const std::string& id) {
@@ -163,12 +174,7 @@ TEST_F(NavMap, ADamagedDatabaseIsReportedOnceAndTheMapGoesOnWithoutIt) {
     UserVistrel nd;
     LoadSample(nd, "ND6", 200);
     planning::FlightplanLegs() = {Leg("ZXFA", 50, 8, 90), Leg("ZOBIK", 50, 8.5f)};
-    auto lines = [this](const std::string& part) {
-        std::istringstream log(folder.Log());
-        size_t n = 0;
-        for (std::string line; std::getline(log, line);) n += line.find(part) != std::string::npos;
-        return n;
-    };
+    auto lines = [this](const std::string& part) { return LogLinesWith(part); };
     for (int cycle = 0; cycle < 3; ++cycle) {
         Build(nd, 50, 8, 1);
         glass::SetPfdForFlightPhase(nd);
@@ -195,6 +201,119 @@ TEST_F(NavMap, ADamagedDatabaseIsReportedOnceAndTheMapGoesOnWithoutIt) {
         glass::SetPfdForFlightPhase(nd);
     }
     EXPECT_EQ(lines(temp.string()), 1u) << folder.Log();
+    EXPECT_GE(Shown("NEW"), 0);
+    EXPECT_EQ(lines("InitNavData"), 0u) << folder.Log();
+}
+
+// A damaged navigation database that the planner's set-up has told the user of (its box, the
+// status bar and the log) is left out by the map, which reads the same file, without a second
+// line in the log.
+TEST_F(NavMap, ADamageThePlannerHasToldIsNotLoggedAgainByTheMap) {
+    namespace fs = std::filesystem;
+    db->Close();
+    db.reset();
+    std::ofstream(folder.NavPath(), std::ios::binary | std::ios::trunc).close();
+    const fs::path data = fs::path(SKYREND_SOURCE_DIR) / "data" / "FMS";
+    fs::copy(data / "acft", folder.Root() / "FMS" / "acft", fs::copy_options::recursive);
+    fs::copy_file(data / "plan.cfg", folder.Root() / "FMS" / "plan.cfg");
+    planning::Panel().FMCShare = (folder.Root() / "FMS").string() + "/";
+    performance::SetShareFolderOverride((folder.Root() / "FMS").string());
+    win32::ScriptedUi ui;
+    win32::UiScope uiScope(ui);
+    int16_t counter = 0;
+    planning::ThePlanner().ConfigFms(counter);
+    ASSERT_TRUE(planning::ThePlanner().NavDatabaseRefused()) << folder.Log();
+    ASSERT_EQ(ui.History().size(), 1u);
+    UserVistrel nd;
+    LoadSample(nd, "ND6", 200);
+    planning::FlightplanLegs() = {Leg("ZXFA", 50, 8, 90), Leg("ZOBIK", 50, 8.5f)};
+    for (int cycle = 0; cycle < 3; ++cycle) Build(nd, 50, 8, 1);
+    EXPECT_EQ(LogLinesWith(folder.NavPath()), 1u) << folder.Log();
+    EXPECT_EQ(glass::Window().Map.LX1.size(), 1u) << "the route is drawn";
+    planning::Panel().FMCShare.clear();
+    performance::SetShareFolderOverride(std::nullopt);
+    planning::ResetTrip();
+    ResetCfg();
+}
+
+// A navigation database cut short in place while the map's handle reads it (as copying a new
+// file over the one in use does): the read fails with an error the map can report, and the
+// program goes on. A file read through a memory map ends the process instead (SIGBUS).
+TEST_F(NavMap, ADatabaseCutWhileItIsReadFailsTheReadNotTheProgram) {
+    {
+        dao::Transaction t(*db);
+        for (int i = 0; i < 1500; ++i) Navaid("N" + std::to_string(i), 50, 8 + i * 1e-4f);
+        t.Commit();
+    }
+    const auto navaidsEnd = std::filesystem::file_size(folder.NavPath());
+    {
+        dao::Transaction t(*db);
+        for (int i = 0; i < 1500; ++i) Fix("F" + std::to_string(i), 50, 8 + i * 1e-4f);
+        t.Commit();
+    }
+    db->Close();
+    db.reset();
+    EXPECT_EXIT(
+        {
+            dao::Database& nav = glass::NavObject().Nav();
+            nav.BeginTrans();
+            nav.OpenRecordset("SELECT * FROM Navaids", dao::RecordsetType::Snapshot);
+            std::filesystem::resize_file(folder.NavPath(), navaidsEnd);
+            int code = 1;
+            try {
+                nav.OpenRecordset("SELECT * FROM Fixes", dao::RecordsetType::Snapshot);
+            } catch (const dao::DaoError& e) {
+                code = e.Description().find("cut short") != std::string::npos ? 0 : 2;
+            }
+            std::_Exit(code);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// Cut short under the running map, the navigation database is said once, naming the file and
+// what to do; the map goes on drawing the route without it, and takes the file again once it
+// has been written anew. The master's planning database cut short costs the route rows alone.
+TEST_F(NavMap, ADatabaseCutUnderTheMapIsSaidOnceAndTheMapDrawsWithoutIt) {
+    for (int i = 0; i < 400; ++i) Navaid("N" + std::to_string(i), 50.1f, 8 + i * 1e-3f);
+    db->Close();
+    db.reset();
+    UserVistrel nd;
+    LoadSample(nd, "ND6", 200);
+    planning::FlightplanLegs() = {Leg("ZXFA", 50, 8, 90), Leg("ZOBIK", 50, 8.5f)};
+    auto lines = [this](const std::string& part) { return LogLinesWith(part); };
+    Build(nd, 50, 8, 1);
+    ASSERT_GE(Shown("N10"), 0);
+    std::filesystem::resize_file(folder.NavPath(), std::filesystem::file_size(folder.NavPath()) / 2);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        Build(nd, 50, 8, 1);
+        glass::SetPfdForFlightPhase(nd);
+    }
+    EXPECT_EQ(lines(folder.NavPath()), 1u) << folder.Log();
+    EXPECT_EQ(lines("cut short"), 1u) << folder.Log();
+    EXPECT_EQ(lines("Run Update AIRAC"), 1u);
+    EXPECT_EQ(lines("InitNavData"), 0u) << folder.Log();
+    EXPECT_EQ(glass::Window().Map.LX1.size(), 1u) << "the route is drawn";
+    EXPECT_EQ(glass::Window().MapSymbolCount, 0);
+    EXPECT_EQ(Shown("N10"), -1);
+
+    // Written anew in place: the map has its navaids again.
+    db = folder.NewNavData();
+    Navaid("NEW", 50.1f, 8.1f);
+    Build(nd, 50, 8, 1);
+    EXPECT_GE(Shown("NEW"), 0);
+    EXPECT_EQ(lines(folder.NavPath()), 1u);
+
+    // The master's planning database cut short: one report, the navaids stay.
+    auto temp = folder.MakeMaster("MASTERPC");
+    for (int i = 0; i < 400; ++i)
+        AddWaypoint(*temp, "W" + std::to_string(i), "WPT", 50.2f, 8 + i * 1e-3f, 0, 0xFF00FF);
+    temp->Close();
+    temp.reset();
+    const auto tempPath = folder.ShareFile("db/temp.mdb");
+    Build(nd, 50, 8, 1);
+    std::filesystem::resize_file(tempPath, std::filesystem::file_size(tempPath) / 2);
+    for (int cycle = 0; cycle < 3; ++cycle) Build(nd, 50, 8, 1);
+    EXPECT_EQ(lines(tempPath.string()), 1u) << folder.Log();
     EXPECT_GE(Shown("NEW"), 0);
     EXPECT_EQ(lines("InitNavData"), 0u) << folder.Log();
 }

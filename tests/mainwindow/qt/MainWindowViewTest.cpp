@@ -47,7 +47,7 @@ TEST_F(MainWindowView, ShowsTheSettingsAndFollowsTheModel) {
     ASSERT_NE(view, nullptr);
     QMainWindow* window = view->Window();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->windowTitle().toStdString(), "Skyrend 1.0");
+    EXPECT_EQ(window->windowTitle().toStdString(), "Skyrend_Single 1.0");
 
     auto* fms = qobject_cast<QLineEdit*>(view->WidgetOf(m.txtFMS));
     ASSERT_NE(fms, nullptr);
