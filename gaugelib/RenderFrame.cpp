@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "gaugelib/RenderState.h"
 
@@ -374,7 +375,7 @@ class Coverage {
         if (blocks_) {
             texW_ = d.texture->Width();
             texH_ = d.texture->Height();
-            pixels_ = d.texture->Pixels();
+            pixels_ = std::as_const(*d.texture).Pixels();  // read: shared pixels stay shared
         }
         return true;
     }

@@ -71,6 +71,11 @@ const D3DCOLOR* Texture::Pixels() const {
     return pixels_.data();
 }
 
+std::shared_ptr<const std::vector<D3DCOLOR>> Texture::SharedPixels() const {
+    MakeShared();
+    return shared_;
+}
+
 D3DCOLOR* Texture::Pixels() {
     MakeShared();
     if (shared_) {

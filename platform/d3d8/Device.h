@@ -61,6 +61,10 @@ class Texture : public std::enable_shared_from_this<Texture> {
     using PixelMaker = std::function<std::shared_ptr<const std::vector<D3DCOLOR>>()>;
     void SharePixelsWhenRead(PixelMaker make);
 
+    // The pixels this texture reads and shares with others (made now if still to be made), or
+    // null while it holds pixels of its own: textures that return one buffer show one picture.
+    std::shared_ptr<const std::vector<D3DCOLOR>> SharedPixels() const;
+
     // Counts changes to the pixels; a device compares it with what it uploaded.
     void MarkDirty() { ++generation_; }
     uint64_t Generation() const { return generation_; }
