@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "gaugelib/RenderState.h"
 
@@ -204,11 +205,8 @@ struct Effect {
 Effect Judge(const VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_t width,
              uint32_t height, uint32_t cull) {
     Effect e;
-    // With alpha from the texture, a texture transparent throughout adds nothing.
-    d3d8::Texture::AlphaRange alpha{255, 255};
-    if (d.texture) alpha = d.texture->Alpha();
-    if (alpha.max == 0) return e.none = true, e;
-    e.opaque = alpha.min == 255;
+    // The geometry is judged first: a texture's alpha is read (and a picture resampled to its
+    // size) only for a draw that reaches the back buffer.
     // A quad of no area in its own space has none anywhere.
     auto area = [&](const d3d8::Vertex& a, const d3d8::Vertex& b, const d3d8::Vertex& c) {
         float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
@@ -230,6 +228,11 @@ Effect Judge(const VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_t 
         beyond([](const Clip& q) { return q.z < 0.0f; }) ||
         beyond([](const Clip& q) { return q.z > q.w; }))
         return e.none = true, e;
+    // With alpha from the texture, a texture transparent throughout adds nothing.
+    d3d8::Texture::AlphaRange alpha{255, 255};
+    if (d.texture) alpha = d.texture->Alpha();
+    if (alpha.max == 0) return e.none = true, e;
+    e.opaque = alpha.min == 255;
     if (!e.opaque) return e;
     // Covers the back buffer: every vertex in front of the eye and within the depth range, the
     // quad convex and facing the way the cull mode draws, and the centres of the four corner
@@ -372,7 +375,7 @@ class Coverage {
         if (blocks_) {
             texW_ = d.texture->Width();
             texH_ = d.texture->Height();
-            pixels_ = d.texture->Pixels();
+            pixels_ = std::as_const(*d.texture).Pixels();  // read: shared pixels stay shared
         }
         return true;
     }

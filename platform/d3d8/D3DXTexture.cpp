@@ -190,19 +190,28 @@ std::vector<Tap> MakeTaps(uint32_t src, uint32_t dst, uint32_t filter, bool mirr
     return out;
 }
 
+// The colour key (0: none) is applied to the source pixels as they are read, so a keyed
+// picture is not copied first.
 std::vector<D3DCOLOR> Resample(const std::vector<D3DCOLOR>& src, uint32_t sw, uint32_t sh,
-                               uint32_t dw, uint32_t dh, uint32_t filterValue) {
+                               uint32_t dw, uint32_t dh, uint32_t filterValue, D3DCOLOR colorKey) {
+    auto keyed = [colorKey](D3DCOLOR c) { return colorKey != 0 && c == colorKey ? 0u : c; };
     uint32_t filter = filterValue & 0xFF;
     if (filterValue == D3DX_DEFAULT || filter == 0 || filter > D3DX_FILTER_BOX)
         filter = D3DX_FILTER_TRIANGLE;
     if (filter == D3DX_FILTER_NONE) {
         std::vector<D3DCOLOR> out(size_t(dw) * dh, 0u);  // what the picture does not reach is 0
         for (uint32_t y = 0; y < std::min(sh, dh); ++y)
-            std::copy_n(src.begin() + size_t(y) * sw, std::min(sw, dw),
-                        out.begin() + size_t(y) * dw);
+            std::transform(src.begin() + size_t(y) * sw,
+                           src.begin() + size_t(y) * sw + std::min(sw, dw),
+                           out.begin() + size_t(y) * dw, keyed);
         return out;
     }
-    if (sw == dw && sh == dh) return src;
+    if (sw == dw && sh == dh) {
+        std::vector<D3DCOLOR> out;
+        out.reserve(src.size());
+        std::transform(src.begin(), src.end(), std::back_inserter(out), keyed);
+        return out;
+    }
     // Both passes write every value of their buffers once, in order: nothing is cleared first.
     std::vector<D3DCOLOR> out;
     out.reserve(size_t(dw) * dh);
@@ -210,27 +219,52 @@ std::vector<D3DCOLOR> Resample(const std::vector<D3DCOLOR>& src, uint32_t sw, ui
     auto tx = MakeTaps(sw, dw, filter, mirrorU);
     auto ty = MakeTaps(sh, dh, filter, mirrorV);
     // Horizontal pass into floats, then vertical pass; channels are filtered straight (not
-    // premultiplied), as D3DX filters them.
-    std::unique_ptr<float[]> mid(new float[size_t(dw) * sh * 4]);
-    for (uint32_t y = 0; y < sh; ++y) {
-        const D3DCOLOR* row = src.data() + size_t(y) * sw;
-        for (uint32_t x = 0; x < dw; ++x) {
-            float acc[4] = {0, 0, 0, 0};
-            for (auto& [i, w] : tx[x].taps) {
-                D3DCOLOR c = row[i];
-                acc[0] += w * float(c >> 24);
-                acc[1] += w * float((c >> 16) & 0xFF);
-                acc[2] += w * float((c >> 8) & 0xFF);
-                acc[3] += w * float(c & 0xFF);
+    // premultiplied), as D3DX filters them. The filtered source rows are held in a ring of as
+    // many as one output row reads (and one more), each made when an output row first needs it:
+    // a buffer of every filtered row would be the size of the picture four times over, its pages
+    // touched once and thrown away.
+    size_t ringRows = 1;
+    for (const Tap& t : ty) ringRows = std::max(ringRows, t.taps.size() + 1);
+    ringRows = std::min(ringRows, size_t(sh));
+    std::unique_ptr<float[]> ring(new float[ringRows * dw * 4]);
+    std::vector<int64_t> ringRow(ringRows, -1);   // the source row each slot holds
+    std::vector<int64_t> ringUsed(ringRows, -1);  // the output row that last read it
+    std::vector<const float*> rows;
+    auto filtered = [&](uint32_t sy, int64_t y) -> const float* {
+        size_t slot = ringRows;
+        for (size_t k = 0; k < ringRows; ++k)
+            if (ringRow[k] == int64_t(sy)) slot = k;
+        if (slot == ringRows) {
+            // The slot read longest ago, never one this output row reads.
+            slot = 0;
+            for (size_t k = 1; k < ringRows; ++k)
+                if (ringUsed[k] < ringUsed[slot]) slot = k;
+            float* m = &ring[slot * dw * 4];
+            const D3DCOLOR* row = src.data() + size_t(sy) * sw;
+            for (uint32_t x = 0; x < dw; ++x) {
+                float acc[4] = {0, 0, 0, 0};
+                for (auto& [i, w] : tx[x].taps) {
+                    const D3DCOLOR c = keyed(row[i]);
+                    acc[0] += w * float(c >> 24);
+                    acc[1] += w * float((c >> 16) & 0xFF);
+                    acc[2] += w * float((c >> 8) & 0xFF);
+                    acc[3] += w * float(c & 0xFF);
+                }
+                std::copy_n(acc, 4, m + size_t(x) * 4);
             }
-            std::copy_n(acc, 4, &mid[(size_t(y) * dw + x) * 4]);
+            ringRow[slot] = sy;
         }
-    }
+        ringUsed[slot] = y;
+        return &ring[slot * dw * 4];
+    };
     for (uint32_t y = 0; y < dh; ++y) {
+        rows.clear();
+        for (auto& [i, w] : ty[y].taps) rows.push_back(filtered(i, y));
         for (uint32_t x = 0; x < dw; ++x) {
             float acc[4] = {0, 0, 0, 0};
-            for (auto& [i, w] : ty[y].taps) {
-                const float* m = &mid[(size_t(i) * dw + x) * 4];
+            for (size_t t = 0; t < rows.size(); ++t) {
+                const float w = ty[y].taps[t].second;
+                const float* m = rows[t] + size_t(x) * 4;
                 for (int k = 0; k < 4; ++k) acc[k] += w * m[k];
             }
             // Rounded half away from zero into 0..255, as lround and a clamp give it: v + 0.5 is
@@ -296,35 +330,39 @@ std::shared_ptr<Texture> CreateTextureFromFileEx(Device& device, const std::stri
     const bool resample = w != decoded->width || h != decoded->height;
     const bool opaque = format == D3DFMT_X8R8G8B8;
     if (!pixels && colorKey == 0 && !resample && !opaque) pixels = decoded->pixels;
-    if (!pixels) {
-        const std::vector<D3DCOLOR>* source = decoded->pixels.get();
-        std::vector<D3DCOLOR> keyed;
-        // The key is applied to the file's pixels, before any resampling.
-        if (colorKey != 0) {
-            keyed = *source;
-            for (auto& p : keyed)
-                if (p == colorKey) p = 0;
-            source = &keyed;
-        }
-        std::vector<D3DCOLOR> made =
-            resample ? Resample(*source, decoded->width, decoded->height, w, h, filter)
-                     : (source == &keyed ? std::move(keyed) : *source);
-        if (opaque)
-            for (auto& p : made) p |= 0xFF000000u;
-        auto shared = std::make_shared<const std::vector<D3DCOLOR>>(std::move(made));
-        std::lock_guard<std::mutex> lock(c.mutex);
-        size_t bytes = shared->size() * sizeof(D3DCOLOR);
-        if (c.resultBytes + bytes > ResultCacheLimit) {
-            c.results.clear();
-            c.resultBytes = 0;
-        }
-        auto& slot = c.results[key];
-        if (slot.pixels) c.resultBytes -= slot.pixels->size() * sizeof(D3DCOLOR);
-        slot = ResultEntry{stamp, shared};
-        c.resultBytes += bytes;
-        pixels = shared;
+    if (pixels) {
+        texture->SharePixels(std::move(pixels));
+    } else {
+        // Keyed, resampled or made opaque when first read: a texture loaded and never drawn
+        // costs no pass over its pixels, and one drawn costs it then, once per picture and size.
+        texture->SharePixelsWhenRead([decoded, key, stamp, resample, opaque, filter, colorKey] {
+            Cache& c = TheCache();
+            {
+                std::lock_guard<std::mutex> lock(c.mutex);
+                auto it = c.results.find(key);
+                if (it != c.results.end() && it->second.stamp == stamp) return it->second.pixels;
+            }
+            const uint32_t w = std::get<1>(key), h = std::get<2>(key);
+            std::vector<D3DCOLOR> made =
+                resample ? Resample(*decoded->pixels, decoded->width, decoded->height, w, h, filter,
+                                    colorKey)
+                         : Resample(*decoded->pixels, w, h, w, h, D3DX_FILTER_POINT, colorKey);
+            if (opaque)
+                for (auto& p : made) p |= 0xFF000000u;
+            auto shared = std::make_shared<const std::vector<D3DCOLOR>>(std::move(made));
+            std::lock_guard<std::mutex> lock(c.mutex);
+            size_t bytes = shared->size() * sizeof(D3DCOLOR);
+            if (c.resultBytes + bytes > ResultCacheLimit) {
+                c.results.clear();
+                c.resultBytes = 0;
+            }
+            auto& slot = c.results[key];
+            if (slot.pixels) c.resultBytes -= slot.pixels->size() * sizeof(D3DCOLOR);
+            slot = ResultEntry{stamp, shared};
+            c.resultBytes += bytes;
+            return shared;
+        });
     }
-    texture->SharePixels(std::move(pixels));
     if (srcInfo) {
         srcInfo->Width = decoded->width;
         srcInfo->Height = decoded->height;

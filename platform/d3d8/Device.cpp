@@ -54,13 +54,30 @@ Texture::Texture(uint64_t deviceId, uint32_t width, uint32_t height, D3DFORMAT f
       pool_(pool),
       serial_(nextTextureSerial++) {}
 
+void Texture::MakeShared() const {
+    if (!make_) return;
+    PixelMaker make = std::move(make_);
+    make_ = nullptr;
+    auto pixels = make();
+    if (!pixels || pixels->size() != size_t(width_) * height_)
+        throw Error(D3DERR_INVALIDCALL, "SharePixelsWhenRead: not the texture's size");
+    shared_ = std::move(pixels);
+}
+
 const D3DCOLOR* Texture::Pixels() const {
+    MakeShared();
     if (shared_) return shared_->data();
     if (pixels_.empty()) pixels_.assign(size_t(width_) * height_, 0u);
     return pixels_.data();
 }
 
+std::shared_ptr<const std::vector<D3DCOLOR>> Texture::SharedPixels() const {
+    MakeShared();
+    return shared_;
+}
+
 D3DCOLOR* Texture::Pixels() {
+    MakeShared();
     if (shared_) {
         pixels_.assign(shared_->begin(), shared_->end());
         shared_.reset();
@@ -74,12 +91,22 @@ void Texture::SharePixels(std::shared_ptr<const std::vector<D3DCOLOR>> pixels) {
     if (!pixels || pixels->size() != size_t(width_) * height_)
         throw Error(D3DERR_INVALIDCALL, "SharePixels: not the texture's size");
     shared_ = std::move(pixels);
+    make_ = nullptr;
+    pixels_ = {};
+    MarkDirty();
+}
+
+void Texture::SharePixelsWhenRead(PixelMaker make) {
+    if (!make) throw Error(D3DERR_INVALIDCALL, "SharePixelsWhenRead: nothing to make them");
+    shared_.reset();
+    make_ = std::move(make);
     pixels_ = {};
     MarkDirty();
 }
 
 Texture::AlphaRange Texture::Alpha() const {
     if (alphaGeneration_ == generation_) return alpha_;
+    if (format_ != D3DFMT_X8R8G8B8) MakeShared();  // an opaque texture needs no pixels for it
     AlphaRange range{255, 255};
     size_t n = size_t(width_) * height_;
     if (format_ != D3DFMT_X8R8G8B8 && n > 0 && shared_) {
@@ -120,6 +147,7 @@ SharedBlocks& TheSharedBlocks() {
 
 const Texture::AlphaBlocks& Texture::Blocks() const {
     if (blocks_ && blocksGeneration_ == generation_) return *blocks_;
+    if (format_ != D3DFMT_X8R8G8B8) MakeShared();
     if (shared_) {
         SharedBlocks& sb = TheSharedBlocks();
         std::lock_guard<std::mutex> lock(sb.mutex);
@@ -181,6 +209,7 @@ const Texture::AlphaBlocks& Texture::Blocks() const {
 
 void Texture::Fill(D3DCOLOR c) {
     shared_.reset();
+    make_ = nullptr;
     pixels_.assign(size_t(width_) * height_, c);
     MarkDirty();
 }
@@ -433,7 +462,12 @@ void BasicDevice::Clear(uint32_t count, const Rect* rects, uint32_t flags, D3DCO
     }
     if (target_) {
         Texture& t = target_->GetTexture();
-        if (flags & D3DCLEAR_TARGET) {
+        if ((flags & D3DCLEAR_TARGET) && list.size() == 1 && list[0].left == 0 &&
+            list[0].top == 0 && uint32_t(list[0].right) == t.Width() &&
+            uint32_t(list[0].bottom) == t.Height()) {
+            // The whole texture: its pixels are written once, not cleared to 0 first.
+            t.Fill(color);
+        } else if (flags & D3DCLEAR_TARGET) {
             for (const Rect& r : list)
                 for (int32_t y = r.top; y < r.bottom; ++y)
                     std::fill_n(t.Pixels() + size_t(y) * t.Width() + r.left, r.right - r.left,

@@ -56,6 +56,14 @@ class Texture : public std::enable_shared_from_this<Texture> {
     // Reads `pixels` (Width() x Height() of them, which nobody changes) from now on; a later
     // write takes a copy of its own first. Marks the texture dirty.
     void SharePixels(std::shared_ptr<const std::vector<D3DCOLOR>> pixels);
+    // As SharePixels, with the pixels made by `make` when they are first read: a picture loaded
+    // at a size is resampled only once something draws it (or reads it), not at load.
+    using PixelMaker = std::function<std::shared_ptr<const std::vector<D3DCOLOR>>()>;
+    void SharePixelsWhenRead(PixelMaker make);
+
+    // The pixels this texture reads and shares with others (made now if still to be made), or
+    // null while it holds pixels of its own: textures that return one buffer show one picture.
+    std::shared_ptr<const std::vector<D3DCOLOR>> SharedPixels() const;
 
     // Counts changes to the pixels; a device compares it with what it uploaded.
     void MarkDirty() { ++generation_; }
@@ -99,13 +107,16 @@ class Texture : public std::enable_shared_from_this<Texture> {
     uint32_t usage_;
     D3DPOOL pool_;
     mutable std::vector<D3DCOLOR> pixels_;  // its own pixels, empty until made
-    std::shared_ptr<const std::vector<D3DCOLOR>> shared_;
+    mutable std::shared_ptr<const std::vector<D3DCOLOR>> shared_;
+    mutable PixelMaker make_;  // makes shared_ when the pixels are first read
     uint64_t generation_ = 0;
     uint64_t serial_;
     mutable AlphaRange alpha_;
     mutable uint64_t alphaGeneration_ = ~0ull;
     mutable std::shared_ptr<AlphaBlocks> blocks_;
     mutable uint64_t blocksGeneration_ = ~0ull;
+
+    void MakeShared() const;
 };
 
 // An off-screen layer of the back buffer's size. Ours: Direct3D 8 has nothing like it. It holds

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "platform/d3d8/D3DX.h"
@@ -127,6 +128,36 @@ TEST_F(D3DXTexture, ForcedSizesResampleWithTheCallersFilter) {
     auto none = Load(path, 8, D3DX_FILTER_NONE, 0);
     EXPECT_EQ(none->PixelAt(1, 1), White);
     EXPECT_EQ(none->PixelAt(6, 6), 0u);
+}
+
+// A box downscale by three: every output pixel is the rounded mean of its 3 x 3 block (the
+// sums are whole, so a mean is never half way). The texture is made when first read, from the
+// picture as it was loaded: a file written again in between changes only later loads.
+TEST_F(D3DXTexture, BoxDownscaleIsTheMeanOfEachBlockOfThePictureAsLoaded) {
+    const int n = 6;
+    std::vector<D3DCOLOR> picture;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            picture.push_back(0xFF000000u | D3DCOLOR((x * 37 + y * 11) % 200) << 16 |
+                              D3DCOLOR((x * 13 + y * 53) % 250) << 8 | D3DCOLOR(x * y * 7 % 256));
+    std::string path = Write("grid.png", picture, n, n);
+    auto t = Load(path, 2, D3DX_FILTER_BOX, 0);
+    Write("grid.png", std::vector<D3DCOLOR>(size_t(n) * n, Green), n, n);
+    std::filesystem::last_write_time(
+        path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+    for (uint32_t oy = 0; oy < 2; ++oy)
+        for (uint32_t ox = 0; ox < 2; ++ox) {
+            uint32_t sum[3] = {0, 0, 0};
+            for (uint32_t y = oy * 3; y < oy * 3 + 3; ++y)
+                for (uint32_t x = ox * 3; x < ox * 3 + 3; ++x)
+                    for (int k = 0; k < 3; ++k)
+                        sum[k] += (picture[y * n + x] >> (16 - 8 * k)) & 0xFF;
+            const D3DCOLOR want = 0xFF000000u | D3DCOLOR(std::lround(sum[0] / 9.0)) << 16 |
+                                  D3DCOLOR(std::lround(sum[1] / 9.0)) << 8 |
+                                  D3DCOLOR(std::lround(sum[2] / 9.0));
+            EXPECT_EQ(t->PixelAt(ox, oy), want) << ox << "," << oy;
+        }
+    EXPECT_EQ(Load(path, 2, D3DX_FILTER_BOX, 0)->PixelAt(1, 1), Green);
 }
 
 TEST_F(D3DXTexture, EachPathIsDecodedOnce) {

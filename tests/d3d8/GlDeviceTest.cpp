@@ -418,6 +418,38 @@ TEST_F(GlDeviceTest, DevicesAreSeparate) {
     SetDeviceFactory(nullptr);
 }
 
+// Textures of two devices that share one picture's pixels show it (the picture goes up once for
+// both); one of them written, or given other pixels, shows its own, and the others keep the
+// picture.
+TEST_F(GlDeviceTest, TexturesThatSharePixelsShowThemUntilTheirOwnChange) {
+    auto a = Make(), b = Make();
+    auto red = std::make_shared<const std::vector<D3DCOLOR>>(1, 0xFFFF0000u);
+    auto share = [&](Device& d, std::shared_ptr<const std::vector<D3DCOLOR>> pixels) {
+        auto t = CreateTexture(d, 1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+        t->SharePixels(std::move(pixels));
+        return t;
+    };
+    auto shown = [&](Device& d, Texture& t) {
+        return Frame(d, 0xFF000000,
+                     [&] {
+                         d.SetTexture(0, &t);
+                         DrawQuad(d, Quad(d, 0, 0, W, H, 0.5f, 0xFFFFFFFF));
+                     })
+            .ArgbAt(1, 1);
+    };
+    auto ta = share(*a, red), tb = share(*b, red);
+    EXPECT_EQ(shown(*a, *ta), 0xFFFF0000u);
+    EXPECT_EQ(shown(*b, *tb), 0xFFFF0000u);
+    ta->SetPixel(0, 0, 0xFF00FF00);
+    ta->MarkDirty();
+    EXPECT_EQ(shown(*a, *ta), 0xFF00FF00u);
+    EXPECT_EQ(shown(*b, *tb), 0xFFFF0000u);
+    tb->SharePixels(std::make_shared<const std::vector<D3DCOLOR>>(1, 0xFF0000FFu));
+    EXPECT_EQ(shown(*b, *tb), 0xFF0000FFu);
+    auto tc = share(*a, red);
+    EXPECT_EQ(shown(*a, *tc), 0xFFFF0000u);
+}
+
 // A texture changed between two draws of one frame: each draw shows the pixels it was drawn
 // with (the device queues draws and uploads them together).
 TEST_F(GlDeviceTest, TextureChangesBetweenDrawsKeepTheirOrder) {

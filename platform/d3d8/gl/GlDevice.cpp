@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/d3d8/gl/EglContext.h"
 
@@ -352,6 +354,9 @@ struct GlTexture {
     // Every texel holds the same colour (a colour wash): any filter reads exactly that colour,
     // so the cheapest one is used.
     bool uniform = false;
+    // The shared pixels it holds (none when it holds a texture's own), and their size.
+    std::shared_ptr<const std::vector<D3DCOLOR>> pixels;
+    uint32_t width = 0, height = 0;
     ~GlTexture() {
         EglContext* ctx = EglContext::Get();
         if (!id || !ctx) return;
@@ -363,6 +368,17 @@ struct GlTexture {
         }
     }
 };
+
+// The texture objects that hold shared pixels (a picture that many textures of many gauges
+// show), by their pixels: uploaded once for all of them, as the context is the process's own.
+struct SharedUploads {
+    std::mutex mutex;
+    std::unordered_map<const void*, std::weak_ptr<GlTexture>> byPixels;
+};
+SharedUploads& TheSharedUploads() {
+    static SharedUploads s;
+    return s;
+}
 
 // The device-side pixels of a layer: a texture of the back buffer's size and its framebuffer.
 struct GlLayer {
@@ -729,6 +745,23 @@ class GlDevice : public BasicDevice {
     // Uploads the texture's pixels. A texture that was uploaded before gets a fresh texture
     // object only while a queued draw still holds the old one; otherwise its object is reused.
     void Upload(Texture& t) {
+        // Pixels another texture has uploaded already: its object serves this one too (it is
+        // never written again while another holds it: see `fresh`).
+        auto shared = t.SharedPixels();
+        SharedUploads& su = TheSharedUploads();
+        if (shared) {
+            std::lock_guard<std::mutex> lock(su.mutex);
+            auto it = su.byPixels.find(shared.get());
+            if (it != su.byPixels.end()) {
+                auto known = it->second.lock();
+                if (known && known->pixels == shared && known->width == t.Width() &&
+                    known->height == t.Height()) {
+                    t.deviceData = std::move(known);
+                    t.deviceGeneration = t.Generation();
+                    return;
+                }
+            }
+        }
         auto holder = std::static_pointer_cast<GlTexture>(t.deviceData);
         bool fresh = !holder || holder.use_count() > 2;  // t.deviceData and `holder` itself
         if (fresh) {
@@ -752,6 +785,15 @@ class GlDevice : public BasicDevice {
         const D3DCOLOR* p = pixels.Pixels();
         size_t n = size_t(t.Width()) * t.Height();
         holder->uniform = n > 0 && std::all_of(p, p + n, [&](D3DCOLOR c) { return c == p[0]; });
+        holder->pixels = shared;
+        holder->width = t.Width();
+        holder->height = t.Height();
+        if (shared) {
+            std::lock_guard<std::mutex> lock(su.mutex);
+            for (auto it = su.byPixels.begin(); it != su.byPixels.end();)
+                it = it->second.expired() ? su.byPixels.erase(it) : std::next(it);
+            su.byPixels[shared.get()] = holder;
+        }
         t.deviceGeneration = t.Generation();
     }
 
