@@ -730,6 +730,8 @@ bool Overlaps(const d3d8::Rect& a, const d3d8::Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+VistrelRenderState::Shows ShowsOf(const VistrelDraw& d);
+
 // Clips a textured quad to the screen box of the part of its texture where a filtered sample can
 // read any alpha above 0: elsewhere it adds nothing under source-alpha blending (a blend with
 // alpha 0 leaves the pixel as it is), yet costs the rasteriser its pixels (a label's text fills a
@@ -745,8 +747,6 @@ void TrimClip(VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_t width
     d3d8::Texture::AlphaRange alpha = t->Alpha();
     if (alpha.max == 0 || alpha.min > 0) return;
     const d3d8::Vertex* v = d.v;
-    for (const d3d8::Vertex& x : d.v)
-        if (!(x.tu >= 0.0f && x.tu <= 1.0f && x.tv >= 0.0f && x.tv <= 1.0f)) return;
     for (int i = 1; i < 4; ++i)
         if (v[i].diffuse != v[0].diffuse || v[i].specular != v[0].specular) return;
     if (v[0].tu != v[2].tu || v[1].tu != v[3].tu || v[0].tv != v[1].tv || v[2].tv != v[3].tv ||
@@ -760,19 +760,11 @@ void TrimClip(VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_t width
     if (!flat(v[0].x, v[1].x, v[2].x, v[3].x) || !flat(v[0].y, v[1].y, v[2].y, v[3].y) ||
         !flat(v[0].z, v[1].z, v[2].z, v[3].z))
         return;
-    const auto& b = t->Blocks();
-    const double w = t->Width(), h = t->Height();
-    // A filtered sample reads the texels within one of its point; with the texels above 0
-    // reaching an edge, the wrap brings them to the opposite edge too, so that side stays.
-    auto range = [](uint32_t lo, uint32_t hi, double n, double& a, double& z) {
-        a = 0, z = 1;
-        if (lo == 0 || hi == uint32_t(n)) return;
-        a = std::max(0.0, (double(lo) - 1.5) / n);
-        z = std::min(1.0, (double(hi) + 1.5) / n);
-    };
-    double ua, ub, va, vb;
-    range(b.x0, b.x1, w, ua, ub);
-    range(b.y0, b.y1, h, va, vb);
+    // Where the texture shows anything, within the one copy of it the quad spans (coordinates
+    // beyond 0..1 wrap: ShowsOf then says everywhere, and nothing is clipped).
+    const VistrelRenderState::Shows shows = ShowsOf(d);
+    const double ua = std::max(0.0, shows.u0), ub = std::min(1.0, shows.u1);
+    const double va = std::max(0.0, shows.v0), vb = std::min(1.0, shows.v1);
     if (ua <= 0 && ub >= 1 && va <= 0 && vb >= 1) return;
     // The quad's own parameters s (along 0 -> 1) and t (along 0 -> 2) of those coordinates.
     auto param = [](double a, double z, double c0, double c1, double& p0, double& p1) {
@@ -798,8 +790,6 @@ void TrimClip(VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_t width
         out[i].x = at(v[0].x, v[1].x, v[2].x);
         out[i].y = at(v[0].y, v[1].y, v[2].y);
         out[i].z = at(v[0].z, v[1].z, v[2].z);
-        out[i].tu = float(v[0].tu + ss[i] * (double(v[1].tu) - v[0].tu));
-        out[i].tv = float(v[0].tv + ts[i] * (double(v[2].tv) - v[0].tv));
     }
     VistrelDraw cut = d;
     for (int i = 0; i < 4; ++i) cut.v[i] = out[i];
