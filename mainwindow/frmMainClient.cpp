@@ -269,6 +269,11 @@ void frmMainClient::SetStatusText(int16_t panel, const std::string& text) {
     sbStatusBar.SetPanelText(panel, text);
 }
 
+void frmMainClient::ClearStatusText(int16_t panel, const std::string& text) {
+    if (panel >= 1 && panel <= sbStatusBar.PanelCount() && sbStatusBar.PanelText(panel) == text)
+        sbStatusBar.SetPanelText(panel, "");
+}
+
 void frmMainClient::SetTabs() {
     forms::Control* order[] = {&cboDir,   &cboSub,    &txtflaps, &cmdTemplates, &chkPanel, &txtCPU,
                                &cmdPanel, &cmdStop,   &cmdExit,  &txtHost,      &txtIP,    &txtPort,

@@ -47,6 +47,9 @@ class frmMainClient : public forms::Form {
     void FillSublist();
     void FillIdent();
     void SetStatusText(int16_t panel, const std::string& text);
+    // The status bar takes no empty text: a notice is taken back explicitly, and only while it
+    // is still what the panel shows.
+    void ClearStatusText(int16_t panel, const std::string& text);
     void StartAllSticks();
     void KillAllSticks();
     void SetTabs();

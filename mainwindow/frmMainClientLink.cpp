@@ -370,7 +370,7 @@ bool frmMainClient::CheckMasterShare() {
         if (!masterMissingReported_.empty()) {
             if (masterReportText_.rfind("cannot write to ", 0) == 0)
                 modMain::WriteLog("can write to " + NativeShareFolder() + " again");
-            if (sbStatusBar.PanelText(2) == masterReportText_) sbStatusBar.SetPanelText(2, "");
+            ClearStatusText(2, masterReportText_);
         }
         masterMissingReported_.clear();
         masterReportText_.clear();

@@ -31,8 +31,7 @@ void frmMainClient::WirePlanningMenus() {
         SetStatusText(panel, text);
     };
     planning::Shell().ClearStatusText = [this](int16_t panel, const std::string& text) {
-        if (panel >= 1 && panel <= sbStatusBar.PanelCount() && sbStatusBar.PanelText(panel) == text)
-            sbStatusBar.SetPanelText(panel, "");
+        ClearStatusText(panel, text);
     };
     planning::Shell().WriteLog = [](const std::string& text) { modMain::WriteLog(text); };
 }

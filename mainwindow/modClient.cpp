@@ -57,13 +57,9 @@ void WireSimLink() {
         if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
             main->SetStatusText(panel, text);
     };
-    // The status bar takes no empty text: a notice of the link is taken back explicitly, and only
-    // while it is still what the panel shows.
     host.ClearStatusText = [](int16_t panel, const std::string& text) {
-        frmMainClient* main = forms::Forms::Peek<frmMainClient>();
-        if (main && panel >= 1 && panel <= main->sbStatusBar.PanelCount() &&
-            main->sbStatusBar.PanelText(panel) == text)
-            main->sbStatusBar.SetPanelText(panel, "");
+        if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
+            main->ClearStatusText(panel, text);
     };
     host.SetMainCaption = [](const std::string& caption) {
         if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->SetCaption(caption);
