@@ -130,13 +130,16 @@ bool MayBeEmpty(int32_t index, int32_t engines) {
 // What is wrong with the shape of a frame of `count` tokens ("end" the last), or nothing.
 std::string ShapeFault(const std::array<std::string_view, 513>& tokens, int32_t count,
                        int32_t engines) {
-    const std::string frame = "a flight-data frame of " + std::to_string(engines) +
-                              (engines == 1 ? " engine" : " engines");
+    // Named only for a frame that is wrong: a good one, every tick, builds no text.
+    const auto frame = [engines] {
+        return "a flight-data frame of " + std::to_string(engines) +
+               (engines == 1 ? " engine" : " engines");
+    };
     for (int32_t i = 3; i < count; ++i)
         if (tokens[static_cast<size_t>(i)].empty() && !MayBeEmpty(i, engines))
-            return frame + " has an empty token at " + Describe(i, engines);
+            return frame() + " has an empty token at " + Describe(i, engines);
     if (count != EndIndex(engines))
-        return frame + " ends at token " + std::to_string(count) + " instead of " +
+        return frame() + " ends at token " + std::to_string(count) + " instead of " +
                std::to_string(EndIndex(engines));
     return {};
 }

@@ -515,8 +515,7 @@ std::optional<float> DistanceToActiveWaypoint(double lat, double lon, float& wpL
     if (legs.size() < 2 || legs[1].TrimmedID().empty()) return std::nullopt;
     wpLat = legs[1].Lat;
     wpLon = legs[1].Lon;
-    const double r = kPi / 180.0;
-    return GreatCircle(lat * r, lon * r, wpLat * r, wpLon * r, false).D;
+    return static_cast<float>(DistanceNm(lat, lon, wpLat, wpLon));
 }
 
 float FirstLegStillToFly(const FlightplanLeg& leg1) {
