@@ -226,29 +226,19 @@ class CrowdedMap : public GlassTest {
         UserVistrel nd;
         LoadSample(nd, "ND6", 260);
         if (way == Way::Layered) VistrelRender::SetDrawPath(nd, VistrelRender::DrawPath::Layered);
-        const size_t n = 120;
-        std::vector<float> x(n), y(n), rot(n, 0), lgt(n, 0);
-        std::vector<bool> valid(n, true);
-        std::vector<std::string> type(n), id(n);
-        std::vector<int16_t> opa(n, 255);
-        std::vector<int32_t> clr(n, 0xFFFF00), bclr(n, -1);
+        glassflight::MapSymbols map(120);
         const char* kinds[] = {"VOR", "NDB", "INT", "APT", "WPT"};
-        for (size_t k = 0; k < n; ++k) {
+        for (size_t k = 0; k < map.x.size(); ++k) {
             // Ten columns and twelve rows closer than the symbols' pictures are wide: each
             // symbol overlaps its neighbours, of other kinds.
-            x[k] = static_cast<float>(k % 10) * 0.7f - 3.0f;
-            y[k] = static_cast<float>(k / 10) * 0.55f - 3.0f;
-            type[k] = kinds[k % 5];
-            rot[k] = static_cast<float>(k % 7) * 13.0f;
-            clr[k] = k % 3 == 0 ? 0xFFFF00 : 0x00FFFF;
-            id[k] = k % 4 == 0 ? "F" + std::to_string(k) : "";
+            map.x[k] = static_cast<float>(k % 10) * 0.7f - 3.0f;
+            map.y[k] = static_cast<float>(k / 10) * 0.55f - 3.0f;
+            map.type[k] = kinds[k % 5];
+            map.rot[k] = static_cast<float>(k % 7) * 13.0f;
+            map.clr[k] = k % 3 == 0 ? 0xFFFF00 : 0x00FFFF;
+            map.id[k] = k % 4 == 0 ? "F" + std::to_string(k) : "";
         }
-        float course = 0;
-        auto load = [&] {
-            nd.SetSymbols_6(opa, clr, x, y, type, rot, course, lgt, valid);
-            nd.SetMapLabels(clr, bclr, x, y, id, type, course, valid);
-        };
-        load();
+        map.Load(nd);
         std::vector<d3d8::Image> frames;
         auto frame = [&] {
             if (way == Way::Afresh) {
@@ -265,8 +255,8 @@ class CrowdedMap : public GlassTest {
             frame();
         }
         for (float dx : {0.4f, 0.9f, 1.7f}) {  // one symbol moves over its neighbours
-            x[43] += dx;
-            load();
+            map.x[43] += dx;
+            map.Load(nd);
             frame();
         }
         counts = VistrelRender::Counts(nd);
