@@ -37,7 +37,11 @@
 //
 // The small textures of a frame are not gathered into one atlas to batch more: a draw that reads
 // its picture from a cell of a larger texture samples other texel positions, rounded another
-// way, and differs from the layered path by a step or two at the edges of what it shows.
+// way, and differs from the layered path by a step or two at the edges of what it shows. That
+// holds even for a cell whose texels lie whole and in place across (a texture as wide as the
+// picture, pictures stacked down it, the rows its edges wrap to copied beside it): the
+// coordinate down the texture alone, interpolated from other values, moves a sample's weight by
+// one part in 256 often enough for two steps after the blend.
 // Folding the world into the vertices moves where an edge falls by a rounding too, so the
 // layered path folds the same way on a device that offers layers: the two paths give the device
 // the same vertices.
