@@ -23,19 +23,25 @@
 // on every frame, and they are small.
 //
 // What else the composited path spares the rasteriser, none of it changing a pixel:
-//  - the pixels a draw cannot change: an element is clipped to the box of the part of its quad
-//    where its texture has any alpha, a full-gauge layer to the tiles where it shows anything;
+//  - the pixels a draw cannot change: an element is cut to the part of its quad where its texture
+//    has any alpha (the layered path cuts it the same way), a full-gauge layer is clipped to the
+//    tiles where it shows anything;
 //  - the pixels that did not change: the draws of the frame are matched with the last frame's,
 //    and only the tiles that a draw without a match touches (where it is now or where it was)
 //    are cleared and drawn again, the back buffer keeping the rest (unless those tiles would
 //    send many elements to the rasteriser in pieces, one per rectangle each reaches: then the
 //    frame is drawn in full);
-//  - the draw calls: elements of one texture that follow each other are sent as one list of
-//    triangles, the world transform folded into their vertices.
+//  - the draw calls: elements of one texture are sent as one list of triangles, the world
+//    transform folded into their vertices; an element joins the last such list before it when
+//    its box meets none of the draws between them (the symbols of one kind on a map).
 //
 // The small textures of a frame are not gathered into one atlas to batch more: a draw that reads
 // its picture from a cell of a larger texture samples other texel positions, rounded another
-// way, and differs from the layered path by a step or two at the edges of what it shows.
+// way, and differs from the layered path by a step or two at the edges of what it shows. That
+// holds even for a cell whose texels lie whole and in place across (a texture as wide as the
+// picture, pictures stacked down it, the rows its edges wrap to copied beside it): the
+// coordinate down the texture alone, interpolated from other values, moves a sample's weight by
+// one part in 256 often enough for two steps after the blend.
 // Folding the world into the vertices moves where an edge falls by a rounding too, so the
 // layered path folds the same way on a device that offers layers: the two paths give the device
 // the same vertices.
@@ -67,41 +73,58 @@ d3d8::Vertex Folded(const d3d8::Vertex& v, const d3d8::Matrix& m) {
     return o;
 }
 
-// Sets only what changed between draws. Batching (the composited path): elements that follow
-// each other with the same texture, projection and clip go to the device as one list of
-// triangles. Folding (both paths on a device that offers layers): each element's affine world
-// transform goes into its vertices, which are drawn untransformed, so that a draw gives the
-// device the same vertices whatever path it takes and whatever it is sent with.
+// Sets only what changed between draws. Batching (the composited path): elements with the same
+// texture, projection and clip go to the device as one list of triangles, those that follow each
+// other and those that a draw given its screen box may join by moving ahead of the draws between
+// them, when its box overlaps none of theirs (a pixel that only one of two draws can touch gets
+// the same blends whichever goes first). Folding (both paths on a device that offers layers):
+// each element's affine world transform goes into its vertices, which are drawn untransformed, so
+// that a draw gives the device the same vertices whatever path it takes and whatever it is sent
+// with.
 class Submitter {
   public:
     Submitter(d3d8::Device& device, VistrelRender::RenderCounts& counts, bool batch, bool fold)
         : dev_(device), counts_(counts), batch_(batch), fold_(fold) {}
 
-    void Draw(const VistrelDraw& d, bool blend = true) {
-        d3d8::Texture* texture = d.texture;
+    // `box`: the pixels the draw may touch (ScreenBox), for an element that may move ahead of
+    // the draws pending before it; without one it goes after all of them.
+    void Draw(const VistrelDraw& d, bool blend = true, const d3d8::Rect* box = nullptr) {
         d3d8::Vertex v[4];
         std::copy(std::begin(d.v), std::end(d.v), v);
-        bool element = d.kind == Kind::Element;
+        const bool element = d.kind == Kind::Element;
         const bool fold = fold_ && element && Affine(d.world);
         if (fold)
             for (d3d8::Vertex& x : v) x = Folded(x, d.world);
-        const d3d8::Matrix world = fold ? d3d8::MatrixIdentity() : d.world;
-        if (batch_ && !quads_.empty() && element && pendingElement_ && texture == pTexture_ &&
-            d.projection == pProjection_ && blend == pBlend_ && d.clip == pClip_ &&
-            fold == pFolded_ && world == pWorld_) {
-            quads_.insert(quads_.end(), std::begin(v), std::end(v));
+        Batch key;
+        key.texture = d.texture;
+        key.world = fold ? d3d8::MatrixIdentity() : d.world;
+        key.projection = d.projection;
+        key.blend = blend;
+        key.clip = d.clip;
+        key.folded = fold;
+        key.element = element;
+        if (batch_ && element) {
+            for (size_t j = pending_.size(); j-- > 0;) {
+                Batch& p = pending_[j];
+                if (p.Joins(key)) {
+                    p.quads.insert(p.quads.end(), std::begin(v), std::end(v));
+                    p.Add(box);
+                    return;
+                }
+                // Without a box the draw stays behind the last one; it may not pass a draw whose
+                // pixels it may share.
+                if (!box || p.Overlaps(*box)) break;
+            }
+            if (pending_.size() >= kMostPending) SendFirst();
+            pending_.push_back(std::move(key));
+            pending_.back().quads.assign(std::begin(v), std::end(v));
+            pending_.back().Add(box);
             return;
         }
         Flush();
-        quads_.assign(std::begin(v), std::end(v));
-        pTexture_ = texture;
-        pWorld_ = world;
-        pProjection_ = d.projection;
-        pBlend_ = blend;
-        pClip_ = d.clip;
-        pFolded_ = fold;
-        pendingElement_ = element;
-        if (!batch_) Flush();
+        pending_.push_back(std::move(key));
+        pending_.back().quads.assign(std::begin(v), std::end(v));
+        Flush();
     }
 
     // Leaves the device as the passes left their state: the last transforms, stage 0 unbound,
@@ -118,44 +141,93 @@ class Submitter {
 
     // Sends what is pending (before a call that is not a draw).
     void Flush() {
-        if (quads_.empty()) return;
-        const d3d8::Matrix& world = pWorld_;
+        while (!pending_.empty()) SendFirst();
+    }
+
+  private:
+    // Draws that may wait for others to join them: enough for the kinds of symbol a map mixes,
+    // few enough that a draw's look back over them stays cheap.
+    static constexpr size_t kMostPending = 32;
+
+    // A draw waiting to be sent: the state its quads share, and the pixels they may touch (their
+    // boxes, and the box about them all).
+    struct Batch {
+        d3d8::Texture* texture = nullptr;
+        d3d8::Matrix world, projection;
+        bool blend = true, folded = false, element = false;
+        std::shared_ptr<const std::vector<d3d8::Rect>> clip;
+        std::vector<d3d8::Vertex> quads;
+        std::vector<d3d8::Rect> boxes;
+        d3d8::Rect all{0, 0, 0, 0};
+        bool anywhere = false;  // a quad came without a box
+
+        bool Joins(const Batch& o) const {
+            return element && o.element && texture == o.texture &&
+                   projection == o.projection && blend == o.blend && clip == o.clip &&
+                   folded == o.folded && world == o.world;
+        }
+        void Add(const d3d8::Rect* box) {
+            if (!box) {
+                anywhere = true;
+                return;
+            }
+            const d3d8::Rect& b = *box;
+            if (b.right <= b.left || b.bottom <= b.top) return;
+            if (boxes.empty()) {
+                all = b;
+            } else {
+                all.left = std::min(all.left, b.left), all.top = std::min(all.top, b.top);
+                all.right = std::max(all.right, b.right);
+                all.bottom = std::max(all.bottom, b.bottom);
+            }
+            boxes.push_back(b);
+        }
+        bool Overlaps(const d3d8::Rect& b) const {
+            auto meet = [&](const d3d8::Rect& a) {
+                return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+            };
+            return anywhere || (meet(all) && std::any_of(boxes.begin(), boxes.end(), meet));
+        }
+    };
+
+    void SendFirst() {
+        Batch& p = pending_.front();
+        const d3d8::Matrix& world = p.world;
         if (first_ || !(world == world_)) {
             dev_.SetTransform(d3d8::D3DTS_WORLD, world_ = world);
             ++counts_.transforms;
         }
-        if (first_ || !(pProjection_ == projection_)) {
-            dev_.SetTransform(d3d8::D3DTS_PROJECTION, projection_ = pProjection_);
+        if (first_ || !(p.projection == projection_)) {
+            dev_.SetTransform(d3d8::D3DTS_PROJECTION, projection_ = p.projection);
             ++counts_.transforms;
         }
-        if (first_ || pTexture_ != texture_) {
-            dev_.SetTexture(0, texture_ = pTexture_);
+        if (first_ || p.texture != texture_) {
+            dev_.SetTexture(0, texture_ = p.texture);
             ++counts_.binds;
         }
-        if (pBlend_ != blend_) dev_.SetRenderState(d3d8::D3DRS_ALPHABLENDENABLE, blend_ = pBlend_);
-        if (pClip_ != clip_) {
-            clip_ = pClip_;
+        if (p.blend != blend_) dev_.SetRenderState(d3d8::D3DRS_ALPHABLENDENABLE, blend_ = p.blend);
+        if (p.clip != clip_) {
+            clip_ = p.clip;
             dev_.SetClipRects(clip_ ? std::span<const d3d8::Rect>(*clip_)
                                     : std::span<const d3d8::Rect>());
         }
         first_ = false;
         ++counts_.draws;
         if (!batch_) {
-            dev_.DrawPrimitiveUP(d3d8::D3DPT_TRIANGLESTRIP, 2, quads_.data(), sizeof(d3d8::Vertex));
+            dev_.DrawPrimitiveUP(d3d8::D3DPT_TRIANGLESTRIP, 2, p.quads.data(), sizeof(d3d8::Vertex));
         } else {
             // Each quad's strip (0, 1, 2), (1, 3, 2) as two triangles of the same turn, a quad
             // drawn alone too: the rasteriser interpolates from the corners in the order given,
             // so a quad's pixels do not depend on what it is batched with.
             list_.clear();
-            for (size_t q = 0; q < quads_.size(); q += 4)
-                for (size_t i : {0, 1, 2, 2, 1, 3}) list_.push_back(quads_[q + i]);
+            for (size_t q = 0; q < p.quads.size(); q += 4)
+                for (size_t i : {0, 1, 2, 2, 1, 3}) list_.push_back(p.quads[q + i]);
             dev_.DrawPrimitiveUP(d3d8::D3DPT_TRIANGLELIST, uint32_t(list_.size() / 3),
                                  list_.data(), sizeof(d3d8::Vertex));
         }
-        quads_.clear();
+        pending_.erase(pending_.begin());
     }
 
-  private:
     d3d8::Device& dev_;
     VistrelRender::RenderCounts& counts_;
     bool batch_, fold_;
@@ -164,12 +236,8 @@ class Submitter {
     d3d8::Texture* texture_ = nullptr;
     bool blend_ = true;
     std::shared_ptr<const std::vector<d3d8::Rect>> clip_;
-    // What is pending: the quads' vertices and the state they share.
-    std::vector<d3d8::Vertex> quads_, list_;
-    d3d8::Texture* pTexture_ = nullptr;
-    d3d8::Matrix pWorld_, pProjection_;
-    bool pBlend_ = true, pFolded_ = false, pendingElement_ = false;
-    std::shared_ptr<const std::vector<d3d8::Rect>> pClip_;
+    std::vector<Batch> pending_;
+    std::vector<d3d8::Vertex> list_;
 };
 
 // The states every pass sets up: blending source over destination, stage 0 taking its alpha from
@@ -732,16 +800,15 @@ bool Overlaps(const d3d8::Rect& a, const d3d8::Rect& b) {
 
 VistrelRenderState::Shows ShowsOf(const VistrelDraw& d);
 
-// Clips a textured quad to the screen box of the part of its texture where a filtered sample can
-// read any alpha above 0: elsewhere it adds nothing under source-alpha blending (a blend with
+// Cuts a textured quad down to the part of its texture where a filtered sample can read any alpha
+// above 0 (on whole texels): elsewhere it adds nothing under source-alpha blending (a blend with
 // alpha 0 leaves the pixel as it is), yet costs the rasteriser its pixels (a label's text fills a
-// small part of its texture). The quad itself is left as it is, so every pixel it draws samples
-// the texture exactly where the whole quad does (cutting the quad, its corners worked out anew
-// would sample a rounding away, a step or two at the edges of what it shows). Only a flat quad
-// (a parallelogram, one colour) with its texture laid straight on it, within one copy of the
-// texture, is clipped.
-void TrimClip(VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_t width,
-              uint32_t height) {
+// small part of its texture). The cut corners sample the texture where the whole quad does, up to
+// a rounding of the interpolation, so both paths cut every element the same way (as they fold
+// it): they give the device the same vertices, and the cut quads of one texture go to it as one
+// draw where a clip of their own would make each a draw. Only a flat quad (a parallelogram, one
+// colour) with its texture laid straight on it, within one copy of the texture, is cut.
+void TrimQuad(VistrelDraw& d) {
     const d3d8::Texture* t = d.texture;
     if (d.kind != Kind::Element || !t) return;
     d3d8::Texture::AlphaRange alpha = t->Alpha();
@@ -761,10 +828,13 @@ void TrimClip(VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_t width
         !flat(v[0].z, v[1].z, v[2].z, v[3].z))
         return;
     // Where the texture shows anything, within the one copy of it the quad spans (coordinates
-    // beyond 0..1 wrap: ShowsOf then says everywhere, and nothing is clipped).
+    // beyond 0..1 wrap: ShowsOf then says everywhere, and nothing is cut), out to whole texels.
     const VistrelRenderState::Shows shows = ShowsOf(d);
-    const double ua = std::max(0.0, shows.u0), ub = std::min(1.0, shows.u1);
-    const double va = std::max(0.0, shows.v0), vb = std::min(1.0, shows.v1);
+    const double w = t->Width(), h = t->Height();
+    const double ua = std::floor(std::max(0.0, shows.u0) * w) / w;
+    const double ub = std::ceil(std::min(1.0, shows.u1) * w) / w;
+    const double va = std::floor(std::max(0.0, shows.v0) * h) / h;
+    const double vb = std::ceil(std::min(1.0, shows.v1) * h) / h;
     if (ua <= 0 && ub >= 1 && va <= 0 && vb >= 1) return;
     // The quad's own parameters s (along 0 -> 1) and t (along 0 -> 2) of those coordinates.
     auto param = [](double a, double z, double c0, double c1, double& p0, double& p1) {
@@ -778,7 +848,7 @@ void TrimClip(VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_t width
     param(ua, ub, v[0].tu, v[1].tu, s0, s1);
     param(va, vb, v[0].tv, v[2].tv, t0, t1);
     if (!(s1 > s0 && t1 > t0)) return;
-    // A clip that spares only a sliver of the quad is not worth a draw of its own.
+    // A cut that spares only a sliver of the quad is not worth its roundings.
     if ((s1 - s0) * (t1 - t0) > 0.9) return;
     d3d8::Vertex out[4];
     const double ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
@@ -790,14 +860,10 @@ void TrimClip(VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_t width
         out[i].x = at(v[0].x, v[1].x, v[2].x);
         out[i].y = at(v[0].y, v[1].y, v[2].y);
         out[i].z = at(v[0].z, v[1].z, v[2].z);
+        out[i].tu = float(v[0].tu + ss[i] * (double(v[1].tu) - v[0].tu));
+        out[i].tv = float(v[0].tv + ts[i] * (double(v[2].tv) - v[0].tv));
     }
-    VistrelDraw cut = d;
-    for (int i = 0; i < 4; ++i) cut.v[i] = out[i];
-    d3d8::Rect box, whole;
-    if (!ScreenBox(cut, viewProjection, width, height, box) ||
-        !ScreenBox(d, viewProjection, width, height, whole) || box == whole)
-        return;
-    d.clip = std::make_shared<const std::vector<d3d8::Rect>>(1, box);
+    std::copy(std::begin(out), std::end(out), d.v);
 }
 
 // The draws of this frame and of the last that have a match in the other (the same draw, in the
@@ -887,8 +953,17 @@ void DrawLayered(d3d8::Device& dev, VistrelRenderState& st, int32_t back) {
     const auto& pp = dev.GetPresentParameters();
     st.counts.pixels += uint64_t(pp.BackBufferWidth) * pp.BackBufferHeight;
     d3d8::SceneGuard scene(dev);
-    Submitter out(dev, st.counts, false, dev.OffersLayers());
-    for (const VistrelDraw& d : st.frame) out.Draw(d);
+    const bool fold = dev.OffersLayers();
+    Submitter out(dev, st.counts, false, fold);
+    for (const VistrelDraw& d : st.frame) {
+        if (!fold || d.kind != Kind::Element || !d.texture) {
+            out.Draw(d);
+            continue;
+        }
+        VistrelDraw cut = d;
+        TrimQuad(cut);
+        out.Draw(cut);
+    }
     out.Finish(st.world, st.projection);
     scene.End();
     dev.Present(nullptr, nullptr, 0, nullptr);
@@ -928,13 +1003,12 @@ class CompositedFrame {
     }
 
     // Copies of the draws that can change a pixel, so that each can carry where it is clipped;
-    // elements clipped to where their textures show anything.
+    // elements cut to where their textures show anything.
     void Keep() {
         for (size_t i = start_; i < frame_.size(); ++i)
             if (!effects_[i].none) {
                 keep_.push_back(frame_[i]);
-                TrimClip(keep_.back(), d3d8::MatrixMultiply(view_, frame_[i].projection), width_,
-                         height_);
+                TrimQuad(keep_.back());
                 keepEffects_.push_back(effects_[i]);
             }
     }
@@ -1217,11 +1291,14 @@ class CompositedFrame {
     void Send(Submitter& out, size_t k, bool inLayer = false) {
         const VistrelDraw& d = keep_[k];
         bool blend = !(keepEffects_[k].opaque && d.kind != Kind::Element);
-        if (!region_ || inLayer) return out.Draw(d, blend);
-        d3d8::Rect box;
-        if (!ScreenBox(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_, box) ||
-            std::none_of(region_->begin(), region_->end(),
-                         [&](const d3d8::Rect& r) { return Overlaps(r, box); }))
+        // An element may be sent ahead of the draws before it that its box does not meet.
+        d3d8::Rect box{0, 0, 0, 0};
+        const bool touches =
+            ScreenBox(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_, box);
+        const d3d8::Rect* ahead = d.kind == Kind::Element ? &box : nullptr;
+        if (!region_ || inLayer) return out.Draw(d, blend, inLayer ? nullptr : ahead);
+        if (!touches || std::none_of(region_->begin(), region_->end(),
+                                     [&](const d3d8::Rect& r) { return Overlaps(r, box); }))
             return;
         VistrelDraw clipped = d;
         if (d.clip) {
@@ -1231,7 +1308,7 @@ class CompositedFrame {
         } else {
             clipped.clip = region_;
         }
-        out.Draw(clipped, blend);
+        out.Draw(clipped, blend, ahead);
     }
 
     void SendLayer(Submitter& out, d3d8::Layer& layer) {

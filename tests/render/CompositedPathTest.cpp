@@ -244,4 +244,63 @@ TEST_F(CompositedPath, WhatAnOpaqueFrameHidesIsNotDrawn) {
     EXPECT_TRUE(backClipped);
 }
 
+// An element whose picture shows only in part (a caption's text) is cut to that part, out to the
+// texels a filtered sample there can read; the layered path cuts it the same way, so the two
+// paths give the device the same vertices.
+TEST_F(CompositedPath, AnElementIsCutToWhereItsPictureShowsOnBothPaths) {
+    struct Quad {
+        const d3d8::Texture* texture;
+        d3d8::Vertex v[4];
+        bool operator==(const Quad& o) const {
+            if (texture != o.texture) return false;
+            for (int i = 0; i < 4; ++i)
+                if (v[i].x != o.v[i].x || v[i].y != o.v[i].y || v[i].z != o.v[i].z ||
+                    v[i].tu != o.v[i].tu || v[i].tv != o.v[i].tv)
+                    return false;
+            return true;
+        }
+    };
+    // A strip's corners as they are; a list's quads as (0, 1, 2), (2, 1, 3).
+    auto quads = [](const std::vector<d3d8::RecordedCall>& calls) {
+        std::vector<Quad> out;
+        for (const auto& k : calls) {
+            if (k.kind != CallKind::DrawPrimitiveUP || !k.texture0) continue;
+            const auto& v = k.vertices;
+            if (k.primitiveType == d3d8::D3DPT_TRIANGLESTRIP && v.size() == 4)
+                out.push_back({k.texture0.get(), {v[0], v[1], v[2], v[3]}});
+            else
+                for (size_t q = 0; q + 6 <= v.size(); q += 6)
+                    out.push_back({k.texture0.get(), {v[q], v[q + 1], v[q + 2], v[q + 5]}});
+        }
+        return out;
+    };
+    const std::vector<Quad> composited = quads(Frame());
+    size_t cut = 0;
+    for (const Quad& q : composited) {
+        const d3d8::Texture& t = *q.texture;
+        if (t.Alpha().min > 0 || t.Alpha().max == 0) continue;
+        float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+        for (const d3d8::Vertex& x : q.v) {
+            u0 = std::min(u0, x.tu), u1 = std::max(u1, x.tu);
+            v0 = std::min(v0, x.tv), v1 = std::max(v1, x.tv);
+        }
+        if (u0 <= 0 && u1 >= 1 && v0 <= 0 && v1 >= 1) continue;
+        ++cut;
+        // The texels with alpha above 0, and the texel and a half beyond them a sample reaches.
+        const auto& b = t.Blocks();
+        const double w = t.Width(), h = t.Height();
+        EXPECT_LE(u0, std::max(0.0, (b.x0 - 1.5) / w));
+        EXPECT_GE(u1, std::min(1.0, (b.x1 + 1.5) / w));
+        EXPECT_LE(v0, std::max(0.0, (b.y0 - 1.5) / h));
+        EXPECT_GE(v1, std::min(1.0, (b.y1 + 1.5) / h));
+    }
+    EXPECT_GT(cut, 0u);
+
+    VistrelRender::SetDrawPath(c, VistrelRender::DrawPath::Layered);
+    c.BackColor(6);
+    const std::vector<Quad> layered = quads(Frame());
+    for (const Quad& q : composited)
+        EXPECT_NE(std::find(layered.begin(), layered.end(), q), layered.end());
+}
+
 }  // namespace

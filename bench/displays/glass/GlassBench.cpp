@@ -301,22 +301,16 @@ void BM_NdRenderMap(benchmark::State& state) {
     const auto n = static_cast<size_t>(state.range(0));
     const auto labels = static_cast<size_t>(state.range(1));
     const auto lines = static_cast<size_t>(state.range(2));
-    std::vector<float> x(n), y(n), rot(n, 0), lgt(n, 0);
-    std::vector<bool> valid(n, true);
-    std::vector<std::string> type(n), id(n);
-    std::vector<int16_t> opa(n, 255);
-    std::vector<int32_t> clr(n, 0xFFFF00), bclr(n, -1);
+    glassflight::MapSymbols map(n);
     const char* kinds[] = {"VOR", "NDB", "INT", "APT", "WPT"};
     for (size_t k = 0; k < n; ++k) {
-        x[k] = static_cast<float>(std::fmod(static_cast<double>(k) * 7.3, 32.0) - 16);
-        y[k] = static_cast<float>(std::fmod(static_cast<double>(k) * 3.1, 32.0) - 16);
-        type[k] = kinds[k % 5];
+        map.x[k] = static_cast<float>(std::fmod(static_cast<double>(k) * 7.3, 32.0) - 16);
+        map.y[k] = static_cast<float>(std::fmod(static_cast<double>(k) * 3.1, 32.0) - 16);
+        map.type[k] = kinds[k % 5];
         // The first symbols carry labels, the others none.
-        id[k] = k < labels ? "ID" + std::to_string(k) : "";
+        map.id[k] = k < labels ? "ID" + std::to_string(k) : "";
     }
-    float course = 0;
-    nd.SetSymbols_6(opa, clr, x, y, type, rot, course, lgt, valid);
-    nd.SetMapLabels(clr, bclr, x, y, id, type, course, valid);
+    map.Load(nd);
     std::vector<float> x1(lines), y1(lines), x2(lines), y2(lines), crs(lines, 45);
     std::vector<int16_t> lopa(lines, 255), multi(lines, 1);
     std::vector<int32_t> lclr(lines, 0xFF00FF);

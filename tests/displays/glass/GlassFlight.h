@@ -1,17 +1,39 @@
 #pragma once
 // Flight states that the glass display tests and benchmarks draw: a climb and a cruise as the
 // panel state holds them after a frame, the aircraft moving in every value, and the scripted
-// flight's standard-rate turn as the program's display cycle sees it.
+// flight's standard-rate turn as the program's display cycle sees it; and a map's symbols as the
+// host hands them over.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "gaugelib/UserVistrel.h"
 
 #include "panel/FrameIntake.h"
 #include "panel/PanelState.h"
 
 namespace glassflight {
+
+// The parallel arrays of a map's symbols and their labels (a label of no text shows none).
+struct MapSymbols {
+    explicit MapSymbols(size_t n)
+        : x(n), y(n), rot(n, 0), lgt(n, 0), valid(n, true), type(n), id(n), opa(n, 255),
+          clr(n, 0xFFFF00), bclr(n, -1) {}
+    std::vector<float> x, y, rot, lgt;
+    std::vector<bool> valid;
+    std::vector<std::string> type, id;
+    std::vector<int16_t> opa;
+    std::vector<int32_t> clr, bclr;
+    float course = 0;
+
+    void Load(UserVistrel& nd) {
+        nd.SetSymbols_6(opa, clr, x, y, type, rot, course, lgt, valid);
+        nd.SetMapLabels(clr, bclr, x, y, id, type, course, valid);
+    }
+};
 
 // What a state sets; the rest keeps the panel state's defaults.
 struct Flight {

@@ -214,4 +214,80 @@ TEST_F(GlassTest, AMapWhoseSymbolsAllMovedIsDrawnInFull) {
     d3d8::SetDeviceFactory({});
 }
 
+// A map crowded with symbols of five kinds in turn, each overlapping others of its kind with
+// symbols of other kinds between them, some turned, with labels: elements of one picture gather
+// into one draw only past draws their boxes do not meet, and each is cut to where its picture
+// shows anything. Turned and moved, and with one symbol moved alone (drawn in part), every frame
+// is within one step of the same frame drawn afresh and of the frame the layered path draws.
+class CrowdedMap : public GlassTest {
+  protected:
+    std::vector<d3d8::Image> Run(Way way, VistrelRender::RenderCounts& counts) {
+        SetUp();
+        UserVistrel nd;
+        LoadSample(nd, "ND6", 260);
+        if (way == Way::Layered) VistrelRender::SetDrawPath(nd, VistrelRender::DrawPath::Layered);
+        glassflight::MapSymbols map(120);
+        const char* kinds[] = {"VOR", "NDB", "INT", "APT", "WPT"};
+        for (size_t k = 0; k < map.x.size(); ++k) {
+            // Ten columns and twelve rows closer than the symbols' pictures are wide: each
+            // symbol overlaps its neighbours, of other kinds.
+            map.x[k] = static_cast<float>(k % 10) * 0.7f - 3.0f;
+            map.y[k] = static_cast<float>(k / 10) * 0.55f - 3.0f;
+            map.type[k] = kinds[k % 5];
+            map.rot[k] = static_cast<float>(k % 7) * 13.0f;
+            map.clr[k] = k % 3 == 0 ? 0xFFFF00 : 0x00FFFF;
+            map.id[k] = k % 4 == 0 ? "F" + std::to_string(k) : "";
+        }
+        map.Load(nd);
+        std::vector<d3d8::Image> frames;
+        auto frame = [&] {
+            if (way == Way::Afresh) {
+                VistrelRender::SetDrawPath(nd, VistrelRender::DrawPath::Layered);
+                VistrelRender::SetDrawPath(nd, VistrelRender::DrawPath::Composited);
+            }
+            nd.Render();
+            frames.push_back(VistrelRender::PresentedImage(nd));
+        };
+        frame();
+        frame();
+        for (float turn : {0.05f, 0.37f, 1.3f}) {
+            nd.SetMapTransformationXYR(0.13f * turn, -0.21f * turn, turn);
+            frame();
+        }
+        for (float dx : {0.4f, 0.9f, 1.7f}) {  // one symbol moves over its neighbours
+            map.x[43] += dx;
+            map.Load(nd);
+            frame();
+        }
+        counts = VistrelRender::Counts(nd);
+        TearDown();
+        return frames;
+    }
+};
+
+TEST_F(CrowdedMap, GatheringSymbolsOfOnePictureKeepsEveryPixel) {
+    RENDERTEST_REQUIRE_GL();
+    rendertest::ResetModuleValues();
+    VistrelRender::RenderCounts cycle, full, layered;
+    const std::vector<d3d8::Image> drawn = Run(Way::Cycle, cycle);
+    auto same = [&](const std::vector<d3d8::Image>& other) {
+        ASSERT_EQ(drawn.size(), other.size());
+        for (size_t f = 0; f < drawn.size(); ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            const rendertest::Worst worst = rendertest::WorstChannel(drawn[f], other[f]);
+            EXPECT_LE(worst.diff, 1) << worst;
+        }
+    };
+    {
+        SCOPED_TRACE("against each frame drawn afresh");
+        same(Run(Way::Afresh, full));
+    }
+    {
+        SCOPED_TRACE("against the layered path");
+        same(Run(Way::Layered, layered));
+    }
+    // The moved symbol was drawn in part.
+    EXPECT_GT(cycle.partial, 0u);
+}
+
 }  // namespace
