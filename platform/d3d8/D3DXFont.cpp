@@ -228,8 +228,9 @@ class FreeTypeFont : public Font {
             if (!device) throw Error(D3DERR_INVALIDCALL, "DrawTextW: the font's device is gone");
             Surface* surface = device->GetRenderTarget();
             if (!surface)
-                throw Error(D3DERR_INVALIDCALL,
-                            "DrawTextW: text is drawn into texture surfaces (RenderToSurface) only");
+                throw Error(
+                    D3DERR_INVALIDCALL,
+                    "DrawTextW: text is drawn into texture surfaces (RenderToSurface) only");
             return surface->GetTexture();
         };
         return Draw(nullptr, 0, 0, all, count, rect, format, color, target);
