@@ -195,22 +195,18 @@ void VistrelRenderer::MakeTextTexture(UserVistrel& c, TextureTable& textures, in
     auto texture = d3d8::CreateTexture(device, static_cast<uint32_t>(box.textureWidth),
                                        static_cast<uint32_t>(size), 1, 0, d3d8::D3DFMT_A8R8G8B8,
                                        d3d8::D3DPOOL_MANAGED);
-    auto surface = texture->GetSurfaceLevel(0);
-    d3d8::RenderToSurface target(device, texture->Width(), texture->Height(), d3d8::D3DFMT_A8R8G8B8,
-                                 false, d3d8::D3DFMT_UNKNOWN);
-    d3d8::Viewport viewport{0, 0, texture->Width(), texture->Height(), 0.0f, 1.0f};
-    target.BeginScene(surface.get(), &viewport);
-    try {
-        device.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET,
-                     c.gaugeTransparent_ ? 0x33FFFFFFu : static_cast<uint32_t>(backColor), 1.0f, 0);
-        font->Begin();
-        font->DrawTextW(text, -1, rect, d3d8::DT_CENTER, static_cast<uint32_t>(color));
-        font->End();
-    } catch (...) {
-        target.EndScene();
-        throw;
-    }
-    target.EndScene();
+    // The text is drawn when the texture is first read (drawn, or its coverage judged): a tape's
+    // or a card's labels are hundreds, and a frame shows a few of them.
+    const uint32_t width = texture->Width(), height = texture->Height();
+    const auto back =
+        c.gaugeTransparent_ ? d3d8::D3DCOLOR(0x33FFFFFFu) : static_cast<d3d8::D3DCOLOR>(backColor);
+    texture->SharePixelsWhenRead([font, text, rect, color, back, width, height] {
+        std::vector<d3d8::D3DCOLOR> pixels(size_t(width) * height, back);
+        d3d8::Rect at = rect;
+        font->DrawTextInto(pixels.data(), width, height, text, -1, at, d3d8::DT_CENTER,
+                           static_cast<uint32_t>(color));
+        return std::make_shared<const std::vector<d3d8::D3DCOLOR>>(std::move(pixels));
+    });
     Store(c, textures, index, texture);
 }
 

@@ -55,12 +55,16 @@ auto Keyed(const std::string& section, const std::string& key, F&& read) {
 // One gauge file being loaded: its keys read by type.
 class GaugeFile {
   public:
-    explicit GaugeFile(std::string path) : path_(std::move(path)) {}
+    // The file is looked up and checked once for all its keys, not once a key: a gauge file
+    // has hundreds of them, and each check was a file-system call.
+    explicit GaugeFile(std::string path) : path_(std::move(path)) { Reread(); }
 
     const std::string& Path() const { return path_; }
+    // After a write to the file: the keys read from here on are the file's new ones.
+    void Reread() { doc_ = win32::ProfileForReading(path_); }
 
     std::string Text(const std::string& section, const std::string& key) const {
-        return win32::GetPrivateProfileString(section, key, std::string(), kTextBuffer, path_);
+        return win32::ProfileValue(*doc_, section, key, std::string(), kTextBuffer);
     }
     bool Present(const std::string& section, const std::string& key) const {
         return !Text(section, key).empty();
@@ -70,7 +74,7 @@ class GaugeFile {
     // value (a file cut short) or with one that is no number fails with the key named.
     vb::Variant Number(const std::string& section, const std::string& key) const {
         return Keyed(section, key, [&] {
-            vb::Variant v = clsReadWrite::ReadIniValue(section, key, path_);
+            vb::Variant v = Value(section, key);
             if (v.IsString()) {
                 const std::string& t = v.StringValue();
                 if (t.empty()) Fail(vb::err::TypeMismatch);
@@ -81,7 +85,7 @@ class GaugeFile {
     }
     bool Bool(const std::string& s, const std::string& k) const {
         return Keyed(s, k, [&] {
-            vb::Variant v = clsReadWrite::ReadIniValue(s, k, path_);
+            vb::Variant v = Value(s, k);
             if (v.IsString() && v.StringValue().empty()) Fail(vb::err::TypeMismatch);
             return vb::CBool(v);
         });
@@ -123,7 +127,14 @@ class GaugeFile {
     }
 
   private:
+    // The value as the library's ini class reads it (clsReadWrite::ReadIniValue).
+    vb::Variant Value(const std::string& section, const std::string& key) const {
+        return clsReadWrite::IniValue(
+            win32::ProfileValue(*doc_, section, key, std::string(), clsReadWrite::kValueBuffer));
+    }
+
     std::string path_;
+    std::shared_ptr<const win32::ProfileDocument> doc_;
 };
 
 // A save in progress: the file's text in memory, filled key by key with the private-profile
@@ -217,6 +228,7 @@ bool UserVistrel::ReadIniFile(const std::string& file) {
         // An old file names its family as aircraft type: move it to CodeBase for good.
         win32::WritePrivateProfileString(meta, "AircraftType", std::string(), f.Path());
         win32::WritePrivateProfileString(meta, "CodeBase", codeBase_, f.Path());
+        f.Reread();
     } else {
         CodeBase(f.Text(meta, "CodeBase"));
     }

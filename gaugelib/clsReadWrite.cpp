@@ -5,14 +5,16 @@
 
 namespace {
 
-constexpr std::size_t kValueBuffer = 256;
 constexpr std::size_t kSectionBuffer = 1024;
 
 }  // namespace
 
 vb::Variant clsReadWrite::ReadIniValue(const std::string& section, const std::string& key,
                                        const std::string& file) {
-    std::string text = win32::GetPrivateProfileString(section, key, "", kValueBuffer, file);
+    return IniValue(win32::GetPrivateProfileString(section, key, "", kValueBuffer, file));
+}
+
+vb::Variant clsReadWrite::IniValue(std::string text) {
     if (!text.empty() && text[0] != '.' && vb::IsNumeric(text)) return vb::Variant(vb::Val(text));
     return vb::Variant(std::move(text));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/vb/Variant.h"
@@ -12,6 +13,9 @@ class clsReadWrite {
   public:
     static vb::Variant ReadIniValue(const std::string& section, const std::string& key,
                                     const std::string& file);
+    // The value ReadIniValue gives for a key's text, read with a buffer of kValueBuffer.
+    static constexpr std::size_t kValueBuffer = 256;
+    static vb::Variant IniValue(std::string text);
     static void WriteIniValue(const std::string& section, const std::string& key,
                               const vb::Variant& value, const std::string& file);
     static void ReadSection(const std::string& section, std::string& sectionText,

@@ -132,6 +132,11 @@ class Font {
     // text is clipped to `rect`. Returns the height of the text drawn (or measured).
     virtual int32_t DrawTextW(const std::string& text, int32_t count, Rect& rect, uint32_t format,
                               D3DCOLOR color) = 0;
+    // As DrawTextW, into `pixels` (width x height ARGB, top row first) in place of the render
+    // target: text that can be drawn when its texture is first read rather than when it is made.
+    virtual int32_t DrawTextInto(D3DCOLOR* pixels, uint32_t width, uint32_t height,
+                                 const std::string& text, int32_t count, Rect& rect,
+                                 uint32_t format, D3DCOLOR color) = 0;
     // Cell height (ascent + descent) and the em size in pixels.
     virtual int32_t CellHeight() const = 0;
     virtual int32_t EmPixels() const = 0;

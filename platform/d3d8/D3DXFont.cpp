@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -221,6 +222,31 @@ class FreeTypeFont : public Font {
 
     int32_t DrawTextW(const std::string& all, int32_t count, Rect& rect, uint32_t format,
                       D3DCOLOR color) override {
+        // The render target is looked for only once there is something to draw.
+        auto target = [this]() -> Texture& {
+            Device* device = LiveDevice(deviceId_);
+            if (!device) throw Error(D3DERR_INVALIDCALL, "DrawTextW: the font's device is gone");
+            Surface* surface = device->GetRenderTarget();
+            if (!surface)
+                throw Error(
+                    D3DERR_INVALIDCALL,
+                    "DrawTextW: text is drawn into texture surfaces (RenderToSurface) only");
+            return surface->GetTexture();
+        };
+        return Draw(nullptr, 0, 0, all, count, rect, format, color, target);
+    }
+
+    int32_t DrawTextInto(D3DCOLOR* pixels, uint32_t width, uint32_t height, const std::string& all,
+                         int32_t count, Rect& rect, uint32_t format, D3DCOLOR color) override {
+        return Draw(pixels, width, height, all, count, rect, format, color);
+    }
+
+  private:
+    // Draws into `pixels` (width x height), or, when `target` is given, into the texture it
+    // gives, whose pixels are then marked changed.
+    int32_t Draw(D3DCOLOR* pixels, uint32_t width, uint32_t height, const std::string& all,
+                 int32_t count, Rect& rect, uint32_t format, D3DCOLOR color,
+                 const std::function<Texture&()>& target = {}) {
         std::string text =
             (count < 0 || size_t(count) >= all.size()) ? all : all.substr(0, size_t(count));
         if (text.empty()) {
@@ -245,14 +271,13 @@ class FreeTypeFont : public Font {
             rect.bottom = rect.top + textHeight;
             return textHeight;
         }
-        Device* device = LiveDevice(deviceId_);
-        if (!device) throw Error(D3DERR_INVALIDCALL, "DrawTextW: the font's device is gone");
-        Surface* target = device->GetRenderTarget();
-        if (!target)
-            throw Error(D3DERR_INVALIDCALL,
-                        "DrawTextW: text is drawn into texture surfaces (RenderToSurface) only");
-        Texture& tex = target->GetTexture();
-        int32_t clipL = 0, clipT = 0, clipR = int32_t(tex.Width()), clipB = int32_t(tex.Height());
+        Texture* tex = target ? &target() : nullptr;
+        if (tex) {
+            pixels = tex->Pixels();
+            width = tex->Width();
+            height = tex->Height();
+        }
+        int32_t clipL = 0, clipT = 0, clipR = int32_t(width), clipB = int32_t(height);
         if (!(format & DT_NOCLIP)) {
             clipL = std::max(clipL, rect.left);
             clipT = std::max(clipT, rect.top);
@@ -275,17 +300,18 @@ class FreeTypeFont : public Font {
             int32_t baseline = y + face_->ascent;
             for (unsigned char c : lines[li]) {
                 const Glyph& g = GetGlyph(*face_, win32::Cp1252::ToUnicode(c));
-                Blit(tex, g, x + g.left, baseline - g.top, clipL, clipT, clipR, clipB, color, srcA);
+                Blit(pixels, width, g, x + g.left, baseline - g.top, clipL, clipT, clipR, clipB,
+                     color, srcA);
                 x += g.advance;
             }
         }
-        tex.MarkDirty();
+        if (tex) tex->MarkDirty();
         return textHeight;
     }
 
-  private:
-    static void Blit(Texture& tex, const Glyph& g, int32_t ox, int32_t oy, int32_t clipL,
-                     int32_t clipT, int32_t clipR, int32_t clipB, D3DCOLOR color, uint32_t srcA) {
+    static void Blit(D3DCOLOR* pixels, uint32_t width, const Glyph& g, int32_t ox, int32_t oy,
+                     int32_t clipL, int32_t clipT, int32_t clipR, int32_t clipB, D3DCOLOR color,
+                     uint32_t srcA) {
         for (int32_t gy = 0; gy < g.rows; ++gy) {
             int32_t py = oy + gy;
             if (py < clipT || py >= clipB) continue;
@@ -295,7 +321,8 @@ class FreeTypeFont : public Font {
                 uint32_t cov = g.coverage[size_t(gy) * g.width + gx];
                 if (!cov) continue;
                 uint32_t a = (cov * srcA + 127) / 255;  // 0..255
-                D3DCOLOR d = tex.PixelAt(uint32_t(px), uint32_t(py));
+                D3DCOLOR& at = pixels[size_t(py) * width + uint32_t(px)];
+                const D3DCOLOR d = at;
                 auto mix = [a](uint32_t s, uint32_t dd) {
                     return (s * a + dd * (255 - a) + 127) / 255;
                 };
@@ -303,7 +330,7 @@ class FreeTypeFont : public Font {
                 uint32_t r = mix((color >> 16) & 0xFF, (d >> 16) & 0xFF);
                 uint32_t gg = mix((color >> 8) & 0xFF, (d >> 8) & 0xFF);
                 uint32_t b = mix(color & 0xFF, d & 0xFF);
-                tex.SetPixel(uint32_t(px), uint32_t(py), (outA << 24) | (r << 16) | (gg << 8) | b);
+                at = (outA << 24) | (r << 16) | (gg << 8) | b;
             }
         }
     }

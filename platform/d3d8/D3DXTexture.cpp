@@ -343,6 +343,12 @@ std::shared_ptr<Texture> CreateTextureFromFileEx(Device& device, const std::stri
                 if (it != c.results.end() && it->second.stamp == stamp) return it->second.pixels;
             }
             const uint32_t w = std::get<1>(key), h = std::get<2>(key);
+            // A picture at its own size with no pixel of the key colour keys to itself: its
+            // decoded pixels serve, not a copy of them (most pictures hold no pixel of the key).
+            const std::vector<D3DCOLOR>& own = *decoded->pixels;
+            if (!resample && !opaque &&
+                (colorKey == 0 || std::find(own.begin(), own.end(), colorKey) == own.end()))
+                return decoded->pixels;
             std::vector<D3DCOLOR> made =
                 resample ? Resample(*decoded->pixels, decoded->width, decoded->height, w, h, filter,
                                     colorKey)

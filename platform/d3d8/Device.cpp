@@ -175,22 +175,39 @@ const Texture::AlphaBlocks& Texture::Blocks() const {
         y1 = height_;
     } else if (width_ && height_) {
         const D3DCOLOR* p = Pixels();
+        // A block's row of texels at a time; the box from each row's first and last texel whose
+        // alpha is above 0.
         for (uint32_t y = 0; y < height_; ++y) {
             uint8_t* lo = &b->lo[size_t(y / k) * b->cols];
             uint8_t* hi = &b->hi[size_t(y / k) * b->cols];
             const D3DCOLOR* row = p + size_t(y) * width_;
-            for (uint32_t x = 0; x < width_; ++x) {
-                auto a = uint8_t(row[x] >> 24);
-                uint32_t c = x / k;
-                lo[c] = std::min(lo[c], a);
-                hi[c] = std::max(hi[c], a);
-                if (a) {
-                    x0 = std::min(x0, x);
-                    x1 = std::max(x1, x + 1);
-                    y0 = std::min(y0, y);
-                    y1 = y + 1;
+            uint32_t first = width_, last = 0;
+            for (uint32_t c = 0, x = 0; x < width_; ++c) {
+                const uint32_t end = std::min(width_, x + k);
+                uint32_t l = lo[c], h = hi[c];
+                for (; x < end; ++x) {
+                    const uint32_t a = row[x] >> 24;
+                    l = std::min(l, a);
+                    h = std::max(h, a);
                 }
+                lo[c] = uint8_t(l);
+                hi[c] = uint8_t(h);
             }
+            for (uint32_t x = 0; x < width_; ++x)
+                if (row[x] >> 24) {
+                    first = x;
+                    break;
+                }
+            if (first == width_) continue;
+            for (uint32_t x = width_; x-- > first;)
+                if (row[x] >> 24) {
+                    last = x;
+                    break;
+                }
+            x0 = std::min(x0, first);
+            x1 = std::max(x1, last + 1);
+            y0 = std::min(y0, y);
+            y1 = y + 1;
         }
     }
     if (x1 <= x0 || y1 <= y0) x0 = y0 = x1 = y1 = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -195,6 +196,23 @@ TEST_F(D3DXTexture, OneFileIsDecodedOnceAndItsTexturesShareItsPixels) {
     EXPECT_NE(ca.Pixels(), cb.Pixels());
     // A third texture of the picture still reads the file's pixels.
     EXPECT_EQ(Load(path, 4, D3DX_FILTER_NONE, 0)->PixelAt(1, 1), White);
+}
+
+// A picture with no pixel of the key colour reads under the key as without it, from the one
+// decoded copy; a write to one of its textures still leaves the others as they were.
+TEST_F(D3DXTexture, APictureWithoutTheKeyColourIsReadUnderTheKeyWithoutACopy) {
+    std::vector<D3DCOLOR> picture = Picture();
+    std::replace(picture.begin(), picture.end(), Key, Green);
+    std::string path = Write("pic.png", picture, 4, 4);
+    auto keyed = Load(path, 0, D3DX_FILTER_POINT);
+    auto plain = Load(path, 0, D3DX_FILTER_POINT, 0);
+    const Texture& ck = *keyed;
+    const Texture& cp = *plain;
+    for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(ck.PixelAt(i % 4, i / 4), picture[i]) << i;
+    EXPECT_EQ(ck.Pixels(), cp.Pixels());
+    keyed->SetPixel(1, 1, Blue);
+    EXPECT_EQ(cp.PixelAt(1, 1), White);
+    EXPECT_EQ(ck.PixelAt(1, 1), Blue);
 }
 
 TEST_F(D3DXTexture, UnreadableFilesFailWithTheirCode) {

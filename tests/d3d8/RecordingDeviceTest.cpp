@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "platform/d3d8/D3DX.h"
 
@@ -256,6 +258,61 @@ TEST(RecordingDevice, TexturesKnowTheirAlphaRange) {
     auto x = dev.CreateTexture(4, 4, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED);
     EXPECT_EQ(x->Alpha().min, 255);  // no alpha: opaque, whatever the bytes hold
     EXPECT_NE(t->Serial(), x->Serial());
+}
+
+// The 8 x 8 block summaries and the box of texels that show anything, against their meaning
+// worked out texel by texel, at sizes that end inside a block and with the shown texels at the
+// edges, in one corner, or nowhere.
+TEST(RecordingDevice, AlphaBlocksSummariseEachBlockAndBoxWhatShows) {
+    RecordingDevice dev(Params());
+    struct Case {
+        uint32_t w, h;
+        std::function<uint8_t(uint32_t, uint32_t)> alpha;
+    };
+    const Case cases[] = {
+        {1, 1, [](uint32_t, uint32_t) { return uint8_t(7); }},
+        {13, 9,
+         [](uint32_t x, uint32_t y) {
+             return uint8_t((x * 37 + y * 11) % 5 == 0 ? 0 : x * 19 + y);
+         }},
+        {17, 16, [](uint32_t x, uint32_t y) { return uint8_t(x == 16 || y == 15 ? 200 : 0); }},
+        {20, 11, [](uint32_t x, uint32_t y) { return uint8_t(x == 3 && y == 9 ? 1 : 0); }},
+        {9, 8, [](uint32_t, uint32_t) { return uint8_t(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        auto t = dev.CreateTexture(c.w, c.h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+        for (uint32_t y = 0; y < c.h; ++y)
+            for (uint32_t x = 0; x < c.w; ++x)
+                t->SetPixel(x, y, (D3DCOLOR(c.alpha(x, y)) << 24) | 0x123456u);
+        t->MarkDirty();
+        const Texture::AlphaBlocks& b = t->Blocks();
+        const uint32_t k = Texture::AlphaBlocks::kBlock;
+        ASSERT_EQ(b.cols, (c.w + k - 1) / k);
+        ASSERT_EQ(b.rows, (c.h + k - 1) / k);
+        uint32_t x0 = c.w, y0 = c.h, x1 = 0, y1 = 0;
+        for (uint32_t by = 0; by < b.rows; ++by)
+            for (uint32_t bx = 0; bx < b.cols; ++bx) {
+                uint8_t lo = 255, hi = 0;
+                for (uint32_t y = by * k; y < std::min(c.h, by * k + k); ++y)
+                    for (uint32_t x = bx * k; x < std::min(c.w, bx * k + k); ++x) {
+                        const uint8_t a = c.alpha(x, y);
+                        lo = std::min(lo, a);
+                        hi = std::max(hi, a);
+                        if (a) {
+                            x0 = std::min(x0, x), y0 = std::min(y0, y);
+                            x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+                        }
+                    }
+                EXPECT_EQ(b.lo[by * b.cols + bx], lo) << bx << "," << by;
+                EXPECT_EQ(b.hi[by * b.cols + bx], hi) << bx << "," << by;
+            }
+        if (x1 <= x0) x0 = y0 = x1 = y1 = 0;
+        EXPECT_EQ(b.x0, x0);
+        EXPECT_EQ(b.y0, y0);
+        EXPECT_EQ(b.x1, x1);
+        EXPECT_EQ(b.y1, y1);
+    }
 }
 
 TEST(RecordingDevice, FactoryDefaultMakesRecordingDevices) {
