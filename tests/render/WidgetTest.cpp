@@ -7,6 +7,8 @@
 #include "RenderTestSupport.h"
 #include "platform/vb/Conversions.h"
 
+#include <cstring>
+
 // Qt from here on.
 #include <QApplication>
 #include <QMouseEvent>
@@ -107,6 +109,40 @@ TEST_F(GaugeWidget, ShowsEachPresentedFrameOverItsPictureArea) {
     c.Render();
     ASSERT_FALSE(widget->Shown().isNull());
     EXPECT_EQ(widget->Shown().width(), 64);
+}
+
+// A frame drawn in part is copied into the picture kept only where it changed: after each
+// present the picture shown is the image presented, also across a new size of the back buffer.
+TEST_F(GaugeWidget, KeepsThePresentedImageAcrossFramesDrawnInPart) {
+    RENDERTEST_REQUIRE_GL();
+    widget->resize(200, 200);
+    auto same = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const d3d8::Image& image = VistrelRender::PresentedImage(c);
+        const QImage& shown = widget->Shown();
+        ASSERT_EQ(shown.width(), image.width);
+        ASSERT_EQ(shown.height(), image.height);
+        for (int y = 0; y < image.height; ++y)
+            ASSERT_EQ(std::memcmp(shown.constScanLine(y), image.rgba.data() + size_t(y) * 4 * image.width,
+                                  size_t(image.width) * 4),
+                      0)
+                << "row " << y;
+    };
+    int partial = 0;
+    for (int16_t size : {int16_t(128), int16_t(96)}) {
+        rendertest::SetUpSpeedGauge(c, size);
+        c.Render();
+        same("the first frame at a size");
+        for (double speed : {130.0, 180.0, 60.0, 65.0, 250.0}) {
+            c.NeedleID(0);
+            c.NeedleValue(speed);
+            c.Render();
+            same("the needle moved");
+            const auto& rects = VistrelRender::PresentedRects(c);
+            if (!(rects.size() == 1 && rects[0] == d3d8::Rect{0, 0, size, size})) ++partial;
+        }
+    }
+    EXPECT_GT(partial, 4);
 }
 
 TEST_F(GaugeWidget, ItsResizeIsTheControlsResize) {
