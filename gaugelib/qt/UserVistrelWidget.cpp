@@ -18,8 +18,9 @@ namespace {
 
 constexpr float kTwipsPerPixel = 15.0f;
 constexpr double kMaxPixels = 1 << 24;
-// How far, in widget pixels, a picture pixel reaches when the picture is stretched smoothly.
-constexpr int kFilterReach = 2;
+// How far beyond a changed picture pixel's own screen pixels a repaint reaches at least, for
+// the smooth filter.
+constexpr int kFilterReach = 1;
 
 }  // namespace
 
@@ -65,14 +66,17 @@ void UserVistrelWidget::Show(const d3d8::Image& image, const std::vector<d3d8::R
             std::memcpy(bits + y * stride + left * 4,
                         image.rgba.data() + (size_t(y) * size_t(image.width) + size_t(left)) * 4,
                         size_t(right - left) * 4);
-        // The picture is stretched with smooth filtering: a changed pixel also reaches its
-        // neighbours on screen, so the rectangle is widened a little.
+        // The picture is stretched with smooth filtering: a screen pixel mixes the picture's
+        // pixels next to where it samples, so a changed pixel also shows in screen pixels up to
+        // one picture pixel away (half of it on either side, and one more for rounding).
         const double sx = double(picture.width()) / image.width;
         const double sy = double(picture.height()) / image.height;
-        const int x0 = picture.x() + int(std::floor(left * sx)) - kFilterReach;
-        const int y0 = picture.y() + int(std::floor(top * sy)) - kFilterReach;
-        const int x1 = picture.x() + int(std::ceil(right * sx)) + kFilterReach;
-        const int y1 = picture.y() + int(std::ceil(bottom * sy)) + kFilterReach;
+        const int rx = kFilterReach + int(std::ceil(sx / 2));
+        const int ry = kFilterReach + int(std::ceil(sy / 2));
+        const int x0 = picture.x() + int(std::floor(left * sx)) - rx;
+        const int y0 = picture.y() + int(std::floor(top * sy)) - ry;
+        const int x1 = picture.x() + int(std::ceil(right * sx)) + rx;
+        const int y1 = picture.y() + int(std::ceil(bottom * sy)) + ry;
         update(QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)));
     }
 }
