@@ -12,6 +12,8 @@
 // Qt from here on.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 
 #include "gaugelib/qt/UserVistrelWidget.h"
 
@@ -143,6 +145,58 @@ TEST_F(GaugeWidget, KeepsThePresentedImageAcrossFramesDrawnInPart) {
         }
     }
     EXPECT_GT(partial, 4);
+}
+
+// After a present drawn in part the widget repaints every screen pixel the new picture changes,
+// its smooth stretch included: the pixels of the whole widget drawn afresh after the present
+// differ from those before only within what was repainted. Stretched up, each picture pixel
+// spreads over several on screen; shrunk, several share one.
+TEST_F(GaugeWidget, RepaintsWhereverThePictureChangedOnScreen) {
+    RENDERTEST_REQUIRE_GL();
+    struct Recorder : QObject {
+        bool on = false;
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (on && e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } recorder;
+    widget->installEventFilter(&recorder);
+    widget->show();
+    int partial = 0;  // repaints of less than the whole widget
+    for (int side : {300, 90}) {
+        SCOPED_TRACE(side);
+        widget->resize(side, side);
+        rendertest::SetUpSpeedGauge(c, 128);
+        c.Render();
+        QApplication::processEvents();
+        for (double speed : {130.0, 180.0, 60.0}) {
+            const QImage before = widget->grab().toImage();
+            c.NeedleID(0);
+            c.NeedleValue(speed);
+            c.Render();
+            recorder.painted = QRegion();
+            recorder.on = true;
+            QApplication::processEvents();
+            recorder.on = false;
+            const QImage after = widget->grab().toImage();
+            ASSERT_EQ(before.size(), after.size());
+            int changed = 0, outside = 0;
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x)
+                    if (before.pixel(x, y) != after.pixel(x, y)) {
+                        ++changed;
+                        if (!recorder.painted.contains(QPoint(x, y))) ++outside;
+                    }
+            EXPECT_GT(changed, 0);
+            EXPECT_EQ(outside, 0);
+            int64_t area = 0;
+            for (const QRect& r : recorder.painted) area += int64_t(r.width()) * r.height();
+            if (area < int64_t(side) * side) ++partial;
+        }
+    }
+    widget->removeEventFilter(&recorder);
+    EXPECT_GE(partial, 2);
 }
 
 TEST_F(GaugeWidget, ItsResizeIsTheControlsResize) {
