@@ -623,8 +623,8 @@ void BasicDevice::TouchByDraw() {
         Touch(vp);
     } else {
         for (const Rect& r : *clip_)
-            Touch({std::max(r.left, vp.left), std::max(r.top, vp.top),
-                   std::min(r.right, vp.right), std::min(r.bottom, vp.bottom)});
+            Touch({std::max(r.left, vp.left), std::max(r.top, vp.top), std::min(r.right, vp.right),
+                   std::min(r.bottom, vp.bottom)});
     }
     clipTouched_ = clip_;
     unclippedTouched_ = !clip_;

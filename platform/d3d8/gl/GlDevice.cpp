@@ -692,9 +692,9 @@ class GlDevice : public BasicDevice {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ROW_LENGTH, image.width);
         for (const Rect& r : rects)
-            glReadPixels(r.left, r.top, r.right - r.left, r.bottom - r.top, GL_RGBA,
-                         GL_UNSIGNED_BYTE,
-                         image.rgba.data() + (size_t(r.top) * size_t(image.width) + size_t(r.left)) * 4);
+            glReadPixels(
+                r.left, r.top, r.right - r.left, r.bottom - r.top, GL_RGBA, GL_UNSIGNED_BYTE,
+                image.rgba.data() + (size_t(r.top) * size_t(image.width) + size_t(r.left)) * 4);
         glPixelStorei(GL_PACK_ROW_LENGTH, 0);
         if (glGetError() != GL_NO_ERROR)
             throw Error(D3DERR_DEVICELOST, "reading the back buffer failed");
