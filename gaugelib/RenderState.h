@@ -47,6 +47,9 @@ void Log(const std::string& line);
 
 // The image of the control's last drawn frame (empty before the first).
 const d3d8::Image& PresentedImage(UserVistrel& control);
+// The rectangles of that image its last present may have changed (see d3d8::Device's
+// PresentedRects); none before the first.
+const std::vector<d3d8::Rect>& PresentedRects(UserVistrel& control);
 // Called with every newly presented frame; a render whose picture would not change presents
 // nothing new and does not call it.
 void SetPresentCallback(UserVistrel& control, std::function<void(const d3d8::Image&)> callback);

@@ -156,6 +156,12 @@ const d3d8::Image& PresentedImage(UserVistrel& control) {
     return device ? device->PresentedImage() : none;
 }
 
+const std::vector<d3d8::Rect>& PresentedRects(UserVistrel& control) {
+    static const std::vector<d3d8::Rect> none;
+    d3d8::Device* device = DeviceOf(control);
+    return device ? device->PresentedRects() : none;
+}
+
 void SetPresentCallback(UserVistrel& control, std::function<void(const d3d8::Image&)> callback) {
     VistrelRenderState& st = VistrelRenderer::State(control);
     st.presentCallback = std::move(callback);

@@ -1,6 +1,11 @@
 // The draw calls of one representative gauge through the OpenGL ES device: clear, five 640x640
 // blended layers (back, mask, frame, overlay, glare), 180 tics, 12 labels, 2 needles,
 // 4 captions, then the read-back of Present. Arguments: the back buffer's size in pixels.
+//
+//   GaugeRender/<px>        the whole frame drawn each time
+//   GaugeRenderInPart/<px>  after a whole first frame, each frame cleared and drawn only within
+//                           a box an eighth of the buffer wide and high, as a frame redrawn where
+//                           a readout changed is (every draw clipped to the box)
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +40,7 @@ std::shared_ptr<Texture> Text(Device& d, Font& font, const std::string& s, uint3
     return t;
 }
 
-void GaugeRender(benchmark::State& state) {
+void Render(benchmark::State& state, bool inPart) {
     if (!gl::Available()) {
         state.SkipWithError(("no OpenGL ES context: " + gl::UnavailableReason()).c_str());
         return;
@@ -74,8 +79,18 @@ void GaugeRender(benchmark::State& state) {
     auto draw = [&](const std::vector<Vertex>& q) {
         d.DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, std::span<const Vertex>(q));
     };
+    const int32_t size = int32_t(state.range(0));
+    const Rect box{size / 2, size / 2, size / 2 + size / 8, size / 2 + size / 8};
+    bool whole = true;
     for (auto _ : state) {
-        d.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        if (whole || !inPart) {
+            d.SetClipRects({});
+            d.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        } else {
+            d.Clear(1, &box, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+            d.SetClipRects(std::span<const Rect>(&box, 1));
+        }
+        whole = false;
         d.BeginScene();
         d.SetTransform(D3DTS_WORLD, MatrixIdentity());
         for (int i = 0; i < 2; ++i) {  // back and mask
@@ -114,7 +129,14 @@ void GaugeRender(benchmark::State& state) {
         benchmark::DoNotOptimize(d.PresentedImage().rgba.data());
     }
 }
+void GaugeRender(benchmark::State& state) {
+    Render(state, false);
+}
+void GaugeRenderInPart(benchmark::State& state) {
+    Render(state, true);
+}
 BENCHMARK(GaugeRender)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(GaugeRenderInPart)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 // Qt from here on.
 #include <QMouseEvent>
@@ -17,6 +18,9 @@ namespace {
 
 constexpr float kTwipsPerPixel = 15.0f;
 constexpr double kMaxPixels = 1 << 24;
+// How far beyond a changed picture pixel's own screen pixels a repaint reaches at least, for
+// the smooth filter.
+constexpr int kFilterReach = 1;
 
 }  // namespace
 
@@ -24,22 +28,57 @@ UserVistrelWidget::UserVistrelWidget(UserVistrel& control, QWidget* parent)
     : QWidget(parent), control_(control) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     Show(VistrelRender::PresentedImage(control_));
-    VistrelRender::SetPresentCallback(control_, [this](const d3d8::Image& image) { Show(image); });
+    VistrelRender::SetPresentCallback(control_, [this](const d3d8::Image& image) {
+        Show(image, &VistrelRender::PresentedRects(control_));
+    });
 }
 
 UserVistrelWidget::~UserVistrelWidget() {
     VistrelRender::SetPresentCallback(control_, nullptr);
 }
 
-void UserVistrelWidget::Show(const d3d8::Image& image) {
-    if (image.empty()) {
-        image_ = QImage();
-    } else {
-        image_ = QImage(image.rgba.data(), image.width, image.height, image.width * 4,
-                        QImage::Format_RGBA8888)
-                     .copy();
+void UserVistrelWidget::Show(const d3d8::Image& image, const std::vector<d3d8::Rect>* changed) {
+    const bool sameSize = !image.empty() && image_.width() == image.width &&
+                          image_.height() == image.height &&
+                          image_.format() == QImage::Format_RGBA8888;
+    if (!changed || !sameSize) {
+        if (image.empty()) {
+            image_ = QImage();
+        } else {
+            image_ = QImage(image.rgba.data(), image.width, image.height, image.width * 4,
+                            QImage::Format_RGBA8888)
+                         .copy();
+        }
+        update();
+        return;
     }
-    update();
+    // A gauge redrawn in part changes a few rectangles: only they are copied into the image
+    // kept, and only where they are shown is repainted.
+    if (changed->empty()) return;
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const QRect picture = PictureRect();
+    for (const d3d8::Rect& r : *changed) {
+        const int left = std::max(r.left, 0), top = std::max(r.top, 0);
+        const int right = std::min(r.right, image.width), bottom = std::min(r.bottom, image.height);
+        if (left >= right || top >= bottom) continue;
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(bits + y * stride + left * 4,
+                        image.rgba.data() + (size_t(y) * size_t(image.width) + size_t(left)) * 4,
+                        size_t(right - left) * 4);
+        // The picture is stretched with smooth filtering: a screen pixel mixes the picture's
+        // pixels next to where it samples, so a changed pixel also shows in screen pixels up to
+        // one picture pixel away (half of it on either side, and one more for rounding).
+        const double sx = double(picture.width()) / image.width;
+        const double sy = double(picture.height()) / image.height;
+        const int rx = kFilterReach + int(std::ceil(sx / 2));
+        const int ry = kFilterReach + int(std::ceil(sy / 2));
+        const int x0 = picture.x() + int(std::floor(left * sx)) - rx;
+        const int y0 = picture.y() + int(std::floor(top * sy)) - ry;
+        const int x1 = picture.x() + int(std::ceil(right * sx)) + rx;
+        const int y1 = picture.y() + int(std::ceil(bottom * sy)) + ry;
+        update(QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)));
+    }
 }
 
 QRect UserVistrelWidget::PictureRect() const {

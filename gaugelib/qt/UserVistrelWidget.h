@@ -5,11 +5,13 @@
 
 #include <QImage>
 #include <QWidget>
+#include <vector>
 
 class UserVistrel;
 
 namespace d3d8 {
 struct Image;
+struct Rect;
 }
 
 class UserVistrelWidget : public QWidget {
@@ -40,7 +42,9 @@ class UserVistrelWidget : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void Show(const d3d8::Image& image);
+    // Takes the image; with `changed`, only those rectangles of it changed since the last one
+    // shown (a new size or an empty image is taken whole all the same).
+    void Show(const d3d8::Image& image, const std::vector<d3d8::Rect>* changed = nullptr);
 
     UserVistrel& control_;
     QImage image_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -40,6 +41,24 @@ Registry& Devices() {
 
 bool KnownPrimitive(uint32_t type) {
     return type >= D3DPT_POINTLIST && type <= D3DPT_TRIANGLEFAN;
+}
+
+// Past this many changed rectangles a present would spend more on reading pieces than on a few
+// more pixels: the two whose box adds the least are merged.
+constexpr size_t MaxTouched = 32;
+
+int64_t Area(const Rect& r) {
+    return int64_t(r.right - r.left) * (r.bottom - r.top);
+}
+
+Rect Box(const Rect& a, const Rect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+bool Contains(const Rect& outer, const Rect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
 }
 
 }  // namespace
@@ -493,9 +512,11 @@ void BasicDevice::Clear(uint32_t count, const Rect* rects, uint32_t flags, D3DCO
         }
         return;
     }
-    if (!list.empty())
-        DoClear(list, color, (flags & D3DCLEAR_TARGET) != 0, (flags & D3DCLEAR_ZBUFFER) != 0,
-                std::clamp(z, 0.0f, 1.0f));
+    if (list.empty()) return;
+    if (flags & D3DCLEAR_TARGET)
+        for (const Rect& r : list) Touch(r);
+    DoClear(list, color, (flags & D3DCLEAR_TARGET) != 0, (flags & D3DCLEAR_ZBUFFER) != 0,
+            std::clamp(z, 0.0f, 1.0f));
 }
 
 void BasicDevice::BeginScene() {
@@ -569,12 +590,92 @@ void BasicDevice::DrawLayer(Layer& layer, std::span<const Rect> rects) {
         }
         if (list.empty()) return;
     }
+    for (const Rect& r : list) Touch(r);
     DoDrawLayer(layer, list);
 }
 
+void BasicDevice::Touch(const Rect& r) {
+    if (touchedAll_) return;
+    const Rect c{std::max(r.left, 0), std::max(r.top, 0),
+                 std::min(r.right, int32_t(params_.BackBufferWidth)),
+                 std::min(r.bottom, int32_t(params_.BackBufferHeight))};
+    if (c.left >= c.right || c.top >= c.bottom) return;
+    if (c == Rect{0, 0, int32_t(params_.BackBufferWidth), int32_t(params_.BackBufferHeight)})
+        return TouchAll();
+    for (const Rect& t : touched_)
+        if (Contains(t, c)) return;
+    std::erase_if(touched_, [&](const Rect& t) { return Contains(c, t); });
+    touched_.push_back(c);
+    while (touched_.size() > MaxTouched) {
+        size_t a = 0, b = 1;
+        int64_t best = std::numeric_limits<int64_t>::max();
+        for (size_t i = 0; i < touched_.size(); ++i)
+            for (size_t j = i + 1; j < touched_.size(); ++j) {
+                const int64_t added =
+                    Area(Box(touched_[i], touched_[j])) - Area(touched_[i]) - Area(touched_[j]);
+                if (added < best) best = added, a = i, b = j;
+            }
+        const Rect m = Box(touched_[a], touched_[b]);
+        touched_.erase(touched_.begin() + ptrdiff_t(b));
+        touched_.erase(touched_.begin() + ptrdiff_t(a));
+        std::erase_if(touched_, [&](const Rect& t) { return Contains(m, t); });
+        touched_.push_back(m);
+    }
+}
+
+// A draw into the back buffer changes pixels only within its clip rectangles and its viewport
+// (a pixel more on each side of the viewport, for lines and points on its edge).
+void BasicDevice::TouchByDraw() {
+    if (layer_ || touchedAll_) return;
+    if (clip_ ? clip_ == clipTouched_ && viewport_ == viewportTouched_
+              : unclippedTouched_ && viewport_ == viewportTouched_)
+        return;
+    const Rect vp{int32_t(viewport_.X) - 1, int32_t(viewport_.Y) - 1,
+                  int32_t(viewport_.X + viewport_.Width) + 1,
+                  int32_t(viewport_.Y + viewport_.Height) + 1};
+    if (!clip_) {
+        if (vp.left <= 0 && vp.top <= 0 && vp.right >= int32_t(params_.BackBufferWidth) &&
+            vp.bottom >= int32_t(params_.BackBufferHeight))
+            return TouchAll();
+        Touch(vp);
+    } else {
+        for (const Rect& r : *clip_)
+            Touch({std::max(r.left, vp.left), std::max(r.top, vp.top), std::min(r.right, vp.right),
+                   std::min(r.bottom, vp.bottom)});
+    }
+    clipTouched_ = clip_;
+    unclippedTouched_ = !clip_;
+    viewportTouched_ = viewport_;
+}
+
+// Reads back only what was drawn since the last present: in a frame drawn in part the rest of
+// the presented image already holds the back buffer's pixels. A first present, or one after a
+// draw or a clear over everything or a failed one, reads it all.
 void BasicDevice::Present(const Rect*, const Rect*, uintptr_t, const void*) {
     if (inScene_) Fail(D3DERR_INVALIDCALL, "Present: the scene has not been ended");
-    DoReadBack(presented_);
+    const Rect whole{0, 0, int32_t(params_.BackBufferWidth), int32_t(params_.BackBufferHeight)};
+    const bool sized = presented_.width == whole.right && presented_.height == whole.bottom &&
+                       presented_.rgba.size() == size_t(whole.right) * whole.bottom * 4;
+    try {
+        if (touchedAll_ || !sized) {
+            DoReadBack(presented_);
+            presentedRects_.assign(1, whole);
+        } else if (touched_.empty()) {
+            presentedRects_.clear();
+        } else if (DoReadBackRects(presented_, touched_)) {
+            presentedRects_ = touched_;
+        } else {
+            DoReadBack(presented_);
+            presentedRects_.assign(1, whole);
+        }
+    } catch (...) {
+        TouchAll();  // what the image holds now is not known
+        throw;
+    }
+    touchedAll_ = false;
+    touched_.clear();
+    clipTouched_.reset();
+    unclippedTouched_ = false;
     if (presentCallback_) presentCallback_(presented_);
 }
 
@@ -601,6 +702,7 @@ void BasicDevice::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const 
     if (!vertices) Fail(D3DERR_INVALIDCALL, "DrawPrimitiveUP: no vertices");
     if (stride < FvfStride(fvf_))
         Fail(D3DERR_INVALIDCALL, "DrawPrimitiveUP: the stride is smaller than the vertex");
+    TouchByDraw();
     DoDraw(type, primitiveCount, static_cast<const uint8_t*>(vertices), stride,
            VerticesForPrimitives(type, primitiveCount));
     stream_.reset();
@@ -631,6 +733,7 @@ void BasicDevice::DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t pr
     uint64_t end = (uint64_t(startVertex) + vertexCount) * streamStride_;
     if (end > stream_->Length())
         Fail(D3DERR_INVALIDCALL, "DrawPrimitive: the primitives read past the vertex buffer");
+    TouchByDraw();
     DoDraw(type, primitiveCount, stream_->Data() + size_t(startVertex) * streamStride_,
            streamStride_, uint32_t(vertexCount));
 }

@@ -251,6 +251,10 @@ class Device {
 
     // The image of the last Present (empty before the first).
     virtual const Image& PresentedImage() const = 0;
+    // The rectangles of that image the last Present may have changed (back-buffer pixels, within
+    // the image): the whole image when it took it all, none when nothing was drawn since the
+    // present before. The rest of the image is as that present left it.
+    virtual const std::vector<Rect>& PresentedRects() const = 0;
     // Called on every Present with the new image (the host shows it and schedules a repaint).
     virtual void SetPresentCallback(std::function<void(const Image&)> callback) = 0;
     // The back buffer as it is now, without presenting (tools and tests).
@@ -355,6 +359,7 @@ class BasicDevice : public Device {
     void SetClipRects(std::span<const Rect> rects) override;
 
     const Image& PresentedImage() const override { return presented_; }
+    const std::vector<Rect>& PresentedRects() const override { return presentedRects_; }
     void SetPresentCallback(std::function<void(const Image&)> callback) override;
     Image ReadBackBuffer() override;
 
@@ -372,6 +377,9 @@ class BasicDevice : public Device {
                         uint32_t stride, uint32_t vertexCount) = 0;
     // Fills `image` with the back buffer (RGBA, alpha 255).
     virtual void DoReadBack(Image& image) = 0;
+    // Reads only the rectangles (within the back buffer) into `image`, which already has the
+    // back buffer's size, leaving the rest of it; false when the device can only read it all.
+    virtual bool DoReadBackRects(Image&, const std::vector<Rect>&) { return false; }
     // Layers, after the base has checked the call. DoDrawLayer gets the rectangles clipped to the
     // back buffer, never none.
     virtual void DoBeginLayer(Layer&) {}
@@ -387,6 +395,14 @@ class BasicDevice : public Device {
   private:
     void CheckTarget(const char* call) const;
     void CheckLayerCall(const char* call, const Layer& layer) const;
+    // What the back buffer may have had changed since the last present, so that a present reads
+    // back only that (see Present).
+    void Touch(const Rect& r);
+    void TouchAll() {
+        touchedAll_ = true;
+        touched_.clear();
+    }
+    void TouchByDraw();
 
     uint64_t id_;
     PresentParameters params_;
@@ -403,7 +419,15 @@ class BasicDevice : public Device {
     std::shared_ptr<VertexBuffer> stream_;
     uint32_t streamStride_ = 0;
     Image presented_;
+    std::vector<Rect> presentedRects_;
     std::function<void(const Image&)> presentCallback_;
+    // The rectangles changed since the last present (touchedAll_: anything may have), kept to a
+    // few dozen; and the clip and viewport last noted, as consecutive draws mostly share them.
+    std::vector<Rect> touched_;
+    bool touchedAll_ = true;
+    std::shared_ptr<const std::vector<Rect>> clipTouched_;
+    Viewport viewportTouched_;
+    bool unclippedTouched_ = false;
 };
 
 }  // namespace d3d8

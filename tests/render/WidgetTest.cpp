@@ -7,9 +7,13 @@
 #include "RenderTestSupport.h"
 #include "platform/vb/Conversions.h"
 
+#include <cstring>
+
 // Qt from here on.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QRegion>
 
 #include "gaugelib/qt/UserVistrelWidget.h"
 
@@ -107,6 +111,92 @@ TEST_F(GaugeWidget, ShowsEachPresentedFrameOverItsPictureArea) {
     c.Render();
     ASSERT_FALSE(widget->Shown().isNull());
     EXPECT_EQ(widget->Shown().width(), 64);
+}
+
+// A frame drawn in part is copied into the picture kept only where it changed: after each
+// present the picture shown is the image presented, also across a new size of the back buffer.
+TEST_F(GaugeWidget, KeepsThePresentedImageAcrossFramesDrawnInPart) {
+    RENDERTEST_REQUIRE_GL();
+    widget->resize(200, 200);
+    auto same = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const d3d8::Image& image = VistrelRender::PresentedImage(c);
+        const QImage& shown = widget->Shown();
+        ASSERT_EQ(shown.width(), image.width);
+        ASSERT_EQ(shown.height(), image.height);
+        const size_t row = size_t(image.width) * 4;
+        for (int y = 0; y < image.height; ++y)
+            ASSERT_EQ(std::memcmp(shown.constScanLine(y), image.rgba.data() + size_t(y) * row, row),
+                      0)
+                << "row " << y;
+    };
+    int partial = 0;
+    for (int16_t size : {int16_t(128), int16_t(96)}) {
+        rendertest::SetUpSpeedGauge(c, size);
+        c.Render();
+        same("the first frame at a size");
+        for (double speed : {130.0, 180.0, 60.0, 65.0, 250.0}) {
+            c.NeedleID(0);
+            c.NeedleValue(speed);
+            c.Render();
+            same("the needle moved");
+            const auto& rects = VistrelRender::PresentedRects(c);
+            if (!(rects.size() == 1 && rects[0] == d3d8::Rect{0, 0, size, size})) ++partial;
+        }
+    }
+    EXPECT_GT(partial, 0);
+}
+
+// After a present drawn in part the widget repaints every screen pixel the new picture changes,
+// its smooth stretch included: the pixels of the whole widget drawn afresh after the present
+// differ from those before only within what was repainted. Stretched up, each picture pixel
+// spreads over several on screen; shrunk, several share one.
+TEST_F(GaugeWidget, RepaintsWhereverThePictureChangedOnScreen) {
+    RENDERTEST_REQUIRE_GL();
+    struct Recorder : QObject {
+        bool on = false;
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (on && e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } recorder;
+    widget->installEventFilter(&recorder);
+    widget->show();
+    int partial = 0;  // repaints of less than the whole widget
+    for (int side : {300, 90}) {
+        SCOPED_TRACE(side);
+        widget->resize(side, side);
+        rendertest::SetUpSpeedGauge(c, 128);
+        c.Render();
+        QApplication::processEvents();
+        for (double speed : {130.0, 180.0, 60.0}) {
+            const QImage before = widget->grab().toImage();
+            c.NeedleID(0);
+            c.NeedleValue(speed);
+            c.Render();
+            recorder.painted = QRegion();
+            recorder.on = true;
+            QApplication::processEvents();
+            recorder.on = false;
+            const QImage after = widget->grab().toImage();
+            ASSERT_EQ(before.size(), after.size());
+            int changed = 0, outside = 0;
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x)
+                    if (before.pixel(x, y) != after.pixel(x, y)) {
+                        ++changed;
+                        if (!recorder.painted.contains(QPoint(x, y))) ++outside;
+                    }
+            EXPECT_GT(changed, 0);
+            EXPECT_EQ(outside, 0);
+            int64_t area = 0;
+            for (const QRect& r : recorder.painted) area += int64_t(r.width()) * r.height();
+            if (area < int64_t(side) * side) ++partial;
+        }
+    }
+    widget->removeEventFilter(&recorder);
+    EXPECT_GT(partial, 0);
 }
 
 TEST_F(GaugeWidget, ItsResizeIsTheControlsResize) {

@@ -684,6 +684,23 @@ class GlDevice : public BasicDevice {
             throw Error(D3DERR_DEVICELOST, "reading the back buffer failed");
     }
 
+    // Each rectangle straight into its place in the image: rows run top down in the framebuffer
+    // as in the image, so row y of the framebuffer is row y of the image.
+    bool DoReadBackRects(Image& image, const std::vector<Rect>& rects) override {
+        Flush();
+        Bind();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ROW_LENGTH, image.width);
+        for (const Rect& r : rects)
+            glReadPixels(
+                r.left, r.top, r.right - r.left, r.bottom - r.top, GL_RGBA, GL_UNSIGNED_BYTE,
+                image.rgba.data() + (size_t(r.top) * size_t(image.width) + size_t(r.left)) * 4);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        if (glGetError() != GL_NO_ERROR)
+            throw Error(D3DERR_DEVICELOST, "reading the back buffer failed");
+        return true;
+    }
+
   private:
     bool TryCurrent() {
         try {
