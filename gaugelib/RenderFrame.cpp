@@ -26,7 +26,8 @@
 //  - the pixels a draw cannot change: an element is clipped to the box of the part of its quad
 //    where its texture has any alpha, a full-gauge layer to the tiles where it shows anything;
 //  - the pixels that did not change: the draws of the frame are matched with the last frame's,
-//    and only the tiles that a draw without a match touches (where it is now or where it was)
+//    and only the tiles that a draw without a match touches (where it is now or where it was;
+//    for elements of one flat colour, only where that colour did not cover the tile in both)
 //    are cleared and drawn again, the back buffer keeping the rest (unless those tiles would
 //    send many elements to the rasteriser in pieces, one per rectangle each reaches: then the
 //    frame is drawn in full);
