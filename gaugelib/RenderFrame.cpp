@@ -27,7 +27,8 @@
 //    has any alpha (the layered path cuts it the same way), a full-gauge layer is clipped to the
 //    tiles where it shows anything;
 //  - the pixels that did not change: the draws of the frame are matched with the last frame's,
-//    and only the tiles that a draw without a match touches (where it is now or where it was)
+//    and only the tiles that a draw without a match touches (where it is now or where it was;
+//    for elements of one flat colour, only where that colour did not cover the tile in both)
 //    are cleared and drawn again, the back buffer keeping the rest (unless those tiles would
 //    send many elements to the rasteriser in pieces, one per rectangle each reaches: then the
 //    frame is drawn in full);
@@ -48,6 +49,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "gaugelib/RenderState.h"
@@ -703,57 +705,52 @@ std::vector<d3d8::Rect> OpenRects(const std::vector<uint8_t>& hidden, uint32_t c
 // The rectangles that cover the tiles marked in `dirty` and little else: runs of tiles row by
 // row, a gap of up to `gap` tiles bridged, stacked into one rectangle while the runs of the next
 // rows span the same tiles. They never overlap, so a draw clipped to them draws each pixel once.
-// Each rectangle a draw reaches costs one more pass over the triangles that reach it: where the
-// tiles scatter into more than a few dozen rectangles, wider gaps are bridged. All of the back
-// buffer when they would spare less than a tenth of it.
+// All of the back buffer when they would spare less than a tenth of it.
 std::vector<d3d8::Rect> TileRects(const std::vector<uint8_t>& dirty, uint32_t cols, uint32_t rows,
-                                  uint32_t width, uint32_t height) {
-    constexpr size_t kMostRects = 32;
+                                  uint32_t width, uint32_t height, uint32_t gap) {
     const d3d8::Rect whole{0, 0, int32_t(width), int32_t(height)};
-    for (uint32_t gap = 1;; gap *= 2) {
-        std::vector<d3d8::Rect> out;
-        // The rectangles still open below the last row, by their tile columns.
-        std::vector<std::pair<uint32_t, uint32_t>> open, next;
-        std::vector<size_t> openAt, nextAt;
-        int64_t area = 0;
-        for (uint32_t ty = 0; ty < rows; ++ty) {
-            next.clear();
-            nextAt.clear();
-            for (uint32_t tx = 0; tx < cols;) {
-                if (!dirty[size_t(ty) * cols + tx]) {
-                    ++tx;
-                    continue;
-                }
-                uint32_t end = tx + 1, last = tx + 1;
-                while (end < cols && end - last <= gap) {
-                    if (dirty[size_t(ty) * cols + end]) last = end + 1;
-                    ++end;
-                }
-                const std::pair<uint32_t, uint32_t> run{tx, last};
-                auto same = std::find(open.begin(), open.end(), run);
-                const int32_t top = int32_t(ty * kTile),
-                              bottom = int32_t(std::min(height, (ty + 1) * kTile));
-                if (same != open.end()) {
-                    size_t at = openAt[size_t(same - open.begin())];
-                    area -= int64_t(out[at].right - out[at].left) * (out[at].bottom - out[at].top);
-                    out[at].bottom = bottom;
-                    area += int64_t(out[at].right - out[at].left) * (out[at].bottom - out[at].top);
-                    nextAt.push_back(at);
-                } else {
-                    out.push_back({int32_t(tx * kTile), top,
-                                   int32_t(std::min(width, last * kTile)), bottom});
-                    area += int64_t(out.back().right - out.back().left) * (bottom - top);
-                    nextAt.push_back(out.size() - 1);
-                }
-                next.push_back(run);
-                tx = last;
+    std::vector<d3d8::Rect> out;
+    // The rectangles still open below the last row, by their tile columns.
+    std::vector<std::pair<uint32_t, uint32_t>> open, next;
+    std::vector<size_t> openAt, nextAt;
+    int64_t area = 0;
+    for (uint32_t ty = 0; ty < rows; ++ty) {
+        next.clear();
+        nextAt.clear();
+        for (uint32_t tx = 0; tx < cols;) {
+            if (!dirty[size_t(ty) * cols + tx]) {
+                ++tx;
+                continue;
             }
-            open.swap(next);
-            openAt.swap(nextAt);
+            uint32_t end = tx + 1, last = tx + 1;
+            while (end < cols && end - last <= gap) {
+                if (dirty[size_t(ty) * cols + end]) last = end + 1;
+                ++end;
+            }
+            const std::pair<uint32_t, uint32_t> run{tx, last};
+            auto same = std::find(open.begin(), open.end(), run);
+            const int32_t top = int32_t(ty * kTile),
+                          bottom = int32_t(std::min(height, (ty + 1) * kTile));
+            if (same != open.end()) {
+                size_t at = openAt[size_t(same - open.begin())];
+                area -= int64_t(out[at].right - out[at].left) * (out[at].bottom - out[at].top);
+                out[at].bottom = bottom;
+                area += int64_t(out[at].right - out[at].left) * (out[at].bottom - out[at].top);
+                nextAt.push_back(at);
+            } else {
+                out.push_back(
+                    {int32_t(tx * kTile), top, int32_t(std::min(width, last * kTile)), bottom});
+                area += int64_t(out.back().right - out.back().left) * (bottom - top);
+                nextAt.push_back(out.size() - 1);
+            }
+            next.push_back(run);
+            tx = last;
         }
-        if (area * 10 > int64_t(width) * height * 9) return {whole};
-        if (out.size() <= kMostRects || gap >= cols) return out;
+        open.swap(next);
+        openAt.swap(nextAt);
     }
+    if (area * 10 > int64_t(width) * height * 9) return {whole};
+    return out;
 }
 
 // The box of back-buffer pixels a draw may touch (a pixel beyond its edge by less than one
@@ -796,6 +793,178 @@ bool ScreenBox(const VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_
 
 bool Overlaps(const d3d8::Rect& a, const d3d8::Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A quad's corners on the screen (pixel centres on whole coordinates); false when one lies
+// behind the eye (or, with `whole`, outside the depth range, where the rasteriser cuts the quad).
+bool OnScreen(const VistrelDraw& d, const d3d8::Matrix& view, uint32_t width, uint32_t height,
+              double sx[4], double sy[4], bool whole = false) {
+    const d3d8::Matrix m = d3d8::MatrixMultiply(d3d8::MatrixMultiply(d.world, view), d.projection);
+    for (int i = 0; i < 4; ++i) {
+        const Clip p = ToClip(d.v[i], m);
+        if (!(p.w > 0.0f)) return false;
+        if (whole && !(p.z >= 0.0f && p.z <= p.w)) return false;
+        sx[i] = (p.x / p.w + 1.0) / 2.0 * width;
+        sy[i] = (1.0 - p.y / p.w) / 2.0 * height;
+        if (!std::isfinite(sx[i]) || !std::isfinite(sy[i])) return false;
+    }
+    return true;
+}
+
+// Whether a triangle may touch a point of the box x0..x1, y0..y1: no axis of the box nor normal of
+// the triangle's edges keeps them apart. A triangle of no area (a line, a point) is judged as the
+// segment or point it is.
+bool TriangleReaches(const double x[3], const double y[3], double x0, double y0, double x1,
+                     double y1) {
+    if (std::max({x[0], x[1], x[2]}) < x0 || std::min({x[0], x[1], x[2]}) > x1 ||
+        std::max({y[0], y[1], y[2]}) < y0 || std::min({y[0], y[1], y[2]}) > y1)
+        return false;
+    const double bx[4] = {x0, x1, x0, x1}, by[4] = {y0, y0, y1, y1};
+    for (int k = 0; k < 3; ++k) {
+        const int a = k, b = (k + 1) % 3;
+        const double nx = y[b] - y[a], ny = x[a] - x[b];  // a normal of the edge
+        if (nx == 0.0 && ny == 0.0) continue;
+        double t0 = 1e300, t1 = -1e300;
+        for (int i = 0; i < 3; ++i) {
+            const double t = nx * x[i] + ny * y[i];
+            t0 = std::min(t0, t), t1 = std::max(t1, t);
+        }
+        double b0 = 1e300, b1 = -1e300;
+        for (int i = 0; i < 4; ++i) {
+            const double t = nx * bx[i] + ny * by[i];
+            b0 = std::min(b0, t), b1 = std::max(b1, t);
+        }
+        if (b1 < t0 || b0 > t1) return false;
+    }
+    return true;
+}
+
+// The colour an element gives every pixel it covers, where that is the same wherever its quad
+// lies: an opaque texture of one colour throughout (or none), the same colours at every corner.
+// Two elements of one paint leave a pixel that each covers the same.
+struct Paint {
+    uint64_t serial = 0, generation = 0;
+    d3d8::D3DCOLOR diffuse = 0, specular = 0;
+    bool operator==(const Paint&) const = default;
+};
+
+// The paint of an element whose corners share their colours (whether its texture is of one
+// opaque colour is for the caller to tell: a texture of an earlier frame may be gone).
+bool CornersAlike(const VistrelDraw& d, Paint& paint) {
+    if (d.kind != Kind::Element) return false;
+    for (int i = 1; i < 4; ++i)
+        if (d.v[i].diffuse != d.v[0].diffuse || d.v[i].specular != d.v[0].specular) return false;
+    paint = {d.textureSerial, d.textureGeneration, d.v[0].diffuse, d.v[0].specular};
+    return true;
+}
+
+// Whether a texture reads one opaque colour at every texel, so that a filtered sample anywhere
+// reads it too (only small textures are read through: the uniform-colour ones are 8 texels
+// square).
+bool OneOpaqueColour(const d3d8::Texture* t) {
+    if (!t) return true;  // alpha from the texture: opaque white where there is none
+    if (uint64_t(t->Width()) * t->Height() > 4096 || t->Alpha().min != 255) return false;
+    const d3d8::D3DCOLOR* px = std::as_const(*t).Pixels();
+    const size_t n = size_t(t->Width()) * t->Height();
+    for (size_t i = 1; i < n; ++i)
+        if ((px[i] & 0xFFFFFFu) != (px[0] & 0xFFFFFFu)) return false;
+    return n > 0;
+}
+
+// The tiles of which every pixel centre lies inside one of the quads by more than a tenth of a
+// pixel (and inside the quad's clip): row by row, the spans of pixel centres each convex quad
+// covers, merged; a tile is covered when a span holds it in each of its rows. A quad reaching
+// behind the eye or beyond the depth range, or not convex on the screen, covers none.
+std::vector<uint8_t> CoveredTiles(const std::vector<const VistrelDraw*>& draws,
+                                  const d3d8::Matrix& view, uint32_t width, uint32_t height,
+                                  uint32_t cols, uint32_t rows) {
+    constexpr double kInside = 0.1;
+    struct Span {
+        int32_t y, a, b;
+        bool operator<(const Span& o) const { return y != o.y ? y < o.y : a < o.a; }
+    };
+    std::vector<Span> spans;
+    const int ring[4] = {0, 1, 3, 2};
+    for (const VistrelDraw* d : draws) {
+        double sx[4], sy[4];
+        if (!OnScreen(*d, view, width, height, sx, sy, true)) continue;
+        double area = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int a = ring[k], b = ring[(k + 1) % 4];
+            area += sx[a] * sy[b] - sx[b] * sy[a];
+        }
+        if (area == 0.0) continue;
+        const double sign = area > 0 ? 1.0 : -1.0;
+        bool convex = true;
+        for (int k = 0; k < 4 && convex; ++k) {
+            const int a = ring[k], b = ring[(k + 1) % 4], n = ring[(k + 2) % 4];
+            const double t = (sx[b] - sx[a]) * (sy[n] - sy[b]) - (sy[b] - sy[a]) * (sx[n] - sx[b]);
+            convex = sign * t > 0;
+        }
+        if (!convex) continue;
+        // Inside edge k by kInside: c * x + e * y + f >= 0.
+        double c[4], e[4], f[4];
+        for (int k = 0; k < 4; ++k) {
+            const int a = ring[k], b = ring[(k + 1) % 4];
+            const double ex = sx[b] - sx[a], ey = sy[b] - sy[a];
+            c[k] = -sign * ey;
+            e[k] = sign * ex;
+            f[k] = sign * (ey * sx[a] - ex * sy[a]) - kInside * std::hypot(ex, ey);
+        }
+        const double top = std::min({sy[0], sy[1], sy[2], sy[3]}),
+                     bottom = std::max({sy[0], sy[1], sy[2], sy[3]});
+        const auto y0 = int32_t(std::max(0.0, std::ceil(top))),
+                   y1 = int32_t(std::min(double(height) - 1, std::floor(bottom)));
+        for (int32_t y = y0; y <= y1; ++y) {
+            double lo = 0, hi = double(width) - 1;
+            for (int k = 0; k < 4; ++k) {
+                const double rest = e[k] * y + f[k];
+                if (c[k] == 0.0) {
+                    if (rest < 0) hi = -1;
+                } else if (c[k] > 0) {
+                    lo = std::max(lo, -rest / c[k]);
+                } else {
+                    hi = std::min(hi, -rest / c[k]);
+                }
+            }
+            if (!(lo <= hi)) continue;
+            const auto xa = int32_t(std::ceil(lo)), xb = int32_t(std::floor(hi));
+            if (xa > xb) continue;
+            if (!d->clip) {
+                spans.push_back({y, xa, xb});
+                continue;
+            }
+            for (const d3d8::Rect& r : *d->clip)
+                if (r.top <= y && y < r.bottom) {
+                    const int32_t a = std::max(xa, r.left), b = std::min(xb, r.right - 1);
+                    if (a <= b) spans.push_back({y, a, b});
+                }
+        }
+    }
+    std::sort(spans.begin(), spans.end());
+    // For each tile, the rows in which a merged span holds it whole.
+    std::vector<uint8_t> held(size_t(cols) * rows, 0);
+    auto hold = [&](int32_t y, int32_t a, int32_t b) {
+        const uint32_t ty = uint32_t(y) / kTile;
+        for (auto tx = uint32_t(a + int32_t(kTile) - 1) / kTile; tx < cols; ++tx) {
+            const int32_t x1 = int32_t(std::min(width, (tx + 1) * kTile)) - 1;
+            if (x1 > b) break;
+            ++held[size_t(ty) * cols + tx];
+        }
+    };
+    for (size_t i = 0; i < spans.size();) {
+        Span m = spans[i++];
+        while (i < spans.size() && spans[i].y == m.y && spans[i].a <= m.b + 1)
+            m.b = std::max(m.b, spans[i++].b);
+        hold(m.y, m.a, m.b);
+    }
+    std::vector<uint8_t> covered(size_t(cols) * rows, 0);
+    for (uint32_t ty = 0; ty < rows; ++ty) {
+        const uint32_t n = std::min(height, (ty + 1) * kTile) - ty * kTile;
+        for (uint32_t tx = 0; tx < cols; ++tx)
+            covered[size_t(ty) * cols + tx] = held[size_t(ty) * cols + tx] == n;
+    }
+    return covered;
 }
 
 VistrelRenderState::Shows ShowsOf(const VistrelDraw& d);
@@ -1130,15 +1299,19 @@ class CompositedFrame {
         if (hadLast_ && st_.lastKeptBackColor == back_) {
             std::vector<uint8_t> nowChanged, lastChanged;
             Changed(keep_, st_.lastKept, nowChanged, lastChanged);
+            std::vector<const std::vector<uint8_t>*> nowSettled, lastSettled;
+            Settle(nowChanged, lastChanged, nowSettled, lastSettled);
             std::vector<uint8_t> dirty(size_t(cols_) * rows_, 0);
             for (size_t k = 0; k < keep_.size(); ++k)
-                if (nowChanged[k]) Mark(keep_[k], nullptr, hiddenAt_[k].get(), dirty);
+                if (nowChanged[k])
+                    Mark(keep_[k], nullptr, hiddenAt_[k].get(), nowSettled[k], dirty);
             for (size_t k = 0; k < st_.lastKept.size(); ++k)
                 if (lastChanged[k])
-                    Mark(st_.lastKept[k], &st_.lastShows[k], st_.lastHiddenAt[k].get(), dirty);
-            auto rects = TileRects(dirty, cols_, rows_, width_, height_);
-            if (!(rects.size() == 1 && rects[0] == Whole()) && Spares(rects))
-                region_ = std::make_shared<const std::vector<d3d8::Rect>>(std::move(rects));
+                    Mark(st_.lastKept[k], &st_.lastShows[k], st_.lastHiddenAt[k].get(),
+                         lastSettled[k], dirty);
+            auto rects = TileRects(dirty, cols_, rows_, width_, height_, 1);
+            if (auto cheapest = CheapestRects(dirty))
+                region_ = std::make_shared<const std::vector<d3d8::Rect>>(std::move(*cheapest));
         }
         if (region_ && takeAtHeld_ != 0) region_.reset();
         takeAt_ = region_ ? 0 : takeAtAny_;
@@ -1224,63 +1397,217 @@ class CompositedFrame {
     // draw of this frame, the alpha of its texture) leaves a tile clear, or where later opaque
     // layers of its frame hide it (`hidden`), it changes none there. A pixel that no changed draw
     // of either frame may change has the same draws from the last opaque layer over it up, in
-    // both frames: that layer did not change, or it would be marked.
+    // both frames: that layer did not change, or it would be marked. A quad too thin to judge by
+    // its square (a line) marks the tiles its triangles reach. `settled`: tiles that its paint
+    // leaves as they were (see Settle).
     void Mark(const VistrelDraw& d, const VistrelRenderState::Shows* shows,
-              const std::vector<uint8_t>* hidden, std::vector<uint8_t>& dirty) const {
+              const std::vector<uint8_t>* hidden, const std::vector<uint8_t>* settled,
+              std::vector<uint8_t>& dirty) const {
         d3d8::Rect box;
         if (!ScreenBox(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_, box)) return;
         Coverage cover;
         const bool judged = cover.Set(d, view_, width_, height_, !shows);
         cover.SetShows(shows);
+        double sx[4], sy[4];
+        const bool placed = !judged && OnScreen(d, view_, width_, height_, sx, sy);
+        const double tx0[3] = {sx[0], sx[1], sx[2]}, ty0[3] = {sy[0], sy[1], sy[2]};
+        const double tx1[3] = {sx[1], sx[3], sx[2]}, ty1[3] = {sy[1], sy[3], sy[2]};
         for (auto ty = uint32_t(box.top) / kTile; ty <= uint32_t(box.bottom - 1) / kTile; ++ty)
             for (auto tx = uint32_t(box.left) / kTile; tx <= uint32_t(box.right - 1) / kTile;
                  ++tx) {
-                uint8_t& t = dirty[size_t(ty) * cols_ + tx];
-                if (t || (hidden && (*hidden)[size_t(ty) * cols_ + tx])) continue;
+                const size_t at = size_t(ty) * cols_ + tx;
+                uint8_t& t = dirty[at];
+                if (t || (hidden && (*hidden)[at]) || (settled && (*settled)[at])) continue;
                 const TileBox b = TileAt(tx, ty, width_, height_);
-                t = !judged || cover.Tile(b.x0, b.y0, b.x1, b.y1) != Cover::Clear;
+                if (judged) {
+                    t = cover.Tile(b.x0, b.y0, b.x1, b.y1) != Cover::Clear;
+                } else if (placed) {
+                    // A pixel beyond a triangle's edge by less than one may still be touched.
+                    const double x0 = b.x0 - 1.5, y0 = b.y0 - 1.5, x1 = b.x1 + 1.5, y1 = b.y1 + 1.5;
+                    t = TriangleReaches(tx0, ty0, x0, y0, x1, y1) ||
+                        TriangleReaches(tx1, ty1, x0, y0, x1, y1);
+                } else {
+                    t = 1;
+                }
             }
     }
 
-    // Whether drawing only within `rects` costs less than drawing the frame in full. An element
+    // Where elements of one paint that changed leave the pixels as they were: a pixel that the
+    // changed elements of one paint between the same two unchanged draws cover in both frames
+    // holds that paint after them in both, whatever lay beneath (the sky of an attitude ball,
+    // turned a little: only where its edge moved does a pixel change). For each changed draw,
+    // the tiles it need not mark (nullptr: none). Draws of another paint between the same two
+    // unchanged draws mark their tiles themselves; where the elements of two paints there both
+    // cover a tile, the order of the two may differ, and neither settles it.
+    void Settle(const std::vector<uint8_t>& nowChanged, const std::vector<uint8_t>& lastChanged,
+                std::vector<const std::vector<uint8_t>*>& nowSettled,
+                std::vector<const std::vector<uint8_t>*>& lastSettled) {
+        std::vector<PaintGroup>& groups = groups_;
+        std::vector<size_t> nowGroup(keep_.size(), SIZE_MAX),
+            lastGroup(st_.lastKept.size(), SIZE_MAX);
+        auto find = [&](size_t gap, const Paint& p) {
+            for (size_t g = 0; g < groups.size(); ++g)
+                if (groups[g].gap == gap && groups[g].paint == p) return g;
+            return SIZE_MAX;
+        };
+        // The gap of a changed draw: how many unchanged draws come before it, in either frame.
+        size_t gap = 0;
+        for (size_t k = 0; k < keep_.size(); ++k) {
+            Paint p;
+            if (!nowChanged[k]) {
+                ++gap;
+            } else if (keepEffects_[k].opaque && CornersAlike(keep_[k], p) &&
+                       OneOpaqueColour(keep_[k].texture)) {
+                size_t g = find(gap, p);
+                if (g == SIZE_MAX) {
+                    groups.push_back({gap, p, {}, {}, {}, {}});
+                    g = groups.size() - 1;
+                }
+                groups[g].now.push_back(&keep_[k]);
+                nowGroup[k] = g;
+            }
+        }
+        // A draw of the last frame of a paint that one of this frame shows: the texture is the
+        // same (its serial and generation say so), so it was of one opaque colour then too.
+        gap = 0;
+        for (size_t k = 0; k < st_.lastKept.size(); ++k) {
+            Paint p;
+            if (!lastChanged[k]) {
+                ++gap;
+            } else if (CornersAlike(st_.lastKept[k], p)) {
+                const size_t g = find(gap, p);
+                if (g == SIZE_MAX) continue;
+                groups[g].last.push_back(&st_.lastKept[k]);
+                lastGroup[k] = g;
+            }
+        }
+        const size_t tiles = size_t(cols_) * rows_;
+        for (PaintGroup& g : groups) {
+            if (g.now.empty() || g.last.empty()) continue;
+            g.tiles = CoveredTiles(g.now, view_, width_, height_, cols_, rows_);
+            const std::vector<uint8_t> last =
+                CoveredTiles(g.last, view_, width_, height_, cols_, rows_);
+            for (size_t t = 0; t < tiles; ++t) g.tiles[t] &= last[t];
+        }
+        // Where the paints of two groups between the same two draws both settle a tile, which of
+        // them lies on top may differ between the frames: neither settles it.
+        std::vector<uint8_t> twice;
+        for (size_t a = 0; a < groups.size(); ++a) {
+            if (groups[a].tiles.empty()) continue;
+            twice.assign(tiles, 0);
+            for (size_t b = 0; b < groups.size(); ++b)
+                if (b != a && groups[b].gap == groups[a].gap && !groups[b].tiles.empty())
+                    for (size_t t = 0; t < tiles; ++t) twice[t] |= groups[b].tiles[t];
+            groups[a].unsettle = twice;
+        }
+        for (PaintGroup& g : groups)
+            for (size_t t = 0; t < g.tiles.size(); ++t)
+                if (g.unsettle[t]) g.tiles[t] = 0;
+        auto of = [&](size_t g) -> const std::vector<uint8_t>* {
+            return g == SIZE_MAX || groups[g].tiles.empty() ? nullptr : &groups[g].tiles;
+        };
+        nowSettled.assign(keep_.size(), nullptr);
+        lastSettled.assign(st_.lastKept.size(), nullptr);
+        for (size_t k = 0; k < keep_.size(); ++k) nowSettled[k] = of(nowGroup[k]);
+        for (size_t k = 0; k < st_.lastKept.size(); ++k) lastSettled[k] = of(lastGroup[k]);
+    }
+
+    // What drawing only within `rects` costs, against drawing the frame in full. An element
     // clipped to several rectangles goes to the rasteriser once for each one it reaches (elements
     // of one texture that follow each other once per rectangle any of them reaches), each time
     // costing about what shading kCallPixels pixels does (measured on the software rasteriser);
-    // in full it goes once, over its whole box. So a region that many elements of their own
-    // textures reach in pieces (a map whose symbols all moved) costs more than it spares: the
-    // frame is drawn in full when the pieces are more than a few dozen and cost more than the
-    // pixels the region spares.
-    bool Spares(const std::vector<d3d8::Rect>& rects) const {
-        constexpr int64_t kCallPixels = 2048, kFewPieces = 64;
-        int64_t calls = 0, spared = 0;
-        std::vector<uint8_t> reached(rects.size(), 0);
+    // in full it goes once, over its whole box. A layer goes once per rectangle too, over the
+    // part of its box inside each.
+    static constexpr int64_t kCallPixels = 2048;
+    struct RegionCost {
+        int64_t calls = 0;   // calls beyond one per draw
+        int64_t inside = 0;  // pixels of the draws' boxes inside the rectangles
+        int64_t area = 0;    // pixels of the rectangles (cleared, or the underlay drawn there)
+        int64_t Pixels() const { return calls * kCallPixels + inside + area; }
+    };
+    RegionCost Cost(const std::vector<d3d8::Rect>& rects) const {
+        RegionCost c;
+        for (const d3d8::Rect& q : rects) c.area += int64_t(q.right - q.left) * (q.bottom - q.top);
+        // The rectangles by the tile rows they span, so that a small draw looks at few.
+        std::vector<std::vector<uint32_t>> byRow(rows_);
+        for (uint32_t r = 0; r < rects.size(); ++r)
+            for (auto ty = uint32_t(rects[r].top) / kTile;
+                 ty <= uint32_t(rects[r].bottom - 1) / kTile; ++ty)
+                byRow[ty].push_back(r);
+        std::vector<uint32_t> reached, seen(rects.size(), ~0u);
+        uint32_t stamp = 0;
         auto group = [&] {
-            const auto n = int64_t(std::count(reached.begin(), reached.end(), uint8_t{1}));
-            calls += std::max<int64_t>(n, 1) - 1;
-            std::fill(reached.begin(), reached.end(), uint8_t{0});
+            c.calls += std::max<int64_t>(int64_t(reached.size()), 1) - 1;
+            reached.clear();
+            ++stamp;
         };
         const d3d8::Texture* last = nullptr;
         for (size_t k = from_; k < keep_.size(); ++k) {
-            const VistrelDraw& d = keep_[k];
-            d3d8::Rect box;
-            if (!ScreenBox(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_, box))
-                continue;
-            const bool element = d.kind == Kind::Element;
-            if (!element || d.texture != last) group();
-            last = element ? d.texture : nullptr;
-            int64_t inside = 0;
-            for (size_t r = 0; r < rects.size(); ++r) {
-                const d3d8::Rect& q = rects[r];
-                const int64_t w = std::min(box.right, q.right) - std::max(box.left, q.left);
-                const int64_t h = std::min(box.bottom, q.bottom) - std::max(box.top, q.top);
-                if (w <= 0 || h <= 0) continue;
-                inside += w * h;
-                if (element) reached[r] = 1;
-            }
-            spared += int64_t(box.right - box.left) * (box.bottom - box.top) - inside;
+            const d3d8::Rect& box = boxes_[k];
+            if (box.right <= box.left) continue;
+            const bool element = keep_[k].kind == Kind::Element;
+            if (!element || keep_[k].texture != last) group();
+            last = element ? keep_[k].texture : nullptr;
+            for (auto ty = uint32_t(box.top) / kTile; ty <= uint32_t(box.bottom - 1) / kTile; ++ty)
+                for (uint32_t r : byRow[ty]) {
+                    if (seen[r] == stamp) continue;
+                    const d3d8::Rect& q = rects[r];
+                    const int64_t w = std::min(box.right, q.right) - std::max(box.left, q.left);
+                    const int64_t h = std::min(box.bottom, q.bottom) - std::max(box.top, q.top);
+                    if (w <= 0 || h <= 0) continue;
+                    seen[r] = stamp;
+                    reached.push_back(r);
+                    c.inside += w * h;
+                }
+            if (!element) group();  // a layer is a draw of its own
         }
         group();
-        return calls <= kFewPieces || calls * kCallPixels < spared;
+        return c;
+    }
+
+    // What drawing the frame in full shades: every draw over its box.
+    int64_t WholeCost() const {
+        int64_t whole = int64_t(width_) * height_;
+        for (size_t k = from_; k < keep_.size(); ++k) {
+            const d3d8::Rect& box = boxes_[k];
+            if (box.right > box.left)
+                whole += int64_t(box.right - box.left) * (box.bottom - box.top);
+        }
+        return whole;
+    }
+
+    // The rectangles that cost the least to draw within (see Cost), from the runs of changed
+    // tiles with wider and wider gaps bridged: each gap bridged adds pixels and spares the calls
+    // of a rectangle. None when drawing in full costs less: a region that many elements of
+    // their own textures reach in pieces (a map whose symbols all moved) is drawn in full, when
+    // the pieces are more than a few dozen and cost more than the pixels the region spares.
+    std::optional<std::vector<d3d8::Rect>> CheapestRects(const std::vector<uint8_t>& dirty) {
+        constexpr int64_t kFewPieces = 64;
+        boxes_.assign(keep_.size(), d3d8::Rect{0, 0, 0, 0});
+        for (size_t k = from_; k < keep_.size(); ++k) {
+            d3d8::Rect box;
+            if (ScreenBox(keep_[k], d3d8::MatrixMultiply(view_, keep_[k].projection), width_,
+                          height_, box))
+                boxes_[k] = box;
+        }
+        std::optional<std::vector<d3d8::Rect>> best;
+        RegionCost bestCost;
+        // Gaps of up to kWidestGap tiles: wider ones add more pixels than a rectangle's calls cost.
+        constexpr uint32_t kWidestGap = 8;
+        for (uint32_t gap = 0; gap <= kWidestGap; gap = std::max(1u, gap * 2)) {
+            auto rects = TileRects(dirty, cols_, rows_, width_, height_, gap);
+            if (rects.size() == 1 && rects[0] == Whole()) break;
+            const RegionCost c = Cost(rects);
+            if (!best || c.Pixels() < bestCost.Pixels()) {
+                best = std::move(rects);
+                bestCost = c;
+            }
+        }
+        if (!best) return std::nullopt;
+        if (bestCost.calls <= kFewPieces ||
+            bestCost.calls * kCallPixels < WholeCost() - bestCost.inside - bestCost.area)
+            return best;
+        return std::nullopt;
     }
 
     d3d8::Rect Whole() const { return {0, 0, int32_t(width_), int32_t(height_)}; }
@@ -1382,6 +1709,17 @@ class CompositedFrame {
     std::shared_ptr<const std::vector<d3d8::Rect>> region_;
     // For each kept draw, the tiles that later opaque layers hide (nullptr: none).
     std::vector<std::shared_ptr<const std::vector<uint8_t>>> hiddenAt_;
+    // The changed elements of one paint between the same two unchanged draws, in this frame and
+    // the last, and the tiles they leave as they were (see Settle).
+    struct PaintGroup {
+        size_t gap;
+        Paint paint;
+        std::vector<const VistrelDraw*> now, last;
+        std::vector<uint8_t> tiles, unsettle;
+    };
+    std::vector<PaintGroup> groups_;
+    // The screen box of each kept draw (none: empty), for the cost of a region.
+    std::vector<d3d8::Rect> boxes_;
 };
 
 }  // namespace

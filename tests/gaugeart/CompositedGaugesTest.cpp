@@ -56,6 +56,29 @@ Sets Heading(double v) {
     return {"BackPicValue=" + std::to_string(-v)};
 }
 
+// Two wide rings of one colour each over the same sweep, that turn a hair and trade colours on
+// every move: each colour still covers nearly every pixel it covered, yet which lies on top
+// changed colour. Drawn large, so that what changed is not all bridged into one rectangle.
+Sets TradingRings(double v) {
+    const bool odd = int(v / 15) % 2 != 0;
+    const std::string turn = "AnnularValue=" + std::to_string(v / 1000);
+    return {"AnnularID=0", turn, std::string("AnnularColor=") + (odd ? "255" : "16711680"),
+            "AnnularID=1", turn, std::string("AnnularColor=") + (odd ? "16711680" : "255")};
+}
+const Sets kTwoRings = {"Annulars=2",
+                        "AnnularID=0",
+                        "AnnularInnerRadius=1",
+                        "AnnularOuterRadius=17",
+                        "AnnularStartValue=40",
+                        "AnnularStopValue=130",
+                        "AnnularID=1",
+                        "AnnularOn=True",
+                        "AnnularScaleID=0",
+                        "AnnularInnerRadius=1",
+                        "AnnularOuterRadius=17",
+                        "AnnularStartValue=40",
+                        "AnnularStopValue=130"};
+
 // The backlight overlay and the dark glare as the panel program sets them at night.
 const Sets kLit = {"Overlays=1",          "OverlayID=0", "OverlayOn=True", "OverlayColor=4235519",
                    "BacklightOpacity=60", "Glares=1",    "GlareID=0",      "GlareOn=True",
@@ -100,6 +123,7 @@ struct Case {
     Mover move;
     int reuse;
     void (*setup)(UserVistrel&) = nullptr;
+    int16_t pixels = 256;
 };
 
 const Case kCases[] = {
@@ -110,6 +134,8 @@ const Case kCases[] = {
     {"DirInd", &kData, "\\Cockpits\\Generic\\gauges1\\", "DirInd", {}, Heading, kNone},
     {"DirIndLit", &kData, "\\Cockpits\\Generic\\gauges1\\", "DirInd", kLit, Heading, kNone},
     {"Speed", &kFixtures, "\\Cockpits\\Test\\", "Speed1", {}, Needle, kUnderlay},
+    {"SpeedTradingRings", &kFixtures, "\\Cockpits\\Test\\", "Speed1", kTwoRings, TradingRings,
+     kNone, nullptr, 640},
     {"SpeedLit", &kFixtures, "\\Cockpits\\Test\\", "Speed1", kLit, Needle, kUnderlay},
     {"Compass", &kFixtures, "\\Cockpits\\Test\\", "Compass1", kLit, Needle, kUnderlay},
     {"Hub", &kFixtures, "\\Cockpits\\Test\\", "Hub1", kLit, Heading, kNone},
@@ -183,8 +209,8 @@ std::unique_ptr<UserVistrel> Make(const Case& k, VistrelRender::DrawPath path) {
     c->AvionelPath(*k.root);
     c->CockpitPath(k.cockpit);
     c->ReadIniFile(k.file);
-    c->RenderWidth(256);
-    c->RenderHeight(256);
+    c->RenderWidth(k.pixels);
+    c->RenderHeight(k.pixels);
     c->RelativeResolution(1.0f);
     c->DirectionX(0);
     c->DirectionY(1);
