@@ -188,9 +188,19 @@ void VistrelRenderer::MakeTextTexture(UserVistrel& c, TextureTable& textures, in
     if (index < 0 || static_cast<size_t>(index) >= textures.size()) Fail(9);
     d3d8::Device& device = Dev(c);
     std::shared_ptr<d3d8::Font> font;
+    const d3d8::Rect from = rect;
     VistrelRender::TextBox box = MeasureText(c, size, text, align, rect, font);
     widthRatio = box.widthRatio;
     rect = box.rect;
+
+    VistrelRenderState::TextMade& made = State(c).textsMade[{&textures, index}];
+    const d3d8::Texture* held = textures[static_cast<size_t>(index)].get();
+    if (held && made.texture == held && made.serial == held->Serial() &&
+        made.generation == held->Generation() && made.text == text && made.align == align &&
+        made.size == size && made.color == color && made.backColor == backColor &&
+        made.transparent == c.gaugeTransparent_ && made.from == from && made.font == font.get() &&
+        made.box.rect == box.rect && made.box.textureWidth == box.textureWidth)
+        return;
 
     auto texture = d3d8::CreateTexture(device, static_cast<uint32_t>(box.textureWidth),
                                        static_cast<uint32_t>(size), 1, 0, d3d8::D3DFMT_A8R8G8B8,
@@ -212,6 +222,8 @@ void VistrelRenderer::MakeTextTexture(UserVistrel& c, TextureTable& textures, in
     }
     target.EndScene();
     Store(c, textures, index, texture);
+    made = {text,          align, size, color, backColor, c.gaugeTransparent_, from, font.get(),
+            texture.get(), texture->Serial(), texture->Generation(), box};
 }
 
 std::string VistrelRenderer::FormatTicLabel(UserVistrel& c, std::string& text, int16_t ring) {
