@@ -624,20 +624,22 @@ bool MovedUnseen(const VistrelDraw& now, const VistrelDraw& last, const d3d8::Ma
 
 // A value read off the simulator drifts by a hair every frame (the pitch of a steady turn by a
 // ten-thousandth of a degree), which moves a needle or a tape by a thousandth of a pixel: drawn
-// again, the frame would show the pixels it shows. Whether every draw of `now` is the one of
-// `last` or that one moved unseen; `last` is the frame last drawn, not the last render, so that
-// a slow drift shows once it adds up. A frame drawn anyway draws each element where it is now:
-// the elements of one value drift together, and drawn together they stay still together after.
-bool AllMovedUnseen(d3d8::Device& dev, const std::vector<VistrelDraw>& now,
-                    const std::vector<VistrelDraw>& last) {
-    if (now.size() != last.size()) return false;
+// again, the frame would show the same pixels at the cost of a whole redraw. Such a draw keeps the
+// place it was last drawn at, so that the frame is the last one where nothing else changed, and
+// only what moved is drawn where something did. It is measured against where it was last drawn,
+// not against the last render, so that a slow drift still shows once it adds up.
+void HoldStill(d3d8::Device& dev, std::vector<VistrelDraw>& now,
+               const std::vector<VistrelDraw>& last) {
+    if (now.size() != last.size()) return;
     const auto& pp = dev.GetPresentParameters();
     const d3d8::Matrix view = dev.GetTransform(d3d8::D3DTS_VIEW);
-    for (size_t i = 0; i < now.size(); ++i)
-        if (!(now[i] == last[i]) &&
-            !MovedUnseen(now[i], last[i], view, pp.BackBufferWidth, pp.BackBufferHeight))
-            return false;
-    return true;
+    for (size_t i = 0; i < now.size(); ++i) {
+        VistrelDraw& d = now[i];
+        const VistrelDraw& l = last[i];
+        if (d == l || !MovedUnseen(d, l, view, pp.BackBufferWidth, pp.BackBufferHeight)) continue;
+        d.world = l.world;
+        std::memcpy(d.v, l.v, sizeof d.v);
+    }
 }
 
 }  // namespace
@@ -777,8 +779,9 @@ void VistrelRenderer::Render(UserVistrel& c) {
         throw;
     }
     st.collecting = false;
-    if (st.haveLast && st.head == st.lastHead && !dev.PresentedImage().empty() &&
-        (st.frame == st.lastFrame || AllMovedUnseen(dev, st.frame, st.lastFrame))) {
+    if (st.haveLast && st.head == st.lastHead) HoldStill(dev, st.frame, st.lastFrame);
+    if (st.haveLast && st.head == st.lastHead && st.frame == st.lastFrame &&
+        !dev.PresentedImage().empty()) {
         ++st.counts.skipped;
         return;
     }

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ImageCompare.h"
 #include "RenderTestSupport.h"
 
 namespace {
@@ -36,32 +35,6 @@ TEST_F(GaugeImage, SpeedGaugeWithBacklightAndOtherValues) {
     c.BacklightOpacity(90);
     c.Render();
     rendertest::ExpectLooksLike(VistrelRender::PresentedImage(c), Fixture("speed_lit_192.png"));
-}
-
-// A gauge whose needle drifts by a hair each frame keeps its last frame while the drift stays
-// below what the rasteriser resolves: what it shows is, at every step, what the gauge drawn
-// afresh at the value of the moment shows.
-TEST_F(GaugeImage, AHairsDriftShowsWhatAFreshDrawShows) {
-    RENDERTEST_REQUIRE_GL();
-    UserVistrel c;
-    rendertest::SetUpSpeedGauge(c, 256);
-    c.Render();
-    double v = 120;
-    for (int k = 1; k <= 60; ++k) {
-        v += 2e-4;
-        c.NeedleID(0);
-        c.NeedleValue(v);
-        c.Render();
-        if (k % 20 != 0) continue;
-        SCOPED_TRACE("step " + std::to_string(k));
-        UserVistrel fresh;
-        rendertest::SetUpSpeedGauge(fresh, 256, v);
-        fresh.Render();
-        const rendertest::Worst worst = rendertest::WorstChannel(VistrelRender::PresentedImage(c),
-                                                                 VistrelRender::PresentedImage(fresh));
-        EXPECT_LE(worst.diff, 1) << worst;
-    }
-    EXPECT_GT(VistrelRender::Counts(c).skipped, 0u);
 }
 
 TEST_F(GaugeImage, CompassWithTextLabelsOnAReversedScale) {

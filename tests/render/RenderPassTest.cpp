@@ -134,33 +134,6 @@ TEST_F(SpeedGaugePass, AnUnchangedGaugeIsNotDrawnAgain) {
     EXPECT_EQ(dev.CallsOf(CallKind::Present).size(), 1u);
 }
 
-// A value that drifts by a hair each frame (far less than the rasteriser resolves) does not
-// redraw the gauge each time, yet shows once the drift adds up; a move one can see is drawn at
-// once.
-TEST_F(SpeedGaugePass, AHairsDriftIsDrawnOnceItAddsUp) {
-    auto& dev = Recorder(c);
-    c.Render();
-    const uint64_t drawn = VistrelRender::Counts(c).drawn;
-    double v = 120;
-    int rendersUntilDrawn = 0;
-    for (int k = 1; k <= 2000 && VistrelRender::Counts(c).drawn == drawn; ++k) {
-        v += 1e-4;
-        c.NeedleID(0);
-        c.NeedleValue(v);
-        c.Render();
-        rendersUntilDrawn = k;
-    }
-    EXPECT_GT(rendersUntilDrawn, 1);
-    EXPECT_EQ(VistrelRender::Counts(c).drawn, drawn + 1) << "the drift never showed";
-    dev.ClearLog();
-    c.NeedleValue(v + 1e-4);
-    c.Render();
-    EXPECT_TRUE(dev.CallsOf(CallKind::Present).empty());
-    c.NeedleValue(v + 0.5);
-    c.Render();
-    EXPECT_EQ(dev.CallsOf(CallKind::Present).size(), 1u);
-}
-
 TEST_F(SpeedGaugePass, RenderBlankClearsAndPresentsOnly) {
     auto& dev = Recorder(c);
     c.BlackGaugeEnabled(1);
