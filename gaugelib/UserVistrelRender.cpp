@@ -581,69 +581,6 @@ void VistrelRenderer::RebuildMapLabel(UserVistrel& c, int16_t i, Pass& pass) {
 
 // --- the render pass -------------------------------------------------------------------------
 
-namespace {
-
-// Where a vertex lands on the back buffer, in pixels; false behind the eye.
-bool OnScreen(const d3d8::Vertex& v, const d3d8::Matrix& m, double width, double height,
-              double& x, double& y) {
-    const double cx = v.x * m(0, 0) + v.y * m(1, 0) + v.z * m(2, 0) + m(3, 0);
-    const double cy = v.x * m(0, 1) + v.y * m(1, 1) + v.z * m(2, 1) + m(3, 1);
-    const double cw = v.x * m(0, 3) + v.y * m(1, 3) + v.z * m(2, 3) + m(3, 3);
-    if (!(cw > 0)) return false;
-    x = (cx / cw + 1) / 2 * width;
-    y = (1 - cy / cw) / 2 * height;
-    return true;
-}
-
-// Whether `now` draws what `last` drew, but for corners that moved on the back buffer by less
-// than the rasteriser resolves (Direct3D rasterises with 8 bits below the pixel).
-bool MovedUnseen(const VistrelDraw& now, const VistrelDraw& last, const d3d8::Matrix& view,
-                 double width, double height) {
-    if (now.kind != last.kind || now.textureSerial != last.textureSerial ||
-        now.textureGeneration != last.textureGeneration || !(now.projection == last.projection) ||
-        !(now.clip == last.clip || (now.clip && last.clip && *now.clip == *last.clip)))
-        return false;
-    for (int k = 0; k < 4; ++k) {
-        const d3d8::Vertex &a = now.v[k], &b = last.v[k];
-        if (a.diffuse != b.diffuse || a.specular != b.specular || a.tu != b.tu || a.tv != b.tv)
-            return false;
-    }
-    constexpr double kUnseen = 1.0 / 256;
-    const d3d8::Matrix vp = d3d8::MatrixMultiply(view, now.projection);
-    const d3d8::Matrix mn = d3d8::MatrixMultiply(now.world, vp);
-    const d3d8::Matrix ml = d3d8::MatrixMultiply(last.world, vp);
-    for (int k = 0; k < 4; ++k) {
-        double xn, yn, xl, yl;
-        if (!OnScreen(now.v[k], mn, width, height, xn, yn) ||
-            !OnScreen(last.v[k], ml, width, height, xl, yl) || !(std::fabs(xn - xl) < kUnseen) ||
-            !(std::fabs(yn - yl) < kUnseen))
-            return false;
-    }
-    return true;
-}
-
-// A value read off the simulator drifts by a hair every frame (the pitch of a steady turn by a
-// ten-thousandth of a degree), which moves a needle or a tape by a thousandth of a pixel: drawn
-// again, the frame would show the same pixels at the cost of a whole redraw. Such a draw keeps the
-// place it was last drawn at, so that the frame is the last one where nothing else changed, and
-// only what moved is drawn where something did. It is measured against where it was last drawn,
-// not against the last render, so that a slow drift still shows once it adds up.
-void HoldStill(d3d8::Device& dev, std::vector<VistrelDraw>& now,
-               const std::vector<VistrelDraw>& last) {
-    if (now.size() != last.size()) return;
-    const auto& pp = dev.GetPresentParameters();
-    const d3d8::Matrix view = dev.GetTransform(d3d8::D3DTS_VIEW);
-    for (size_t i = 0; i < now.size(); ++i) {
-        VistrelDraw& d = now[i];
-        const VistrelDraw& l = last[i];
-        if (d == l || !MovedUnseen(d, l, view, pp.BackBufferWidth, pp.BackBufferHeight)) continue;
-        d.world = l.world;
-        std::memcpy(d.v, l.v, sizeof d.v);
-    }
-}
-
-}  // namespace
-
 void VistrelRenderer::Render(UserVistrel& c) {
     d3d8::Device& dev = Dev(c);
     VistrelRenderState& st = State(c);
@@ -779,7 +716,6 @@ void VistrelRenderer::Render(UserVistrel& c) {
         throw;
     }
     st.collecting = false;
-    if (st.haveLast && st.head == st.lastHead) HoldStill(dev, st.frame, st.lastFrame);
     if (st.haveLast && st.head == st.lastHead && st.frame == st.lastFrame &&
         !dev.PresentedImage().empty()) {
         ++st.counts.skipped;
