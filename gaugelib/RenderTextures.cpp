@@ -188,7 +188,6 @@ void VistrelRenderer::MakeTextTexture(UserVistrel& c, TextureTable& textures, in
     if (index < 0 || static_cast<size_t>(index) >= textures.size()) Fail(9);
     d3d8::Device& device = Dev(c);
     std::shared_ptr<d3d8::Font> font;
-    const d3d8::Rect from = rect;
     VistrelRender::TextBox box = MeasureText(c, size, text, align, rect, font);
     widthRatio = box.widthRatio;
     rect = box.rect;
@@ -198,7 +197,7 @@ void VistrelRenderer::MakeTextTexture(UserVistrel& c, TextureTable& textures, in
     if (held && made.texture == held && made.serial == held->Serial() &&
         made.generation == held->Generation() && made.text == text && made.align == align &&
         made.size == size && made.color == color && made.backColor == backColor &&
-        made.transparent == c.gaugeTransparent_ && made.from == from && made.font == font.get() &&
+        made.transparent == c.gaugeTransparent_ && made.font == font.get() &&
         made.box.rect == box.rect && made.box.textureWidth == box.textureWidth)
         return;
 
@@ -222,8 +221,8 @@ void VistrelRenderer::MakeTextTexture(UserVistrel& c, TextureTable& textures, in
     }
     target.EndScene();
     Store(c, textures, index, texture);
-    made = {text,          align, size, color, backColor, c.gaugeTransparent_, from, font.get(),
-            texture.get(), texture->Serial(), texture->Generation(), box};
+    made = {text,      align, size, color, backColor, c.gaugeTransparent_, font.get(), texture.get(),
+            texture->Serial(), texture->Generation(), box};
 }
 
 std::string VistrelRenderer::FormatTicLabel(UserVistrel& c, std::string& text, int16_t ring) {
