@@ -156,6 +156,20 @@ struct VistrelRenderState {
 
     std::function<void(const d3d8::Image&)> presentCallback;
 
+    // What each text texture was made from, by table and slot: a rebuild of the same text with
+    // the same font, colours and measured box keeps the texture it made (a colour set again each cycle
+    // flags its caption without changing it).
+    struct TextMade {
+        std::string text, align;
+        int32_t size = 0, color = 0, backColor = 0;
+        bool transparent = false;
+        const d3d8::Font* font = nullptr;
+        const d3d8::Texture* texture = nullptr;
+        uint64_t serial = 0, generation = 0;
+        VistrelRender::TextBox box;
+    };
+    std::map<std::pair<const TextureTable*, int32_t>, TextMade> textsMade;
+
     // The render pass collects the draws of a frame in `frame` (the draw passes then call no
     // device), hands them to the device, and keeps them: a frame that would draw exactly what
     // the last one drew is not drawn again.

@@ -192,6 +192,15 @@ void VistrelRenderer::MakeTextTexture(UserVistrel& c, TextureTable& textures, in
     widthRatio = box.widthRatio;
     rect = box.rect;
 
+    VistrelRenderState::TextMade& made = State(c).textsMade[{&textures, index}];
+    const d3d8::Texture* held = textures[static_cast<size_t>(index)].get();
+    if (held && made.texture == held && made.serial == held->Serial() &&
+        made.generation == held->Generation() && made.text == text && made.align == align &&
+        made.size == size && made.color == color && made.backColor == backColor &&
+        made.transparent == c.gaugeTransparent_ && made.font == font.get() &&
+        made.box.rect == box.rect && made.box.textureWidth == box.textureWidth)
+        return;
+
     auto texture = d3d8::CreateTexture(device, static_cast<uint32_t>(box.textureWidth),
                                        static_cast<uint32_t>(size), 1, 0, d3d8::D3DFMT_A8R8G8B8,
                                        d3d8::D3DPOOL_MANAGED);
@@ -208,6 +217,8 @@ void VistrelRenderer::MakeTextTexture(UserVistrel& c, TextureTable& textures, in
         return std::make_shared<const std::vector<d3d8::D3DCOLOR>>(std::move(pixels));
     });
     Store(c, textures, index, texture);
+    made = {text,      align, size, color, backColor, c.gaugeTransparent_, font.get(), texture.get(),
+            texture->Serial(), texture->Generation(), box};
 }
 
 std::string VistrelRenderer::FormatTicLabel(UserVistrel& c, std::string& text, int16_t ring) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RenderTestSupport.h"
 
 namespace {
@@ -104,6 +106,62 @@ TEST_F(TextTextures, TextureIsSizeHighAndPowerOfTwoWide) {
         for (uint32_t x = 0; x < table[1]->Width() && !lit; ++x)
             lit = (table[1]->PixelAt(x, y) & 0xFF) > 0x80;
     EXPECT_TRUE(lit);
+}
+
+// A text made again from the same inputs keeps its texture (a caption whose colour is set again
+// each cycle draws nothing new); any input that changes, or another texture put in its slot,
+// makes it afresh.
+TEST_F(TextTextures, TheSameTextAgainKeepsItsTexture) {
+    struct Case {
+        const char* name;
+        std::function<void(std::string&, int32_t&, int32_t&, std::string&)> change;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"nothing", [](auto&, auto&, auto&, auto&) {}, true},
+        {"text", [](std::string& t, auto&, auto&, auto&) { t = "VOR2"; }, false},
+        {"colour", [](auto&, int32_t& col, auto&, auto&) { col = 0xFF00FF00; }, false},
+        {"back colour", [](auto&, auto&, int32_t& back, auto&) { back = 0xFF202020; }, false},
+        {"alignment", [](auto&, auto&, auto&, std::string& a) { a = "L"; }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::string text = "VOR1", align = "C";
+        int32_t colour = 0xFFFFFFFF, back = 0xFF000000;
+        d3d8::Rect rect{0, 0, 100, 100};
+        float ratio = 0;
+        VistrelRenderer::MakeTextTexture(c, table, 64, 1, text, colour, back, true, align, rect,
+                                         ratio);
+        const auto first = table[1];  // held, so that a new texture cannot take its address
+        const d3d8::Rect firstRect = rect;
+        k.change(text, colour, back, align);
+        rect = {0, 0, 100, 100};
+        VistrelRenderer::MakeTextTexture(c, table, 64, 1, text, colour, back, true, align, rect,
+                                         ratio);
+        EXPECT_EQ(table[1] == first, k.kept);
+        if (k.kept) {
+            EXPECT_EQ(rect, firstRect);
+        }
+    }
+    // Another texture put in the slot is replaced by the text's own.
+    d3d8::Rect rect{0, 0, 100, 100};
+    float ratio = 0;
+    VistrelRenderer::MakeTextTexture(c, table, 64, 0, "TTG", 0xFFFFFFFF, 0xFF000000, true, "C", rect,
+                                     ratio);
+    auto other = table[1];
+    table[0] = other;
+    rect = {0, 0, 100, 100};
+    VistrelRenderer::MakeTextTexture(c, table, 64, 0, "TTG", 0xFFFFFFFF, 0xFF000000, true, "C", rect,
+                                     ratio);
+    EXPECT_NE(table[0], other);
+    // The transparent gauge's background is an input too.
+    const auto opaque = table[0];
+    c.GaugeTransparent(true);
+    rect = {0, 0, 100, 100};
+    VistrelRenderer::MakeTextTexture(c, table, 64, 0, "TTG", 0xFFFFFFFF, 0xFF000000, true, "C", rect,
+                                     ratio);
+    EXPECT_NE(table[0], opaque);
+    EXPECT_EQ(table[0]->PixelAt(0, 0), 0x33FFFFFFu);
 }
 
 TEST_F(TextTextures, TransparentGaugeTextsGetTheFaintWhiteBackground) {
