@@ -1309,7 +1309,6 @@ class CompositedFrame {
                 if (lastChanged[k])
                     Mark(st_.lastKept[k], &st_.lastShows[k], st_.lastHiddenAt[k].get(),
                          lastSettled[k], dirty);
-            auto rects = TileRects(dirty, cols_, rows_, width_, height_, 1);
             if (auto cheapest = CheapestRects(dirty))
                 region_ = std::make_shared<const std::vector<d3d8::Rect>>(std::move(*cheapest));
         }
@@ -1619,9 +1618,15 @@ class CompositedFrame {
         const VistrelDraw& d = keep_[k];
         bool blend = !(keepEffects_[k].opaque && d.kind != Kind::Element);
         // An element may be sent ahead of the draws before it that its box does not meet.
+        // The box the region's cost worked out, when it did.
         d3d8::Rect box{0, 0, 0, 0};
-        const bool touches =
-            ScreenBox(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_, box);
+        bool touches;
+        if (k < boxes_.size() && k >= from_) {
+            box = boxes_[k];
+            touches = box.right > box.left;
+        } else {
+            touches = ScreenBox(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_, box);
+        }
         const d3d8::Rect* ahead = d.kind == Kind::Element ? &box : nullptr;
         if (!region_ || inLayer) return out.Draw(d, blend, inLayer ? nullptr : ahead);
         if (!touches || std::none_of(region_->begin(), region_->end(),
