@@ -692,5 +692,78 @@ TEST_F(GlDeviceTest, ALayerDrawsWhatItsBlendsWould) {
     EXPECT_EQ(clipped.ArgbAt(12, 12), 0xFFFFFFFFu);
 }
 
+// A list of triangles clipped to many rectangles, more than one call's viewports hold (some
+// touching, some far apart, triangles across their edges and over one another, blended and
+// textured), gives the same pixels sent in one call per group of rectangles as sent in one call
+// per rectangle, flat or through a perspective.
+TEST_F(GlDeviceTest, ADrawSplitAmongRectanglesGivesTheSamePixelsInOneCall) {
+    constexpr uint32_t S = 96;
+    auto d = Make(S, S);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    d->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    uint32_t seed = 11;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFFu; };
+    std::vector<D3DCOLOR> px(13 * 13);
+    for (auto& c : px) c = next() | (D3DCOLOR(next() & 0xFF) << 24);
+    auto tex = MakeTexture(*d, 13, 13, px);
+    // A grid of 6 × 3 rectangles touching one another, and five far from it and each other.
+    std::vector<Rect> rects;
+    for (int32_t j = 0; j < 3; ++j)
+        for (int32_t i = 0; i < 6; ++i)
+            rects.push_back({4 + 9 * i, 6 + 7 * j, 13 + 9 * i, 13 + 7 * j});
+    for (const Rect& far : {Rect{70, 4, 90, 12}, Rect{80, 80, 92, 93}, Rect{0, 86, 9, 96},
+                            Rect{40, 60, 41, 75}, Rect{60, 40, 75, 41}})
+        rects.push_back(far);
+    std::vector<Vertex> tris;
+    for (int k = 0; k < 60; ++k) {
+        float cx = float(next() % S), cy = float(next() % S), size = 2.0f + float(next() % 40);
+        D3DCOLOR c = next() | (D3DCOLOR(0x40 + next() % 0xC0) << 24);
+        for (int v = 0; v < 3; ++v) {
+            float a = float(k) + 2.1f * float(v);
+            tris.push_back(At(*d, cx + size * std::cos(a) + 0.37f, cy + size * std::sin(a) + 0.61f,
+                              0.5f, c, std::cos(a), std::sin(a)));
+        }
+    }
+    Matrix tilt = MatrixIdentity();
+    tilt(0, 3) = 0.02f, tilt(1, 3) = -0.03f;
+    struct Case {
+        const char* name;
+        Matrix projection;
+    };
+    const bool offered = gl::SplitDrawsInOneCall();
+    for (const Case& c : {Case{"flat", MatrixIdentity()}, Case{"through a perspective", tilt}}) {
+        SCOPED_TRACE(c.name);
+        d->SetTransform(D3DTS_PROJECTION, c.projection);
+        Image images[2];
+        uint64_t calls[2];
+        for (bool oneCall : {false, true}) {
+            gl::SetSplitDrawsInOneCall(oneCall);
+            const uint64_t before = gl::DrawCalls();
+            images[oneCall] = Frame(*d, 0xFF203040, [&] {
+                d->SetTexture(0, tex.get());
+                d->SetClipRects(rects);
+                d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(tris.size() / 3),
+                                   std::span<const Vertex>(tris));
+                d->SetClipRects({});
+            });
+            calls[oneCall] = gl::DrawCalls() - before;
+        }
+        gl::SetSplitDrawsInOneCall(true);
+        int differ = 0;
+        for (size_t i = 0; i < images[0].rgba.size(); ++i)
+            differ += images[0].rgba[i] != images[1].rgba[i];
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(images[1].ArgbAt(30, 50), 0xFF203040u);  // within no rectangle
+        // Rectangles of both groups of 16 are reached: one call for each.
+        if (offered) {
+            EXPECT_EQ(calls[1], 2u);
+        }
+        EXPECT_GT(calls[0], calls[1]);
+    }
+}
+
 }  // namespace
 }  // namespace d3d8
