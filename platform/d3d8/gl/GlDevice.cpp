@@ -530,6 +530,12 @@ struct Command {
     };
     std::vector<Group> groups;
     size_t tags = 0;
+    // Drawn through the geometry stage. Where it can split draws in one call every draw of
+    // triangles takes it, split or not: OpenGL places the vertices out of a geometry stage apart
+    // from those straight out of the vertex stage, and the two can round an edge or a depth
+    // differently, so a draw in a part of the frame would not give the pixels it gives drawn
+    // whole.
+    bool geometry = false;
 };
 
 // The box of back-buffer pixels each triangle of a draw may touch (a pixel beyond its edge by
@@ -695,8 +701,11 @@ class GlDevice : public BasicDevice {
             }
             c.state.glTexture = std::static_pointer_cast<GlTexture>(t->deviceData);
         }
+        c.geometry =
+            splitInOneCall && TheViewports().offered &&
+            (c.mode == GL_TRIANGLES || c.mode == GL_TRIANGLE_STRIP || c.mode == GL_TRIANGLE_FAN);
         if (c.state.clip && c.state.clip->size() > 1) SplitByRects(c, vertices);
-        if (c.split && c.mode == GL_TRIANGLES && splitInOneCall && TheViewports().offered)
+        if (c.split && c.geometry && c.mode == GL_TRIANGLES)
             GroupPieces(c, vertices);
         else
             pending_.insert(pending_.end(), vertices, vertices + size_t(vertexCount) * stride);
@@ -1042,7 +1051,7 @@ class GlDevice : public BasicDevice {
             if (!tagged_) glEnableVertexAttribArray(4);
             glVertexAttribIPointer(4, 1, GL_UNSIGNED_BYTE, 1, reinterpret_cast<const void*>(tags));
         } else if (tagged_) {
-            glDisableVertexAttribArray(4);
+            glDisableVertexAttribArray(4);  // each vertex reads viewport 0 (set in Flush)
         }
         tagged_ = tags != 0;
         uint32_t fvf = s.fvf;
@@ -1125,6 +1134,7 @@ class GlDevice : public BasicDevice {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pending_.size()), pending_.data(), GL_STREAM_DRAW);
         ++vertexUploads;
         glBindSampler(0, sampler_);
+        glVertexAttribI4ui(4, 0, 0, 0, 0);                 // the viewport of a draw not split
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);  // keep the back buffer's alpha at 1
         glDisable(GL_SCISSOR_TEST);
         bool force = !applied_;
@@ -1163,7 +1173,7 @@ class GlDevice : public BasicDevice {
             }
             target(c.layer ? c.layer->fbo : fbo_);
             const bool grouped = !c.groups.empty();
-            Apply(c.state, grouped, force);
+            Apply(c.state, c.geometry, force);
             force = false;
             Attributes(c.state, c.offset, grouped ? c.tags : 0);
             if (grouped) {
