@@ -1,9 +1,11 @@
 #include "platform/d3d8/gl/GlDevice.h"
 
+#include <EGL/egl.h>
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -21,7 +23,7 @@ uint64_t vertexUploads = 0, drawCalls = 0;
 // space (z from 0 to w) onto OpenGL's (z from -w to w), moves everything by half a pixel so that
 // pixel centres fall on integer coordinates as in Direct3D, and flips y so framebuffer rows run
 // top down (row 0 is the top of the image, as the host reads it).
-const char* VertexSource = R"(#version 300 es
+const char* VertexSource = R"(
 layout(location = 0) in vec4 aPos;
 layout(location = 1) in vec4 aDiffuse;
 layout(location = 2) in vec4 aSpecular;
@@ -30,10 +32,20 @@ uniform mat4 uWVP;
 uniform vec4 uViewport;
 uniform int uPreTransformed;
 uniform int uLighting;
+#ifdef SPLIT
+layout(location = 4) in uint aRect;
+flat out uint sRect;
+#define vDiffuse sDiffuse
+#define vSpecular sSpecular
+#define vTex sTex
+#endif
 out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec2 vTex;
 void main() {
+#ifdef SPLIT
+    sRect = aRect;
+#endif
     vec4 clip;
     if (uPreTransformed == 1) {
         float w = aPos.w != 0.0 ? 1.0 / aPos.w : 1.0;
@@ -135,6 +147,34 @@ void main() {
 }
 )";
 
+// A draw clipped to several rectangles goes up in one call: each copy of a triangle carries the
+// rectangle it is drawn within, and goes to the viewport of that number, whose scissor is the
+// rectangle. The triangle itself passes unchanged, so its pixels are those of the same triangle
+// drawn scissored to the rectangle alone.
+const char* SplitGeometrySource = R"(#version 320 es
+#extension GL_OES_viewport_array : require
+layout(triangles) in;
+layout(triangle_strip, max_vertices = 3) out;
+flat in uint sRect[];
+in vec4 sDiffuse[];
+in vec4 sSpecular[];
+in vec2 sTex[];
+out vec4 vDiffuse;
+out vec4 vSpecular;
+out vec2 vTex;
+void main() {
+    for (int i = 0; i < 3; ++i) {
+        gl_Position = gl_in[i].gl_Position;
+        gl_ViewportIndex = int(sRect[0]);
+        vDiffuse = sDiffuse[i];
+        vSpecular = sSpecular[i];
+        vTex = sTex[i];
+        EmitVertex();
+    }
+    EndPrimitive();
+}
+)";
+
 // Draws a layer over the back buffer: each pixel takes the layer's texel at the same place.
 const char* LayerVertexSource = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
@@ -157,10 +197,11 @@ struct Program {
     GLint wvp, viewport, preTransformed, lighting, tex, tfactor, alphaRef;
 };
 
-// What a fragment program is compiled for.
+// What a program is compiled for: the stage operations, and whether it draws a draw split
+// among rectangles in one call.
 struct FragmentKey {
     uint32_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
-    uint32_t hasTex, texOpaque, specular, alphaFunc;
+    uint32_t hasTex, texOpaque, specular, alphaFunc, split;
     auto operator<=>(const FragmentKey&) const = default;
 };
 
@@ -187,12 +228,13 @@ GLuint Compile(GLenum type, const std::string& src) {
     return s;
 }
 
-GLuint Link(const std::string& vertex, const std::string& fragment) {
+GLuint Link(const std::string& vertex, const std::string& fragment, GLuint geometry = 0) {
     GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
     GLuint id = glCreateProgram();
     glAttachShader(id, vs);
     glAttachShader(id, fs);
+    if (geometry) glAttachShader(id, geometry);
     glLinkProgram(id);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -212,12 +254,55 @@ GLuint LayerProgram() {
     return id;
 }
 
+// Viewports, each with its own scissor, that a geometry stage picks per triangle (OpenGL ES 3.2
+// with OES_viewport_array). The context is the process's, so this is found once.
+struct Viewports {
+    bool offered = false;
+    uint32_t count = 0;  // viewports a call can pick among
+    GLuint geometry = 0;
+    void (*scissorArray)(GLuint, GLsizei, const GLint*) = nullptr;
+};
+bool splitInOneCall = true;
+
+const Viewports& TheViewports() {
+    static Viewports v = [] {
+        Viewports out;
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        int major = 0, minor = 0;
+        if (!version || std::sscanf(version, "OpenGL ES %d.%d", &major, &minor) != 2 ||
+            major * 10 + minor < 32)
+            return out;
+        bool extension = false;
+        GLint n = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+        for (GLint i = 0; i < n && !extension; ++i) {
+            const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+            extension = e && std::strcmp(e, "GL_OES_viewport_array") == 0;
+        }
+        constexpr GLenum kMaxViewports = 0x825B, kGeometryShader = 0x8DD9;
+        GLint most = 0;
+        if (extension) glGetIntegerv(kMaxViewports, &most);
+        out.scissorArray = reinterpret_cast<void (*)(GLuint, GLsizei, const GLint*)>(
+            eglGetProcAddress("glScissorArrayvOES"));
+        if (most < 2 || !out.scissorArray) return out;
+        try {
+            out.geometry = Compile(kGeometryShader, SplitGeometrySource);
+        } catch (const Error&) {
+            return out;
+        }
+        out.count = uint32_t(std::min(most, 16));
+        out.offered = true;
+        return out;
+    }();
+    return v;
+}
+
 // Programs for the process (the context is shared by every device), one per key.
 const Program& ProgramFor(const FragmentKey& k) {
     static std::map<FragmentKey, Program> programs;
     auto it = programs.find(k);
     if (it != programs.end()) return it->second;
-    std::string defs = "#version 300 es\n";
+    std::string defs = k.split ? "#version 320 es\n#define SPLIT 1\n" : "#version 300 es\n";
     auto def = [&](const char* name, uint32_t v) {
         defs += std::string("#define ") + name + " " + std::to_string(v) + "\n";
     };
@@ -231,7 +316,8 @@ const Program& ProgramFor(const FragmentKey& k) {
     def("ALPHA_ARG2", k.alphaArg2);
     def("SPECULAR", k.specular);
     def("ALPHA_FUNC", k.alphaFunc);
-    GLuint id = Link(VertexSource, defs + FragmentSource);
+    GLuint id =
+        Link(defs + VertexSource, defs + FragmentSource, k.split ? TheViewports().geometry : 0);
     Program p;
     p.wvp = glGetUniformLocation(id, "uWVP");
     p.viewport = glGetUniformLocation(id, "uViewport");
@@ -436,6 +522,20 @@ struct Command {
     };
     std::vector<Piece> pieces;
     bool split = false;
+    // The pieces sent in one call per group of rectangles that one call's viewports can hold:
+    // the triangles of the group's pieces copied one after another from `offset`, each vertex
+    // with the group's viewport it goes to in a byte from `tags`.
+    struct Group {
+        uint32_t firstRect, rects, first, count;
+    };
+    std::vector<Group> groups;
+    size_t tags = 0;
+    // Drawn through the geometry stage. Where it can split draws in one call every draw of
+    // triangles takes it, split or not: OpenGL places the vertices out of a geometry stage apart
+    // from those straight out of the vertex stage, and the two can round an edge or a depth
+    // differently, so a draw in a part of the frame would not give the pixels it gives drawn
+    // whole.
+    bool geometry = false;
 };
 
 // The box of back-buffer pixels each triangle of a draw may touch (a pixel beyond its edge by
@@ -539,6 +639,7 @@ class GlDevice : public BasicDevice {
         glGenVertexArrays(1, &vao_);
         glGenBuffers(1, &vbo_);
         glGenSamplers(1, &sampler_);
+        TheViewports();  // found while the context is current
         // A new back buffer holds black, as a new Direct3D one may hold anything.
         glViewport(0, 0, GLsizei(w), GLsizei(h));
         glDisable(GL_SCISSOR_TEST);
@@ -600,10 +701,47 @@ class GlDevice : public BasicDevice {
             }
             c.state.glTexture = std::static_pointer_cast<GlTexture>(t->deviceData);
         }
+        c.geometry =
+            splitInOneCall && TheViewports().offered &&
+            (c.mode == GL_TRIANGLES || c.mode == GL_TRIANGLE_STRIP || c.mode == GL_TRIANGLE_FAN);
         if (c.state.clip && c.state.clip->size() > 1) SplitByRects(c, vertices);
-        pending_.insert(pending_.end(), vertices, vertices + size_t(vertexCount) * stride);
+        if (c.split && c.geometry && c.mode == GL_TRIANGLES)
+            GroupPieces(c, vertices);
+        else
+            pending_.insert(pending_.end(), vertices, vertices + size_t(vertexCount) * stride);
         commands_.push_back(std::move(c));
         if (pending_.size() > (size_t(8) << 20)) Flush();
+    }
+
+    // Queues the pieces of a split draw for one call per group of rectangles (see
+    // Command::groups). The pieces keep their order, rectangle after rectangle, as they would
+    // have one call each.
+    void GroupPieces(Command& c, const uint8_t* vertices) {
+        const uint32_t perCall = TheViewports().count, stride = c.state.stride;
+        uint32_t total = 0;
+        for (const Command::Piece& piece : c.pieces) {
+            const uint32_t firstRect = piece.rect - piece.rect % perCall;
+            if (c.groups.empty() || c.groups.back().firstRect != firstRect)
+                c.groups.push_back({firstRect, 0, total, 0});
+            Command::Group& g = c.groups.back();
+            g.rects = piece.rect - firstRect + 1;
+            g.count += piece.count;
+            total += piece.count;
+        }
+        c.offset = pending_.size();
+        pending_.resize(c.offset + size_t(total) * stride + total);
+        uint8_t* out = pending_.data() + c.offset;
+        uint8_t* tag = out + size_t(total) * stride;
+        for (const Command::Piece& piece : c.pieces) {
+            const size_t bytes = size_t(piece.count) * stride;
+            std::memcpy(out, vertices + size_t(piece.first) * stride, bytes);
+            out += bytes;
+            std::memset(tag, int(piece.rect % perCall), piece.count);
+            tag += piece.count;
+        }
+        c.tags = c.offset + size_t(total) * stride;
+        // The next draw's vertices start on a word, as their floats must.
+        pending_.resize((pending_.size() + 3) & ~size_t(3));
     }
 
     void DoBeginLayer(Layer& layer) override {
@@ -814,7 +952,7 @@ class GlDevice : public BasicDevice {
         t.deviceGeneration = t.Generation();
     }
 
-    void Apply(const DrawState& s, bool force) {
+    void Apply(const DrawState& s, bool split, bool force) {
         FragmentKey key{s.colorOp,
                         s.colorArg1,
                         s.colorArg2,
@@ -824,7 +962,8 @@ class GlDevice : public BasicDevice {
                         s.texture ? 1u : 0u,
                         s.texture && s.texture->Format() == D3DFMT_X8R8G8B8 ? 1u : 0u,
                         s.specular ? 1u : 0u,
-                        s.alphaTest ? s.alphaFunc : 0u};
+                        s.alphaTest ? s.alphaFunc : 0u,
+                        split ? 1u : 0u};
         const Program& p = ProgramFor(key);
         // Uniforms belong to a program: a switch sets them all again.
         bool uf = force || &p != program_;
@@ -907,7 +1046,14 @@ class GlDevice : public BasicDevice {
         last_ = s;
     }
 
-    void Attributes(const DrawState& s, size_t offset) {
+    void Attributes(const DrawState& s, size_t offset, size_t tags) {
+        if (tags) {
+            if (!tagged_) glEnableVertexAttribArray(4);
+            glVertexAttribIPointer(4, 1, GL_UNSIGNED_BYTE, 1, reinterpret_cast<const void*>(tags));
+        } else if (tagged_) {
+            glDisableVertexAttribArray(4);  // each vertex reads viewport 0 (set in Flush)
+        }
+        tagged_ = tags != 0;
         uint32_t fvf = s.fvf;
         size_t at = offset;
         GLsizei stride = GLsizei(s.stride);
@@ -974,7 +1120,8 @@ class GlDevice : public BasicDevice {
         glBindTexture(GL_TEXTURE_2D, c.layer->texture);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, reinterpret_cast<const void*>(c.offset));
-        for (GLuint a = 1; a <= 3; ++a) glDisableVertexAttribArray(a);
+        for (GLuint a = 1; a <= 4; ++a) glDisableVertexAttribArray(a);
+        tagged_ = false;
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(c.vertexCount));
     }
 
@@ -987,6 +1134,7 @@ class GlDevice : public BasicDevice {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pending_.size()), pending_.data(), GL_STREAM_DRAW);
         ++vertexUploads;
         glBindSampler(0, sampler_);
+        glVertexAttribI4ui(4, 0, 0, 0, 0);                 // the viewport of a draw not split
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);  // keep the back buffer's alpha at 1
         glDisable(GL_SCISSOR_TEST);
         bool force = !applied_;
@@ -1024,10 +1172,26 @@ class GlDevice : public BasicDevice {
                 continue;
             }
             target(c.layer ? c.layer->fbo : fbo_);
-            Apply(c.state, force);
+            const bool grouped = !c.groups.empty();
+            Apply(c.state, c.geometry, force);
             force = false;
-            Attributes(c.state, c.offset);
-            if (c.split) {
+            Attributes(c.state, c.offset, grouped ? c.tags : 0);
+            if (grouped) {
+                glEnable(GL_SCISSOR_TEST);
+                GLint boxes[4 * 16];
+                for (const Command::Group& g : c.groups) {
+                    for (uint32_t i = 0; i < g.rects; ++i) {
+                        const Rect& r = (*c.state.clip)[g.firstRect + i];
+                        GLint* b = boxes + 4 * i;
+                        b[0] = r.left, b[1] = r.top, b[2] = r.right - r.left;
+                        b[3] = r.bottom - r.top;
+                    }
+                    TheViewports().scissorArray(0, GLsizei(g.rects), boxes);
+                    glDrawArrays(GL_TRIANGLES, GLint(g.first), GLsizei(g.count));
+                    ++drawCalls;
+                }
+                glDisable(GL_SCISSOR_TEST);
+            } else if (c.split) {
                 glEnable(GL_SCISSOR_TEST);
                 uint32_t scissor = ~0u;
                 for (const Command::Piece& piece : c.pieces) {
@@ -1071,6 +1235,7 @@ class GlDevice : public BasicDevice {
     std::vector<Command> commands_;
     DrawState last_;
     bool applied_ = false;
+    bool tagged_ = false;               // the vertex array reads each vertex's viewport
     std::shared_ptr<GlLayer> glLayer_;  // the layer draws go into, nullptr: the back buffer
 };
 
@@ -1095,6 +1260,17 @@ uint64_t VertexUploads() {
 
 uint64_t DrawCalls() {
     return drawCalls;
+}
+
+bool SplitDrawsInOneCall() {
+    EglContext* c = EglContext::Get();
+    if (!c) return false;
+    c->MakeCurrent();
+    return splitInOneCall && TheViewports().offered;
+}
+
+void SetSplitDrawsInOneCall(bool on) {
+    splitInOneCall = on;
 }
 
 std::unique_ptr<Device> CreateGlDevice(const PresentParameters& params) {

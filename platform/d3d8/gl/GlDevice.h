@@ -26,8 +26,19 @@ std::string RendererName();
 // whose draws all fit the queue goes up once, when its pixels are first needed.
 uint64_t VertexUploads();
 // How many draw calls they have made to OpenGL: a draw clipped to several rectangles makes one
-// per run of its triangles that reaches one of them.
+// per 16 rectangles its triangles reach where the context offers viewport arrays (OpenGL ES 3.2
+// with OES_viewport_array), else one per run of its triangles that reaches one of them.
 uint64_t DrawCalls();
+
+// Whether a draw of triangles clipped to several rectangles goes up in one call per 16 of them
+// (true where the context offers it and it is not turned off). Every draw of triangles then
+// passes a geometry stage, split or not, so that a draw clipped gives within its rectangles the
+// pixels it gives drawn whole.
+bool SplitDrawsInOneCall();
+// Turns that off or on again for the draws asked for from now on: off, draws skip the geometry
+// stage and a split draw makes a call per run of triangles, as where the context does not offer
+// viewport arrays.
+void SetSplitDrawsInOneCall(bool on);
 
 // Installs the OpenGL ES device as the process's device factory (d3d8::CreateDevice).
 void UseGlDevices();
