@@ -63,7 +63,10 @@ constexpr uint32_t kTile = 16;
 // The side of the cells in which where a frame differs from the last is marked: a thin line or
 // the edge of a turning sector marks a band of cells about it, of which a tile is mostly pixels
 // that did not change. A tile is judged first, and cell by cell only where it leaves it open.
-constexpr uint32_t kCell = 4;
+// Cells of 4 pixels spare a fifth more of the pixels drawn, but their marking costs the main
+// thread more than the rasteriser gains (measured on two rasteriser threads at 800 and 1,600
+// pixels).
+constexpr uint32_t kCell = 8;
 constexpr uint32_t kCellsPerTile = kTile / kCell;
 static_assert(kTile % kCell == 0);
 
@@ -456,8 +459,10 @@ class Coverage {
         return true;
     }
 
-    // The cover of the pixel centres x0..x1, y0..y1 (inclusive).
-    Cover Tile(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
+    // The cover of the pixel centres x0..x1, y0..y1 (inclusive); `within`, when given, tells
+    // whether they all lie inside the quad (a cover in part then comes of the texture alone).
+    Cover Tile(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, bool* within = nullptr) const {
+        if (within) *within = false;
         const double px[4] = {double(x0), double(x1), double(x0), double(x1)};
         const double py[4] = {double(y0), double(y0), double(y1), double(y1)};
         double a[4], b[4];
@@ -478,6 +483,7 @@ class Coverage {
             return Cover::Clear;
         bool inside = all([&](int i) { return a[i] >= m && a[i] <= 1 - m; }) &&
                       all([&](int i) { return b[i] >= m && b[i] <= 1 - m; });
+        if (within) *within = inside;
         Cover cover = uniform_;
         if (blocks_) {
             double u0 = 1e30, v0 = 1e30, u1 = -1e30, v1 = -1e30;
@@ -1450,11 +1456,14 @@ class CompositedFrame {
         const bool placed = !judged && OnScreen(d, view_, width_, height_, sx, sy);
         const double tx0[3] = {sx[0], sx[1], sx[2]}, ty0[3] = {sy[0], sy[1], sy[2]};
         const double tx1[3] = {sx[1], sx[3], sx[2]}, ty1[3] = {sy[1], sy[3], sy[2]};
-        // 1: the draw may change a pixel of the box, 0: none, 2: it cannot tell.
+        // 1: the draw may change a pixel of the box, 0: none, 2: it cannot tell. Inside the
+        // quad, a texture that mixes with the tile's pixels mixes with its cells' too, but
+        // for gaps a few pixels wide that a cut quad leaves little of: its cells are not judged.
         auto touches = [&](const TileBox& b) -> int {
             if (judged) {
-                const Cover c = cover.Tile(b.x0, b.y0, b.x1, b.y1);
-                return c == Cover::Clear ? 0 : c == Cover::Opaque ? 1 : 2;
+                bool within = false;
+                const Cover c = cover.Tile(b.x0, b.y0, b.x1, b.y1, &within);
+                return c == Cover::Clear ? 0 : c == Cover::Opaque || within ? 1 : 2;
             }
             if (!placed) return 1;
             // A pixel beyond a triangle's edge by less than one may still be touched.
