@@ -60,6 +60,15 @@ using Kind = VistrelDraw::Kind;
 
 // The side of the tiles in which what an opaque layer hides is judged, in pixels.
 constexpr uint32_t kTile = 16;
+// The side of the cells in which where a frame differs from the last is marked: a thin line or
+// the edge of a turning sector marks a band of cells about it, of which a tile is mostly pixels
+// that did not change. A tile is judged first, and cell by cell only where it leaves it open.
+// Cells of 4 pixels spare a fifth more of the pixels drawn, but their marking costs the main
+// thread more than the rasteriser gains (measured on two rasteriser threads at 800 and 1,600
+// pixels).
+constexpr uint32_t kCell = 8;
+constexpr uint32_t kCellsPerTile = kTile / kCell;
+static_assert(kTile % kCell == 0);
 
 // An affine world transform (row vectors, last column 0, 0, 0, 1): one that can be folded into
 // the vertices.
@@ -450,8 +459,10 @@ class Coverage {
         return true;
     }
 
-    // The cover of the pixel centres x0..x1, y0..y1 (inclusive).
-    Cover Tile(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
+    // The cover of the pixel centres x0..x1, y0..y1 (inclusive); `within`, when given, tells
+    // whether they all lie inside the quad (a cover in part then comes of the texture alone).
+    Cover Tile(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, bool* within = nullptr) const {
+        if (within) *within = false;
         const double px[4] = {double(x0), double(x1), double(x0), double(x1)};
         const double py[4] = {double(y0), double(y0), double(y1), double(y1)};
         double a[4], b[4];
@@ -472,6 +483,7 @@ class Coverage {
             return Cover::Clear;
         bool inside = all([&](int i) { return a[i] >= m && a[i] <= 1 - m; }) &&
                       all([&](int i) { return b[i] >= m && b[i] <= 1 - m; });
+        if (within) *within = inside;
         Cover cover = uniform_;
         if (blocks_) {
             double u0 = 1e30, v0 = 1e30, u1 = -1e30, v1 = -1e30;
@@ -587,13 +599,14 @@ class Coverage {
     uint32_t texW_ = 0, texH_ = 0;
 };
 
-// The pixel centres of tile (tx, ty).
+// The pixel centres of tile (tx, ty), or of the cell there of `side` pixels.
 struct TileBox {
     uint32_t x0, y0, x1, y1;
 };
-TileBox TileAt(uint32_t tx, uint32_t ty, uint32_t width, uint32_t height) {
-    return {tx * kTile, ty * kTile, std::min(width, (tx + 1) * kTile) - 1,
-            std::min(height, (ty + 1) * kTile) - 1};
+TileBox TileAt(uint32_t tx, uint32_t ty, uint32_t width, uint32_t height,
+               uint32_t side = kTile) {
+    return {tx * side, ty * side, std::min(width, (tx + 1) * side) - 1,
+            std::min(height, (ty + 1) * side) - 1};
 }
 
 // Whether drawing these layers as one blend of their composite gives every pixel exactly what
@@ -702,12 +715,12 @@ std::vector<d3d8::Rect> OpenRects(const std::vector<uint8_t>& hidden, uint32_t c
     return out;
 }
 
-// The rectangles that cover the tiles marked in `dirty` and little else: runs of tiles row by
-// row, a gap of up to `gap` tiles bridged, stacked into one rectangle while the runs of the next
-// rows span the same tiles. They never overlap, so a draw clipped to them draws each pixel once.
-// All of the back buffer when they would spare less than a tenth of it.
-std::vector<d3d8::Rect> TileRects(const std::vector<uint8_t>& dirty, uint32_t cols, uint32_t rows,
-                                  uint32_t width, uint32_t height, uint32_t gap) {
+// The rectangles that cover the cells (of `side` pixels) marked in `dirty` and little else: runs
+// of cells row by row, a gap of up to `gap` cells bridged, stacked into one rectangle while the
+// runs of the next rows span the same cells. They never overlap, so a draw clipped to them draws
+// each pixel once. All of the back buffer when they would spare less than a tenth of it.
+std::vector<d3d8::Rect> CellRects(const std::vector<uint8_t>& dirty, uint32_t cols, uint32_t rows,
+                                  uint32_t width, uint32_t height, uint32_t side, uint32_t gap) {
     const d3d8::Rect whole{0, 0, int32_t(width), int32_t(height)};
     std::vector<d3d8::Rect> out;
     // The rectangles still open below the last row, by their tile columns.
@@ -729,8 +742,8 @@ std::vector<d3d8::Rect> TileRects(const std::vector<uint8_t>& dirty, uint32_t co
             }
             const std::pair<uint32_t, uint32_t> run{tx, last};
             auto same = std::find(open.begin(), open.end(), run);
-            const int32_t top = int32_t(ty * kTile),
-                          bottom = int32_t(std::min(height, (ty + 1) * kTile));
+            const int32_t top = int32_t(ty * side),
+                          bottom = int32_t(std::min(height, (ty + 1) * side));
             if (same != open.end()) {
                 size_t at = openAt[size_t(same - open.begin())];
                 area -= int64_t(out[at].right - out[at].left) * (out[at].bottom - out[at].top);
@@ -739,7 +752,7 @@ std::vector<d3d8::Rect> TileRects(const std::vector<uint8_t>& dirty, uint32_t co
                 nextAt.push_back(at);
             } else {
                 out.push_back(
-                    {int32_t(tx * kTile), top, int32_t(std::min(width, last * kTile)), bottom});
+                    {int32_t(tx * side), top, int32_t(std::min(width, last * side)), bottom});
                 area += int64_t(out.back().right - out.back().left) * (bottom - top);
                 nextAt.push_back(out.size() - 1);
             }
@@ -871,19 +884,23 @@ bool OneOpaqueColour(const d3d8::Texture* t) {
     return n > 0;
 }
 
-// The tiles of which every pixel centre lies inside one of the quads by more than a tenth of a
-// pixel (and inside the quad's clip): row by row, the spans of pixel centres each convex quad
-// covers, merged; a tile is covered when a span holds it in each of its rows. A quad reaching
-// behind the eye or beyond the depth range, or not convex on the screen, covers none.
-std::vector<uint8_t> CoveredTiles(const std::vector<const VistrelDraw*>& draws,
+// The cells (of `side` pixels) of which every pixel centre lies inside one of the quads by more
+// than a tenth of a pixel (and inside the quad's clip): row by row, the spans of pixel centres
+// the convex quads cover, merged; a cell is covered when a span holds it in each of its rows. A
+// quad reaching behind the eye or beyond the depth range, or not convex on the screen, covers
+// none.
+std::vector<uint8_t> CoveredCells(const std::vector<const VistrelDraw*>& draws,
                                   const d3d8::Matrix& view, uint32_t width, uint32_t height,
-                                  uint32_t cols, uint32_t rows) {
+                                  uint32_t cols, uint32_t rows, uint32_t side) {
     constexpr double kInside = 0.1;
-    struct Span {
-        int32_t y, a, b;
-        bool operator<(const Span& o) const { return y != o.y ? y < o.y : a < o.a; }
+    // Each quad as the half-planes inside its edges by kInside (c * x + e * y + f >= 0), over
+    // the rows of pixel centres it spans.
+    struct Quad {
+        double c[4], e[4], f[4];
+        int32_t y0, y1;
+        const std::vector<d3d8::Rect>* clip;
     };
-    std::vector<Span> spans;
+    std::vector<Quad> quads;
     const int ring[4] = {0, 1, 3, 2};
     for (const VistrelDraw* d : draws) {
         double sx[4], sy[4];
@@ -902,67 +919,92 @@ std::vector<uint8_t> CoveredTiles(const std::vector<const VistrelDraw*>& draws,
             convex = sign * t > 0;
         }
         if (!convex) continue;
-        // Inside edge k by kInside: c * x + e * y + f >= 0.
-        double c[4], e[4], f[4];
+        Quad q;
         for (int k = 0; k < 4; ++k) {
             const int a = ring[k], b = ring[(k + 1) % 4];
             const double ex = sx[b] - sx[a], ey = sy[b] - sy[a];
-            c[k] = -sign * ey;
-            e[k] = sign * ex;
-            f[k] = sign * (ey * sx[a] - ex * sy[a]) - kInside * std::hypot(ex, ey);
+            q.c[k] = -sign * ey;
+            q.e[k] = sign * ex;
+            q.f[k] = sign * (ey * sx[a] - ex * sy[a]) - kInside * std::hypot(ex, ey);
         }
         const double top = std::min({sy[0], sy[1], sy[2], sy[3]}),
                      bottom = std::max({sy[0], sy[1], sy[2], sy[3]});
-        const auto y0 = int32_t(std::max(0.0, std::ceil(top))),
-                   y1 = int32_t(std::min(double(height) - 1, std::floor(bottom)));
-        for (int32_t y = y0; y <= y1; ++y) {
-            double lo = 0, hi = double(width) - 1;
-            for (int k = 0; k < 4; ++k) {
-                const double rest = e[k] * y + f[k];
-                if (c[k] == 0.0) {
-                    if (rest < 0) hi = -1;
-                } else if (c[k] > 0) {
-                    lo = std::max(lo, -rest / c[k]);
-                } else {
-                    hi = std::min(hi, -rest / c[k]);
-                }
-            }
-            if (!(lo <= hi)) continue;
-            const auto xa = int32_t(std::ceil(lo)), xb = int32_t(std::floor(hi));
-            if (xa > xb) continue;
-            if (!d->clip) {
-                spans.push_back({y, xa, xb});
-                continue;
-            }
-            for (const d3d8::Rect& r : *d->clip)
-                if (r.top <= y && y < r.bottom) {
-                    const int32_t a = std::max(xa, r.left), b = std::min(xb, r.right - 1);
-                    if (a <= b) spans.push_back({y, a, b});
-                }
-        }
-    }
-    std::sort(spans.begin(), spans.end());
-    // For each tile, the rows in which a merged span holds it whole.
-    std::vector<uint8_t> held(size_t(cols) * rows, 0);
-    auto hold = [&](int32_t y, int32_t a, int32_t b) {
-        const uint32_t ty = uint32_t(y) / kTile;
-        for (auto tx = uint32_t(a + int32_t(kTile) - 1) / kTile; tx < cols; ++tx) {
-            const int32_t x1 = int32_t(std::min(width, (tx + 1) * kTile)) - 1;
-            if (x1 > b) break;
-            ++held[size_t(ty) * cols + tx];
-        }
-    };
-    for (size_t i = 0; i < spans.size();) {
-        Span m = spans[i++];
-        while (i < spans.size() && spans[i].y == m.y && spans[i].a <= m.b + 1)
-            m.b = std::max(m.b, spans[i++].b);
-        hold(m.y, m.a, m.b);
+        q.y0 = int32_t(std::max(0.0, std::ceil(top)));
+        q.y1 = int32_t(std::min(double(height) - 1, std::floor(bottom)));
+        q.clip = d->clip ? d->clip.get() : nullptr;
+        if (q.y0 <= q.y1) quads.push_back(q);
     }
     std::vector<uint8_t> covered(size_t(cols) * rows, 0);
-    for (uint32_t ty = 0; ty < rows; ++ty) {
-        const uint32_t n = std::min(height, (ty + 1) * kTile) - ty * kTile;
-        for (uint32_t tx = 0; tx < cols; ++tx)
-            covered[size_t(ty) * cols + tx] = held[size_t(ty) * cols + tx] == n;
+    if (quads.empty()) return covered;
+    // The quads by their first rows, those that cross the row at hand kept apart.
+    std::sort(quads.begin(), quads.end(), [](const Quad& l, const Quad& r) { return l.y0 < r.y0; });
+    std::vector<const Quad*> active;
+    size_t nextQuad = 0;
+    struct Span {
+        int32_t a, b;
+    };
+    std::vector<Span> spans;
+    // Per cell of the cell row: the rows in which a merged span holds it whole, as steps up and
+    // down along the row.
+    std::vector<int32_t> steps(size_t(cols) + 1, 0);
+    for (uint32_t cy = 0; cy < rows; ++cy) {
+        const auto yEnd = int32_t(std::min(height, (cy + 1) * side));
+        bool any = false;
+        for (auto y = int32_t(cy * side); y < yEnd; ++y) {
+            spans.clear();
+            while (nextQuad < quads.size() && quads[nextQuad].y0 <= y)
+                active.push_back(&quads[nextQuad++]);
+            std::erase_if(active, [y](const Quad* q) { return q->y1 < y; });
+            for (const Quad* at : active) {
+                const Quad& q = *at;
+                double lo = 0, hi = double(width) - 1;
+                for (int k = 0; k < 4; ++k) {
+                    const double rest = q.e[k] * y + q.f[k];
+                    if (q.c[k] == 0.0) {
+                        if (rest < 0) hi = -1;
+                    } else if (q.c[k] > 0) {
+                        lo = std::max(lo, -rest / q.c[k]);
+                    } else {
+                        hi = std::min(hi, -rest / q.c[k]);
+                    }
+                }
+                if (!(lo <= hi)) continue;
+                const auto xa = int32_t(std::ceil(lo)), xb = int32_t(std::floor(hi));
+                if (xa > xb) continue;
+                if (!q.clip) {
+                    spans.push_back({xa, xb});
+                    continue;
+                }
+                for (const d3d8::Rect& r : *q.clip)
+                    if (r.top <= y && y < r.bottom) {
+                        const int32_t a = std::max(xa, r.left), b = std::min(xb, r.right - 1);
+                        if (a <= b) spans.push_back({a, b});
+                    }
+            }
+            if (spans.size() > 1)
+                std::sort(spans.begin(), spans.end(),
+                          [](const Span& l, const Span& r) { return l.a < r.a; });
+            for (size_t i = 0; i < spans.size();) {
+                Span m = spans[i++];
+                while (i < spans.size() && spans[i].a <= m.b + 1) m.b = std::max(m.b, spans[i++].b);
+                // The cells from the first that starts in the span to the last that ends in it.
+                const auto c0 = uint32_t(m.a + int32_t(side) - 1) / side;
+                const uint32_t c1 = m.b == int32_t(width) - 1 ? cols : uint32_t(m.b + 1) / side;
+                if (c0 >= c1) continue;
+                ++steps[c0];
+                --steps[c1];
+                any = true;
+            }
+        }
+        if (!any) continue;
+        const int32_t n = yEnd - int32_t(cy * side);
+        int32_t held = 0;
+        for (uint32_t cx = 0; cx < cols; ++cx) {
+            held += steps[cx];
+            steps[cx] = 0;
+            covered[size_t(cy) * cols + cx] = held == n;
+        }
+        steps[cols] = 0;
     }
     return covered;
 }
@@ -1154,7 +1196,9 @@ class CompositedFrame {
           width_(pp_.BackBufferWidth),
           height_(pp_.BackBufferHeight),
           cols_((width_ + kTile - 1) / kTile),
-          rows_((height_ + kTile - 1) / kTile) {
+          rows_((height_ + kTile - 1) / kTile),
+          cellCols_((width_ + kCell - 1) / kCell),
+          cellRows_((height_ + kCell - 1) / kCell) {
         // Until this frame is drawn in full, the back buffer is no base for the next one.
         hadLast_ = st.haveLastKept;
         st.haveLastKept = false;
@@ -1301,7 +1345,7 @@ class CompositedFrame {
             Changed(keep_, st_.lastKept, nowChanged, lastChanged);
             std::vector<const std::vector<uint8_t>*> nowSettled, lastSettled;
             Settle(nowChanged, lastChanged, nowSettled, lastSettled);
-            std::vector<uint8_t> dirty(size_t(cols_) * rows_, 0);
+            std::vector<uint8_t> dirty(size_t(cellCols_) * cellRows_, 0);
             for (size_t k = 0; k < keep_.size(); ++k)
                 if (nowChanged[k])
                     Mark(keep_[k], nullptr, hiddenAt_[k].get(), nowSettled[k], dirty);
@@ -1392,13 +1436,14 @@ class CompositedFrame {
         return at == keep_.size() ? 0 : at;  // nothing would follow it
     }
 
-    // Marks the tiles of its box in which a draw may change a pixel: where its quad (and, for a
-    // draw of this frame, the alpha of its texture) leaves a tile clear, or where later opaque
-    // layers of its frame hide it (`hidden`), it changes none there. A pixel that no changed draw
-    // of either frame may change has the same draws from the last opaque layer over it up, in
-    // both frames: that layer did not change, or it would be marked. A quad too thin to judge by
-    // its square (a line) marks the tiles its triangles reach. `settled`: tiles that its paint
-    // leaves as they were (see Settle).
+    // Marks the cells of its box in which a draw may change a pixel: where its quad (and, for a
+    // draw of this frame, the alpha of its texture) leaves a cell clear, or where later opaque
+    // layers of its frame hide it (`hidden`, by tiles), it changes none there. A pixel that no
+    // changed draw of either frame may change has the same draws from the last opaque layer over
+    // it up, in both frames: that layer did not change, or it would be marked. A quad too thin to
+    // judge by its square (a line) marks the cells its triangles reach. `settled`: cells that its
+    // paint leaves as they were (see Settle). Each tile is judged whole first: one that the draw
+    // leaves clear (or covers throughout) needs no look at its cells.
     void Mark(const VistrelDraw& d, const VistrelRenderState::Shows* shows,
               const std::vector<uint8_t>* hidden, const std::vector<uint8_t>* settled,
               std::vector<uint8_t>& dirty) const {
@@ -1411,23 +1456,49 @@ class CompositedFrame {
         const bool placed = !judged && OnScreen(d, view_, width_, height_, sx, sy);
         const double tx0[3] = {sx[0], sx[1], sx[2]}, ty0[3] = {sy[0], sy[1], sy[2]};
         const double tx1[3] = {sx[1], sx[3], sx[2]}, ty1[3] = {sy[1], sy[3], sy[2]};
+        // 1: the draw may change a pixel of the box, 0: none, 2: it cannot tell. Inside the
+        // quad, a texture that mixes with the tile's pixels mixes with its cells' too, but
+        // for gaps a few pixels wide that a cut quad leaves little of: its cells are not judged.
+        auto touches = [&](const TileBox& b) -> int {
+            if (judged) {
+                bool within = false;
+                const Cover c = cover.Tile(b.x0, b.y0, b.x1, b.y1, &within);
+                return c == Cover::Clear ? 0 : c == Cover::Opaque || within ? 1 : 2;
+            }
+            if (!placed) return 1;
+            // A pixel beyond a triangle's edge by less than one may still be touched.
+            const double x0 = b.x0 - 1.5, y0 = b.y0 - 1.5, x1 = b.x1 + 1.5, y1 = b.y1 + 1.5;
+            return TriangleReaches(tx0, ty0, x0, y0, x1, y1) ||
+                           TriangleReaches(tx1, ty1, x0, y0, x1, y1)
+                       ? 2
+                       : 0;
+        };
+        const uint32_t cx0 = uint32_t(box.left) / kCell, cx1 = uint32_t(box.right - 1) / kCell;
+        const uint32_t cy0 = uint32_t(box.top) / kCell, cy1 = uint32_t(box.bottom - 1) / kCell;
         for (auto ty = uint32_t(box.top) / kTile; ty <= uint32_t(box.bottom - 1) / kTile; ++ty)
             for (auto tx = uint32_t(box.left) / kTile; tx <= uint32_t(box.right - 1) / kTile;
                  ++tx) {
-                const size_t at = size_t(ty) * cols_ + tx;
-                uint8_t& t = dirty[at];
-                if (t || (hidden && (*hidden)[at]) || (settled && (*settled)[at])) continue;
-                const TileBox b = TileAt(tx, ty, width_, height_);
-                if (judged) {
-                    t = cover.Tile(b.x0, b.y0, b.x1, b.y1) != Cover::Clear;
-                } else if (placed) {
-                    // A pixel beyond a triangle's edge by less than one may still be touched.
-                    const double x0 = b.x0 - 1.5, y0 = b.y0 - 1.5, x1 = b.x1 + 1.5, y1 = b.y1 + 1.5;
-                    t = TriangleReaches(tx0, ty0, x0, y0, x1, y1) ||
-                        TriangleReaches(tx1, ty1, x0, y0, x1, y1);
-                } else {
-                    t = 1;
-                }
+                if (hidden && (*hidden)[size_t(ty) * cols_ + tx]) continue;
+                // The cells of the tile within the box, and whether any is still open.
+                const uint32_t x0 = std::max(cx0, tx * kCellsPerTile),
+                               x1 = std::min(cx1, (tx + 1) * kCellsPerTile - 1);
+                const uint32_t y0 = std::max(cy0, ty * kCellsPerTile),
+                               y1 = std::min(cy1, (ty + 1) * kCellsPerTile - 1);
+                auto open = [&](size_t at) { return !dirty[at] && !(settled && (*settled)[at]); };
+                bool any = false;
+                for (uint32_t cy = y0; cy <= y1 && !any; ++cy)
+                    for (uint32_t cx = x0; cx <= x1 && !any; ++cx)
+                        any = open(size_t(cy) * cellCols_ + cx);
+                if (!any) continue;
+                const int whole = touches(TileAt(tx, ty, width_, height_));
+                if (whole == 0) continue;
+                for (uint32_t cy = y0; cy <= y1; ++cy)
+                    for (uint32_t cx = x0; cx <= x1; ++cx) {
+                        const size_t at = size_t(cy) * cellCols_ + cx;
+                        if (open(at))
+                            dirty[at] =
+                                whole == 1 || touches(TileAt(cx, cy, width_, height_, kCell)) != 0;
+                    }
             }
     }
 
@@ -1435,9 +1506,9 @@ class CompositedFrame {
     // changed elements of one paint between the same two unchanged draws cover in both frames
     // holds that paint after them in both, whatever lay beneath (the sky of an attitude ball,
     // turned a little: only where its edge moved does a pixel change). For each changed draw,
-    // the tiles it need not mark (nullptr: none). Draws of another paint between the same two
-    // unchanged draws mark their tiles themselves; where the elements of two paints there both
-    // cover a tile, the order of the two may differ, and neither settles it.
+    // the cells it need not mark (nullptr: none). Draws of another paint between the same two
+    // unchanged draws mark their cells themselves; where the elements of two paints there both
+    // cover a cell, the order of the two may differ, and neither settles it.
     void Settle(const std::vector<uint8_t>& nowChanged, const std::vector<uint8_t>& lastChanged,
                 std::vector<const std::vector<uint8_t>*>& nowSettled,
                 std::vector<const std::vector<uint8_t>*>& lastSettled) {
@@ -1459,10 +1530,11 @@ class CompositedFrame {
                        OneOpaqueColour(keep_[k].texture)) {
                 size_t g = find(gap, p);
                 if (g == SIZE_MAX) {
-                    groups.push_back({gap, p, {}, {}, {}, {}});
+                    groups.push_back({gap, p, {}, {}, {}, {}, {}, {}});
                     g = groups.size() - 1;
                 }
                 groups[g].now.push_back(&keep_[k]);
+                groups[g].nowAt.push_back(k);
                 nowGroup[k] = g;
             }
         }
@@ -1477,30 +1549,33 @@ class CompositedFrame {
                 const size_t g = find(gap, p);
                 if (g == SIZE_MAX) continue;
                 groups[g].last.push_back(&st_.lastKept[k]);
+                groups[g].lastAt.push_back(k);
                 lastGroup[k] = g;
             }
         }
-        const size_t tiles = size_t(cols_) * rows_;
+        const size_t tiles = size_t(cellCols_) * cellRows_;
         for (PaintGroup& g : groups) {
             if (g.now.empty() || g.last.empty()) continue;
-            g.tiles = CoveredTiles(g.now, view_, width_, height_, cols_, rows_);
+            g.tiles = CoveredCells(g.now, view_, width_, height_, cellCols_, cellRows_, kCell);
             const std::vector<uint8_t> last =
-                CoveredTiles(g.last, view_, width_, height_, cols_, rows_);
+                CoveredCells(g.last, view_, width_, height_, cellCols_, cellRows_, kCell);
             for (size_t t = 0; t < tiles; ++t) g.tiles[t] &= last[t];
         }
-        // Where the paints of two groups between the same two draws both settle a tile, which of
-        // them lies on top may differ between the frames: neither settles it.
-        std::vector<uint8_t> twice;
+        // Where the paints of two groups between the same two draws both settle a cell, which of
+        // them lies on top may differ between the frames: neither settles it, unless one group's
+        // draws all come before the other's in both frames (the ground drawn over the sky).
         for (size_t a = 0; a < groups.size(); ++a) {
             if (groups[a].tiles.empty()) continue;
-            twice.assign(tiles, 0);
             for (size_t b = 0; b < groups.size(); ++b)
-                if (b != a && groups[b].gap == groups[a].gap && !groups[b].tiles.empty())
+                if (b != a && groups[b].gap == groups[a].gap && !groups[b].tiles.empty() &&
+                    !groups[a].Below(groups[b]) && !groups[b].Below(groups[a])) {
+                    std::vector<uint8_t>& twice = groups[a].unsettle;
+                    if (twice.empty()) twice.assign(tiles, 0);
                     for (size_t t = 0; t < tiles; ++t) twice[t] |= groups[b].tiles[t];
-            groups[a].unsettle = twice;
+                }
         }
         for (PaintGroup& g : groups)
-            for (size_t t = 0; t < g.tiles.size(); ++t)
+            for (size_t t = 0; t < g.unsettle.size(); ++t)
                 if (g.unsettle[t]) g.tiles[t] = 0;
         auto of = [&](size_t g) -> const std::vector<uint8_t>* {
             return g == SIZE_MAX || groups[g].tiles.empty() ? nullptr : &groups[g].tiles;
@@ -1576,10 +1651,13 @@ class CompositedFrame {
     }
 
     // The rectangles that cost the least to draw within (see Cost), from the runs of changed
-    // tiles with wider and wider gaps bridged: each gap bridged adds pixels and spares the calls
-    // of a rectangle. None when drawing in full costs less: a region that many elements of
-    // their own textures reach in pieces (a map whose symbols all moved) is drawn in full, when
-    // the pieces are more than a few dozen and cost more than the pixels the region spares.
+    // cells, on grids of coarser and coarser cells, with wider and wider gaps bridged: each gap
+    // bridged and each coarser grid adds pixels and spares the calls of rectangles (a thin line
+    // across the back buffer is many small rectangles of cells, or a few of tiles). Each
+    // rectangle is then cut down to the changed cells inside it. None when drawing in full costs
+    // less: a region that many elements of their own textures reach in pieces (a map whose
+    // symbols all moved) is drawn in full, when the pieces are more than a few dozen and cost
+    // more than the pixels the region spares.
     std::optional<std::vector<d3d8::Rect>> CheapestRects(const std::vector<uint8_t>& dirty) {
         constexpr int64_t kFewPieces = 64;
         boxes_.assign(keep_.size(), d3d8::Rect{0, 0, 0, 0});
@@ -1591,22 +1669,72 @@ class CompositedFrame {
         }
         std::optional<std::vector<d3d8::Rect>> best;
         RegionCost bestCost;
-        // Gaps of up to kWidestGap tiles: wider ones add more pixels than a rectangle's calls cost.
-        constexpr uint32_t kWidestGap = 8;
-        for (uint32_t gap = 0; gap <= kWidestGap; gap = std::max(1u, gap * 2)) {
-            auto rects = TileRects(dirty, cols_, rows_, width_, height_, gap);
-            if (rects.size() == 1 && rects[0] == Whole()) break;
-            const RegionCost c = Cost(rects);
-            if (!best || c.Pixels() < bestCost.Pixels()) {
-                best = std::move(rects);
-                bestCost = c;
+        // Gaps of up to kWidestGap pixels: wider ones add more pixels than a rectangle's calls
+        // cost.
+        constexpr uint32_t kWidestGap = 8 * kTile;
+        // The grids from the cells up to the tiles, each made from the next finer one. A finer
+        // grid is tried only while the coarser one paid without bridging a gap: where bridging
+        // pays, a rectangle's calls weigh more than the pixels a finer one would spare.
+        std::vector<std::vector<uint8_t>> grids;
+        for (uint32_t side = 2 * kCell; side <= kTile; side *= 2) {
+            const std::vector<uint8_t>& fine = grids.empty() ? dirty : grids.back();
+            const uint32_t fineCols = (width_ + side / 2 - 1) / (side / 2),
+                           fineRows = (height_ + side / 2 - 1) / (side / 2);
+            const uint32_t cols = (width_ + side - 1) / side, rows = (height_ + side - 1) / side;
+            std::vector<uint8_t> coarse(size_t(cols) * rows, 0);
+            for (uint32_t y = 0; y < fineRows; ++y) {
+                const uint8_t* from = fine.data() + size_t(y) * fineCols;
+                uint8_t* to = coarse.data() + size_t(y / 2) * cols;
+                for (uint32_t x = 0; x < fineCols; ++x) to[x / 2] |= from[x];
             }
+            grids.push_back(std::move(coarse));
+        }
+        for (uint32_t side = kTile, level = uint32_t(grids.size()); side >= kCell; side /= 2) {
+            const std::vector<uint8_t>& grid = level == 0 ? dirty : grids[level - 1];
+            --level;
+            const uint32_t cols = (width_ + side - 1) / side, rows = (height_ + side - 1) / side;
+            bool better = false, bridged = false;
+            for (uint32_t gap = 0; gap * side <= kWidestGap;
+                 gap = std::max(kTile / side, gap * 2)) {
+                auto rects = CellRects(grid, cols, rows, width_, height_, side, gap);
+                if (rects.size() == 1 && rects[0] == Whole()) break;
+                if (side > kCell) Shrink(rects, dirty);
+                const RegionCost c = Cost(rects);
+                if (!best || c.Pixels() < bestCost.Pixels()) {
+                    best = std::move(rects);
+                    bestCost = c;
+                    better = true;
+                    bridged = gap > 0;
+                }
+            }
+            if (!better || bridged) break;
         }
         if (!best) return std::nullopt;
         if (bestCost.calls <= kFewPieces ||
             bestCost.calls * kCallPixels < WholeCost() - bestCost.inside - bestCost.area)
             return best;
         return std::nullopt;
+    }
+
+    // Cuts each rectangle (on whole cells) down to the box of the changed cells inside it; one
+    // that holds none goes.
+    void Shrink(std::vector<d3d8::Rect>& rects, const std::vector<uint8_t>& dirty) const {
+        size_t n = 0;
+        for (const d3d8::Rect& r : rects) {
+            const uint32_t x0 = uint32_t(r.left) / kCell, x1 = (uint32_t(r.right) + kCell - 1) / kCell;
+            const uint32_t y0 = uint32_t(r.top) / kCell, y1 = (uint32_t(r.bottom) + kCell - 1) / kCell;
+            uint32_t l = x1, t = y1, rt = x0, b = y0;
+            for (uint32_t cy = y0; cy < y1; ++cy)
+                for (uint32_t cx = x0; cx < x1; ++cx)
+                    if (dirty[size_t(cy) * cellCols_ + cx]) {
+                        l = std::min(l, cx), rt = std::max(rt, cx + 1);
+                        t = std::min(t, cy), b = std::max(b, cy + 1);
+                    }
+            if (l >= rt) continue;
+            rects[n++] = {int32_t(l * kCell), int32_t(t * kCell),
+                          int32_t(std::min(width_, rt * kCell)), int32_t(std::min(height_, b * kCell))};
+        }
+        rects.resize(n);
     }
 
     d3d8::Rect Whole() const { return {0, 0, int32_t(width_), int32_t(height_)}; }
@@ -1703,7 +1831,7 @@ class CompositedFrame {
     const int32_t back_;
     const d3d8::PresentParameters& pp_;
     const d3d8::Matrix view_;
-    const uint32_t width_, height_, cols_, rows_;
+    const uint32_t width_, height_, cols_, rows_, cellCols_, cellRows_;
     bool hadLast_ = false;
     std::vector<Effect> effects_;
     size_t start_ = 0;
@@ -1715,12 +1843,17 @@ class CompositedFrame {
     // For each kept draw, the tiles that later opaque layers hide (nullptr: none).
     std::vector<std::shared_ptr<const std::vector<uint8_t>>> hiddenAt_;
     // The changed elements of one paint between the same two unchanged draws, in this frame and
-    // the last, and the tiles they leave as they were (see Settle).
+    // the last, and the cells they leave as they were (see Settle).
     struct PaintGroup {
         size_t gap;
         Paint paint;
         std::vector<const VistrelDraw*> now, last;
+        std::vector<size_t> nowAt, lastAt;  // where they lie in their frames, in order
         std::vector<uint8_t> tiles, unsettle;
+        // Whether all of this group's draws come before all of another's, in both frames.
+        bool Below(const PaintGroup& o) const {
+            return nowAt.back() < o.nowAt.front() && lastAt.back() < o.lastAt.front();
+        }
     };
     std::vector<PaintGroup> groups_;
     // The screen box of each kept draw (none: empty), for the cost of a region.

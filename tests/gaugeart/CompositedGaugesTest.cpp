@@ -79,6 +79,28 @@ const Sets kTwoRings = {"Annulars=2",
                         "AnnularStartValue=40",
                         "AnnularStopValue=130"};
 
+// A hairline ring (thinner than two pixels) and a wide sector of one colour, both turning a
+// fraction of a pixel on every move, the other way round from each other: the pixels that change
+// lie along the hairline and the sector's edges, where a cell holds a few of them, and a cell
+// marked too narrowly, or a cell taken for settled where an edge moved, keeps a stale pixel.
+Sets Hairs(double v) {
+    return {"AnnularID=0", "AnnularValue=" + std::to_string(v / 300), "AnnularID=1",
+            "AnnularValue=" + std::to_string(-v / 400)};
+}
+const Sets kHairs = {"Annulars=2",
+                     "AnnularID=0",
+                     "AnnularInnerRadius=18.9",
+                     "AnnularOuterRadius=19",
+                     "AnnularColor=16777215",
+                     "AnnularID=1",
+                     "AnnularOn=True",
+                     "AnnularScaleID=0",
+                     "AnnularColor=255",
+                     "AnnularInnerRadius=2",
+                     "AnnularOuterRadius=16",
+                     "AnnularStartValue=40",
+                     "AnnularStopValue=130"};
+
 // The backlight overlay and the dark glare as the panel program sets them at night.
 const Sets kLit = {"Overlays=1",          "OverlayID=0", "OverlayOn=True", "OverlayColor=4235519",
                    "BacklightOpacity=60", "Glares=1",    "GlareID=0",      "GlareOn=True",
@@ -136,6 +158,8 @@ const Case kCases[] = {
     {"Speed", &kFixtures, "\\Cockpits\\Test\\", "Speed1", {}, Needle, kUnderlay},
     {"SpeedTradingRings", &kFixtures, "\\Cockpits\\Test\\", "Speed1", kTwoRings, TradingRings,
      kNone, nullptr, 640},
+    {"SpeedHairs", &kFixtures, "\\Cockpits\\Test\\", "Speed1", kHairs, Hairs, kNone, nullptr,
+     640},
     {"SpeedLit", &kFixtures, "\\Cockpits\\Test\\", "Speed1", kLit, Needle, kUnderlay},
     {"Compass", &kFixtures, "\\Cockpits\\Test\\", "Compass1", kLit, Needle, kUnderlay},
     {"Hub", &kFixtures, "\\Cockpits\\Test\\", "Hub1", kLit, Heading, kNone},

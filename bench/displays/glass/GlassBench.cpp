@@ -271,6 +271,7 @@ void BM_PfdTurn(benchmark::State& state) {
         glass::DisplayPfdBoeing(pfd);
     }
     const VistrelRender::RenderCounts before = VistrelRender::Counts(pfd);
+    const uint64_t calls = d3d8::gl::DrawCalls();
     PixelWork work({&pfd});
     for (auto _ : state) {
         glassflight::Turn(s, ++i);
@@ -285,6 +286,7 @@ void BM_PfdTurn(benchmark::State& state) {
     state.counters["drawn"] = static_cast<double>(after.drawn - before.drawn);
     const double renders = static_cast<double>(std::max<uint64_t>(1, after.drawn - before.drawn));
     state.counters["partial"] = static_cast<double>(after.partial - before.partial) / renders;
+    state.counters["calls"] = static_cast<double>(d3d8::gl::DrawCalls() - calls) / renders;
     d3d8::SetDeviceFactory({});
 }
 BENCHMARK(BM_PfdTurn)->Arg(260)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
