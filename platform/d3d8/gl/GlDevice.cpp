@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/d3d8/gl/EglContext.h"
@@ -26,6 +27,7 @@ layout(location = 0) in vec4 aPos;
 layout(location = 1) in vec4 aDiffuse;
 layout(location = 2) in vec4 aSpecular;
 layout(location = 3) in vec2 aTex;
+layout(location = 5) in float aLayer;  // the picture's layer of its sheet
 uniform mat4 uWVP;
 uniform vec4 uViewport;
 uniform int uPreTransformed;
@@ -33,6 +35,7 @@ uniform int uLighting;
 out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec2 vTex;
+flat out float vLayer;
 void main() {
     vec4 clip;
     if (uPreTransformed == 1) {
@@ -56,6 +59,7 @@ void main() {
     vDiffuse = d;
     vSpecular = s;
     vTex = aTex;
+    vLayer = aLayer;
 }
 )";
 
@@ -66,7 +70,16 @@ precision highp float;
 in vec4 vDiffuse;
 in vec4 vSpecular;
 in vec2 vTex;
+// A picture on a sheet is read from its own layer at its own coordinates: the same texels, the
+// same weights, as from a texture of its own.
+#if HAS_TEX == 2
+flat in float vLayer;
+uniform highp sampler2DArray uTex;
+#define SAMPLE texture(uTex, vec3(vTex, vLayer))
+#else
 uniform sampler2D uTex;
+#define SAMPLE texture(uTex, vTex)
+#endif
 const int kHasTex = HAS_TEX;
 const int kTexOpaque = TEX_OPAQUE;
 const ivec3 kColor = ivec3(COLOR_OP, COLOR_ARG1, COLOR_ARG2);
@@ -116,8 +129,8 @@ bool passes(int f, float a, int ref) {
 
 void main() {
     vec4 tex = vec4(1.0);  // a stage without a texture reads opaque white
-    if (kHasTex == 1) {
-        tex = texture(uTex, vTex).bgra;
+    if (kHasTex != 0) {
+        tex = SAMPLE.bgra;
         if (kTexOpaque == 1) tex.a = 1.0;
     }
     vec4 cur = vDiffuse;
@@ -346,11 +359,104 @@ GLenum Mode(uint32_t type) {
     }
 }
 
+bool sheetsInUse = true;
+
+// The pixels of small textures of one size, a layer each, so that draws of many of them can go
+// to the driver as one. The array grows by doubling into a new one; the old one keeps what it
+// held for the draws queued with it and is never written again.
+struct GlArray {
+    GLuint id = 0;
+    uint32_t depth = 0;
+    ~GlArray() {
+        EglContext* ctx = EglContext::Get();
+        if (!id || !ctx) return;
+        try {
+            ctx->MakeCurrent();
+            glDeleteTextures(1, &id);
+        } catch (const Error&) {
+            // The context cannot be had any more: the array goes with it.
+        }
+    }
+};
+
+struct GlSheet {
+    uint32_t width = 0, height = 0;
+    std::shared_ptr<GlArray> array;
+    std::vector<uint32_t> freed;  // layers given back, taken again first
+    uint32_t used = 0;            // layers ever handed out
+};
+
+// Guards the sheets' books: a texture may be let go of on any thread.
+std::mutex sheetsMutex;
+
+// The sheets of the process (the context is shared by every device), by size.
+std::map<std::pair<uint32_t, uint32_t>, std::shared_ptr<GlSheet>>& Sheets() {
+    static std::map<std::pair<uint32_t, uint32_t>, std::shared_ptr<GlSheet>> sheets;
+    return sheets;
+}
+
+// Textures this small go on sheets: a label, a symbol, a digit strip's cell; a gauge's picture
+// stays a texture of its own.
+bool OnSheet(uint32_t width, uint32_t height) {
+    return sheetsInUse && width <= 512 && height <= 512 && width * height <= 256u * 256u;
+}
+
+// A layer of the sheet for pictures of the size: a freed one, one never used, or one of an array
+// twice as deep (the layers in use copied over); none when the driver allows no deeper array.
+std::optional<std::pair<std::shared_ptr<GlSheet>, uint32_t>> TakeLayer(uint32_t width,
+                                                                       uint32_t height) {
+    std::lock_guard<std::mutex> lock(sheetsMutex);
+    auto& sheet = Sheets()[{width, height}];
+    if (!sheet) {
+        sheet = std::make_shared<GlSheet>();
+        sheet->width = width;
+        sheet->height = height;
+    }
+    if (!sheet->freed.empty()) {
+        uint32_t layer = sheet->freed.back();
+        sheet->freed.pop_back();
+        return std::make_pair(sheet, layer);
+    }
+    const uint32_t depth = sheet->array ? sheet->array->depth : 0;
+    if (sheet->used == depth) {
+        GLint most = 256;
+        glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &most);
+        const uint32_t deeper = std::min(std::max(8u, depth * 2), uint32_t(most));
+        if (deeper <= depth) return std::nullopt;
+        auto grown = std::make_shared<GlArray>();
+        grown->depth = deeper;
+        glGenTextures(1, &grown->id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, grown->id);
+        glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, GL_RGBA8, GLsizei(width), GLsizei(height),
+                       GLsizei(deeper));
+        if (sheet->array) {
+            GLint read = 0;
+            glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+            GLuint from = 0;
+            glGenFramebuffers(1, &from);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+            for (uint32_t l = 0; l < sheet->used; ++l) {
+                glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          sheet->array->id, 0, GLint(l));
+                glCopyTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, GLint(l), 0, 0, GLsizei(width),
+                                    GLsizei(height));
+            }
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+            glDeleteFramebuffers(1, &from);
+        }
+        sheet->array = std::move(grown);
+    }
+    return std::make_pair(sheet, sheet->used++);
+}
+
 // The device-side copy of a texture's pixels. A draw keeps the copy it was asked with, so a
 // texture whose pixels change later in the frame gets a new copy and the queued draws still
 // show the old pixels.
 struct GlTexture {
-    GLuint id = 0;
+    GLuint id = 0;  // 0 for a picture on a sheet
+    std::shared_ptr<GlSheet> sheet;
+    uint32_t layer = 0;
     // Every texel holds the same colour (a colour wash): any filter reads exactly that colour,
     // so the cheapest one is used.
     bool uniform = false;
@@ -358,6 +464,11 @@ struct GlTexture {
     std::shared_ptr<const std::vector<D3DCOLOR>> pixels;
     uint32_t width = 0, height = 0;
     ~GlTexture() {
+        // No draw holds the layer any more (a queued one holds this): the next picture may have it.
+        if (sheet) {
+            std::lock_guard<std::mutex> lock(sheetsMutex);
+            sheet->freed.push_back(layer);
+        }
         EglContext* ctx = EglContext::Get();
         if (!id || !ctx) return;
         try {
@@ -414,6 +525,9 @@ struct DrawState {
     uint32_t addressU = 0, addressV = 0, magFilter = 0, minFilter = 0;
     std::shared_ptr<Texture> texture;
     std::shared_ptr<GlTexture> glTexture;  // the uploaded pixels this draw shows
+    std::shared_ptr<GlArray> array;        // the sheet's array they lie in, as the draw was asked
+    float layer = 0;                       // and their layer (a draw of one picture)
+    bool wash = false;                     // every texel it reads holds one colour
     bool intoLayer = false;                // alpha is composed, not kept
     std::shared_ptr<const std::vector<Rect>> clip;
 };
@@ -436,6 +550,10 @@ struct Command {
     };
     std::vector<Piece> pieces;
     bool split = false;
+    // A draw of many pictures of one sheet: where each vertex's layer lies in the vertex upload
+    // (0: none, the draw's one layer serves), and the pictures it holds until it is replayed.
+    size_t layers = 0;
+    std::vector<std::shared_ptr<GlTexture>> held;
 };
 
 // The box of back-buffer pixels each triangle of a draw may touch (a pixel beyond its edge by
@@ -587,23 +705,117 @@ class GlDevice : public BasicDevice {
         c.state.clip = Clip();
         c.layer = glLayer_;
         c.mode = Mode(type);
-        c.offset = pending_.size();
-        c.vertexCount = vertexCount;
-        Texture* t = c.state.texture.get();
-        if (t) {
-            if (!t->deviceData || t->deviceGeneration != t->Generation()) {
-                // New or changed pixels go up at once into a texture object of their own; draws
-                // already queued keep the object they were asked with, so nothing is flushed
-                // and the frame's vertices still go up in one piece.
-                ctx_->MakeCurrent();
-                Upload(*t);
-            }
-            c.state.glTexture = std::static_pointer_cast<GlTexture>(t->deviceData);
+        if (!runs_.empty()) {
+            DrawRuns(std::move(c), vertices, stride);
+        } else {
+            Texture* t = c.state.texture.get();
+            if (t) Take(c.state, *t);
+            Queue(std::move(c), vertices, vertexCount, {});
         }
-        if (c.state.clip && c.state.clip->size() > 1) SplitByRects(c, vertices);
-        pending_.insert(pending_.end(), vertices, vertices + size_t(vertexCount) * stride);
-        commands_.push_back(std::move(c));
         if (pending_.size() > (size_t(8) << 20)) Flush();
+    }
+
+    uint64_t SheetOf(const Texture& t) const override {
+        if (!OnSheet(t.Width(), t.Height())) return 0;
+        return (uint64_t(1) << 63) | (uint64_t(t.Width()) << 32) | (uint64_t(t.Height()) << 8) |
+               (t.Format() == D3DFMT_X8R8G8B8 ? 1u : 0u);
+    }
+
+    void DrawTextureRuns(uint32_t primitiveCount, const void* vertices, uint32_t stride,
+                         std::span<const TextureRun> runs) override {
+        uint64_t total = 0;
+        for (const TextureRun& r : runs) {
+            if (r.vertexCount % 3) total = ~0ull;
+            total += r.vertexCount;
+            if (r.texture && r.texture->DeviceId() != Id())
+                Fail(D3DERR_INVALIDCALL, "DrawTextureRuns: a texture belongs to another device");
+        }
+        if (total != uint64_t(primitiveCount) * 3)
+            Fail(D3DERR_INVALIDCALL, "DrawTextureRuns: the runs are not the triangles drawn");
+        if (runs.empty()) return;
+        SetTexture(0, runs.back().texture);
+        runs_ = runs;
+        try {
+            DrawPrimitiveUP(D3DPT_TRIANGLELIST, primitiveCount, vertices, stride);
+        } catch (...) {
+            runs_ = {};
+            throw;
+        }
+        runs_ = {};
+    }
+
+    // The draw's texture, uploaded now if it is new or changed: into a texture object of its
+    // own, or a layer of its own, that draws already queued do not read, so nothing is flushed
+    // and the frame's vertices still go up in one piece.
+    void Take(DrawState& s, Texture& t) {
+        if (!t.deviceData || t.deviceGeneration != t.Generation()) {
+            ctx_->MakeCurrent();
+            Upload(t);
+        }
+        s.glTexture = std::static_pointer_cast<GlTexture>(t.deviceData);
+        s.wash = s.glTexture->uniform;
+        if (s.glTexture->sheet) {
+            s.array = s.glTexture->sheet->array;
+            s.layer = float(s.glTexture->layer);
+        }
+    }
+
+    // Queues a draw of `count` vertices; `layers`, when not empty, gives each vertex's layer.
+    void Queue(Command&& c, const uint8_t* vertices, uint32_t count,
+               const std::vector<float>& layers) {
+        c.offset = pending_.size();
+        c.vertexCount = count;
+        if (c.state.clip && c.state.clip->size() > 1) SplitByRects(c, vertices);
+        pending_.insert(pending_.end(), vertices, vertices + size_t(count) * c.state.stride);
+        if (!layers.empty()) {
+            pending_.resize((pending_.size() + 3) & ~size_t(3));
+            c.layers = pending_.size();
+            auto* p = reinterpret_cast<const uint8_t*>(layers.data());
+            pending_.insert(pending_.end(), p, p + layers.size() * sizeof(float));
+        }
+        commands_.push_back(std::move(c));
+    }
+
+    // The runs of a DrawTextureRuns: those that follow each other on one sheet's array go as one
+    // draw, each vertex taking its picture's layer; any other run goes alone.
+    void DrawRuns(Command&& model, const uint8_t* vertices, uint32_t stride) {
+        std::vector<float> layers;
+        for (size_t k = 0; k < runs_.size();) {
+            Command c;
+            c.state = model.state;
+            c.layer = model.layer;
+            c.mode = model.mode;
+            Texture* t = runs_[k].texture;
+            c.state.texture = t ? t->shared_from_this() : nullptr;
+            if (t) Take(c.state, *t);
+            const uint8_t* from = vertices;
+            uint32_t count = runs_[k].vertexCount;
+            vertices += size_t(count) * stride;
+            layers.clear();
+            size_t end = k + 1;
+            if (c.state.array) {
+                layers.assign(count, c.state.layer);
+                c.held.push_back(c.state.glTexture);
+                for (; end < runs_.size(); ++end) {
+                    Texture* u = runs_[end].texture;
+                    if (!u || u->Format() != t->Format()) break;
+                    DrawState next;
+                    Take(next, *u);
+                    // A picture's upload may have grown the array: the draw reads the new one,
+                    // which holds every layer the runs before it took.
+                    if (!next.array || next.glTexture->sheet != c.state.glTexture->sheet) break;
+                    c.state.array = next.array;
+                    c.state.wash = c.state.wash && next.wash;
+                    c.held.push_back(next.glTexture);
+                    layers.insert(layers.end(), runs_[end].vertexCount, next.layer);
+                    count += runs_[end].vertexCount;
+                    vertices += size_t(runs_[end].vertexCount) * stride;
+                }
+                if (end == k + 1) layers.clear();  // one picture: the draw's layer serves
+            }
+            k = end;
+            Queue(std::move(c), from, count, layers);
+        }
     }
 
     void DoBeginLayer(Layer& layer) override {
@@ -780,25 +992,40 @@ class GlDevice : public BasicDevice {
             }
         }
         auto holder = std::static_pointer_cast<GlTexture>(t.deviceData);
-        bool fresh = !holder || holder.use_count() > 2;  // t.deviceData and `holder` itself
+        const bool onSheet = OnSheet(t.Width(), t.Height());
+        // t.deviceData and `holder` itself: no queued draw reads it, it may be written in place.
+        bool fresh = !holder || holder.use_count() > 2 || (holder->sheet != nullptr) != onSheet;
         if (fresh) {
             holder = std::make_shared<GlTexture>();
-            glGenTextures(1, &holder->id);
+            if (onSheet) {
+                if (auto taken = TakeLayer(t.Width(), t.Height())) {
+                    holder->sheet = std::move(taken->first);
+                    holder->layer = taken->second;
+                }
+            }
+            if (!holder->sheet) glGenTextures(1, &holder->id);
             t.deviceData = holder;
         }
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, holder->id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         // Read, not written: pixels the texture shares stay shared.
         const Texture& pixels = t;
         // ARGB words are stored B, G, R, A; the shader swizzles them back.
-        if (fresh)
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(t.Width()), GLsizei(t.Height()), 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
-        else
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.Width()), GLsizei(t.Height()),
-                            GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        if (holder->sheet) {
+            glBindTexture(GL_TEXTURE_2D_ARRAY, holder->sheet->array->id);
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, GLint(holder->layer),
+                            GLsizei(t.Width()), GLsizei(t.Height()), 1, GL_RGBA,
+                            GL_UNSIGNED_BYTE, pixels.Pixels());
+        } else {
+            glBindTexture(GL_TEXTURE_2D, holder->id);
+            if (fresh)
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(t.Width()), GLsizei(t.Height()),
+                             0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
+            else
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.Width()), GLsizei(t.Height()),
+                                GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        }
         const D3DCOLOR* p = pixels.Pixels();
         size_t n = size_t(t.Width()) * t.Height();
         holder->uniform = n > 0 && std::all_of(p, p + n, [&](D3DCOLOR c) { return c == p[0]; });
@@ -821,7 +1048,7 @@ class GlDevice : public BasicDevice {
                         s.alphaOp,
                         s.alphaArg1,
                         s.alphaArg2,
-                        s.texture ? 1u : 0u,
+                        s.array ? 2u : s.texture ? 1u : 0u,
                         s.texture && s.texture->Format() == D3DFMT_X8R8G8B8 ? 1u : 0u,
                         s.specular ? 1u : 0u,
                         s.alphaTest ? s.alphaFunc : 0u};
@@ -888,8 +1115,8 @@ class GlDevice : public BasicDevice {
             Color c(s.tfactor);
             glUniform4f(p.tfactor, c.r, c.g, c.b, c.a);
         }
-        bool wash = s.glTexture && s.glTexture->uniform;
-        bool lastWash = o.glTexture && o.glTexture->uniform;
+        bool wash = s.glTexture && s.wash;
+        bool lastWash = o.glTexture && o.wash;
         GLenum mag = wash ? GL_NEAREST : Filter(s.magFilter);
         GLenum min = wash ? GL_NEAREST : Filter(s.minFilter);
         if (force || s.addressU != o.addressU || s.addressV != o.addressV || wash != lastWash ||
@@ -900,14 +1127,27 @@ class GlDevice : public BasicDevice {
             // No mip filter: only level 0 is ever sampled.
             glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GLint(min));
         }
-        if ((force || s.glTexture != o.glTexture) && s.glTexture) {
+        if (s.array) {
+            if (force || s.array != o.array) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D_ARRAY, s.array->id);
+            }
+        } else if ((force || s.glTexture != o.glTexture) && s.glTexture) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, s.glTexture->id);
         }
         last_ = s;
     }
 
-    void Attributes(const DrawState& s, size_t offset) {
+    void Attributes(const DrawState& s, size_t offset, size_t layers) {
+        if (layers) {
+            glEnableVertexAttribArray(5);
+            glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, 4,
+                                  reinterpret_cast<const void*>(layers));
+        } else {
+            glDisableVertexAttribArray(5);
+            glVertexAttrib4f(5, s.layer, 0, 0, 1);
+        }
         uint32_t fvf = s.fvf;
         size_t at = offset;
         GLsizei stride = GLsizei(s.stride);
@@ -974,7 +1214,7 @@ class GlDevice : public BasicDevice {
         glBindTexture(GL_TEXTURE_2D, c.layer->texture);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, reinterpret_cast<const void*>(c.offset));
-        for (GLuint a = 1; a <= 3; ++a) glDisableVertexAttribArray(a);
+        for (GLuint a : {1, 2, 3, 5}) glDisableVertexAttribArray(a);
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(c.vertexCount));
     }
 
@@ -1026,7 +1266,7 @@ class GlDevice : public BasicDevice {
             target(c.layer ? c.layer->fbo : fbo_);
             Apply(c.state, force);
             force = false;
-            Attributes(c.state, c.offset);
+            Attributes(c.state, c.offset, c.layers);
             if (c.split) {
                 glEnable(GL_SCISSOR_TEST);
                 uint32_t scissor = ~0u;
@@ -1072,6 +1312,7 @@ class GlDevice : public BasicDevice {
     DrawState last_;
     bool applied_ = false;
     std::shared_ptr<GlLayer> glLayer_;  // the layer draws go into, nullptr: the back buffer
+    std::span<const TextureRun> runs_;  // the runs of the DrawTextureRuns being drawn
 };
 
 }  // namespace
@@ -1099,6 +1340,14 @@ uint64_t DrawCalls() {
 
 std::unique_ptr<Device> CreateGlDevice(const PresentParameters& params) {
     return std::make_unique<GlDevice>(params);
+}
+
+void UseSheets(bool use) {
+    sheetsInUse = use;
+}
+
+bool SheetsInUse() {
+    return sheetsInUse;
 }
 
 void UseGlDevices() {
