@@ -828,8 +828,8 @@ TEST_F(GlDeviceTest, PicturesOnASheetDrawAsFromTexturesOfTheirOwn) {
         });
         gl::UseSheets(sheets);
         pictures[late].pixels = latePixels;
-        // One call per size and one for the late pair.
-        EXPECT_EQ(gl::DrawCalls() - calls, std::size(sizes) + 1) << "frame " << f;
+        // A call per run of pictures that lie in one array, far fewer than the pictures.
+        EXPECT_LT(gl::DrawCalls() - calls, pictures.size() / 8) << "frame " << f;
         ASSERT_EQ(got.width, want.width);
         size_t differ = 0;
         for (int32_t y = 0; y < got.height; ++y)

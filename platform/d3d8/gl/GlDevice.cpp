@@ -362,11 +362,14 @@ GLenum Mode(uint32_t type) {
 bool sheetsInUse = true;
 
 // The pixels of small textures of one size, a layer each, so that draws of many of them can go
-// to the driver as one. The array grows by doubling into a new one; the old one keeps what it
-// held for the draws queued with it and is never written again.
+// to the driver as one. A sheet is a few arrays, each twice as deep as the one before up to
+// 8 MB: none is ever copied into a deeper one (a load that makes hundreds of labels touches
+// little more memory than their own textures would), and draws of pictures of one size split
+// only where the pictures lie in different arrays.
 struct GlArray {
     GLuint id = 0;
-    uint32_t depth = 0;
+    uint32_t depth = 0, used = 0;  // layers, and layers ever handed out
+    std::vector<uint32_t> freed;   // layers given back, taken again first
     ~GlArray() {
         EglContext* ctx = EglContext::Get();
         if (!id || !ctx) return;
@@ -379,75 +382,51 @@ struct GlArray {
     }
 };
 
-struct GlSheet {
-    uint32_t width = 0, height = 0;
-    std::shared_ptr<GlArray> array;
-    std::vector<uint32_t> freed;  // layers given back, taken again first
-    uint32_t used = 0;            // layers ever handed out
-};
-
 // Guards the sheets' books: a texture may be let go of on any thread.
 std::mutex sheetsMutex;
 
 // The sheets of the process (the context is shared by every device), by size.
-std::map<std::pair<uint32_t, uint32_t>, std::shared_ptr<GlSheet>>& Sheets() {
-    static std::map<std::pair<uint32_t, uint32_t>, std::shared_ptr<GlSheet>> sheets;
+std::map<std::pair<uint32_t, uint32_t>, std::vector<std::shared_ptr<GlArray>>>& Sheets() {
+    static std::map<std::pair<uint32_t, uint32_t>, std::vector<std::shared_ptr<GlArray>>> sheets;
     return sheets;
 }
 
 // Textures this small go on sheets: a label, a symbol, a digit strip's cell; a gauge's picture
 // stays a texture of its own.
 bool OnSheet(uint32_t width, uint32_t height) {
-    return sheetsInUse && width <= 512 && height <= 512 && width * height <= 256u * 256u;
+    return sheetsInUse && width <= 512 && height <= 512 && width * height <= 256u * 64u;
 }
 
-// A layer of the sheet for pictures of the size: a freed one, one never used, or one of an array
-// twice as deep (the layers in use copied over); none when the driver allows no deeper array.
-std::optional<std::pair<std::shared_ptr<GlSheet>, uint32_t>> TakeLayer(uint32_t width,
+// A layer for a picture of the size: a freed one, one never used, or the first of a new array;
+// none when the driver allows no array.
+std::optional<std::pair<std::shared_ptr<GlArray>, uint32_t>> TakeLayer(uint32_t width,
                                                                        uint32_t height) {
     std::lock_guard<std::mutex> lock(sheetsMutex);
-    auto& sheet = Sheets()[{width, height}];
-    if (!sheet) {
-        sheet = std::make_shared<GlSheet>();
-        sheet->width = width;
-        sheet->height = height;
-    }
-    if (!sheet->freed.empty()) {
-        uint32_t layer = sheet->freed.back();
-        sheet->freed.pop_back();
-        return std::make_pair(sheet, layer);
-    }
-    const uint32_t depth = sheet->array ? sheet->array->depth : 0;
-    if (sheet->used == depth) {
-        GLint most = 256;
-        glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &most);
-        const uint32_t deeper = std::min(std::max(8u, depth * 2), uint32_t(most));
-        if (deeper <= depth) return std::nullopt;
-        auto grown = std::make_shared<GlArray>();
-        grown->depth = deeper;
-        glGenTextures(1, &grown->id);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D_ARRAY, grown->id);
-        glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, GL_RGBA8, GLsizei(width), GLsizei(height),
-                       GLsizei(deeper));
-        if (sheet->array) {
-            GLint read = 0;
-            glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
-            GLuint from = 0;
-            glGenFramebuffers(1, &from);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-            for (uint32_t l = 0; l < sheet->used; ++l) {
-                glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                          sheet->array->id, 0, GLint(l));
-                glCopyTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, GLint(l), 0, 0, GLsizei(width),
-                                    GLsizei(height));
-            }
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
-            glDeleteFramebuffers(1, &from);
+    auto& arrays = Sheets()[{width, height}];
+    for (const auto& a : arrays) {
+        if (!a->freed.empty()) {
+            uint32_t layer = a->freed.back();
+            a->freed.pop_back();
+            return std::make_pair(a, layer);
         }
-        sheet->array = std::move(grown);
+        if (a->used < a->depth) return std::make_pair(a, a->used++);
     }
-    return std::make_pair(sheet, sheet->used++);
+    GLint most = 256;
+    glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &most);
+    const uint32_t bytes = width * height * 4;
+    const uint32_t cap = std::max(8u, (8u << 20) / bytes);
+    const uint32_t depth =
+        std::min({arrays.empty() ? 32u : arrays.back()->depth * 2, cap, uint32_t(most)});
+    if (depth == 0) return std::nullopt;
+    auto a = std::make_shared<GlArray>();
+    a->depth = depth;
+    glGenTextures(1, &a->id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, a->id);
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, GL_RGBA8, GLsizei(width), GLsizei(height),
+                   GLsizei(depth));
+    arrays.push_back(a);
+    return std::make_pair(a, a->used++);
 }
 
 // The device-side copy of a texture's pixels. A draw keeps the copy it was asked with, so a
@@ -455,7 +434,7 @@ std::optional<std::pair<std::shared_ptr<GlSheet>, uint32_t>> TakeLayer(uint32_t 
 // show the old pixels.
 struct GlTexture {
     GLuint id = 0;  // 0 for a picture on a sheet
-    std::shared_ptr<GlSheet> sheet;
+    std::shared_ptr<GlArray> sheet;
     uint32_t layer = 0;
     // Every texel holds the same colour (a colour wash): any filter reads exactly that colour,
     // so the cheapest one is used.
@@ -525,7 +504,7 @@ struct DrawState {
     uint32_t addressU = 0, addressV = 0, magFilter = 0, minFilter = 0;
     std::shared_ptr<Texture> texture;
     std::shared_ptr<GlTexture> glTexture;  // the uploaded pixels this draw shows
-    std::shared_ptr<GlArray> array;        // the sheet's array they lie in, as the draw was asked
+    std::shared_ptr<GlArray> array;        // the sheet's array they lie in
     float layer = 0;                       // and their layer (a draw of one picture)
     bool wash = false;                     // every texel it reads holds one colour
     bool intoLayer = false;                // alpha is composed, not kept
@@ -755,7 +734,7 @@ class GlDevice : public BasicDevice {
         s.glTexture = std::static_pointer_cast<GlTexture>(t.deviceData);
         s.wash = s.glTexture->uniform;
         if (s.glTexture->sheet) {
-            s.array = s.glTexture->sheet->array;
+            s.array = s.glTexture->sheet;
             s.layer = float(s.glTexture->layer);
         }
     }
@@ -801,10 +780,7 @@ class GlDevice : public BasicDevice {
                     if (!u || u->Format() != t->Format()) break;
                     DrawState next;
                     Take(next, *u);
-                    // A picture's upload may have grown the array: the draw reads the new one,
-                    // which holds every layer the runs before it took.
-                    if (!next.array || next.glTexture->sheet != c.state.glTexture->sheet) break;
-                    c.state.array = next.array;
+                    if (next.array != c.state.array) break;
                     c.state.wash = c.state.wash && next.wash;
                     c.held.push_back(next.glTexture);
                     layers.insert(layers.end(), runs_[end].vertexCount, next.layer);
@@ -1012,7 +988,7 @@ class GlDevice : public BasicDevice {
         const Texture& pixels = t;
         // ARGB words are stored B, G, R, A; the shader swizzles them back.
         if (holder->sheet) {
-            glBindTexture(GL_TEXTURE_2D_ARRAY, holder->sheet->array->id);
+            glBindTexture(GL_TEXTURE_2D_ARRAY, holder->sheet->id);
             glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, GLint(holder->layer),
                             GLsizei(t.Width()), GLsizei(t.Height()), 1, GL_RGBA,
                             GL_UNSIGNED_BYTE, pixels.Pixels());
