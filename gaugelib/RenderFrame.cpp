@@ -125,7 +125,7 @@ class Submitter {
             if (pending_.size() >= kMostPending) SendFirst();
             pending_.push_back(std::move(key));
             pending_.back().quads.assign(std::begin(v), std::end(v));
-            pending_.back().Read(key.texture);
+            pending_.back().Read(pending_.back().texture);
             pending_.back().Add(box);
             return;
         }

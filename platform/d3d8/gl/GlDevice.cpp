@@ -361,6 +361,17 @@ GLenum Mode(uint32_t type) {
 
 bool sheetsInUse = true;
 
+// Deletes a texture object when its owner goes; without the context it goes with the context.
+void DropTexture(GLuint id) {
+    EglContext* ctx = EglContext::Get();
+    if (!id || !ctx) return;
+    try {
+        ctx->MakeCurrent();
+        glDeleteTextures(1, &id);
+    } catch (const Error&) {
+    }
+}
+
 // The pixels of small textures of one size, a layer each, so that draws of many of them can go
 // to the driver as one. A sheet is a few arrays, each twice as deep as the one before up to
 // 8 MB: none is ever copied into a deeper one (a load that makes hundreds of labels touches
@@ -370,16 +381,7 @@ struct GlArray {
     GLuint id = 0;
     uint32_t depth = 0, used = 0;  // layers, and layers ever handed out
     std::vector<uint32_t> freed;   // layers given back, taken again first
-    ~GlArray() {
-        EglContext* ctx = EglContext::Get();
-        if (!id || !ctx) return;
-        try {
-            ctx->MakeCurrent();
-            glDeleteTextures(1, &id);
-        } catch (const Error&) {
-            // The context cannot be had any more: the array goes with it.
-        }
-    }
+    ~GlArray() { DropTexture(id); }
 };
 
 // Guards the sheets' books: a texture may be let go of on any thread.
@@ -448,14 +450,7 @@ struct GlTexture {
             std::lock_guard<std::mutex> lock(sheetsMutex);
             sheet->freed.push_back(layer);
         }
-        EglContext* ctx = EglContext::Get();
-        if (!id || !ctx) return;
-        try {
-            ctx->MakeCurrent();
-            glDeleteTextures(1, &id);
-        } catch (const Error&) {
-            // The context cannot be had any more: the texture goes with it.
-        }
+        DropTexture(id);
     }
 };
 
