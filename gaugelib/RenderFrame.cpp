@@ -34,7 +34,10 @@
 //    frame is drawn in full);
 //  - the draw calls: elements of one texture are sent as one list of triangles, the world
 //    transform folded into their vertices; an element joins the last such list before it when
-//    its box meets none of the draws between them (the symbols of one kind on a map).
+//    its box meets none of the draws between them (the symbols of one kind on a map). Elements
+//    of textures that the device keeps on one sheet (Device::SheetOf: pictures of one size, a
+//    layer each, read at their own coordinates) join the same way, as runs of one draw (a map's
+//    labels).
 //
 // The small textures of a frame are not gathered into one atlas to batch more: a draw that reads
 // its picture from a cell of a larger texture samples other texel positions, rounded another
@@ -108,6 +111,7 @@ class Submitter {
             for (d3d8::Vertex& x : v) x = Folded(x, d.world);
         Batch key;
         key.texture = d.texture;
+        key.sheet = batch_ && element && d.texture ? dev_.SheetOf(*d.texture) : 0;
         key.world = fold ? d3d8::MatrixIdentity() : d.world;
         key.projection = d.projection;
         key.blend = blend;
@@ -119,6 +123,7 @@ class Submitter {
                 Batch& p = pending_[j];
                 if (p.Joins(key)) {
                     p.quads.insert(p.quads.end(), std::begin(v), std::end(v));
+                    p.Read(key.texture);
                     p.Add(box);
                     return;
                 }
@@ -129,6 +134,7 @@ class Submitter {
             if (pending_.size() >= kMostPending) SendFirst();
             pending_.push_back(std::move(key));
             pending_.back().quads.assign(std::begin(v), std::end(v));
+            pending_.back().Read(pending_.back().texture);
             pending_.back().Add(box);
             return;
         }
@@ -164,6 +170,10 @@ class Submitter {
     // boxes, and the box about them all).
     struct Batch {
         d3d8::Texture* texture = nullptr;
+        // Textures the device reads in one draw (0: this texture alone), and the textures the
+        // quads read in turn, as runs of quads.
+        uint64_t sheet = 0;
+        std::vector<std::pair<d3d8::Texture*, uint32_t>> runs;
         d3d8::Matrix world, projection;
         bool blend = true, folded = false, element = false;
         std::shared_ptr<const std::vector<d3d8::Rect>> clip;
@@ -173,9 +183,16 @@ class Submitter {
         bool anywhere = false;  // a quad came without a box
 
         bool Joins(const Batch& o) const {
-            return element && o.element && texture == o.texture &&
+            return element && o.element &&
+                   (texture == o.texture || (sheet != 0 && sheet == o.sheet)) &&
                    projection == o.projection && blend == o.blend && clip == o.clip &&
                    folded == o.folded && world == o.world;
+        }
+        void Read(d3d8::Texture* t) {
+            if (runs.empty() || runs.back().first != t)
+                runs.emplace_back(t, 1);
+            else
+                ++runs.back().second;
         }
         void Add(const d3d8::Rect* box) {
             if (!box) {
@@ -212,8 +229,10 @@ class Submitter {
             dev_.SetTransform(d3d8::D3DTS_PROJECTION, projection_ = p.projection);
             ++counts_.transforms;
         }
-        if (first_ || p.texture != texture_) {
-            dev_.SetTexture(0, texture_ = p.texture);
+        const bool many = p.runs.size() > 1;
+        if (first_ || p.texture != texture_ || many) {
+            if (!many) dev_.SetTexture(0, p.texture);
+            texture_ = many ? p.runs.back().first : p.texture;
             ++counts_.binds;
         }
         if (p.blend != blend_) dev_.SetRenderState(d3d8::D3DRS_ALPHABLENDENABLE, blend_ = p.blend);
@@ -233,8 +252,15 @@ class Submitter {
             list_.clear();
             for (size_t q = 0; q < p.quads.size(); q += 4)
                 for (size_t i : {0, 1, 2, 2, 1, 3}) list_.push_back(p.quads[q + i]);
-            dev_.DrawPrimitiveUP(d3d8::D3DPT_TRIANGLELIST, uint32_t(list_.size() / 3),
-                                 list_.data(), sizeof(d3d8::Vertex));
+            if (!many) {
+                dev_.DrawPrimitiveUP(d3d8::D3DPT_TRIANGLELIST, uint32_t(list_.size() / 3),
+                                     list_.data(), sizeof(d3d8::Vertex));
+            } else {
+                runs_.clear();
+                for (const auto& [t, quads] : p.runs) runs_.push_back({t, quads * 6});
+                dev_.DrawTextureRuns(uint32_t(list_.size() / 3), list_.data(),
+                                     sizeof(d3d8::Vertex), runs_);
+            }
         }
         pending_.erase(pending_.begin());
     }
@@ -249,6 +275,7 @@ class Submitter {
     std::shared_ptr<const std::vector<d3d8::Rect>> clip_;
     std::vector<Batch> pending_;
     std::vector<d3d8::Vertex> list_;
+    std::vector<d3d8::Device::TextureRun> runs_;
 };
 
 // The states every pass sets up: blending source over destination, stage 0 taking its alpha from

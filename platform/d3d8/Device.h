@@ -220,6 +220,20 @@ class Device {
     // read past the end of `vertices`.
     void DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, std::span<const Vertex> vertices);
 
+    // Ours: many textures in one draw. A device that keeps pictures of one size together says
+    // which textures it can read in one call: those for which SheetOf gives the same key other
+    // than 0 (0: the texture is drawn on its own). DrawTextureRuns draws a list of triangles
+    // (D3DPT_TRIANGLELIST) from user memory whose runs of vertices, in order, each read their own
+    // texture on stage 0, every pixel as the run would give drawn alone with its texture bound;
+    // the last run's texture stays bound. A device without sheets draws the runs one by one.
+    struct TextureRun {
+        Texture* texture = nullptr;
+        uint32_t vertexCount = 0;  // a whole number of triangles
+    };
+    virtual uint64_t SheetOf(const Texture&) const { return 0; }
+    virtual void DrawTextureRuns(uint32_t primitiveCount, const void* vertices, uint32_t stride,
+                                 std::span<const TextureRun> runs);
+
     virtual void SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t stride) = 0;
     virtual void DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount) = 0;
 

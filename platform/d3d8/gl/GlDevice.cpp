@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/d3d8/gl/EglContext.h"
@@ -28,6 +29,7 @@ layout(location = 0) in vec4 aPos;
 layout(location = 1) in vec4 aDiffuse;
 layout(location = 2) in vec4 aSpecular;
 layout(location = 3) in vec2 aTex;
+layout(location = 5) in float aLayer;  // the picture's layer of its sheet
 uniform mat4 uWVP;
 uniform vec4 uViewport;
 uniform int uPreTransformed;
@@ -38,10 +40,12 @@ flat out uint sRect;
 #define vDiffuse sDiffuse
 #define vSpecular sSpecular
 #define vTex sTex
+#define vLayer sLayer
 #endif
 out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec2 vTex;
+flat out float vLayer;
 void main() {
 #ifdef SPLIT
     sRect = aRect;
@@ -68,6 +72,7 @@ void main() {
     vDiffuse = d;
     vSpecular = s;
     vTex = aTex;
+    vLayer = aLayer;
 }
 )";
 
@@ -78,7 +83,16 @@ precision highp float;
 in vec4 vDiffuse;
 in vec4 vSpecular;
 in vec2 vTex;
+// A picture on a sheet is read from its own layer at its own coordinates: the same texels, the
+// same weights, as from a texture of its own.
+#if HAS_TEX == 2
+flat in float vLayer;
+uniform highp sampler2DArray uTex;
+#define SAMPLE texture(uTex, vec3(vTex, vLayer))
+#else
 uniform sampler2D uTex;
+#define SAMPLE texture(uTex, vTex)
+#endif
 const int kHasTex = HAS_TEX;
 const int kTexOpaque = TEX_OPAQUE;
 const ivec3 kColor = ivec3(COLOR_OP, COLOR_ARG1, COLOR_ARG2);
@@ -128,8 +142,8 @@ bool passes(int f, float a, int ref) {
 
 void main() {
     vec4 tex = vec4(1.0);  // a stage without a texture reads opaque white
-    if (kHasTex == 1) {
-        tex = texture(uTex, vTex).bgra;
+    if (kHasTex != 0) {
+        tex = SAMPLE.bgra;
         if (kTexOpaque == 1) tex.a = 1.0;
     }
     vec4 cur = vDiffuse;
@@ -159,9 +173,11 @@ flat in uint sRect[];
 in vec4 sDiffuse[];
 in vec4 sSpecular[];
 in vec2 sTex[];
+flat in float sLayer[];
 out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec2 vTex;
+flat out float vLayer;
 void main() {
     for (int i = 0; i < 3; ++i) {
         gl_Position = gl_in[i].gl_Position;
@@ -169,6 +185,7 @@ void main() {
         vDiffuse = sDiffuse[i];
         vSpecular = sSpecular[i];
         vTex = sTex[i];
+        vLayer = sLayer[i];
         EmitVertex();
     }
     EndPrimitive();
@@ -432,11 +449,85 @@ GLenum Mode(uint32_t type) {
     }
 }
 
+bool sheetsInUse = true;
+
+// Deletes a texture object when its owner goes; without the context it goes with the context.
+void DropTexture(GLuint id) {
+    EglContext* ctx = EglContext::Get();
+    if (!id || !ctx) return;
+    try {
+        ctx->MakeCurrent();
+        glDeleteTextures(1, &id);
+    } catch (const Error&) {
+    }
+}
+
+// The pixels of small textures of one size, a layer each, so that draws of many of them can go
+// to the driver as one. A sheet is a few arrays, each twice as deep as the one before up to
+// 8 MB: none is ever copied into a deeper one (a load that makes hundreds of labels touches
+// little more memory than their own textures would), and draws of pictures of one size split
+// only where the pictures lie in different arrays.
+struct GlArray {
+    GLuint id = 0;
+    uint32_t depth = 0, used = 0;  // layers, and layers ever handed out
+    std::vector<uint32_t> freed;   // layers given back, taken again first
+    ~GlArray() { DropTexture(id); }
+};
+
+// Guards the sheets' books: a texture may be let go of on any thread.
+std::mutex sheetsMutex;
+
+// The sheets of the process (the context is shared by every device), by size.
+std::map<std::pair<uint32_t, uint32_t>, std::vector<std::shared_ptr<GlArray>>>& Sheets() {
+    static std::map<std::pair<uint32_t, uint32_t>, std::vector<std::shared_ptr<GlArray>>> sheets;
+    return sheets;
+}
+
+// Textures this small go on sheets: a label, a symbol, a digit strip's cell; a gauge's picture
+// stays a texture of its own.
+bool OnSheet(uint32_t width, uint32_t height) {
+    return sheetsInUse && width <= 512 && height <= 512 && width * height <= 256u * 64u;
+}
+
+// A layer for a picture of the size: a freed one, one never used, or the first of a new array;
+// none when the driver allows no array.
+std::optional<std::pair<std::shared_ptr<GlArray>, uint32_t>> TakeLayer(uint32_t width,
+                                                                       uint32_t height) {
+    std::lock_guard<std::mutex> lock(sheetsMutex);
+    auto& arrays = Sheets()[{width, height}];
+    for (const auto& a : arrays) {
+        if (!a->freed.empty()) {
+            uint32_t layer = a->freed.back();
+            a->freed.pop_back();
+            return std::make_pair(a, layer);
+        }
+        if (a->used < a->depth) return std::make_pair(a, a->used++);
+    }
+    GLint most = 256;
+    glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &most);
+    const uint32_t bytes = width * height * 4;
+    const uint32_t cap = std::max(8u, (8u << 20) / bytes);
+    const uint32_t depth =
+        std::min({arrays.empty() ? 32u : arrays.back()->depth * 2, cap, uint32_t(most)});
+    if (depth == 0) return std::nullopt;
+    auto a = std::make_shared<GlArray>();
+    a->depth = depth;
+    glGenTextures(1, &a->id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, a->id);
+    glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, GL_RGBA8, GLsizei(width), GLsizei(height),
+                   GLsizei(depth));
+    arrays.push_back(a);
+    return std::make_pair(a, a->used++);
+}
+
 // The device-side copy of a texture's pixels. A draw keeps the copy it was asked with, so a
 // texture whose pixels change later in the frame gets a new copy and the queued draws still
 // show the old pixels.
 struct GlTexture {
-    GLuint id = 0;
+    GLuint id = 0;  // 0 for a picture on a sheet
+    std::shared_ptr<GlArray> sheet;
+    uint32_t layer = 0;
     // Every texel holds the same colour (a colour wash): any filter reads exactly that colour,
     // so the cheapest one is used.
     bool uniform = false;
@@ -444,14 +535,12 @@ struct GlTexture {
     std::shared_ptr<const std::vector<D3DCOLOR>> pixels;
     uint32_t width = 0, height = 0;
     ~GlTexture() {
-        EglContext* ctx = EglContext::Get();
-        if (!id || !ctx) return;
-        try {
-            ctx->MakeCurrent();
-            glDeleteTextures(1, &id);
-        } catch (const Error&) {
-            // The context cannot be had any more: the texture goes with it.
+        // No draw holds the layer any more (a queued one holds this): the next picture may have it.
+        if (sheet) {
+            std::lock_guard<std::mutex> lock(sheetsMutex);
+            sheet->freed.push_back(layer);
         }
+        DropTexture(id);
     }
 };
 
@@ -500,6 +589,9 @@ struct DrawState {
     uint32_t addressU = 0, addressV = 0, magFilter = 0, minFilter = 0;
     std::shared_ptr<Texture> texture;
     std::shared_ptr<GlTexture> glTexture;  // the uploaded pixels this draw shows
+    std::shared_ptr<GlArray> array;        // the sheet's array they lie in
+    float layer = 0;                       // and their layer (a draw of one picture)
+    bool wash = false;                     // every texel it reads holds one colour
     bool intoLayer = false;                // alpha is composed, not kept
     std::shared_ptr<const std::vector<Rect>> clip;
 };
@@ -536,6 +628,10 @@ struct Command {
     // differently, so a draw in a part of the frame would not give the pixels it gives drawn
     // whole.
     bool geometry = false;
+    // A draw of many pictures of one sheet: where each vertex's layer lies in the vertex upload
+    // (0: none, the draw's one layer serves), and the pictures it holds until it is replayed.
+    size_t layers = 0;
+    std::vector<std::shared_ptr<GlTexture>> held;
 };
 
 // The box of back-buffer pixels each triangle of a draw may touch (a pixel beyond its edge by
@@ -688,35 +784,127 @@ class GlDevice : public BasicDevice {
         c.state.clip = Clip();
         c.layer = glLayer_;
         c.mode = Mode(type);
-        c.offset = pending_.size();
-        c.vertexCount = vertexCount;
-        Texture* t = c.state.texture.get();
-        if (t) {
-            if (!t->deviceData || t->deviceGeneration != t->Generation()) {
-                // New or changed pixels go up at once into a texture object of their own; draws
-                // already queued keep the object they were asked with, so nothing is flushed
-                // and the frame's vertices still go up in one piece.
-                ctx_->MakeCurrent();
-                Upload(*t);
-            }
-            c.state.glTexture = std::static_pointer_cast<GlTexture>(t->deviceData);
+        if (!runs_.empty()) {
+            DrawRuns(std::move(c), vertices, stride);
+        } else {
+            Texture* t = c.state.texture.get();
+            if (t) Take(c.state, *t);
+            Queue(std::move(c), vertices, vertexCount, {});
         }
+        if (pending_.size() > (size_t(8) << 20)) Flush();
+    }
+
+    uint64_t SheetOf(const Texture& t) const override {
+        if (!OnSheet(t.Width(), t.Height())) return 0;
+        return (uint64_t(1) << 63) | (uint64_t(t.Width()) << 32) | (uint64_t(t.Height()) << 8) |
+               (t.Format() == D3DFMT_X8R8G8B8 ? 1u : 0u);
+    }
+
+    void DrawTextureRuns(uint32_t primitiveCount, const void* vertices, uint32_t stride,
+                         std::span<const TextureRun> runs) override {
+        uint64_t total = 0;
+        for (const TextureRun& r : runs) {
+            if (r.vertexCount % 3) total = ~0ull;
+            total += r.vertexCount;
+            if (r.texture && r.texture->DeviceId() != Id())
+                Fail(D3DERR_INVALIDCALL, "DrawTextureRuns: a texture belongs to another device");
+        }
+        if (total != uint64_t(primitiveCount) * 3)
+            Fail(D3DERR_INVALIDCALL, "DrawTextureRuns: the runs are not the triangles drawn");
+        if (runs.empty()) return;
+        SetTexture(0, runs.back().texture);
+        runs_ = runs;
+        try {
+            DrawPrimitiveUP(D3DPT_TRIANGLELIST, primitiveCount, vertices, stride);
+        } catch (...) {
+            runs_ = {};
+            throw;
+        }
+        runs_ = {};
+    }
+
+    // The draw's texture, uploaded now if it is new or changed: into a texture object of its
+    // own, or a layer of its own, that draws already queued do not read, so nothing is flushed
+    // and the frame's vertices still go up in one piece.
+    void Take(DrawState& s, Texture& t) {
+        if (!t.deviceData || t.deviceGeneration != t.Generation()) {
+            ctx_->MakeCurrent();
+            Upload(t);
+        }
+        s.glTexture = std::static_pointer_cast<GlTexture>(t.deviceData);
+        s.wash = s.glTexture->uniform;
+        if (s.glTexture->sheet) {
+            s.array = s.glTexture->sheet;
+            s.layer = float(s.glTexture->layer);
+        }
+    }
+
+    // Queues a draw of `count` vertices; `layers`, when not empty, gives each vertex's layer.
+    void Queue(Command&& c, const uint8_t* vertices, uint32_t count,
+               const std::vector<float>& layers) {
+        c.vertexCount = count;
         c.geometry =
             splitInOneCall && TheViewports().offered &&
             (c.mode == GL_TRIANGLES || c.mode == GL_TRIANGLE_STRIP || c.mode == GL_TRIANGLE_FAN);
         if (c.state.clip && c.state.clip->size() > 1) SplitByRects(c, vertices);
-        if (c.split && c.geometry && c.mode == GL_TRIANGLES)
-            GroupPieces(c, vertices);
-        else
-            pending_.insert(pending_.end(), vertices, vertices + size_t(vertexCount) * stride);
+        if (c.split && c.geometry && c.mode == GL_TRIANGLES) {
+            GroupPieces(c, vertices, layers);
+        } else {
+            c.offset = pending_.size();
+            pending_.insert(pending_.end(), vertices, vertices + size_t(count) * c.state.stride);
+            if (!layers.empty()) {
+                pending_.resize((pending_.size() + 3) & ~size_t(3));
+                c.layers = pending_.size();
+                auto* p = reinterpret_cast<const uint8_t*>(layers.data());
+                pending_.insert(pending_.end(), p, p + layers.size() * sizeof(float));
+            }
+        }
         commands_.push_back(std::move(c));
-        if (pending_.size() > (size_t(8) << 20)) Flush();
+    }
+
+    // The runs of a DrawTextureRuns: those that follow each other on one sheet's array go as one
+    // draw, each vertex taking its picture's layer; any other run goes alone.
+    void DrawRuns(Command&& model, const uint8_t* vertices, uint32_t stride) {
+        std::vector<float> layers;
+        for (size_t k = 0; k < runs_.size();) {
+            Command c;
+            c.state = model.state;
+            c.layer = model.layer;
+            c.mode = model.mode;
+            Texture* t = runs_[k].texture;
+            c.state.texture = t ? t->shared_from_this() : nullptr;
+            if (t) Take(c.state, *t);
+            const uint8_t* from = vertices;
+            uint32_t count = runs_[k].vertexCount;
+            vertices += size_t(count) * stride;
+            layers.clear();
+            size_t end = k + 1;
+            if (c.state.array) {
+                layers.assign(count, c.state.layer);
+                c.held.push_back(c.state.glTexture);
+                for (; end < runs_.size(); ++end) {
+                    Texture* u = runs_[end].texture;
+                    if (!u || u->Format() != t->Format()) break;
+                    DrawState next;
+                    Take(next, *u);
+                    if (next.array != c.state.array) break;
+                    c.state.wash = c.state.wash && next.wash;
+                    c.held.push_back(next.glTexture);
+                    layers.insert(layers.end(), runs_[end].vertexCount, next.layer);
+                    count += runs_[end].vertexCount;
+                    vertices += size_t(runs_[end].vertexCount) * stride;
+                }
+                if (end == k + 1) layers.clear();  // one picture: the draw's layer serves
+            }
+            k = end;
+            Queue(std::move(c), from, count, layers);
+        }
     }
 
     // Queues the pieces of a split draw for one call per group of rectangles (see
     // Command::groups). The pieces keep their order, rectangle after rectangle, as they would
     // have one call each.
-    void GroupPieces(Command& c, const uint8_t* vertices) {
+    void GroupPieces(Command& c, const uint8_t* vertices, const std::vector<float>& layers) {
         const uint32_t perCall = TheViewports().count, stride = c.state.stride;
         uint32_t total = 0;
         for (const Command::Piece& piece : c.pieces) {
@@ -742,6 +930,14 @@ class GlDevice : public BasicDevice {
         c.tags = c.offset + size_t(total) * stride;
         // The next draw's vertices start on a word, as their floats must.
         pending_.resize((pending_.size() + 3) & ~size_t(3));
+        if (layers.empty()) return;
+        c.layers = pending_.size();
+        pending_.resize(c.layers + size_t(total) * sizeof(float));
+        uint8_t* layer = pending_.data() + c.layers;
+        for (const Command::Piece& piece : c.pieces) {
+            std::memcpy(layer, layers.data() + piece.first, piece.count * sizeof(float));
+            layer += piece.count * sizeof(float);
+        }
     }
 
     void DoBeginLayer(Layer& layer) override {
@@ -918,25 +1114,40 @@ class GlDevice : public BasicDevice {
             }
         }
         auto holder = std::static_pointer_cast<GlTexture>(t.deviceData);
-        bool fresh = !holder || holder.use_count() > 2;  // t.deviceData and `holder` itself
+        const bool onSheet = OnSheet(t.Width(), t.Height());
+        // t.deviceData and `holder` itself: no queued draw reads it, it may be written in place.
+        bool fresh = !holder || holder.use_count() > 2 || (holder->sheet != nullptr) != onSheet;
         if (fresh) {
             holder = std::make_shared<GlTexture>();
-            glGenTextures(1, &holder->id);
+            if (onSheet) {
+                if (auto taken = TakeLayer(t.Width(), t.Height())) {
+                    holder->sheet = std::move(taken->first);
+                    holder->layer = taken->second;
+                }
+            }
+            if (!holder->sheet) glGenTextures(1, &holder->id);
             t.deviceData = holder;
         }
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, holder->id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         // Read, not written: pixels the texture shares stay shared.
         const Texture& pixels = t;
         // ARGB words are stored B, G, R, A; the shader swizzles them back.
-        if (fresh)
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(t.Width()), GLsizei(t.Height()), 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
-        else
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.Width()), GLsizei(t.Height()),
-                            GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        if (holder->sheet) {
+            glBindTexture(GL_TEXTURE_2D_ARRAY, holder->sheet->id);
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, GLint(holder->layer),
+                            GLsizei(t.Width()), GLsizei(t.Height()), 1, GL_RGBA,
+                            GL_UNSIGNED_BYTE, pixels.Pixels());
+        } else {
+            glBindTexture(GL_TEXTURE_2D, holder->id);
+            if (fresh)
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(t.Width()), GLsizei(t.Height()),
+                             0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
+            else
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.Width()), GLsizei(t.Height()),
+                                GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        }
         const D3DCOLOR* p = pixels.Pixels();
         size_t n = size_t(t.Width()) * t.Height();
         holder->uniform = n > 0 && std::all_of(p, p + n, [&](D3DCOLOR c) { return c == p[0]; });
@@ -959,7 +1170,7 @@ class GlDevice : public BasicDevice {
                         s.alphaOp,
                         s.alphaArg1,
                         s.alphaArg2,
-                        s.texture ? 1u : 0u,
+                        s.array ? 2u : s.texture ? 1u : 0u,
                         s.texture && s.texture->Format() == D3DFMT_X8R8G8B8 ? 1u : 0u,
                         s.specular ? 1u : 0u,
                         s.alphaTest ? s.alphaFunc : 0u,
@@ -1027,8 +1238,8 @@ class GlDevice : public BasicDevice {
             Color c(s.tfactor);
             glUniform4f(p.tfactor, c.r, c.g, c.b, c.a);
         }
-        bool wash = s.glTexture && s.glTexture->uniform;
-        bool lastWash = o.glTexture && o.glTexture->uniform;
+        bool wash = s.glTexture && s.wash;
+        bool lastWash = o.glTexture && o.wash;
         GLenum mag = wash ? GL_NEAREST : Filter(s.magFilter);
         GLenum min = wash ? GL_NEAREST : Filter(s.minFilter);
         if (force || s.addressU != o.addressU || s.addressV != o.addressV || wash != lastWash ||
@@ -1039,14 +1250,19 @@ class GlDevice : public BasicDevice {
             // No mip filter: only level 0 is ever sampled.
             glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GLint(min));
         }
-        if ((force || s.glTexture != o.glTexture) && s.glTexture) {
+        if (s.array) {
+            if (force || s.array != o.array) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D_ARRAY, s.array->id);
+            }
+        } else if ((force || s.glTexture != o.glTexture) && s.glTexture) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, s.glTexture->id);
         }
         last_ = s;
     }
 
-    void Attributes(const DrawState& s, size_t offset, size_t tags) {
+    void Attributes(const DrawState& s, size_t offset, size_t tags, size_t layers) {
         if (tags) {
             if (!tagged_) glEnableVertexAttribArray(4);
             glVertexAttribIPointer(4, 1, GL_UNSIGNED_BYTE, 1, reinterpret_cast<const void*>(tags));
@@ -1054,6 +1270,14 @@ class GlDevice : public BasicDevice {
             glDisableVertexAttribArray(4);  // each vertex reads viewport 0 (set in Flush)
         }
         tagged_ = tags != 0;
+        if (layers) {
+            glEnableVertexAttribArray(5);
+            glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, 4,
+                                  reinterpret_cast<const void*>(layers));
+        } else {
+            glDisableVertexAttribArray(5);
+            glVertexAttrib4f(5, s.layer, 0, 0, 1);
+        }
         uint32_t fvf = s.fvf;
         size_t at = offset;
         GLsizei stride = GLsizei(s.stride);
@@ -1120,7 +1344,7 @@ class GlDevice : public BasicDevice {
         glBindTexture(GL_TEXTURE_2D, c.layer->texture);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, reinterpret_cast<const void*>(c.offset));
-        for (GLuint a = 1; a <= 4; ++a) glDisableVertexAttribArray(a);
+        for (GLuint a = 1; a <= 5; ++a) glDisableVertexAttribArray(a);
         tagged_ = false;
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(c.vertexCount));
     }
@@ -1175,7 +1399,7 @@ class GlDevice : public BasicDevice {
             const bool grouped = !c.groups.empty();
             Apply(c.state, c.geometry, force);
             force = false;
-            Attributes(c.state, c.offset, grouped ? c.tags : 0);
+            Attributes(c.state, c.offset, grouped ? c.tags : 0, c.layers);
             if (grouped) {
                 glEnable(GL_SCISSOR_TEST);
                 GLint boxes[4 * 16];
@@ -1237,6 +1461,7 @@ class GlDevice : public BasicDevice {
     bool applied_ = false;
     bool tagged_ = false;               // the vertex array reads each vertex's viewport
     std::shared_ptr<GlLayer> glLayer_;  // the layer draws go into, nullptr: the back buffer
+    std::span<const TextureRun> runs_;  // the runs of the DrawTextureRuns being drawn
 };
 
 }  // namespace
@@ -1275,6 +1500,14 @@ void SetSplitDrawsInOneCall(bool on) {
 
 std::unique_ptr<Device> CreateGlDevice(const PresentParameters& params) {
     return std::make_unique<GlDevice>(params);
+}
+
+void UseSheets(bool use) {
+    sheetsInUse = use;
+}
+
+bool SheetsInUse() {
+    return sheetsInUse;
 }
 
 void UseGlDevices() {

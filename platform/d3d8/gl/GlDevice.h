@@ -40,6 +40,12 @@ bool SplitDrawsInOneCall();
 // viewport arrays.
 void SetSplitDrawsInOneCall(bool on);
 
+// Whether the devices keep small textures of one size on sheets (a texture array each), so that
+// DrawTextureRuns draws many of them in one call (on by default; off, every texture is a 2D
+// texture of its own). Textures uploaded before a change keep their storage until they change.
+void UseSheets(bool use);
+bool SheetsInUse();
+
 // Installs the OpenGL ES device as the process's device factory (d3d8::CreateDevice).
 void UseGlDevices();
 
