@@ -287,7 +287,64 @@ void BM_PfdTurn(benchmark::State& state) {
     state.counters["partial"] = static_cast<double>(after.partial - before.partial) / renders;
     d3d8::SetDeviceFactory({});
 }
-BENCHMARK(BM_PfdTurn)->Arg(260)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A fixed run of the turn: the figures per cycle follow the states it runs through, which a run
+// length set by the timing would change (the bank and pitch settle after the roll-in).
+BENCHMARK(BM_PfdTurn)
+    ->Arg(260)
+    ->Arg(400)
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The Boeing PFD in level flight as the simulator sends it: the pitch, the bank and the heading
+// drift by a hair each tick (a ten-thousandth of a degree), a render with the values held between
+// ticks.
+void BM_PfdDrift(benchmark::State& state) {
+    panel::ResetState();
+    glass::ResetState();
+    win32::NumberFormat::Scope locale{'.', ','};
+    Folder folder;
+    if (!d3d8::gl::Available()) {
+        state.SkipWithError("no OpenGL ES context");
+        return;
+    }
+    d3d8::gl::UseGlDevices();
+    panel::PanelState& s = panel::State();
+    glassflight::Fly(s, {.ias = 250, .alt = 6000, .heading = 66.5f, .mcpSpeed = 250,
+                         .mcpAlt = 6000, .mcpHeading = 66, .gs = 270, .tas = 275,
+                         .mach = 0.42f, .baro = 1013, .thrust = "MCP_SPD", .roll = "HDG_SEL",
+                         .pitchMode = "ALT_HOLD", .range = 40});
+    UserVistrel pfd;
+    LoadSample(pfd, "PFD", static_cast<int16_t>(state.range(0)));
+    int64_t i = 0;
+    auto tick = [&] {
+        if (++i % 2 == 0) {
+            const float k = static_cast<float>(i / 2);
+            s.SmoothPitch = s.CurrentPitch = 2.5f + 1e-4f * k;
+            s.SmoothBank = s.CurrentBank = 0.3f + 1e-4f * k;
+            s.SmoothHeading = s.CurrentHeading = 66.5f + 1e-4f * k;
+        }
+        glass::DisplayPfdBoeing(pfd);
+    };
+    for (int k = 0; k < 4; ++k) tick();
+    const VistrelRender::RenderCounts before = VistrelRender::Counts(pfd);
+    PixelWork work({&pfd});
+    for (auto _ : state) {
+        tick();
+        state.PauseTiming();
+        work.After();
+        state.ResumeTiming();
+    }
+    work.Report(state);
+    const VistrelRender::RenderCounts after = VistrelRender::Counts(pfd);
+    state.counters["skipped"] = static_cast<double>(after.skipped - before.skipped);
+    state.counters["drawn"] = static_cast<double>(after.drawn - before.drawn);
+    state.counters["partial"] = static_cast<double>(after.partial - before.partial);
+    state.counters["underlays"] =
+        static_cast<double>(after.underlaysTaken - before.underlaysTaken);
+    d3d8::SetDeviceFactory({});
+}
+BENCHMARK(BM_PfdDrift)->Arg(400)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_NdRenderMap(benchmark::State& state) {
     if (!d3d8::gl::Available()) {
