@@ -49,6 +49,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -1035,6 +1036,31 @@ void TrimQuad(VistrelDraw& d) {
     std::copy(std::begin(out), std::end(out), d.v);
 }
 
+// A summary of what VistrelDraw's comparison compares, the same for draws that compare equal
+// (a zero of either sign counts as one).
+uint64_t Summary(const VistrelDraw& d) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t x) { h = (h ^ x) * 1099511628211ull; };
+    mix(uint64_t(d.kind));
+    mix(d.textureSerial);
+    mix(d.textureGeneration);
+    for (const d3d8::Matrix* m : {&d.world, &d.projection})
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                const float f = (*m)(r, c) == 0.0f ? 0.0f : (*m)(r, c);
+                uint32_t bits;
+                std::memcpy(&bits, &f, sizeof bits);
+                mix(bits);
+            }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(d.v);
+    for (size_t k = 0; k < sizeof d.v; k += sizeof(uint32_t)) {
+        uint32_t word = 0;
+        std::memcpy(&word, bytes + k, std::min(sizeof word, sizeof d.v - k));
+        mix(word);
+    }
+    return h;
+}
+
 // The draws of this frame and of the last that have a match in the other (the same draw, in the
 // same order among the matched ones): a pixel that only matched draws touch holds what it held.
 // The rest, of both frames, is what changed. Nothing is matched when the frames differ in too
@@ -1056,15 +1082,20 @@ void Changed(const std::vector<VistrelDraw>& now, const std::vector<VistrelDraw>
     }
     const size_t n = now.size() - head - tail, m = last.size() - head - tail;
     if (n == 0 || m == 0 || n * m > 1000000) return;
-    // The longest common subsequence of the middles.
+    // The longest common subsequence of the middles. Draws are told apart by their summaries
+    // first: most pairs differ, and a whole comparison of each pair would cost more than the rest.
+    std::vector<uint64_t> hn(n), hl(m);
+    for (size_t i = 0; i < n; ++i) hn[i] = Summary(now[head + i]);
+    for (size_t j = 0; j < m; ++j) hl[j] = Summary(last[head + j]);
+    auto same = [&](size_t i, size_t j) { return hn[i] == hl[j] && now[head + i] == last[head + j]; };
     std::vector<uint16_t> table((n + 1) * (m + 1), 0);
     auto at = [&](size_t i, size_t j) -> uint16_t& { return table[i * (m + 1) + j]; };
     for (size_t i = n; i-- > 0;)
         for (size_t j = m; j-- > 0;)
-            at(i, j) = now[head + i] == last[head + j] ? uint16_t(at(i + 1, j + 1) + 1)
-                                                       : std::max(at(i + 1, j), at(i, j + 1));
+            at(i, j) = same(i, j) ? uint16_t(at(i + 1, j + 1) + 1)
+                                  : std::max(at(i + 1, j), at(i, j + 1));
     for (size_t i = 0, j = 0; i < n && j < m;) {
-        if (now[head + i] == last[head + j]) {
+        if (same(i, j)) {
             nowChanged[head + i] = lastChanged[head + j] = 0;
             ++i, ++j;
         } else if (at(i + 1, j) >= at(i, j + 1)) {
