@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -1104,6 +1105,31 @@ void TrimQuad(VistrelDraw& d) {
     std::copy(std::begin(out), std::end(out), d.v);
 }
 
+// A summary of what VistrelDraw's comparison compares, the same for draws that compare equal
+// (a zero of either sign counts as one).
+uint64_t Summary(const VistrelDraw& d) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t x) { h = (h ^ x) * 1099511628211ull; };
+    mix(uint64_t(d.kind));
+    mix(d.textureSerial);
+    mix(d.textureGeneration);
+    for (const d3d8::Matrix* m : {&d.world, &d.projection})
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                const float f = (*m)(r, c) == 0.0f ? 0.0f : (*m)(r, c);
+                uint32_t bits;
+                std::memcpy(&bits, &f, sizeof bits);
+                mix(bits);
+            }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(d.v);
+    for (size_t k = 0; k < sizeof d.v; k += sizeof(uint32_t)) {
+        uint32_t word = 0;
+        std::memcpy(&word, bytes + k, std::min(sizeof word, sizeof d.v - k));
+        mix(word);
+    }
+    return h;
+}
+
 // The draws of this frame and of the last that have a match in the other (the same draw, in the
 // same order among the matched ones): a pixel that only matched draws touch holds what it held.
 // The rest, of both frames, is what changed. Nothing is matched when the frames differ in too
@@ -1125,15 +1151,20 @@ void Changed(const std::vector<VistrelDraw>& now, const std::vector<VistrelDraw>
     }
     const size_t n = now.size() - head - tail, m = last.size() - head - tail;
     if (n == 0 || m == 0 || n * m > 1000000) return;
-    // The longest common subsequence of the middles.
+    // The longest common subsequence of the middles. Draws are told apart by their summaries
+    // first: most pairs differ, and a whole comparison of each pair would cost more than the rest.
+    std::vector<uint64_t> hn(n), hl(m);
+    for (size_t i = 0; i < n; ++i) hn[i] = Summary(now[head + i]);
+    for (size_t j = 0; j < m; ++j) hl[j] = Summary(last[head + j]);
+    auto same = [&](size_t i, size_t j) { return hn[i] == hl[j] && now[head + i] == last[head + j]; };
     std::vector<uint16_t> table((n + 1) * (m + 1), 0);
     auto at = [&](size_t i, size_t j) -> uint16_t& { return table[i * (m + 1) + j]; };
     for (size_t i = n; i-- > 0;)
         for (size_t j = m; j-- > 0;)
-            at(i, j) = now[head + i] == last[head + j] ? uint16_t(at(i + 1, j + 1) + 1)
-                                                       : std::max(at(i + 1, j), at(i, j + 1));
+            at(i, j) = same(i, j) ? uint16_t(at(i + 1, j + 1) + 1)
+                                  : std::max(at(i + 1, j), at(i, j + 1));
     for (size_t i = 0, j = 0; i < n && j < m;) {
-        if (now[head + i] == last[head + j]) {
+        if (same(i, j)) {
             nowChanged[head + i] = lastChanged[head + j] = 0;
             ++i, ++j;
         } else if (at(i + 1, j) >= at(i, j + 1)) {
@@ -1900,6 +1931,76 @@ void SetDrawPath(UserVistrel& control, DrawPath path) {
 }
 
 }  // namespace VistrelRender
+
+void VistrelRenderer::SnapFrame(UserVistrel& c) {
+    d3d8::Device& dev = Dev(c);
+    VistrelRenderState& st = State(c);
+    if (!dev.OffersLayers()) return;
+    const auto& pp = dev.GetPresentParameters();
+    const double width = pp.BackBufferWidth, height = pp.BackBufferHeight;
+    const double steps = VistrelRender::kPixelGrid;
+    const d3d8::Matrix view = dev.GetTransform(d3d8::D3DTS_VIEW);
+    const bool sameView = view == st.snapView && pp.BackBufferWidth == st.snapWidth &&
+                          pp.BackBufferHeight == st.snapHeight;
+    st.snapView = view;
+    st.snapWidth = pp.BackBufferWidth;
+    st.snapHeight = pp.BackBufferHeight;
+    std::vector<VistrelDraw> from = st.frame;
+    bool haveM = false;
+    d3d8::Matrix m, projection;
+    for (size_t k = 0; k < st.frame.size(); ++k) {
+        VistrelDraw& d = st.frame[k];
+        if (d.kind != Kind::Element || !Affine(d.world)) continue;
+        if (sameView && k < st.snapFrom.size() && d == st.snapFrom[k]) {
+            d = st.snapTo[k];
+            continue;
+        }
+        for (d3d8::Vertex& x : d.v) x = Folded(x, d.world);
+        d.world = d3d8::MatrixIdentity();
+        // Cut while the quad is still the parallelogram the cut needs.
+        TrimQuad(d);
+        if (!haveM || !(projection == d.projection)) {
+            m = d3d8::MatrixMultiply(view, projection = d.projection);
+            haveM = true;
+        }
+        auto at = [&](int r, int col) { return static_cast<double>(m(r, col)); };
+        d3d8::Vertex snapped[4];
+        bool all = true;
+        for (int i = 0; i < 4 && all; ++i) {
+            const d3d8::Vertex& v = d.v[i];
+            const double x = v.x, y = v.y, z = v.z;
+            const double cw = x * at(0, 3) + y * at(1, 3) + z * at(2, 3) + at(3, 3);
+            const double cx = x * at(0, 0) + y * at(1, 0) + z * at(2, 0) + at(3, 0);
+            const double cy = x * at(0, 1) + y * at(1, 1) + z * at(2, 1) + at(3, 1);
+            if (!(cw > 0)) {
+                all = false;
+                break;
+            }
+            // The corner's place on the back buffer, put on the grid, and the point of the
+            // same depth that lands there.
+            const double gx = std::round((cx / cw + 1) / 2 * width * steps) / steps;
+            const double gy = std::round((1 - cy / cw) / 2 * height * steps) / steps;
+            const double nx = 2 * gx / width - 1, ny = 1 - 2 * gy / height;
+            const double wz = z * at(2, 3) + at(3, 3);
+            const double a11 = at(0, 0) - nx * at(0, 3), a12 = at(1, 0) - nx * at(1, 3);
+            const double a21 = at(0, 1) - ny * at(0, 3), a22 = at(1, 1) - ny * at(1, 3);
+            const double b1 = nx * wz - (z * at(2, 0) + at(3, 0));
+            const double b2 = ny * wz - (z * at(2, 1) + at(3, 1));
+            const double det = a11 * a22 - a12 * a21;
+            const double sx = (b1 * a22 - a12 * b2) / det, sy = (a11 * b2 - a21 * b1) / det;
+            if (!(det != 0) || !std::isfinite(sx) || !std::isfinite(sy)) {
+                all = false;
+                break;
+            }
+            snapped[i] = v;
+            snapped[i].x = static_cast<float>(sx);
+            snapped[i].y = static_cast<float>(sy);
+        }
+        if (all) std::copy(std::begin(snapped), std::end(snapped), d.v);
+    }
+    st.snapFrom.swap(from);
+    st.snapTo = st.frame;
+}
 
 void VistrelRenderer::DrawFrame(UserVistrel& c) {
     d3d8::Device& dev = Dev(c);

@@ -27,6 +27,12 @@ extern double CurrentFontScale;
 // same, so a small texture draws exactly what a large one would.
 inline constexpr uint32_t kColorTextureSize = 8;
 
+// On a device that offers layers, the corners of every element are drawn on a grid of this many
+// steps per pixel of the back buffer: a value that drifts by a hair between frames (the pitch of
+// a steady turn) moves nothing until it crosses a step, and what is drawn follows from the state
+// alone, whatever was drawn before.
+inline constexpr uint32_t kPixelGrid = 64;
+
 // Where a measured text lands in its texture: the box after alignment and the vertical offset,
 // the texture width (a power-of-two multiple of the height, at least twice it) and the width
 // over the height.
@@ -183,6 +189,11 @@ struct VistrelRenderState {
     FrameHead head, lastHead;
     std::vector<VistrelDraw> frame, lastFrame;
     bool haveLast = false;
+    // The last render's draws as the passes made them and as they were put on the sub-pixel grid:
+    // a draw made again the same is put where it was put, without working it out again.
+    std::vector<VistrelDraw> snapFrom, snapTo;
+    d3d8::Matrix snapView;
+    uint32_t snapWidth = 0, snapHeight = 0;
 
     VistrelRender::DrawPath path = VistrelRender::DrawPath::Composited;
     // The composed layers of the last frames, one per run of full-gauge layers in frame order:
@@ -314,6 +325,9 @@ struct VistrelRenderer {
 
     // Hands the collected frame to the device: clear, scene, draws, present (RenderFrame.cpp).
     static void DrawFrame(UserVistrel& c);
+    // Folds each element's world into its corners and puts them on a sub-pixel grid of the back
+    // buffer (RenderFrame.cpp), on a device that offers layers.
+    static void SnapFrame(UserVistrel& c);
     static void SetProjection(UserVistrel& c, float zn, float zf);
     static void Place(UserVistrel& c, int16_t normal, double angle, double ortho, size_t s);
 

@@ -722,6 +722,7 @@ void VistrelRenderer::Render(UserVistrel& c) {
         throw;
     }
     st.collecting = false;
+    SnapFrame(c);
     if (st.haveLast && st.head == st.lastHead && st.frame == st.lastFrame &&
         !dev.PresentedImage().empty()) {
         ++st.counts.skipped;

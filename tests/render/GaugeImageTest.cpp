@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ImageCompare.h"
 #include "RenderTestSupport.h"
 
 namespace {
@@ -35,6 +36,79 @@ TEST_F(GaugeImage, SpeedGaugeWithBacklightAndOtherValues) {
     c.BacklightOpacity(90);
     c.Render();
     rendertest::ExpectLooksLike(VistrelRender::PresentedImage(c), Fixture("speed_lit_192.png"));
+}
+
+// The caption "KNOTS" of the speed gauge moved across: by a thousandth of a step of the sub-pixel
+// grid the corners are drawn on it draws nothing new; by one step it does, and each frame shown is
+// the one a fresh gauge draws for the same place. At 256 pixels a gauge unit is
+// 2.4142 / 50 x 128 = 6.18 pixels (a 45 degree field of view from 50 units).
+TEST_F(GaugeImage, ACaptionMovedLessThanTheGridDrawsNothingNew) {
+    RENDERTEST_REQUIRE_GL();
+    const double step = 1.0 / VistrelRender::kPixelGrid / (2.41421356 / 50 * 128);
+    auto at = [](UserVistrel& g, double x) {
+        g.CaptionID(0);
+        g.CaptionX(x);
+        g.CaptionFlag(true);  // placed again at the next render
+        g.Render();
+    };
+    auto fresh = [&](double x) {
+        UserVistrel f;
+        rendertest::SetUpSpeedGauge(f, 256);
+        at(f, x);
+        return VistrelRender::PresentedImage(f);
+    };
+    UserVistrel c;
+    rendertest::SetUpSpeedGauge(c, 256);
+    const double x0 = 0.3;
+    at(c, x0);
+    const VistrelRender::RenderCounts first = VistrelRender::Counts(c);
+    for (int k = 1; k <= 5; ++k) at(c, x0 + k * step / 1000);
+    EXPECT_EQ(VistrelRender::Counts(c).drawn, first.drawn) << "a drift inside a step drew";
+    EXPECT_EQ(VistrelRender::Counts(c).skipped, first.skipped + 5);
+    EXPECT_LE(rendertest::WorstChannel(VistrelRender::PresentedImage(c), fresh(x0 + step / 200)).diff,
+              1);
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE("steps " + std::to_string(k));
+        at(c, x0 + k * step);
+        EXPECT_EQ(VistrelRender::Counts(c).drawn, first.drawn + k) << "a move of a step drew nothing";
+        EXPECT_LE(rendertest::WorstChannel(VistrelRender::PresentedImage(c), fresh(x0 + k * step)).diff,
+                  1);
+    }
+}
+
+// A needle drifting by a hair (about 1/40 of a grid step at its tip each render): most renders
+// draw nothing, some draw where the drift crossed a step, and every frame shown, drawn or kept,
+// is the one a fresh gauge draws for the same value.
+TEST_F(GaugeImage, AHairsDriftShowsWhatAFreshDrawShows) {
+    RENDERTEST_REQUIRE_GL();
+    auto set = [](UserVistrel& g, double v) {
+        g.NeedleID(0);
+        g.NeedleValue(v);
+        g.Render();
+    };
+    UserVistrel c;
+    rendertest::SetUpSpeedGauge(c, 256);
+    double v = 120.5;
+    set(c, v);
+    const VistrelRender::RenderCounts first = VistrelRender::Counts(c);
+    uint64_t drawn = first.drawn;
+    for (int k = 1; k <= 90; ++k) {
+        v += 2e-4;
+        set(c, v);
+        const bool newFrame = VistrelRender::Counts(c).drawn != drawn;
+        drawn = VistrelRender::Counts(c).drawn;
+        if (!newFrame && k % 15 != 0) continue;
+        SCOPED_TRACE("render " + std::to_string(k));
+        UserVistrel f;
+        rendertest::SetUpSpeedGauge(f, 256);
+        set(f, v);
+        EXPECT_LE(rendertest::WorstChannel(VistrelRender::PresentedImage(c),
+                                           VistrelRender::PresentedImage(f))
+                      .diff,
+                  1);
+    }
+    EXPECT_GT(VistrelRender::Counts(c).skipped, first.skipped + 45);
+    EXPECT_GT(VistrelRender::Counts(c).drawn, first.drawn) << "the drift never showed";
 }
 
 TEST_F(GaugeImage, CompassWithTextLabelsOnAReversedScale) {

@@ -9,6 +9,8 @@
 //   PfdTurn/<px>        the Boeing PFD alone in the scripted flight's standard-rate turn, render
 //                       by render as the program's display cycle draws it (bank and heading
 //                       changing on every tick, a render with the values held between ticks)
+//   PfdDrift/<px>       the same PFD in level flight with pitch, bank and heading drifting by a
+//                       ten-thousandth of a degree a tick, as the simulator sends them
 //   NdRenderMap/<symbols>/<labels>/<lines>
 //                       Render of an ND holding 500 map symbols, 200 labels and 50 dashed
 //                       lines (and 3,000, 1,000 and 300), the map turned a little between
@@ -33,6 +35,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,7 +251,11 @@ BENCHMARK(BM_GlassCycle)->Arg(400)->Arg(800)->Arg(1600)->Unit(benchmark::kMillis
 
 // The Boeing PFD alone in the scripted turn, render by render as the program draws it (two
 // renders per frame of the link, the values smoothed before the first).
-void BM_PfdTurn(benchmark::State& state) {
+// The Boeing PFD rendered as the program's display cycle renders it, `step` setting the state of
+// the i-th render (the same kept between ticks); the pixels drawn and the renders that kept
+// their last frame.
+void RunPfdCycle(benchmark::State& state, float mcpHeading, int64_t first,
+                 const std::function<void(panel::PanelState&, int64_t)>& step) {
     panel::ResetState();
     glass::ResetState();
     win32::NumberFormat::Scope locale{'.', ','};
@@ -260,21 +267,21 @@ void BM_PfdTurn(benchmark::State& state) {
     d3d8::gl::UseGlDevices();
     panel::PanelState& s = panel::State();
     glassflight::Fly(s, {.ias = 250, .alt = 6000, .heading = 66.5f, .mcpSpeed = 250,
-                         .mcpAlt = 6000, .mcpHeading = 220, .gs = 270, .tas = 275,
+                         .mcpAlt = 6000, .mcpHeading = mcpHeading, .gs = 270, .tas = 275,
                          .mach = 0.42f, .baro = 1013, .thrust = "MCP_SPD", .roll = "HDG_SEL",
                          .pitchMode = "ALT_HOLD", .range = 40});
     UserVistrel pfd;
     LoadSample(pfd, "PFD", static_cast<int16_t>(state.range(0)));
-    int64_t i = 100;  // well into the turn
+    int64_t i = first;
     for (int k = 0; k < 4; ++k) {
-        glassflight::Turn(s, ++i);
+        step(s, ++i);
         glass::DisplayPfdBoeing(pfd);
     }
     const VistrelRender::RenderCounts before = VistrelRender::Counts(pfd);
     const uint64_t calls = d3d8::gl::DrawCalls();
     PixelWork work({&pfd});
     for (auto _ : state) {
-        glassflight::Turn(s, ++i);
+        step(s, ++i);
         glass::DisplayPfdBoeing(pfd);
         state.PauseTiming();
         work.After();
@@ -287,9 +294,36 @@ void BM_PfdTurn(benchmark::State& state) {
     const double renders = static_cast<double>(std::max<uint64_t>(1, after.drawn - before.drawn));
     state.counters["partial"] = static_cast<double>(after.partial - before.partial) / renders;
     state.counters["calls"] = static_cast<double>(d3d8::gl::DrawCalls() - calls) / renders;
+    state.counters["underlays"] = static_cast<double>(after.underlaysTaken - before.underlaysTaken);
     d3d8::SetDeviceFactory({});
 }
-BENCHMARK(BM_PfdTurn)->Arg(260)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PfdTurn(benchmark::State& state) {
+    // From well into the turn.
+    RunPfdCycle(state, 220, 100, [](panel::PanelState& s, int64_t i) { glassflight::Turn(s, i); });
+}
+// A fixed run of the turn: the figures per cycle follow the states it runs through, which a run
+// length set by the timing would change (the bank and pitch settle after the roll-in).
+BENCHMARK(BM_PfdTurn)
+    ->Arg(260)
+    ->Arg(400)
+    ->Iterations(120)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The Boeing PFD in level flight as the simulator sends it: the pitch, the bank and the heading
+// drift by a hair each tick (a ten-thousandth of a degree), a render with the values held between
+// ticks.
+void BM_PfdDrift(benchmark::State& state) {
+    RunPfdCycle(state, 66, 0, [](panel::PanelState& s, int64_t i) {
+        if (i % 2 != 0) return;
+        const float k = static_cast<float>(i / 2);
+        s.SmoothPitch = s.CurrentPitch = 2.5f + 1e-4f * k;
+        s.SmoothBank = s.CurrentBank = 0.3f + 1e-4f * k;
+        s.SmoothHeading = s.CurrentHeading = 66.5f + 1e-4f * k;
+    });
+}
+BENCHMARK(BM_PfdDrift)->Arg(400)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_NdRenderMap(benchmark::State& state) {
     if (!d3d8::gl::Available()) {

@@ -104,6 +104,10 @@ class GlassRedraw : public GlassTest,
                     public ::testing::WithParamInterface<std::tuple<Display, int16_t>> {
   protected:
     std::vector<d3d8::Image> Run(Way way, VistrelRender::RenderCounts& counts) {
+        return Run(way, counts, AllSteps());
+    }
+    std::vector<d3d8::Image> Run(Way way, VistrelRender::RenderCounts& counts,
+                                 const std::vector<Step>& steps) {
         SetUp();
         const Display& d = std::get<0>(GetParam());
         MapFolder folder;
@@ -123,7 +127,7 @@ class GlassRedraw : public GlassTest,
             frames.push_back(VistrelRender::PresentedImage(g));
         };
         frame();
-        for (const Step& step : AllSteps()) {
+        for (const Step& step : steps) {
             step(S(), g);
             frame();
         }
@@ -165,6 +169,32 @@ TEST_P(GlassRedraw, DrawingWhatChangedGivesTheFullFrame) {
     // The cycle did draw some frames only in part, and the afresh run none.
     EXPECT_GT(cycle.partial, 0u);
     EXPECT_EQ(full.partial, 0u);
+}
+
+// The simulator's attitude drifts by a hair from frame to frame in a steady turn. Each frame drawn
+// along a slow drift, where most renders move the attitude's corners by less than the sub-pixel
+// grid they are put on and some move a few across it, is the frame drawn afresh and the layered
+// one: what is drawn follows from the state alone, not from the frames drawn before.
+TEST_P(GlassRedraw, ASlowDriftIsDrawnAsItsStateAlone) {
+    RENDERTEST_REQUIRE_GL();
+    rendertest::ResetModuleValues();
+    std::vector<Step> steps;
+    for (int k = 1; k <= 12; ++k)
+        steps.push_back([k](panel::PanelState& s, UserVistrel&) {
+            s.SmoothPitch = 5.0f + 0.0004f * static_cast<float>(k);
+            s.SmoothBank = 12.0f + 0.0003f * static_cast<float>(k);
+            s.SmoothHeading = 61.0f + 0.0002f * static_cast<float>(k);
+        });
+    VistrelRender::RenderCounts cycle, full, layered;
+    std::vector<d3d8::Image> drawn = Run(Way::Cycle, cycle, steps);
+    {
+        SCOPED_TRACE("against each frame drawn afresh");
+        ExpectSame(drawn, Run(Way::Afresh, full, steps));
+    }
+    {
+        SCOPED_TRACE("against the layered path");
+        ExpectSame(drawn, Run(Way::Layered, layered, steps));
+    }
 }
 
 // Every display at the size the tests draw the glass at, and the Boeing PFD and the map at the
