@@ -51,6 +51,15 @@ class GlDeviceTest : public ::testing::Test {
         return d;
     }
 
+    // Blends by the source's alpha and filters its texture linearly, as a gauge's pictures go.
+    static void BlendFiltered(Device& d) {
+        d.SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+        d.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        d.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        d.SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+        d.SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    }
+
     // A vertex at Direct3D screen position (sx, sy) through identity transforms.
     static Vertex At(const Device& d, float sx, float sy, float z, D3DCOLOR c, float u = 0,
                      float v = 0) {
@@ -607,11 +616,7 @@ TEST_F(GlDeviceTest, TexturesNewInTheFrameKeepOneVertexUpload) {
 TEST_F(GlDeviceTest, ALayerDrawsWhatItsBlendsWould) {
     constexpr uint32_t S = 32;
     auto d = Make(S, S);
-    d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    d->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-    d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    BlendFiltered(*d);
     // Three textures of mixed colours and alphas, and a background that varies per pixel.
     uint32_t seed = 7;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFFu; };
@@ -702,12 +707,8 @@ TEST_F(GlDeviceTest, ADrawSplitAmongRectanglesGivesThePixelsItGivesWhole) {
     constexpr uint32_t S = 96;
     auto d = Make(S, S, true);
     d->SetRenderState(D3DRS_ZENABLE, 1);
-    d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    d->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-    d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    BlendFiltered(*d);
     uint32_t seed = 11;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFFu; };
     std::vector<D3DCOLOR> px(13 * 13);
@@ -851,12 +852,8 @@ TEST_F(GlDeviceTest, PicturesOnASheetDrawAsFromTexturesOfTheirOwn) {
 
     auto sheeted = Make(S, S), alone = Make(S, S);
     for (Device* d : {sheeted.get(), alone.get()}) {
-        d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-        d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        BlendFiltered(*d);
         d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        d->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-        d->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
         d->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
         d->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
     }
