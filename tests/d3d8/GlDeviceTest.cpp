@@ -966,5 +966,44 @@ TEST_F(GlDeviceTest, PicturesOnASheetDrawAsFromTexturesOfTheirOwn) {
 }
 
 
+// Runs that are not whole triangles are refused even where their counts add up to the draw's, as
+// a run of one vertex and one of three for one triangle: drawn, they would read past the vertices
+// given. With sheets on and off, on pictures of one sheet and of two.
+TEST_F(GlDeviceTest, RunsThatAreNotWholeTrianglesAreRefused) {
+    auto d = Make(16, 16);
+    auto a = MakeTexture(*d, 16, 16, std::vector<D3DCOLOR>(256, 0xFF00FF00));
+    auto b = MakeTexture(*d, 16, 16, std::vector<D3DCOLOR>(256, 0xFFFF0000));
+    auto c = MakeTexture(*d, 8, 4, std::vector<D3DCOLOR>(32, 0xFF0000FF));
+    std::vector<Vertex> v(12, At(*d, 4, 4, 0.5f, 0xFFFFFFFF));
+    struct Case {
+        std::vector<Device::TextureRun> runs;
+        uint32_t primitives;
+        bool refused;
+    };
+    const Case cases[] = {
+        {{{a.get(), 1}, {b.get(), 3}}, 1, true},
+        {{{a.get(), 2}, {b.get(), 4}}, 2, true},
+        {{{a.get(), 4}, {c.get(), 2}}, 2, true},
+        {{{a.get(), 3}, {b.get(), 3}}, 1, true},
+        {{{a.get(), 3}, {b.get(), 3}, {c.get(), 3}}, 3, false},
+    };
+    d->BeginScene();
+    for (bool sheets : {true, false}) {
+        gl::UseSheets(sheets);
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            const Case& t = cases[k];
+            SCOPED_TRACE(testing::Message() << "case " << k << (sheets ? ", sheets" : ""));
+            if (t.refused)
+                EXPECT_THROW(d->DrawTextureRuns(t.primitives, v.data(), sizeof(Vertex), t.runs),
+                             Error);
+            else
+                EXPECT_NO_THROW(
+                    d->DrawTextureRuns(t.primitives, v.data(), sizeof(Vertex), t.runs));
+        }
+    }
+    d->EndScene();
+    gl::UseSheets(true);
+}
+
 }  // namespace
 }  // namespace d3d8

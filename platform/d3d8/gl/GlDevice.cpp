@@ -517,6 +517,15 @@ std::optional<std::pair<std::shared_ptr<GlArray>, uint32_t>> TakeLayer(uint32_t 
     glBindTexture(GL_TEXTURE_2D_ARRAY, a->id);
     glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, GL_RGBA8, GLsizei(width), GLsizei(height),
                    GLsizei(depth));
+    // An array without storage (the driver out of memory) would turn every later picture of the
+    // size black for the life of the process; the picture takes a texture of its own instead.
+    // The storage is asked after rather than the error flag, which the next flush reports.
+    GLint stored = GL_FALSE;
+    glGetTexParameteriv(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_IMMUTABLE_FORMAT, &stored);
+    if (stored != GL_TRUE) {
+        glDeleteTextures(1, &a->id);
+        return std::nullopt;
+    }
     arrays.push_back(a);
     return std::make_pair(a, a->used++);
 }
@@ -803,13 +812,14 @@ class GlDevice : public BasicDevice {
     void DrawTextureRuns(uint32_t primitiveCount, const void* vertices, uint32_t stride,
                          std::span<const TextureRun> runs) override {
         uint64_t total = 0;
+        bool whole = true;  // every run whole triangles
         for (const TextureRun& r : runs) {
-            if (r.vertexCount % 3) total = ~0ull;
+            whole = whole && r.vertexCount % 3 == 0;
             total += r.vertexCount;
             if (r.texture && r.texture->DeviceId() != Id())
                 Fail(D3DERR_INVALIDCALL, "DrawTextureRuns: a texture belongs to another device");
         }
-        if (total != uint64_t(primitiveCount) * 3)
+        if (!whole || total != uint64_t(primitiveCount) * 3)
             Fail(D3DERR_INVALIDCALL, "DrawTextureRuns: the runs are not the triangles drawn");
         if (runs.empty()) return;
         SetTexture(0, runs.back().texture);
@@ -1267,7 +1277,8 @@ class GlDevice : public BasicDevice {
             if (!tagged_) glEnableVertexAttribArray(4);
             glVertexAttribIPointer(4, 1, GL_UNSIGNED_BYTE, 1, reinterpret_cast<const void*>(tags));
         } else if (tagged_) {
-            glDisableVertexAttribArray(4);  // each vertex reads viewport 0 (set in Flush)
+            glDisableVertexAttribArray(4);
+            glVertexAttribI4ui(4, 0, 0, 0, 0);  // each vertex reads viewport 0
         }
         tagged_ = tags != 0;
         if (layers) {
