@@ -6,8 +6,8 @@
 // quad's corners are new to the rasteriser, which interpolates the texture coordinates from them
 // a hair's breadth apart, so a filtered sample over a sharp edge of the texture may round one
 // step the other way before the blend rounds again (two steps, at no more than one channel in
-// ten thousand). The fixture cases between them put the mask, the captions, the icons, the nav-map layer and each
-// scale in every pass of a two-pass gauge.
+// ten thousand). The fixture cases between them put the mask, the captions, the icons, the nav-map
+// layer and each scale in every pass of a two-pass gauge.
 
 #include <gtest/gtest.h>
 
@@ -101,15 +101,40 @@ const Sets kHairs = {"Annulars=2",
                      "AnnularStartValue=40",
                      "AnnularStopValue=130"};
 
-// The backlight overlay and the dark glare as the panel program sets them at night.
-const Sets kLit = {"Overlays=1",          "OverlayID=0", "OverlayOn=True", "OverlayColor=4235519",
-                   "BacklightOpacity=60", "Glares=1",    "GlareID=0",      "GlareOn=True",
-                   "DarkGlareOpacity=25"};
-
 Sets Plus(Sets a, const Sets& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
+
+// Two wide sectors of one colour, a quarter of the dial each on opposite sides of its centre, their
+// straight edges about along its axes, turned a few tenths of a degree either way: an edge moves by
+// more the farther it lies from the centre, so that along a stretch of it the edge lies in the last
+// column (or row) of pixels of a cell in one frame and short of it in the next, or crosses the cell
+// edge, and that column changes. A cell counted covered where a sector falls a pixel short of its
+// last column or of its first or last row is taken for settled and keeps the stale pixels.
+Sets SquareEdges(double v) {
+    // Degrees by the frame's value (60, 75, 90, 100 and on by tens).
+    constexpr double kTurn[] = {0.3, 0.5, 0, 0.3, -0.3, -0.5, -0.3, 0, -0.5, 0.5, 0.3};
+    const double turn = kTurn[(int(v) - 60) / 10];
+    return {"AnnularID=0", "AnnularValue=" + std::to_string(turn), "AnnularID=1",
+            "AnnularValue=" + std::to_string(180 + turn)};
+}
+Sets Quarter(int id) {
+    return {"AnnularID=" + std::to_string(id),
+            "AnnularOn=True",
+            "AnnularScaleID=0",
+            "AnnularColor=255",
+            "AnnularInnerRadius=2",
+            "AnnularOuterRadius=16",
+            "AnnularStartValue=33.3333333",
+            "AnnularStopValue=100"};
+}
+const Sets kQuarters = Plus(Plus({"Annulars=2"}, Quarter(0)), Quarter(1));
+
+// The backlight overlay and the dark glare as the panel program sets them at night.
+const Sets kLit = {"Overlays=1",          "OverlayID=0", "OverlayOn=True", "OverlayColor=4235519",
+                   "BacklightOpacity=60", "Glares=1",    "GlareID=0",      "GlareOn=True",
+                   "DarkGlareOpacity=25"};
 
 // A nav-map layer around scale 0: two symbols, a dashed and a plain line, a label.
 void AddMap(UserVistrel& c) {
@@ -158,8 +183,9 @@ const Case kCases[] = {
     {"Speed", &kFixtures, "\\Cockpits\\Test\\", "Speed1", {}, Needle, kUnderlay},
     {"SpeedTradingRings", &kFixtures, "\\Cockpits\\Test\\", "Speed1", kTwoRings, TradingRings,
      kNone, nullptr, 640},
-    {"SpeedHairs", &kFixtures, "\\Cockpits\\Test\\", "Speed1", kHairs, Hairs, kNone, nullptr,
-     640},
+    {"SpeedHairs", &kFixtures, "\\Cockpits\\Test\\", "Speed1", kHairs, Hairs, kNone, nullptr, 640},
+    {"SpeedSquareEdges", &kFixtures, "\\Cockpits\\Test\\", "Speed1", kQuarters, SquareEdges, kNone,
+     nullptr, 640},
     {"SpeedLit", &kFixtures, "\\Cockpits\\Test\\", "Speed1", kLit, Needle, kUnderlay},
     {"Compass", &kFixtures, "\\Cockpits\\Test\\", "Compass1", kLit, Needle, kUnderlay},
     {"Hub", &kFixtures, "\\Cockpits\\Test\\", "Hub1", kLit, Heading, kNone},
