@@ -269,12 +269,17 @@ void Device::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount,
                     uint32_t(sizeof(Vertex)));
 }
 
-void Device::DrawTextureRuns(uint32_t primitiveCount, const void* vertices, uint32_t stride,
-                             std::span<const TextureRun> runs) {
+bool Device::RunsAreTheTriangles(uint32_t primitiveCount, std::span<const TextureRun> runs) {
     uint64_t total = 0;
     for (const TextureRun& r : runs) total += r.vertexCount;
-    if (total != uint64_t(primitiveCount) * 3 ||
-        std::any_of(runs.begin(), runs.end(), [](const TextureRun& r) { return r.vertexCount % 3; }))
+    return total == uint64_t(primitiveCount) * 3 &&
+           std::none_of(runs.begin(), runs.end(),
+                        [](const TextureRun& r) { return r.vertexCount % 3; });
+}
+
+void Device::DrawTextureRuns(uint32_t primitiveCount, const void* vertices, uint32_t stride,
+                             std::span<const TextureRun> runs) {
+    if (!RunsAreTheTriangles(primitiveCount, runs))
         throw Error(D3DERR_INVALIDCALL, "DrawTextureRuns: the runs are not the triangles drawn");
     const auto* at = static_cast<const uint8_t*>(vertices);
     for (const TextureRun& r : runs) {

@@ -230,6 +230,8 @@ class Device {
         Texture* texture = nullptr;
         uint32_t vertexCount = 0;  // a whole number of triangles
     };
+    // Whether the runs are whole triangles and all of them the draw's.
+    static bool RunsAreTheTriangles(uint32_t primitiveCount, std::span<const TextureRun> runs);
     virtual uint64_t SheetOf(const Texture&) const { return 0; }
     virtual void DrawTextureRuns(uint32_t primitiveCount, const void* vertices, uint32_t stride,
                                  std::span<const TextureRun> runs);

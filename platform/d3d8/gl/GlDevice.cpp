@@ -811,15 +811,10 @@ class GlDevice : public BasicDevice {
 
     void DrawTextureRuns(uint32_t primitiveCount, const void* vertices, uint32_t stride,
                          std::span<const TextureRun> runs) override {
-        uint64_t total = 0;
-        bool whole = true;  // every run whole triangles
-        for (const TextureRun& r : runs) {
-            whole = whole && r.vertexCount % 3 == 0;
-            total += r.vertexCount;
+        for (const TextureRun& r : runs)
             if (r.texture && r.texture->DeviceId() != Id())
                 Fail(D3DERR_INVALIDCALL, "DrawTextureRuns: a texture belongs to another device");
-        }
-        if (!whole || total != uint64_t(primitiveCount) * 3)
+        if (!RunsAreTheTriangles(primitiveCount, runs))
             Fail(D3DERR_INVALIDCALL, "DrawTextureRuns: the runs are not the triangles drawn");
         if (runs.empty()) return;
         SetTexture(0, runs.back().texture);
