@@ -4,8 +4,6 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -14,86 +12,13 @@
 
 #include "platform/d3d8/gl/EglContext.h"
 #include "platform/d3d8/gl/GlPrograms.h"
+#include "platform/d3d8/gl/GlSplitDraw.h"
 
 namespace d3d8::gl {
 
 namespace {
 
 uint64_t vertexUploads = 0, drawCalls = 0;
-
-// A draw clipped to several rectangles goes up in one call: each copy of a triangle carries the
-// rectangle it is drawn within, and goes to the viewport of that number, whose scissor is the
-// rectangle. The triangle itself passes unchanged, so its pixels are those of the same triangle
-// drawn scissored to the rectangle alone.
-const char* SplitGeometrySource = R"(#version 320 es
-#extension GL_OES_viewport_array : require
-layout(triangles) in;
-layout(triangle_strip, max_vertices = 3) out;
-flat in uint sRect[];
-in vec4 sDiffuse[];
-in vec4 sSpecular[];
-in vec2 sTex[];
-flat in float sLayer[];
-out vec4 vDiffuse;
-out vec4 vSpecular;
-out vec2 vTex;
-flat out float vLayer;
-void main() {
-    for (int i = 0; i < 3; ++i) {
-        gl_Position = gl_in[i].gl_Position;
-        gl_ViewportIndex = int(sRect[0]);
-        vDiffuse = sDiffuse[i];
-        vSpecular = sSpecular[i];
-        vTex = sTex[i];
-        vLayer = sLayer[i];
-        EmitVertex();
-    }
-    EndPrimitive();
-}
-)";
-
-// Viewports, each with its own scissor, that a geometry stage picks per triangle (OpenGL ES 3.2
-// with OES_viewport_array). The context is the process's, so this is found once.
-struct Viewports {
-    bool offered = false;
-    uint32_t count = 0;  // viewports a call can pick among
-    GLuint geometry = 0;
-    void (*scissorArray)(GLuint, GLsizei, const GLint*) = nullptr;
-};
-bool splitInOneCall = true;
-
-const Viewports& TheViewports() {
-    static Viewports v = [] {
-        Viewports out;
-        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        int major = 0, minor = 0;
-        if (!version || std::sscanf(version, "OpenGL ES %d.%d", &major, &minor) != 2 ||
-            major * 10 + minor < 32)
-            return out;
-        bool extension = false;
-        GLint n = 0;
-        glGetIntegerv(GL_NUM_EXTENSIONS, &n);
-        for (GLint i = 0; i < n && !extension; ++i) {
-            const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
-            extension = e && std::strcmp(e, "GL_OES_viewport_array") == 0;
-        }
-        constexpr GLenum kMaxViewports = 0x825B, kGeometryShader = 0x8DD9;
-        GLint most = 0;
-        if (extension) glGetIntegerv(kMaxViewports, &most);
-        out.scissorArray = reinterpret_cast<void (*)(GLuint, GLsizei, const GLint*)>(
-            eglGetProcAddress("glScissorArrayvOES"));
-        if (most < 2 || !out.scissorArray) return out;
-        try {
-            out.geometry = Compile(kGeometryShader, SplitGeometrySource);
-        } catch (const Error&) {
-            return out;
-        }
-        out.count = uint32_t(std::min(most, 16));
-        out.offered = true;
-        return out;
-    }();
-    return v;
-}
 
 GLenum BlendFactor(uint32_t b, bool source) {
     switch (b) {
@@ -364,106 +289,16 @@ struct Command {
     // CopyToLayer: the layer copied into; DrawLayer: the layer drawn, within `rects`.
     std::shared_ptr<GlLayer> layer;
     std::vector<Rect> rects;
-    // A draw clipped to several rectangles: for each, the runs of its vertices whose triangles
-    // may touch it (none: every vertex within every rectangle).
-    struct Piece {
-        uint32_t rect, first, count;
-    };
-    std::vector<Piece> pieces;
-    bool split = false;
-    // The pieces sent in one call per group of rectangles that one call's viewports can hold:
-    // the triangles of the group's pieces copied one after another from `offset`, each vertex
-    // with the group's viewport it goes to in a byte from `tags`.
-    struct Group {
-        uint32_t firstRect, rects, first, count;
-    };
-    std::vector<Group> groups;
-    size_t tags = 0;
-    // Drawn through the geometry stage. Where it can split draws in one call every draw of
-    // triangles takes it, split or not: OpenGL places the vertices out of a geometry stage apart
-    // from those straight out of the vertex stage, and the two can round an edge or a depth
-    // differently, so a draw in a part of the frame would not give the pixels it gives drawn
-    // whole.
+    // A draw clipped to several rectangles, cut among them; grouped, its vertices, tags and
+    // layers lie where GroupPieces put them.
+    SplitDraw split;
+    // Drawn through the geometry stage (see GeometryStageOn).
     bool geometry = false;
     // A draw of many pictures of one sheet: where each vertex's layer lies in the vertex upload
     // (0: none, the draw's one layer serves), and the pictures it holds until it is replayed.
     size_t layers = 0;
     std::vector<std::shared_ptr<GlTexture>> held;
 };
-
-// The box of back-buffer pixels each triangle of a draw may touch (a pixel beyond its edge by
-// less than one included); a triangle that reaches behind the eye may touch any. Lists of
-// triangles are judged triangle by triangle, other primitives as a whole.
-struct PixelBox {
-    double x0, y0, x1, y1;
-};
-std::vector<PixelBox> PrimitiveBoxes(const DrawState& s, GLenum mode, const uint8_t* vertices,
-                                     uint32_t vertexCount) {
-    const bool rhw = (s.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
-    const uint32_t per = mode == GL_TRIANGLES ? 3 : vertexCount;
-    std::vector<PixelBox> out;
-    out.reserve(vertexCount / per);
-    const Matrix& m = s.wvp;
-    const double vx = s.viewport.X, vy = s.viewport.Y, vw = s.viewport.Width,
-                 vh = s.viewport.Height;
-    for (uint32_t first = 0; first + per <= vertexCount; first += per) {
-        PixelBox b{1e30, 1e30, -1e30, -1e30};
-        bool behind = false;
-        for (uint32_t i = first; i < first + per && !behind; ++i) {
-            float p[4];
-            std::memcpy(p, vertices + size_t(i) * s.stride, rhw ? 16 : 12);
-            double sx, sy;
-            if (rhw) {
-                sx = p[0], sy = p[1];
-            } else {
-                double x = p[0] * m(0, 0) + p[1] * m(1, 0) + p[2] * m(2, 0) + m(3, 0);
-                double y = p[0] * m(0, 1) + p[1] * m(1, 1) + p[2] * m(2, 1) + m(3, 1);
-                double w = p[0] * m(0, 3) + p[1] * m(1, 3) + p[2] * m(2, 3) + m(3, 3);
-                if (!(w > 0.0)) {
-                    behind = true;
-                    break;
-                }
-                sx = vx + (x / w + 1.0) / 2.0 * vw;
-                sy = vy + (1.0 - y / w) / 2.0 * vh;
-            }
-            if (!std::isfinite(sx) || !std::isfinite(sy)) {
-                behind = true;
-                break;
-            }
-            b.x0 = std::min(b.x0, sx), b.x1 = std::max(b.x1, sx);
-            b.y0 = std::min(b.y0, sy), b.y1 = std::max(b.y1, sy);
-        }
-        if (behind) b = {-1e30, -1e30, 1e30, 1e30};
-        out.push_back({b.x0 - 1, b.y0 - 1, b.x1 + 2, b.y1 + 2});
-    }
-    return out;
-}
-
-// The pieces of a draw clipped to several rectangles: per rectangle, the runs of primitives
-// whose boxes reach into it, so that each rectangle costs the rasteriser only what lies in it.
-// Rectangles no primitive reaches are left out.
-void SplitByRects(Command& c, const uint8_t* vertices) {
-    const std::vector<Rect>& rects = *c.state.clip;
-    std::vector<PixelBox> boxes = PrimitiveBoxes(c.state, c.mode, vertices, c.vertexCount);
-    const uint32_t per = c.mode == GL_TRIANGLES ? 3 : c.vertexCount;
-    for (uint32_t r = 0; r < rects.size(); ++r) {
-        const Rect& q = rects[r];
-        auto reaches = [&](const PixelBox& b) {
-            return b.x0 < q.right && q.left < b.x1 && b.y0 < q.bottom && q.top < b.y1;
-        };
-        for (size_t k = 0; k < boxes.size();) {
-            if (!reaches(boxes[k])) {
-                ++k;
-                continue;
-            }
-            size_t end = k + 1;
-            while (end < boxes.size() && reaches(boxes[end])) ++end;
-            c.pieces.push_back({r, uint32_t(k * per), uint32_t((end - k) * per)});
-            k = end;
-        }
-    }
-    c.split = true;
-}
 
 class GlDevice : public BasicDevice {
   public:
@@ -596,12 +431,16 @@ class GlDevice : public BasicDevice {
     void Queue(Command&& c, const uint8_t* vertices, uint32_t count,
                const std::vector<float>& layers) {
         c.vertexCount = count;
-        c.geometry =
-            splitInOneCall && TheViewports().offered &&
-            (c.mode == GL_TRIANGLES || c.mode == GL_TRIANGLE_STRIP || c.mode == GL_TRIANGLE_FAN);
-        if (c.state.clip && c.state.clip->size() > 1) SplitByRects(c, vertices);
-        if (c.split && c.geometry && c.mode == GL_TRIANGLES) {
-            GroupPieces(c, vertices, layers);
+        c.geometry = GeometryStageOn() && (c.mode == GL_TRIANGLES || c.mode == GL_TRIANGLE_STRIP ||
+                                           c.mode == GL_TRIANGLE_FAN);
+        if (c.state.clip && c.state.clip->size() > 1)
+            SplitByRects(c.split, *c.state.clip,
+                         VertexPlacement{c.state.wvp, c.state.viewport, c.state.fvf, c.state.stride},
+                         c.mode, vertices, count);
+        if (c.split.cut && c.geometry && c.mode == GL_TRIANGLES) {
+            const GroupedUpload at = GroupPieces(c.split, vertices, c.state.stride, layers, pending_);
+            c.offset = at.vertices;
+            c.layers = at.layers;
         } else {
             c.offset = pending_.size();
             pending_.insert(pending_.end(), vertices, vertices + size_t(count) * c.state.stride);
@@ -651,45 +490,6 @@ class GlDevice : public BasicDevice {
             }
             k = end;
             Queue(std::move(c), from, count, layers);
-        }
-    }
-
-    // Queues the pieces of a split draw for one call per group of rectangles (see
-    // Command::groups). The pieces keep their order, rectangle after rectangle, as they would
-    // have one call each.
-    void GroupPieces(Command& c, const uint8_t* vertices, const std::vector<float>& layers) {
-        const uint32_t perCall = TheViewports().count, stride = c.state.stride;
-        uint32_t total = 0;
-        for (const Command::Piece& piece : c.pieces) {
-            const uint32_t firstRect = piece.rect - piece.rect % perCall;
-            if (c.groups.empty() || c.groups.back().firstRect != firstRect)
-                c.groups.push_back({firstRect, 0, total, 0});
-            Command::Group& g = c.groups.back();
-            g.rects = piece.rect - firstRect + 1;
-            g.count += piece.count;
-            total += piece.count;
-        }
-        c.offset = pending_.size();
-        pending_.resize(c.offset + size_t(total) * stride + total);
-        uint8_t* out = pending_.data() + c.offset;
-        uint8_t* tag = out + size_t(total) * stride;
-        for (const Command::Piece& piece : c.pieces) {
-            const size_t bytes = size_t(piece.count) * stride;
-            std::memcpy(out, vertices + size_t(piece.first) * stride, bytes);
-            out += bytes;
-            std::memset(tag, int(piece.rect % perCall), piece.count);
-            tag += piece.count;
-        }
-        c.tags = c.offset + size_t(total) * stride;
-        // The next draw's vertices start on a word, as their floats must.
-        pending_.resize((pending_.size() + 3) & ~size_t(3));
-        if (layers.empty()) return;
-        c.layers = pending_.size();
-        pending_.resize(c.layers + size_t(total) * sizeof(float));
-        uint8_t* layer = pending_.data() + c.layers;
-        for (const Command::Piece& piece : c.pieces) {
-            std::memcpy(layer, layers.data() + piece.first, piece.count * sizeof(float));
-            layer += piece.count * sizeof(float);
         }
     }
 
@@ -1150,38 +950,14 @@ class GlDevice : public BasicDevice {
                 continue;
             }
             target(c.layer ? c.layer->fbo : fbo_);
-            const bool grouped = !c.groups.empty();
+            const bool grouped = !c.split.groups.empty();
             Apply(c.state, c.geometry, force);
             force = false;
-            Attributes(c.state, c.offset, grouped ? c.tags : 0, c.layers);
+            Attributes(c.state, c.offset, grouped ? c.split.tags : 0, c.layers);
             if (grouped) {
-                glEnable(GL_SCISSOR_TEST);
-                GLint boxes[4 * 16];
-                for (const Command::Group& g : c.groups) {
-                    for (uint32_t i = 0; i < g.rects; ++i) {
-                        const Rect& r = (*c.state.clip)[g.firstRect + i];
-                        GLint* b = boxes + 4 * i;
-                        b[0] = r.left, b[1] = r.top, b[2] = r.right - r.left;
-                        b[3] = r.bottom - r.top;
-                    }
-                    TheViewports().scissorArray(0, GLsizei(g.rects), boxes);
-                    glDrawArrays(GL_TRIANGLES, GLint(g.first), GLsizei(g.count));
-                    ++drawCalls;
-                }
-                glDisable(GL_SCISSOR_TEST);
-            } else if (c.split) {
-                glEnable(GL_SCISSOR_TEST);
-                uint32_t scissor = ~0u;
-                for (const Command::Piece& piece : c.pieces) {
-                    if (piece.rect != scissor) {
-                        const Rect& r = (*c.state.clip)[piece.rect];
-                        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
-                        scissor = piece.rect;
-                    }
-                    glDrawArrays(c.mode, GLint(piece.first), GLsizei(piece.count));
-                    ++drawCalls;
-                }
-                glDisable(GL_SCISSOR_TEST);
+                drawCalls += DrawGroups(c.split, *c.state.clip);
+            } else if (c.split.cut) {
+                drawCalls += DrawPieces(c.split, c.mode, *c.state.clip);
             } else if (c.state.clip) {
                 glEnable(GL_SCISSOR_TEST);
                 for (const Rect& r : *c.state.clip) {
@@ -1239,17 +1015,6 @@ uint64_t VertexUploads() {
 
 uint64_t DrawCalls() {
     return drawCalls;
-}
-
-bool SplitDrawsInOneCall() {
-    EglContext* c = EglContext::Get();
-    if (!c) return false;
-    c->MakeCurrent();
-    return splitInOneCall && TheViewports().offered;
-}
-
-void SetSplitDrawsInOneCall(bool on) {
-    splitInOneCall = on;
 }
 
 std::unique_ptr<Device> CreateGlDevice(const PresentParameters& params) {
