@@ -3,16 +3,15 @@
 #include <EGL/egl.h>
 #include <GLES3/gl3.h>
 
-#include <algorithm>
 #include <cstring>
-#include <map>
-#include <mutex>
-#include <optional>
-#include <unordered_map>
+#include <memory>
+#include <span>
+#include <vector>
 
 #include "platform/d3d8/gl/EglContext.h"
 #include "platform/d3d8/gl/GlPrograms.h"
 #include "platform/d3d8/gl/GlSplitDraw.h"
+#include "platform/d3d8/gl/GlTextures.h"
 
 namespace d3d8::gl {
 
@@ -120,121 +119,6 @@ GLenum Mode(uint32_t type) {
         default:
             return GL_TRIANGLE_FAN;
     }
-}
-
-bool sheetsInUse = true;
-
-// Deletes a texture object when its owner goes; without the context it goes with the context.
-void DropTexture(GLuint id) {
-    EglContext* ctx = EglContext::Get();
-    if (!id || !ctx) return;
-    try {
-        ctx->MakeCurrent();
-        glDeleteTextures(1, &id);
-    } catch (const Error&) {
-    }
-}
-
-// The pixels of small textures of one size, a layer each, so that draws of many of them can go
-// to the driver as one. A sheet is a few arrays, each twice as deep as the one before up to
-// 8 MB: none is ever copied into a deeper one (a load that makes hundreds of labels touches
-// little more memory than their own textures would), and draws of pictures of one size split
-// only where the pictures lie in different arrays.
-struct GlArray {
-    GLuint id = 0;
-    uint32_t depth = 0, used = 0;  // layers, and layers ever handed out
-    std::vector<uint32_t> freed;   // layers given back, taken again first
-    ~GlArray() { DropTexture(id); }
-};
-
-// Guards the sheets' books: a texture may be let go of on any thread.
-std::mutex sheetsMutex;
-
-// The sheets of the process (the context is shared by every device), by size.
-std::map<std::pair<uint32_t, uint32_t>, std::vector<std::shared_ptr<GlArray>>>& Sheets() {
-    static std::map<std::pair<uint32_t, uint32_t>, std::vector<std::shared_ptr<GlArray>>> sheets;
-    return sheets;
-}
-
-// Textures this small go on sheets: a label, a symbol, a digit strip's cell; a gauge's picture
-// stays a texture of its own.
-bool OnSheet(uint32_t width, uint32_t height) {
-    return sheetsInUse && width <= 512 && height <= 512 && width * height <= 256u * 64u;
-}
-
-// A layer for a picture of the size: a freed one, one never used, or the first of a new array;
-// none when the driver allows no array.
-std::optional<std::pair<std::shared_ptr<GlArray>, uint32_t>> TakeLayer(uint32_t width,
-                                                                       uint32_t height) {
-    std::lock_guard<std::mutex> lock(sheetsMutex);
-    auto& arrays = Sheets()[{width, height}];
-    for (const auto& a : arrays) {
-        if (!a->freed.empty()) {
-            uint32_t layer = a->freed.back();
-            a->freed.pop_back();
-            return std::make_pair(a, layer);
-        }
-        if (a->used < a->depth) return std::make_pair(a, a->used++);
-    }
-    GLint most = 256;
-    glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &most);
-    const uint32_t bytes = width * height * 4;
-    const uint32_t cap = std::max(8u, (8u << 20) / bytes);
-    const uint32_t depth =
-        std::min({arrays.empty() ? 32u : arrays.back()->depth * 2, cap, uint32_t(most)});
-    if (depth == 0) return std::nullopt;
-    auto a = std::make_shared<GlArray>();
-    a->depth = depth;
-    glGenTextures(1, &a->id);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, a->id);
-    glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, GL_RGBA8, GLsizei(width), GLsizei(height),
-                   GLsizei(depth));
-    // An array without storage (the driver out of memory) would turn every later picture of the
-    // size black for the life of the process; the picture takes a texture of its own instead.
-    // The storage is asked after rather than the error flag, which the next flush reports.
-    GLint stored = GL_FALSE;
-    glGetTexParameteriv(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_IMMUTABLE_FORMAT, &stored);
-    if (stored != GL_TRUE) {
-        glDeleteTextures(1, &a->id);
-        return std::nullopt;
-    }
-    arrays.push_back(a);
-    return std::make_pair(a, a->used++);
-}
-
-// The device-side copy of a texture's pixels. A draw keeps the copy it was asked with, so a
-// texture whose pixels change later in the frame gets a new copy and the queued draws still
-// show the old pixels.
-struct GlTexture {
-    GLuint id = 0;  // 0 for a picture on a sheet
-    std::shared_ptr<GlArray> sheet;
-    uint32_t layer = 0;
-    // Every texel holds the same colour (a colour wash): any filter reads exactly that colour,
-    // so the cheapest one is used.
-    bool uniform = false;
-    // The shared pixels it holds (none when it holds a texture's own), and their size.
-    std::shared_ptr<const std::vector<D3DCOLOR>> pixels;
-    uint32_t width = 0, height = 0;
-    ~GlTexture() {
-        // No draw holds the layer any more (a queued one holds this): the next picture may have it.
-        if (sheet) {
-            std::lock_guard<std::mutex> lock(sheetsMutex);
-            sheet->freed.push_back(layer);
-        }
-        DropTexture(id);
-    }
-};
-
-// The texture objects that hold shared pixels (a picture that many textures of many gauges
-// show), by their pixels: uploaded once for all of them, as the context is the process's own.
-struct SharedUploads {
-    std::mutex mutex;
-    std::unordered_map<const void*, std::weak_ptr<GlTexture>> byPixels;
-};
-SharedUploads& TheSharedUploads() {
-    static SharedUploads s;
-    return s;
 }
 
 // The device-side pixels of a layer: a texture of the back buffer's size and its framebuffer.
@@ -386,11 +270,7 @@ class GlDevice : public BasicDevice {
         if (pending_.size() > (size_t(8) << 20)) Flush();
     }
 
-    uint64_t SheetOf(const Texture& t) const override {
-        if (!OnSheet(t.Width(), t.Height())) return 0;
-        return (uint64_t(1) << 63) | (uint64_t(t.Width()) << 32) | (uint64_t(t.Height()) << 8) |
-               (t.Format() == D3DFMT_X8R8G8B8 ? 1u : 0u);
-    }
+    uint64_t SheetOf(const Texture& t) const override { return SheetKey(t); }
 
     void DrawTextureRuns(uint32_t primitiveCount, const void* vertices, uint32_t stride,
                          std::span<const TextureRun> runs) override {
@@ -644,76 +524,6 @@ class GlDevice : public BasicDevice {
         s.magFilter = GetTextureStageState(0, D3DTSS_MAGFILTER);
         s.minFilter = GetTextureStageState(0, D3DTSS_MINFILTER);
         s.texture = BoundTexture(0);
-    }
-
-    // Uploads the texture's pixels. A texture that was uploaded before gets a fresh texture
-    // object only while a queued draw still holds the old one; otherwise its object is reused.
-    void Upload(Texture& t) {
-        // Pixels another texture has uploaded already: its object serves this one too (it is
-        // never written again while another holds it: see `fresh`).
-        auto shared = t.SharedPixels();
-        SharedUploads& su = TheSharedUploads();
-        if (shared) {
-            std::lock_guard<std::mutex> lock(su.mutex);
-            auto it = su.byPixels.find(shared.get());
-            if (it != su.byPixels.end()) {
-                auto known = it->second.lock();
-                if (known && known->pixels == shared && known->width == t.Width() &&
-                    known->height == t.Height()) {
-                    t.deviceData = std::move(known);
-                    t.deviceGeneration = t.Generation();
-                    return;
-                }
-            }
-        }
-        auto holder = std::static_pointer_cast<GlTexture>(t.deviceData);
-        const bool onSheet = OnSheet(t.Width(), t.Height());
-        // t.deviceData and `holder` itself: no queued draw reads it, it may be written in place.
-        bool fresh = !holder || holder.use_count() > 2 || (holder->sheet != nullptr) != onSheet;
-        if (fresh) {
-            holder = std::make_shared<GlTexture>();
-            if (onSheet) {
-                if (auto taken = TakeLayer(t.Width(), t.Height())) {
-                    holder->sheet = std::move(taken->first);
-                    holder->layer = taken->second;
-                }
-            }
-            if (!holder->sheet) glGenTextures(1, &holder->id);
-            t.deviceData = holder;
-        }
-        glActiveTexture(GL_TEXTURE0);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        // Read, not written: pixels the texture shares stay shared.
-        const Texture& pixels = t;
-        // ARGB words are stored B, G, R, A; the shader swizzles them back.
-        if (holder->sheet) {
-            glBindTexture(GL_TEXTURE_2D_ARRAY, holder->sheet->id);
-            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, GLint(holder->layer),
-                            GLsizei(t.Width()), GLsizei(t.Height()), 1, GL_RGBA,
-                            GL_UNSIGNED_BYTE, pixels.Pixels());
-        } else {
-            glBindTexture(GL_TEXTURE_2D, holder->id);
-            if (fresh)
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(t.Width()), GLsizei(t.Height()),
-                             0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
-            else
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.Width()), GLsizei(t.Height()),
-                                GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        }
-        const D3DCOLOR* p = pixels.Pixels();
-        size_t n = size_t(t.Width()) * t.Height();
-        holder->uniform = n > 0 && std::all_of(p, p + n, [&](D3DCOLOR c) { return c == p[0]; });
-        holder->pixels = shared;
-        holder->width = t.Width();
-        holder->height = t.Height();
-        if (shared) {
-            std::lock_guard<std::mutex> lock(su.mutex);
-            for (auto it = su.byPixels.begin(); it != su.byPixels.end();)
-                it = it->second.expired() ? su.byPixels.erase(it) : std::next(it);
-            su.byPixels[shared.get()] = holder;
-        }
-        t.deviceGeneration = t.Generation();
     }
 
     void Apply(const DrawState& s, bool split, bool force) {
@@ -1019,14 +829,6 @@ uint64_t DrawCalls() {
 
 std::unique_ptr<Device> CreateGlDevice(const PresentParameters& params) {
     return std::make_unique<GlDevice>(params);
-}
-
-void UseSheets(bool use) {
-    sheetsInUse = use;
-}
-
-bool SheetsInUse() {
-    return sheetsInUse;
 }
 
 void UseGlDevices() {
