@@ -10,6 +10,7 @@
 
 #include "platform/d3d8/gl/EglContext.h"
 #include "platform/d3d8/gl/GlPrograms.h"
+#include "platform/d3d8/gl/GlReadBack.h"
 #include "platform/d3d8/gl/GlSplitDraw.h"
 #include "platform/d3d8/gl/GlTextures.h"
 
@@ -440,31 +441,13 @@ class GlDevice : public BasicDevice {
     void DoReadBack(Image& image) override {
         Flush();
         Bind();
-        image.width = int32_t(BackBufferWidth());
-        image.height = int32_t(BackBufferHeight());
-        image.rgba.resize(size_t(image.width) * image.height * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-        // The back buffer is opaque: its alpha is cleared to 1 and never written (the draws
-        // mask it, copies back from a layer bring 1), so the pixels read need no alpha pass.
-        if (glGetError() != GL_NO_ERROR)
-            throw Error(D3DERR_DEVICELOST, "reading the back buffer failed");
+        ReadAll(image, BackBufferWidth(), BackBufferHeight());
     }
 
-    // Each rectangle straight into its place in the image: rows run top down in the framebuffer
-    // as in the image, so row y of the framebuffer is row y of the image.
     bool DoReadBackRects(Image& image, const std::vector<Rect>& rects) override {
         Flush();
         Bind();
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glPixelStorei(GL_PACK_ROW_LENGTH, image.width);
-        for (const Rect& r : rects)
-            glReadPixels(
-                r.left, r.top, r.right - r.left, r.bottom - r.top, GL_RGBA, GL_UNSIGNED_BYTE,
-                image.rgba.data() + (size_t(r.top) * size_t(image.width) + size_t(r.left)) * 4);
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        if (glGetError() != GL_NO_ERROR)
-            throw Error(D3DERR_DEVICELOST, "reading the back buffer failed");
+        ReadRects(image, rects);
         return true;
     }
 
