@@ -1,3 +1,9 @@
+// The device: it takes each draw's states when the draw is asked for, queues the draws of a frame
+// and replays them when the frame's pixels are needed. Its parts lie beside it: the shader
+// programs (GlPrograms), the textures' device-side copies (GlTextures) and the sheets small ones
+// lie on (GlSheets), the draws clipped to several rectangles (GlSplitDraw), the read-back
+// (GlReadBack).
+
 #include "platform/d3d8/gl/GlDevice.h"
 
 #include <EGL/egl.h>
