@@ -318,6 +318,22 @@ TEST_F(NavMap, ADatabaseCutUnderTheMapIsSaidOnceAndTheMapDrawsWithoutIt) {
     EXPECT_EQ(lines("InitNavData"), 0u) << folder.Log();
 }
 
+// A table dropped from the navigation database under the running map: the read fails with the
+// database's own words, which the message carries into its one sentence without a second full
+// stop.
+TEST_F(NavMap, ATableGoneFromUnderTheMapIsSaidInWholeSentences) {
+    Navaid("N1", 50.1f, 8.1f);
+    UserVistrel nd;
+    LoadSample(nd, "ND6", 200);
+    Build(nd, 50, 8);
+    ASSERT_GE(Shown("N1"), 0);
+    db->Execute("DROP TABLE Navaids");
+    Build(nd, 50, 8);
+    EXPECT_EQ(Shown("N1"), -1);
+    EXPECT_EQ(LogLinesWith("'Navaids'. Run Update AIRAC"), 1u) << folder.Log();
+    EXPECT_EQ(LogLinesWith(".."), 0u) << folder.Log();
+}
+
 // The intercept line ends at leg 1 and starts 20 units back along its track: due north it
 // runs straight up, and a track of 0 divides by nothing.
 TEST_F(NavMap, InterceptLineRunsBackAlongTheTrack) {
