@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "gaugelib/VistrelNumerics.h"
 #include "gaugelib/clsReadWrite.h"
 #include "gaugelib/modPublic.h"
+#include "platform/d3d8/D3DX.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/PrivateProfile.h"
 
@@ -91,18 +93,30 @@ class GaugeFile {
         });
     }
     // Whether an image key's path is a picture to load. One the file names that is not there,
-    // or is no picture, is drawn without and said once per gauge file and picture, as the
-    // family's own pictures are.
+    // is no picture, or cannot be decoded (emptied, cut short: a copy that did not end) is drawn
+    // without and said once per gauge file and picture, as the family's own pictures are. The
+    // decode is the one the render takes from the image cache afterwards.
     bool Picture(const std::string& key, const std::string& path) const {
-        if (modPublic::IsImageFile(path)) return true;
         const std::string name = modPublic::FileNameOfPath(path);
         if (name.empty() || name == "0") return false;
+        std::string why;
+        if (!modPublic::IsImageFile(path)) {
+            why = modPublic::FileExists(path) ? "is no picture file" : "is missing";
+        } else {
+            const std::string native = win32::Path::Native(path);
+            std::error_code ec;
+            try {
+                d3d8::GetImageInfoFromFile(native);
+                return true;
+            } catch (const d3d8::Error&) {
+                why = std::filesystem::file_size(native, ec) == 0 ? "is empty"
+                                                                   : "cannot be read as a picture";
+            }
+        }
         static std::set<std::pair<std::string, std::string>> told;
         if (told.emplace(path_, path).second)
             VistrelRender::Log("Gauge picture " + win32::Path::Shown(path) + " (" + key + " of " +
-                               win32::Path::Shown(path_) + ") " +
-                               (modPublic::FileExists(path) ? "is no picture file" : "is missing") +
-                               "; drawn without it");
+                               win32::Path::Shown(path_) + ") " + why + "; drawn without it");
         return false;
     }
     int16_t Int(const std::string& s, const std::string& k) const {

@@ -26,15 +26,19 @@ std::string Fixture(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A data folder with the fixture gauge in Cockpits\B737 and some of its images.
+// A data folder with the fixture gauge in Cockpits\B737 and some of its images (a real picture
+// each: one that cannot be decoded is drawn without, as one that is missing).
 class GaugeFileTest : public ::testing::Test {
   protected:
     GaugeFileTest() {
         dir.Write("Cockpits/B737/Asi2.ini", Fixture("Asi2.ini"));
+        std::ifstream in(std::string(SKYREND_SOURCE_DIR) + "/data/GBmp/Generic/Asi_A_1/hub.png",
+                         std::ios::binary);
+        const std::string png(std::istreambuf_iterator<char>(in), {});
         for (const char* image : {"face.png", "bug.png", "needle.png"})
-            dir.Write(std::string("GBmp/Boeing/Asi_A_1/") + image, "png");
-        dir.Write("GBmp/secret.png", "png");
-        dir.Write("Imagery/Frames/round.png", "png");
+            dir.Write(std::string("GBmp/Boeing/Asi_A_1/") + image, png);
+        dir.Write("GBmp/secret.png", png);
+        dir.Write("Imagery/Frames/round.png", png);
         win32::FlushPrivateProfileCache();
     }
     void Prepare(UserVistrel& c) {
