@@ -15,6 +15,7 @@
 #include "gaugelib/clsReadWrite.h"
 #include "gaugelib/modPublic.h"
 #include "platform/d3d8/D3DX.h"
+#include "platform/vb/FileIO.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/PrivateProfile.h"
 
@@ -42,15 +43,24 @@ bool LooksLikePlainNumber(const std::string& t) {
     return true;
 }
 
+std::string Index(const char* kind, int i) {
+    return std::string(kind) + std::to_string(i);
+}
+
 // A failure names the key it came from, once: "[Font2] Size: Type mismatch".
 template <class F>
 auto Keyed(const std::string& section, const std::string& key, F&& read) {
     try {
         return read();
     } catch (const vb::Error& e) {
-        const std::string where = "[" + section + "] " + key + ": ";
-        if (e.Description().rfind(where, 0) == 0) throw;
-        throw vb::Error(e.Number(), where + e.Description(), e.Source());
+        const std::string named = "[" + section + "] " + key;
+        const std::string& d = e.Description();
+        // (A key said to be missing is named in its own words already.)
+        const std::string missing = named + " is missing";
+        if (d.rfind(named + ": ", 0) == 0 || d.rfind(missing, 0) == 0 ||
+            d == "the file ends early (" + missing + ")")
+            throw;
+        throw vb::Error(e.Number(), named + ": " + d, e.Source());
     }
 }
 
@@ -75,22 +85,20 @@ class GaugeFile {
     // locale, so a value the user's locale cannot read is taken as written. A key without a
     // value (a file cut short) or with one that is no number fails with the key named.
     vb::Variant Number(const std::string& section, const std::string& key) const {
+        vb::Variant v = Value(section, key);
+        if (v.IsString() && v.StringValue().empty()) Missing(section, key);
         return Keyed(section, key, [&] {
-            vb::Variant v = Value(section, key);
             if (v.IsString()) {
                 const std::string& t = v.StringValue();
-                if (t.empty()) Fail(vb::err::TypeMismatch);
                 if (!vb::TryCDbl(t) && LooksLikePlainNumber(t)) return vb::Variant(vb::Val(t));
             }
             return v;
         });
     }
     bool Bool(const std::string& s, const std::string& k) const {
-        return Keyed(s, k, [&] {
-            vb::Variant v = Value(s, k);
-            if (v.IsString() && v.StringValue().empty()) Fail(vb::err::TypeMismatch);
-            return vb::CBool(v);
-        });
+        vb::Variant v = Value(s, k);
+        if (v.IsString() && v.StringValue().empty()) Missing(s, k);
+        return Keyed(s, k, [&] { return vb::CBool(v); });
     }
     // Whether an image key's path is a picture to load. One the file names that is not there,
     // is no picture, or cannot be decoded (emptied, cut short: a copy that did not end) is drawn
@@ -141,6 +149,42 @@ class GaugeFile {
     }
 
   private:
+    // A key the load cannot go on without is absent or empty: a type mismatch, said as the key
+    // missing, and as the file ending early where it was cut off (a copy or a save that did
+    // not end), the first cause of everything the load would stumble on after it.
+    [[noreturn]] void Missing(const std::string& section, const std::string& key) const {
+        const std::string what = "[" + section + "] " + key + " is missing";
+        throw vb::Error(vb::err::TypeMismatch,
+                        EndsEarly() ? "the file ends early (" + what + ")" : what);
+    }
+    // A gauge file as the library writes it ends with a line end, and its last section is the
+    // last tic ring's (the last scale's, or [Outline], for a gauge without tics or scales); one
+    // with its [Meta] section but not that was cut off.
+    bool EndsEarly() const {
+        std::string text;
+        try {
+            text = vb::ReadAllBytes(win32::Path::Native(path_));
+        } catch (const vb::Error&) {
+            return false;
+        }
+        std::string lower = text;
+        for (char& ch : lower)
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        if (lower.find("[meta]") == std::string::npos) return false;
+        if (text.back() != '\n' && text.back() != '\r') return true;
+        auto count = [&](const char* k) {
+            const std::optional<double> n = vb::TryCDbl(Text("Meta", k));
+            return n ? *n : 0.0;
+        };
+        const double tics = count("tics"), scales = count("Scales");
+        const std::string last = tics >= 1     ? Index("Tic", static_cast<int>(tics) - 1)
+                                 : scales >= 1 ? Index("Scale", static_cast<int>(scales) - 1)
+                                               : std::string("Outline");
+        std::string wanted = "[" + last + "]";
+        for (char& ch : wanted)
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        return lower.find(wanted) == std::string::npos;
+    }
     // The value as the library's ini class reads it (clsReadWrite::ReadIniValue).
     vb::Variant Value(const std::string& section, const std::string& key) const {
         return clsReadWrite::IniValue(
@@ -193,10 +237,6 @@ class GaugeText {
     std::string original_;
     bool failed_ = false;
 };
-
-std::string Index(const char* kind, int i) {
-    return std::string(kind) + std::to_string(i);
-}
 
 // A gauge name is a bare file name: no folder, no parent step, no wildcard.
 void CheckGaugeName(const std::string& file) {

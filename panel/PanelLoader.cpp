@@ -272,7 +272,10 @@ void InitPanel(bool& success, float& XRes, float& YRes) {
         modMain::WriteLog(text);
         shell::SetStatusText(2, text);
         forms::Screen::SetMousePointer(0);
-        if (frmPanel* p = forms::Forms::Peek<frmPanel>()) p->Hide();
+        if (frmPanel* p = forms::Forms::Peek<frmPanel>()) {
+            p->LoadStopped = true;
+            p->Hide();
+        }
     }
 }
 

@@ -245,6 +245,42 @@ TEST_F(GaugeFileTest, LoaderFailuresAndDefaults) {
     EXPECT_EQ(ErrorOf([&] { missing.WriteIniFile("A*"); }), 64);
 }
 
+// What a failed load says of its first cause: a key absent or empty is missing, and where the
+// file was cut off (no line end at its end, or its last tic ring's section gone) the file ends
+// early; a value that is no number is a type mismatch of its key. Each is error 13.
+TEST_F(GaugeFileTest, AFailedLoadSaysItsFirstCause) {
+    const std::string whole = Fixture("Asi2.ini");
+    const size_t radius = whole.find("TicInnerRadius=16");
+    ASSERT_NE(radius, std::string::npos);
+    const struct Case {
+        const char* what;
+        std::string text;
+        const char* said;
+    } cases[] = {
+        {"an empty value", std::string(whole).replace(radius, 17, "TicInnerRadius="),
+         "[Tic0] TicInnerRadius is missing"},
+        {"no number", std::string(whole).replace(radius, 17, "TicInnerRadius=wide"),
+         "[Tic0] TicInnerRadius: Type mismatch"},
+        {"cut in a line", whole.substr(0, radius + 9),
+         "the file ends early ([Tic0] TicInnerRadius is missing)"},
+        {"cut at a line end", whole.substr(0, whole.find("[Tic0]")),
+         "the file ends early ([Tic0] TicON is missing)"},
+    };
+    for (const Case& k : cases) {
+        dir.Write("Cockpits/B737/Bad.ini", k.text);
+        win32::FlushPrivateProfileCache();
+        UserVistrel c;
+        Prepare(c);
+        try {
+            c.ReadIniFile("Bad");
+            ADD_FAILURE() << k.what << ": loaded";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number(), 13) << k.what;
+            EXPECT_EQ(e.Description(), k.said) << k.what;
+        }
+    }
+}
+
 // Damaged counts: one beyond what a gauge holds stops the load before anything is made for it;
 // a negative one sizes nothing and the rest of the gauge loads.
 TEST_F(GaugeFileTest, CountsBeyondAnyGaugeAreRefusedBeforeAnythingIsMade) {
