@@ -320,11 +320,23 @@ bool IsCommandCode(const vb::Variant& v) {
     }
 }
 
-// A line as the log takes it: a junk line of any length costs the log one short line.
+// A line as the log takes it: a junk line of any length costs the log one short line, and its
+// bytes that are no printable text (a NUL, 0xFF, a terminal's escape) are written as escapes
+// ("\x00"), so the log stays a text file that any viewer shows as it is.
 std::string ShortenedLine(const std::string& line) {
     constexpr size_t kMost = 80;
-    if (line.size() <= kMost) return line;
-    return line.substr(0, kMost) + "... (" + std::to_string(line.size()) + " characters)";
+    std::string shown;
+    for (const char c : std::string_view(line).substr(0, kMost)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += c;
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+    }
+    if (line.size() <= kMost) return shown;
+    return shown + "... (" + std::to_string(line.size()) + " characters)";
 }
 
 // Why a file that is there cannot be read, in a few words ("permission denied").
