@@ -16,6 +16,7 @@
 #include "gaugelib/modPublic.h"
 #include "platform/d3d8/D3DX.h"
 #include "platform/vb/FileIO.h"
+#include "platform/win32/Cp1252.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/PrivateProfile.h"
 
@@ -167,23 +168,19 @@ class GaugeFile {
         } catch (const vb::Error&) {
             return false;
         }
-        std::string lower = text;
-        for (char& ch : lower)
-            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        const std::string lower = win32::Cp1252::ToLower(text);
         if (lower.find("[meta]") == std::string::npos) return false;
         if (text.back() != '\n' && text.back() != '\r') return true;
+        // (A count past what any gauge holds has failed the load already, before any section.)
         auto count = [&](const char* k) {
             const std::optional<double> n = vb::TryCDbl(Text("Meta", k));
-            return n ? *n : 0.0;
+            return n && *n >= 1 && *n <= kMostElements ? static_cast<int>(*n) : 0;
         };
-        const double tics = count("tics"), scales = count("Scales");
-        const std::string last = tics >= 1     ? Index("Tic", static_cast<int>(tics) - 1)
-                                 : scales >= 1 ? Index("Scale", static_cast<int>(scales) - 1)
-                                               : std::string("Outline");
-        std::string wanted = "[" + last + "]";
-        for (char& ch : wanted)
-            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-        return lower.find(wanted) == std::string::npos;
+        const int tics = count("tics"), scales = count("Scales");
+        const std::string last = tics > 0     ? Index("Tic", tics - 1)
+                                 : scales > 0 ? Index("Scale", scales - 1)
+                                              : std::string("Outline");
+        return lower.find(win32::Cp1252::ToLower("[" + last + "]")) == std::string::npos;
     }
     // The value as the library's ini class reads it (clsReadWrite::ReadIniValue).
     vb::Variant Value(const std::string& section, const std::string& key) const {
