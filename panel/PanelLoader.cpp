@@ -199,6 +199,7 @@ void Stages(bool& success, float& XRes, float& YRes) {
     ForgetLoadedGaugeFiles();
 
     frmPanel& panel = forms::Forms::Get<frmPanel>();
+    panel.LoadStopped = false;
     std::string caption = "Panel: " + s.CockpitName;
     if (s.LockControls > 0) caption += " - Gauges are locked";
     panel.SetCaption(caption);
