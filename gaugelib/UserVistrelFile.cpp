@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -13,6 +14,9 @@
 #include "gaugelib/VistrelNumerics.h"
 #include "gaugelib/clsReadWrite.h"
 #include "gaugelib/modPublic.h"
+#include "platform/d3d8/D3DX.h"
+#include "platform/vb/FileIO.h"
+#include "platform/win32/Cp1252.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/PrivateProfile.h"
 
@@ -40,15 +44,24 @@ bool LooksLikePlainNumber(const std::string& t) {
     return true;
 }
 
+std::string Index(const char* kind, int i) {
+    return std::string(kind) + std::to_string(i);
+}
+
 // A failure names the key it came from, once: "[Font2] Size: Type mismatch".
 template <class F>
 auto Keyed(const std::string& section, const std::string& key, F&& read) {
     try {
         return read();
     } catch (const vb::Error& e) {
-        const std::string where = "[" + section + "] " + key + ": ";
-        if (e.Description().rfind(where, 0) == 0) throw;
-        throw vb::Error(e.Number(), where + e.Description(), e.Source());
+        const std::string named = "[" + section + "] " + key;
+        const std::string& d = e.Description();
+        // (A key said to be missing is named in its own words already.)
+        const std::string missing = named + " is missing";
+        if (d.rfind(named + ": ", 0) == 0 || d.rfind(missing, 0) == 0 ||
+            d == "the file ends early (" + missing + ")")
+            throw;
+        throw vb::Error(e.Number(), named + ": " + d, e.Source());
     }
 }
 
@@ -73,36 +86,46 @@ class GaugeFile {
     // locale, so a value the user's locale cannot read is taken as written. A key without a
     // value (a file cut short) or with one that is no number fails with the key named.
     vb::Variant Number(const std::string& section, const std::string& key) const {
+        vb::Variant v = Value(section, key);
+        if (v.IsString() && v.StringValue().empty()) Missing(section, key);
         return Keyed(section, key, [&] {
-            vb::Variant v = Value(section, key);
             if (v.IsString()) {
                 const std::string& t = v.StringValue();
-                if (t.empty()) Fail(vb::err::TypeMismatch);
                 if (!vb::TryCDbl(t) && LooksLikePlainNumber(t)) return vb::Variant(vb::Val(t));
             }
             return v;
         });
     }
     bool Bool(const std::string& s, const std::string& k) const {
-        return Keyed(s, k, [&] {
-            vb::Variant v = Value(s, k);
-            if (v.IsString() && v.StringValue().empty()) Fail(vb::err::TypeMismatch);
-            return vb::CBool(v);
-        });
+        vb::Variant v = Value(s, k);
+        if (v.IsString() && v.StringValue().empty()) Missing(s, k);
+        return Keyed(s, k, [&] { return vb::CBool(v); });
     }
     // Whether an image key's path is a picture to load. One the file names that is not there,
-    // or is no picture, is drawn without and said once per gauge file and picture, as the
-    // family's own pictures are.
+    // is no picture, or cannot be decoded (emptied, cut short: a copy that did not end) is drawn
+    // without and said once per gauge file and picture, as the family's own pictures are. The
+    // decode is the one the render takes from the image cache afterwards.
     bool Picture(const std::string& key, const std::string& path) const {
-        if (modPublic::IsImageFile(path)) return true;
         const std::string name = modPublic::FileNameOfPath(path);
         if (name.empty() || name == "0") return false;
+        std::string why;
+        if (!modPublic::IsImageFile(path)) {
+            why = modPublic::FileExists(path) ? "is no picture file" : "is missing";
+        } else {
+            const std::string native = win32::Path::Native(path);
+            std::error_code ec;
+            try {
+                d3d8::GetImageInfoFromFile(native);
+                return true;
+            } catch (const d3d8::Error&) {
+                why = std::filesystem::file_size(native, ec) == 0 ? "is empty"
+                                                                   : "cannot be read as a picture";
+            }
+        }
         static std::set<std::pair<std::string, std::string>> told;
         if (told.emplace(path_, path).second)
             VistrelRender::Log("Gauge picture " + win32::Path::Shown(path) + " (" + key + " of " +
-                               win32::Path::Shown(path_) + ") " +
-                               (modPublic::FileExists(path) ? "is no picture file" : "is missing") +
-                               "; drawn without it");
+                               win32::Path::Shown(path_) + ") " + why + "; drawn without it");
         return false;
     }
     int16_t Int(const std::string& s, const std::string& k) const {
@@ -127,6 +150,38 @@ class GaugeFile {
     }
 
   private:
+    // A key the load cannot go on without is absent or empty: a type mismatch, said as the key
+    // missing, and as the file ending early where it was cut off (a copy or a save that did
+    // not end), the first cause of everything the load would stumble on after it.
+    [[noreturn]] void Missing(const std::string& section, const std::string& key) const {
+        const std::string what = "[" + section + "] " + key + " is missing";
+        throw vb::Error(vb::err::TypeMismatch,
+                        EndsEarly() ? "the file ends early (" + what + ")" : what);
+    }
+    // A gauge file as the library writes it ends with a line end, and its last section is the
+    // last tic ring's (the last scale's, or [Outline], for a gauge without tics or scales); one
+    // with its [Meta] section but not that was cut off.
+    bool EndsEarly() const {
+        std::string text;
+        try {
+            text = vb::ReadAllBytes(win32::Path::Native(path_));
+        } catch (const vb::Error&) {
+            return false;
+        }
+        const std::string lower = win32::Cp1252::ToLower(text);
+        if (lower.find("[meta]") == std::string::npos) return false;
+        if (text.back() != '\n' && text.back() != '\r') return true;
+        // (A count past what any gauge holds has failed the load already, before any section.)
+        auto count = [&](const char* k) {
+            const std::optional<double> n = vb::TryCDbl(Text("Meta", k));
+            return n && *n >= 1 && *n <= kMostElements ? static_cast<int>(*n) : 0;
+        };
+        const int tics = count("tics"), scales = count("Scales");
+        const std::string last = tics > 0     ? Index("Tic", tics - 1)
+                                 : scales > 0 ? Index("Scale", scales - 1)
+                                              : std::string("Outline");
+        return lower.find(win32::Cp1252::ToLower("[" + last + "]")) == std::string::npos;
+    }
     // The value as the library's ini class reads it (clsReadWrite::ReadIniValue).
     vb::Variant Value(const std::string& section, const std::string& key) const {
         return clsReadWrite::IniValue(
@@ -179,10 +234,6 @@ class GaugeText {
     std::string original_;
     bool failed_ = false;
 };
-
-std::string Index(const char* kind, int i) {
-    return std::string(kind) + std::to_string(i);
-}
 
 // A gauge name is a bare file name: no folder, no parent step, no wildcard.
 void CheckGaugeName(const std::string& file) {

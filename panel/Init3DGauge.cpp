@@ -103,10 +103,14 @@ bool Init3DGauge(PanelGauge gauge, int16_t index, const std::string& mode) {
         try {
             v->ReadIniFile(file);
         } catch (const vb::Error& e) {
-            // A damaged file (cut short, a value that is no number) costs only its gauge.
-            const std::string text = "Gauge file " + win32::Path::Shown(path) +
-                                     " cannot be read (" + e.Description() +
-                                     "); the gauge is left off the panel";
+            // A damaged file (cut short, a value that is no number) costs only its gauge. One
+            // cut off is said as the panel file's is: the file ends early, at the key it lacks.
+            const std::string why = e.Description();
+            const std::string text =
+                "Gauge file " + win32::Path::Shown(path) +
+                (why.rfind("the file ends early", 0) == 0 ? ": " + why
+                                                          : " cannot be read (" + why + ")") +
+                "; the gauge is left off the panel";
             ReportError("", text);
             // The box waits for the load to end: a box shown in the middle of it would run the
             // panel's cycles over gauges not yet set up.

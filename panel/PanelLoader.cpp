@@ -199,6 +199,7 @@ void Stages(bool& success, float& XRes, float& YRes) {
     ForgetLoadedGaugeFiles();
 
     frmPanel& panel = forms::Forms::Get<frmPanel>();
+    panel.LoadStopped = false;
     std::string caption = "Panel: " + s.CockpitName;
     if (s.LockControls > 0) caption += " - Gauges are locked";
     panel.SetCaption(caption);
@@ -272,7 +273,10 @@ void InitPanel(bool& success, float& XRes, float& YRes) {
         modMain::WriteLog(text);
         shell::SetStatusText(2, text);
         forms::Screen::SetMousePointer(0);
-        if (frmPanel* p = forms::Forms::Peek<frmPanel>()) p->Hide();
+        if (frmPanel* p = forms::Forms::Peek<frmPanel>()) {
+            p->LoadStopped = true;
+            p->Hide();
+        }
     }
 }
 

@@ -92,6 +92,9 @@ class frmPanel : public forms::Form {
     std::vector<panel::GaugeCollection*> Collections();
     // The gauge in hand: the mouse selection, and the running reference of the set-up passes.
     panel::PanelGauge cntgauge;
+    // The load of this window stopped short (InitPanel): the gauges made so far were never set
+    // up, so the display cycle leaves them alone until the panel is loaded again.
+    bool LoadStopped = false;
 
     // Any gauge control of the window by its name (and index for an element of an array); a
     // default handle when there is none.

@@ -10,7 +10,9 @@ void frmPanel::display() {
     // A routine that waits on the user (a message box pumps the loop) must not find the next
     // timer's cycle running inside its own.
     static bool running = false;
-    if (running || panel::PanelLoadInProgress()) return;
+    // A display timer still running from the panel before must find nothing to draw in a
+    // load that stopped short: its cause is said once by the load.
+    if (running || panel::PanelLoadInProgress() || LoadStopped) return;
     struct Guard {
         bool& flag;
         explicit Guard(bool& f) : flag(f) { flag = true; }

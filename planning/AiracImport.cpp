@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -317,40 +319,67 @@ struct Importer {
 
 namespace {
 
-// One import at a time on a database: an exclusive lock on the folder that holds it (where
-// every build file lies too), taken before the build file is made and held until after the
-// swap. A second import is refused while it is held; the lock goes with the process, so a
-// killed import leaves none behind, and no lock file is left beside the database.
+// One import at a time on a database: an exclusive lock on a lock file of the database's own
+// ("<db>.import-lock" beside it), taken before the build file is made and held until after the
+// swap. A second import of the same database is refused while it is held; imports of other
+// databases, in the same folder too, go their own way. The lock goes with the process, and its
+// holder removes the file when it lets go, so none is left beside the database: an import that
+// opened the file just before it was removed finds it gone once it holds the lock, and takes a
+// fresh one.
 class ImportLock {
   public:
-    explicit ImportLock(const std::string& dbPath) {
-        const fs::path folder = fs::path(dbPath).parent_path();
-        const std::string dir = folder.empty() ? "." : folder.string();
-        fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0) {
-            why_ = "cannot open the folder " + dir + ": " + std::strerror(errno);
-            return;
-        }
-        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            const int e = errno;
+    explicit ImportLock(const std::string& dbPath) : path_(dbPath + ".import-lock") {
+        for (;;) {
+            fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            if (fd_ < 0) {
+                why_ = CannotLock(dbPath, errno);
+                return;
+            }
+            if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+                const int e = errno;
+                ::close(fd_);
+                fd_ = -1;
+                refused_ = e == EWOULDBLOCK;
+                why_ = refused_ ? "another import of " + dbPath +
+                                      " is running: this one is refused and changed nothing"
+                                : CannotLock(dbPath, e);
+                return;
+            }
+            struct stat held {}, named {};
+            if (::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+                return;
             ::close(fd_);
             fd_ = -1;
-            why_ = e == EWOULDBLOCK ? "another import of " + dbPath +
-                                          " is running: this one is refused and changed nothing"
-                                    : "cannot lock the folder " + dir + ": " + std::strerror(e);
         }
     }
     ~ImportLock() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ < 0) return;
+        ::unlink(path_.c_str());
+        ::close(fd_);
     }
     ImportLock(const ImportLock&) = delete;
     ImportLock& operator=(const ImportLock&) = delete;
     bool Held() const { return fd_ >= 0; }
+    // Held by another import (rather than not to be had at all).
+    bool Refused() const { return refused_; }
     const std::string& Why() const { return why_; }
+    const std::string& Path() const { return path_; }
 
   private:
-    std::string why_;
+    static std::string CannotLock(const std::string& dbPath, int error) {
+        const fs::path folder = fs::path(dbPath).parent_path();
+        const std::string dir = folder.empty() ? "." : folder.string();
+        std::error_code ec;
+        if (error == ENOENT && !fs::is_directory(dir, ec))
+            return "cannot import into " + dbPath + ": the folder " + dir + " does not exist";
+        return "cannot import into " + dbPath + ": cannot make a lock file in " + dir + " (" +
+               std::strerror(error) + ")";
+    }
+
+    std::string path_, why_;
     int fd_ = -1;
+    bool refused_ = false;
 };
 
 // An import ended by a signal takes its build file with it. The handler may only unlink; it
@@ -358,12 +387,14 @@ class ImportLock {
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 char gBuildFile[PATH_MAX];
 char gBuildJournal[PATH_MAX];
+char gLockFile[PATH_MAX];
 struct sigaction gPreviousAction[std::size(kEndingSignals)];
 bool gInstalled[std::size(kEndingSignals)];
 
 extern "C" void RemoveBuildFileOnSignal(int sig) {
     ::unlink(gBuildFile);
     ::unlink(gBuildJournal);
+    ::unlink(gLockFile);
     for (size_t i = 0; i < std::size(kEndingSignals); ++i)
         if (kEndingSignals[i] == sig && gInstalled[i]) {
             ::sigaction(sig, &gPreviousAction[i], nullptr);
@@ -374,9 +405,10 @@ extern "C" void RemoveBuildFileOnSignal(int sig) {
 
 class BuildFileGuard {
   public:
-    explicit BuildFileGuard(const std::string& path) {
+    BuildFileGuard(const std::string& path, const std::string& lockFile) {
         std::snprintf(gBuildFile, sizeof gBuildFile, "%s", path.c_str());
         std::snprintf(gBuildJournal, sizeof gBuildJournal, "%s-journal", path.c_str());
+        std::snprintf(gLockFile, sizeof gLockFile, "%s", lockFile.c_str());
         struct sigaction act {};
         act.sa_handler = RemoveBuildFileOnSignal;
         act.sa_flags = SA_RESTART;
@@ -395,22 +427,41 @@ class BuildFileGuard {
                 ::sigaction(kEndingSignals[i], &gPreviousAction[i], nullptr);
                 gInstalled[i] = false;
             }
-        gBuildFile[0] = gBuildJournal[0] = '\0';
+        gBuildFile[0] = gBuildJournal[0] = gLockFile[0] = '\0';
     }
     BuildFileGuard(const BuildFileGuard&) = delete;
     BuildFileGuard& operator=(const BuildFileGuard&) = delete;
 };
 
-// The build files of imports that did not end (a kill the handler cannot see, a power cut):
-// "<db>.new..." beside the database. With the lock held none of them is another's.
+// Whether a name beside the database is a build file an import made: the old fixed "<db>.new",
+// a name of its own ("<db>.new-" and mkstemp's six letters or digits), or the journal of
+// either. Other names that begin so ("<db>.newcycle", "<db>.new.backup") are the user's.
+bool IsBuildFileName(const std::string& name, const std::string& db) {
+    std::string_view n = name;
+    const std::string stem = db + ".new";
+    if (n.substr(0, stem.size()) != stem) return false;
+    n.remove_prefix(stem.size());
+    if (n.empty() || n == "-journal") return true;
+    if (n.size() >= 7 && n.substr(0, 1) == "-" &&
+        std::all_of(n.begin() + 1, n.begin() + 7,
+                    [](char c) {
+                        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                               (c >= '0' && c <= '9');
+                    }))
+        n.remove_prefix(7);
+    return n.empty() || n == "-journal";
+}
+
+// The build files of imports that did not end (a kill the handler cannot see, a power cut),
+// beside the database. With the lock held none of them is another's.
 void ClearOldBuildFiles(const std::string& dbPath, ImportReport& report) {
     const fs::path db(dbPath);
     const fs::path folder = db.parent_path().empty() ? fs::path(".") : db.parent_path();
-    const std::string prefix = db.filename().string() + ".new";
+    const std::string name = db.filename().string();
     std::error_code ec;
     std::vector<fs::path> old;
     for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.path().filename().string().rfind(prefix, 0) == 0) old.push_back(e.path());
+        if (IsBuildFileName(e.path().filename().string(), name)) old.push_back(e.path());
     for (const fs::path& p : old)
         if (fs::remove(p, ec))
             report.notes.push_back("an interrupted import's build file " + p.string() +
@@ -523,7 +574,7 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
     };
     ImportLock lock(dbPath);
     if (!lock.Held()) {
-        report.refused = true;
+        report.refused = lock.Refused();
         report.errors.push_back(lock.Why());
         return report;
     }
@@ -537,7 +588,7 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
                 throw vb::Error(vb::err::FileNotFound,
                                 std::string(f) + " not found in " + sourceFolder);
         building = MakeBuildFile(dbPath);
-        BuildFileGuard guard(building);
+        BuildFileGuard guard(building, lock.Path());
         std::shared_ptr<dao::Database> db;
         if (worldFile.empty() && fs::is_regular_file(dbPath, ec)) {
             // The new cycle is built in a copy: World and Props come with it, the file in use

@@ -89,10 +89,12 @@ struct ImportReport {
 // World table read from it; the five tables rebuilt in one transaction each, the indexes, the
 // version, a check of the result, and then the swap. The existing file is untouched when
 // anything fails. Progress texts go to `status`.
-// One import at a time per database: while another holds the lock on the database's folder the
-// call is refused (`refused`). Each import builds in a file of its own ("<db>.new-XXXXXX"), removed
-// when the import fails or is ended by a signal; one left by an import that was killed outright is
-// cleared by the next import, which says so in `notes`.
+// One import at a time per database: while another holds the database's lock ("<db>.import-lock",
+// removed when the import ends) the call is refused (`refused`); imports of other databases, in
+// the same folder too, are not held up. Each import builds in a file of its own
+// ("<db>.new-XXXXXX"), removed when the import fails or is ended by a signal; one left by an
+// import that was killed outright is cleared by the next import, which says so in `notes`, and
+// no other file beside the database is touched.
 ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbPath,
                          const std::function<void(const std::string&)>& status = {},
                          const std::string& worldFile = {});

@@ -171,8 +171,19 @@ std::string MapDatabaseFault(dao::Database& db) {
     return MissingTable(db, {"Navaids", "Fixes", "Airports"});
 }
 
+namespace {
+
+// A cause as the middle of a sentence: the database's own words end with a full stop of their
+// own ("... query 'Navaids'."), which the sentence around them must not double.
+std::string Cause(std::string fault) {
+    while (!fault.empty() && (fault.back() == '.' || fault.back() == ' ')) fault.pop_back();
+    return fault;
+}
+
+}  // namespace
+
 std::string DamagedNavDatabaseText(const std::string& path, const std::string& fault) {
-    return "The navigation database " + path + " cannot be used: " + fault +
+    return "The navigation database " + path + " cannot be used: " + Cause(fault) +
            ". Run Update AIRAC in the Flightplan menu (or navdb import) to build it again; until "
            "then the maps show no navigation data and the FMS finds no waypoints.";
 }
@@ -235,7 +246,7 @@ std::string TempDatabaseFault(dao::Database& db) {
 }
 
 std::string DamagedTempDatabaseText(const std::string& path, const std::string& fault) {
-    return "The FMC master's planning database " + path + " cannot be read: " + fault +
+    return "The FMC master's planning database " + path + " cannot be read: " + Cause(fault) +
            ". The displays show no route until the master writes it again (check the master's "
            "share).";
 }

@@ -675,8 +675,15 @@ void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
             }
             if (!FindWaypointRecord(static_cast<int16_t>(k), rs, e.Lat, e.Lon)) {
                 e.Type = "NONE";
-                leftOut.push_back(vb::Trim(e.ID) + ": not in the navigation database near " +
-                                  Where(e.Lat, e.Lon));
+                // Each kind is looked for in its own table: an entry of the wrong kind (a fix
+                // entered as a VOR) is not found, however near a fix of its name lies.
+                const char* table = kind == "APT"   ? "airports"
+                                    : kind == "INT" ? "fixes"
+                                    : kind == "RWY" ? "runways"
+                                                    : "navaids";
+                leftOut.push_back(vb::Trim(e.ID) + ": not among the " + table +
+                                  " of the navigation database near " + Where(e.Lat, e.Lon) +
+                                  " (entry kind " + (kind.empty() ? "none" : kind) + ")");
                 return;
             }
             if (!direct) {

@@ -551,8 +551,7 @@ void Planner::FillPlanlist(float ClimbDx, float DescentDx, float InitialCruiseTa
                            Pad(num(modClient::RoundToDecimals(g.Lon, 4)), 10);
         PlanList.AddItem(line);
     }
-    // Entries of the trip that the route does not hold: the plan says so, and why.
-    for (const std::string& why : Navigate::LeftOutEntries()) PlanList.AddItem("Left out: " + why);
+    SayLeftOut();
     int16_t vor = 0, ndb = 0;
     for (int i = 0; i < top; ++i) {
         FlightplanLeg& g = at(i);
@@ -564,6 +563,22 @@ void Planner::FillPlanlist(float ClimbDx, float DescentDx, float InitialCruiseTa
     const std::string title = "From:   " + at(0).ID + " " + vb::Left(at(0).Name, 16) +
                               "   to:    " + at(top).ID + " " + vb::Left(at(top).Name, 16);
     SaveFP(title);
+}
+
+// Entries of the trip that the route does not hold are said, with why, in the log and the status
+// bar: not in the plan text, which other PCs read as the title and the plan list. A route
+// calculated again with the same entries left out says nothing new.
+void Planner::SayLeftOut() {
+    std::vector<std::string> lines;
+    for (const std::string& why : Navigate::LeftOutEntries()) lines.push_back("Left out: " + why);
+    if (lines == leftOutSaid_) return;
+    leftOutSaid_ = lines;
+    if (lines.empty()) return;
+    for (const std::string& l : lines) planning::Log(l);
+    planning::StatusText(2, lines.size() == 1 ? lines[0]
+                                              : lines[0] + " (and " +
+                                                    std::to_string(lines.size() - 1) +
+                                                    " more: see the log)");
 }
 
 void Planner::SaveFP(const std::string& title) {

@@ -54,7 +54,11 @@ class Planner : public forms::Form {
     performance::PerfContext Context() const;
 
   private:
+    void SayLeftOut();
+
     std::vector<std::string> lastText_;
+    // The entries left out of the route as last said.
+    std::vector<std::string> leftOutSaid_;
     bool navDatabaseRefused_ = false;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/win32/Path.h"
 #include "platform/win32/System.h"
 #include "platform/win32/UiService.h"
+#include "shell/MainWindowPort.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modClient.h"
 
@@ -64,15 +65,56 @@ std::string LogFilePath() {
     return text + "\\log.txt";
 }
 
+namespace {
+
+// A log that cannot be written is said once, on the standard error and in status panel 2 (as
+// soon as there is a main window to show it), until a line goes in again: the lines lost in
+// between are lost, the run goes on.
+struct LogFault {
+    std::string path;  // the log told of; another file's fault is a new one
+    bool toldError = false, toldStatus = false;
+};
+
+LogFault& Fault() {
+    static LogFault fault;
+    return fault;
+}
+
+void TellLogFault(const std::string& path, int error) {
+    LogFault& f = Fault();
+    if (f.path != path) f = {path};
+    const std::string text = "The log " + win32::Path::Shown(path) + " cannot be written (" +
+                             win32::FileErrorText(error) + "): its lines are lost until it can";
+    if (!f.toldError) {
+        f.toldError = true;
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    if (!f.toldStatus && shell::LoadedMainWindow()) {
+        f.toldStatus = true;
+        shell::SetStatusText(2, text);
+    }
+}
+
+}  // namespace
+
 void WriteLog(const std::string& text) {
     try {
-        std::string native = win32::Path::Native(LogFilePath());
-        if (native.empty()) return;
-        std::FILE* f = std::fopen(native.c_str(), "ab");
-        if (!f) return;
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fwrite("\r\n", 1, 2, f);
-        std::fclose(f);
+        const std::string path = LogFilePath();
+        const std::string native = win32::Path::Native(path);
+        std::FILE* f = native.empty() ? nullptr : std::fopen(native.c_str(), "ab");
+        if (native.empty()) errno = ENOENT;
+        if (!f) {
+            TellLogFault(path, errno);
+            return;
+        }
+        const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() &&
+                             std::fwrite("\r\n", 1, 2, f) == 2;
+        const int error = errno;
+        if (std::fclose(f) != 0 || !written) {
+            TellLogFault(path, written ? errno : error);
+            return;
+        }
+        Fault() = {};
     } catch (...) {
         // The log is best effort: a line that cannot be written is dropped.
     }
@@ -320,11 +362,23 @@ bool IsCommandCode(const vb::Variant& v) {
     }
 }
 
-// A line as the log takes it: a junk line of any length costs the log one short line.
+// A line as the log takes it: a junk line of any length costs the log one short line, and its
+// bytes that are no printable text (a NUL, 0xFF, a terminal's escape) are written as escapes
+// ("\x00"), so the log stays a text file that any viewer shows as it is.
 std::string ShortenedLine(const std::string& line) {
     constexpr size_t kMost = 80;
-    if (line.size() <= kMost) return line;
-    return line.substr(0, kMost) + "... (" + std::to_string(line.size()) + " characters)";
+    std::string shown;
+    for (const char c : std::string_view(line).substr(0, kMost)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += c;
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+    }
+    if (line.size() <= kMost) return shown;
+    return shown + "... (" + std::to_string(line.size()) + " characters)";
 }
 
 // Why a file that is there cannot be read, in a few words ("permission denied").

@@ -16,7 +16,8 @@ namespace modMain {
 // --- Log and files -------------------------------------------------------------------------
 
 // Appends the text as one line (CR LF) to txt\log.txt of the text folder. Never throws: a
-// log that cannot be written (missing or read-only txt folder) loses the line, not the run.
+// log that cannot be written (missing or read-only txt folder) loses the line, not the run, and
+// is said once, on the standard error and in status panel 2, until a line goes in again.
 void WriteLog(const std::string& text);
 
 // A save that failed, told to the user in a box and status panel 2 and written to the log as

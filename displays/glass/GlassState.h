@@ -131,6 +131,9 @@ struct GlassState {
 // navigation handle (HasNav) or no temporary one (Temp), the displays go on without the map's
 // navigation data or without the route, and the file is tried again once it has changed.
 clsNav& NavObject();
+// Whether the navigation database the map holds open is no longer the file at its path (another
+// file was moved over it, or it was deleted).
+bool NavDatabaseReplaced(const WindowState& w);
 
 // The run's one instance.
 GlassState& State();

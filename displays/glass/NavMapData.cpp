@@ -4,6 +4,7 @@
 // centrelines; and the three rules the build applies (visibility, declutter, centreline).
 
 #include <cmath>
+#include <filesystem>
 
 #include "displays/glass/GlassDisplays.h"
 #include "displays/glass/GlassState.h"
@@ -132,20 +133,27 @@ void ReadRouteRows(clsNav& nav, std::vector<RouteRow>& rows, bool& found) {
 namespace {
 
 // One of the map's databases, or none when it cannot serve: then the watch reports it once and
-// keeps it from being opened again until the file changes.
+// keeps it from being opened again until the file changes. A file that was open (wasOpen) and
+// has gone from its path was moved away or deleted under the program.
 std::shared_ptr<dao::Database> OpenWatched(const std::string& path, panel::SourceWatch& watch,
                                            dao::OpenOptions options,
                                            std::string (*fault)(dao::Database&),
                                            std::string (*text)(const std::string&,
-                                                               const std::string&)) {
+                                                               const std::string&),
+                                           bool wasOpen = false) {
     if (!watch.ShouldTry(path)) return nullptr;
     std::string why;
     std::shared_ptr<dao::Database> db;
-    try {
-        db = dao::Database::Open(path, options);
-        why = fault(*db);
-    } catch (const vb::Error& e) {
-        why = e.Description();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        why = wasOpen ? "it is gone (the file was moved away or deleted)" : "there is no such file";
+    } else {
+        try {
+            db = dao::Database::Open(path, options);
+            why = fault(*db);
+        } catch (const vb::Error& e) {
+            why = e.Description();
+        }
     }
     if (why.empty()) {
         watch.Served();
@@ -179,16 +187,23 @@ void LeaveOutTemp(WindowState& w, const std::string& why) {
 
 }  // namespace
 
+bool NavDatabaseReplaced(const WindowState& w) {
+    return w.Nav && w.Nav->HasNav() && w.Nav->Nav().FileReplaced();
+}
+
 clsNav& NavObject() {
     WindowState& w = Window();
     const std::string navPath = planning::NavDatabasePath();
     // A navigation database left out is tried again only once its file has changed.
     const bool retry = w.Nav && !w.Nav->HasNav() && w.NavWatch.ShouldTry(navPath);
-    if (!w.Nav || w.NavGeneration != planning::NavDatabaseGeneration() || retry) {
+    // The map reads the file at the database's path: one that another file was moved over, or
+    // that was deleted, is let go of, whatever the open handle could still read of it.
+    const bool replaced = NavDatabaseReplaced(w);
+    if (!w.Nav || w.NavGeneration != planning::NavDatabaseGeneration() || retry || replaced) {
         w.Nav.reset();
         w.NavGeneration = planning::NavDatabaseGeneration();
         auto nav = OpenWatched(navPath, w.NavWatch, {}, planning::MapDatabaseFault,
-                               planning::DamagedNavDatabaseText);
+                               planning::DamagedNavDatabaseText, replaced);
         w.Nav = std::make_unique<clsNav>(std::move(nav), nullptr);
     }
     // The master's route rows come from the file that is there now: never from one its

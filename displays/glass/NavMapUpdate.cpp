@@ -189,7 +189,10 @@ void Update(UserVistrel& nd) {
     nd.SetMapTransformationXYR(dX, dY, r);
 
     const float limit = static_cast<float>(s.NdRange) / 100;
-    if (std::fabs(dY) > limit || std::fabs(dX) > limit)
+    // A database replaced or deleted under the map is followed at once, not at the next move.
+    if (NavDatabaseReplaced(w))
+        s.UpdateMap = true;
+    else if (std::fabs(dY) > limit || std::fabs(dX) > limit)
         s.UpdateMap = true;
     else if (std::fabs(r - w.MapRefRotation) > 1)
         s.UpdateMap = true;

@@ -41,6 +41,7 @@ constexpr int TableExists = 3010;
 constexpr int UpdateWithoutAddNew = 3020;
 constexpr int NoCurrentRecord = 3021;
 constexpr int CannotFindFile = 3024;
+constexpr int DiskFull = 3026;
 constexpr int Damaged = 3049;
 constexpr int ReadOnly = 3027;
 constexpr int NoSuchTable = 3078;

@@ -42,6 +42,9 @@ void Database::Throw(int rc, std::string_view context) const {
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw DaoError(err::CouldNotLock, "Could not lock the database file: " + msg);
     if (primary == SQLITE_READONLY) throw DaoError(err::ReadOnly, "The database is read-only.");
+    // What the user reads of a full disk is the file, not the statement that met it.
+    if (primary == SQLITE_FULL)
+        throw DaoError(err::DiskFull, "disk full: " + path_ + " could not be written");
     // A file cut short or overwritten under its reader reads as damaged pages.
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
         rc == SQLITE_IOERR_SHORT_READ)

@@ -296,6 +296,39 @@ TEST_F(DaoFile, OpenFailsForMissingOrForeignFiles) {
     EXPECT_EQ(ErrorOf([&] { db_->OpenRecordset("Nowhere"); }), dao::err::NoSuchTable);
 }
 
+// A write the disk has no room for (here a file allowed no more pages, as a full disk refuses
+// them) fails as Jet's "not enough space on disk", naming the file: the statement written is no
+// part of what the user reads, whichever way the rows went in.
+TEST_F(DaoFile, AWriteOnAFullDiskIsSaidAsSuchWithTheFile) {
+    const std::string name(40, 'N');
+    const std::function<void()> ways[] = {
+        [&] {
+            for (int i = 0; i < 2000; ++i)
+                db_->Execute("INSERT INTO Navaids (Id, Name, Lat, Lon) VALUES (?, ?, ?, ?)",
+                             {std::string("X"), name, 1.0f, 2.0f});
+        },
+        [&] {
+            for (int i = 0; i < 2000; ++i) AddNavaid("Y", 1, 2, name);
+        },
+        [&] {
+            dao::Transaction t(*db_);
+            for (int i = 0; i < 2000; ++i) AddNavaid("Z", 1, 2, name);
+            t.Commit();
+        },
+    };
+    db_->Execute("PRAGMA max_page_count = 6");
+    for (size_t w = 0; w < std::size(ways); ++w) {
+        SCOPED_TRACE(w);
+        try {
+            ways[w]();
+            ADD_FAILURE() << "the rows went in";
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.Number(), dao::err::DiskFull);
+            EXPECT_EQ(e.Description(), "disk full: " + path_ + " could not be written");
+        }
+    }
+}
+
 TEST_F(DaoFile, ClosingTheDatabaseClosesItsRecordsets) {
     AddNavaid("ABC", 1, 1);
     auto rs = db_->OpenRecordset("SELECT * FROM Navaids", RecordsetType::Snapshot);

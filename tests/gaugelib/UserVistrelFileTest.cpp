@@ -26,15 +26,19 @@ std::string Fixture(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A data folder with the fixture gauge in Cockpits\B737 and some of its images.
+// A data folder with the fixture gauge in Cockpits\B737 and some of its images (a real picture
+// each: one that cannot be decoded is drawn without, as one that is missing).
 class GaugeFileTest : public ::testing::Test {
   protected:
     GaugeFileTest() {
         dir.Write("Cockpits/B737/Asi2.ini", Fixture("Asi2.ini"));
+        std::ifstream in(std::string(SKYREND_SOURCE_DIR) + "/data/GBmp/Generic/Asi_A_1/hub.png",
+                         std::ios::binary);
+        const std::string png(std::istreambuf_iterator<char>(in), {});
         for (const char* image : {"face.png", "bug.png", "needle.png"})
-            dir.Write(std::string("GBmp/Boeing/Asi_A_1/") + image, "png");
-        dir.Write("GBmp/secret.png", "png");
-        dir.Write("Imagery/Frames/round.png", "png");
+            dir.Write(std::string("GBmp/Boeing/Asi_A_1/") + image, png);
+        dir.Write("GBmp/secret.png", png);
+        dir.Write("Imagery/Frames/round.png", png);
         win32::FlushPrivateProfileCache();
     }
     void Prepare(UserVistrel& c) {
@@ -239,6 +243,42 @@ TEST_F(GaugeFileTest, LoaderFailuresAndDefaults) {
     EXPECT_EQ(missing.QuadSize(), 3.0f);
     EXPECT_EQ(ErrorOf([&] { missing.ReadIniFile("..\\Asi2"); }), 64);
     EXPECT_EQ(ErrorOf([&] { missing.WriteIniFile("A*"); }), 64);
+}
+
+// What a failed load says of its first cause: a key absent or empty is missing, and where the
+// file was cut off (no line end at its end, or its last tic ring's section gone) the file ends
+// early; a value that is no number is a type mismatch of its key. Each is error 13.
+TEST_F(GaugeFileTest, AFailedLoadSaysItsFirstCause) {
+    const std::string whole = Fixture("Asi2.ini");
+    const size_t radius = whole.find("TicInnerRadius=16");
+    ASSERT_NE(radius, std::string::npos);
+    const struct Case {
+        const char* what;
+        std::string text;
+        const char* said;
+    } cases[] = {
+        {"an empty value", std::string(whole).replace(radius, 17, "TicInnerRadius="),
+         "[Tic0] TicInnerRadius is missing"},
+        {"no number", std::string(whole).replace(radius, 17, "TicInnerRadius=wide"),
+         "[Tic0] TicInnerRadius: Type mismatch"},
+        {"cut in a line", whole.substr(0, radius + 9),
+         "the file ends early ([Tic0] TicInnerRadius is missing)"},
+        {"cut at a line end", whole.substr(0, whole.find("[Tic0]")),
+         "the file ends early ([Tic0] TicON is missing)"},
+    };
+    for (const Case& k : cases) {
+        dir.Write("Cockpits/B737/Bad.ini", k.text);
+        win32::FlushPrivateProfileCache();
+        UserVistrel c;
+        Prepare(c);
+        try {
+            c.ReadIniFile("Bad");
+            ADD_FAILURE() << k.what << ": loaded";
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.Number(), 13) << k.what;
+            EXPECT_EQ(e.Description(), k.said) << k.what;
+        }
+    }
 }
 
 // Damaged counts: one beyond what a gauge holds stops the load before anything is made for it;

@@ -56,6 +56,28 @@ TEST_F(Start, AMissingPictureIsSaidInTheLogAndTheStatusBar) {
     EXPECT_EQ(Main().sbStatusBar.PanelText(2), said[0]);
 }
 
+// A log the program cannot write (a folder in place of the file): the start goes on, and the
+// status bar says so once, with the file and the cause, as the standard error does.
+TEST_F(Start, ALogThatCannotBeWrittenIsSaidInTheStatusBar) {
+    // (Not empty: the start's removal of the last run's log takes an empty one away.)
+    const std::string log = dir.Native("txt/log.txt");
+    WriteFile(log + "/kept", "");
+    // The 2D gauges' design files, so that nothing else of the start takes the status bar.
+    std::filesystem::copy(std::filesystem::path(SKYREND_SOURCE_DIR) / "data" / "AGauge",
+                          dir.Native("AGauge"), std::filesystem::copy_options::recursive);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(RunStart());
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string said = "The log " + log +
+                             " cannot be written (a folder of that name is in the way): its "
+                             "lines are lost until it can";
+    EXPECT_EQ(Main().sbStatusBar.PanelText(2), said);
+    size_t times = 0;
+    for (size_t at = err.find(said); at != std::string::npos; at = err.find(said, at + 1))
+        ++times;
+    EXPECT_EQ(times, 1u) << err;
+}
+
 // A key table that is there but cannot be read: the start goes on with every key off, and the
 // log and the status bar say so with the file and the cause.
 TEST_F(Start, AnUnreadableKeyTableIsSaidInTheStatusBar) {

@@ -395,8 +395,8 @@ TEST_F(PanelLoad, AGaugeFileCutShortCostsOnlyItsGauge) {
     ASSERT_TRUE(Load()) << PrintToString(Log());
     EXPECT_TRUE(ui.History().empty()) << "no box in the middle of the load";
     win32::DoEvents();
-    const std::string head =
-        "Gauge file " + dir.Native("Cockpits/Generic/gauges1/Asi.ini") + " cannot be read ([";
+    const std::string head = "Gauge file " + dir.Native("Cockpits/Generic/gauges1/Asi.ini") +
+                             ": the file ends early ([";
     const std::string tail = "); the gauge is left off the panel";
     ASSERT_EQ(ui.History().size(), 1u);
     const std::string& told = ui.History()[0].text;

@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "PlanningFixture.h"
 #include "platform/win32/NumberFormat.h"
 
@@ -326,6 +328,97 @@ TEST_F(PlanningFixture, AnInterruptedImportLeavesNoBuildFile) {
                                                 " was cleared"});
     EXPECT_TRUE(buildFiles().empty());
     EXPECT_TRUE(ImportAirac(src, NavPath()).notes.empty());
+}
+
+// Files beside the database whose names only begin like a build file's are the user's: an
+// import leaves them as they were. Only what an import leaves behind (the old fixed name, a name
+// of its own and their journals) is cleared, and said.
+TEST_F(PlanningFixture, AnImportClearsOnlyBuildFilesAndLeavesNeighboursAlone) {
+    BuildSampleDatabase();
+    NavDatabase()->Close();
+    NavDatabase().reset();
+    const std::string src = (fs::path(SKYREND_SOURCE_DIR) / "data" / "Data").string();
+    const fs::path folder = fs::path(NavPath()).parent_path();
+    const std::vector<std::string> neighbours = {
+        "brantec.mdb.newcycle", "brantec.mdb.new.backup", "brantec.mdb.new-copy.mdb",
+        "brantec.mdb.new-", "brantec.mdb.new-AB12cd.old", "brantec.mdb.newer-journal"};
+    const std::vector<std::string> leftovers = {"brantec.mdb.new", "brantec.mdb.new-journal",
+                                                "brantec.mdb.new-AB12cd",
+                                                "brantec.mdb.new-AB12cd-journal"};
+    for (const std::string& n : neighbours) Write(folder / n, "kept: " + n);
+    for (const std::string& n : leftovers) Write(folder / n, "left by a killed import");
+    ImportReport r = ImportAirac(src, NavPath());
+    ASSERT_TRUE(r.ok) << testing::PrintToString(r.errors);
+    for (const std::string& n : neighbours) {
+        EXPECT_TRUE(fs::exists(folder / n)) << n;
+        EXPECT_EQ(ReadAll((folder / n).string()), "kept: " + n);
+    }
+    std::vector<std::string> cleared;
+    for (const std::string& n : leftovers) {
+        EXPECT_FALSE(fs::exists(folder / n)) << n;
+        cleared.push_back("an interrupted import's build file " + (folder / n).string() +
+                          " was cleared");
+    }
+    std::vector<std::string> notes = r.notes;
+    std::sort(notes.begin(), notes.end());
+    std::sort(cleared.begin(), cleared.end());
+    EXPECT_EQ(notes, cleared);
+}
+
+// The lock is the database's, not its folder's: imports into two databases of one folder run
+// side by side, each ending with a whole database of its own, in this process and through the
+// tool alike.
+TEST_F(PlanningFixture, ImportsIntoTwoDatabasesOfOneFolderRunSideBySide) {
+    const std::string src = (fs::path(SKYREND_SOURCE_DIR) / "data" / "Data").string();
+    const std::string other = (fs::path(NavPath()).parent_path() / "other.mdb").string();
+    const std::string third = (fs::path(NavPath()).parent_path() / "third.mdb").string();
+    ImportReport second;
+    std::string tool;
+    int toolStatus = -2;
+    ImportReport first = ImportAirac(src, NavPath(), [&](const std::string& step) {
+        if (step != "Updating Routes...") return;
+        second = ImportAirac(src, other);
+        tool = Run(Navdb() + " import '" + src + "' '" + third + "'", toolStatus);
+    });
+    EXPECT_TRUE(first.ok) << testing::PrintToString(first.errors);
+    EXPECT_TRUE(second.ok) << testing::PrintToString(second.errors);
+    EXPECT_FALSE(second.refused);
+    EXPECT_EQ(toolStatus, 0) << tool;
+    EXPECT_NE(tool.find("import finished"), std::string::npos) << tool;
+    for (const std::string& path : {NavPath(), other, third}) {
+        auto db = dao::Database::Open(path, {.readOnly = true});
+        EXPECT_TRUE(DatabaseVersionAccepted(*db)) << path;
+        EXPECT_EQ(db->OpenRecordset("Routes", dao::RecordsetType::Table)->RecordCount(), 14)
+            << path;
+    }
+    // Nothing of the imports' own is left beside the databases.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(fs::path(NavPath()).parent_path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"brantec.mdb", "other.mdb", "third.mdb"}));
+}
+
+// An import into a folder that does not exist says so, and only that: it was not refused for
+// another import.
+TEST_F(PlanningFixture, AnImportIntoAFolderThatIsNotThereSaysOnlyThat) {
+    const std::string src = (fs::path(SKYREND_SOURCE_DIR) / "data" / "Data").string();
+    const fs::path missing = root_ / "no such folder";
+    const std::string db = (missing / "brantec.mdb").string();
+    ImportReport r = ImportAirac(src, db);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.refused);
+    ASSERT_EQ(r.errors.size(), 1u) << testing::PrintToString(r.errors);
+    EXPECT_NE(r.errors[0].find(missing.string()), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[0].find("does not exist"), std::string::npos) << r.errors[0];
+    int status = -2;
+    const std::string tool = Run(Navdb() + " import '" + src + "' '" + db + "'", status);
+    EXPECT_EQ(status, 1) << tool;
+    EXPECT_NE(tool.find("does not exist"), std::string::npos) << tool;
+    EXPECT_NE(tool.find("import failed"), std::string::npos) << tool;
+    EXPECT_EQ(tool.find("another import"), std::string::npos) << tool;
+    EXPECT_EQ(tool.find("refused"), std::string::npos) << tool;
+    EXPECT_FALSE(fs::exists(missing));
 }
 
 TEST_F(PlanningFixture, VersionRule) {

@@ -47,10 +47,14 @@ TEST_F(PlanningFixture, NavdbPlanRefusesADamagedDatabase) {
                                            " of " + std::to_string(sound.size()) + " bytes)"},
         {copyWith("noroutes.mdb", {"DROP TABLE Routes"}), "it has no table Routes"},
         {copyWith("noversion.mdb", {"DELETE * FROM Props"}), "Database version conflict"},
+        // Damaged inside at its full length: every page after the first zeroed.
+        {(root_ / "zeroed.mdb").string(),
+         "the file is damaged or cut short (database disk image is malformed)"},
     };
     Write(cases[0].path, "");
     Write(cases[1].path, noise);
     Write(cases[2].path, sound.substr(0, sound.size() / 2));
+    Write(cases[5].path, sound.substr(0, 4096) + std::string(sound.size() - 4096, '\0'));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         out = plan(c.path, status);
@@ -60,23 +64,36 @@ TEST_F(PlanningFixture, NavdbPlanRefusesADamagedDatabase) {
         EXPECT_TRUE(Has(out, "Update AIRAC")) << out;
         EXPECT_TRUE(Has(out, "navdb import")) << out;
         EXPECT_FALSE(Has(out, "From:")) << out;
+        // Lines for a terminal: no carriage return inside them.
+        EXPECT_FALSE(Has(out, "\r")) << out;
     }
 }
 
-// The plan navdb prints names what the route left out of the trip, as the plan text does.
+// navdb plan says on its standard error what the route left out of the trip, and what was
+// searched for it; the plan on its standard output is the plan text alone, as plan.txt is.
 TEST_F(PlanningFixture, NavdbPlanSaysWhatTheRouteLeftOut) {
     BuildSampleDatabase();
     NavDatabase()->Close();
     NavDatabase().reset();
     WriteTrip(
         "NOSIGME", {"ZXFA", 50.054f, 8.578f, 249}, {"ZXMB", 45.40f, 3.706f, 322},
-        {{"FLW", "VOR", "DIRECT", 50.053f, 8.638f}, {"SIGME", "INT", "DIRECT", 46.20f, 4.20f}});
+        {{"FLW", "VOR", "DIRECT", 50.053f, 8.638f},
+         {"ZOBIK", "VOR", "DIRECT", 49.65f, 8.10f},  // a fix of the database, entered as a VOR
+         {"SIGME", "INT", "DIRECT", 46.20f, 4.20f}});
+    const std::string errors = (root_ / "stderr.txt").string();
     int status = -1;
     const std::string out =
-        Run(Navdb() + " plan '" + (root_ / "FMS" / "plan" / "NOSIGME.trp").string() + "' --db '" +
-                NavPath() + "'",
+        Run("(" + Navdb() + " plan '" + (root_ / "FMS" / "plan" / "NOSIGME.trp").string() +
+                "' --db '" + NavPath() + "' 2>'" + errors + "')",
             status);
-    EXPECT_EQ(status, 0) << out;
-    EXPECT_TRUE(Has(out, "Left out: SIGME: not in the navigation database near 46.20N 4.20E"))
-        << out;
+    const std::string err = ReadAll(errors);
+    EXPECT_EQ(status, 0) << out << err;
+    EXPECT_TRUE(Has(out, "From:   ZXFA")) << out;
+    EXPECT_FALSE(Has(out, "Left out")) << out;
+    EXPECT_TRUE(Has(err, "Left out: ZOBIK: not among the navaids of the navigation database near "
+                         "49.65N 8.10E (entry kind VOR)"))
+        << err;
+    EXPECT_TRUE(Has(err, "Left out: SIGME: not among the fixes of the navigation database near "
+                         "46.20N 4.20E (entry kind INT)"))
+        << err;
 }

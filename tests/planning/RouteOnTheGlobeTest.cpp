@@ -254,6 +254,15 @@ TEST_F(PlanningFixture, APlanSaysWhichEntriesItLeftOut) {
                {"SIGME", "INT", "DIRECT", 46.20f, 4.20f},
                {"CUST1", "CUS", "UZ10", 46.00f, 4.00f}});
     ASSERT_TRUE(Trip().Init("LEFTOUT"));
+    std::vector<std::string> log;
+    std::string status;
+    Shell().WriteLog = [&](const std::string& t) { log.push_back(t); };
+    Shell().SetStatusText = [&](int16_t panel, const std::string& t) {
+        if (panel == 2) status = t;
+    };
+    struct Restore {
+        ~Restore() { Shell() = {}; }
+    } restore;
     const size_t shown = ui_.History().size();
     Planner& p = ThePlanner();
     p.CalcFlightPlan(true);
@@ -264,18 +273,37 @@ TEST_F(PlanningFixture, APlanSaysWhichEntriesItLeftOut) {
         EXPECT_EQ(ids.find(gone), std::string::npos) << ids;
     const std::vector<std::string> want = {
         "Left out: ZETEL via UX5: ZETEL is not on the piece of airway UX5 through ZUMIR",
-        "Left out: SIGME: not in the navigation database near 46.20N 4.20E",
+        "Left out: SIGME: not among the fixes of the navigation database near 46.20N 4.20E "
+        "(entry kind INT)",
         "Left out: CUST1 via UZ10: a custom point is not on an airway"};
-    const auto& text = p.LastPlanText();
-    ASSERT_GE(text.size(), want.size());
-    EXPECT_EQ(std::vector<std::string>(text.end() - 3, text.end()), want);
-    std::ifstream planTxt(root_ / "FMS" / "plan" / "plan.txt", std::ios::binary);
-    std::stringstream all;
-    all << planTxt.rdbuf();
-    EXPECT_NE(all.str().find(want[1] + "\r\n"), std::string::npos);
+    // Said in the log, each, and in the status bar; the plan text, which other PCs read, is the
+    // title and the plan list alone.
+    std::vector<std::string> logged;
+    for (const std::string& l : log)
+        if (l.rfind("Left out: ", 0) == 0) logged.push_back(l);
+    EXPECT_EQ(logged, want);
+    EXPECT_EQ(status, want[0] + " (and 2 more: see the log)");
+    auto plan = [this] {
+        std::ifstream planTxt(root_ / "FMS" / "plan" / "plan.txt", std::ios::binary);
+        std::stringstream all;
+        all << planTxt.rdbuf();
+        return all.str();
+    };
+    const std::string text = plan();
+    EXPECT_EQ(text.find("Left out"), std::string::npos) << text;
+    std::string expected;
+    for (const std::string& l : p.LastPlanText()) expected += l + "\r\n";
+    EXPECT_EQ(text, expected);
+    for (const std::string& l : p.LastPlanText()) EXPECT_EQ(l.find("Left out"), std::string::npos);
+    // The same route calculated again says nothing new.
+    p.CalcFlightPlan(false);
+    size_t again = 0;
+    for (const std::string& l : log) again += l.rfind("Left out: ", 0) == 0;
+    EXPECT_EQ(again, want.size());
     // A route that holds every entry says nothing of the kind.
     ASSERT_TRUE(Trip().Init("ZXFAZXMB"));
     p.CalcFlightPlan(true);
     for (const std::string& l : p.LastPlanText())
         EXPECT_EQ(l.rfind("Left out", 0), std::string::npos);
+    EXPECT_EQ(plan().find("Left out"), std::string::npos);
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/win32/NumberFormat.h"
@@ -144,6 +145,40 @@ TEST_F(LogTest, AMissingTextFolderLosesTheLineNotTheProgram) {
     shell::G().TextPath = dir.Win("nowhere");
     EXPECT_NO_THROW(modMain::WriteLog("lost"));
     EXPECT_FALSE(std::filesystem::exists(dir.Native("nowhere")));
+}
+
+// A log that cannot be written (its folder missing, a folder in place of the file) is said once
+// on the standard error, with the file and the cause, however many lines are lost; once lines go
+// in again, a new fault is said again.
+TEST_F(LogTest, ALogThatCannotBeWrittenIsSaidOnce) {
+    struct Case {
+        const char* name;
+        std::string textPath, cause;
+        std::function<void()> make;
+    } cases[] = {
+        {"no folder", dir.Win("nowhere"), "folder not found", [] {}},
+        {"a folder in the way", dir.Win("txt"), "a folder of that name is in the way",
+         [this] { std::filesystem::create_directory(dir.Native("txt/log.txt")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        shell::G().TextPath = c.textPath;
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 3; ++i) modMain::WriteLog("lost");
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "The log " + win32::Path::Shown(c.textPath + "\\log.txt") +
+                            " cannot be written (" + c.cause +
+                            "): its lines are lost until it can\n");
+        // Lines go in again: the next fault is a new one.
+        std::filesystem::create_directories(dir.Native("elsewhere"));
+        shell::G().TextPath = dir.Win("elsewhere");
+        testing::internal::CaptureStderr();
+        modMain::WriteLog("kept");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(ReadFile(dir.Native("elsewhere/log.txt")), "kept\r\n");
+        std::filesystem::remove(dir.Native("elsewhere/log.txt"));
+    }
 }
 
 TEST(Locale, ThousandsSeparatorIsKeptApartAndRestored) {

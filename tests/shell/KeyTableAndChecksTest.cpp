@@ -85,6 +85,16 @@ TEST_F(KeyTable, AJunkLineIsLoggedCut) {
     EXPECT_NE(log.find("(10000 characters)"), std::string::npos) << log;
 }
 
+// A junk line of control and binary bytes (a NUL, 0xFF, an escape) is logged in escapes, so the
+// log stays a text file; its printable characters stay as they are.
+TEST_F(KeyTable, AJunkLineIsLoggedInEscapes) {
+    WriteFile(dir.Native("txt/keyconfig.txt"),
+              std::string("ab\0c\xFF\x1B[2J\x7F\tz", 12) + "\r\n1112,1112,\"Toggle map\",0\r\n");
+    modMain::LoadKeyConfig();
+    EXPECT_EQ(shell::G().KeyCommandTable.size(), 1u);
+    EXPECT_EQ(Log(), "keyconfig.txt line 1 skipped: ab\\x00c\\xFF\\x1B[2J\\x7F\\x09z\r\n");
+}
+
 // A table that is there but cannot be read leaves every key off: the log says so, with the file
 // as this system writes it and the cause (the status bar gets the same line).
 TEST_F(KeyTable, AnUnreadableFileIsNamedWithItsCauseAndTheKeysAreOff) {

@@ -10,6 +10,7 @@
 #include "performance/clsCfg.h"
 #include "planning/AiracImport.h"
 #include "planning/NavDatabase.h"
+#include "planning/Navigate.h"
 #include "planning/Planner.h"
 #include "planning/PlanningHost.h"
 #include "planning/clsTrip.h"
@@ -22,6 +23,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A message made for a box, as one line of a terminal.
+std::string OneLine(std::string text) {
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, ". ");
+    return text;
+}
 
 int Usage() {
     std::cerr << "usage: navdb import SOURCE_FOLDER DATABASE [--world WORLD.txt]\n"
@@ -74,7 +81,7 @@ int Plan(const std::string& tripFile, std::string database) {
         if (!planning::NavDatabase()) throw vb::Error(vb::err::PathFileAccessError, refusal);
         if (!planning::DatabaseVersionAccepted(*planning::NavDatabase()))
             throw vb::Error(vb::err::PathFileAccessError,
-                            database + ": " + planning::kVersionConflictText +
+                            database + ": " + OneLine(planning::kVersionConflictText) +
                                 " (Update AIRAC in the Flightplan menu, or navdb import)");
         auto temp = dao::Database::Create((scratch / "db" / "temp.mdb").string());
         planning::CreateTempTables(*temp);
@@ -84,8 +91,17 @@ int Plan(const std::string& tripFile, std::string database) {
         Planner& p = planning::ThePlanner();
         p.CalcFlightPlan(true);
         for (const std::string& l : p.LastPlanText()) std::cout << l << "\n";
+        // What the route left out of the trip is no part of the plan: said beside it.
+        for (const std::string& why : Navigate::LeftOutEntries())
+            std::cerr << "Left out: " << why << "\n";
     } catch (const vb::Error& e) {
-        std::cerr << "navdb plan: " << e.Description() << "\n";
+        // A database damaged inside (its pages, not its tables) is found only as the plan reads
+        // it: named with what to do, as the set-up's check names the other damage.
+        std::cerr << "navdb plan: "
+                  << (e.Number() == dao::err::Damaged
+                          ? planning::DamagedNavDatabaseText(database, e.Description())
+                          : e.Description())
+                  << "\n";
         rc = 1;
     }
     planning::CloseTempDatabase();
@@ -102,7 +118,7 @@ int main(int argc, char** argv) {
     struct StderrUi : win32::ScriptedUi {
         win32::MsgBoxResult MsgBox(const std::string& text, win32::MsgBoxButtons b,
                                    win32::MsgBoxIcon i, const std::string& title) override {
-            std::cerr << text << "\n";
+            std::cerr << OneLine(text) << "\n";
             return win32::ScriptedUi::MsgBox(text, b, i, title);
         }
     };

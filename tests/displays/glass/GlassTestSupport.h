@@ -153,9 +153,9 @@ class MapFolder {
                                    std::filesystem::copy_options::overwrite_existing);
     }
     // An empty navigation database of the navigation schema, with the box index of the map
-    // queries.
-    std::shared_ptr<dao::Database> NewNavData() {
-        auto db = dao::Database::Create(NavPath());
+    // queries (at the program's path, or at the one given).
+    std::shared_ptr<dao::Database> NewNavData(const std::string& path = {}) {
+        auto db = dao::Database::Create(path.empty() ? NavPath() : path);
         for (const char* t : planning::kNavTables) db->Execute(planning::CreateTableStatement(t));
         planning::CreateIndexes(*db);
         for (const char* t : {"Navaids", "Fixes", "Airports"})

@@ -318,6 +318,22 @@ TEST_F(NavMap, ADatabaseCutUnderTheMapIsSaidOnceAndTheMapDrawsWithoutIt) {
     EXPECT_EQ(lines("InitNavData"), 0u) << folder.Log();
 }
 
+// A table dropped from the navigation database under the running map: the read fails with the
+// database's own words, which the message carries into its one sentence without a second full
+// stop.
+TEST_F(NavMap, ATableGoneFromUnderTheMapIsSaidInWholeSentences) {
+    Navaid("N1", 50.1f, 8.1f);
+    UserVistrel nd;
+    LoadSample(nd, "ND6", 200);
+    Build(nd, 50, 8);
+    ASSERT_GE(Shown("N1"), 0);
+    db->Execute("DROP TABLE Navaids");
+    Build(nd, 50, 8);
+    EXPECT_EQ(Shown("N1"), -1);
+    EXPECT_EQ(LogLinesWith("'Navaids'. Run Update AIRAC"), 1u) << folder.Log();
+    EXPECT_EQ(LogLinesWith(".."), 0u) << folder.Log();
+}
+
 // The intercept line ends at leg 1 and starts 20 units back along its track: due north it
 // runs straight up, and a track of 0 divides by nothing.
 TEST_F(NavMap, InterceptLineRunsBackAlongTheTrack) {
@@ -483,6 +499,53 @@ TEST_F(MovingMap, RebuildsPastTheThresholds) {
     S().SmoothHeading -= 0.01f;
     glass::UpdateNavMap(nd);
     EXPECT_NE(w.MapRefRotation, rot);
+}
+
+// The navigation database replaced by another file moved over it, or deleted, under the running
+// map: the map reads the file at the database's path, not the one it had open. With the
+// aircraft standing still the next cycle draws the new file's stations; a database deleted is
+// said once, naming the file, and the map draws on without stations until a file is there again.
+TEST_F(MovingMap, ADatabaseMovedOverOrDeletedUnderTheMapIsFollowed) {
+    namespace fs = std::filesystem;
+    Navaid("OLD", 50.1f, 8.1f);
+    db->Close();
+    db.reset();
+    glass::SetUpNavMap(nd);
+    ASSERT_GE(Shown("OLD"), 0);
+    const int32_t before = glass::Window().MapSymbolCount;
+
+    // mv: a whole new file takes the database's name.
+    const std::string incoming = folder.NavPath() + ".incoming";
+    db = folder.NewNavData(incoming);
+    Navaid("NEW", 50.1f, 8.2f);
+    db->Close();
+    db.reset();
+    fs::rename(incoming, folder.NavPath());
+    Update();
+    EXPECT_GE(Shown("NEW"), 0);
+    EXPECT_EQ(Shown("OLD"), -1);
+    EXPECT_EQ(glass::Window().MapSymbolCount, before);
+    EXPECT_EQ(LogLinesWith(folder.NavPath()), 0u) << folder.Log();
+
+    // rm: the map says the database is gone, once, and goes on without it.
+    fs::remove(folder.NavPath());
+    for (int cycle = 0; cycle < 3; ++cycle) Update();
+    EXPECT_EQ(Shown("NEW"), -1);
+    EXPECT_EQ(glass::Window().MapSymbolCount, 0);
+    EXPECT_EQ(LogLinesWith(folder.NavPath()), 1u) << folder.Log();
+    EXPECT_EQ(LogLinesWith("moved away or deleted"), 1u) << folder.Log();
+    EXPECT_EQ(LogLinesWith("Run Update AIRAC"), 1u) << folder.Log();
+    EXPECT_EQ(LogLinesWith("UpdateNavMap"), 0u) << folder.Log();
+
+    // A file there again is taken at the next build.
+    db = folder.NewNavData(incoming);
+    Navaid("BACK", 50.1f, 8.3f);
+    db->Close();
+    db.reset();
+    fs::rename(incoming, folder.NavPath());
+    glass::SetUpNavMap(nd);
+    EXPECT_GE(Shown("BACK"), 0);
+    EXPECT_EQ(LogLinesWith(folder.NavPath()), 1u) << folder.Log();
 }
 
 TEST_F(MovingMap, ANonMasterTakesTheExecutedRoute) {

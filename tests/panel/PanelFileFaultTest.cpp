@@ -1,0 +1,192 @@
+// Damaged panel and gauge files met by the running program: a gauge picture emptied under it, a
+// panel file and a gauge file cut short. Each is said once, with its first cause, and nothing
+// the display cycle does afterwards is raised because of it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "gaugelib/RenderState.h"
+#include "gaugelib/UserVistrel.h"
+#include "mainwindow/modClient.h"
+#include "panel/frmPanel.h"
+#include "platform/d3d8/gl/GlDevice.h"
+#include "shell/clsSystem.h"
+#include "simlink/FlightDataGlobals.h"
+#include "tests/mainwindow/ProgramFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shelltest::ReadFile;
+using shelltest::WriteFile;
+
+class PanelFileFault : public shelltest::ProgramFolder {
+  protected:
+    void SetUp() override {
+        ProgramFolder::SetUp();
+        clsSystem::SetCPUSpeedForTests(2400);
+        // No simulator: the panel tick has no frame to take (one left by another test's link
+        // would make it run the planner on this folder).
+        FlightData().SimDataFrame.clear();
+        const fs::path data = fs::path(SKYREND_SOURCE_DIR) / "data";
+        for (const char* folder : {"GBmp", "Imagery"})
+            fs::copy(data / folder, dir.Native(folder), fs::copy_options::recursive);
+        fs::copy_file(data / "Cockpits" / "Generic" / "gauges1" / "Asi.ini",
+                      dir.Native("Cockpits/Generic/gauges1/Asi.ini"));
+        std::string panel = ReadFile(dir.Native("Cockpits/Generic/panel1.ini"));
+        panel.replace(panel.find("[Gauges]\r\n"), 10, "[Gauges]\r\nAsi=1\r\n");
+        WriteFile(dir.Native("Cockpits/Generic/panel1.ini"), panel);
+    }
+    void TearDown() override {
+        d3d8::SetDeviceFactory({});
+        clsSystem::SetCPUSpeedForTests(-1);
+        ProgramFolder::TearDown();
+    }
+    // A second of display cycles (the display timer's period is 100 ms).
+    void RunCycles() { loop.Advance(1000); }
+    // The log's lines that hold the text.
+    int LinesWith(const std::string& part) const {
+        int n = 0;
+        for (const std::string& l : LogLines()) n += l.find(part) != std::string::npos;
+        return n;
+    }
+    // The log's lines after the first n.
+    std::vector<std::string> LinesAfter(size_t n) const {
+        std::vector<std::string> lines = LogLines();
+        return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(n, lines.size())),
+                lines.end()};
+    }
+    // The airspeed indicator's last drawn picture: how many of its pixels are not black.
+    size_t LitPixelsOfAsi() {
+        const d3d8::Image& image =
+            VistrelRender::PresentedImage(forms::Forms::Get<frmPanel>().Asi.Gauge());
+        size_t lit = 0;
+        for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+            lit += image.rgba[i] > 40 || image.rgba[i + 1] > 40 || image.rgba[i + 2] > 40;
+        return lit;
+    }
+};
+
+// Pictures the airspeed indicator's file names are emptied or cut short while the program runs (a
+// copy that did not end), then the panel is reloaded, twice: the gauge is drawn without them, as
+// without pictures that are missing; each is named once, in the log and the status bar, and the
+// display cycle raises nothing.
+TEST_F(PanelFileFault, APictureEmptiedWhileRunningIsDrawnWithoutAfterReload) {
+    d3d8::gl::UseGlDevices();
+    if (!d3d8::gl::Available()) GTEST_SKIP() << d3d8::gl::UnavailableReason();
+    ASSERT_TRUE(RunStart());
+    RunCycles();
+    ASSERT_EQ(LinesWith("Error"), 0) << testing::PrintToString(LogLines());
+    const size_t whole = LitPixelsOfAsi();
+    ASSERT_GT(whole, 0u);
+
+    // The face emptied, the needle's picture cut short.
+    const std::string face = dir.Native("GBmp/Generic/Asi_A_1/face.png");
+    const std::string needle = dir.Native("GBmp/Generic/Asi_A_1/needle.png");
+    WriteFile(face, "");
+    const std::string png = ReadFile(needle);
+    WriteFile(needle, png.substr(0, png.size() / 2));
+    const size_t before = LogLines().size();
+    Main().cmdReload_Click();
+    RunCycles();
+    const std::string status = Main().sbStatusBar.PanelText(2);
+    EXPECT_EQ(status.rfind("Gauge picture ", 0), 0u) << status;
+    Main().cmdReload_Click();
+    RunCycles();
+    const std::vector<std::string> after = LinesAfter(before);
+    for (const std::string& l : after) EXPECT_EQ(l.find("Error"), std::string::npos) << l;
+    for (const auto& [picture, why] : {std::pair{face, "is empty"},
+                                       std::pair{needle, "cannot be read as a picture"}}) {
+        std::vector<std::string> named;
+        for (const std::string& l : after)
+            if (l.find(picture) != std::string::npos) named.push_back(l);
+        ASSERT_EQ(named.size(), 1u) << picture << testing::PrintToString(after);
+        EXPECT_NE(named[0].find(std::string(why) + "; drawn without it"), std::string::npos)
+            << named[0];
+    }
+    EXPECT_TRUE(forms::Forms::Get<frmPanel>().Asi.Visible());
+    EXPECT_GT(LitPixelsOfAsi(), 0u) << "the gauge is drawn, without its face";
+}
+
+// The sample cockpit, whole: its panel files, gauge files, repository and pictures.
+class SampleCockpitFault : public PanelFileFault {
+  protected:
+    void SetUp() override {
+        PanelFileFault::SetUp();
+        const fs::path data = fs::path(SKYREND_SOURCE_DIR) / "data";
+        for (const char* folder : {"Cockpits", "Repository", "MBmp", "AGauge"})
+            fs::copy(data / folder, dir.Native(folder),
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        // Without its glass gauges, which want an FMC master: every other gauge of the sample.
+        const std::string file = dir.Native("Cockpits/Generic/panel1.ini");
+        std::string panel = ReadFile(file);
+        const std::string glass = "PFD=1\r\nND=1\r\nCDU=1\r\n";
+        panel.replace(panel.find(glass), glass.size(), "PFD=0\r\nND=0\r\nCDU=0\r\n");
+        WriteFile(file, panel);
+    }
+    // Cuts the file to the first half of its bytes, as a copy or a save that did not end.
+    void CutInHalf(const std::string& relative) {
+        const std::string text = ReadFile(dir.Native(relative));
+        WriteFile(dir.Native(relative), text.substr(0, text.size() / 2));
+    }
+};
+
+// The panel file cut in half under the running program, then Reload: the load stops at the
+// first key it cannot go on without, and that is said once, as the file ending early; the
+// display cycle, which ran the panel before, raises nothing about the half-made panel after it.
+TEST_F(SampleCockpitFault, APanelFileCutShortIsSaidOnceAndNothingAfterIt) {
+    ASSERT_TRUE(RunStart());
+    RunCycles();
+    ASSERT_EQ(LinesWith("rror"), 0) << testing::PrintToString(LogLines());
+    const size_t before = LogLines().size();
+    CutInHalf("Cockpits/Generic/panel1.ini");
+    Main().cmdReload_Click();
+    RunCycles();
+    const std::vector<std::string> after = LinesAfter(before);
+    const std::string said = "Init panel: " + dir.Native("Cockpits/Generic/panel1.ini") +
+                             ": the file ends early (PanelColor is missing)";
+    int told = 0;
+    for (const std::string& l : after) {
+        if (l == said) {
+            ++told;
+            continue;
+        }
+        EXPECT_EQ(l.find("Error"), std::string::npos) << l;
+        EXPECT_EQ(l.find("rror:"), std::string::npos) << l;
+    }
+    EXPECT_EQ(told, 1) << testing::PrintToString(after);
+    EXPECT_EQ(Main().sbStatusBar.PanelText(2), said);
+}
+
+// A gauge file cut short under the running program, then Reload: the gauge is left off the
+// panel, and that is said once, with the file and its first cause (the file ends early, at the
+// first key it lacks), never a bare "Type mismatch"; the rest of the panel is drawn, and the
+// display cycle raises nothing about the gauge.
+TEST_F(SampleCockpitFault, AGaugeFileCutShortIsSaidOnceAndNothingAfterIt) {
+    ASSERT_TRUE(RunStart());
+    RunCycles();
+    ASSERT_EQ(LinesWith("rror"), 0) << testing::PrintToString(LogLines());
+    const size_t before = LogLines().size();
+    const std::string asi = dir.Native("Cockpits/Generic/gauges1/Asi.ini");
+    CutInHalf("Cockpits/Generic/gauges1/Asi.ini");
+    Main().cmdReload_Click();
+    RunCycles();
+    const std::vector<std::string> after = LinesAfter(before);
+    std::vector<std::string> told;
+    for (const std::string& l : after) {
+        if (l.find(asi) != std::string::npos) {
+            told.push_back(l);
+            continue;
+        }
+        EXPECT_EQ(l.find("rror"), std::string::npos) << l;
+    }
+    ASSERT_EQ(told.size(), 1u) << testing::PrintToString(after);
+    EXPECT_NE(told[0].find(asi + ": the file ends early ("), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(" is missing)"), std::string::npos) << told[0];
+    EXPECT_EQ(told[0].find("Type mismatch"), std::string::npos) << told[0];
+    frmPanel& panel = forms::Forms::Get<frmPanel>();
+    EXPECT_FALSE(panel.Asi.Visible());
+    EXPECT_TRUE(panel.Alti.Visible()) << "the rest of the panel is there";
+}
+
+}  // namespace
