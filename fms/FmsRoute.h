@@ -23,8 +23,6 @@
 #include "planning/FlightplanLeg.h"
 #include "planning/clsTrip.h"
 
-class clsApt;
-
 namespace dao {
 class Recordset;
 }
@@ -69,6 +67,8 @@ class FmsRoute {
     // (ident and runway) that EXEC took.
     bool HasActiveRoute = false;
     std::string ActiveDestination;
+    // The destination and alternate airports EXEC flew to, which ERASE gives back with the route.
+    std::optional<clsApt> ActiveDestinationAirport, ActiveAlternateAirport;
     // The table of the identifier look-ups: "Airports", "Navaids", "Fixes", "Routes" (or
     // "Runways"); any other text is refused when a look-up runs.
     std::string LookupTable;
@@ -142,8 +142,9 @@ class FmsRoute {
     // "" while no route has been executed since the route was loaded or cleared, "ACT" while
     // the route is the one executed, "MOD" while an edit of it waits for EXEC.
     std::string RouteState() const;
-    // What EXEC executed, for RouteState.
+    // What EXEC executed, for RouteState and ERASE; forgotten when another route is loaded.
     void NoteExecutedRoute();
+    void ForgetExecutedRoute();
 
     // --- Database look-ups (navigation database) ------------------------------------------
 
