@@ -280,10 +280,10 @@ void CduPages::EnterLegsLine(bool IsLeftKey, int16_t line, std::string& ActionRe
             route_.RebuildRouteFromLegs();
             route_.ClearModificationPending();
             const int16_t shown = legsPage.PAGE();
-            route_.ShowLegsPage();
+            // The closed route calculated again: the leg after the break is flown from the
+            // waypoint before it, and LEGS shows its course and distance at once.
+            route_.Recalculate(false);
             legsPage.SetPAGE(shown);
-            route_.UpdateTempDb();
-            route_.UpdateRwyObjects();
             route_.TitleRoutePages();
             return;
         }

@@ -81,9 +81,10 @@ bool FmsRoute::DeleteLineEntry(bool left, int16_t line) {
                 DeleteLeg(k);
                 RebuildRouteFromLegs();
                 const int16_t shown = legs.PAGE();
-                ShowLegsPage();
+                // The legs are calculated again, as after an RTE edit: the courses and
+                // distances LEGS shows are those EXEC will fly.
+                Recalculate(false);
                 legs.SetPAGE(shown);
-                PublishRouteRows(true);
                 legs.UpdateChildren(6, 0, false, false);
             } else {
                 accepted = false;
@@ -158,8 +159,9 @@ int16_t FmsRoute::InsertWaypoint(int16_t line, const std::string& ident, const s
             InsertLeg(k, ident, name, lat, lon, type, disc);
         }
         RebuildRouteFromLegs();
+        // Calculated again in either case: the legs LEGS shows are the legs EXEC will fly.
+        Recalculate(false);
         if (k >= 1 && k <= Ub(g) && g[static_cast<size_t>(k)].IsDisc) {
-            Recalculate(false);
             ShowLegsPage();
             for (size_t i = static_cast<size_t>(k); i <= static_cast<size_t>(k) + 1 && i < g.size();
                  ++i) {
@@ -167,7 +169,6 @@ int16_t FmsRoute::InsertWaypoint(int16_t line, const std::string& ident, const s
                 g[i].Color = kColorModified;
             }
         } else {
-            ShowLegsPage();
             for (FlightplanLeg& leg : g) {
                 leg.IsMod = !leg.IsMod;
                 leg.Color = leg.IsMod ? kColorModified : kColorExecuted;

@@ -70,3 +70,73 @@ TEST_F(CduEdits, EraseGivesBackTheDestinationOnEveryPage) {
 }
 
 }  // namespace
+
+// --- a MOD page shows the route EXEC will fly ----------------------------------------------------
+
+struct LegsEditShown {
+    const char* name;
+    const char* keys;  // on LEGS sub-page 2 of the executed route
+    const char* leg;    // the leg whose course and distance the edit changes, in the EXEC file
+    const char* shown;  // and on LEGS
+    const char* from;   // the leg it is now flown from
+    // How much longer than the great circle the leg may be: whole miles, and the runway is
+    // reached over the end of the descent, a little off the straight line.
+    double longer = 0.5;
+};
+
+class CduLegsEditShown : public CduEdits, public ::testing::WithParamInterface<LegsEditShown> {
+  protected:
+    // The LEGS sub-pages without their titles and prompt lines, which say MOD until EXEC.
+    std::string LegsLines() {
+        Press("LEGS");
+        std::string all;
+        const int16_t pages = Cdu().Active()->PAGES();
+        for (int16_t p = 1; p <= pages; ++p) {
+            ShowSubPage(p);
+            for (int r = 1; r <= 10; ++r) all += Row(r) + "\n";
+        }
+        return all;
+    }
+};
+
+TEST_P(CduLegsEditShown, BeforeExecAsAfter) {
+    const LegsEditShown& c = GetParam();
+    Press("LEGS,NEXT_PAGE");
+    Press(c.keys);
+    ASSERT_FALSE(Cdu().IsError()) << Screen();
+    ASSERT_EQ(Title(), "MOD RTE LEGS") << Screen();
+    const std::string modified = LegsLines();
+    Press("EXEC");
+    ASSERT_EQ(Title(), "ACT RTE LEGS") << Screen();
+    EXPECT_EQ(LegsLines(), modified);
+    // And what was shown is the great circle between the two points flown.
+    const std::vector<FlightplanLeg> flown = ExecutedLegs();
+    const FlightplanLeg *leg = nullptr, *from = nullptr;
+    for (const FlightplanLeg& g : flown) {
+        if (vb::Trim(g.ID) == c.leg && !leg) leg = &g;
+        if (vb::Trim(g.ID) == c.from) from = &g;
+    }
+    ASSERT_TRUE(leg && from) << c.leg << " or " << c.from << " not flown";
+    const double nm = cdutest::GreatCircleNm(from->Lat, from->Lon, leg->Lat, leg->Lon);
+    const std::regex distance("(\\d+) NM *\\n" + std::string(c.shown) + " ");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(modified, m, distance)) << modified;
+    EXPECT_GE(std::stoi(m[1]), nm - 0.5) << modified;
+    EXPECT_LE(std::stoi(m[1]), nm + c.longer) << modified;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, CduLegsEditShown,
+    ::testing::Values(
+        // BRL away, the break closed with MRB: MRB is flown from ZALOR.
+        LegsEditShown{"BreakClosedByALaterWaypoint", "DEL,LSK2L,MRB,LSK2L", "MRB", "MRB",
+                      "ZALOR"},
+        // MRB away, the break closed with the runway: the runway is flown from ZIRUN.
+        LegsEditShown{"RunwayBreakClosed", "DEL,LSK5L,RW32,LSK5L", "32", "RW32", "ZIRUN",
+                      2.0},
+        // ZIRUN typed on BRL's line: BRL and ZETEL go, ZIRUN is flown from ZALOR.
+        LegsEditShown{"ALaterWaypointOnALine", "ZIRUN,LSK2L", "ZIRUN", "ZIRUN", "ZALOR"},
+        // ZETEL away: its break closed with ZIRUN, which is flown from BRL.
+        LegsEditShown{"BreakClosedAtTheNextLeg", "DEL,LSK3L,ZIRUN,LSK3L", "ZIRUN",
+                      "ZIRUN", "BRL"}),
+    [](const auto& info) { return std::string(info.param.name); });
