@@ -11,6 +11,7 @@
 #include "fms/FmsRoute.h"
 #include "performance/clsAcft.h"
 #include "planning/Navigate.h"
+#include "planning/PlanningHost.h"
 #include "planning/clsApt.h"
 #include "planning/clsTrip.h"
 #include "platform/dao/Dao.h"
@@ -310,21 +311,51 @@ void CduPages::CheckAirway(const std::string& text, int16_t line) {
 void CduPages::TakeInterceptCourse(int16_t line) {
     clsCDU& legs = Page("Legs");
     const std::string course = legs.RSK(6);
+    std::vector<FlightplanLeg>& g = planning::FlightplanLegs();
+    // A new course replaces the intercept of the one before: the point is worked out again
+    // from the waypoint itself, and the old one is kept if the new course is refused.
+    const std::vector<FlightplanLeg> before = g;
+    if (g.size() > 2 && vb::Trim(g[1].ID) == kInterceptIdent) g.erase(g.begin() + 1);
     float lat = 0, lon = 0;
-    if (vb::IsNumeric(course) && route_.LegsLineOneDirect &&
-        Navigate::CalcInterceptPoint(course, lat, lon)) {
+    const bool course360 =
+        vb::IsNumeric(course) && vb::CDbl(course) >= 0 && vb::CDbl(course) <= 360;
+    if (course360 && route_.LegsLineOneDirect && Navigate::CalcInterceptPoint(course, lat, lon) &&
+        InterceptIsFlyable(vb::CDbl(course), lat, lon)) {
         legs.SetLSKlblAll(1, course);
         // The page shows the course taken from now on.
         route_.InterceptCourse = static_cast<float>(vb::Val(course));
         std::string type = "CUS";
         bool disc = false;
-        route_.InsertLeg(1, "INTCR", "intercept", lat, lon, type, disc);
+        route_.InsertLeg(1, kInterceptIdent, "intercept", lat, lon, type, disc);
         route_.RebuildRouteFromLegs();
         route_.RecalculateRoute(false);
         route_.TitleRoutePages();
         return;
     }
-    legs.SetRSK(line, legs.LSKlblAll(1));
+    g = before;
+    RefuseEntry(false, line, "INVALID ENTRY");
+}
+
+bool CduPages::InterceptIsFlyable(double course, float lat, float lon) {
+    // In the plane the intercept is worked out in (east and north in degrees of latitude about
+    // the waypoint): the point must lie ahead of the aircraft on its track, the course must lead
+    // from it to the waypoint, and neither part may be longer than the way to the waypoint
+    // itself (a course almost along the track meets it far off).
+    const std::vector<FlightplanLeg>& g = planning::FlightplanLegs();
+    if (g.size() < 2) return false;
+    const planning::PanelServices& panel = planning::Panel();
+    constexpr double kRad = 3.14159265358979 / 180.0;
+    const double wLat = g[1].Lat, wLon = g[1].Lon, k = std::cos(wLat * kRad);
+    auto east = [&](double lo) { return std::remainder(lo - wLon, 360.0) * k; };
+    const double ax = east(panel.MapLon), ay = panel.MapLat - wLat;
+    const double ix = east(lon), iy = lat - wLat;
+    const double cx = std::sin(course * kRad), cy = std::cos(course * kRad);
+    const double tx = std::sin(panel.CurrentTrack * kRad), ty = std::cos(panel.CurrentTrack * kRad);
+    const bool beforeWaypoint = -ix * cx - iy * cy > 0;
+    const bool ahead = (ix - ax) * tx + (iy - ay) * ty > 0;
+    const double toWaypoint = std::hypot(ax, ay);
+    return beforeWaypoint && ahead && std::hypot(ix - ax, iy - ay) <= toWaypoint &&
+           std::hypot(ix, iy) <= toWaypoint;
 }
 
 // --- (E) the arrivals

@@ -245,6 +245,9 @@ class CduPages : public FmsCdu, public CduPageHost {
     void InsertFromListData(const std::string& request, const std::string& text, int16_t line);
     void CheckAirway(const std::string& text, int16_t line);
     void TakeInterceptCourse(int16_t line);
+    // The intercept point at (lat, lon) of a course into leg 1 can be flown from where the
+    // aircraft is.
+    bool InterceptIsFlyable(double course, float lat, float lon);
     void BuildArrivals(const std::string& text, int16_t line);
     void SelectArrival(const std::string& text);
     void RefreshRoutePages();

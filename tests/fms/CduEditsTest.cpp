@@ -140,3 +140,75 @@ INSTANTIATE_TEST_SUITE_P(
         LegsEditShown{"BreakClosedAtTheNextLeg", "DEL,LSK3L,ZIRUN,LSK3L", "ZIRUN",
                       "ZIRUN", "BRL"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- the intercept course of a direct-to ----------------------------------------------------------
+
+// The aircraft out of ZXFA on a track of 249, direct to ZETEL (46.4 N 4.6 E, south-west of it).
+class CduInterceptEntry : public CduEdits {
+  protected:
+    static constexpr float kLat = 50.0f, kLon = 8.4f, kTrack = 249;
+    void SetUp() override {
+        CduEdits::SetUp();
+        planning::Panel().MapLat = kLat;
+        planning::Panel().MapLon = kLon;
+        planning::Panel().CurrentTrack = kTrack;
+        Press("LEGS,ZETEL,LSK1L");
+        ASSERT_EQ(Row(11).substr(17), "INT CRS") << Screen();
+    }
+    static int Intercepts(const std::vector<FlightplanLeg>& legs) {
+        return static_cast<int>(std::count_if(legs.begin(), legs.end(), [](const FlightplanLeg& g) {
+            return vb::Trim(g.ID) == "INTCR";
+        }));
+    }
+    std::string LegIdents() const {
+        std::string ids;
+        for (const FlightplanLeg& g : planning::FlightplanLegs()) ids += vb::Trim(g.ID) + " ";
+        return ids;
+    }
+};
+
+TEST_F(CduInterceptEntry, ACourseThatCannotBeFlownIsRefusedAndChangesNothing) {
+    Press("180,LSK6R");
+    ASSERT_FALSE(Cdu().IsError()) << Screen();
+    const std::string legs = LegIdents(), screen = Screen();
+    ASSERT_EQ(Intercepts(planning::FlightplanLegs()), 1) << legs;
+    struct Entry {
+        const char* course;
+        const char* why;
+    };
+    for (const Entry& e : {Entry{"ABC", "no number"}, Entry{"400", "beyond 360"},
+                           Entry{"-10", "below 0"},
+                           Entry{"000", "met north of ZETEL: beyond it on the course"},
+                           Entry{"045", "met east of the aircraft: behind it"},
+                           Entry{"070", "almost along the track: met half a world away"},
+                           Entry{"120", "met farther from the aircraft than ZETEL is"}}) {
+        Press(std::string(e.course) + ",LSK6R");
+        EXPECT_EQ(vb::RTrim(Scratchpad()), "INVALID ENTRY") << e.course << ": " << e.why;
+        for (int r = 0; r < 13; ++r) EXPECT_EQ(Row(r), screen.substr(r * 25, 24)) << e.course;
+        EXPECT_EQ(LegIdents(), legs) << e.course << ": " << e.why;
+        Press("CLR,CLR,CLR,CLR,CLR");
+        EXPECT_EQ(vb::RTrim(Scratchpad()), "") << e.course;
+    }
+}
+
+TEST_F(CduInterceptEntry, ANewCourseReplacesTheInterceptAndExecFliesIt) {
+    Press("180,LSK6R,160,LSK6R");
+    ASSERT_FALSE(Cdu().IsError()) << Screen();
+    EXPECT_EQ(vb::Trim(Row(12).substr(12)), "160") << Screen();
+    EXPECT_EQ(Intercepts(planning::FlightplanLegs()), 1) << LegIdents();
+    Press("EXEC");
+    const std::vector<FlightplanLeg> flown = ExecutedLegs();
+    ASSERT_EQ(Intercepts(flown), 1);
+    ASSERT_GE(flown.size(), 3u);
+    const FlightplanLeg &point = flown[1], &zetel = flown[2];
+    ASSERT_EQ(vb::Trim(point.ID), "INTCR");
+    ASSERT_EQ(vb::Trim(zetel.ID), "ZETEL");
+    // On the course into ZETEL and on the aircraft's track ahead of it (the page works in a
+    // plane, the check on the sphere: a degree apart over these distances), and no farther
+    // from either than the aircraft is from ZETEL.
+    EXPECT_NEAR(cdutest::GreatCircleCourse(point.Lat, point.Lon, zetel.Lat, zetel.Lon), 160, 2);
+    EXPECT_NEAR(cdutest::GreatCircleCourse(kLat, kLon, point.Lat, point.Lon), kTrack, 2);
+    const double direct = cdutest::GreatCircleNm(kLat, kLon, zetel.Lat, zetel.Lon);
+    EXPECT_LE(cdutest::GreatCircleNm(kLat, kLon, point.Lat, point.Lon), direct);
+    EXPECT_LE(cdutest::GreatCircleNm(point.Lat, point.Lon, zetel.Lat, zetel.Lon), direct);
+}

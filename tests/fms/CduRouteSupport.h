@@ -26,6 +26,16 @@ inline double GreatCircleNm(double lat1, double lon1, double lat2, double lon2) 
     return 2 * kEarthNm * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
+// The initial true course of that great circle, 0 to 360 degrees.
+inline double GreatCircleCourse(double lat1, double lon1, double lat2, double lon2) {
+    constexpr double kRad = 3.14159265358979323846 / 180.0;
+    const double dl = (lon2 - lon1) * kRad;
+    const double c = std::atan2(std::sin(dl) * std::cos(lat2 * kRad),
+                                std::cos(lat1 * kRad) * std::sin(lat2 * kRad) -
+                                    std::sin(lat1 * kRad) * std::cos(lat2 * kRad) * std::cos(dl));
+    return std::fmod(c / kRad + 360.0, 360.0);
+}
+
 class CduRoute : public cdutest::CduSession {
   protected:
     Lines Rte() {

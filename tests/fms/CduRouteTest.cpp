@@ -252,9 +252,14 @@ TEST_P(CduInterceptCourse, IsTheCourseIntoTheLegChosen) {
     EXPECT_EQ(vb::Trim(Row(12).substr(12)), c.course) << Screen();
     // The line after it offers abeam points, whatever the speeds of the legs under it.
     EXPECT_EQ(Row(10).substr(14), "ABEAM PTS>") << Screen();
-    // A course entered is the one shown from then on.
-    Press("150,LSK6R");
-    EXPECT_EQ(vb::Trim(Row(12).substr(12)), "150") << Screen();
+    // A course entered is the one shown from then on: the aircraft out of ZXFA on a track of
+    // 249, south-west of the runway, meets the course 180 into each waypoint ahead of it.
+    planning::Panel().MapLat = 50.0f;
+    planning::Panel().MapLon = 8.4f;
+    planning::Panel().CurrentTrack = 249;
+    Press("180,LSK6R");
+    EXPECT_FALSE(Cdu().IsError()) << Screen();
+    EXPECT_EQ(vb::Trim(Row(12).substr(12)), "180") << Screen();
 }
 
 INSTANTIATE_TEST_SUITE_P(Waypoints, CduInterceptCourse,
