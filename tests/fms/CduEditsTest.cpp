@@ -69,7 +69,6 @@ TEST_F(CduEdits, EraseGivesBackTheDestinationOnEveryPage) {
     EXPECT_FALSE(Has(Executed(), "09")) << Text(Executed());
 }
 
-}  // namespace
 
 // --- a MOD page shows the route EXEC will fly ----------------------------------------------------
 
@@ -212,3 +211,56 @@ TEST_F(CduInterceptEntry, ANewCourseReplacesTheInterceptAndExecFliesIt) {
     EXPECT_LE(cdutest::GreatCircleNm(kLat, kLon, point.Lat, point.Lon), direct);
     EXPECT_LE(cdutest::GreatCircleNm(point.Lat, point.Lon, zetel.Lat, zetel.Lon), direct);
 }
+
+// --- the cruise level the profile is planned for ------------------------------------------------
+
+class CduCruiseLevel : public CduEdits {
+  protected:
+    struct Profile {
+        float tc = -1, td = -1, total = -1;
+        std::vector<int32_t> cruise;  // the altitudes from T/C to T/D
+    };
+    Profile Prof() const {
+        Profile p;
+        const auto legs = fms::ReadExchangeFile(Folder() + "/FMS/PROF");
+        if (!legs) return p;
+        bool inCruise = false;
+        for (const FlightplanLeg& g : *legs) {
+            const std::string id = vb::Trim(g.ID);
+            if (id == "T/C") p.tc = g.DxAc, inCruise = true;
+            if (inCruise) p.cruise.push_back(g.Alt);
+            if (id == "T/D") p.td = g.DxAc, inCruise = false;
+            if (id == "32" && p.total < 0) p.total = g.DxAc;
+        }
+        return p;
+    }
+};
+
+TEST_F(CduCruiseLevel, ANewLevelMovesTopOfClimbAndDescent) {
+    const Profile fl330 = Prof();
+    ASSERT_GT(fl330.tc, 0);
+    ASSERT_GT(fl330.td, fl330.tc);
+    Press("CRZ");
+    std::string toTd = Row(4);
+    struct Entry {
+        const char* keys;
+        int level;
+    };
+    for (const Entry& e : {Entry{"CRZ,FL250,LSK1L", 250}, Entry{"CLB,290,LSK1L", 290}}) {
+        Press(std::string(e.keys) + ",EXEC");
+        ASSERT_FALSE(Cdu().IsError()) << e.keys << Screen();
+        const Profile p = Prof();
+        // The descent of 3 NM per 1000 ft from the level down to 2000 ft above ZXMB (1978 ft):
+        // from FL250 it takes (250 - 40) x 0.3 = 63 NM before the runway.
+        EXPECT_NEAR(p.td, p.total - (e.level - 40) * 0.3, 1.5) << e.keys;
+        // Reached sooner than FL330 in the climb, and flown at the level between the two.
+        EXPECT_LT(p.tc, fl330.tc) << e.keys;
+        for (int32_t alt : p.cruise) EXPECT_EQ(alt, e.level * 100) << e.keys;
+        // The CRZ page's time and distance to T/D follow.
+        Press("CRZ");
+        EXPECT_NE(Row(4), toTd) << e.keys << Screen();
+        toTd = Row(4);
+    }
+}
+
+}  // namespace
