@@ -222,9 +222,8 @@ void CduPages::SearchWaypoint(const std::string& request, const std::string& tex
     if (isLineReplace_) {
         // Nothing is inserted into a route with a discontinuity: the line keeps its waypoint
         // and the scratchpad says so.
-        if (route_.DiscontinuityCount == 0)
-            route_.InsertWaypoint(line, text, name, lat, lon, type);
-        else
+        if (route_.DiscontinuityCount != 0 ||
+            route_.InsertWaypoint(line, text, name, lat, lon, type) == FmsRoute::kWaypointRefused)
             RefuseEntry(legs, line, "INVALID ENTRY");
     } else if (!legs) {
         const std::string via = target.LSK(line);
@@ -266,7 +265,9 @@ void CduPages::InsertFromListData(const std::string& request, const std::string&
     if (isLineReplace_ && route_.DiscontinuityCount == 0) {
         float lat = target.LatList(1), lon = target.LonList(1);
         std::string type = target.TypeList(1);
-        route_.InsertWaypoint(line, text, target.NameList(1), lat, lon, type);
+        if (route_.InsertWaypoint(line, text, target.NameList(1), lat, lon, type) ==
+            FmsRoute::kWaypointRefused)
+            RefuseEntry(request == "SelectFromLegsExisting", line, "INVALID ENTRY");
     }
     route_.PrepareNextRteLine();
 }

@@ -174,6 +174,9 @@ class FmsRoute {
     // --- Route edits -----------------------------------------------------------------------
 
     bool DeleteLineEntry(bool left, int16_t line);
+    // 0, or kWaypointRefused (nothing changed) when the waypoint is already in the route on or
+    // before the line, or (RTE) is a leg along an airway but no route entry.
+    static constexpr int16_t kWaypointRefused = -1;
     int16_t InsertWaypoint(int16_t line, const std::string& ident, const std::string& name,
                            float& lat, float& lon, std::string& type);
     void InsertLeg(int16_t n, const std::string& ident, const std::string& name, float lat,

@@ -263,4 +263,42 @@ TEST_F(CduCruiseLevel, ANewLevelMovesTopOfClimbAndDescent) {
     }
 }
 
+// --- a waypoint the route already holds, typed on a later line -----------------------------------
+
+struct AlreadyInTheRoute {
+    const char* name;
+    const char* page;   // the keys to the page
+    const char* entry;  // the waypoint and the line key
+};
+
+class CduAlreadyInTheRoute : public CduEdits,
+                             public ::testing::WithParamInterface<AlreadyInTheRoute> {};
+
+TEST_P(CduAlreadyInTheRoute, IsRefusedOnBothPagesAndExecFliesTheRouteAsItWas) {
+    const AlreadyInTheRoute& c = GetParam();
+    const std::string rte = Text(Rte()), legs = Text(Legs()), executed = Read("EXEC");
+    Press(c.page);
+    const std::vector<std::string> before = session.Screen();
+    Press(c.entry);
+    EXPECT_EQ(vb::RTrim(Scratchpad()), "INVALID ENTRY") << Screen();
+    for (int r = 0; r < 13; ++r) EXPECT_EQ(Row(r), before[static_cast<size_t>(r)]) << Screen();
+    Press("CLR,CLR,CLR,CLR,CLR,CLR");
+    EXPECT_EQ(Text(Rte()), rte);
+    EXPECT_EQ(Title(), "ACT RTE");
+    EXPECT_EQ(Text(Legs()), legs);
+    Press("EXEC");
+    EXPECT_EQ(Read("EXEC"), executed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CduAlreadyInTheRoute,
+    ::testing::Values(
+        // ZOBIK (leg 2) on ZUMIR's line (leg 4).
+        AlreadyInTheRoute{"LegsEarlierLeg", "LEGS", "ZOBIK,LSK4L"},
+        // FLW (entry 1) on MRB's line (entry 2).
+        AlreadyInTheRoute{"RteEarlierEntry", "RTE,NEXT_PAGE", "FLW,LSK2R"},
+        // ZUMIR, a fix along UZ10 and no entry of its own, on MRB's line.
+        AlreadyInTheRoute{"RteFixAlongTheAirway", "RTE,NEXT_PAGE", "ZUMIR,LSK2R"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
