@@ -45,7 +45,8 @@ void CduPages::EnterLine(bool IsLeftKey, int16_t& line, std::string& ActionReque
     } else if (name == "Perf") {
         // Reserves are a weight in thousands: anything else is refused before it counts as a
         // change of the performance data.
-        if (IsLeftKey && line == 4 && !vb::IsNumeric(entry))
+        if ((IsLeftKey && line == 4 && !vb::IsNumeric(entry)) ||
+            PerfEntryOutOfRange(IsLeftKey, line, entry))
             return RefuseEntry(IsLeftKey, line, "INVALID ENTRY");
         ActionRequest = "Perf";
         ActionText = entry;
@@ -81,8 +82,12 @@ void CduPages::EnterLine(bool IsLeftKey, int16_t& line, std::string& ActionReque
     } else if (name == "Clb" || name == "Crz") {
         if (!IsLeftKey || line != 1) return;
         std::string shown;
-        if (TakeCruiseLevel(entry, shown)) {
+        const LevelEntry level = TakeCruiseLevel(entry, shown);
+        if (level == LevelEntry::Taken) {
             page.SetLSK(1, shown);
+        } else if (level == LevelEntry::OutOfRange) {
+            // A number the aircraft cannot cruise at: the level shown stays.
+            RefuseEntry(IsLeftKey, line, "INVALID ENTRY");
         } else {
             ShowError("INVALID ENTRY");
             page.SetLSK(1, kBoxes5);
@@ -97,7 +102,9 @@ void CduPages::EnterLine(bool IsLeftKey, int16_t& line, std::string& ActionReque
         int16_t dx = 0;
         // Only the runway extension takes an entry, and only a distance.
         const bool extension = !IsLeftKey && page.RSKlbl(line) == "RWY EXT";
-        if (!extension || !vb::IsNumeric(distance) || std::abs(vb::CDbl(distance)) >= 32767.0) {
+        // The distance as the line shows it ("--.-"): from the threshold out to 99.9 miles.
+        if (!extension || !vb::IsNumeric(distance) || vb::CDbl(distance) < 0 ||
+            vb::CDbl(distance) > 99.9) {
             RefuseEntry(IsLeftKey, line, "INVALID ENTRY");
         } else {
             dx = vb::CInt(vb::CDbl(distance));

@@ -414,20 +414,63 @@ void CduPages::RefreshRoutePages() {
 // --- (F) PERF INIT and (G) TAKEOFF REF
 // ------------------------------------------------------------
 
-bool CduPages::TakeCruiseLevel(const std::string& entry, std::string& shown) {
-    int32_t level = 0;
-    bool taken = false;
+namespace {
+
+// The transition altitudes in use: from 1,000 ft up to 18,000 ft, the highest anywhere.
+constexpr int32_t kLowestTransition = 1000, kHighestTransition = 18000;
+
+// The highest level the aircraft can cruise at: the performance model's for the weight once it
+// has planned the flight, else the aircraft file's highest initial cruise level.
+int32_t CeilingFL(const clsAcft& a) {
+    return a.MaxCruiseFL > 0 ? a.MaxCruiseFL : a.MaxInitialCruiseLevel;
+}
+
+// A take-off speed: above 0 and below the aircraft's climb speed below FL100.
+bool TakeoffSpeed(const clsAcft& a, int16_t v) {
+    return v > 0 && (a.ClimbIasLowSegment <= 0 || v < a.ClimbIasLowSegment);
+}
+
+// The level of a cruise level entry in one of its forms: "FL" and three digits, three digits,
+// or feet.
+bool CruiseLevelOf(const std::string& entry, int32_t& level) {
     if (entry.size() == 5 && entry.compare(0, 2, "FL") == 0 && vb::IsNumeric(entry.substr(2)))
-        taken = WholeNumber(modMain::TextAfter(entry, 'L'), 1.0, level);
-    else if (vb::IsNumeric(entry) && entry.size() == 3)
-        taken = WholeNumber(entry, 1.0, level);
-    else if (vb::IsNumeric(entry) && entry.size() >= 4)
-        taken = WholeNumber(entry, 0.01, level);
-    if (!taken) return false;
-    planning::Trip().Acft().SetCruiseFL(level);
+        return WholeNumber(modMain::TextAfter(entry, 'L'), 1.0, level);
+    if (vb::IsNumeric(entry) && entry.size() == 3) return WholeNumber(entry, 1.0, level);
+    if (vb::IsNumeric(entry) && entry.size() >= 4) return WholeNumber(entry, 0.01, level);
+    return false;
+}
+
+bool CruiseLevelFits(const clsAcft& a, int32_t level) {
+    const int32_t ceiling = CeilingFL(a);
+    return level >= 10 && (ceiling <= 0 || level <= ceiling);
+}
+
+}  // namespace
+
+CduPages::LevelEntry CduPages::TakeCruiseLevel(const std::string& entry, std::string& shown) {
+    int32_t level = 0;
+    if (!CruiseLevelOf(entry, level)) return LevelEntry::Malformed;
+    clsAcft& acft = planning::Trip().Acft();
+    if (!CruiseLevelFits(acft, level)) return LevelEntry::OutOfRange;
+    acft.SetCruiseFL(level);
     // The line shows the level as stored.
     shown = "FL" + std::to_string(level);
-    return true;
+    return LevelEntry::Taken;
+}
+
+bool CduPages::PerfEntryOutOfRange(bool IsLeftKey, int16_t line, const std::string& entry) {
+    const clsAcft& acft = planning::Trip().Acft();
+    if (IsLeftKey && line == 4) {
+        // Reserves, in thousands: no more fuel than the aircraft holds.
+        const double reserves = vb::CDbl(entry) * 1000;
+        return reserves < 0 || (acft.MaxFuel > 0 && reserves > acft.MaxFuel);
+    }
+    int32_t n = 0;
+    if (!IsLeftKey && line == 4)
+        return WholeNumber(entry, 1.0, n) && (n < kLowestTransition || n > kHighestTransition);
+    // The cruise level's forms are the follow-up's to refuse (the line then asks again).
+    if (!IsLeftKey && line == 1) return CruiseLevelOf(entry, n) && !CruiseLevelFits(acft, n);
+    return false;
 }
 
 void CduPages::StorePerfEntry(const std::string& text, int16_t line) {
@@ -440,7 +483,7 @@ void CduPages::StorePerfEntry(const std::string& text, int16_t line) {
     }
     if (line == 1) {
         std::string shown;
-        if (TakeCruiseLevel(text, shown)) {
+        if (TakeCruiseLevel(text, shown) == LevelEntry::Taken) {
             perf.SetRSK(1, shown);
         } else {
             ShowError("INVALID ENTRY");
@@ -489,7 +532,7 @@ void CduPages::StoreTakeoffEntry(const std::string& text, int16_t line) {
     }
     if (line >= 1 && line <= 3) {
         int16_t speed = 0;
-        if (WholeNumber(text, 1.0, speed)) {
+        if (WholeNumber(text, 1.0, speed) && TakeoffSpeed(acft, speed)) {
             if (line == 1) acft.SetVelocity1(speed);
             if (line == 2) acft.SetVelocityR(speed);
             if (line == 3) acft.SetVelocity2(speed);

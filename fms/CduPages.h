@@ -254,8 +254,14 @@ class CduPages : public FmsCdu, public CduPageHost {
     void StorePerfEntry(const std::string& text, int16_t line);
     void StoreTakeoffEntry(const std::string& text, int16_t line);
     void ExecuteForEntry();
-    // The cruise level forms of CLB, CRZ and PERF INIT right line 1; false for none of them.
-    bool TakeCruiseLevel(const std::string& entry, std::string& shown);
+    // The cruise level forms of CLB, CRZ and PERF INIT right line 1: taken (the level stored,
+    // `shown` what the line shows), none of the forms, or a level the aircraft cannot cruise at
+    // (nothing stored).
+    enum class LevelEntry { Taken, Malformed, OutOfRange };
+    LevelEntry TakeCruiseLevel(const std::string& entry, std::string& shown);
+    // A PERF INIT number outside what the aircraft and the performance model allow (reserves,
+    // cruise level, transition altitude): refused before it counts as a change.
+    bool PerfEntryOutOfRange(bool IsLeftKey, int16_t line, const std::string& entry);
 
     // Entries and selections.
     void EnterLine(bool IsLeftKey, int16_t& line, std::string& ActionRequest,

@@ -301,4 +301,37 @@ INSTANTIATE_TEST_SUITE_P(
         AlreadyInTheRoute{"RteFixAlongTheAirway", "RTE,NEXT_PAGE", "ZUMIR,LSK2R"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --- numbers the aircraft cannot use ------------------------------------------------------------
+
+TEST_F(CduEdits, NumbersOutOfRangeLeaveWhatIsStored) {
+    clsTrip& trip = planning::Trip();
+    const clsAcft& a = trip.Acft();
+    // The performance model planned the sample flight: FL330 the highest the weight allows.
+    Press("INIT_REF,LSK3L");
+    ASSERT_EQ(Row(2).substr(11), "FL330 / FL330") << Screen();
+    const int32_t transition = trip.TransAltitude, level = a.CruiseFL();
+    const float reserves = a.FuelReserve();
+    const int16_t v1 = a.Velocity1(), vr = a.VelocityR(), fafDx = trip.FAFdx;
+    for (const char* keys :
+         {"INIT_REF,LSK3L,-500,LSK4R", "INIT_REF,LSK3L,-2,LSK4L", "INIT_REF,LSK3L,FL340,LSK1R",
+          "CRZ,FL999,LSK1L", "CLB,-3000,LSK1L", "CLB,005,LSK1L", "INIT_REF,LSK4L,0,LSK1R",
+          "INIT_REF,LSK4L,-10,LSK2R", "DEP_ARR,LSK2R,-4,LSK3R"}) {
+        Press(keys);
+        EXPECT_EQ(vb::RTrim(Scratchpad()), "INVALID ENTRY") << keys << "\n" << Screen();
+        Press("CLR,CLR,CLR,CLR,CLR,CLR");
+    }
+    EXPECT_EQ(trip.TransAltitude, transition);
+    EXPECT_EQ(a.CruiseFL(), level);
+    EXPECT_EQ(a.FuelReserve(), reserves);
+    EXPECT_EQ(a.Velocity1(), v1);
+    EXPECT_EQ(a.VelocityR(), vr);
+    EXPECT_EQ(trip.FAFdx, fafDx);
+    // What the aircraft can use is taken, up to the limits.
+    Press("INIT_REF,LSK3L,18000,LSK4R,19,LSK4L,FL330,LSK1R");
+    EXPECT_FALSE(Cdu().IsError()) << Screen();
+    EXPECT_EQ(trip.TransAltitude, 18000);
+    EXPECT_EQ(a.FuelReserve(), 19000);
+    EXPECT_EQ(a.CruiseFL(), 330);
+}
+
 }  // namespace

@@ -300,7 +300,20 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"HoldQuadrant", "HOLD", "ABC,LSK2L", 4, "INVALID ENTRY"},
         Refused{"HoldLegTime", "HOLD", "X,LSK4L", 8, "INVALID ENTRY"},
         Refused{"LegsUnknownRunway", kRouteLegs.c_str(), "RW99,LSK3L", 6, "NOT IN DATABASE"},
-        Refused{"LegsUnknownIdent", kRouteLegs.c_str(), "QQQQQ,LSK3L", 6, "NOT IN DATABASE"}),
+        Refused{"LegsUnknownIdent", kRouteLegs.c_str(), "QQQQQ,LSK3L", 6, "NOT IN DATABASE"},
+        // Numbers out of what the aircraft file and the performance model allow.
+        Refused{"ReservesBelowZero", "INIT_REF,LSK3L", "-2,LSK4L", 8, "INVALID ENTRY"},
+        Refused{"ReservesAboveTheFuelItHolds", "INIT_REF,LSK3L", "20,LSK4L", 8, "INVALID ENTRY"},
+        Refused{"CruiseAboveTheCeiling", "INIT_REF,LSK3L", "FL999,LSK1R", 2, "INVALID ENTRY"},
+        Refused{"TransitionBelowZero", "INIT_REF,LSK3L", "-500,LSK4R", 8, "INVALID ENTRY"},
+        Refused{"TransitionAboveAnyInUse", "INIT_REF,LSK3L", "25000,LSK4R", 8, "INVALID ENTRY"},
+        Refused{"V1Zero", "INIT_REF,LSK4L", "0,LSK1R", 2, "INVALID ENTRY"},
+        Refused{"VRBelowZero", "INIT_REF,LSK4L", "-10,LSK2R", 4, "INVALID ENTRY"},
+        Refused{"V2AboveTheClimbSpeed", "INIT_REF,LSK4L", "300,LSK3R", 6, "INVALID ENTRY"},
+        Refused{"ClimbLevelBelowZero", "CLB", "-3000,LSK1L", 2, "INVALID ENTRY"},
+        Refused{"CruiseLevelAboveTheCeiling", "CRZ", "FL999,LSK1L", 2, "INVALID ENTRY"},
+        Refused{"RunwayExtensionBelowZero", kRouteArrivals.c_str(), "-4,LSK3R", 6,
+                "INVALID ENTRY"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CduRoute, LegsLinesKeepTheirLegWhenAnEntryIsRefused) {
