@@ -174,9 +174,11 @@ void CduPages::SearchWaypoint(const std::string& request, const std::string& tex
                             FmsRoute::IsRunwayIdent(text.substr(2));
         if (runway || text.find_first_of("+/-") != std::string::npos) {
             if (entryLine_ == line) target.SetLSK(line, previousLineText_);
-            return ShowError(runway && text != "RW" + planning::Trip().Des().RwNr
-                                 ? "NOT IN DATABASE"
-                                 : "INVALID ENTRY");
+            // A runway of the destination is refused because it is no waypoint; any other runway
+            // because the destination has none of that name.
+            int32_t count = 0;
+            if (runway) DestinationRunway(text, count);
+            return ShowError(runway && count == 0 ? "NOT IN DATABASE" : "INVALID ENTRY");
         }
     }
     bool isFix = false;

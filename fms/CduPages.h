@@ -274,6 +274,11 @@ class CduPages : public FmsCdu, public CduPageHost {
     void EnterHoldLine(bool IsLeftKey, int16_t line);
     // An entry the page cannot use: the line shows what it showed, and the message.
     void RefuseEntry(bool IsLeftKey, int16_t line, const char* message);
+    // Why an ident that cannot be used where it was typed is refused: "INVALID ENTRY" when the
+    // navigation database has it, else "NOT IN DATABASE".
+    const char* RefusalOf(const std::string& ident);
+    // "RW" and a runway the destination has: its Runways records (count above 0), else none.
+    std::unique_ptr<dao::Recordset> DestinationRunway(const std::string& text, int32_t& count);
     void RebuildRteAroundTrip();
     void SelectLine(bool IsLeftKey, int16_t& line, std::string& ActionRequest,
                     std::string& ActionText);

@@ -62,12 +62,17 @@ void CduPages::EnterRteLine(bool IsLeftKey, int16_t line, std::string& ActionReq
         std::vector<RouteEntry>& tripWpts = planning::TripWaypoints();
         const bool runway = to.compare(0, 2, "RW") == 0;
         if (runway) {
-            // Only the destination's runway closes the break before the destination.
-            if (row.kind != Kind::DestinationMarker || to != "RW" + trip.Des().RwNr) {
+            // Only a runway of the destination closes the break before the destination: the one
+            // the route goes to, or another the pilot chooses with it.
+            int32_t count = 0;
+            auto chosen = row.kind == Kind::DestinationMarker ? DestinationRunway(to, count)
+                                                               : nullptr;
+            if (count == 0) {
                 rte.SetRSK(n, kBoxes5);
                 return ShowError(row.kind == Kind::DestinationMarker ? "NOT IN DATABASE"
                                                                       : "INVALID ENTRY");
             }
+            if (to != "RW" + trip.Des().RwNr) FmsRoute::RunwayRecordToAirport(trip.Des(), *chosen);
             trip.Des().IsDisc = false;
         } else {
             const int16_t d = row.index;
@@ -77,7 +82,7 @@ void CduPages::EnterRteLine(bool IsLeftKey, int16_t line, std::string& ActionReq
             // has none but its runway): otherwise the discontinuity stays.
             if (k <= d || row.kind == Kind::DestinationMarker) {
                 rte.SetRSK(n, kBoxes5);
-                return ShowError("NOT IN DATABASE");
+                return ShowError(RefusalOf(vb::Trim(to)));
             }
             if (d <= Upper(tripWpts)) tripWpts[static_cast<size_t>(d)].IsDisc = false;
             if (k > d + 1) {
@@ -245,6 +250,28 @@ void CduPages::RebuildRteAroundTrip() {
     route_.SetRteActivatePrompts();
 }
 
+const char* CduPages::RefusalOf(const std::string& ident) {
+    const std::string table = route_.LookupTable;
+    int32_t count = 0;
+    if (!ident.empty() && ident.size() <= 5) {
+        route_.LookupTable =
+            ident.size() <= 3 ? "Navaids" : ident.size() == 4 ? "Airports" : "Fixes";
+        route_.OpenNavRecordsById(ident, count);
+    }
+    route_.LookupTable = table;
+    return count > 0 ? "INVALID ENTRY" : "NOT IN DATABASE";
+}
+
+std::unique_ptr<dao::Recordset> CduPages::DestinationRunway(const std::string& text,
+                                                            int32_t& count) {
+    count = 0;
+    const std::string runway = text.size() > 2 ? text.substr(2) : std::string();
+    if (text.compare(0, 2, "RW") != 0 || !FmsRoute::IsRunwayIdent(runway) || runway.empty())
+        return nullptr;
+    auto rs = route_.OpenRunwayRecords(planning::Trip().Des().AptIcao, runway, count);
+    return count > 0 ? std::move(rs) : nullptr;
+}
+
 void CduPages::EnterLegsLine(bool IsLeftKey, int16_t line, std::string& ActionRequest,
                              std::string& ActionText) {
     clsCDU& legsPage = *active_;
@@ -261,15 +288,20 @@ void CduPages::EnterLegsLine(bool IsLeftKey, int16_t line, std::string& ActionRe
             const int16_t dest = route_.DestinationLeg();
             // The leg the route goes on to: a later waypoint, or the destination's runway.
             int16_t k = 0;
+            int32_t count = 0;
+            std::unique_ptr<dao::Recordset> chosen;
             if (!runway)
                 k = route_.FindLegIdentFrom(vb::Trim(ident), static_cast<int16_t>(d + 1));
-            else if (ident == "RW" + trip.Des().RwNr)
+            else if ((chosen = DestinationRunway(ident, count)) && count > 0)
                 k = dest;
             // Only a later leg closes the discontinuity; otherwise it stays.
             if (k <= d) {
                 legsPage.SetLSK(n, kBoxes5);
-                return ShowError("NOT IN DATABASE");
+                return ShowError(runway ? "NOT IN DATABASE" : RefusalOf(vb::Trim(ident)));
             }
+            // Another runway of the destination than the one the route goes to is chosen.
+            if (runway && ident != "RW" + trip.Des().RwNr)
+                FmsRoute::RunwayRecordToAirport(trip.Des(), *chosen);
             legs[static_cast<size_t>(d)].IsDisc = false;
             if (k > d + 1) {
                 route_.RemoveLegsBetween(k, static_cast<int16_t>(d + 1));

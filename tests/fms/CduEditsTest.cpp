@@ -334,4 +334,61 @@ TEST_F(CduEdits, NumbersOutOfRangeLeaveWhatIsStored) {
     EXPECT_EQ(a.CruiseFL(), 330);
 }
 
+// --- closing the break before a new destination ----------------------------------------------------
+
+struct DestinationBreak {
+    const char* name;
+    const char* page;  // the keys to the sub-page with the break
+    const char* key;   // the break's line key
+};
+
+// Away to ZXQT and back to ZXMB: a new destination whose runway the pilot has not chosen; the
+// route is calculated to ZXMB's first runway, 32, with a break before it.
+class CduDestinationBreak : public CduEdits,
+                            public ::testing::WithParamInterface<DestinationBreak> {
+  protected:
+    void SetUp() override {
+        CduEdits::SetUp();
+        Press("RTE,ZXQT,LSK1R,ZXMB,LSK1R");
+        ASSERT_EQ(Text(Rte()), "FLW MRB ##### RW32 ");
+        Press(GetParam().page);
+    }
+    void Type(const std::string& entry) { Press(entry + "," + GetParam().key); }
+};
+
+TEST_P(CduDestinationBreak, TakesEveryRunwayOfTheDestinationAndSaysWhyItRefuses) {
+    const std::string executed = Read("EXEC");
+    struct Refused {
+        const char* entry;
+        const char* message;
+    };
+    // MRB is in the database but before the break; ZXMB has no runway 09; QQQQQ is nowhere.
+    for (const Refused& r : {Refused{"MRB", "INVALID ENTRY"}, Refused{"FLW", "INVALID ENTRY"},
+                             Refused{"RW09", "NOT IN DATABASE"},
+                             Refused{"QQQQQ", "NOT IN DATABASE"}}) {
+        Type(r.entry);
+        EXPECT_EQ(vb::RTrim(Scratchpad()), r.message) << r.entry;
+        Press("CLR,CLR,CLR,CLR,CLR,CLR");
+        EXPECT_TRUE(planning::Trip().Des().IsDisc) << r.entry;
+    }
+    // Runway 14, the other one of ZXMB: chosen with the break closed, and flown.
+    Type("RW14");
+    EXPECT_FALSE(Cdu().IsError()) << Screen();
+    EXPECT_FALSE(planning::Trip().Des().IsDisc);
+    EXPECT_EQ(planning::Trip().Des().RwNr, "14");
+    EXPECT_EQ(Text(Rte()), "FLW MRB RW14 ");
+    ExpectOneRoute();
+    EXPECT_EQ(Read("EXEC"), executed) << "nothing executed before EXEC";
+    Press("EXEC");
+    const Lines flown = Executed();
+    EXPECT_TRUE(Has(flown, "14")) << Text(flown);
+    EXPECT_FALSE(Has(flown, "32")) << Text(flown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CduDestinationBreak,
+    ::testing::Values(DestinationBreak{"Rte", "RTE,NEXT_PAGE", "LSK3R"},
+                      DestinationBreak{"Legs", "LEGS,NEXT_PAGE,NEXT_PAGE", "LSK1L"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
