@@ -190,6 +190,9 @@ void CduPages::SearchWaypoint(const std::string& request, const std::string& tex
         isFix = text.size() == 5;
         rs = route_.OpenNavRecordsById(text, count);
     }
+    // An airport is no waypoint of the route: the route pages would lose it.
+    if (count > 0 && route_.LookupTable == "Airports")
+        return RefuseEntry(legs, line, "INVALID ENTRY");
     if (count >= 2) {
         listOrigin_ = {legs ? "Legs" : "Rte", line, legs ? std::string() : target.LSK(line),
                        isLineReplace_};

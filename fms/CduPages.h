@@ -277,6 +277,8 @@ class CduPages : public FmsCdu, public CduPageHost {
     // Why an ident that cannot be used where it was typed is refused: "INVALID ENTRY" when the
     // navigation database has it, else "NOT IN DATABASE".
     const char* RefusalOf(const std::string& ident);
+    // An ident of 1 to 5 characters the navigation database has (its table by its length).
+    bool InDatabase(const std::string& ident);
     // "RW" and a runway the destination has: its Runways records (count above 0), else none.
     std::unique_ptr<dao::Recordset> DestinationRunway(const std::string& text, int32_t& count);
     void RebuildRteAroundTrip();

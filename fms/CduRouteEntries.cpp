@@ -130,13 +130,15 @@ void CduPages::EnterRteLine(bool IsLeftKey, int16_t line, std::string& ActionReq
 }
 
 void CduPages::EnterRteFirstPage(bool IsLeftKey, int16_t line) {
-    (void)line;
     clsCDU& rte = *active_;
     clsTrip& trip = planning::Trip();
     clsApt& dep = trip.dep();
 
     // 1. The airport of line 1 on the pressed side.
     const std::string airport = IsLeftKey ? rte.LSK(1) : rte.RSK(1);
+    // A flight to where it starts is no route: the destination stays.
+    if (!IsLeftKey && line == 1 && !dep.AptIcao.empty() && airport == dep.AptIcao)
+        return RefuseEntry(IsLeftKey, line, "INVALID ENTRY");
     if (!Holds(airport, kBoxes2) && airport != dep.AptIcao) {
         route_.LookupTable = "Airports";
         int32_t count = 0;
@@ -252,14 +254,9 @@ void CduPages::RebuildRteAroundTrip() {
 
 const char* CduPages::RefusalOf(const std::string& ident) {
     const std::string table = route_.LookupTable;
-    int32_t count = 0;
-    if (!ident.empty() && ident.size() <= 5) {
-        route_.LookupTable =
-            ident.size() <= 3 ? "Navaids" : ident.size() == 4 ? "Airports" : "Fixes";
-        route_.OpenNavRecordsById(ident, count);
-    }
+    const bool known = InDatabase(ident);
     route_.LookupTable = table;
-    return count > 0 ? "INVALID ENTRY" : "NOT IN DATABASE";
+    return known ? "INVALID ENTRY" : "NOT IN DATABASE";
 }
 
 std::unique_ptr<dao::Recordset> CduPages::DestinationRunway(const std::string& text,
@@ -278,6 +275,8 @@ void CduPages::EnterLegsLine(bool IsLeftKey, int16_t line, std::string& ActionRe
     const int16_t n = line;
     std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
     if (n >= 1 && n <= 5) {
+        // The right lines show the predicted speed and altitude: nothing takes an entry there.
+        if (!IsLeftKey) return RefuseEntry(IsLeftKey, n, "INVALID ENTRY");
         const std::string ident = legsPage.LSK(n);
         if (Holds(ident, "---") || ident.empty()) return;
         const FmsRoute::ShownRow row = route_.LegsRowAt(legsPage.PAGE(), n);
