@@ -70,6 +70,8 @@ void CduPages::LineKey(bool left, int16_t line) {
     if (isDeletePending_) {
         const std::string text = lineText();
         if (text.find_first_of("<>") != std::string::npos || !route_.DeleteLineEntry(left, line)) {
+            // Nothing was typed: CLR gives back no entry of an earlier key.
+            page.SetErrorEntry("");
             ShowError("INVALID DELETE");
         } else {
             page.SetErrorEntry(sp_[1]);

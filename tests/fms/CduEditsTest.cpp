@@ -391,4 +391,89 @@ INSTANTIATE_TEST_SUITE_P(
                       DestinationBreak{"Legs", "LEGS,NEXT_PAGE,NEXT_PAGE", "LSK1L"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --- what the pages draw ----------------------------------------------------------------------------
+
+using CduScreenText = cdutest::CduRoute;
+
+TEST_F(CduScreenText, ExecLeavesTheTitleOfThePageItWasPressedOnWhereItWas) {
+    Press(cdutest::kPreflightKeys);
+    // The route pages and PERF INIT say ACT at the left after EXEC; the others keep theirs.
+    for (const char* page : {"INIT_REF,LSK4L", "PROG", "HOLD", "CRZ", "CLB", "DES", "DEP_ARR"}) {
+        Press(page);
+        const std::string title = Row(0);
+        Press("EXEC");
+        EXPECT_EQ(Row(0), title) << page;
+        Press(std::string("MENU,") + page);
+        EXPECT_EQ(Row(0), title) << page << ", shown again";
+    }
+}
+
+TEST_F(CduScreenText, ClrAfterARefusedDeleteGivesBackNoEarlierEntry) {
+    // MRB was the last entry typed on RTE.
+    Press(cdutest::kRouteKeys);
+    Press("RTE,NEXT_PAGE,DEL,LSK1L");
+    ASSERT_EQ(vb::RTrim(Scratchpad()), "INVALID DELETE");
+    Press("CLR");
+    EXPECT_EQ(vb::RTrim(Scratchpad()), "");
+    EXPECT_EQ(Cdu().Sp(1), "");
+}
+
+// PERF INIT line 1 before the weight is entered: the boxes, the highest level once it is
+// known, the cruise level's boxes, each apart.
+TEST_F(CduScreenText, PerfInitLineOneBeforeAnyRoute) {
+    Press("INIT_REF,LSK3L");
+    EXPECT_EQ(Row(2), "###.#/29.0000%     #####") << Screen();
+}
+
+TEST_F(CduScreenText, PerfInitLineOneOnceThePerformanceModelKnowsTheLevel) {
+    Press(cdutest::kRouteKeys);
+    Press("INIT_REF,LSK3L");
+    EXPECT_EQ(Row(2), "###.#/29.0000%     #####") << Screen();
+    // The weight from the performance model: now the level fits beside it.
+    Press("LSK1L,INIT_REF,LSK3L");
+    EXPECT_EQ(Row(2), "126.7      FL330 / #####") << Screen();
+    Press("LSK1R");
+    EXPECT_EQ(Row(2), "126.7      FL330 / FL330") << Screen();
+}
+
+// The intercept layout: the leg on line 5 keeps its course and distance clear of the rule.
+TEST_F(CduScreenText, InterceptLayoutLineFiveLabel) {
+    Press(cdutest::kPreflightKeys + ",EXEC,LEGS,ZUMIR,LSK1L");
+    ASSERT_EQ(Row(10).substr(14), "ABEAM PTS>") << Screen();
+    EXPECT_EQ(Row(9), "219       46 NM         ") << Screen();
+}
+
+TEST_F(CduScreenText, OnTheGroundLegsAddUpToTheRoute) {
+    Press(cdutest::kPreflightKeys + ",EXEC,LEGS");
+    const std::vector<FlightplanLeg> flown = ExecutedLegs();
+    ASSERT_GE(flown.size(), 3u);
+    // Row 1: the course and the distance from the departure runway to FLW.
+    const double first = cdutest::GreatCircleNm(flown[0].Lat, flown[0].Lon, flown[1].Lat,
+                                                flown[1].Lon);
+    std::smatch m;
+    const std::string row1 = Row(1);
+    ASSERT_TRUE(std::regex_search(row1, m, std::regex("\\xB0 +(\\d+)"))) << Screen();
+    EXPECT_NEAR(std::stoi(m[1]), first, 0.5 + 1e-9) << Screen();
+    // Every row's distance, to the runway, adds up to the route's length.
+    int sum = std::stoi(m[1]);
+    const std::regex distance(R"(^\S+\s+(\d+) NM)");
+    const int16_t pages = Page("Legs").PAGES();
+    bool runway = false;
+    for (int16_t p = 1; p <= pages && !runway; ++p) {
+        ShowSubPage(p);
+        for (int n = 1; n <= 5 && !runway; ++n) {
+            const std::string label = Row(2 * n - 1);
+            if (std::regex_search(label, m, distance)) sum += std::stoi(m[1]);
+            runway = Row(2 * n).rfind("RW32", 0) == 0;
+        }
+    }
+    ASSERT_TRUE(runway) << Screen();
+    double length = 0;
+    for (size_t i = 1; i < flown.size() && vb::Trim(flown[i - 1].ID) != "32"; ++i)
+        length += cdutest::GreatCircleNm(flown[i - 1].Lat, flown[i - 1].Lon, flown[i].Lat,
+                                         flown[i].Lon);
+    // Whole miles on each of the 11 rows.
+    EXPECT_NEAR(sum, length, 11 * 0.5) << "LEGS adds up to " << sum;
+}
+
 }  // namespace
