@@ -48,8 +48,9 @@ bool Tenths(const std::string& text, double most) {
 bool CduPages::InDatabase(const std::string& ident) {
     int32_t count = 0;
     if (!ident.empty() && ident.size() <= 5) {
-        route_.LookupTable =
-            ident.size() <= 3 ? "Navaids" : ident.size() == 4 ? "Airports" : "Fixes";
+        route_.LookupTable = ident.size() <= 3   ? "Navaids"
+                             : ident.size() == 4 ? "Airports"
+                                                 : "Fixes";
         route_.OpenNavRecordsById(ident, count);
     }
     return count > 0;
@@ -174,7 +175,6 @@ void CduPages::RefuseEntry(bool IsLeftKey, int16_t line, const char* message) {
     }
     ShowError(message);
 }
-
 
 void CduPages::EnterHoldLine(bool IsLeftKey, int16_t line) {
     clsCDU& page = *active_;

@@ -362,8 +362,14 @@ bool CduPages::InterceptIsFlyable(double course, float lat, float lon) {
     const bool beforeWaypoint = -ix * cx - iy * cy > 0;
     const bool ahead = (ix - ax) * tx + (iy - ay) * ty > 0;
     const double toWaypoint = std::hypot(ax, ay);
+    // EXEC flies the legs from their start, the departure runway until take-off (as the
+    // planner builds them then): the point lies no farther from it than the waypoint does.
+    const bool ground = planning::Fms().PhaseOfFlightEnum <= 2;
+    const clsApt& dep = planning::Trip().dep();
+    const double sx = east(ground ? dep.rwlon : g[0].Lon),
+                 sy = (ground ? dep.rwlat : g[0].Lat) - wLat;
     return beforeWaypoint && ahead && std::hypot(ix - ax, iy - ay) <= toWaypoint &&
-           std::hypot(ix, iy) <= toWaypoint;
+           std::hypot(ix, iy) <= toWaypoint && std::hypot(ix - sx, iy - sy) <= std::hypot(sx, sy);
 }
 
 // --- (E) the arrivals

@@ -117,9 +117,9 @@ std::optional<CduPages::ReloadRefusal> CduPages::WhyNoReload() {
             if (rows == 0) return unknown("airway " + via + " to waypoint " + k + " " + id, via);
             for (const std::string& fix : {id, before})
                 if (!route_.IsFixOnAirway(via, fix))
-                    return ReloadRefusal{"the saved situation's waypoint " + fix +
-                                             " is not on airway " + via,
-                                         fix + " NOT ON " + via};
+                    return ReloadRefusal{
+                        "the saved situation's waypoint " + fix + " is not on airway " + via,
+                        fix + " NOT ON " + via};
         }
         before = id;
         if (vb::Trim(w.Type) == "CUS") continue;

@@ -65,8 +65,8 @@ void CduPages::EnterRteLine(bool IsLeftKey, int16_t line, std::string& ActionReq
             // Only a runway of the destination closes the break before the destination: the one
             // the route goes to, or another the pilot chooses with it.
             int32_t count = 0;
-            auto chosen = row.kind == Kind::DestinationMarker ? DestinationRunway(to, count)
-                                                               : nullptr;
+            auto chosen =
+                row.kind == Kind::DestinationMarker ? DestinationRunway(to, count) : nullptr;
             if (count == 0) {
                 rte.SetRSK(n, kBoxes5);
                 return ShowError(row.kind == Kind::DestinationMarker ? "NOT IN DATABASE"

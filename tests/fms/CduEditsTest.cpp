@@ -69,12 +69,11 @@ TEST_F(CduEdits, EraseGivesBackTheDestinationOnEveryPage) {
     EXPECT_FALSE(Has(Executed(), "09")) << Text(Executed());
 }
 
-
 // --- a MOD page shows the route EXEC will fly ----------------------------------------------------
 
 struct LegsEditShown {
     const char* name;
-    const char* keys;  // on LEGS sub-page 2 of the executed route
+    const char* keys;   // on LEGS sub-page 2 of the executed route
     const char* leg;    // the leg whose course and distance the edit changes, in the EXEC file
     const char* shown;  // and on LEGS
     const char* from;   // the leg it is now flown from
@@ -128,19 +127,17 @@ INSTANTIATE_TEST_SUITE_P(
     Edits, CduLegsEditShown,
     ::testing::Values(
         // BRL away, the break closed with MRB: MRB is flown from ZALOR.
-        LegsEditShown{"BreakClosedByALaterWaypoint", "DEL,LSK2L,MRB,LSK2L", "MRB", "MRB",
-                      "ZALOR"},
+        LegsEditShown{"BreakClosedByALaterWaypoint", "DEL,LSK2L,MRB,LSK2L", "MRB", "MRB", "ZALOR"},
         // MRB away, the break closed with the runway: the runway is flown from ZIRUN.
-        LegsEditShown{"RunwayBreakClosed", "DEL,LSK5L,RW32,LSK5L", "32", "RW32", "ZIRUN",
-                      2.0},
+        LegsEditShown{"RunwayBreakClosed", "DEL,LSK5L,RW32,LSK5L", "32", "RW32", "ZIRUN", 2.0},
         // ZIRUN typed on BRL's line: BRL and ZETEL go, ZIRUN is flown from ZALOR.
         LegsEditShown{"ALaterWaypointOnALine", "ZIRUN,LSK2L", "ZIRUN", "ZIRUN", "ZALOR"},
         // ZETEL away: its break closed with ZIRUN, which is flown from BRL.
-        LegsEditShown{"BreakClosedAtTheNextLeg", "DEL,LSK3L,ZIRUN,LSK3L", "ZIRUN",
-                      "ZIRUN", "BRL"}),
+        LegsEditShown{"BreakClosedAtTheNextLeg", "DEL,LSK3L,ZIRUN,LSK3L", "ZIRUN", "ZIRUN", "BRL"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// --- the intercept course of a direct-to ----------------------------------------------------------
+// --- the intercept course of a direct-to
+// ----------------------------------------------------------
 
 // The aircraft out of ZXFA on a track of 249, direct to ZETEL (46.4 N 4.6 E, south-west of it).
 class CduInterceptEntry : public CduEdits {
@@ -175,12 +172,12 @@ TEST_F(CduInterceptEntry, ACourseThatCannotBeFlownIsRefusedAndChangesNothing) {
         const char* course;
         const char* why;
     };
-    for (const Entry& e : {Entry{"ABC", "no number"}, Entry{"400", "beyond 360"},
-                           Entry{"-10", "below 0"},
-                           Entry{"000", "met north of ZETEL: beyond it on the course"},
-                           Entry{"045", "met east of the aircraft: behind it"},
-                           Entry{"070", "almost along the track: met half a world away"},
-                           Entry{"120", "met farther from the aircraft than ZETEL is"}}) {
+    for (const Entry& e :
+         {Entry{"ABC", "no number"}, Entry{"400", "beyond 360"}, Entry{"-10", "below 0"},
+          Entry{"000", "met north of ZETEL: beyond it on the course"},
+          Entry{"045", "met east of the aircraft: behind it"},
+          Entry{"070", "almost along the track: met half a world away"},
+          Entry{"120", "met farther from the aircraft than ZETEL is"}}) {
         Press(std::string(e.course) + ",LSK6R");
         EXPECT_EQ(vb::RTrim(Scratchpad()), "INVALID ENTRY") << e.course << ": " << e.why;
         for (int r = 0; r < 13; ++r) EXPECT_EQ(Row(r), screen.substr(r * 25, 24)) << e.course;
@@ -290,16 +287,16 @@ TEST_P(CduAlreadyInTheRoute, IsRefusedOnBothPagesAndExecFliesTheRouteAsItWas) {
     EXPECT_EQ(Read("EXEC"), executed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, CduAlreadyInTheRoute,
-    ::testing::Values(
-        // ZOBIK (leg 2) on ZUMIR's line (leg 4).
-        AlreadyInTheRoute{"LegsEarlierLeg", "LEGS", "ZOBIK,LSK4L"},
-        // FLW (entry 1) on MRB's line (entry 2).
-        AlreadyInTheRoute{"RteEarlierEntry", "RTE,NEXT_PAGE", "FLW,LSK2R"},
-        // ZUMIR, a fix along UZ10 and no entry of its own, on MRB's line.
-        AlreadyInTheRoute{"RteFixAlongTheAirway", "RTE,NEXT_PAGE", "ZUMIR,LSK2R"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, CduAlreadyInTheRoute,
+                         ::testing::Values(
+                             // ZOBIK (leg 2) on ZUMIR's line (leg 4).
+                             AlreadyInTheRoute{"LegsEarlierLeg", "LEGS", "ZOBIK,LSK4L"},
+                             // FLW (entry 1) on MRB's line (entry 2).
+                             AlreadyInTheRoute{"RteEarlierEntry", "RTE,NEXT_PAGE", "FLW,LSK2R"},
+                             // ZUMIR, a fix along UZ10 and no entry of its own, on MRB's line.
+                             AlreadyInTheRoute{"RteFixAlongTheAirway", "RTE,NEXT_PAGE",
+                                               "ZUMIR,LSK2R"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- numbers the aircraft cannot use ------------------------------------------------------------
 
@@ -334,7 +331,8 @@ TEST_F(CduEdits, NumbersOutOfRangeLeaveWhatIsStored) {
     EXPECT_EQ(a.CruiseFL(), 330);
 }
 
-// --- closing the break before a new destination ----------------------------------------------------
+// --- closing the break before a new destination
+// ----------------------------------------------------
 
 struct DestinationBreak {
     const char* name;
@@ -363,9 +361,9 @@ TEST_P(CduDestinationBreak, TakesEveryRunwayOfTheDestinationAndSaysWhyItRefuses)
         const char* message;
     };
     // MRB is in the database but before the break; ZXMB has no runway 09; QQQQQ is nowhere.
-    for (const Refused& r : {Refused{"MRB", "INVALID ENTRY"}, Refused{"FLW", "INVALID ENTRY"},
-                             Refused{"RW09", "NOT IN DATABASE"},
-                             Refused{"QQQQQ", "NOT IN DATABASE"}}) {
+    for (const Refused& r :
+         {Refused{"MRB", "INVALID ENTRY"}, Refused{"FLW", "INVALID ENTRY"},
+          Refused{"RW09", "NOT IN DATABASE"}, Refused{"QQQQQ", "NOT IN DATABASE"}}) {
         Type(r.entry);
         EXPECT_EQ(vb::RTrim(Scratchpad()), r.message) << r.entry;
         Press("CLR,CLR,CLR,CLR,CLR,CLR");
@@ -385,13 +383,14 @@ TEST_P(CduDestinationBreak, TakesEveryRunwayOfTheDestinationAndSaysWhyItRefuses)
     EXPECT_FALSE(Has(flown, "32")) << Text(flown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, CduDestinationBreak,
-    ::testing::Values(DestinationBreak{"Rte", "RTE,NEXT_PAGE", "LSK3R"},
-                      DestinationBreak{"Legs", "LEGS,NEXT_PAGE,NEXT_PAGE", "LSK1L"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, CduDestinationBreak,
+                         ::testing::Values(DestinationBreak{"Rte", "RTE,NEXT_PAGE", "LSK3R"},
+                                           DestinationBreak{"Legs", "LEGS,NEXT_PAGE,NEXT_PAGE",
+                                                            "LSK1L"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-// --- what the pages draw ----------------------------------------------------------------------------
+// --- what the pages draw
+// ----------------------------------------------------------------------------
 
 using CduScreenText = cdutest::CduRoute;
 
@@ -448,8 +447,8 @@ TEST_F(CduScreenText, OnTheGroundLegsAddUpToTheRoute) {
     const std::vector<FlightplanLeg> flown = ExecutedLegs();
     ASSERT_GE(flown.size(), 3u);
     // Row 1: the course and the distance from the departure runway to FLW.
-    const double first = cdutest::GreatCircleNm(flown[0].Lat, flown[0].Lon, flown[1].Lat,
-                                                flown[1].Lon);
+    const double first =
+        cdutest::GreatCircleNm(flown[0].Lat, flown[0].Lon, flown[1].Lat, flown[1].Lon);
     std::smatch m;
     const std::string row1 = Row(1);
     ASSERT_TRUE(std::regex_search(row1, m, std::regex("\\xB0 +(\\d+)"))) << Screen();
@@ -470,8 +469,8 @@ TEST_F(CduScreenText, OnTheGroundLegsAddUpToTheRoute) {
     ASSERT_TRUE(runway) << Screen();
     double length = 0;
     for (size_t i = 1; i < flown.size() && vb::Trim(flown[i - 1].ID) != "32"; ++i)
-        length += cdutest::GreatCircleNm(flown[i - 1].Lat, flown[i - 1].Lon, flown[i].Lat,
-                                         flown[i].Lon);
+        length +=
+            cdutest::GreatCircleNm(flown[i - 1].Lat, flown[i - 1].Lon, flown[i].Lat, flown[i].Lon);
     // Whole miles on each of the 11 rows.
     EXPECT_NEAR(sum, length, 11 * 0.5) << "LEGS adds up to " << sum;
 }

@@ -314,16 +314,14 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"V2AboveTheClimbSpeed", "INIT_REF,LSK4L", "300,LSK3R", 6, "INVALID ENTRY"},
         Refused{"ClimbLevelBelowZero", "CLB", "-3000,LSK1L", 2, "INVALID ENTRY"},
         Refused{"CruiseLevelAboveTheCeiling", "CRZ", "FL999,LSK1L", 2, "INVALID ENTRY"},
-        Refused{"RunwayExtensionBelowZero", kRouteArrivals.c_str(), "-4,LSK3R", 6,
-                "INVALID ENTRY"},
+        Refused{"RunwayExtensionBelowZero", kRouteArrivals.c_str(), "-4,LSK3R", 6, "INVALID ENTRY"},
         // Entries nothing would use.
         Refused{"AirportAsARouteWaypoint", kRouteLines.c_str(), "ZXQT,LSK4R", 8, "INVALID ENTRY"},
         Refused{"AirportAsALeg", kRouteLegs.c_str(), "ZXQT,LSK3L", 6, "INVALID ENTRY"},
         Refused{"LegsConstraint", kRouteLegs.c_str(), "250/10000,LSK2R", 4, "INVALID ENTRY"},
         Refused{"FixUnknown", "FIX", "ZZZZZ,LSK1L", 2, "NOT IN DATABASE"},
         Refused{"FixRadialDistance", "FIX", "ABC,LSK2L", 4, "INVALID ENTRY"},
-        Refused{"DestinationIsTheOrigin", kRouteHeader.c_str(), "ZXFA,LSK1R", 2,
-                "INVALID ENTRY"}),
+        Refused{"DestinationIsTheOrigin", kRouteHeader.c_str(), "ZXFA,LSK1R", 2, "INVALID ENTRY"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CduRoute, LegsLinesKeepTheirLegWhenAnEntryIsRefused) {
