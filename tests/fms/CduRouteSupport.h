@@ -3,38 +3,20 @@
 // The route pages and what EXEC flies, for the tests of the route a pilot builds: RTE and LEGS
 // each shown afresh, the route they list, and the legs of the EXEC file the other panels fly.
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "fms/ExchangeFiles.h"
 #include "platform/vb/Strings.h"
 #include "tests/fms/CduSessionSupport.h"
+#include "tools/cdu/GreatCircle.h"
 
 namespace cdutest {
 
 using Lines = std::vector<std::string>;
 
-// The great circle between two points in NM, by the haversine formula on the planner's sphere of
-// 60 NM to the degree: worked out apart from the route engine's own formulas.
-inline double GreatCircleNm(double lat1, double lon1, double lat2, double lon2) {
-    constexpr double kRad = 3.14159265358979323846 / 180.0;
-    constexpr double kEarthNm = 60.0 / kRad;
-    const double a = std::pow(std::sin((lat2 - lat1) * kRad / 2), 2) +
-                     std::cos(lat1 * kRad) * std::cos(lat2 * kRad) *
-                         std::pow(std::sin((lon2 - lon1) * kRad / 2), 2);
-    return 2 * kEarthNm * std::asin(std::min(1.0, std::sqrt(a)));
-}
-
-// The initial true course of that great circle, 0 to 360 degrees.
-inline double GreatCircleCourse(double lat1, double lon1, double lat2, double lon2) {
-    constexpr double kRad = 3.14159265358979323846 / 180.0;
-    const double dl = (lon2 - lon1) * kRad;
-    const double c = std::atan2(std::sin(dl) * std::cos(lat2 * kRad),
-                                std::cos(lat1 * kRad) * std::sin(lat2 * kRad) -
-                                    std::sin(lat1 * kRad) * std::cos(lat2 * kRad) * std::cos(dl));
-    return std::fmod(c / kRad + 360.0, 360.0);
-}
+using cdutool::GreatCircleCourse;
+using cdutool::GreatCircleNm;
 
 class CduRoute : public cdutest::CduSession {
   protected:
