@@ -17,7 +17,44 @@ bool Holds(const std::string& s, const std::string& part) {
     return s.find(part) != std::string::npos;
 }
 
+bool Course(const std::string& text) {
+    return !text.empty() && text.size() <= 3 && vb::IsNumeric(text) &&
+           text.find_first_not_of("0123456789") == std::string::npos && vb::Val(text) <= 360;
+}
+
+bool Quadrant(const std::string& text) {
+    for (const char* q : {"N", "NE", "E", "SE", "S", "SW", "W", "NW"})
+        if (text == q) return true;
+    return false;
+}
+
+// "a/b" with either half allowed alone ("a", "a/", "/b"), each half passing its test.
+template <typename First, typename Second>
+bool Pair(const std::string& text, First first, Second second) {
+    const size_t slash = text.find('/');
+    if (slash == std::string::npos) return first(text);
+    const std::string a = text.substr(0, slash), b = text.substr(slash + 1);
+    if (a.empty() && b.empty()) return false;
+    return (a.empty() || first(a)) && (b.empty() || second(b));
+}
+
+bool Tenths(const std::string& text, double most) {
+    return vb::IsNumeric(text) && text.find_first_not_of("0123456789.") == std::string::npos &&
+           vb::Val(text) > 0 && vb::Val(text) <= most;
+}
+
 }  // namespace
+
+bool CduPages::InDatabase(const std::string& ident) {
+    int32_t count = 0;
+    if (!ident.empty() && ident.size() <= 5) {
+        route_.LookupTable = ident.size() <= 3   ? "Navaids"
+                             : ident.size() == 4 ? "Airports"
+                                                 : "Fixes";
+        route_.OpenNavRecordsById(ident, count);
+    }
+    return count > 0;
+}
 
 void CduPages::EnterLine(bool IsLeftKey, int16_t& line, std::string& ActionRequest,
                          std::string& ActionText) {
@@ -45,7 +82,8 @@ void CduPages::EnterLine(bool IsLeftKey, int16_t& line, std::string& ActionReque
     } else if (name == "Perf") {
         // Reserves are a weight in thousands: anything else is refused before it counts as a
         // change of the performance data.
-        if (IsLeftKey && line == 4 && !vb::IsNumeric(entry))
+        if ((IsLeftKey && line == 4 && !vb::IsNumeric(entry)) ||
+            PerfEntryOutOfRange(IsLeftKey, line, entry))
             return RefuseEntry(IsLeftKey, line, "INVALID ENTRY");
         ActionRequest = "Perf";
         ActionText = entry;
@@ -81,8 +119,12 @@ void CduPages::EnterLine(bool IsLeftKey, int16_t& line, std::string& ActionReque
     } else if (name == "Clb" || name == "Crz") {
         if (!IsLeftKey || line != 1) return;
         std::string shown;
-        if (TakeCruiseLevel(entry, shown)) {
+        const LevelEntry level = TakeCruiseLevel(entry, shown);
+        if (level == LevelEntry::Taken) {
             page.SetLSK(1, shown);
+        } else if (level == LevelEntry::OutOfRange) {
+            // A number the aircraft cannot cruise at: the level shown stays.
+            RefuseEntry(IsLeftKey, line, "INVALID ENTRY");
         } else {
             ShowError("INVALID ENTRY");
             page.SetLSK(1, kBoxes5);
@@ -92,12 +134,23 @@ void CduPages::EnterLine(bool IsLeftKey, int16_t& line, std::string& ActionReque
         ActionText = page.CEN(line);
     } else if (name == "Hold") {
         EnterHoldLine(IsLeftKey, line);
+    } else if (name == "Fix") {
+        // FIX takes a waypoint of the navigation database and a radial and distance from it;
+        // its other lines take nothing.
+        if (IsLeftKey && line == 1) {
+            if (!InDatabase(entry)) RefuseEntry(IsLeftKey, line, "NOT IN DATABASE");
+        } else if (!(IsLeftKey && line == 2 &&
+                     Pair(entry, Course, [](const std::string& d) { return Tenths(d, 999.9); }))) {
+            RefuseEntry(IsLeftKey, line, "INVALID ENTRY");
+        }
     } else if (name == "Arr") {
         const std::string distance = page.RSK(3);
         int16_t dx = 0;
         // Only the runway extension takes an entry, and only a distance.
         const bool extension = !IsLeftKey && page.RSKlbl(line) == "RWY EXT";
-        if (!extension || !vb::IsNumeric(distance) || std::abs(vb::CDbl(distance)) >= 32767.0) {
+        // The distance as the line shows it ("--.-"): from the threshold out to 99.9 miles.
+        if (!extension || !vb::IsNumeric(distance) || vb::CDbl(distance) < 0 ||
+            vb::CDbl(distance) > 99.9) {
             RefuseEntry(IsLeftKey, line, "INVALID ENTRY");
         } else {
             dx = vb::CInt(vb::CDbl(distance));
@@ -123,36 +176,6 @@ void CduPages::RefuseEntry(bool IsLeftKey, int16_t line, const char* message) {
     ShowError(message);
 }
 
-namespace {
-
-bool Course(const std::string& text) {
-    return !text.empty() && text.size() <= 3 && vb::IsNumeric(text) &&
-           text.find_first_not_of("0123456789") == std::string::npos && vb::Val(text) <= 360;
-}
-
-bool Quadrant(const std::string& text) {
-    for (const char* q : {"N", "NE", "E", "SE", "S", "SW", "W", "NW"})
-        if (text == q) return true;
-    return false;
-}
-
-// "a/b" with either half allowed alone ("a", "a/", "/b"), each half passing its test.
-template <typename First, typename Second>
-bool Pair(const std::string& text, First first, Second second) {
-    const size_t slash = text.find('/');
-    if (slash == std::string::npos) return first(text);
-    const std::string a = text.substr(0, slash), b = text.substr(slash + 1);
-    if (a.empty() && b.empty()) return false;
-    return (a.empty() || first(a)) && (b.empty() || second(b));
-}
-
-bool Tenths(const std::string& text, double most) {
-    return vb::IsNumeric(text) && text.find_first_not_of("0123456789.") == std::string::npos &&
-           vb::Val(text) > 0 && vb::Val(text) <= most;
-}
-
-}  // namespace
-
 void CduPages::EnterHoldLine(bool IsLeftKey, int16_t line) {
     clsCDU& page = *active_;
     const std::string entry = IsLeftKey ? page.LSK(line) : page.RSK(line);
@@ -160,17 +183,10 @@ void CduPages::EnterHoldLine(bool IsLeftKey, int16_t line) {
     bool fits = false;
     if (IsLeftKey) {
         switch (line) {
-            case 1: {  // FIX: a waypoint of the navigation database
-                int32_t count = 0;
-                if (!entry.empty() && entry.size() <= 5) {
-                    route_.LookupTable =
-                        entry.size() <= 3 ? "Navaids" : entry.size() == 4 ? "Airports" : "Fixes";
-                    route_.OpenNavRecordsById(entry, count);
-                }
-                if (count == 0) return RefuseEntry(IsLeftKey, line, "NOT IN DATABASE");
+            case 1:  // FIX: a waypoint of the navigation database
+                if (!InDatabase(entry)) return RefuseEntry(IsLeftKey, line, "NOT IN DATABASE");
                 fits = true;
                 break;
-            }
             case 2:  // QUAD/RADIAL
                 fits = Pair(entry, Quadrant, Course);
                 break;

@@ -11,6 +11,7 @@
 #include "fms/FmsRoute.h"
 #include "performance/clsAcft.h"
 #include "planning/Navigate.h"
+#include "planning/PlanningHost.h"
 #include "planning/clsApt.h"
 #include "planning/clsTrip.h"
 #include "platform/dao/Dao.h"
@@ -69,6 +70,8 @@ void CduPages::LineKey(bool left, int16_t line) {
     if (isDeletePending_) {
         const std::string text = lineText();
         if (text.find_first_of("<>") != std::string::npos || !route_.DeleteLineEntry(left, line)) {
+            // Nothing was typed: CLR gives back no entry of an earlier key.
+            page.SetErrorEntry("");
             ShowError("INVALID DELETE");
         } else {
             page.SetErrorEntry(sp_[1]);
@@ -173,9 +176,11 @@ void CduPages::SearchWaypoint(const std::string& request, const std::string& tex
                             FmsRoute::IsRunwayIdent(text.substr(2));
         if (runway || text.find_first_of("+/-") != std::string::npos) {
             if (entryLine_ == line) target.SetLSK(line, previousLineText_);
-            return ShowError(runway && text != "RW" + planning::Trip().Des().RwNr
-                                 ? "NOT IN DATABASE"
-                                 : "INVALID ENTRY");
+            // A runway of the destination is refused because it is no waypoint; any other runway
+            // because the destination has none of that name.
+            int32_t count = 0;
+            if (runway) DestinationRunway(text, count);
+            return ShowError(runway && count == 0 ? "NOT IN DATABASE" : "INVALID ENTRY");
         }
     }
     bool isFix = false;
@@ -187,6 +192,9 @@ void CduPages::SearchWaypoint(const std::string& request, const std::string& tex
         isFix = text.size() == 5;
         rs = route_.OpenNavRecordsById(text, count);
     }
+    // An airport is no waypoint of the route: the route pages would lose it.
+    if (count > 0 && route_.LookupTable == "Airports")
+        return RefuseEntry(legs, line, "INVALID ENTRY");
     if (count >= 2) {
         listOrigin_ = {legs ? "Legs" : "Rte", line, legs ? std::string() : target.LSK(line),
                        isLineReplace_};
@@ -221,9 +229,8 @@ void CduPages::SearchWaypoint(const std::string& request, const std::string& tex
     if (isLineReplace_) {
         // Nothing is inserted into a route with a discontinuity: the line keeps its waypoint
         // and the scratchpad says so.
-        if (route_.DiscontinuityCount == 0)
-            route_.InsertWaypoint(line, text, name, lat, lon, type);
-        else
+        if (route_.DiscontinuityCount != 0 ||
+            route_.InsertWaypoint(line, text, name, lat, lon, type) == FmsRoute::kWaypointRefused)
             RefuseEntry(legs, line, "INVALID ENTRY");
     } else if (!legs) {
         const std::string via = target.LSK(line);
@@ -265,7 +272,9 @@ void CduPages::InsertFromListData(const std::string& request, const std::string&
     if (isLineReplace_ && route_.DiscontinuityCount == 0) {
         float lat = target.LatList(1), lon = target.LonList(1);
         std::string type = target.TypeList(1);
-        route_.InsertWaypoint(line, text, target.NameList(1), lat, lon, type);
+        if (route_.InsertWaypoint(line, text, target.NameList(1), lat, lon, type) ==
+            FmsRoute::kWaypointRefused)
+            RefuseEntry(request == "SelectFromLegsExisting", line, "INVALID ENTRY");
     }
     route_.PrepareNextRteLine();
 }
@@ -310,21 +319,57 @@ void CduPages::CheckAirway(const std::string& text, int16_t line) {
 void CduPages::TakeInterceptCourse(int16_t line) {
     clsCDU& legs = Page("Legs");
     const std::string course = legs.RSK(6);
+    std::vector<FlightplanLeg>& g = planning::FlightplanLegs();
+    // A new course replaces the intercept of the one before: the point is worked out again
+    // from the waypoint itself, and the old one is kept if the new course is refused.
+    const std::vector<FlightplanLeg> before = g;
+    if (g.size() > 2 && vb::Trim(g[1].ID) == kInterceptIdent) g.erase(g.begin() + 1);
     float lat = 0, lon = 0;
-    if (vb::IsNumeric(course) && route_.LegsLineOneDirect &&
-        Navigate::CalcInterceptPoint(course, lat, lon)) {
+    const bool course360 =
+        vb::IsNumeric(course) && vb::CDbl(course) >= 0 && vb::CDbl(course) <= 360;
+    if (course360 && route_.LegsLineOneDirect && Navigate::CalcInterceptPoint(course, lat, lon) &&
+        InterceptIsFlyable(vb::CDbl(course), lat, lon)) {
         legs.SetLSKlblAll(1, course);
         // The page shows the course taken from now on.
         route_.InterceptCourse = static_cast<float>(vb::Val(course));
         std::string type = "CUS";
         bool disc = false;
-        route_.InsertLeg(1, "INTCR", "intercept", lat, lon, type, disc);
+        route_.InsertLeg(1, kInterceptIdent, "intercept", lat, lon, type, disc);
         route_.RebuildRouteFromLegs();
         route_.RecalculateRoute(false);
         route_.TitleRoutePages();
         return;
     }
-    legs.SetRSK(line, legs.LSKlblAll(1));
+    g = before;
+    RefuseEntry(false, line, "INVALID ENTRY");
+}
+
+bool CduPages::InterceptIsFlyable(double course, float lat, float lon) {
+    // In the plane the intercept is worked out in (east and north in degrees of latitude about
+    // the waypoint): the point must lie ahead of the aircraft on its track, the course must lead
+    // from it to the waypoint, and neither part may be longer than the way to the waypoint
+    // itself (a course almost along the track meets it far off).
+    const std::vector<FlightplanLeg>& g = planning::FlightplanLegs();
+    if (g.size() < 2) return false;
+    const planning::PanelServices& panel = planning::Panel();
+    constexpr double kRad = 3.14159265358979 / 180.0;
+    const double wLat = g[1].Lat, wLon = g[1].Lon, k = std::cos(wLat * kRad);
+    auto east = [&](double lo) { return std::remainder(lo - wLon, 360.0) * k; };
+    const double ax = east(panel.MapLon), ay = panel.MapLat - wLat;
+    const double ix = east(lon), iy = lat - wLat;
+    const double cx = std::sin(course * kRad), cy = std::cos(course * kRad);
+    const double tx = std::sin(panel.CurrentTrack * kRad), ty = std::cos(panel.CurrentTrack * kRad);
+    const bool beforeWaypoint = -ix * cx - iy * cy > 0;
+    const bool ahead = (ix - ax) * tx + (iy - ay) * ty > 0;
+    const double toWaypoint = std::hypot(ax, ay);
+    // EXEC flies the legs from their start, the departure runway until take-off (as the
+    // planner builds them then): the point lies no farther from it than the waypoint does.
+    const bool ground = planning::Fms().PhaseOfFlightEnum <= 2;
+    const clsApt& dep = planning::Trip().dep();
+    const double sx = east(ground ? dep.rwlon : g[0].Lon),
+                 sy = (ground ? dep.rwlat : g[0].Lat) - wLat;
+    return beforeWaypoint && ahead && std::hypot(ix - ax, iy - ay) <= toWaypoint &&
+           std::hypot(ix, iy) <= toWaypoint && std::hypot(ix - sx, iy - sy) <= std::hypot(sx, sy);
 }
 
 // --- (E) the arrivals
@@ -382,20 +427,63 @@ void CduPages::RefreshRoutePages() {
 // --- (F) PERF INIT and (G) TAKEOFF REF
 // ------------------------------------------------------------
 
-bool CduPages::TakeCruiseLevel(const std::string& entry, std::string& shown) {
-    int32_t level = 0;
-    bool taken = false;
+namespace {
+
+// The transition altitudes in use: from 1,000 ft up to 18,000 ft, the highest anywhere.
+constexpr int32_t kLowestTransition = 1000, kHighestTransition = 18000;
+
+// The highest level the aircraft can cruise at: the performance model's for the weight once it
+// has planned the flight, else the aircraft file's highest initial cruise level.
+int32_t CeilingFL(const clsAcft& a) {
+    return a.MaxCruiseFL > 0 ? a.MaxCruiseFL : a.MaxInitialCruiseLevel;
+}
+
+// A take-off speed: above 0 and below the aircraft's climb speed below FL100.
+bool TakeoffSpeed(const clsAcft& a, int16_t v) {
+    return v > 0 && (a.ClimbIasLowSegment <= 0 || v < a.ClimbIasLowSegment);
+}
+
+// The level of a cruise level entry in one of its forms: "FL" and three digits, three digits,
+// or feet.
+bool CruiseLevelOf(const std::string& entry, int32_t& level) {
     if (entry.size() == 5 && entry.compare(0, 2, "FL") == 0 && vb::IsNumeric(entry.substr(2)))
-        taken = WholeNumber(modMain::TextAfter(entry, 'L'), 1.0, level);
-    else if (vb::IsNumeric(entry) && entry.size() == 3)
-        taken = WholeNumber(entry, 1.0, level);
-    else if (vb::IsNumeric(entry) && entry.size() >= 4)
-        taken = WholeNumber(entry, 0.01, level);
-    if (!taken) return false;
-    planning::Trip().Acft().SetCruiseFL(level);
+        return WholeNumber(modMain::TextAfter(entry, 'L'), 1.0, level);
+    if (vb::IsNumeric(entry) && entry.size() == 3) return WholeNumber(entry, 1.0, level);
+    if (vb::IsNumeric(entry) && entry.size() >= 4) return WholeNumber(entry, 0.01, level);
+    return false;
+}
+
+bool CruiseLevelFits(const clsAcft& a, int32_t level) {
+    const int32_t ceiling = CeilingFL(a);
+    return level >= 10 && (ceiling <= 0 || level <= ceiling);
+}
+
+}  // namespace
+
+CduPages::LevelEntry CduPages::TakeCruiseLevel(const std::string& entry, std::string& shown) {
+    int32_t level = 0;
+    if (!CruiseLevelOf(entry, level)) return LevelEntry::Malformed;
+    clsAcft& acft = planning::Trip().Acft();
+    if (!CruiseLevelFits(acft, level)) return LevelEntry::OutOfRange;
+    acft.SetCruiseFL(level);
     // The line shows the level as stored.
     shown = "FL" + std::to_string(level);
-    return true;
+    return LevelEntry::Taken;
+}
+
+bool CduPages::PerfEntryOutOfRange(bool IsLeftKey, int16_t line, const std::string& entry) {
+    const clsAcft& acft = planning::Trip().Acft();
+    if (IsLeftKey && line == 4) {
+        // Reserves, in thousands: no more fuel than the aircraft holds.
+        const double reserves = vb::CDbl(entry) * 1000;
+        return reserves < 0 || (acft.MaxFuel > 0 && reserves > acft.MaxFuel);
+    }
+    int32_t n = 0;
+    if (!IsLeftKey && line == 4)
+        return WholeNumber(entry, 1.0, n) && (n < kLowestTransition || n > kHighestTransition);
+    // The cruise level's forms are the follow-up's to refuse (the line then asks again).
+    if (!IsLeftKey && line == 1) return CruiseLevelOf(entry, n) && !CruiseLevelFits(acft, n);
+    return false;
 }
 
 void CduPages::StorePerfEntry(const std::string& text, int16_t line) {
@@ -408,7 +496,7 @@ void CduPages::StorePerfEntry(const std::string& text, int16_t line) {
     }
     if (line == 1) {
         std::string shown;
-        if (TakeCruiseLevel(text, shown)) {
+        if (TakeCruiseLevel(text, shown) == LevelEntry::Taken) {
             perf.SetRSK(1, shown);
         } else {
             ShowError("INVALID ENTRY");
@@ -457,7 +545,7 @@ void CduPages::StoreTakeoffEntry(const std::string& text, int16_t line) {
     }
     if (line >= 1 && line <= 3) {
         int16_t speed = 0;
-        if (WholeNumber(text, 1.0, speed)) {
+        if (WholeNumber(text, 1.0, speed) && TakeoffSpeed(acft, speed)) {
             if (line == 1) acft.SetVelocity1(speed);
             if (line == 2) acft.SetVelocityR(speed);
             if (line == 3) acft.SetVelocity2(speed);

@@ -24,6 +24,8 @@ inline const std::string kBoxes4(4, kEntryBox);
 inline const std::string kBoxes5(5, kEntryBox);
 // The placeholder of an RTE input line.
 inline constexpr const char* kInputPlaceholder = "-----";
+// The leg an intercept course puts before the waypoint of a direct-to.
+inline constexpr const char* kInterceptIdent = "INTCR";
 
 class CduPage {
   public:

@@ -245,14 +245,23 @@ class CduPages : public FmsCdu, public CduPageHost {
     void InsertFromListData(const std::string& request, const std::string& text, int16_t line);
     void CheckAirway(const std::string& text, int16_t line);
     void TakeInterceptCourse(int16_t line);
+    // The intercept point at (lat, lon) of a course into leg 1 can be flown from where the
+    // aircraft is.
+    bool InterceptIsFlyable(double course, float lat, float lon);
     void BuildArrivals(const std::string& text, int16_t line);
     void SelectArrival(const std::string& text);
     void RefreshRoutePages();
     void StorePerfEntry(const std::string& text, int16_t line);
     void StoreTakeoffEntry(const std::string& text, int16_t line);
     void ExecuteForEntry();
-    // The cruise level forms of CLB, CRZ and PERF INIT right line 1; false for none of them.
-    bool TakeCruiseLevel(const std::string& entry, std::string& shown);
+    // The cruise level forms of CLB, CRZ and PERF INIT right line 1: taken (the level stored,
+    // `shown` what the line shows), none of the forms, or a level the aircraft cannot cruise at
+    // (nothing stored).
+    enum class LevelEntry { Taken, Malformed, OutOfRange };
+    LevelEntry TakeCruiseLevel(const std::string& entry, std::string& shown);
+    // A PERF INIT number outside what the aircraft and the performance model allow (reserves,
+    // cruise level, transition altitude): refused before it counts as a change.
+    bool PerfEntryOutOfRange(bool IsLeftKey, int16_t line, const std::string& entry);
 
     // Entries and selections.
     void EnterLine(bool IsLeftKey, int16_t& line, std::string& ActionRequest,
@@ -265,6 +274,13 @@ class CduPages : public FmsCdu, public CduPageHost {
     void EnterHoldLine(bool IsLeftKey, int16_t line);
     // An entry the page cannot use: the line shows what it showed, and the message.
     void RefuseEntry(bool IsLeftKey, int16_t line, const char* message);
+    // Why an ident that cannot be used where it was typed is refused: "INVALID ENTRY" when the
+    // navigation database has it, else "NOT IN DATABASE".
+    const char* RefusalOf(const std::string& ident);
+    // An ident of 1 to 5 characters the navigation database has (its table by its length).
+    bool InDatabase(const std::string& ident);
+    // "RW" and a runway the destination has: its Runways records (count above 0), else none.
+    std::unique_ptr<dao::Recordset> DestinationRunway(const std::string& text, int32_t& count);
     void RebuildRteAroundTrip();
     void SelectLine(bool IsLeftKey, int16_t& line, std::string& ActionRequest,
                     std::string& ActionText);

@@ -81,7 +81,6 @@ void CduPages::ShowPerfInitPage(bool& IsImpl) {
         p.SetLSK(4, Boxed(2, 1));
         p.SetLSK(5, "000");
         p.SetCENCol(1, "RR");
-        p.SetCEN(1, "FL" + std::to_string(a.MaxCruiseFL) + " /");
         p.SetRSK(1, kBoxes5);
         p.SetRSK(2, "---/---");
         p.SetRSK(3, "---F/---C");
@@ -89,6 +88,11 @@ void CduPages::ShowPerfInitPage(bool& IsImpl) {
     } else if (p.RSK(1) != kBoxes5) {
         p.SetRSK(1, "FL" + std::to_string(a.CruiseFL()));
     }
+    // The highest level beside the cruise level once the performance model knows it; while
+    // the weight still asks for its entry the line has no room for it.
+    const bool weightAsked = p.LSK(1).find(kBoxes2) != std::string::npos;
+    p.SetCEN(1, a.MaxCruiseFL > 0 && !weightAsked ? "FL" + std::to_string(a.MaxCruiseFL) + " /"
+                                                  : std::string());
     for (int16_t n : {1, 2, 3, 5}) p.SetLSKRo(n, true);
     for (int16_t n : {2, 3, 5}) p.SetRSKRo(n, true);
     Present(p);

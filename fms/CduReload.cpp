@@ -98,13 +98,30 @@ std::optional<CduPages::ReloadRefusal> CduPages::WhyNoReload() {
                                "RW" + airport.RwNr);
         }
     }
-    // Every waypoint must be where the route pages look it up, or the route would lose it.
+    // Every waypoint must be where the route pages look it up, or the route would lose it, and
+    // every airway must be one the database has, through the waypoint before and this one, or
+    // the planner would drop the waypoint it leads to.
     const int count = vb::CInt(vb::Val(text("General", "Waypoints")));
+    std::string before;
     for (int n = 1; n <= count; ++n) {
         const std::string k = std::to_string(n);
         RouteEntry w;
         w.ID = text("Waypoints", "ID" + k);
         w.Type = text("Waypoints", "Type" + k);
+        const std::string via = vb::Trim(text("Waypoints", "Via" + k));
+        const std::string id = vb::Trim(w.ID);
+        if (n > 1 && !via.empty() && via != "DIRECT" && via != kInputPlaceholder) {
+            route_.LookupTable = "Routes";
+            int32_t rows = 0;
+            route_.OpenNavRecordsById(via, rows);
+            if (rows == 0) return unknown("airway " + via + " to waypoint " + k + " " + id, via);
+            for (const std::string& fix : {id, before})
+                if (!route_.IsFixOnAirway(via, fix))
+                    return ReloadRefusal{
+                        "the saved situation's waypoint " + fix + " is not on airway " + via,
+                        fix + " NOT ON " + via};
+        }
+        before = id;
         if (vb::Trim(w.Type) == "CUS") continue;
         const float lat = static_cast<float>(vb::Val(text("Waypoints", "Lat" + k)));
         const float lon = static_cast<float>(vb::Val(text("Waypoints", "Lon" + k)));
@@ -128,7 +145,12 @@ void CduPages::Cdu_Reload_Sit() {
         return;
     }
     // The reload sets the whole FMS up again: an entry error still shown from before is no
-    // longer the pilot's, and would hold back every recalculation of the reload.
+    // longer the pilot's, and would hold back every recalculation of the reload. The entry it
+    // refused goes with it: it is no waypoint to make the active one.
+    if (isError_) {
+        sp_[1].clear();
+        if (active_) active_->SetErrorEntry("");
+    }
     isError_ = false;
     sp_[2].clear();
     SetPhaseOfFlightEnum(2);

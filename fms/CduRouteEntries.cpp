@@ -62,12 +62,17 @@ void CduPages::EnterRteLine(bool IsLeftKey, int16_t line, std::string& ActionReq
         std::vector<RouteEntry>& tripWpts = planning::TripWaypoints();
         const bool runway = to.compare(0, 2, "RW") == 0;
         if (runway) {
-            // Only the destination's runway closes the break before the destination.
-            if (row.kind != Kind::DestinationMarker || to != "RW" + trip.Des().RwNr) {
+            // Only a runway of the destination closes the break before the destination: the one
+            // the route goes to, or another the pilot chooses with it.
+            int32_t count = 0;
+            auto chosen =
+                row.kind == Kind::DestinationMarker ? DestinationRunway(to, count) : nullptr;
+            if (count == 0) {
                 rte.SetRSK(n, kBoxes5);
                 return ShowError(row.kind == Kind::DestinationMarker ? "NOT IN DATABASE"
                                                                       : "INVALID ENTRY");
             }
+            if (to != "RW" + trip.Des().RwNr) FmsRoute::RunwayRecordToAirport(trip.Des(), *chosen);
             trip.Des().IsDisc = false;
         } else {
             const int16_t d = row.index;
@@ -77,7 +82,7 @@ void CduPages::EnterRteLine(bool IsLeftKey, int16_t line, std::string& ActionReq
             // has none but its runway): otherwise the discontinuity stays.
             if (k <= d || row.kind == Kind::DestinationMarker) {
                 rte.SetRSK(n, kBoxes5);
-                return ShowError("NOT IN DATABASE");
+                return ShowError(RefusalOf(vb::Trim(to)));
             }
             if (d <= Upper(tripWpts)) tripWpts[static_cast<size_t>(d)].IsDisc = false;
             if (k > d + 1) {
@@ -125,13 +130,15 @@ void CduPages::EnterRteLine(bool IsLeftKey, int16_t line, std::string& ActionReq
 }
 
 void CduPages::EnterRteFirstPage(bool IsLeftKey, int16_t line) {
-    (void)line;
     clsCDU& rte = *active_;
     clsTrip& trip = planning::Trip();
     clsApt& dep = trip.dep();
 
     // 1. The airport of line 1 on the pressed side.
     const std::string airport = IsLeftKey ? rte.LSK(1) : rte.RSK(1);
+    // A flight to where it starts is no route: the destination stays.
+    if (!IsLeftKey && line == 1 && !dep.AptIcao.empty() && airport == dep.AptIcao)
+        return RefuseEntry(IsLeftKey, line, "INVALID ENTRY");
     if (!Holds(airport, kBoxes2) && airport != dep.AptIcao) {
         route_.LookupTable = "Airports";
         int32_t count = 0;
@@ -245,12 +252,31 @@ void CduPages::RebuildRteAroundTrip() {
     route_.SetRteActivatePrompts();
 }
 
+const char* CduPages::RefusalOf(const std::string& ident) {
+    const std::string table = route_.LookupTable;
+    const bool known = InDatabase(ident);
+    route_.LookupTable = table;
+    return known ? "INVALID ENTRY" : "NOT IN DATABASE";
+}
+
+std::unique_ptr<dao::Recordset> CduPages::DestinationRunway(const std::string& text,
+                                                            int32_t& count) {
+    count = 0;
+    const std::string runway = text.size() > 2 ? text.substr(2) : std::string();
+    if (text.compare(0, 2, "RW") != 0 || !FmsRoute::IsRunwayIdent(runway) || runway.empty())
+        return nullptr;
+    auto rs = route_.OpenRunwayRecords(planning::Trip().Des().AptIcao, runway, count);
+    return count > 0 ? std::move(rs) : nullptr;
+}
+
 void CduPages::EnterLegsLine(bool IsLeftKey, int16_t line, std::string& ActionRequest,
                              std::string& ActionText) {
     clsCDU& legsPage = *active_;
     const int16_t n = line;
     std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
     if (n >= 1 && n <= 5) {
+        // The right lines show the predicted speed and altitude: nothing takes an entry there.
+        if (!IsLeftKey) return RefuseEntry(IsLeftKey, n, "INVALID ENTRY");
         const std::string ident = legsPage.LSK(n);
         if (Holds(ident, "---") || ident.empty()) return;
         const FmsRoute::ShownRow row = route_.LegsRowAt(legsPage.PAGE(), n);
@@ -261,15 +287,20 @@ void CduPages::EnterLegsLine(bool IsLeftKey, int16_t line, std::string& ActionRe
             const int16_t dest = route_.DestinationLeg();
             // The leg the route goes on to: a later waypoint, or the destination's runway.
             int16_t k = 0;
+            int32_t count = 0;
+            std::unique_ptr<dao::Recordset> chosen;
             if (!runway)
                 k = route_.FindLegIdentFrom(vb::Trim(ident), static_cast<int16_t>(d + 1));
-            else if (ident == "RW" + trip.Des().RwNr)
+            else if ((chosen = DestinationRunway(ident, count)) && count > 0)
                 k = dest;
             // Only a later leg closes the discontinuity; otherwise it stays.
             if (k <= d) {
                 legsPage.SetLSK(n, kBoxes5);
-                return ShowError("NOT IN DATABASE");
+                return ShowError(runway ? "NOT IN DATABASE" : RefusalOf(vb::Trim(ident)));
             }
+            // Another runway of the destination than the one the route goes to is chosen.
+            if (runway && ident != "RW" + trip.Des().RwNr)
+                FmsRoute::RunwayRecordToAirport(trip.Des(), *chosen);
             legs[static_cast<size_t>(d)].IsDisc = false;
             if (k > d + 1) {
                 route_.RemoveLegsBetween(k, static_cast<int16_t>(d + 1));
@@ -280,10 +311,10 @@ void CduPages::EnterLegsLine(bool IsLeftKey, int16_t line, std::string& ActionRe
             route_.RebuildRouteFromLegs();
             route_.ClearModificationPending();
             const int16_t shown = legsPage.PAGE();
-            route_.ShowLegsPage();
+            // The closed route calculated again: the leg after the break is flown from the
+            // waypoint before it, and LEGS shows its course and distance at once.
+            route_.Recalculate(false);
             legsPage.SetPAGE(shown);
-            route_.UpdateTempDb();
-            route_.UpdateRwyObjects();
             route_.TitleRoutePages();
             return;
         }

@@ -96,8 +96,10 @@ void CduPages::SelectFromList(int16_t line) {
                 }
             }
         }
-    } else if (route_.DiscontinuityCount == 0) {
-        route_.InsertWaypoint(origin.line, ident, name, lat, lon, type);
+    } else if (route_.DiscontinuityCount == 0 &&
+               route_.InsertWaypoint(origin.line, ident, name, lat, lon, type) ==
+                   FmsRoute::kWaypointRefused) {
+        RefuseEntry(origin.page == "Legs", origin.line, "INVALID ENTRY");
     }
     route_.PrepareNextRteLine();
     if (!isError_) sp_[1].clear();

@@ -23,8 +23,6 @@
 #include "planning/FlightplanLeg.h"
 #include "planning/clsTrip.h"
 
-class clsApt;
-
 namespace dao {
 class Recordset;
 }
@@ -69,6 +67,8 @@ class FmsRoute {
     // (ident and runway) that EXEC took.
     bool HasActiveRoute = false;
     std::string ActiveDestination;
+    // The destination and alternate airports EXEC flew to, which ERASE gives back with the route.
+    std::optional<clsApt> ActiveDestinationAirport, ActiveAlternateAirport;
     // The table of the identifier look-ups: "Airports", "Navaids", "Fixes", "Routes" (or
     // "Runways"); any other text is refused when a look-up runs.
     std::string LookupTable;
@@ -142,8 +142,9 @@ class FmsRoute {
     // "" while no route has been executed since the route was loaded or cleared, "ACT" while
     // the route is the one executed, "MOD" while an edit of it waits for EXEC.
     std::string RouteState() const;
-    // What EXEC executed, for RouteState.
+    // What EXEC executed, for RouteState and ERASE; forgotten when another route is loaded.
     void NoteExecutedRoute();
+    void ForgetExecutedRoute();
 
     // --- Database look-ups (navigation database) ------------------------------------------
 
@@ -173,6 +174,9 @@ class FmsRoute {
     // --- Route edits -----------------------------------------------------------------------
 
     bool DeleteLineEntry(bool left, int16_t line);
+    // 0, or kWaypointRefused (nothing changed) when the waypoint is already in the route on or
+    // before the line, or (RTE) is a leg along an airway but no route entry.
+    static constexpr int16_t kWaypointRefused = -1;
     int16_t InsertWaypoint(int16_t line, const std::string& ident, const std::string& name,
                            float& lat, float& lon, std::string& type);
     void InsertLeg(int16_t n, const std::string& ident, const std::string& name, float lat,
@@ -255,6 +259,8 @@ class FmsRoute {
     void FillLegsLine(CduPage& legs, const FlightplanLeg& row, const FlightplanLeg* prev, int16_t r,
                       bool afterMarker, bool perfComplete, float tcDx, float tdDx);
     std::string LegSpeed(const FlightplanLeg& row, float tcDx, float tdDx) const;
+    // The distance LEGS row 1 shows to its leg.
+    float ToFirstLeg(const FlightplanLeg& first) const;
     void WriteStatusFiles();
     // The temporary database after an edit: the waypoint rows from the legs (fromLegs) or from
     // the route entries, and the runway rows, in one transaction.

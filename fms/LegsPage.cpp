@@ -58,6 +58,14 @@ void FmsRoute::ShowLegsPage(bool& IsImpl) {
     ShowPage(legs);
 }
 
+float FmsRoute::ToFirstLeg(const FlightplanLeg& first) const {
+    // Until the aircraft is off the ground the route starts at the departure runway (leg 0, as
+    // the planner builds it then): row 1 shows the leg's own distance, so that the rows add up
+    // to the route; in flight the distance still to go from the aircraft.
+    return planning::Fms().PhaseOfFlightEnum <= 2 ? first.DxInt
+                                                  : planning::Fms().DxToActiveWaypoint;
+}
+
 std::string FmsRoute::LegSpeed(const FlightplanLeg& row, float tcDx, float tdDx) const {
     clsTrip& trip = planning::Trip();
     const clsAcft& a = trip.Acft();
@@ -93,11 +101,11 @@ void FmsRoute::FillLegsLine(CduPage& legs, const FlightplanLeg& row, const Fligh
         legs.SetCENlblAll(index, kRouteDiscontinuity);
     } else if (r == 1 && !LegsLineOneDirect) {
         legs.SetLSKlblAll(index, NumText(Legs()[0].CrsOut) + "\xF8");
-        legs.SetCENlblAll(index, NumText(OneDecimal(planning::Fms().DxToActiveWaypoint)));
+        legs.SetCENlblAll(index, NumText(OneDecimal(ToFirstLeg(row))));
     } else if (r == 1) {
         // The intercept layout after a direct-to onto leg 1.
         legs.SetLSKlblAll(1, NumText(OneDecimal(cdu_->CrsToActiveWaypoint())));
-        legs.SetCENlblAll(1, NumText(OneDecimal(planning::Fms().DxToActiveWaypoint)));
+        legs.SetCENlblAll(1, NumText(OneDecimal(ToFirstLeg(row))));
         legs.SetRSKAll(5, "ABEAM PTS>");
         legs.SetRSKlblAll(5, kDashes13);
         legs.SetCENlblAll(5, "         ----");
@@ -118,6 +126,9 @@ void FmsRoute::FillLegsLine(CduPage& legs, const FlightplanLeg& row, const Fligh
     } else {
         legs.SetLSKlblAll(index, NumText(OneDecimal(prev ? prev->CrsOut : 0.0f)));
         legs.SetCENlblAll(index, NumText(OneDecimal(row.DxInt)) + " NM");
+        // The intercept layout's rule above ABEAM PTS> makes way for the leg's course and
+        // distance.
+        if (LegsLineOneDirect && index % 6 == 5) legs.SetRSKlblAll(index, "");
     }
     // With the intercept layout line 5 of every sub-page offers the abeam points.
     if (LegsLineOneDirect && index % 6 == 5) return;

@@ -40,7 +40,7 @@ void FmsRoute::ClearRoute() {
     }
     RouteModified = false;
     ExecPending = false;
-    HasActiveRoute = false;
+    ForgetExecutedRoute();
 }
 
 void FmsRoute::ReverseRoute() {

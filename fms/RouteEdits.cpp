@@ -81,9 +81,10 @@ bool FmsRoute::DeleteLineEntry(bool left, int16_t line) {
                 DeleteLeg(k);
                 RebuildRouteFromLegs();
                 const int16_t shown = legs.PAGE();
-                ShowLegsPage();
+                // The legs are calculated again, as after an RTE edit: the courses and
+                // distances LEGS shows are those EXEC will fly.
+                Recalculate(false);
                 legs.SetPAGE(shown);
-                PublishRouteRows(true);
                 legs.UpdateChildren(6, 0, false, false);
             } else {
                 accepted = false;
@@ -118,6 +119,10 @@ int16_t FmsRoute::InsertWaypoint(int16_t line, const std::string& ident, const s
         bool asEntry = false;
         FindRouteEntryAtPosition(to, p, lat, lon, via, asEntry);
         const bool asLeg = FindLegAtPosition(to, q, lat, lon);
+        // A waypoint the route already holds is a direct-to only onto a line before it; one
+        // that lies earlier in the route, or that is a leg along an airway and no entry, is
+        // refused: the route stays as it is on both pages.
+        if (asEntry != asLeg || (asEntry && p <= k)) return kWaypointRefused;
         if (asEntry && asLeg) {
             RemoveRouteEntriesBetween(p, k);
         } else if (!asEntry && !asLeg && k >= 1) {
@@ -142,7 +147,10 @@ int16_t FmsRoute::InsertWaypoint(int16_t line, const std::string& ident, const s
         const int16_t k = row.kind == ShownRow::Kind::Item ? row.index : 0;
         int16_t p = 0;
         std::vector<FlightplanLeg>& g = Legs();
-        if (FindLegAtPosition(legs.LSK(legs.LastKeyHit()), p, lat, lon)) {
+        const bool found = FindLegAtPosition(legs.LSK(legs.LastKeyHit()), p, lat, lon);
+        // A leg that lies on or before the line cannot be flown to from it: refused.
+        if (found && p <= k) return kWaypointRefused;
+        if (found) {
             // The course shown above the chosen leg, whatever sub-page it is on (taken before
             // the legs close up).
             const int16_t shownAt = LegsRowOfLeg(p);
@@ -158,8 +166,9 @@ int16_t FmsRoute::InsertWaypoint(int16_t line, const std::string& ident, const s
             InsertLeg(k, ident, name, lat, lon, type, disc);
         }
         RebuildRouteFromLegs();
+        // Calculated again in either case: the legs LEGS shows are the legs EXEC will fly.
+        Recalculate(false);
         if (k >= 1 && k <= Ub(g) && g[static_cast<size_t>(k)].IsDisc) {
-            Recalculate(false);
             ShowLegsPage();
             for (size_t i = static_cast<size_t>(k); i <= static_cast<size_t>(k) + 1 && i < g.size();
                  ++i) {
@@ -167,7 +176,6 @@ int16_t FmsRoute::InsertWaypoint(int16_t line, const std::string& ident, const s
                 g[i].Color = kColorModified;
             }
         } else {
-            ShowLegsPage();
             for (FlightplanLeg& leg : g) {
                 leg.IsMod = !leg.IsMod;
                 leg.Color = leg.IsMod ? kColorModified : kColorExecuted;

@@ -63,7 +63,7 @@ void FmsRoute::LoadRouteFromTrip(bool recalculate) {
     ShowRtePage();
     cdu_->InvalidatePerformancePages();
     // A route loaded is not yet the executed one.
-    HasActiveRoute = false;
+    ForgetExecutedRoute();
     if (recalculate) RecalculateRoute(false);
     SetRteActivatePrompts();
 
@@ -216,6 +216,27 @@ void FmsRoute::EraseRoute() {
     RouteEntries = ActiveRouteEntries;
     for (RouteEntry& e : RouteEntries) e.IsDisc = false;
     planning::TripWaypoints() = ActiveTripWaypoints;
+    // The destination (and the alternate a new arrival runway made of the old one) go back with
+    // the route: a new destination is an edit like any other, and EXEC would fly to it.
+    if (ActiveDestinationAirport) {
+        clsApt& des = trip.Des();
+        des = *ActiveDestinationAirport;
+        des.IsDisc = des.IsMod = false;
+        if (ActiveAlternateAirport) trip.ALT() = *ActiveAlternateAirport;
+        rte.SetRSKAll(1, des.AptIcao);
+        int32_t count = 0;
+        auto arrivals = OpenRunwayRecords(des.AptIcao, des.RwNr, count);
+        if (count > 0) {
+            // Filling ARRIVALS shows it: the page ERASE was pressed on stays the one shown.
+            CduPage* shownPage = cdu_->CduActive();
+            cdu_->FillArrivalsPage(des.AptIcao, *arrivals);
+            cdu_->ArrivalsPage().SetCEN(1, "<SEL>");
+            if (shownPage) {
+                cdu_->SetCduActive(shownPage);
+                cdu_->SetLastFmcPage(*shownPage);
+            }
+        }
+    }
 
     const int16_t shown = legs.PAGE();
     legs.CutToFirstSubPage();

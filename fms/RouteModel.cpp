@@ -272,9 +272,17 @@ std::string FmsRoute::RouteState() const {
     return edited ? "MOD" : "ACT";
 }
 
+void FmsRoute::ForgetExecutedRoute() {
+    HasActiveRoute = false;
+    ActiveDestinationAirport.reset();
+    ActiveAlternateAirport.reset();
+}
+
 void FmsRoute::NoteExecutedRoute() {
     HasActiveRoute = true;
     ActiveDestination = DestinationOf(planning::Trip());
+    ActiveDestinationAirport = planning::Trip().Des();
+    ActiveAlternateAirport = planning::Trip().ALT();
 }
 
 }  // namespace fms

@@ -296,10 +296,11 @@ void clsCDU::WriteToGauge() {
     CduScreen* screen = host_ ? host_->CduDisplay() : nullptr;
     if (screen) {
         screen->SetCaption(kCaptionTitle, title_);
-        if (!titleColumn_.empty()) {
-            screen->SetCaptionAlign(kCaptionTitle, titleAlign_);
-            screen->SetCaptionX(kCaptionTitle, titleX_);
-        }
+        // A page without a title column of its own draws its title centred, as the gauge
+        // starts: it must not take the placement of the page drawn before it.
+        const bool own = !titleColumn_.empty();
+        screen->SetCaptionAlign(kCaptionTitle, own ? titleAlign_ : std::string("C"));
+        screen->SetCaptionX(kCaptionTitle, own ? titleX_ : 0.0f);
         screen->SetCaption(kCaptionPage, std::to_string(page_) + "/" + std::to_string(pages_));
         DrawScratchpad(*screen);
     }

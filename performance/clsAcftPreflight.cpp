@@ -128,30 +128,32 @@ bool clsAcft::Flightpars(const PerfContext& ctx, int32_t TRX, int32_t ADX, float
                 ReadABC(name, "cwl", Round(TopOfDescentWeight), static_cast<float>(t.dISAp)));
         }
 
-        // 5. Deviation from ISA at the cruise level.
-        const double fl10 = MaxCruiseFL / 10.0;
+        // 5. Deviation from ISA at the cruise level. The climb, the cruise and the descent are
+        // planned for the level the pilot entered, where one was (CruiseFL), else for the
+        // highest the weight allows; the cruise ends at the entered level too (FinalCruiseFL).
+        const double fl10 = CruiseFL() / 10.0;
         double devFL = 0;
-        if (MaxCruiseFL < 360) {
+        if (CruiseFL() < 360) {
             const double T_FL = dep.AptTempLL - (fl10 - (E / 1000 + 3)) * t.Lapse;
             devFL = T_FL - (15 - 2 * fl10);
         }
 
         // 6. Climb fuel and cruise fuel flow between the two table weights.
         const float arg = static_cast<float>(t.dISAp);
-        double cfl = ReadABC(name, "cfl", MaxCruiseFL, arg);
-        double cfh = ReadABC(name, "cfh", MaxCruiseFL, arg);
-        if (MaxCruiseFL < 110) {
-            cfl *= MaxCruiseFL / 110.0;
-            cfh *= MaxCruiseFL / 110.0;
+        double cfl = ReadABC(name, "cfl", CruiseFL(), arg);
+        double cfh = ReadABC(name, "cfh", CruiseFL(), arg);
+        if (CruiseFL() < 110) {
+            cfl *= CruiseFL() / 110.0;
+            cfh *= CruiseFL() / 110.0;
         }
-        const double ffl = ReadABC(name, "ffl", MaxCruiseFL, arg);
-        const double ffh = ReadABC(name, "ffh", MaxCruiseFL, arg);
+        const double ffl = ReadABC(name, "ffl", CruiseFL(), arg);
+        const double ffh = ReadABC(name, "ffh", CruiseFL(), arg);
         const double fTO = weightFraction(TakeoffWeight);
         const double fMid = weightFraction(Wm);
         double climbFuel =
             (cfl + (cfh - cfl) * fTO) *
             Quad(AInterpolClimbFuelCorr, BInterpolClimbFuelCorr, CInterpolClimbFuelCorr, fTO);
-        if (t.dISA > 10 && MaxCruiseFL > 250)
+        if (t.dISA > 10 && CruiseFL() > 250)
             climbFuel = ((t.dISA - 10) * CorrFacClimbFuelHighHot + 1) * climbFuel;
         ClimbFuel = static_cast<float>(climbFuel);
         FF = ffl + (ffh - ffl) * fMid;
@@ -159,7 +161,7 @@ bool clsAcft::Flightpars(const PerfContext& ctx, int32_t TRX, int32_t ADX, float
         // 7. Climb distance, longer on a warm day from a high airport.
         double clx = Divide(
             ClimbFuel,
-            (310 - MaxCruiseFL) / static_cast<double>(CorFacClimbDistanceForLevel) + ClimbFuelTOC,
+            (310 - CruiseFL()) / static_cast<double>(CorFacClimbDistanceForLevel) + ClimbFuelTOC,
             "climb distance divisor");
         if (15 > 15 - 2 * E / 1000) clx = clx + devFL * CorFacClimbDistanceForTemp * clx;
         CLX = static_cast<float>(clx);
@@ -167,7 +169,7 @@ bool clsAcft::Flightpars(const PerfContext& ctx, int32_t TRX, int32_t ADX, float
 
         // 8. (The cruise speed at the top of climb of this pass is taken again in step 11.)
         // 9. Descent at 3 NM per 1000 ft down to 2000 ft above the destination.
-        DDX = static_cast<float>((MaxCruiseFL - HalfUp((ctx.Destination.RwElev + 2000) / 100.0)) *
+        DDX = static_cast<float>((CruiseFL() - HalfUp((ctx.Destination.RwElev + 2000) / 100.0)) *
                                  3 / 10.0);
         D = trx - CLX - DDX;
         if (D >= 0) break;
@@ -183,12 +185,12 @@ bool clsAcft::Flightpars(const PerfContext& ctx, int32_t TRX, int32_t ADX, float
     }
 
     // 10. Cruise time, fuel plan and weights.
-    const double sTOC = ReadPairValue(name, "csp", MaxCruiseFL, true);
+    const double sTOC = ReadPairValue(name, "csp", CruiseFL(), true);
     const double TAScr = weightCorrected(sTOC, TakeoffWeight - ClimbFuel);
     DistanceToTDValue = static_cast<float>(D);
     TimeToTD = static_cast<float>(Divide(D, TAScr, "cruise speed"));
     const double CF = FF * TimeToTD * 2;
-    const double dsp = ReadPairValue(name, "dsp", CalculatedCruiseFL, true);
+    const double dsp = ReadPairValue(name, "dsp", FinalCruiseFL(), true);
     const double DF = Divide(DDX, dsp, "descent speed") * FF;
     const double A2 = A * (1 + 0.002 * t.dISA);
     const double H2 = H * (1 + 0.002 * t.dISA);
@@ -200,16 +202,16 @@ bool clsAcft::Flightpars(const PerfContext& ctx, int32_t TRX, int32_t ADX, float
     TopOfClimbWeight = TakeoffWeight - ClimbFuel;
 
     // 11. Cruise speeds at the start and the end of the cruise.
-    const float si = ReadPairValue(name, "csp", MaxCruiseFL, true);
+    const float si = ReadPairValue(name, "csp", CruiseFL(), true);
     CRTI = static_cast<float>(weightCorrected(si, TopOfClimbWeight));
     float mach = 0;
     InitialCruiseIAS =
-        Round16(IasMachFromTas(ctx.CurrentOAT, static_cast<float>(MaxCruiseFL), si, mach));
+        Round16(IasMachFromTas(ctx.CurrentOAT, static_cast<float>(CruiseFL()), si, mach));
     TopOfDescentWeight = static_cast<float>(TopOfClimbWeight - CF);
-    const float sf = ReadPairValue(name, "csp", CalculatedCruiseFL, true);
+    const float sf = ReadPairValue(name, "csp", FinalCruiseFL(), true);
     CRTF = static_cast<float>(weightCorrected(sf, TopOfDescentWeight));
     CruiseIAS =
-        Round16(IasMachFromTas(ctx.CurrentOAT, static_cast<float>(CalculatedCruiseFL), sf, mach));
+        Round16(IasMachFromTas(ctx.CurrentOAT, static_cast<float>(FinalCruiseFL()), sf, mach));
 
     // 12. N1 targets.
     TakeoffN1 = ReadABC(name, "tn1", dep.RwElev, ctx.CurrentOAT);
@@ -296,7 +298,7 @@ void clsAcft::PreflightSpeeds(const PerfContext& ctx, float& THW, float& TCW, in
             if (i == 0) firstS1 = s1;
             lastS1 = s1;
             VelocityMachFmc = mach;
-            reading = climb[i].Level < MaxCruiseFL;
+            reading = climb[i].Level < CruiseFL();
         }
     }
     Clbgemtas = Round16((static_cast<double>(firstS1) + lastS1) / 2);

@@ -4,7 +4,12 @@
 // screen is 14 rows of at most 24 characters and EXEC is not armed while the route has a
 // discontinuity; at the end RTE and LEGS, each shown afresh, describe the same route (the
 // route RTE lists is the one LEGS lists, in order and with the same breaks, as
-// cdutool::RouteMismatch compares them); and the whole sequence takes less than a second
+// cdutool::RouteMismatch compares them); no route EXEC wrote has a leg longer than the great
+// circle from its start to its destination plus the length of the route through its waypoints
+// (an intercept point beyond its waypoint, or far off the track, would make one); where an edit
+// waits for EXEC, ERASE gives back the route last executed on every page (the same legs
+// executed again, LEGS listing them, RTE naming their destination); and the whole sequence takes
+// less than a second
 // of processor time in the optimised program (the time the process itself spends, so that a
 // loaded machine does not make a slow key of a quick one). The sanitizers and the fuzzer's
 // instrumentation make the same keys five to nine times slower (RELOAD, the heaviest key:
@@ -24,12 +29,17 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/FuzzSupport.h"
-#include "platform/win32/PrivateProfile.h"
-#include "platform/win32/ScriptedUi.h"
+#include "fms/CduPages.h"
+#include "fms/ExchangeFiles.h"
 #include "fms/FmsRoute.h"
 #include "fms/clsFMS.h"
+#include "fuzz/FuzzSupport.h"
+#include "planning/clsApt.h"
+#include "platform/vb/Strings.h"
+#include "platform/win32/PrivateProfile.h"
+#include "platform/win32/ScriptedUi.h"
 #include "tools/cdu/CduSession.h"
+#include "tools/cdu/GreatCircle.h"
 
 namespace {
 
@@ -70,6 +80,54 @@ std::vector<std::string> Keys(std::string_view in) {
     return keys;
 }
 
+// The legs of the EXEC file, none while there is none.
+std::vector<FlightplanLeg> ExecutedLegs(const cdutool::Session& session) {
+    return fms::ReadExchangeFile(session.Folder() + "/FMS/EXEC")
+        .value_or(std::vector<FlightplanLeg>{});
+}
+
+// The first runway leg after the start: the destination.
+size_t DestinationOf(const std::vector<FlightplanLeg>& legs) {
+    for (size_t i = 1; i < legs.size(); ++i)
+        if (vb::Trim(legs[i].Type) == "RWY") return i;
+    return 0;
+}
+
+// No leg up to the destination is longer than the great circle from the start to the
+// destination plus the way through the route's waypoints, intercept points left out.
+bool LegsWithinTheRoute(const std::vector<FlightplanLeg>& legs) {
+    const size_t dest = DestinationOf(legs);
+    if (dest == 0) return true;
+    auto gc = [&](size_t a, size_t b) {
+        return cdutool::GreatCircleNm(legs[a].Lat, legs[a].Lon, legs[b].Lat, legs[b].Lon);
+    };
+    double length = 0;
+    for (size_t from = 0, i = 1; i <= dest; ++i) {
+        if (vb::Trim(legs[i].ID) == fms::kInterceptIdent) continue;
+        length += gc(from, i);
+        from = i;
+    }
+    const double bound = gc(0, dest) + length + 1;
+    for (size_t i = 1; i <= dest; ++i)
+        if (gc(i - 1, i) > bound) {
+            fprintf(stderr, "cdukeys: leg %zu %s of %.0f NM, more than %.0f\n", i,
+                    legs[i].ID.c_str(), gc(i - 1, i), bound);
+            return false;
+        }
+    return true;
+}
+
+// The idents LEGS shows for the executed legs (a runway as "RW" and its number), leg 0 left out.
+std::vector<std::string> AsLegsShowsThem(const std::vector<FlightplanLeg>& legs) {
+    std::vector<std::string> ids;
+    for (size_t i = 1; i < legs.size(); ++i) {
+        const std::string id = vb::Trim(legs[i].ID);
+        ids.push_back(id.size() > 1 && fms::FmsRoute::IsRunwayIdent(id) ? "RW" + id : id);
+    }
+    while (!ids.empty() && ids.back().empty()) ids.pop_back();
+    return ids;
+}
+
 double ProcessorSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -105,16 +163,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(one.has_value());
         parsed.insert(parsed.end(), one->begin(), one->end());
     }
-    const double began = ProcessorSeconds();
+    double began = ProcessorSeconds(), spent = 0;
     const fms::FmsRoute& route = fms::FMS().Route();
+    std::vector<FlightplanLeg> executed;
     for (const cdutool::Key& key : parsed) {
         session.Press(key);
         const std::vector<std::string> rows = session.Screen();
         FUZZ_CHECK(rows.size() == 14);
         for (const std::string& row : rows) FUZZ_CHECK(row.size() <= 24);
         FUZZ_CHECK(!(route.ExecPending && route.HasDiscontinuity()));
+        // Every route executed, as the other panels read it (the reading is not the keys').
+        spent += ProcessorSeconds() - began;
+        executed = ExecutedLegs(session);
+        FUZZ_CHECK(LegsWithinTheRoute(executed));
+        began = ProcessorSeconds();
     }
-    FUZZ_CHECK(ProcessorSeconds() - began < kSeconds);
+    spent += ProcessorSeconds() - began;
+    FUZZ_CHECK(spent < kSeconds);
     // One route on both pages, whatever the keys did.
     std::string error;
     session.Press(cdutool::ParseKeys("RTE", error)->front());
@@ -124,6 +189,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto mismatch = cdutool::RouteMismatch(rte, legs);
     if (mismatch) fprintf(stderr, "cdukeys: %s\n", mismatch->c_str());
     FUZZ_CHECK(!mismatch);
+    // ERASE, where an edit waits for EXEC, gives back the route last executed on every page.
+    session.Press(cdutool::ParseKeys("RTE", error)->front());
+    if (session.Screen()[12].compare(0, 6, "<ERASE") == 0 && !executed.empty() &&
+        route.ActiveDestinationAirport) {
+        const std::vector<std::string> before = AsLegsShowsThem(executed);
+        session.Press(cdutool::ParseKeys("LSK6L", error)->front());
+        const std::vector<FlightplanLeg> after = ExecutedLegs(session);
+        FUZZ_CHECK(AsLegsShowsThem(after) == before);
+        FUZZ_CHECK(!route.HasDiscontinuity());
+        FUZZ_CHECK(fms::FMS().Pages().Page("Rte").RSKAll(1) ==
+                   route.ActiveDestinationAirport->AptIcao);
+        session.Press(cdutool::ParseKeys("RTE", error)->front());
+        const std::vector<std::string> rteAfter = cdutool::RteRoute();
+        session.Press(cdutool::ParseKeys("LEGS", error)->front());
+        std::vector<std::string> legsAfter = cdutool::LegsRoute();
+        FUZZ_CHECK(!cdutool::RouteMismatch(rteAfter, legsAfter));
+        // LEGS lists the executed legs, up to the alternate or the destination.
+        FUZZ_CHECK(legsAfter.size() <= before.size() && legsAfter.size() >= DestinationOf(after));
+        FUZZ_CHECK(std::equal(legsAfter.begin(), legsAfter.end(), before.begin()));
+    }
     // Each session's files lie in a folder of their own: the reader's cache forgets them.
     win32::FlushPrivateProfileCache();
     return 0;

@@ -229,8 +229,10 @@ TEST_F(CduEntries, ADiscontinuityStaysWhenItsIdentIsNotFoundAfterIt) {
         "MRB,LSK2R,PREV_PAGE,LSK6R,DEP_ARR,LSK2R,LSK1R,RTE,NEXT_PAGE");
     ASSERT_EQ(Page("Rte").RSK(3), kBoxes5);
     ASSERT_TRUE(planning::Trip().Des().IsDisc);
-    Press("FLW,LSK3R");  // before the discontinuity: nothing to close it with
-    EXPECT_EQ(Cdu().Sp(2), "NOT IN DATABASE");
+    // Before the discontinuity: nothing to close it with. FLW is in the database: it cannot
+    // be used here.
+    Press("FLW,LSK3R");
+    EXPECT_EQ(Cdu().Sp(2), "INVALID ENTRY");
     EXPECT_TRUE(planning::Trip().Des().IsDisc);
     EXPECT_EQ(Page("Rte").RSK(3), kBoxes5);
     Clear();

@@ -159,6 +159,10 @@ TEST_F(CduFlying, AReloadThatCannotBeDoneChangesNothingAndSaysWhy) {
          "waypoint 1 ZZZZZ at its place", "ZZZZZ NOT IN DATABASE"},
         {"a waypoint away from its place", write("Waypoints", "Lat2", "45.6"),
          "waypoint 2 MRB at its place", "MRB NOT IN DATABASE"},
+        {"an airway the database does not have", write("Waypoints", "Via2", "UZ99"),
+         "airway UZ99 to waypoint 2 MRB is not in the navigation database", "UZ99 NOT IN DATABASE"},
+        {"an airway the waypoint is not on", write("Waypoints", "Via2", "UZ22"),
+         "waypoint MRB is not on airway UZ22", "MRB NOT ON UZ22"},
     };
     for (const Case& c : cases) {
         const std::string saved = shelltest::ReadFile(TempTrip());
@@ -172,6 +176,7 @@ TEST_F(CduFlying, AReloadThatCannotBeDoneChangesNothingAndSaysWhy) {
         for (int row = 0; row < 13; ++row) EXPECT_EQ(after[row], before[row]) << c.what;
         EXPECT_EQ(vb::RTrim(Scratchpad()), c.scratchpad) << c.what;
         EXPECT_EQ(planning::Trip().dep().AptIcao, "ZXFA") << c.what;
+        EXPECT_FALSE(fs::exists(session.Folder() + "/FMS/EXEC")) << c.what << ": executed";
         ASSERT_EQ(session.Messages().size(), messages + 1) << c.what;
         EXPECT_EQ(session.Messages().back().rfind("Reload: ", 0), 0u) << session.Messages().back();
         EXPECT_NE(session.Messages().back().find(c.says), std::string::npos)

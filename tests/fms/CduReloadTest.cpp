@@ -6,6 +6,7 @@
 
 #include "fms/FmsHost.h"
 #include "planning/PlanningHost.h"
+#include "platform/vb/Strings.h"
 #include "shell/clsIniRw.h"
 #include "tests/fms/CduSessionSupport.h"
 #include "tests/shell/TempFolder.h"
@@ -50,6 +51,21 @@ TEST_F(CduReload, TheTypedWaypointBecomesTheActiveOne) {
     Press("ZOBIK,RELOAD");
     EXPECT_EQ(shelltest::ReadFile(Active()), "ZOBIK\r\n");
     EXPECT_EQ(Cdu().Sp(1), "");
+}
+
+TEST_F(CduReload, AnEntryRefusedIsNoActiveWaypoint) {
+    shelltest::WriteFile(Active(), "OLD\r\n");
+    // XYZ on a LEGS line: NOT IN DATABASE, and CLR would give it back.
+    Press("LEGS,XYZ,LSK3L");
+    ASSERT_EQ(vb::RTrim(Scratchpad()), "NOT IN DATABASE");
+    Press("RELOAD");
+    EXPECT_EQ(shelltest::ReadFile(Active()), "OLD\r\n");
+    EXPECT_EQ(vb::RTrim(Scratchpad()), "") << Screen();
+    EXPECT_EQ(Cdu().Sp(1), "");
+    // The reload's route is executed all the same, from its start.
+    EXPECT_TRUE(planning::Fms().IsExecuted);
+    Press("LEGS");
+    EXPECT_EQ(Row(2).substr(0, 3), "FLW") << Screen();
 }
 
 TEST_F(CduReload, AFailedWriteIsReportedAndLeavesNoStaleWaypoint) {

@@ -13,55 +13,15 @@
 #include "planning/clsApt.h"
 #include "planning/clsTrip.h"
 #include "platform/vb/Strings.h"
-#include "tests/fms/CduSessionSupport.h"
+#include "tests/fms/CduRouteSupport.h"
 #include "tests/shell/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
+using cdutest::Lines;
 
-class CduRoute : public cdutest::CduSession {
-  protected:
-    Lines Rte() {
-        Press("RTE");
-        return cdutool::RteRoute();
-    }
-    Lines Legs() {
-        Press("LEGS");
-        return cdutool::LegsRoute();
-    }
-    // RTE and LEGS, each shown afresh, list the same route.
-    void ExpectOneRoute() {
-        const Lines rte = Rte(), legs = Legs();
-        const auto mismatch = cdutool::RouteMismatch(rte, legs);
-        EXPECT_FALSE(mismatch) << *mismatch;
-    }
-    // Sub-page p of the page shown (the pages do not always open on sub-page 1).
-    void ShowSubPage(int16_t p) {
-        for (int i = 0; i < 8 && Cdu().Active()->PAGE() != p; ++i) Press("NEXT_PAGE");
-        ASSERT_EQ(Cdu().Active()->PAGE(), p) << Screen();
-    }
-    void ShowLastSubPage() { ShowSubPage(Cdu().Active()->PAGES()); }
-    // The title as the pilot reads it, without the sub-page number.
-    std::string Title() const { return vb::Trim(Row(0).substr(0, 20)); }
-    std::string ExecFile() const { return session.Folder() + "/FMS/EXEC"; }
-    // The idents of the legs in the EXEC file (leg 0, the runway, left out); none without one.
-    Lines Executed() const {
-        Lines ids;
-        if (const auto legs = fms::ReadExchangeFile(ExecFile()))
-            for (size_t i = 1; i < legs->size(); ++i) ids.push_back(vb::Trim((*legs)[i].ID));
-        return ids;
-    }
-    static bool Has(const Lines& r, const std::string& id) {
-        return std::find(r.begin(), r.end(), id) != r.end();
-    }
-    static std::string Text(const Lines& r) {
-        std::string s;
-        for (const std::string& id : r) s += id + " ";
-        return s;
-    }
-};
+using CduRoute = cdutest::CduRoute;
 
 // --- what LEGS edits, RTE shows and EXEC flies --------------------------------------------------
 
@@ -292,9 +252,14 @@ TEST_P(CduInterceptCourse, IsTheCourseIntoTheLegChosen) {
     EXPECT_EQ(vb::Trim(Row(12).substr(12)), c.course) << Screen();
     // The line after it offers abeam points, whatever the speeds of the legs under it.
     EXPECT_EQ(Row(10).substr(14), "ABEAM PTS>") << Screen();
-    // A course entered is the one shown from then on.
-    Press("150,LSK6R");
-    EXPECT_EQ(vb::Trim(Row(12).substr(12)), "150") << Screen();
+    // A course entered is the one shown from then on: the aircraft out of ZXFA on a track of
+    // 249, south-west of the runway, meets the course 180 into each waypoint ahead of it.
+    planning::Panel().MapLat = 50.0f;
+    planning::Panel().MapLon = 8.4f;
+    planning::Panel().CurrentTrack = 249;
+    Press("180,LSK6R");
+    EXPECT_FALSE(Cdu().IsError()) << Screen();
+    EXPECT_EQ(vb::Trim(Row(12).substr(12)), "180") << Screen();
 }
 
 INSTANTIATE_TEST_SUITE_P(Waypoints, CduInterceptCourse,
@@ -325,6 +290,8 @@ TEST_P(CduRefusedEntry, ChangesNothingAndSaysWhy) {
 
 const std::string kRouteLegs = std::string(cdutest::kRouteKeys) + ",LEGS";
 const std::string kRouteArrivals = std::string(cdutest::kRouteKeys) + ",DEP_ARR,LSK2R";
+const std::string kRouteHeader = std::string(cdutest::kRouteKeys) + ",PREV_PAGE";
+const std::string kRouteLines = std::string(cdutest::kRouteKeys) + ",RTE,NEXT_PAGE";
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, CduRefusedEntry,
@@ -335,7 +302,26 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"HoldQuadrant", "HOLD", "ABC,LSK2L", 4, "INVALID ENTRY"},
         Refused{"HoldLegTime", "HOLD", "X,LSK4L", 8, "INVALID ENTRY"},
         Refused{"LegsUnknownRunway", kRouteLegs.c_str(), "RW99,LSK3L", 6, "NOT IN DATABASE"},
-        Refused{"LegsUnknownIdent", kRouteLegs.c_str(), "QQQQQ,LSK3L", 6, "NOT IN DATABASE"}),
+        Refused{"LegsUnknownIdent", kRouteLegs.c_str(), "QQQQQ,LSK3L", 6, "NOT IN DATABASE"},
+        // Numbers out of what the aircraft file and the performance model allow.
+        Refused{"ReservesBelowZero", "INIT_REF,LSK3L", "-2,LSK4L", 8, "INVALID ENTRY"},
+        Refused{"ReservesAboveTheFuelItHolds", "INIT_REF,LSK3L", "20,LSK4L", 8, "INVALID ENTRY"},
+        Refused{"CruiseAboveTheCeiling", "INIT_REF,LSK3L", "FL999,LSK1R", 2, "INVALID ENTRY"},
+        Refused{"TransitionBelowZero", "INIT_REF,LSK3L", "-500,LSK4R", 8, "INVALID ENTRY"},
+        Refused{"TransitionAboveAnyInUse", "INIT_REF,LSK3L", "25000,LSK4R", 8, "INVALID ENTRY"},
+        Refused{"V1Zero", "INIT_REF,LSK4L", "0,LSK1R", 2, "INVALID ENTRY"},
+        Refused{"VRBelowZero", "INIT_REF,LSK4L", "-10,LSK2R", 4, "INVALID ENTRY"},
+        Refused{"V2AboveTheClimbSpeed", "INIT_REF,LSK4L", "300,LSK3R", 6, "INVALID ENTRY"},
+        Refused{"ClimbLevelBelowZero", "CLB", "-3000,LSK1L", 2, "INVALID ENTRY"},
+        Refused{"CruiseLevelAboveTheCeiling", "CRZ", "FL999,LSK1L", 2, "INVALID ENTRY"},
+        Refused{"RunwayExtensionBelowZero", kRouteArrivals.c_str(), "-4,LSK3R", 6, "INVALID ENTRY"},
+        // Entries nothing would use.
+        Refused{"AirportAsARouteWaypoint", kRouteLines.c_str(), "ZXQT,LSK4R", 8, "INVALID ENTRY"},
+        Refused{"AirportAsALeg", kRouteLegs.c_str(), "ZXQT,LSK3L", 6, "INVALID ENTRY"},
+        Refused{"LegsConstraint", kRouteLegs.c_str(), "250/10000,LSK2R", 4, "INVALID ENTRY"},
+        Refused{"FixUnknown", "FIX", "ZZZZZ,LSK1L", 2, "NOT IN DATABASE"},
+        Refused{"FixRadialDistance", "FIX", "ABC,LSK2L", 4, "INVALID ENTRY"},
+        Refused{"DestinationIsTheOrigin", kRouteHeader.c_str(), "ZXFA,LSK1R", 2, "INVALID ENTRY"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CduRoute, LegsLinesKeepTheirLegWhenAnEntryIsRefused) {

@@ -65,8 +65,9 @@ RTE  2/2
 6 ------------- |-------------            |------------
                 |                         |ACTIVATE>
 )");
+    // On the ground row 1 shows the first leg's own distance, from the runway.
     EXPECT_EQ(Text(cdu.legs), R"(RTE LEGS  1/2
-1 222'          |0                        |
+1 222'          |16                       |
   AAA           |                         |-- / --
 2 213           |11 NM                    |
   FIXA          |                         |-- / --
