@@ -194,11 +194,15 @@ void VistrelRenderer::MakeTextTexture(UserVistrel& c, TextureTable& textures, in
 
     VistrelRenderState::TextMade& made = State(c).textsMade[{&textures, index}];
     const d3d8::Texture* held = textures[static_cast<size_t>(index)].get();
-    if (held && made.texture == held && made.serial == held->Serial() &&
-        made.generation == held->Generation() && made.text == text && made.align == align &&
-        made.size == size && made.color == color && made.backColor == backColor &&
-        made.transparent == c.gaugeTransparent_ && made.font == font.get() &&
-        made.box.rect == box.rect && made.box.textureWidth == box.textureWidth)
+    // A control set up again has a new device, and its tables still hold the old one's textures
+    // until they are made again; the record alone does not tell, as the font it names was let go
+    // of with the old device and the new one's font is often made where it lay.
+    if (held && held->DeviceId() == device.Id() && made.texture == held &&
+        made.serial == held->Serial() && made.generation == held->Generation() &&
+        made.text == text && made.align == align && made.size == size && made.color == color &&
+        made.backColor == backColor && made.transparent == c.gaugeTransparent_ &&
+        made.font == font.get() && made.box.rect == box.rect &&
+        made.box.textureWidth == box.textureWidth)
         return;
 
     auto texture = d3d8::CreateTexture(device, static_cast<uint32_t>(box.textureWidth),

@@ -71,7 +71,9 @@ void PictureFromCache(benchmark::State& state) {
                                     D3DPOOL_MANAGED, D3DX_FILTER_BOX, D3DX_FILTER_BOX, 0xFFFF0000);
         benchmark::DoNotOptimize(t->Pixels());
     }
-    state.counters["decodes"] = double(ImageDecodeCount());
+    // A label, not a counter: the CSV output wants every benchmark of the program to carry the
+    // same counters, and the others have no decodes to count.
+    state.SetLabel("decodes " + std::to_string(ImageDecodeCount()));
 }
 BENCHMARK(PictureFromCache)->Unit(benchmark::kMicrosecond);
 

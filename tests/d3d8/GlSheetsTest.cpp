@@ -162,6 +162,46 @@ TEST_F(GlDeviceTest, PicturesOnASheetDrawAsFromTexturesOfTheirOwn) {
     }
 }
 
+// A layer that one device's picture gives back is taken by another device's picture only once no
+// draw holds it: each device sends its queued draws when its own frame is read, not when another
+// device's is, so a picture let go of while one of its draws waits keeps its layer until then,
+// and the next picture of its size, on whatever device, gets that layer afterwards. The size is
+// this test's own, so the pictures lie on one fresh sheet.
+TEST_F(GlDeviceTest, ALayerGoesToAnotherDevicesPictureOnceNoDrawHoldsIt) {
+    constexpr uint32_t PW = 12, PH = 4;
+    auto a = Make(), b = Make();
+    auto picture = [&](Device& d, D3DCOLOR c) {
+        return MakeTexture(d, PW, PH, std::vector<D3DCOLOR>(PW * PH, c));
+    };
+    auto draw = [&](Device& d, Texture& t, float left, float right) {
+        d.SetTexture(0, &t);
+        DrawQuad(d, Quad(d, left, 0, right, H, 0.5f, 0xFFFFFFFF));
+    };
+    auto red = picture(*a, 0xFFFF0000);
+    ASSERT_NE(a->SheetOf(*red), 0u);
+    a->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    a->BeginScene();
+    draw(*a, *red, 0, W);
+    a->SetTexture(0, nullptr);
+    red.reset();  // its draw still waits in the device's queue
+    a->EndScene();
+    auto green = picture(*b, 0xFF00FF00);
+    EXPECT_EQ(Frame(*b, 0xFF000000, [&] { draw(*b, *green, 0, W); }).ArgbAt(4, 4), 0xFF00FF00u);
+    a->Present();
+    EXPECT_EQ(a->PresentedImage().ArgbAt(4, 4), 0xFFFF0000u);
+    // Red's frame is read: its layer is free, and the next picture takes it.
+    auto blue = picture(*b, 0xFF0000FF);
+    Image both = Frame(*b, 0xFF000000, [&] {
+        draw(*b, *green, 0, W / 2);
+        draw(*b, *blue, W / 2, W);
+    });
+    EXPECT_EQ(both.ArgbAt(1, 4), 0xFF00FF00u);
+    EXPECT_EQ(both.ArgbAt(6, 4), 0xFF0000FFu);
+    auto yellow = picture(*a, 0xFFFFFF00);
+    EXPECT_EQ(Frame(*a, 0xFF000000, [&] { draw(*a, *yellow, 0, W); }).ArgbAt(4, 4), 0xFFFFFF00u);
+    EXPECT_EQ(Frame(*b, 0xFF000000, [&] { draw(*b, *blue, 0, W); }).ArgbAt(4, 4), 0xFF0000FFu);
+}
+
 // Runs that are not whole triangles are refused even where their counts add up to the draw's, as
 // a run of one vertex and one of three for one triangle: drawn, they would read past the vertices
 // given. With sheets on and off, on pictures of one sheet and of two.
