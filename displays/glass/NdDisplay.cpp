@@ -38,10 +38,13 @@ std::string RadioDmeText(float d) {
 }
 
 // The time of arrival at the active waypoint, HHMM and tenths of a minute, from the
-// simulator's clock and the ground speed; "000.0" while the aircraft stands.
+// simulator's clock and the ground speed; "000.0" while the aircraft stands. The frame's GMT
+// is the hour with the minutes as hundredths (13.05 for 13:05), so only its whole hours count:
+// the minutes and seconds are the clock's.
 std::string EtaText(const panel::PanelState& s) {
     if (!(s.CurrentTAS > 0) || s.CurrentGSValue <= 0) return "000.0";
-    const double now = static_cast<double>(s.GMT) * 3600 + s.ClockMinutes * 60.0 + s.ClockSeconds;
+    const double hours = std::floor(static_cast<double>(s.GMT));
+    const double now = hours * 3600 + s.ClockMinutes * 60.0 + s.ClockSeconds;
     const double flight =
         static_cast<double>(planning::Fms().DxToActiveWaypoint) / s.CurrentGSValue * 3600;
     double tenths = std::nearbyint((now + flight) / 6);  // tenths of a minute
