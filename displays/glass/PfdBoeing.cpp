@@ -163,9 +163,10 @@ void BoeingCycle(UserVistrel& g) {
         g.TicON(true);
     }
     // 21, 22. The altitude drums and the thousands.
-    SetTic(g, pfd::kAltTens, -alt / 10.0);
-    SetTic(g, pfd::kAltHundreds, std::trunc(-alt / 100.0));
-    SetCaption(g, pfd::kAltThousands, alt > 1000 ? Txt(std::floor(alt / 1000.0)) : "0");
+    const AltitudeReadout drums = AltitudeDrums(alt);
+    SetTic(g, pfd::kAltTens, drums.tensDrum);
+    SetTic(g, pfd::kAltHundreds, drums.hundredsDrum);
+    SetCaption(g, pfd::kAltThousands, Txt(drums.thousands));
     // 23, 24. The selected altitude.
     {
         const double apAlt = s.McpAlt;

@@ -100,9 +100,10 @@ void CessnaCycle(UserVistrel& g) {
         showTape(ce::kAltTapeLow, ce::kAltTapeLowLabels);
 
     // 13 to 16. Drums, thousands, the selected altitude and its bug.
-    SetTic(g, ce::kAltTens, -alt / 10.0);
-    SetTic(g, ce::kAltHundreds, std::trunc(-alt / 100.0));
-    SetCaption(g, ce::kAltThousands, alt > 1000 ? Txt(std::floor(alt / 1000.0)) : "0");
+    const AltitudeReadout drums = AltitudeDrums(alt);
+    SetTic(g, ce::kAltTens, drums.tensDrum);
+    SetTic(g, ce::kAltHundreds, drums.hundredsDrum);
+    SetCaption(g, ce::kAltThousands, Txt(drums.thousands));
     {
         const double apAlt = s.McpAlt;
         const double P = vb::CInt(std::floor(apAlt / 1000));

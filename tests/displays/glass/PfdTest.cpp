@@ -81,7 +81,7 @@ TEST_F(Pfd, BoeingCycleWritesTheFrame) {
          }},
         {"altitude exactly 1000 ft", [](P& s) { s.SmoothAlt = 1000; },
          [](G& g) {
-             EXPECT_EQ(CaptionOf(g, pfd::kAltThousands), "0");
+             EXPECT_EQ(CaptionOf(g, pfd::kAltThousands), "1") << "1,000 ft reads 1 000, not 0 000";
              EXPECT_TRUE(TicShown(g, pfd::kAltTapeHigh));
              EXPECT_TRUE(TicShown(g, pfd::kAltTapeBandLabels));
              EXPECT_FALSE(TicShown(g, pfd::kAltTapeLow));
@@ -205,6 +205,53 @@ TEST_F(Pfd, VerticalSpeedNeedleHasNoPoleNearZero) {
             EXPECT_LT(needleAt(-900), level);
         }
         EXPECT_EQ(folder.Log(), "") << "no cycle failed";
+    }
+}
+
+// The altitude readout read as a pilot reads a drum counter: the thousands in the box, on the
+// hundreds drum the digit that fills most of its window, on the tens drum the nearest of its
+// marks every 20 ft. What they read together is the altitude to within 10 ft, on both PFDs,
+// in a climb through every hundred; at 9,996 ft the readout has rolled into 10,000, never
+// 9,900 with the tens already at 00.
+TEST_F(Pfd, TheAltitudeReadoutReadsTheAltitudeAsADrumCounter) {
+    struct Family {
+        const char* file;
+        bool boeing;
+        int16_t tens, hundreds, thousands;
+    };
+    for (const Family& f : {Family{"gauges1", true, pfd::kAltTens, pfd::kAltHundreds, pfd::kAltThousands},
+                            Family{"gauges2", false, ce::kAltTens, ce::kAltHundreds, ce::kAltThousands}}) {
+        SCOPED_TRACE(f.file);
+        UserVistrel g;
+        LoadSample(g, "PFD", 200, f.file);
+        auto reading = [&](float alt) {
+            S().SmoothAlt = S().CurrentAlt = alt;
+            if (f.boeing)
+                glass::DisplayPfdBoeing(g);
+            else
+                glass::DisplayPfdCessna(g);
+            // A drum's value from the angle it turned to, against the angle of a value of 1.
+            auto drum = [&](int16_t tic) {
+                g.TicID(tic);
+                const double angle = g.TicValue();
+                g.TicValue(1);
+                return angle / g.TicValue();
+            };
+            const double tens = std::fmod(-drum(f.tens), 10.0);  // the drum turns once in 100 ft
+            const double hundreds = -drum(f.hundreds);
+            const long mark = 2 * std::lround(tens / 2) % 10;           // 00, 20, .. 80
+            const long digit = std::lround(hundreds) % 10;
+            return std::stol(CaptionOf(g, f.thousands)) * 1000 + digit * 100 + mark * 10;
+        };
+        EXPECT_EQ(reading(9996), 10000);
+        EXPECT_EQ(reading(9999), 10000);
+        EXPECT_EQ(reading(9991), 10000);
+        EXPECT_EQ(reading(9989), 9980);
+        EXPECT_EQ(reading(12340), 12340);
+        EXPECT_EQ(reading(1000), 1000);
+        EXPECT_EQ(reading(997), 1000);
+        for (float alt = 1.3f; alt < 41000; alt += 47.1f)
+            ASSERT_LE(std::abs(reading(alt) - alt), 10.0f) << alt << " ft";
     }
 }
 
