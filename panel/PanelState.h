@@ -32,6 +32,10 @@ struct NavRadio {
     int16_t GlideslopeActive = 0;
     int16_t SelectedCourse = 0;
     int16_t Radial = 0;
+    // A distance of 0 is the link's "no station" (the FS link's ";;.;", the X-Plane link's field
+    // it never writes): a display shows no distance then, since "0.0" beside a station's ident
+    // would put the aircraft over a station whose DME it does not hear.
+    bool DmeHeard() const { return Dme != 0; }
     bool operator==(const NavRadio&) const = default;
 };
 

@@ -36,13 +36,6 @@ inline std::string Txt(double v) {
     return vb::CStr(v);
 }
 
-// A DME receiver's distance as a display shows it: nothing where the link gives 0, which is
-// its "no station" (the FS link's ";;.;", the X-Plane link's field it never writes). "0.0"
-// beside a station's ident would put the aircraft over a station whose DME it does not hear.
-inline bool DmeReceived(float nm) {
-    return nm != 0;
-}
-
 // Nearest whole number, halves to the even one, without a range limit.
 inline double RoundEven(double x) {
     return std::nearbyint(x);

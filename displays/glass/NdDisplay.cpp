@@ -33,8 +33,8 @@ std::string DmeText(float d) {
     return d >= 100 ? Pic(d, "000") : Pic(d, "00.0 ");
 }
 
-std::string RadioDmeText(float d) {
-    return DmeReceived(d) ? DmeText(d) : "";
+std::string RadioDmeText(const panel::NavRadio& nav) {
+    return nav.DmeHeard() ? DmeText(nav.Dme) : "";
 }
 
 // The time of arrival at the active waypoint, HHMM and tenths of a minute, from the
@@ -168,14 +168,14 @@ void SetVorAdfDisplay1(UserVistrel& g) {
     switch (s.EfisNavSwitchL) {
         case 0: {
             SelectorBlock(g, nd::kSelector1, "VOR 1", PicText(s.Nav1Ident, "####"), "DME",
-                          RadioDmeText(nav1.Dme));
+                          RadioDmeText(nav1));
             const std::string mode = g.Mode();
             if (mode != "PLAN" && mode != "MAP") {
                 SetCaption(g, nd::kCorner0, PicText(s.Nav1Ident, "0000"));
                 SetCaption(g, nd::kCorner0 + 1, "CRS");
                 SetCaption(g, nd::kCorner0 + 2, Pic(nav1.SelectedCourse, "000"));
                 SetCaption(g, nd::kCorner0 + 3, "DME");
-                SetCaption(g, nd::kCorner0 + 4, RadioDmeText(nav1.Dme));
+                SetCaption(g, nd::kCorner0 + 4, RadioDmeText(nav1));
                 return;
             }
             const std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
@@ -201,7 +201,7 @@ void SetVorAdfDisplay2(UserVistrel& g) {
     switch (s.EfisNavSwitchR) {
         case 0:
             SelectorBlock(g, nd::kSelector2, "VOR 2", PicText(s.Nav2Ident, "####"), "DME",
-                          RadioDmeText(s.NavRadios[2].Dme));
+                          RadioDmeText(s.NavRadios[2]));
             return;
         case 1:
             SelectorBlock(g, nd::kSelector2, "", "", "", "");

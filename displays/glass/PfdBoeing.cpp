@@ -97,7 +97,7 @@ void BoeingCycle(UserVistrel& g) {
     }
     // 8 to 10. Texts.
     SetCaption(g, pfd::kNavIdent, s.Nav1Ident);
-    SetCaption(g, pfd::kNavDme, DmeReceived(nav1.Dme) ? Txt(nav1.Dme) : "");
+    SetCaption(g, pfd::kNavDme, nav1.DmeHeard() ? Txt(nav1.Dme) : "");
     if (alt < 3000) {
         SetCaption(g, pfd::kRadioLabel, "RADIO");
         SetCaption(g, pfd::kRadioHeight, Pic(s.CurrentGAltValue, "0000"));

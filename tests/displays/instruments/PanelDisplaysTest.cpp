@@ -63,6 +63,27 @@ TEST_F(PanelDisplays, DmeShowsDistanceSpeedAndTimeOfItsSource) {
     EXPECT_EQ(NeedleText(dme, 2), "0");
 }
 
+// A receiver that hears no DME gets 0 from the link, its "no station": the head shows no
+// distance, no speed and no time for it, never 0.0 NM as if over the station; the other
+// receiver's DME still shows when the selector turns to it.
+TEST_F(PanelDisplays, ADmeHeadShowsNothingForAReceiverWithoutDme) {
+    agauge::AGauge& dme = P().NavCom(6);
+    dme.SetVisible(true);
+    S().NavRadios[1].Dme = 0;
+    S().NavRadios[2].Dme = 12;
+    S().Dme1Speed = 0.0001f;
+    S().Dme2Speed = 240.0001f;
+    S().CurrentTAS = 250;
+    S().DmeStatus = 1;
+    instruments::DisplayRadio(P(), S());
+    for (int16_t n = 0; n <= 2; ++n) EXPECT_EQ(NeedleText(dme, n), "") << "needle " << n;
+    S().DmeStatus = 2;
+    instruments::DisplayRadio(P(), S());
+    EXPECT_EQ(NeedleText(dme, 0), "12.0");
+    EXPECT_EQ(NeedleText(dme, 1), "240");
+    EXPECT_EQ(NeedleText(dme, 2), "3");
+}
+
 TEST_F(PanelDisplays, MarkerLampsAndPower) {
     agauge::AGauge& m = P().NavCom(7);
     m.SetVisible(true);
