@@ -115,8 +115,12 @@ struct PanelState {
     bool HasSlotReading(int32_t slot) const { return HasReading(slot + 34 * (FrameEngines - 1)); }
     bool HasReading(const std::array<float, 5> PanelState::*values, int e) const;
     bool HasReading(const std::array<int16_t, 5> PanelState::*values, int e) const;
+    // True once a frame has given frame index `index` a value since the load: before the first
+    // frame a field holds only the load's start value, which no display is to take for a reading.
+    bool TakenFromFrame(int32_t index) const;
 
     // --- fixed fields -------------------------------------------------------------------------
+    int16_t EngineType = 0;  // field 3: 0 a piston engine
     double MapLatValue = 0;  // field 4, full precision (MapLat() narrows)
     double MapLonValue = 0;  // field 5
     float FrameAltitude = 0;
