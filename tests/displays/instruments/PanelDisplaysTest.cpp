@@ -187,6 +187,7 @@ TEST_F(PanelDisplays, GearAndFlapIndicatorsParkWithoutLosingTheirPlace) {
     Flaps({0, 1, 5, 10, 15, 25, 30, 35, 40}, 30);
     panel::FlapIncrement() = 2047;
     instruments::Instruments().CurrentFlapDetent = 7;
+    FromFrame(139);
     S().FlapsLeft = 0;
     instruments::DisplayMisc(P(), S());
     EXPECT_FALSE(flaps.Visible());
@@ -209,6 +210,29 @@ TEST_F(PanelDisplays, GearAndFlapIndicatorsParkWithoutLosingTheirPlace) {
     panel::FlapIncrement() = 100;
     instruments::DisplayMisc(P(), S());
     EXPECT_EQ(CaptionText(gear, 0), "DOWN");
+}
+
+// The start of a panel: its window comes to the front and sets the flaps to 10, the display
+// cycle runs before the first frame, with no lever step (the frame's) and maybe no detent table
+// yet (the flap indicator's set-up builds it). The linear flap gauge waits for the frame: no
+// error for flaps the frames never had; and with the frame's flaps 0 it is parked. Flaps out
+// with no detent table raise nothing either.
+TEST_F(PanelDisplays, TheLinearFlapGaugeWaitsForTheFirstFrame) {
+    agauge::AGauge& flaps = P().FlapLin;
+    flaps.SetVisible(true);
+    panel::FlapIncrement() = 0;
+    P().Form_Activate();
+    ASSERT_EQ(S().FlapsLeft, 10);
+    instruments::DisplayMisc(P(), S());
+    EXPECT_TRUE(flaps.Visible()) << "as the load left it";
+    FromFrame(139);
+    S().FlapsLeft = 0;
+    instruments::DisplayMisc(P(), S());
+    EXPECT_FALSE(flaps.Visible()) << "flaps up: parked";
+    S().FlapsLeft = 8192;  // flaps out, but no detent table
+    instruments::DisplayMisc(P(), S());
+    EXPECT_TRUE(flaps.Visible());
+    EXPECT_EQ(Log().find("Error"), std::string::npos) << Log();
 }
 
 TEST_F(PanelDisplays, TrimPointerAndHoldLamp) {
