@@ -22,7 +22,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRad = kPi / 180;
-constexpr double kEarthNm = 3440.065;
+constexpr double kEarthNm = 60 / kRad;  // a nautical mile is a minute of arc
 
 // The sample program folder's stations, as the simulator stand-in's radios hear them.
 const simserver::RadioStations& SampleStations() {
