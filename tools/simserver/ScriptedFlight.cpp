@@ -197,12 +197,15 @@ class Pilot {
         return kElevationFt + nm * kFeetPerNm * std::tan(kGlideslopeDeg * kRad);
     }
 
-    // How far before a fly-by waypoint the turn onto the next course begins.
+    // How far before a fly-by waypoint the turn onto the next course begins: the turn's own
+    // lead, and half the way flown while the wings roll to the turn's bank.
     double TurnLeadNm(double fromCourse, double toCourse) const {
         const double gsMps = s_.gs / kKnotsPerMps;
-        const double radiusNm = gsMps * gsMps / (kG * std::tan(BankLimit(s_.tas) * kRad)) / 1852;
-        const double turn = std::abs(geo::Wrap180(toCourse - fromCourse));
-        return radiusNm * std::tan(std::min(turn, 120.0) / 2 * kRad);
+        const double bank = BankLimit(s_.tas);
+        const double radiusNm = gsMps * gsMps / (kG * std::tan(bank * kRad)) / kMetresPerNm;
+        const double turn = std::abs(geodesy::Wrap180(toCourse - fromCourse));
+        const double rollInNm = s_.gs / 3600 * bank / kRollRate / 2;
+        return radiusNm * std::tan(std::min(turn, 120.0) / 2 * kRad) + rollInNm;
     }
 
     // The track the lateral guidance wants, and the way it turns (+1 right, -1 left, 0 the
@@ -415,7 +418,9 @@ class Pilot {
         if (vertical_ == Vertical::Ground) {
             s.gs = t_ < 40 ? 0 : t_ < 60 ? Ramp(t_, 40, 60, 0, 10) : Ramp(t_, 60, 100, 10, 140);
             s.throttle = t_ < 40 ? 0 : t_ < 60 ? 5 : 95;
-            s.pitch = Between(t_, 95, 100) ? Ramp(t_, 95, 99, 0, 8) : 0;
+            // Rotation from 95 s: the nose stays up as the wheels leave the runway, so that the
+            // climb begins at once rather than from a level nose, which sank the aircraft.
+            s.pitch = t_ >= 95 ? Ramp(t_, 95, 99, 0, 8) : 0;
             s.pitchCmd = s.pitch;
             if (t_ >= 100) {
                 vertical_ = Vertical::Climb;
