@@ -487,6 +487,22 @@ std::optional<float> DistanceToActiveWaypoint(double lat, double lon, float& wpL
     return static_cast<float>(DistanceNm(lat, lon, wpLat, wpLon));
 }
 
+bool PassedWaypoint(double lat, double lon, double gsKt, const FlightplanLeg& from,
+                    const FlightplanLeg& to, const FlightplanLeg& next) {
+    using geodesy::CourseDeg;
+    const double outbound = CourseDeg(to.Lat, to.Lon, next.Lat, next.Lon);
+    // The course the leg arrives on; a leg of no length arrives on the next one's.
+    const double inbound = geodesy::DistanceNm(from.Lat, from.Lon, to.Lat, to.Lon) < 1e-3
+                               ? outbound
+                               : CourseDeg(to.Lat, to.Lon, from.Lat, from.Lon) + 180;
+    if (std::abs(geodesy::Wrap180(CourseDeg(to.Lat, to.Lon, lat, lon) - inbound)) < 90) return true;
+    constexpr double kBankDeg = 25, kG = 9.80665;
+    const double mps = gsKt * geodesy::kMetresPerNm / 3600;
+    const double radiusNm = mps * mps / (kG * std::tan(kBankDeg * geodesy::kRad)) / geodesy::kMetresPerNm;
+    const double turn = std::min(std::abs(geodesy::Wrap180(outbound - inbound)), 120.0);
+    return geodesy::DistanceNm(lat, lon, to.Lat, to.Lon) < radiusNm * std::tan(turn / 2 * geodesy::kRad);
+}
+
 float FirstLegStillToFly(const FlightplanLeg& leg1) {
     const planning::FmsServices& f = planning::Fms();
     switch (f.DxFrom) {
