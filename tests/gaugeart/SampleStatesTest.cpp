@@ -21,10 +21,12 @@
 #include "displays/instruments/Instruments.h"
 #include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
+#include "panel/PanelErrors.h"
 #include "panel/PanelGauge.h"
 #include "platform/agauge/AGauge.h"
 #include "platform/forms/Label.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/FileIO.h"
 #include "platform/win32/PrivateProfile.h"
 #include "tools/gaugeart/GlassLayout.h"
 #include "tools/simserver/OffsetSpace.h"
@@ -559,6 +561,46 @@ TEST(SampleStatesLabels, BattShowsTheBatteryAndTheGearItsState) {
     EXPECT_EQ(vb::CStr(captions[1].Text), "GEAR");
     sampletest::Show("parked", SimKind::FS);
     EXPECT_EQ(p.CustomVal(0).Caption(), "24.2");
+}
+
+// --- the start ---------------------------------------------------------------------------------
+
+// The first seconds of a start, as the program's loop runs them: the panel window comes to the
+// front (it sets the flaps to 10 until the first frame), the display cycle runs on its timer
+// before the link's first frame or only after it, then the panel takes the frames of the
+// stand-in's flight, from the gate and in flight (335 s in, the demo's start). Neither the
+// flaps of the window nor anything else the panel holds before its first frame raises an
+// error: no error text in the log, which takes every text the status bar shows.
+TEST(SampleStart, NoErrorTextInTheFirstSecondsFromTheGateOrInFlight) {
+    frmPanel& p = sampletest::Sample().Panel();
+    const std::filesystem::path log = sampletest::Sample().Root() / "txt" / "log.txt";
+    auto logText = [&] {
+        std::error_code ec;
+        return std::filesystem::exists(log, ec) ? vb::ReadAllBytes(log.string()) : std::string();
+    };
+    for (const double startAt : {0.0, 335.0})
+        for (const bool displayFirst : {true, false}) {
+            SCOPED_TRACE(std::string(startAt == 0 ? "from the gate" : "in flight") +
+                         (displayFirst ? ", the display cycle first" : ", the frame first"));
+            // The state of a panel just loaded: no frame yet, so no flap step from the link.
+            panel::State().ResetForLoad();
+            panel::FlapIncrement() = 0;
+            panel::ResetErrorLog();
+            const size_t before = logText().size();
+            p.Form_Activate();
+            if (displayFirst) p.display();
+            simserver::ScriptedFlight flight(SimKind::FS, sampletest::SampleStations());
+            for (double t = startAt; t < startAt + 2; t += 0.5) {
+                simserver::OffsetSpace space(SimKind::FS);
+                flight.Update(t, space);
+                sampletest::ServeSpace(space, SimKind::FS);
+                p.StartPanel();
+                p.display();
+            }
+            const std::string added = logText().substr(before);
+            EXPECT_EQ(added.find("Error"), std::string::npos) << added;
+            EXPECT_EQ(added.find("Overflow"), std::string::npos) << added;
+        }
 }
 
 }  // namespace
