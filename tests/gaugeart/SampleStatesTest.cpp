@@ -27,6 +27,7 @@
 #include "platform/forms/Label.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/FileIO.h"
+#include "platform/vb/Strings.h"
 #include "platform/win32/PrivateProfile.h"
 #include "tools/gaugeart/GlassLayout.h"
 #include "tools/simserver/OffsetSpace.h"
@@ -561,6 +562,64 @@ TEST(SampleStatesLabels, BattShowsTheBatteryAndTheGearItsState) {
     EXPECT_EQ(vb::CStr(captions[1].Text), "GEAR");
     sampletest::Show("parked", SimKind::FS);
     EXPECT_EQ(p.CustomVal(0).Caption(), "24.2");
+}
+
+// NAV 1 tuned to BARLEY (BRL, 115.50), a VOR without a DME, and heard: its receiver gives the
+// module's "no station" ";;.;" for the DME. No display of the sample shows a distance for it:
+// the PFD's, the ND's VOR 1 block and corner, the HSI's and the radio DME head's; the ident
+// and the "DME" labels stay.
+TEST(SampleStatesRadios, AReceiverWithoutDmeShowsNoDistanceAnywhere) {
+    std::vector<simserver::Assignment> more;
+    for (const char* text : {"0350=U16:5456", "3000=STR:6:BRL", "0C4B=U8:1", "0C29=STR:4:;;.;",
+                             "0C2E=STR:4:;;;."}) {
+        std::string why;
+        const auto a = simserver::ParseAssignment(text, &why);
+        ASSERT_TRUE(a) << why;
+        more.push_back(*a);
+    }
+    sampletest::FlapsOf(SimKind::FS);
+    sampletest::Serve("cruise", SimKind::FS, more);
+    frmPanel& p = sampletest::Settle("no-dme", SimKind::FS);
+    panel::PanelState& s = panel::State();
+    ASSERT_EQ(s.NavRadios[1].ToFrom, 1) << "the VOR heard";
+    s.DmeStatus = 1;
+    s.EfisNavSwitchL = 0;
+    instruments::DisplayRadio(p, s);
+    glass::DisplayND(p.ND.Gauge());
+    auto caption = [](UserVistrel& g, int16_t id) {
+        g.CaptionID(id);
+        return g.Caption();
+    };
+    namespace pe = glass::el::pfd;
+    namespace nd = glass::el::nd;
+    EXPECT_EQ(vb::Trim(caption(p.PFD.Gauge(), pe::kNavIdent)), "BRL");
+    EXPECT_EQ(caption(p.PFD.Gauge(), pe::kNavDme), "") << "the PFD";
+    EXPECT_EQ(caption(p.ND.Gauge(), nd::kSelector1 + 2), "DME");
+    EXPECT_EQ(caption(p.ND.Gauge(), nd::kSelector1 + 3), "") << "the ND's VOR 1 block";
+    EXPECT_EQ(caption(p.ND.Gauge(), nd::kCorner0 + 4), "") << "the ND's corner";
+    EXPECT_EQ(caption(p.HSInd.Gauge(), 1), "") << "the HSI";
+    ASSERT_TRUE(p.NavCom.Exists(6));
+    agauge::AGauge& head = p.NavCom(6);
+    for (int16_t n = 0; n <= 2; ++n) {
+        head.NeedleID(n);
+        EXPECT_EQ(head.NeedleText(), "") << "the DME head's needle " << n;
+    }
+}
+
+// The readout at 9,996 ft, a few feet below the level-off at 10,000: the sample PFD's thousands
+// in the box read 10, as its drums have rolled into 10,000.
+TEST(SampleStatesReadout, At9996FeetTheReadoutHasRolledInto10000) {
+    std::string why;
+    const auto whole = simserver::ParseAssignment("0574=S32:3046", &why);  // 9,996 ft in metres
+    const auto part = simserver::ParseAssignment("0570=U32:3353091718", &why);
+    ASSERT_TRUE(whole && part) << why;
+    sampletest::FlapsOf(SimKind::FS);
+    sampletest::Serve("cruise", SimKind::FS, {*whole, *part});
+    frmPanel& p = sampletest::Settle("readout-9996", SimKind::FS);
+    ASSERT_NEAR(panel::State().SmoothAlt, 9996, 1);
+    UserVistrel& pfd = p.PFD.Gauge();
+    pfd.CaptionID(glass::el::pfd::kAltThousands);
+    EXPECT_EQ(pfd.Caption(), "10");
 }
 
 // --- the start ---------------------------------------------------------------------------------
