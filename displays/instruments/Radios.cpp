@@ -22,7 +22,7 @@ namespace {
 
 using panel::PanelState;
 
-constexpr int16_t kDme = 6, kMarkers = 7;
+constexpr int16_t kAdf = 3, kDme = 6, kMarkers = 7;
 
 // The frame, place, size and fonts every 2D gauge's record starts with (the radios' without
 // "BmpFile: "): records 2 to 9, then the fonts.
@@ -173,6 +173,13 @@ void SetUpRadio(panel::PanelGauge gauge) {
     m[11] = 108;
     m[12] = 201;
     m[17] = 119;
+    // The ADF's standby is the panel's own (the simulator gives none; only the standby swap
+    // sets it): the head shows the stored one, which the swap brings in, and never reads or
+    // swaps in a frequency of 0.
+    if (gauge.Index() == kAdf && a.Needles() > 1) {
+        a.NeedleID(1);
+        a.NeedleValue(vb::Variant(m[12]));
+    }
 }
 
 }  // namespace
