@@ -271,6 +271,7 @@ TEST_F(PanelDisplays, JetAutopilotButtonsAndWindows) {
     S().McpGsHld = 1;
     S().McpHeading = 359.5f;
     S().McpMach = 0.789f;
+    S().McpCo = 1;  // the speed in Mach
     S().McpAlt = 12000;
     instruments::DisplayAP(P(), S());
     EXPECT_EQ(TicColour(a, 6), 0x00FF00);
@@ -294,6 +295,22 @@ TEST_F(PanelDisplays, JetAutopilotButtonsAndWindows) {
     EXPECT_EQ(CaptionText(a, 6), "LOC") << "a dark button keeps its text";
     EXPECT_EQ(TicColour(a, 8), 0x606060);
     EXPECT_EQ(TicColour(a, 9), 0x606060);
+}
+
+// The IAS and Mach windows share the mode panel's speed box: it shows the one the changeover
+// selects, the other stays blank, never 250 and 0.78 at once.
+TEST_F(PanelDisplays, TheSpeedBoxShowsTheSpeedOrTheMach) {
+    agauge::AGauge& a = P().AutoP;
+    a.SetVisible(true);
+    S().McpSpeed = 250;
+    S().McpMach = 0.78f;
+    for (const auto& [changeover, ias, mach] :
+         {std::tuple{int16_t{0}, "250", ""}, std::tuple{int16_t{1}, "", "0.78"}}) {
+        S().McpCo = changeover;
+        instruments::DisplayAP(P(), S());
+        EXPECT_EQ(CaptionText(a, 19), ias) << changeover;
+        EXPECT_EQ(CaptionText(a, 20), mach) << changeover;
+    }
 }
 
 TEST_F(PanelDisplays, GaAutopilotLateralModes) {
