@@ -142,8 +142,9 @@ void NdElements(UserVistrel& g) {
             g.BugOrthoValue(Sum16(nav1.SelectedCourse, 90));
             g.BugValue(nav1.Needle / 12.7 + 270);
             if (mode == "APP") {
+                // Only while a glideslope is received: a VOR has none.
                 g.NeedleID(nd::kGlideslope);
-                g.NeedleOn(true);
+                g.NeedleOn(nav1.GlideslopeActive != 0);
                 g.NeedleValue(-nav1.GlideslopeNeedle);
             } else if (type == "CENT") {
                 ShowBug(g, nd::kToFromArrow,

@@ -80,7 +80,8 @@ void BoeingCycle(UserVistrel& g) {
     // 6. Bank pointer and slip.
     SetNeedle(g, pfd::kBankPointer, s.SmoothBank);
     SetNeedle(g, pfd::kSlip, s.McpYawDamper > 0 ? s.SmoothBank : -s.BallDeflection);
-    // 7. The ILS pointers.
+    // 7. The ILS pointers. The glideslope's only while one is received: a VOR has none, and
+    // a centred diamond would read as on the glideslope.
     const panel::NavRadio& nav1 = s.NavRadios[1];
     if (nav1.ToFrom != 0) {
         g.NeedleID(pfd::kLocaliser);
@@ -88,7 +89,7 @@ void BoeingCycle(UserVistrel& g) {
         g.NeedleOn(true);
         g.NeedleID(pfd::kGlideslope);
         g.NeedleValue(-nav1.GlideslopeNeedle);
-        g.NeedleOn(true);
+        g.NeedleOn(nav1.GlideslopeActive != 0);
     } else {
         for (int16_t n : {pfd::kGlideslope, pfd::kLocaliser}) {
             g.NeedleID(n);

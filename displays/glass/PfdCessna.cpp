@@ -140,7 +140,8 @@ void CessnaCycle(UserVistrel& g) {
 
     // 20 to 28. The horizontal-situation section.
     const panel::NavRadio& bearing = s.NavRadios[s.HsiSource == 0 ? 2 : 1];
-    if (nav1.ToFrom != 0) {
+    // The glideslope only while one is received (a VOR has none).
+    if (nav1.ToFrom != 0 && nav1.GlideslopeActive != 0) {
         g.NeedleID(ce::kGlideslope);
         g.NeedleOn(true);
         g.NeedleValue(-nav1.GlideslopeNeedle);

@@ -29,6 +29,7 @@ class NdDisplay : public GlassTest {
         s.WindSpeed = 35;
         s.McpHeading = 230;
         s.NavRadios[1].ToFrom = 2;
+        s.NavRadios[1].GlideslopeActive = 1;
         s.NavRadios[1].SelectedCourse = 236;
         s.NavRadios[1].Dme = 34.2f;
         s.NavRadios[2].ToFrom = 1;
@@ -96,6 +97,21 @@ TEST_F(NdDisplay, EachModeWritesItsElements) {
         EXPECT_EQ(CaptionOf(g, nd::kSelector1 + 3), "34.2 ");
         EXPECT_EQ(CaptionOf(g, nd::kSelector2 + 3), "100.0 ") << "the pattern of the unrounded";
         EXPECT_EQ(rendertest::Recorder(g).CallsOf(d3d8::CallKind::Present).size(), presents + 1);
+    }
+}
+
+// In APP mode the glideslope pointer shows only while a glideslope is received: tuned to a
+// VOR (a signal, no glideslope) the course shows, the diamond does not.
+TEST_F(NdDisplay, ApproachModeShowsNoGlideslopeForAVor) {
+    UserVistrel g;
+    LoadSample(g, "ND1", 200);
+    for (const auto& [active, shown] : {std::pair{int16_t{0}, false}, {int16_t{1}, true}}) {
+        S().NavRadios[1].ToFrom = 1;
+        S().NavRadios[1].GlideslopeActive = active;
+        glass::DisplayND(g);
+        EXPECT_TRUE(BugShown(g, nd::kCourse));
+        g.NeedleID(nd::kGlideslope);
+        EXPECT_EQ(g.NeedleOn(), shown) << "glideslope active " << active;
     }
 }
 

@@ -132,7 +132,19 @@ TEST_F(Pfd, BoeingCycleWritesTheFrame) {
                  EXPECT_FALSE(g.NeedleOn()) << n;
              }
          }},
-        {"on the localiser", [](P& s) { s.NavRadios[1].ToFrom = 1; },
+        // A VOR has no glideslope: the course pointer shows, no centred glideslope diamond.
+        {"a VOR received", [](P& s) { s.NavRadios[1].ToFrom = 1; },
+         [](G& g) {
+             g.NeedleID(pfd::kLocaliser);
+             EXPECT_TRUE(g.NeedleOn());
+             g.NeedleID(pfd::kGlideslope);
+             EXPECT_FALSE(g.NeedleOn());
+         }},
+        {"on the localiser",
+         [](P& s) {
+             s.NavRadios[1].ToFrom = 1;
+             s.NavRadios[1].GlideslopeActive = 1;
+         },
          [](G& g) {
              for (int16_t n : {pfd::kGlideslope, pfd::kLocaliser}) {
                  g.NeedleID(n);
@@ -306,6 +318,15 @@ TEST_F(Pfd, CessnaCycleWritesTheFrame) {
     glass::DisplayPfdCessna(g);
     EXPECT_TRUE(BugAt(g, ce::kCourse, 350));
     EXPECT_TRUE(BugShown(g, ce::kToFrom));
+    // A VOR: no glideslope and its scale; an ILS's glideslope received: both.
+    for (const auto& [active, shown] : {std::pair{int16_t{0}, false}, {int16_t{1}, true}}) {
+        s.NavRadios[1].GlideslopeActive = active;
+        glass::DisplayPfdCessna(g);
+        for (int16_t n : {ce::kGlideslope, ce::kGlideslopeScale}) {
+            g.NeedleID(n);
+            EXPECT_EQ(g.NeedleOn(), shown) << n << ", glideslope active " << active;
+        }
+    }
     // From 9000 ft the band labels sit a little higher.
     s.CurrentAlt = 9500;
     glass::DisplayPfdCessna(g);
