@@ -622,6 +622,40 @@ TEST(SampleStatesReadout, At9996FeetTheReadoutHasRolledInto10000) {
     EXPECT_EQ(pfd.Caption(), "10");
 }
 
+// In a left turn of 35 degrees the pitch ladder's numbers stay inside the attitude window: the
+// two tapes, their readout boxes left out, look as they do with the wings level (the ladder's
+// rungs far up and down the drum, turned with the bank, printed their numbers over the
+// altitude tape).
+TEST(SampleStatesAttitude, TheLadderStaysOffTheTapesInASteepTurn) {
+    namespace L = gaugeart::glasslayout::pfd;
+    auto pfdAt = [](const char* bank) {
+        std::string why;
+        const auto a = simserver::ParseAssignment(bank, &why);
+        EXPECT_TRUE(a) << why;
+        sampletest::FlapsOf(SimKind::FS);
+        sampletest::Serve("descent-turn", SimKind::FS, {*a});
+        return VistrelRender::PresentedImage(sampletest::Settle("ladder", SimKind::FS).PFD.Gauge());
+    };
+    const d3d8::Image level = pfdAt("057C=U32:0");
+    const d3d8::Image turn = pfdAt("057C=U32:417566880");  // 35 degrees, left wing down
+    ASSERT_EQ(level.width, turn.width);
+    auto differing = [&](double x0, double x1) {
+        int n = 0;
+        const Picture a{level, kGlassHalf}, b{turn, kGlassHalf};
+        const double step = 2 * kGlassHalf / level.width;
+        for (double y = L::kTapeBottom; y <= L::kTapeTop; y += step) {
+            if (std::abs(y - L::kAttY) < L::kBoxHalfHeight + 0.3) continue;  // the readout box
+            for (double x = x0; x <= x1; x += step) {
+                const Picture::Rgb p = a.At(x, y), q = b.At(x, y);
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) ++n;
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(differing(L::kAltLeft + 0.1, L::kAltRight - 0.1), 0) << "the altitude tape";
+    EXPECT_EQ(differing(L::kSpdLeft + 0.1, L::kSpdRight - 0.1), 0) << "the speed tape";
+}
+
 // --- the start ---------------------------------------------------------------------------------
 
 // The first seconds of a start, as the program's loop runs them: the panel window comes to the

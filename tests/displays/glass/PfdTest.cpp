@@ -267,6 +267,39 @@ TEST_F(Pfd, TheAltitudeReadoutReadsTheAltitudeAsADrumCounter) {
     }
 }
 
+// The pitch ladder shows the rungs, each with its numbers, that lie inside the attitude window
+// (8.4 either side of its centre, 8.2 above, 8.0 below) as the bank turns them, on both of its
+// labelled rings; the others come back as the definition gives them when the pitch and bank
+// bring them in again. Rung d degrees from the pitch stands 15 sin d from the centre, its
+// numbers 4.65 either side.
+TEST_F(Pfd, TheLadderShowsTheRungsInsideItsWindow) {
+    UserVistrel g;
+    LoadSample(g, "PFD", 200);
+    auto shown = [&](float pitch, float bank) {
+        S().SmoothPitch = pitch;
+        S().SmoothBank = bank;
+        glass::DisplayPfdBoeing(g);
+        std::string out;
+        for (int16_t ring : {0, 1}) {
+            g.TicID(ring);
+            const int n = static_cast<int>(std::lround((g.TicStopValue() - g.TicStartValue()) * 180 /
+                                                       3.14159265358979 / g.TicDelta())) + 1;
+            for (int32_t k = 0; k < n; ++k) {
+                const std::string text = g.LabelValue(vb::Variant(k));
+                if (!text.empty()) out += (ring == 0 ? "L" : "R") + text + " ";
+            }
+        }
+        return out;
+    };
+    const std::string level = "L30 L20 L10 L10 L20 L30 R30 R20 R10 R10 R20 R30 ";  // -30 to 30
+    EXPECT_EQ(shown(0, 0), level);
+    EXPECT_EQ(shown(40, 0), "L10 L20 L30 L40 L50 L60 L70 R10 R20 R30 R40 R50 R60 R70 ");
+    EXPECT_EQ(shown(-12, 0), "L40 L30 L20 L10 L10 L20 R40 R30 R20 R10 R10 R20 ");
+    // In a left turn of 35 degrees the corners of the window come nearer: -20 to 20.
+    EXPECT_EQ(shown(0, 35), "L20 L10 L10 L20 R20 R10 R10 R20 ");
+    EXPECT_EQ(shown(0, 0), level);
+}
+
 TEST_F(Pfd, BandLabelsAreWrittenOncePerBand) {
     UserVistrel g;
     LoadSample(g, "PFD", 200);
