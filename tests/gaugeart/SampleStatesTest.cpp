@@ -391,16 +391,8 @@ TEST(SampleStatesReadout, TheDrumsShowTheirDigitsInsideTheirBoxes) {
     const double box = L::kBoxHalfHeight, frame = 0.14;
     for (const State& st : states) {
         SCOPED_TRACE(st.name);
-        std::vector<simserver::Assignment> more;
-        for (const std::string& text : st.sets) {
-            std::string why;
-            const auto a = simserver::ParseAssignment(text, &why);
-            ASSERT_TRUE(a) << why;
-            more.push_back(*a);
-        }
-        sampletest::FlapsOf(SimKind::FS);
-        sampletest::Serve("cruise", SimKind::FS, more);
-        frmPanel& p = sampletest::Settle(std::string("readout-") + (st.rest ? "rest" : "rolling"), SimKind::FS);
+        frmPanel& p = sampletest::ShowWith("cruise", SimKind::FS, st.sets,
+                                           std::string("readout-") + (st.rest ? "rest" : "rolling"));
         const d3d8::Image& image = VistrelRender::PresentedImage(p.PFD.Gauge());
         const double ay = L::kAttY;
         for (const Column& c : columns) {
@@ -569,17 +561,10 @@ TEST(SampleStatesLabels, BattShowsTheBatteryAndTheGearItsState) {
 // the PFD's, the ND's VOR 1 block and corner, the HSI's and the radio DME head's; the ident
 // and the "DME" labels stay.
 TEST(SampleStatesRadios, AReceiverWithoutDmeShowsNoDistanceAnywhere) {
-    std::vector<simserver::Assignment> more;
-    for (const char* text : {"0350=U16:5456", "3000=STR:6:BRL", "0C4B=U8:1", "0C29=STR:4:;;.;",
-                             "0C2E=STR:4:;;;."}) {
-        std::string why;
-        const auto a = simserver::ParseAssignment(text, &why);
-        ASSERT_TRUE(a) << why;
-        more.push_back(*a);
-    }
-    sampletest::FlapsOf(SimKind::FS);
-    sampletest::Serve("cruise", SimKind::FS, more);
-    frmPanel& p = sampletest::Settle("no-dme", SimKind::FS);
+    frmPanel& p = sampletest::ShowWith(
+        "cruise", SimKind::FS,
+        {"0350=U16:5456", "3000=STR:6:BRL", "0C4B=U8:1", "0C29=STR:4:;;.;", "0C2E=STR:4:;;;."},
+        "no-dme");
     panel::PanelState& s = panel::State();
     ASSERT_EQ(s.NavRadios[1].ToFrom, 1) << "the VOR heard";
     s.DmeStatus = 1;
@@ -609,13 +594,9 @@ TEST(SampleStatesRadios, AReceiverWithoutDmeShowsNoDistanceAnywhere) {
 // The readout at 9,996 ft, a few feet below the level-off at 10,000: the sample PFD's thousands
 // in the box read 10, as its drums have rolled into 10,000.
 TEST(SampleStatesReadout, At9996FeetTheReadoutHasRolledInto10000) {
-    std::string why;
-    const auto whole = simserver::ParseAssignment("0574=S32:3046", &why);  // 9,996 ft in metres
-    const auto part = simserver::ParseAssignment("0570=U32:3353091718", &why);
-    ASSERT_TRUE(whole && part) << why;
-    sampletest::FlapsOf(SimKind::FS);
-    sampletest::Serve("cruise", SimKind::FS, {*whole, *part});
-    frmPanel& p = sampletest::Settle("readout-9996", SimKind::FS);
+    // 9,996 ft in metres: 3046 and a part of 2^32.
+    frmPanel& p = sampletest::ShowWith("cruise", SimKind::FS, {"0574=S32:3046", "0570=U32:3353091718"},
+                                       "readout-9996");
     ASSERT_NEAR(panel::State().SmoothAlt, 9996, 1);
     UserVistrel& pfd = p.PFD.Gauge();
     pfd.CaptionID(glass::el::pfd::kAltThousands);
@@ -629,12 +610,8 @@ TEST(SampleStatesReadout, At9996FeetTheReadoutHasRolledInto10000) {
 TEST(SampleStatesAttitude, TheLadderStaysOffTheTapesInASteepTurn) {
     namespace L = gaugeart::glasslayout::pfd;
     auto pfdAt = [](const char* bank) {
-        std::string why;
-        const auto a = simserver::ParseAssignment(bank, &why);
-        EXPECT_TRUE(a) << why;
-        sampletest::FlapsOf(SimKind::FS);
-        sampletest::Serve("descent-turn", SimKind::FS, {*a});
-        return VistrelRender::PresentedImage(sampletest::Settle("ladder", SimKind::FS).PFD.Gauge());
+        return VistrelRender::PresentedImage(
+            sampletest::ShowWith("descent-turn", SimKind::FS, {bank}, "ladder").PFD.Gauge());
     };
     const d3d8::Image level = pfdAt("057C=U32:0");
     const d3d8::Image turn = pfdAt("057C=U32:417566880");  // 35 degrees, left wing down

@@ -33,14 +33,22 @@ int32_t CaptionColourOf(agauge::AGauge& a, int16_t c) {
 
 // --- radios ------------------------------------------------------------------------------------
 
-TEST_F(PanelDisplays, DmeShowsDistanceSpeedAndTimeOfItsSource) {
-    agauge::AGauge& dme = P().NavCom(6);
+// The radio DME head shown, the two receivers' distances and ground speeds as the frame gives
+// them (a speed of 0 arrives as 0.0001), at 250 kt.
+agauge::AGauge& DmeHead(frmPanel& p, panel::PanelState& s, float dme1, float speed1, float dme2,
+                        float speed2) {
+    agauge::AGauge& dme = p.NavCom(6);
     dme.SetVisible(true);
-    S().NavRadios[1].Dme = 12;
-    S().NavRadios[2].Dme = 30;
-    S().Dme1Speed = 240.0001f;
-    S().Dme2Speed = 0.0001f;
-    S().CurrentTAS = 250;
+    s.NavRadios[1].Dme = dme1;
+    s.NavRadios[2].Dme = dme2;
+    s.Dme1Speed = speed1 + 0.0001f;
+    s.Dme2Speed = speed2 + 0.0001f;
+    s.CurrentTAS = 250;
+    return dme;
+}
+
+TEST_F(PanelDisplays, DmeShowsDistanceSpeedAndTimeOfItsSource) {
+    agauge::AGauge& dme = DmeHead(P(), S(), 12, 240, 30, 0);
     struct Case {
         int16_t source;
         const char *distance, *speed, *minutes;
@@ -67,13 +75,7 @@ TEST_F(PanelDisplays, DmeShowsDistanceSpeedAndTimeOfItsSource) {
 // distance, no speed and no time for it, never 0.0 NM as if over the station; the other
 // receiver's DME still shows when the selector turns to it.
 TEST_F(PanelDisplays, ADmeHeadShowsNothingForAReceiverWithoutDme) {
-    agauge::AGauge& dme = P().NavCom(6);
-    dme.SetVisible(true);
-    S().NavRadios[1].Dme = 0;
-    S().NavRadios[2].Dme = 12;
-    S().Dme1Speed = 0.0001f;
-    S().Dme2Speed = 240.0001f;
-    S().CurrentTAS = 250;
+    agauge::AGauge& dme = DmeHead(P(), S(), 0, 0, 12, 240);
     S().DmeStatus = 1;
     instruments::DisplayRadio(P(), S());
     for (int16_t n = 0; n <= 2; ++n) EXPECT_EQ(NeedleText(dme, n), "") << "needle " << n;
