@@ -298,6 +298,7 @@ void ApplyFixed(PanelState& s, Fields& f, FrameIntakeActions& actions, int16_t& 
     engines = vb::CInt(std::string_view(f.At(2)));
     if (engines < 0) vb::Raise(vb::err::SubscriptOutOfRange);
     int16_t type = f.I(3);
+    s.EngineType = type;
     actions.SetEngines(engines, type);
     s.MapLatValue = f.D(4);
     s.MapLonValue = f.D(5);

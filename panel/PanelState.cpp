@@ -44,6 +44,11 @@ bool PanelState::HasReading(int32_t index) const {
     return key >= kFieldKeys || FieldGood[key] || !FieldReported[key];
 }
 
+bool PanelState::TakenFromFrame(int32_t index) const {
+    const size_t key = FrameFieldKey(index, FrameEngines);
+    return key < kFieldKeys && FieldGood[key];
+}
+
 namespace {
 
 // The block position of each engine value the intake fills.

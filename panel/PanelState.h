@@ -32,6 +32,10 @@ struct NavRadio {
     int16_t GlideslopeActive = 0;
     int16_t SelectedCourse = 0;
     int16_t Radial = 0;
+    // A distance of 0 is the link's "no station" (the FS link's ";;.;", the X-Plane link's field
+    // it never writes): a display shows no distance then, since "0.0" beside a station's ident
+    // would put the aircraft over a station whose DME it does not hear.
+    bool DmeHeard() const { return Dme != 0; }
     bool operator==(const NavRadio&) const = default;
 };
 
@@ -111,8 +115,12 @@ struct PanelState {
     bool HasSlotReading(int32_t slot) const { return HasReading(slot + 34 * (FrameEngines - 1)); }
     bool HasReading(const std::array<float, 5> PanelState::*values, int e) const;
     bool HasReading(const std::array<int16_t, 5> PanelState::*values, int e) const;
+    // True once a frame has given frame index `index` a value since the load: before the first
+    // frame a field holds only the load's start value, which no display is to take for a reading.
+    bool TakenFromFrame(int32_t index) const;
 
     // --- fixed fields -------------------------------------------------------------------------
+    int16_t EngineType = 0;  // field 3: 0 a piston engine
     double MapLatValue = 0;  // field 4, full precision (MapLat() narrows)
     double MapLonValue = 0;  // field 5
     float FrameAltitude = 0;

@@ -11,6 +11,7 @@
 #include "panel/PlanningView.h"
 #include "panel/frmPanel.h"
 #include "planning/NavDatabase.h"
+#include "planning/Planner.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/TextBox.h"
@@ -129,6 +130,20 @@ void frmPanel::TickAfterIntake() {
         s.FrameFields[static_cast<size_t>(188 + 34 * (s.FrameEngines - 1))];
     if (panel::IsMaster() && waypoint != s.ActiveWaypoint && !waypoint.empty() && main)
         Recalculate(*main);
+    // A link without an FMS names no active waypoint (its placeholder "0"): the master moves
+    // its route on by the aircraft's position, and the distance follows the new waypoint.
+    if (panel::IsMaster() && (waypoint.empty() || waypoint == "0") && s.HasReading(4) &&
+        s.HasReading(5)) {
+        panel::Trap("Skyrend data Error: ", [&] {
+            if (!planning::SequencePassedWaypoint(s.MapLatValue, s.MapLonValue, s.CurrentGSValue,
+                                                  s.CurrentIAS, s.OnGround != 0))
+                return;
+            panel::TakePlanningWrites();
+            PanelIntakeActions actions(*this);
+            if (const auto d = actions.DistanceToActiveWaypoint(s.MapLatValue, s.MapLonValue))
+                actions.FmsDxToActiveWaypoint(*d);
+        });
+    }
     NdStepFromShare();
     MirrorMcp();
     RemotePanelSelection();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "planning/Geodesy.h"
 #include "planning/NavDatabase.h"
 #include "planning/PlanningHost.h"
 #include "planning/clsTrip.h"
@@ -459,54 +460,22 @@ Segment GreatCircle(double lat1, double lon1, double lat2, double lon2, bool /*b
 
 namespace {
 
-struct Vec3 {
-    double x, y, z;
-};
-
-Vec3 ToVec(double latDeg, double lonDeg) {
-    const double la = latDeg * kPi / 180.0, lo = lonDeg * kPi / 180.0;
-    return {std::cos(la) * std::cos(lo), std::cos(la) * std::sin(lo), std::sin(la)};
-}
-
-LatLon ToLatLon(const Vec3& v) {
-    // atan2 keeps the poles and the 180-degree meridian exact: no division by cos(latitude).
-    return {static_cast<float>(std::atan2(v.z, std::hypot(v.x, v.y)) * 180.0 / kPi),
-            NormaliseLon(static_cast<float>(std::atan2(v.y, v.x) * 180.0 / kPi))};
+LatLon Narrowed(const geodesy::Position& p) {
+    return {static_cast<float>(p.lat), NormaliseLon(static_cast<float>(p.lon))};
 }
 
 }  // namespace
 
 double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
-    const Vec3 a = ToVec(lat1, lon1), b = ToVec(lat2, lon2);
-    const double cx = a.y * b.z - a.z * b.y, cy = a.z * b.x - a.x * b.z, cz = a.x * b.y - a.y * b.x;
-    return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), a.x * b.x + a.y * b.y + a.z * b.z) *
-           60.0 * 180.0 / kPi;
+    return geodesy::DistanceNm(lat1, lon1, lat2, lon2);
 }
 
 LatLon PointAlong(double lat1, double lon1, double lat2, double lon2, double fraction) {
-    const Vec3 a = ToVec(lat1, lon1), b = ToVec(lat2, lon2);
-    const double d = DistanceNm(lat1, lon1, lat2, lon2) / 60.0 * kPi / 180.0;
-    const double sd = std::sin(d);
-    // Two points at one place, or opposite ones (no one great circle): the start.
-    if (sd < 1e-12) return {static_cast<float>(lat1), NormaliseLon(static_cast<float>(lon1))};
-    const double f = std::clamp(fraction, 0.0, 1.0);
-    const double wa = std::sin((1 - f) * d) / sd, wb = std::sin(f * d) / sd;
-    return ToLatLon({wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z});
+    return Narrowed(geodesy::PointAlong(lat1, lon1, lat2, lon2, fraction));
 }
 
 LatLon PointOnCourse(double lat, double lon, double course, double distance) {
-    const double la = lat * kPi / 180.0, c = course * kPi / 180.0;
-    const double d = distance / 60.0 * kPi / 180.0;
-    const Vec3 p = ToVec(lat, lon);
-    // North and east at the start, in the same frame; the course turns between them.
-    const double lo = lon * kPi / 180.0;
-    const Vec3 north{-std::sin(la) * std::cos(lo), -std::sin(la) * std::sin(lo), std::cos(la)};
-    const Vec3 east{-std::sin(lo), std::cos(lo), 0};
-    const Vec3 t{std::cos(c) * north.x + std::sin(c) * east.x,
-                 std::cos(c) * north.y + std::sin(c) * east.y,
-                 std::cos(c) * north.z + std::sin(c) * east.z};
-    return ToLatLon({std::cos(d) * p.x + std::sin(d) * t.x, std::cos(d) * p.y + std::sin(d) * t.y,
-                     std::cos(d) * p.z + std::sin(d) * t.z});
+    return Narrowed(geodesy::PointOnCourse(lat, lon, course, distance));
 }
 
 std::optional<float> DistanceToActiveWaypoint(double lat, double lon, float& wpLat, float& wpLon) {
@@ -516,6 +485,22 @@ std::optional<float> DistanceToActiveWaypoint(double lat, double lon, float& wpL
     wpLat = legs[1].Lat;
     wpLon = legs[1].Lon;
     return static_cast<float>(DistanceNm(lat, lon, wpLat, wpLon));
+}
+
+bool PassedWaypoint(double lat, double lon, double gsKt, const FlightplanLeg& from,
+                    const FlightplanLeg& to, const FlightplanLeg& next) {
+    using geodesy::CourseDeg;
+    const double outbound = CourseDeg(to.Lat, to.Lon, next.Lat, next.Lon);
+    // The course the leg arrives on; a leg of no length arrives on the next one's.
+    const double inbound = geodesy::DistanceNm(from.Lat, from.Lon, to.Lat, to.Lon) < 1e-3
+                               ? outbound
+                               : CourseDeg(to.Lat, to.Lon, from.Lat, from.Lon) + 180;
+    if (std::abs(geodesy::Wrap180(CourseDeg(to.Lat, to.Lon, lat, lon) - inbound)) < 90) return true;
+    constexpr double kBankDeg = 25, kG = 9.80665;
+    const double mps = gsKt * geodesy::kMetresPerNm / 3600;
+    const double radiusNm = mps * mps / (kG * std::tan(kBankDeg * geodesy::kRad)) / geodesy::kMetresPerNm;
+    const double turn = std::min(std::abs(geodesy::Wrap180(outbound - inbound)), 120.0);
+    return geodesy::DistanceNm(lat, lon, to.Lat, to.Lon) < radiusNm * std::tan(turn / 2 * geodesy::kRad);
 }
 
 float FirstLegStillToFly(const FlightplanLeg& leg1) {

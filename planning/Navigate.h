@@ -115,6 +115,13 @@ Segment GreatCircle(double lat1, double lon1, double lat2, double lon2, bool bui
 // have no route leg 1.
 std::optional<float> DistanceToActiveWaypoint(double lat, double lon, float& wpLat, float& wpLon);
 
+// Whether an aircraft at (lat, lon), `gsKt` over the ground, has passed the active waypoint `to`
+// of the leg from `from`, `next` the waypoint after it: abeam it (past the line square to the
+// leg's course through it) or inside the lead of the turn onto the leg to `next`, a fly-by turn
+// at 25 degrees of bank.
+bool PassedWaypoint(double lat, double lon, double gsKt, const FlightplanLeg& from,
+                    const FlightplanLeg& to, const FlightplanLeg& next);
+
 // What is still to fly of the first leg: the distance to the active waypoint where one is known
 // for the waypoint at leg 1 now, else the whole leg (no frame yet, no position, a waypoint
 // changed since the last frame); never none of it.

@@ -686,4 +686,23 @@ void ReCalcFlightplanAndperfdata() {
     if (panel.PeerLinkConnected && panel.SetPfdForFlightPhase) panel.SetPfdForFlightPhase();
 }
 
+bool SequencePassedWaypoint(double lat, double lon, double gsKt, double ias, bool onGround) {
+    FmsServices& fms = Fms();
+    if (onGround || !(ias > 0) || !fms.IsExecuted || !fms.ReshuffleWpts) return false;
+    const std::vector<FlightplanLeg>& legs = FlightplanLegs();
+    if (legs.size() < 3) return false;
+    const FlightplanLeg& next = legs[2];
+    const std::string ident = next.TrimmedID();
+    if (ident.empty() || legs[1].TrimmedID().empty() || next.Type == kTypeProfile ||
+        next.Type == kTypeRunway)
+        return false;
+    if (!Navigate::PassedWaypoint(lat, lon, gsKt, legs[0], legs[1], next)) return false;
+    PanelServices& panel = Panel();
+    panel.ActiveWaypoint = ident;
+    panel.UpdateMap = true;
+    fms.ReshuffleWpts(ident);
+    if (fms.SetCduPageForFlightPhase) fms.SetCduPageForFlightPhase();
+    return true;
+}
+
 }  // namespace planning

@@ -67,6 +67,12 @@ namespace planning {
 Planner& ThePlanner();
 // The performance data refresh of the main window.
 void ReCalcFlightplanAndperfdata();
+// The FMC master's own sequencing where the flight data name no active waypoint: once the
+// aircraft, in the air, has passed the active waypoint (leg 1), the route moves on to the next
+// leg through the FMS's sequencing, which executes it (so that every page and the other panels
+// follow), the CDU takes the page of the flight phase and the map is built again. Leg 1 before
+// the approach's profile point or the runway stays. True when it moved on.
+bool SequencePassedWaypoint(double lat, double lon, double gsKt, double ias, bool onGround);
 // The panels' flag files ("ND_*") in the FMS share as they are now, into the FMS's status file
 // list from index 0 (one empty name when there is none). Panels join the cockpit at any time,
 // so the route's writer lists them again each time it sets them.

@@ -170,7 +170,8 @@ void DecodeStateAndRadios(FlightDataGlobals& g) {
     Guarded("ApMach", [&] { g.ApMach = ToSingle(r.Word(0x07E8) / 65500.0); });
     Guarded("ApVerticalSpeed", [&] { g.ApVerticalSpeed = ToLong(r.Word(0x07F2)); });
     Guarded("ApVerticalSpeed", [&] {
-        if (g.ApVerticalSpeed > 32767) g.ApVerticalSpeed = ToLong(r.Word(0x07F2) - 65535.0);
+        // The word is the signed value's two's complement: a selected -2500 is 63036.
+        if (g.ApVerticalSpeed > 32767) g.ApVerticalSpeed = ToLong(r.Word(0x07F2) - 65536.0);
     });
     Guarded("ApGlideslopeHold", [&] { g.ApGlideslopeHold = ToInteger(r.Word(0x07FC)); });
     Guarded("ApLocalizerHold", [&] { g.ApLocalizerHold = ToInteger(r.Word(0x0800)); });

@@ -9,7 +9,6 @@
 #include "panel/PanelErrors.h"
 #include "panel/PanelState.h"
 #include "platform/agauge/AGauge.h"
-#include "simlink/FlightDataGlobals.h"
 
 namespace engine {
 
@@ -114,16 +113,20 @@ void InitEngIndicators(panel::PanelGauge gauge) {
 void ShowEngineIndicator(agauge::AGauge& g, int e) {
     const panel::PanelState& s = panel::State();
     const int n = e + 1;
-    // Row 0; a value without a row keeps what the lamp showed.
+    // Row 0; a value without a row keeps what the lamp showed. The engine's kind is the frame's,
+    // as the panel took it: before the first frame there is none, and a jet's lamps would read
+    // a piston's "Mag Off" until the magneto word next matched a row.
     g.TicID(0);
     g.CaptionID(0);
-    const bool piston = FlightData().EngineType == 0;
-    const int16_t magneto = PerEngine(s.EngMagneto, n);
-    for (const StarterRow& r : kStarterRows) {
-        if (r.piston != piston || r.value != magneto) continue;
-        g.TicColor(ColourOf(r.lamp));
-        g.Caption(vb::Variant(std::string(r.text)));
-        break;
+    if (s.TakenFromFrame(3)) {
+        const bool piston = s.EngineType == 0;
+        const int16_t magneto = PerEngine(s.EngMagneto, n);
+        for (const StarterRow& r : kStarterRows) {
+            if (r.piston != piston || r.value != magneto) continue;
+            g.TicColor(ColourOf(r.lamp));
+            g.Caption(vb::Variant(std::string(r.text)));
+            break;
+        }
     }
     // Row 1: anti-ice.
     g.TicID(1);

@@ -70,6 +70,20 @@ struct PfdSpeeds {
     int16_t ApproachSpeed6 = 0, ApproachSpeed8 = 0, ApproachSpeed10 = 0, ApproachSpeed11 = 0;
 };
 
+// One ring of the PFD pitch ladder as its definition gives it (its range in degrees, its
+// step, its turn in radians, its numbers) and the range of rungs it shows.
+struct LadderRing {
+    double startDeg = 0, stopDeg = 0, delta = 0, offset = 0;
+    bool labelled = false;
+    int16_t labels = 0;  // the numbers it names, 0 when it writes its values
+    std::vector<std::string> texts;
+    double shownFrom = 0, shownTo = 0;
+};
+struct PitchLadderWindow {
+    const void* gauge = nullptr;
+    std::vector<LadderRing> rings;
+};
+
 // What belongs to one panel window.
 struct WindowState {
     WindowState();
@@ -109,6 +123,8 @@ struct WindowState {
     // tried again at the share's pace.
     bool FlagReadOnly = false;
     uint32_t FlagRetryAt = 0;
+    // The PFD pitch ladder's rings as its definition gives them, and the rungs they show.
+    PitchLadderWindow Ladder;
 };
 
 struct GlassState {

@@ -2,6 +2,7 @@
 // Helpers shared by the glass routines: number texts in the program's formats, Basic's
 // rounding, and the element writes the routines repeat.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -35,16 +36,26 @@ inline std::string Txt(double v) {
     return vb::CStr(v);
 }
 
-// A DME receiver's distance as a display shows it: nothing where the link gives 0, which is
-// its "no station" (the FS link's ";;.;", the X-Plane link's field it never writes). "0.0"
-// beside a station's ident would put the aircraft over a station whose DME it does not hear.
-inline bool DmeReceived(float nm) {
-    return nm != 0;
-}
-
 // Nearest whole number, halves to the even one, without a range limit.
 inline double RoundEven(double x) {
     return std::nearbyint(x);
+}
+
+// The altitude readout as a drum counter shows it. The tens drum turns with the altitude; the
+// hundreds drum rolls on to its next digit while the tens roll from 80 to 00, over the last 20
+// ft of each hundred, and the thousands turn over where the hundreds are half-way from 9 to 0.
+// So at 9,996 ft the readout rolls into 10,000 rather than reading 9,900 while the tens already
+// read 00. Below sea level the hundreds stay on their digit.
+struct AltitudeReadout {
+    double tensDrum;      // the tens drum's tic value
+    double hundredsDrum;  // the hundreds drum's tic value
+    double thousands;     // the thousands in the box
+};
+inline AltitudeReadout AltitudeDrums(double alt) {
+    const double whole = std::trunc(alt / 100);
+    const double roll = std::clamp((alt - 100 * whole - 80) / 20, 0.0, 1.0);
+    const double hundreds = whole + roll;
+    return {-alt / 10, -hundreds, std::max(0.0, std::floor((hundreds + 0.5) / 10))};
 }
 
 // Selects an element and sets it: the writes the cycles repeat.

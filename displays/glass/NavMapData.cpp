@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "displays/glass/GlassDisplays.h"
 #include "displays/glass/GlassState.h"
@@ -268,6 +271,36 @@ float CourseBetween(const NavMapData& m, size_t k, float given) {
     return static_cast<float>(course);
 }
 
+// How near two stations' points may stand on the map, in its units: the width of a station's
+// sign (the DME's square is 2.6 across, the VOR's hexagon 2.5, in a picture of 4.42), with its
+// label beside it. The expanded map at 20 NM has 1.4 units to the mile.
+constexpr float kStationsApart = 2.5f;
+
+// The points taken so far, on a grid of cells as wide as the spacing: a point is taken when no
+// point taken stands nearer than the spacing.
+class StationSpacing {
+  public:
+    explicit StationSpacing(float apart) : apart_(apart) {}
+    bool Take(float x, float y) {
+        const int64_t cx = Cell(x), cy = Cell(y);
+        for (int64_t i = cx - 1; i <= cx + 1; ++i)
+            for (int64_t j = cy - 1; j <= cy + 1; ++j) {
+                const auto it = cells_.find(Key(i, j));
+                if (it == cells_.end()) continue;
+                for (const auto& [px, py] : it->second)
+                    if (std::hypot(px - x, py - y) < apart_) return false;
+            }
+        cells_[Key(cx, cy)].emplace_back(x, y);
+        return true;
+    }
+
+  private:
+    int64_t Cell(float v) const { return static_cast<int64_t>(std::floor(v / apart_)); }
+    static int64_t Key(int64_t i, int64_t j) { return i * 1000003 + j; }
+    float apart_;
+    std::unordered_map<int64_t, std::vector<std::pair<float, float>>> cells_;
+};
+
 struct Projection {
     float lat0, lon0, cosMid, zoom;
     float X(float lon) const { return static_cast<float>(LonDelta(lon, lon0) * cosMid * zoom); }
@@ -376,8 +409,12 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
         // draws it: turned by the map's rotation (heading up outside plan mode).
         const double turn = MapRotation(nd) * kDegToRad;
         const double cosT = std::cos(turn), sinT = std::sin(turn);
+        // Two stations nearer each other on the map than their symbols and labels reach (a VOR
+        // and the separate DME 0.9 NM beside it, at 20 NM range and more) would print over each
+        // other: the one placed first shows.
+        StationSpacing stations(kStationsApart);
         auto place = [&](const BoxRow& r, const std::string& kind, int16_t value,
-                         const std::string& type) {
+                         const std::string& type, StationSpacing* spacing) {
             const float x = at.X(r.lon), y = at.Y(r.lat);
             m.X[n] = x;
             m.Y[n] = y;
@@ -385,6 +422,7 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
             const auto sy = static_cast<float>(-x * sinT + y * cosT);
             if (!PassesDeclutter(kind, sx, sy, limitX, limitY, value) || !IsOnMap(nd, sx, sy))
                 return;
+            if (spacing && !spacing->Take(sx, sy)) return;
             m.NavType[n] = type;
             m.Opa[n] = 255;
             m.Clr[n] = kCyan;
@@ -393,9 +431,9 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
             m.Valid[n] = true;
             ++n;
         };
-        for (const BoxRow& r : navaids) place(r, r.type, r.range, r.type);
-        for (const BoxRow& r : fixes) place(r, "INT", 0, "INT");
-        for (const BoxRow& r : airports) place(r, "APT", 80, "APT");
+        for (const BoxRow& r : navaids) place(r, r.type, r.range, r.type, &stations);
+        for (const BoxRow& r : fixes) place(r, "INT", 0, "INT", nullptr);
+        for (const BoxRow& r : airports) place(r, "APT", 80, "APT", nullptr);
 
         // 10. The route rows, all of them.
         std::string& active = s.ActiveWaypoint;

@@ -33,15 +33,18 @@ std::string DmeText(float d) {
     return d >= 100 ? Pic(d, "000") : Pic(d, "00.0 ");
 }
 
-std::string RadioDmeText(float d) {
-    return DmeReceived(d) ? DmeText(d) : "";
+std::string RadioDmeText(const panel::NavRadio& nav) {
+    return nav.DmeHeard() ? DmeText(nav.Dme) : "";
 }
 
 // The time of arrival at the active waypoint, HHMM and tenths of a minute, from the
-// simulator's clock and the ground speed; "000.0" while the aircraft stands.
+// simulator's clock and the ground speed; "000.0" while the aircraft stands. The frame's GMT
+// is the hour with the minutes as hundredths (13.05 for 13:05), so only its whole hours count:
+// the minutes and seconds are the clock's.
 std::string EtaText(const panel::PanelState& s) {
     if (!(s.CurrentTAS > 0) || s.CurrentGSValue <= 0) return "000.0";
-    const double now = static_cast<double>(s.GMT) * 3600 + s.ClockMinutes * 60.0 + s.ClockSeconds;
+    const double hours = std::floor(static_cast<double>(s.GMT));
+    const double now = hours * 3600 + s.ClockMinutes * 60.0 + s.ClockSeconds;
     const double flight =
         static_cast<double>(planning::Fms().DxToActiveWaypoint) / s.CurrentGSValue * 3600;
     double tenths = std::nearbyint((now + flight) / 6);  // tenths of a minute
@@ -139,8 +142,9 @@ void NdElements(UserVistrel& g) {
             g.BugOrthoValue(Sum16(nav1.SelectedCourse, 90));
             g.BugValue(nav1.Needle / 12.7 + 270);
             if (mode == "APP") {
+                // Only while a glideslope is received: a VOR has none.
                 g.NeedleID(nd::kGlideslope);
-                g.NeedleOn(true);
+                g.NeedleOn(nav1.GlideslopeActive != 0);
                 g.NeedleValue(-nav1.GlideslopeNeedle);
             } else if (type == "CENT") {
                 ShowBug(g, nd::kToFromArrow,
@@ -165,14 +169,14 @@ void SetVorAdfDisplay1(UserVistrel& g) {
     switch (s.EfisNavSwitchL) {
         case 0: {
             SelectorBlock(g, nd::kSelector1, "VOR 1", PicText(s.Nav1Ident, "####"), "DME",
-                          RadioDmeText(nav1.Dme));
+                          RadioDmeText(nav1));
             const std::string mode = g.Mode();
             if (mode != "PLAN" && mode != "MAP") {
                 SetCaption(g, nd::kCorner0, PicText(s.Nav1Ident, "0000"));
                 SetCaption(g, nd::kCorner0 + 1, "CRS");
                 SetCaption(g, nd::kCorner0 + 2, Pic(nav1.SelectedCourse, "000"));
                 SetCaption(g, nd::kCorner0 + 3, "DME");
-                SetCaption(g, nd::kCorner0 + 4, RadioDmeText(nav1.Dme));
+                SetCaption(g, nd::kCorner0 + 4, RadioDmeText(nav1));
                 return;
             }
             const std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
@@ -198,7 +202,7 @@ void SetVorAdfDisplay2(UserVistrel& g) {
     switch (s.EfisNavSwitchR) {
         case 0:
             SelectorBlock(g, nd::kSelector2, "VOR 2", PicText(s.Nav2Ident, "####"), "DME",
-                          RadioDmeText(s.NavRadios[2].Dme));
+                          RadioDmeText(s.NavRadios[2]));
             return;
         case 1:
             SelectorBlock(g, nd::kSelector2, "", "", "", "");

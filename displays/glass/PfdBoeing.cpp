@@ -77,10 +77,12 @@ void BoeingCycle(UserVistrel& g) {
     };
     for (int16_t t = pfd::kPitchLadderFirst; t <= pfd::kPitchLadderLast; ++t) ladder(t);
     ladder(pfd::kPitchLadderExtra);
+    ClipPitchLadder(g, pfd::kPitchLadderFirst, pfd::kPitchLadderLast, s.SmoothBank);
     // 6. Bank pointer and slip.
     SetNeedle(g, pfd::kBankPointer, s.SmoothBank);
     SetNeedle(g, pfd::kSlip, s.McpYawDamper > 0 ? s.SmoothBank : -s.BallDeflection);
-    // 7. The ILS pointers.
+    // 7. The ILS pointers. The glideslope's only while one is received: a VOR has none, and
+    // a centred diamond would read as on the glideslope.
     const panel::NavRadio& nav1 = s.NavRadios[1];
     if (nav1.ToFrom != 0) {
         g.NeedleID(pfd::kLocaliser);
@@ -88,7 +90,7 @@ void BoeingCycle(UserVistrel& g) {
         g.NeedleOn(true);
         g.NeedleID(pfd::kGlideslope);
         g.NeedleValue(-nav1.GlideslopeNeedle);
-        g.NeedleOn(true);
+        g.NeedleOn(nav1.GlideslopeActive != 0);
     } else {
         for (int16_t n : {pfd::kGlideslope, pfd::kLocaliser}) {
             g.NeedleID(n);
@@ -97,7 +99,7 @@ void BoeingCycle(UserVistrel& g) {
     }
     // 8 to 10. Texts.
     SetCaption(g, pfd::kNavIdent, s.Nav1Ident);
-    SetCaption(g, pfd::kNavDme, DmeReceived(nav1.Dme) ? Txt(nav1.Dme) : "");
+    SetCaption(g, pfd::kNavDme, nav1.DmeHeard() ? Txt(nav1.Dme) : "");
     if (alt < 3000) {
         SetCaption(g, pfd::kRadioLabel, "RADIO");
         SetCaption(g, pfd::kRadioHeight, Pic(s.CurrentGAltValue, "0000"));
@@ -163,9 +165,10 @@ void BoeingCycle(UserVistrel& g) {
         g.TicON(true);
     }
     // 21, 22. The altitude drums and the thousands.
-    SetTic(g, pfd::kAltTens, -alt / 10.0);
-    SetTic(g, pfd::kAltHundreds, std::trunc(-alt / 100.0));
-    SetCaption(g, pfd::kAltThousands, alt > 1000 ? Txt(std::floor(alt / 1000.0)) : "0");
+    const AltitudeReadout drums = AltitudeDrums(alt);
+    SetTic(g, pfd::kAltTens, drums.tensDrum);
+    SetTic(g, pfd::kAltHundreds, drums.hundredsDrum);
+    SetCaption(g, pfd::kAltThousands, Txt(drums.thousands));
     // 23, 24. The selected altitude.
     {
         const double apAlt = s.McpAlt;

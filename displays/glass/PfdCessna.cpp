@@ -100,9 +100,10 @@ void CessnaCycle(UserVistrel& g) {
         showTape(ce::kAltTapeLow, ce::kAltTapeLowLabels);
 
     // 13 to 16. Drums, thousands, the selected altitude and its bug.
-    SetTic(g, ce::kAltTens, -alt / 10.0);
-    SetTic(g, ce::kAltHundreds, std::trunc(-alt / 100.0));
-    SetCaption(g, ce::kAltThousands, alt > 1000 ? Txt(std::floor(alt / 1000.0)) : "0");
+    const AltitudeReadout drums = AltitudeDrums(alt);
+    SetTic(g, ce::kAltTens, drums.tensDrum);
+    SetTic(g, ce::kAltHundreds, drums.hundredsDrum);
+    SetCaption(g, ce::kAltThousands, Txt(drums.thousands));
     {
         const double apAlt = s.McpAlt;
         const double P = vb::CInt(std::floor(apAlt / 1000));
@@ -139,7 +140,8 @@ void CessnaCycle(UserVistrel& g) {
 
     // 20 to 28. The horizontal-situation section.
     const panel::NavRadio& bearing = s.NavRadios[s.HsiSource == 0 ? 2 : 1];
-    if (nav1.ToFrom != 0) {
+    // The glideslope only while one is received (a VOR has none).
+    if (nav1.ToFrom != 0 && nav1.GlideslopeActive != 0) {
         g.NeedleID(ce::kGlideslope);
         g.NeedleOn(true);
         g.NeedleValue(-nav1.GlideslopeNeedle);

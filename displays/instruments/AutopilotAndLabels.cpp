@@ -47,8 +47,11 @@ void AutoP(agauge::AGauge& a, const PanelState& s) {
     };
     window(17, vb::Variant(s.McpAlt));
     window(16, vb::Variant(vb::CInt(s.McpHeading)));
-    window(20, vb::Variant(TruncateToHundredths(s.McpMach)));
-    window(19, vb::Variant(s.McpSpeed));
+    // One speed window shows: the Mach while the changeover has the speed in Mach, else the
+    // indicated airspeed; the other stays blank, as they share one box.
+    const bool mach = s.McpCo != 0;
+    window(20, mach ? vb::Variant(TruncateToHundredths(s.McpMach)) : vb::Variant(std::string()));
+    window(19, mach ? vb::Variant(std::string()) : vb::Variant(s.McpSpeed));
     window(18, vb::Variant(s.McpVSpeed));
     window(15, vb::Variant(s.NavRadios[1].SelectedCourse));
     LightButton(a, 9, false, s);

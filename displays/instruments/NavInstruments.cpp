@@ -43,6 +43,11 @@ float TimeToGo(float distance, float speed) {
     return modClient::RoundHalfUp(distance * 60 / speed);
 }
 
+// A receiver's DME distance, or none where it hears no DME.
+std::string DmeText(const NavRadio& nav) {
+    return nav.DmeHeard() ? Text(nav.Dme) : std::string();
+}
+
 // The bug that points at the other receiver, or at CARD + 90 when it has no signal.
 double VorPointer(const NavRadio& nav, float card) {
     return nav.ToFrom != 0 ? Reciprocal(nav.Radial) : static_cast<double>(card) + 90;
@@ -142,10 +147,12 @@ void HSInd(UserVistrel& g, const PanelState& s) {
         CourseBars(g, nav, crs, hdg);
         Glideslope(g, nav, 0, 50);
         SetCaption(g, 0, dme);
-        SetCaption(g, 1, Text(nav.Dme));
+        SetCaption(g, 1, DmeText(nav));
         if (TtgMode() == 1) {
             SetCaption(g, 2, "TTG");
-            SetCaption(g, 3, Text(s.CurrentTAS > 0 ? TimeToGo(nav.Dme, speed) : 0.0f));
+            // No distance, no time to go.
+            SetCaption(g, 3, !nav.DmeHeard() ? std::string()
+                                             : Text(s.CurrentTAS > 0 ? TimeToGo(nav.Dme, speed) : 0.0f));
         } else {
             SetCaption(g, 2, "TAS");
             SetCaption(g, 3, Text(modClient::RoundHalfUp(speed)));
@@ -179,7 +186,7 @@ void HSInd(UserVistrel& g, const PanelState& s) {
     CourseBars(g, nav, crs, hdg);
     Glideslope(g, nav, 180, 0);
     SetCaption(g, 0, dme);
-    SetCaption(g, 1, Text(nav.Dme));
+    SetCaption(g, 1, DmeText(nav));
     if (nav.ToFrom != 0) {
         SetBug(g, 2, Reciprocal(nav.Radial));
         SetBug(g, 3, nav.Radial);

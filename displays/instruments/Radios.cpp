@@ -22,7 +22,7 @@ namespace {
 
 using panel::PanelState;
 
-constexpr int16_t kDme = 6, kMarkers = 7;
+constexpr int16_t kAdf = 3, kDme = 6, kMarkers = 7;
 
 // The frame, place, size and fonts every 2D gauge's record starts with (the radios' without
 // "BmpFile: "): records 2 to 9, then the fonts.
@@ -173,6 +173,13 @@ void SetUpRadio(panel::PanelGauge gauge) {
     m[11] = 108;
     m[12] = 201;
     m[17] = 119;
+    // The ADF's standby is the panel's own (the simulator gives none; only the standby swap
+    // sets it): the head shows the stored one, which the swap brings in, and never reads or
+    // swaps in a frequency of 0.
+    if (gauge.Index() == kAdf && a.Needles() > 1) {
+        a.NeedleID(1);
+        a.NeedleValue(vb::Variant(m[12]));
+    }
 }
 
 }  // namespace
@@ -188,18 +195,21 @@ void DisplayRadio(frmPanel& p, PanelState& s) {
         panel::TrapGauge(panel::PanelGauge(a), "DisplayRadio Error: ", [&] {
             if (!a.Visible()) return;
             const bool nav1 = s.DmeStatus == 1;
-            const float distance = s.NavRadios[nav1 ? 1 : 2].Dme;
+            const panel::NavRadio& nav = s.NavRadios[nav1 ? 1 : 2];
+            const float distance = nav.Dme;
             const float speed = nav1 ? s.Dme1Speed : s.Dme2Speed;
-            a.NeedleID(0);
-            a.NeedleValue(vb::Variant(distance));
-            a.NeedleID(1);
-            a.NeedleValue(vb::Variant(speed));
+            // A receiver that hears no DME has no distance, nor a speed or time from it: the
+            // head stays blank rather than read as over the station.
+            const bool heard = nav.DmeHeard();
+            auto show = [&](int16_t n, float v) {
+                a.NeedleID(n);
+                a.NeedleValue(heard ? vb::Variant(v) : vb::Variant(std::string()));
+            };
+            show(0, distance);
+            show(1, speed);
             // No time while the station's ground speed gives none (below 1 kt).
-            const float minutes = s.CurrentTAS > 0 && speed >= 1
-                                      ? modClient::RoundHalfUp(distance * 60 / speed)
-                                      : 0.0f;
-            a.NeedleID(2);
-            a.NeedleValue(vb::Variant(minutes));
+            show(2, s.CurrentTAS > 0 && speed >= 1 ? modClient::RoundHalfUp(distance * 60 / speed)
+                                                   : 0.0f);
             a.TicID(2);
             a.TicInnerRadius(nav1 ? 0.76f : 1.29f);
             a.TicOuterRadius(nav1 ? 1.0f : 1.53f);

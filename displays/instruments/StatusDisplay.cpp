@@ -26,6 +26,7 @@ using panel::PanelState;
 
 constexpr const char* kPrefix = "DisplayMiscv Error: ";
 constexpr int32_t kPhaseSlot = 176;
+constexpr int32_t kFlapsSlot = 139;
 
 // Runs the work of a status gauge while it is shown, or parked by this display.
 template <class Work>
@@ -119,12 +120,18 @@ void GearInd(agauge::AGauge& a, const PanelState& s, bool& parked) {
 }
 
 void FlapLin(agauge::AGauge& a, const PanelState& s, InstrumentState& st) {
+    // The flaps the panel's window sets when it comes to the front are no reading: until a
+    // frame has given the flaps, and the lever's step with them, the gauge stays as it is.
+    if (!s.TakenFromFrame(TailIndex(s, kFlapsSlot))) return;
     if (s.FlapsLeft <= 0) {
         Park(a, st.FlapLinParked, true);
         return;
     }
     Park(a, st.FlapLinParked, false);
     const double max = MaxFlapAngle();
+    // No detent table yet (the flap indicator's set-up builds it): nothing to place the flaps
+    // against.
+    if (max == 0) return;
     if (SimulatorVersion() < 2) {
         const int16_t d = SetFlaps98(s.FlapIndex);
         st.CurrentFlapDetent = d;

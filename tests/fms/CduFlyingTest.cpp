@@ -9,6 +9,8 @@
 #include <map>
 #include <regex>
 
+#include "fms/ExchangeFiles.h"
+#include "planning/Planner.h"
 #include "planning/PlanningHost.h"
 #include "planning/clsTrip.h"
 #include "platform/vb/Strings.h"
@@ -83,6 +85,63 @@ TEST_F(CduFlying, LegsDistancesAreTheGreatCircleAndAddUpToTheRoute) {
         }
     EXPECT_GT(total, 340.0f);
     EXPECT_EQ(sum, total);
+}
+
+// Where the flight data name no active waypoint, the master's FMS moves its route on by the
+// aircraft's position: not before the waypoint, nor on the ground; abeam it on the next leg,
+// or inside the lead of the turn onto it. The LEGS page's first line, the RTE page, the legs
+// the displays read and the EXEC file the other panels load all move on together. The places
+// are worked out here apart (FLW and ZOBIK of the sample data, a haversine destination on the
+// sphere of 60 NM to the degree).
+TEST_F(CduFlying, TheRouteMovesOnPastTheActiveWaypoint) {
+    constexpr double kRad = 3.14159265358979323846 / 180, kEarthNm = 60 / kRad;
+    auto from = [&](double lat, double lon, double course, double nm) {
+        const double d = nm / kEarthNm, p = lat * kRad, c = course * kRad;
+        const double p2 = std::asin(std::sin(p) * std::cos(d) + std::cos(p) * std::sin(d) * std::cos(c));
+        const double l2 = lon * kRad + std::atan2(std::sin(c) * std::sin(d) * std::cos(p),
+                                                  std::cos(d) - std::sin(p) * std::sin(p2));
+        return std::pair{p2 / kRad, l2 / kRad};
+    };
+    auto course = [&](double lat1, double lon1, double lat2, double lon2) {
+        const double dl = (lon2 - lon1) * kRad;
+        return std::atan2(std::sin(dl) * std::cos(lat2 * kRad),
+                          std::cos(lat1 * kRad) * std::sin(lat2 * kRad) -
+                              std::sin(lat1 * kRad) * std::cos(lat2 * kRad) * std::cos(dl)) / kRad;
+    };
+    const double flwLat = 50.053, flwLon = 8.638, zobikLat = 49.65, zobikLon = 8.1;
+    Press(cdutest::kPreflightKeys + ",EXEC");
+    ASSERT_TRUE(planning::Fms().IsExecuted);
+    ASSERT_EQ(planning::FlightplanLegs()[1].TrimmedID(), "FLW");
+    ASSERT_EQ(planning::FlightplanLegs()[2].TrimmedID(), "ZOBIK");
+    const FlightplanLeg start = planning::FlightplanLegs()[0];
+    const double inbound = course(start.Lat, start.Lon, flwLat, flwLon);
+    const double airway = course(flwLat, flwLon, zobikLat, zobikLon);
+    auto activeAt = [&](std::pair<double, double> at, double gs, bool onGround) {
+        planning::SequencePassedWaypoint(at.first, at.second, gs, 250, onGround);
+        return planning::FlightplanLegs()[1].TrimmedID();
+    };
+    // Short of FLW: 8 NM out on the leg to it, the turn onto the airway still ahead.
+    EXPECT_EQ(activeAt(from(flwLat, flwLon, inbound + 180, 8), 250, false), "FLW");
+    // Past it, but standing on the ground: nothing moves.
+    EXPECT_EQ(activeAt(from(flwLat, flwLon, airway, 1), 0, true), "FLW");
+    // In the air 2 NM short of FLW, inside the lead of the turn onto the airway (at 250 kt and
+    // 25 degrees of bank a radius of 1.9 NM; the turn of 130 degrees leads by 3.4 NM): ZOBIK
+    // is the active waypoint everywhere.
+    EXPECT_EQ(activeAt(from(flwLat, flwLon, inbound + 180, 2), 250, false), "ZOBIK");
+    Press("LEGS");
+    EXPECT_NE(Row(0).find("ACT RTE LEGS"), std::string::npos) << Screen();
+    EXPECT_EQ(Row(2).substr(0, 5), "ZOBIK") << Screen();
+    const auto exec = fms::ReadExchangeFile(session.Folder() + "/FMS/EXEC");
+    ASSERT_TRUE(exec) << "the file the other panels load";
+    ASSERT_GE(exec->size(), 2u);
+    EXPECT_EQ((*exec)[1].TrimmedID(), "ZOBIK");
+    EXPECT_EQ(planning::Panel().ActiveWaypoint, "ZOBIK") << "the map's highlight";
+    // On towards ZOBIK, where the airway bends by a few degrees only (a lead of a tenth of a
+    // mile): still the active one half a mile out, and passed once abeam.
+    EXPECT_EQ(activeAt(from(zobikLat, zobikLon, airway + 180, 10), 250, false), "ZOBIK");
+    EXPECT_EQ(activeAt(from(zobikLat, zobikLon, airway + 180, 0.5), 250, false), "ZOBIK");
+    EXPECT_EQ(activeAt(from(zobikLat, zobikLon, airway, 0.3), 250, false), "KRS");
+    EXPECT_TRUE(session.Messages().empty()) << session.Messages().front();
 }
 
 TEST_F(CduFlying, DeleteNeverTakesTheDestinationOrTheBlankLinesAfterIt) {

@@ -7,15 +7,25 @@
 #include <filesystem>
 #include <string>
 
+#include "displays/glass/GlassDisplays.h"
+#include "displays/glass/GlassElements.h"
 #include "fms/CduPages.h"
 #include "fms/CduScreen.h"
 #include "fms/FmsHost.h"
+#include "fms/ExchangeFiles.h"
 #include "fms/clsFMS.h"
 #include "fmspanel/FmsPanel.h"
 #include "gaugelib/UserVistrel.h"
 #include "performance/PerfTables.h"
+#include "planning/PlanningHost.h"
+#include "platform/vb/Strings.h"
+#include "platform/win32/NumberFormat.h"
+#include "platform/win32/System.h"
 #include "shell/modMain.h"
 #include "tests/panel/LoaderFixture.h"
+#include "tests/simlink/DecodeTestSupport.h"
+#include "tools/simserver/OffsetSpace.h"
+#include "tools/simserver/ScriptedFlight.h"
 #include "tools/cdu/CduSession.h"
 
 namespace {
@@ -101,6 +111,75 @@ TEST_F(CduOnThePanel, AReloadRebindsTheCduAndNothingDrawsOnTheWindowThatWent) {
     EXPECT_EQ(Title(), "RTE");
     Key(65);
     EXPECT_EQ(Scratchpad(), "QA");
+}
+
+// The sample trip flown in the simulator stand-in's scripted flight, on the FS link, whose
+// frames name no active waypoint (their placeholder "0"): climbing out, FLW is the active
+// waypoint; once the aircraft has passed it on airway UZ10, ZOBIK is, on the CDU's ACT RTE
+// LEGS, on the ND's corner with its distance (worked out apart from the aircraft's position),
+// in the map's highlight and in the EXEC file from which the other panels load the route.
+TEST_F(CduOnThePanel, PastFlwTheActiveWaypointMovesOnEverywhere) {
+    // This PC's own share as the FMC's, where the executed route goes; the window again, with
+    // the glass displays' own set-up, so that the ND is drawn.
+    shell::SetFMC(win32::HostName());
+    forms::Forms::Unload<frmPanel>();
+    forms::Forms::ReleaseUnloaded();
+    glass::InstallGlassDisplays();
+    ASSERT_TRUE(Load());
+    glass::SwitchMode("3");  // the expanded map
+    const fs::path plan = dir.Native("FMS/plan");
+    fs::copy_file(plan / "ZXFAZXMB.trp", plan / "temp.trp", fs::copy_options::overwrite_existing);
+    fms::FMS().Pages().Cdu_Reload_Sit();
+    ASSERT_TRUE(planning::Fms().IsExecuted);
+    ASSERT_EQ(planning::FlightplanLegs()[1].TrimmedID(), "FLW");
+
+    win32::NumberFormat::Scope locale{'.', ','};
+    const simserver::RadioStations stations =
+        simserver::RadioStations::Load(std::string(SKYREND_SOURCE_DIR) + "/data");
+    simserver::ScriptedFlight flight(simserver::SimKind::FS, stations);
+    FlightDataGlobals link;
+    link.SimVersionCode = 8;
+    link.EngineCount = 2;
+    auto flyTo = [&](double seconds) {
+        simserver::OffsetSpace space(simserver::SimKind::FS);
+        flight.Update(seconds, space);
+        decodetest::DecodeTick(space, false, link);
+        FlightData().SimDataFrame = link.SimDataFrame;
+        Panel().StartPanel();
+        glass::DisplayND(Panel().ND.Gauge());
+        fms::FMS().Pages().TypeSpecificCduCommands(120);  // LEGS
+    };
+    UserVistrel& nd = Panel().ND.Gauge();
+    auto corner = [&](int16_t k) {
+        nd.CaptionID(static_cast<int16_t>(glass::el::nd::kCorner0 + k));
+        return nd.Caption();
+    };
+    const auto& ev = simserver::ScriptedFlight::Timeline();
+    flyTo(ev.liftoff + 60);
+    EXPECT_EQ(vb::Trim(Caption(fms::LeftLabelCaption(1) + 1)).substr(0, 3), "FLW");
+    EXPECT_EQ(vb::Trim(corner(0)), "FLW");
+
+    const double t = ev.overFlw + 20;
+    flyTo(t);
+    EXPECT_NE(Title().find("ACT RTE LEGS"), std::string::npos) << Title();
+    EXPECT_EQ(vb::Trim(Caption(fms::LeftLabelCaption(1) + 1)).substr(0, 5), "ZOBIK");
+    EXPECT_EQ(planning::FlightplanLegs()[1].TrimmedID(), "ZOBIK");
+    ASSERT_EQ(vb::Trim(corner(0)), "ZOBIK");
+    // FLW behind, ZOBIK ahead: the distance shown is ZOBIK's.
+    const simserver::ScriptedFlight::State at = simserver::ScriptedFlight::At(t);
+    constexpr double kRad = 3.14159265358979323846 / 180;
+    const double a = std::pow(std::sin((49.65 - at.latitude) * kRad / 2), 2) +
+                     std::cos(at.latitude * kRad) * std::cos(49.65 * kRad) *
+                         std::pow(std::sin((8.1 - at.longitude) * kRad / 2), 2);
+    const double zobikNm = 2 * 60 / kRad * std::asin(std::sqrt(a));
+    EXPECT_NEAR(std::stod(corner(3)), zobikNm, 0.1);
+    EXPECT_EQ(panel::State().ActiveWaypoint, "ZOBIK") << "the map's highlight";
+    std::string why;
+    const auto exec =
+        fms::ReadExchangeFile(win32::Path::Native(modMain::FmsShareFilePath("EXEC")), &why);
+    ASSERT_TRUE(exec) << "the file the other panels load: " << why;
+    ASSERT_GE(exec->size(), 2u);
+    EXPECT_EQ((*exec)[1].TrimmedID(), "ZOBIK");
 }
 
 }  // namespace

@@ -139,6 +139,23 @@ inline frmPanel& Show(const std::string& state, simserver::SimKind kind) {
     return Settle(state, kind);
 }
 
+// The same with offsets of its own over the state's, each as a line of a set file
+// ("0574=S32:3048"); `name` names its pictures.
+inline frmPanel& ShowWith(const std::string& state, simserver::SimKind kind,
+                          const std::vector<std::string>& sets, const std::string& name) {
+    std::vector<simserver::Assignment> more;
+    for (const std::string& text : sets) {
+        std::string why;
+        if (const auto a = simserver::ParseAssignment(text, &why))
+            more.push_back(*a);
+        else
+            ADD_FAILURE() << text << ": " << why;
+    }
+    FlapsOf(kind);
+    Serve(state, kind, more);
+    return Settle(name, kind);
+}
+
 // The panel at a moment of the stand-in's scripted flight, its radios hearing the sample
 // stations.
 inline frmPanel& ShowFlight(double seconds, simserver::SimKind kind) {

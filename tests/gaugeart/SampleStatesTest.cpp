@@ -21,10 +21,13 @@
 #include "displays/instruments/Instruments.h"
 #include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
+#include "panel/PanelErrors.h"
 #include "panel/PanelGauge.h"
 #include "platform/agauge/AGauge.h"
 #include "platform/forms/Label.h"
 #include "platform/vb/Conversions.h"
+#include "platform/vb/FileIO.h"
+#include "platform/vb/Strings.h"
 #include "platform/win32/PrivateProfile.h"
 #include "tools/gaugeart/GlassLayout.h"
 #include "tools/simserver/OffsetSpace.h"
@@ -388,16 +391,8 @@ TEST(SampleStatesReadout, TheDrumsShowTheirDigitsInsideTheirBoxes) {
     const double box = L::kBoxHalfHeight, frame = 0.14;
     for (const State& st : states) {
         SCOPED_TRACE(st.name);
-        std::vector<simserver::Assignment> more;
-        for (const std::string& text : st.sets) {
-            std::string why;
-            const auto a = simserver::ParseAssignment(text, &why);
-            ASSERT_TRUE(a) << why;
-            more.push_back(*a);
-        }
-        sampletest::FlapsOf(SimKind::FS);
-        sampletest::Serve("cruise", SimKind::FS, more);
-        frmPanel& p = sampletest::Settle(std::string("readout-") + (st.rest ? "rest" : "rolling"), SimKind::FS);
+        frmPanel& p = sampletest::ShowWith("cruise", SimKind::FS, st.sets,
+                                           std::string("readout-") + (st.rest ? "rest" : "rolling"));
         const d3d8::Image& image = VistrelRender::PresentedImage(p.PFD.Gauge());
         const double ay = L::kAttY;
         for (const Column& c : columns) {
@@ -559,6 +554,123 @@ TEST(SampleStatesLabels, BattShowsTheBatteryAndTheGearItsState) {
     EXPECT_EQ(vb::CStr(captions[1].Text), "GEAR");
     sampletest::Show("parked", SimKind::FS);
     EXPECT_EQ(p.CustomVal(0).Caption(), "24.2");
+}
+
+// NAV 1 tuned to BARLEY (BRL, 115.50), a VOR without a DME, and heard: its receiver gives the
+// module's "no station" ";;.;" for the DME. No display of the sample shows a distance for it:
+// the PFD's, the ND's VOR 1 block and corner, the HSI's and the radio DME head's; the ident
+// and the "DME" labels stay.
+TEST(SampleStatesRadios, AReceiverWithoutDmeShowsNoDistanceAnywhere) {
+    frmPanel& p = sampletest::ShowWith(
+        "cruise", SimKind::FS,
+        {"0350=U16:5456", "3000=STR:6:BRL", "0C4B=U8:1", "0C29=STR:4:;;.;", "0C2E=STR:4:;;;."},
+        "no-dme");
+    panel::PanelState& s = panel::State();
+    ASSERT_EQ(s.NavRadios[1].ToFrom, 1) << "the VOR heard";
+    s.DmeStatus = 1;
+    s.EfisNavSwitchL = 0;
+    instruments::DisplayRadio(p, s);
+    glass::DisplayND(p.ND.Gauge());
+    auto caption = [](UserVistrel& g, int16_t id) {
+        g.CaptionID(id);
+        return g.Caption();
+    };
+    namespace pe = glass::el::pfd;
+    namespace nd = glass::el::nd;
+    EXPECT_EQ(vb::Trim(caption(p.PFD.Gauge(), pe::kNavIdent)), "BRL");
+    EXPECT_EQ(caption(p.PFD.Gauge(), pe::kNavDme), "") << "the PFD";
+    EXPECT_EQ(caption(p.ND.Gauge(), nd::kSelector1 + 2), "DME");
+    EXPECT_EQ(caption(p.ND.Gauge(), nd::kSelector1 + 3), "") << "the ND's VOR 1 block";
+    EXPECT_EQ(caption(p.ND.Gauge(), nd::kCorner0 + 4), "") << "the ND's corner";
+    EXPECT_EQ(caption(p.HSInd.Gauge(), 1), "") << "the HSI";
+    ASSERT_TRUE(p.NavCom.Exists(6));
+    agauge::AGauge& head = p.NavCom(6);
+    for (int16_t n = 0; n <= 2; ++n) {
+        head.NeedleID(n);
+        EXPECT_EQ(head.NeedleText(), "") << "the DME head's needle " << n;
+    }
+}
+
+// The readout at 9,996 ft, a few feet below the level-off at 10,000: the sample PFD's thousands
+// in the box read 10, as its drums have rolled into 10,000.
+TEST(SampleStatesReadout, At9996FeetTheReadoutHasRolledInto10000) {
+    // 9,996 ft in metres: 3046 and a part of 2^32.
+    frmPanel& p = sampletest::ShowWith("cruise", SimKind::FS, {"0574=S32:3046", "0570=U32:3353091718"},
+                                       "readout-9996");
+    ASSERT_NEAR(panel::State().SmoothAlt, 9996, 1);
+    UserVistrel& pfd = p.PFD.Gauge();
+    pfd.CaptionID(glass::el::pfd::kAltThousands);
+    EXPECT_EQ(pfd.Caption(), "10");
+}
+
+// In a left turn of 35 degrees the pitch ladder's numbers stay inside the attitude window: the
+// two tapes, their readout boxes left out, look as they do with the wings level (the ladder's
+// rungs far up and down the drum, turned with the bank, printed their numbers over the
+// altitude tape).
+TEST(SampleStatesAttitude, TheLadderStaysOffTheTapesInASteepTurn) {
+    namespace L = gaugeart::glasslayout::pfd;
+    auto pfdAt = [](const char* bank) {
+        return VistrelRender::PresentedImage(
+            sampletest::ShowWith("descent-turn", SimKind::FS, {bank}, "ladder").PFD.Gauge());
+    };
+    const d3d8::Image level = pfdAt("057C=U32:0");
+    const d3d8::Image turn = pfdAt("057C=U32:417566880");  // 35 degrees, left wing down
+    ASSERT_EQ(level.width, turn.width);
+    auto differing = [&](double x0, double x1) {
+        int n = 0;
+        const Picture a{level, kGlassHalf}, b{turn, kGlassHalf};
+        const double step = 2 * kGlassHalf / level.width;
+        for (double y = L::kTapeBottom; y <= L::kTapeTop; y += step) {
+            if (std::abs(y - L::kAttY) < L::kBoxHalfHeight + 0.3) continue;  // the readout box
+            for (double x = x0; x <= x1; x += step) {
+                const Picture::Rgb p = a.At(x, y), q = b.At(x, y);
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) ++n;
+            }
+        }
+        return n;
+    };
+    EXPECT_EQ(differing(L::kAltLeft + 0.1, L::kAltRight - 0.1), 0) << "the altitude tape";
+    EXPECT_EQ(differing(L::kSpdLeft + 0.1, L::kSpdRight - 0.1), 0) << "the speed tape";
+}
+
+// --- the start ---------------------------------------------------------------------------------
+
+// The first seconds of a start, as the program's loop runs them: the panel window comes to the
+// front (it sets the flaps to 10 until the first frame), the display cycle runs on its timer
+// before the link's first frame or only after it, then the panel takes the frames of the
+// stand-in's flight, from the gate and in flight (335 s in, the demo's start). Neither the
+// flaps of the window nor anything else the panel holds before its first frame raises an
+// error: no error text in the log, which takes every text the status bar shows.
+TEST(SampleStart, NoErrorTextInTheFirstSecondsFromTheGateOrInFlight) {
+    frmPanel& p = sampletest::Sample().Panel();
+    const std::filesystem::path log = sampletest::Sample().Root() / "txt" / "log.txt";
+    auto logText = [&] {
+        std::error_code ec;
+        return std::filesystem::exists(log, ec) ? vb::ReadAllBytes(log.string()) : std::string();
+    };
+    for (const double startAt : {0.0, 335.0})
+        for (const bool displayFirst : {true, false}) {
+            SCOPED_TRACE(std::string(startAt == 0 ? "from the gate" : "in flight") +
+                         (displayFirst ? ", the display cycle first" : ", the frame first"));
+            // The state of a panel just loaded: no frame yet, so no flap step from the link.
+            panel::State().ResetForLoad();
+            panel::FlapIncrement() = 0;
+            panel::ResetErrorLog();
+            const size_t before = logText().size();
+            p.Form_Activate();
+            if (displayFirst) p.display();
+            simserver::ScriptedFlight flight(SimKind::FS, sampletest::SampleStations());
+            for (double t = startAt; t < startAt + 2; t += 0.5) {
+                simserver::OffsetSpace space(SimKind::FS);
+                flight.Update(t, space);
+                sampletest::ServeSpace(space, SimKind::FS);
+                p.StartPanel();
+                p.display();
+            }
+            const std::string added = logText().substr(before);
+            EXPECT_EQ(added.find("Error"), std::string::npos) << added;
+            EXPECT_EQ(added.find("Overflow"), std::string::npos) << added;
+        }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PlanningFixture.h"
+#include "planning/Geodesy.h"
 #include "planning/Planner.h"
 #include "platform/vb/Strings.h"
 
@@ -66,6 +67,8 @@ TEST(GlobeGeometry, AgreesWithAHaversineAndAKnownCityPair) {
             EXPECT_LE(std::abs(p.lon), 180.0f);
         }
         const double course = Bearing(c[0], c[1], c[2], c[3]) / kRad;
+        // The course the simulator stand-in flies and points its radios by.
+        EXPECT_NEAR(std::remainder(geodesy::CourseDeg(c[0], c[1], c[2], c[3]) - course, 360), 0, 1e-9);
         const Navigate::LatLon q = Navigate::PointOnCourse(c[0], c[1], course, 0.25 * whole);
         const Navigate::LatLon r = Navigate::PointAlong(c[0], c[1], c[2], c[3], 0.25);
         EXPECT_NEAR(Haversine(q.lat, q.lon, r.lat, r.lon), 0, 0.05);

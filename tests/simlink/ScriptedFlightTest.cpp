@@ -22,7 +22,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRad = kPi / 180;
-constexpr double kEarthNm = 3440.065;
+constexpr double kEarthNm = 60 / kRad;  // a nautical mile is a minute of arc
 
 // The sample program folder's stations, as the simulator stand-in's radios hear them.
 const simserver::RadioStations& SampleStations() {
@@ -312,6 +312,28 @@ std::vector<double> Airborne(double step) {
     std::vector<double> out;
     for (double t = ev.liftoff + 5; t < ev.touchdown - 5; t += step) out.push_back(t);
     return out;
+}
+
+// The take-off rotates and climbs away: through the first minute after the lift-off the
+// vertical speed of the frame is upward and the height above the field (field 7, what the PFD's
+// radio height shows) never below 0; and over the whole loop the stand-in's aircraft is never
+// below the ground it stands on.
+TEST(ScriptedFlightPhases, TheTakeOffClimbsAwayAndNothingSinksBelowTheGround) {
+    win32::NumberFormat::Scope locale('.');
+    using simserver::ScriptedFlight;
+    const ScriptedFlight::Events& ev = ScriptedFlight::Timeline();
+    for (double t = 0; t < ScriptedFlight::kLoopSeconds; t += 0.1) {
+        const ScriptedFlight::State s = ScriptedFlight::At(t);
+        ASSERT_GE(s.altitudeFt - s.groundElevationM * 3.28084, -1e-6) << t << " s";
+    }
+    for (double t = ev.liftoff - 5; t < ev.liftoff + 60; t += 0.5) {
+        SCOPED_TRACE(t);
+        const Frame f = FrameAt(simserver::SimKind::FS, t);
+        EXPECT_GE(f.N(7), 0) << "the height above the field";
+        if (t >= ev.liftoff + 1) {
+            EXPECT_GT(f.N(18), 0) << "the vertical speed";
+        }
+    }
 }
 
 // Ground speed and track are the true airspeed along the heading plus the wind, and the

@@ -13,10 +13,9 @@ namespace simserver {
 
 namespace {
 
-using geo::kFeetPerNm;
-using geo::kRad;
-using geo::Wrap360;
-constexpr double kEarthNm = 3440.065;
+using geodesy::kFeetPerNm;
+using geodesy::kRad;
+using geodesy::Wrap360;
 
 // The glideslope's full-scale deflection, sector and range, the localiser's and the VOR's
 // full-scale deflection and the localiser's sector, as the receivers of the sample aircraft
@@ -46,49 +45,16 @@ struct WorldEntry {
 
 }  // namespace
 
-namespace geo {
-
-double DistanceNm(double lat1, double lon1, double lat2, double lon2) {
-    const double p1 = lat1 * kRad, p2 = lat2 * kRad;
-    const double dp = p2 - p1, dl = (lon2 - lon1) * kRad;
-    const double a =
-        std::sin(dp / 2) * std::sin(dp / 2) + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
-    return 2 * kEarthNm * std::atan2(std::sqrt(a), std::sqrt(std::max(0.0, 1 - a)));
-}
-
-double BearingDeg(double lat1, double lon1, double lat2, double lon2) {
-    const double p1 = lat1 * kRad, p2 = lat2 * kRad, dl = (lon2 - lon1) * kRad;
-    const double y = std::sin(dl) * std::cos(p2);
-    const double x = std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl);
-    return Wrap360(std::atan2(y, x) / kRad);
-}
-
-void Destination(double lat, double lon, double deg, double nm, double& outLat, double& outLon) {
-    const double p1 = lat * kRad, l1 = lon * kRad, b = deg * kRad, d = nm / kEarthNm;
-    const double p2 = std::asin(std::sin(p1) * std::cos(d) + std::cos(p1) * std::sin(d) * std::cos(b));
-    const double l2 =
-        l1 + std::atan2(std::sin(b) * std::sin(d) * std::cos(p1), std::cos(d) - std::sin(p1) * std::sin(p2));
-    outLat = p2 / kRad;
-    outLon = l2 / kRad;
-}
-
-double Wrap180(double deg) {
-    return std::remainder(deg, 360.0);
-}
-
-double Wrap360(double deg) {
-    const double d = std::fmod(deg, 360.0);
-    return d < 0 ? d + 360 : d;
-}
-
-}  // namespace geo
 
 void GlideslopeAntenna(double locLat, double locLon, double course, double thresholdLat,
                        double thresholdLon, double& lat, double& lon) {
     const double out = course + 180;
-    const double nm = geo::DistanceNm(locLat, locLon, thresholdLat, thresholdLon);
-    const double rel = (geo::BearingDeg(locLat, locLon, thresholdLat, thresholdLon) - out) * kRad;
-    geo::Destination(locLat, locLon, out, nm * std::cos(rel) - kGlideslopeAntennaNm, lat, lon);
+    const double nm = geodesy::DistanceNm(locLat, locLon, thresholdLat, thresholdLon);
+    const double rel = (geodesy::CourseDeg(locLat, locLon, thresholdLat, thresholdLon) - out) * kRad;
+    const geodesy::Position p =
+        geodesy::PointOnCourse(locLat, locLon, out, nm * std::cos(rel) - kGlideslopeAntennaNm);
+    lat = p.lat;
+    lon = p.lon;
 }
 
 RadioStations RadioStations::Load(const std::string& programFolder, std::string* error) {
@@ -124,7 +90,7 @@ RadioStations RadioStations::Load(const std::string& programFolder, std::string*
     auto worldOf = [&](const std::string& ident, double lat, double lon) -> const WorldEntry* {
         auto [from, to] = world.equal_range(ident);
         for (auto it = from; it != to; ++it)
-            if (geo::DistanceNm(lat, lon, it->second.lat, it->second.lon) < 1) return &it->second;
+            if (geodesy::DistanceNm(lat, lon, it->second.lat, it->second.lon) < 1) return &it->second;
         return nullptr;
     };
 
@@ -171,7 +137,7 @@ RadioStations RadioStations::Load(const std::string& programFolder, std::string*
             Station* ils = nullptr;
             for (Station& s : out.stations_)
                 if (s.kind == Station::Kind::Ils && std::abs(s.freq - r.Freq) < 0.005 &&
-                    geo::DistanceNm(s.lat, s.lon, r.Lat, r.Lon) < 5)
+                    geodesy::DistanceNm(s.lat, s.lon, r.Lat, r.Lon) < 5)
                     ils = &s;
             if (!ils) {
                 Station s;
@@ -180,7 +146,10 @@ RadioStations RadioStations::Load(const std::string& programFolder, std::string*
                 s.ident += NoBlanks(r.Rwy);
                 s.freq = r.Freq;
                 s.rangeNm = planning::RangeOfClass('T');
-                geo::Destination(r.Lat, r.Lon, r.IlsHdg, (r.Len + 1000) / kFeetPerNm, s.lat, s.lon);
+                const geodesy::Position at =
+                    geodesy::PointOnCourse(r.Lat, r.Lon, r.IlsHdg, (r.Len + 1000) / kFeetPerNm);
+                s.lat = at.lat;
+                s.lon = at.lon;
                 out.Add(s);
                 ils = &out.stations_.back();
             }
@@ -204,7 +173,7 @@ const Station* RadioStations::Nearest(double freq, const Position& at, Accept ac
     double bestNm = 0;
     for (const Station& s : stations_) {
         if (!accept(s) || std::abs(s.freq - freq) > 0.004 * std::max(1.0, s.freq / 100)) continue;
-        const double nm = geo::DistanceNm(at.lat, at.lon, s.lat, s.lon);
+        const double nm = geodesy::DistanceNm(at.lat, at.lon, s.lat, s.lon);
         if (nm > s.rangeNm || (best && nm >= bestNm)) continue;
         best = &s;
         bestNm = nm;
@@ -216,7 +185,7 @@ NavReading RadioStations::Nav(double mhz, double obsMag, const Position& at, dou
     NavReading r;
     const Station* dme = Nearest(mhz, at, [](const Station& s) { return s.HasDme(); });
     if (dme) {
-        const double gc = geo::DistanceNm(at.lat, at.lon, dme->lat, dme->lon);
+        const double gc = geodesy::DistanceNm(at.lat, at.lon, dme->lat, dme->lon);
         const double up = (at.altitudeFt - dme->elevationFt) / kFeetPerNm;
         r.dmeNm = std::sqrt(gc * gc + up * up);
         r.ident = dme->ident;
@@ -226,21 +195,21 @@ NavReading RadioStations::Nav(double mhz, double obsMag, const Position& at, dou
     });
     if (!s) return r;
     r.ident = s->ident;
-    const double from = geo::BearingDeg(s->lat, s->lon, at.lat, at.lon);
+    const double from = geodesy::CourseDeg(s->lat, s->lon, at.lat, at.lon);
     r.radialMag = Wrap360(from - variation);
     if (s->kind != Station::Kind::Ils) {
         // The course deviation against the selected course, to or from the station.
-        const bool fromSide = std::abs(geo::Wrap180(r.radialMag - obsMag)) < 90;
+        const bool fromSide = std::abs(geodesy::Wrap180(r.radialMag - obsMag)) < 90;
         r.toFrom = fromSide ? 2 : 1;
-        const double e = fromSide ? geo::Wrap180(obsMag - r.radialMag)
-                                  : geo::Wrap180(r.radialMag + 180 - obsMag);
+        const double e = fromSide ? geodesy::Wrap180(obsMag - r.radialMag)
+                                  : geodesy::Wrap180(r.radialMag + 180 - obsMag);
         r.needle = Clamp127(e / kVorFullScaleDeg * 127);
         return r;
     }
     // A localiser: the angle off its course seen from the antenna, on the approach side.
     r.ils = true;
     r.inverseCourseTrue = Wrap360(s->courseTrue + 180);
-    const double off = geo::Wrap180(from - r.inverseCourseTrue);
+    const double off = geodesy::Wrap180(from - r.inverseCourseTrue);
     if (std::abs(off) > kLocaliserSectorDeg) {
         r.ident.clear();
         r.radialMag = 0;
@@ -250,9 +219,9 @@ NavReading RadioStations::Nav(double mhz, double obsMag, const Position& at, dou
     r.needle = Clamp127(off / kLocaliserFullScaleDeg * 127);
     // The glideslope from its antenna, in front of it only.
     const double gsLat = s->glideslopeLat, gsLon = s->glideslopeLon;
-    const double gsNm = geo::DistanceNm(gsLat, gsLon, at.lat, at.lon);
-    const double gsFrom = geo::BearingDeg(gsLat, gsLon, at.lat, at.lon);
-    const double gsOff = geo::Wrap180(gsFrom - r.inverseCourseTrue);
+    const double gsNm = geodesy::DistanceNm(gsLat, gsLon, at.lat, at.lon);
+    const double gsFrom = geodesy::CourseDeg(gsLat, gsLon, at.lat, at.lon);
+    const double gsOff = geodesy::Wrap180(gsFrom - r.inverseCourseTrue);
     if (std::abs(gsOff) <= kGlideslopeSectorDeg && gsNm <= kGlideslopeRangeNm && gsNm > 0) {
         const double angle =
             std::atan2(at.altitudeFt - s->elevationFt, gsNm * kFeetPerNm) / kRad;
@@ -267,7 +236,7 @@ AdfReading RadioStations::Adf(double khz, const Position& at, double trueHeading
     const Station* s = Nearest(khz, at, [](const Station& x) { return x.kind == Station::Kind::Ndb; });
     if (!s) return r;
     r.ident = s->ident;
-    r.relativeBearing = Wrap360(geo::BearingDeg(at.lat, at.lon, s->lat, s->lon) - trueHeading);
+    r.relativeBearing = Wrap360(geodesy::CourseDeg(at.lat, at.lon, s->lat, s->lon) - trueHeading);
     return r;
 }
 
@@ -277,10 +246,10 @@ MarkerReading RadioStations::Markers(const Position& at) const {
         if (s.kind != Station::Kind::Ils || (s.thresholdLat == 0 && s.thresholdLon == 0)) continue;
         // Where the aircraft is against the extended centre line: before the threshold and to
         // the side.
-        const double nm = geo::DistanceNm(s.thresholdLat, s.thresholdLon, at.lat, at.lon);
+        const double nm = geodesy::DistanceNm(s.thresholdLat, s.thresholdLon, at.lat, at.lon);
         if (nm > 6) continue;
         const double rel =
-            (geo::BearingDeg(s.thresholdLat, s.thresholdLon, at.lat, at.lon) - (s.courseTrue + 180)) * kRad;
+            (geodesy::CourseDeg(s.thresholdLat, s.thresholdLon, at.lat, at.lon) - (s.courseTrue + 180)) * kRad;
         const double before = nm * std::cos(rel), side = nm * std::sin(rel);
         if (std::abs(side) > 1) continue;
         // A beacon's cone opens 40 degrees either side of the vertical.

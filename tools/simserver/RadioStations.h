@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "planning/Geodesy.h"
+
 // The ground stations the simulated receivers hear: the VORs, DMEs, NDBs and ILSs of a program
 // folder's navigation data (its AIRAC source set, Data\wpNavAid.txt and Data\wpNavApt.txt,
 // with ranges and elevations from FMS\db\world.txt where it lists the station), and what a
@@ -11,24 +13,11 @@
 // localiser and glideslope deviations, marker beacons.
 namespace simserver {
 
-namespace geo {
-inline constexpr double kPi = 3.14159265358979323846;
-inline constexpr double kRad = kPi / 180;
-inline constexpr double kFeetPerNm = 6076.12;
-// Great-circle distance in nautical miles and initial true bearing in degrees (0 to 360).
-double DistanceNm(double lat1, double lon1, double lat2, double lon2);
-double BearingDeg(double lat1, double lon1, double lat2, double lon2);
-// The point `nm` nautical miles from (lat, lon) along the true bearing `deg`.
-void Destination(double lat, double lon, double deg, double nm, double& outLat, double& outLon);
-// An angle in degrees wrapped to -180..180, or to 0..360.
-double Wrap180(double deg);
-double Wrap360(double deg);
-}  // namespace geo
 
 // The glideslope of every ILS: its angle, and where its antenna stands, down the runway from
 // the threshold.
 inline constexpr double kGlideslopeDeg = 3;
-inline constexpr double kGlideslopeAntennaNm = 1000 / geo::kFeetPerNm;
+inline constexpr double kGlideslopeAntennaNm = 1000 / geodesy::kFeetPerNm;
 // The glideslope antenna of a localiser (true course `course`) and its runway's threshold: on
 // the localiser's line, abeam kGlideslopeAntennaNm down the runway, so that the two beams meet
 // whatever way the data lays the runway.

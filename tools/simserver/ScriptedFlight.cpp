@@ -11,12 +11,14 @@ namespace simserver {
 
 namespace {
 
-using geo::kFeetPerNm;
-using geo::kRad;
-using geo::Wrap360;
+using geodesy::kFeetPerNm;
+using geodesy::kMetresPerNm;
+using geodesy::kNmPerDegree;
+using geodesy::kRad;
+using geodesy::Wrap360;
 constexpr double k2Pow32 = 4294967296.0;
 constexpr double kFeetPerMetre = 3.28084;
-constexpr double kKnotsPerMps = 3600.0 / 1852.0;
+constexpr double kKnotsPerMps = 3600.0 / kMetresPerNm;
 constexpr double kG = 9.80665;
 
 // The sample region's magnetic variation about ZXFA, as its World table gives it (1 degree
@@ -86,16 +88,15 @@ double HeadingFor(double track, double tas, double windFrom, double windKt) {
 // Where a point lies against a line through `from` along a true course: along it and to its
 // right, in nautical miles.
 void AgainstLine(const Place& from, double course, double lat, double lon, double& along, double& right) {
-    const double nm = geo::DistanceNm(from.lat, from.lon, lat, lon);
-    const double rel = (geo::BearingDeg(from.lat, from.lon, lat, lon) - course) * kRad;
+    const double nm = geodesy::DistanceNm(from.lat, from.lon, lat, lon);
+    const double rel = (geodesy::CourseDeg(from.lat, from.lon, lat, lon) - course) * kRad;
     along = nm * std::cos(rel);
     right = nm * std::sin(rel);
 }
 
 Place Along(const Place& from, double course, double nm) {
-    Place p{};
-    geo::Destination(from.lat, from.lon, course, nm, p.lat, p.lon);
-    return p;
+    const geodesy::Position p = geodesy::PointOnCourse(from.lat, from.lon, course, nm);
+    return {p.lat, p.lon};
 }
 
 // v0 at t0 moving linearly to v1 at t1, held outside.
@@ -176,7 +177,7 @@ class Pilot {
 
     // The distance still to fly to the intermediate fix along the legs planned.
     double ToIntermediateNm() const {
-        auto d = [](const Place& a, double lat, double lon) { return geo::DistanceNm(a.lat, a.lon, lat, lon); };
+        auto d = [](const Place& a, double lat, double lon) { return geodesy::DistanceNm(a.lat, a.lon, lat, lon); };
         const double base = d(base_, intermediate_.lat, intermediate_.lon);
         switch (lateral_) {
             case Lateral::DirectDownwind:
@@ -192,16 +193,19 @@ class Pilot {
 
     // The glideslope's height at the aircraft's distance from its antenna.
     double GlideslopeFt() const {
-        const double nm = geo::DistanceNm(glideslope_.lat, glideslope_.lon, s_.lat, s_.lon);
+        const double nm = geodesy::DistanceNm(glideslope_.lat, glideslope_.lon, s_.lat, s_.lon);
         return kElevationFt + nm * kFeetPerNm * std::tan(kGlideslopeDeg * kRad);
     }
 
-    // How far before a fly-by waypoint the turn onto the next course begins.
+    // How far before a fly-by waypoint the turn onto the next course begins: the turn's own
+    // lead, and half the way flown while the wings roll to the turn's bank.
     double TurnLeadNm(double fromCourse, double toCourse) const {
         const double gsMps = s_.gs / kKnotsPerMps;
-        const double radiusNm = gsMps * gsMps / (kG * std::tan(BankLimit(s_.tas) * kRad)) / 1852;
-        const double turn = std::abs(geo::Wrap180(toCourse - fromCourse));
-        return radiusNm * std::tan(std::min(turn, 120.0) / 2 * kRad);
+        const double bank = BankLimit(s_.tas);
+        const double radiusNm = gsMps * gsMps / (kG * std::tan(bank * kRad)) / kMetresPerNm;
+        const double turn = std::abs(geodesy::Wrap180(toCourse - fromCourse));
+        const double rollInNm = s_.gs / 3600 * bank / kRollRate / 2;
+        return radiusNm * std::tan(std::min(turn, 120.0) / 2 * kRad) + rollInNm;
     }
 
     // The track the lateral guidance wants, and the way it turns (+1 right, -1 left, 0 the
@@ -210,13 +214,13 @@ class Pilot {
         turn = 0;
         double along = 0, right = 0;
         auto onLeg = [&](const Place& from, const Place& to) {
-            const double course = geo::BearingDeg(from.lat, from.lon, to.lat, to.lon);
+            const double course = geodesy::CourseDeg(from.lat, from.lon, to.lat, to.lon);
             AgainstLine(from, course, s_.lat, s_.lon, along, right);
-            const double legNm = geo::DistanceNm(from.lat, from.lon, to.lat, to.lon);
+            const double legNm = geodesy::DistanceNm(from.lat, from.lon, to.lat, to.lon);
             along = legNm - along;  // still to go
             return course - std::clamp(right * 30, -40.0, 40.0);
         };
-        auto direct = [&](const Place& to) { return geo::BearingDeg(s_.lat, s_.lon, to.lat, to.lon); };
+        auto direct = [&](const Place& to) { return geodesy::CourseDeg(s_.lat, s_.lon, to.lat, to.lon); };
         switch (lateral_) {
             case Lateral::Runway:
                 if (!s_.onGround && HeightFt() >= 1500) {
@@ -225,7 +229,7 @@ class Pilot {
                 }
                 return kRunwayTrue;
             case Lateral::DirectFlw: {
-                const double nm = geo::DistanceNm(s_.lat, s_.lon, kFlw.lat, kFlw.lon);
+                const double nm = geodesy::DistanceNm(s_.lat, s_.lon, kFlw.lat, kFlw.lon);
                 if (nm < 0.2 || (nm > lastNm_ && nm < 1)) {
                     lateral_ = Lateral::Airway;
                     events_.overFlw = t_;
@@ -249,16 +253,16 @@ class Pilot {
             }
             case Lateral::DirectDownwind: {
                 const double track = direct(downwind_);
-                const double next = geo::BearingDeg(downwind_.lat, downwind_.lon, base_.lat, base_.lon);
-                if (std::abs(geo::Wrap180(track - s_.heading)) < 60) forceTurn_ = 0;
+                const double next = geodesy::CourseDeg(downwind_.lat, downwind_.lon, base_.lat, base_.lon);
+                if (std::abs(geodesy::Wrap180(track - s_.heading)) < 60) forceTurn_ = 0;
                 turn = forceTurn_;
-                if (geo::DistanceNm(s_.lat, s_.lon, downwind_.lat, downwind_.lon) < TurnLeadNm(track, next))
+                if (geodesy::DistanceNm(s_.lat, s_.lon, downwind_.lat, downwind_.lon) < TurnLeadNm(track, next))
                     lateral_ = Lateral::Downwind;
                 return track;
             }
             case Lateral::Downwind: {
                 const double track = onLeg(downwind_, base_);
-                const double next = geo::BearingDeg(base_.lat, base_.lon, intermediate_.lat, intermediate_.lon);
+                const double next = geodesy::CourseDeg(base_.lat, base_.lon, intermediate_.lat, intermediate_.lon);
                 if (along < TurnLeadNm(track, next)) lateral_ = Lateral::Base;
                 return track;
             }
@@ -317,7 +321,7 @@ class Pilot {
         int turn = 0;
         const double track = WantedTrack(turn);
         s.apHeadingTrue = HeadingFor(track, s.tas, kWindFrom, windKt);
-        double error = geo::Wrap180(s.apHeadingTrue - s.heading);
+        double error = geodesy::Wrap180(s.apHeadingTrue - s.heading);
         if (turn > 0 && error < 0) error += 360;
         if (turn < 0 && error > 0) error -= 360;
         const double limit = BankLimit(s.tas);
@@ -414,7 +418,9 @@ class Pilot {
         if (vertical_ == Vertical::Ground) {
             s.gs = t_ < 40 ? 0 : t_ < 60 ? Ramp(t_, 40, 60, 0, 10) : Ramp(t_, 60, 100, 10, 140);
             s.throttle = t_ < 40 ? 0 : t_ < 60 ? 5 : 95;
-            s.pitch = Between(t_, 95, 100) ? Ramp(t_, 95, 99, 0, 8) : 0;
+            // Rotation from 95 s: the nose stays up as the wheels leave the runway, so that the
+            // climb begins at once rather than from a level nose, which sank the aircraft.
+            s.pitch = t_ >= 95 ? Ramp(t_, 95, 99, 0, 8) : 0;
             s.pitchCmd = s.pitch;
             if (t_ >= 100) {
                 vertical_ = Vertical::Climb;
@@ -436,8 +442,8 @@ class Pilot {
         s.track = s.heading;
         s.vsFpm = 0;
         const double nm = s.gs * dt / 3600;
-        s.lat += nm * std::cos(s.heading * kRad) / 60;
-        s.lon += nm * std::sin(s.heading * kRad) / (60 * std::cos(s.lat * kRad));
+        s.lat += nm * std::cos(s.heading * kRad) / kNmPerDegree;
+        s.lon += nm * std::sin(s.heading * kRad) / (kNmPerDegree * std::cos(s.lat * kRad));
     }
 
     // The altitude selected is captured and held from here on, whatever is selected next.
@@ -451,8 +457,8 @@ class Pilot {
         Sample& s = s_;
         OverGround(s.tas, s.heading, kWindFrom, windKt, s.gs, s.track);
         const double nm = s.gs * dt / 3600;
-        s.lat += nm * std::cos(s.track * kRad) / 60;
-        s.lon += nm * std::sin(s.track * kRad) / (60 * std::cos(s.lat * kRad));
+        s.lat += nm * std::cos(s.track * kRad) / kNmPerDegree;
+        s.lon += nm * std::sin(s.track * kRad) / (kNmPerDegree * std::cos(s.lat * kRad));
     }
 
     Sample s_;
@@ -477,7 +483,7 @@ double Mix(double a, double b, double f) {
 }
 
 double MixAngle(double a, double b, double f) {
-    return Wrap360(a + geo::Wrap180(b - a) * f);
+    return Wrap360(a + geodesy::Wrap180(b - a) * f);
 }
 
 // --- the offsets ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "displays/engine/EngineDisplays.h"
 #include "displays/engine/EngineSetup.h"
 #include "displays/engine/EngineState.h"
+#include "panel/FrameIntake.h"
 #include "panel/PanelLoader.h"
 
 namespace {
@@ -132,6 +133,51 @@ TEST_F(Cycle, AnInertGaugeIsNeitherDrivenNorDrawnNorReported) {
     EXPECT_EQ(LogLines("DisplayEng Error"), 0u);
 }
 
+// A twin-jet's starter lamps read the engine type of the frame the panel took, whichever ran
+// first at the start, the display cycle or the link's first decoding (which sets the link's
+// own engine type), and whatever the link's global holds after the frame. Before the first
+// frame the lamp keeps its set-up text: a jet never reads a piston's "Mag Off". The starter
+// word 3 (a piston's "both magnetos", which the stand-in sends for its jet) has no jet row, so
+// the lamp keeps what it showed.
+TEST_F(Cycle, TheStarterLampsOfAJetReadTheFramesEngineTypeInBothStartOrders) {
+    frmPanel& p = Panel();
+    p.EngInd(0).SetVisible(true);
+    auto frame = [](int magneto) {
+        std::string f = "Data 1 1 ";
+        for (int i = 4; i <= 44; ++i) f += "0 ";
+        for (int k = 1; k <= 34; ++k) f += (k == 19 ? std::to_string(magneto) : "0") + " ";
+        for (int t = 1; t <= 166; ++t) f += "0 ";
+        return f + "end ";
+    };
+    struct Case {
+        bool displayFirst;
+        int magneto;
+        const char* shown;
+    };
+    for (const Case& c : {Case{true, 0, "Start Off"}, Case{false, 0, "Start Off"},
+                          Case{true, 3, "Starter"}, Case{false, 3, "Starter"}}) {
+        SCOPED_TRACE(std::string(c.displayFirst ? "display first" : "link first") + ", starter " +
+                     std::to_string(c.magneto));
+        panel::State().ResetForLoad();
+        agauge::AGauge& ind = p.EngInd(0);
+        ind.CaptionID(0);
+        ind.Caption(std::string("Starter"));
+        FlightData().EngineCount = 1;
+        FlightData().EngineType = c.displayFirst ? 0 : 1;
+        if (c.displayFirst) {
+            engine::DisplayEng();
+            ind.CaptionID(0);
+            EXPECT_EQ(ind.CaptionText(), "Starter") << "no frame yet: no reading";
+        }
+        panel::FrameIntakeActions actions;
+        panel::TakeFrame(frame(c.magneto), panel::State(), {}, actions);
+        FlightData().EngineType = 0;  // the link's global, whatever it holds meanwhile
+        engine::DisplayEng();
+        ind.CaptionID(0);
+        EXPECT_EQ(ind.CaptionText(), c.shown);
+    }
+}
+
 TEST_F(Cycle, The2DKindsRunInTheCycle) {
     frmPanel& p = Panel();
     p.dgN1(0).SetVisible(true);
@@ -140,7 +186,8 @@ TEST_F(Cycle, The2DKindsRunInTheCycle) {
     p.tpN1(0).SetVisible(true);
     panel::State().EngRPM1[1] = 88;
     panel::State().EngMagneto[1] = 1;
-    FlightData().EngineType = 1;
+    panel::State().EngineType = 1;
+    panel::State().FieldGood[3] = true;  // the frame's
     FlightData().EngineCount = 1;
     engine::DisplayEng();
     p.dgN1(0).CaptionID(0);

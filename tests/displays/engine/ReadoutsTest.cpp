@@ -293,7 +293,8 @@ TEST_F(Readouts, TheIndicatorsFirstRowShowsMagnetosOrStarter) {
         g.TicColor(-1);
         g.CaptionID(0);
         g.Caption(std::string("was"));
-        FlightData().EngineType = c.engineType;
+        panel::State().EngineType = c.engineType;
+        panel::State().FieldGood[3] = true;  // the frame's
         panel::State().EngMagneto[1] = c.magneto;
         engine::ShowEngineIndicator(g, 0);
         g.TicID(0);

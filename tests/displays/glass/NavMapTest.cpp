@@ -108,7 +108,7 @@ TEST_F(NavMap, BoxesOnBothSidesOfTheMeridian) {
 
 TEST_F(NavMap, DeclutterByRange) {
     Navaid("BIG", 50.1f, 8.1f, 130);
-    Navaid("MID", 50.1f, 7.9f, 60);
+    Navaid("MID", 50.1f, 7.0f, 60);  // apart from BIG at every range: no overprint
     Navaid("LOW", 49.9f, 8.1f, 40);
     Fix("FIXXA", 49.9f, 7.9f);
     Airport("ZXAP", 50.05f, 8.0f);
@@ -137,6 +137,29 @@ TEST_F(NavMap, DeclutterByRange) {
     ASSERT_EQ(glass::Window().Map.Valid.size(), 1u);
     EXPECT_FALSE(glass::Window().Map.Valid[0]);
     EXPECT_EQ(glass::Window().MapLineCount, -1) << "no route: no line";
+}
+
+// KERSEY's VOR and its separate DME stand 0.9 NM apart (the sample data's KRS and KRD): at
+// 20 and 40 NM their symbols and labels would print over each other, so the one placed first
+// shows; at 5 NM, where they stand apart, both do. A station elsewhere always shows.
+TEST_F(NavMap, StationsThatWouldOverprintShowOnce) {
+    Navaid("KRS", 49.2f, 7.6f, 130, "VOR");
+    Navaid("KRD", 49.21f, 7.62f, 130, "DME");
+    Navaid("FLW", 49.25f, 7.7f, 130);  // 4.3 NM from them
+    UserVistrel nd;
+    LoadSample(nd, "ND3", 200);  // the expanded map, heading north
+    S().SmoothHeading = 0;
+    for (const auto& [range, both] : {std::pair{int16_t{40}, false}, {int16_t{20}, false},
+                                      {int16_t{5}, true}}) {
+        S().NdRange = range;
+        Build(nd, 49.19f, 7.61f);
+        const bool krs = Shown("KRS") >= 0, krd = Shown("KRD") >= 0;
+        EXPECT_TRUE(krs || krd) << range << " NM: one of the two";
+        EXPECT_EQ(krs && krd, both) << range << " NM";
+        if (range >= 20) {
+            EXPECT_GE(Shown("FLW"), 0) << range << " NM: a station apart";
+        }
+    }
 }
 
 TEST_F(NavMap, RoutesOfTwoAndOfManyLegs) {
@@ -282,7 +305,7 @@ TEST_F(NavMap, ADatabaseCutUnderTheMapIsSaidOnceAndTheMapDrawsWithoutIt) {
     planning::FlightplanLegs() = {Leg("ZXFA", 50, 8, 90), Leg("ZOBIK", 50, 8.5f)};
     auto lines = [this](const std::string& part) { return LogLinesWith(part); };
     Build(nd, 50, 8, 1);
-    ASSERT_GE(Shown("N10"), 0);
+    ASSERT_GE(Shown("N0"), 0);
     std::filesystem::resize_file(folder.NavPath(), std::filesystem::file_size(folder.NavPath()) / 2);
     for (int cycle = 0; cycle < 3; ++cycle) {
         Build(nd, 50, 8, 1);
@@ -294,7 +317,7 @@ TEST_F(NavMap, ADatabaseCutUnderTheMapIsSaidOnceAndTheMapDrawsWithoutIt) {
     EXPECT_EQ(lines("InitNavData"), 0u) << folder.Log();
     EXPECT_EQ(glass::Window().Map.LX1.size(), 1u) << "the route is drawn";
     EXPECT_EQ(glass::Window().MapSymbolCount, 0);
-    EXPECT_EQ(Shown("N10"), -1);
+    EXPECT_EQ(Shown("N0"), -1);
 
     // Written anew in place: the map has its navaids again.
     db = folder.NewNavData();

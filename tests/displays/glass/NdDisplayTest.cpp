@@ -2,6 +2,8 @@
 // writes for one frame, the drift angle, the VOR/ADF blocks and their time of arrival, and a
 // definition too small for the cycle.
 
+#include <chrono>
+#include <cstdio>
 #include <set>
 
 #include "GlassTestSupport.h"
@@ -27,6 +29,7 @@ class NdDisplay : public GlassTest {
         s.WindSpeed = 35;
         s.McpHeading = 230;
         s.NavRadios[1].ToFrom = 2;
+        s.NavRadios[1].GlideslopeActive = 1;
         s.NavRadios[1].SelectedCourse = 236;
         s.NavRadios[1].Dme = 34.2f;
         s.NavRadios[2].ToFrom = 1;
@@ -94,6 +97,21 @@ TEST_F(NdDisplay, EachModeWritesItsElements) {
         EXPECT_EQ(CaptionOf(g, nd::kSelector1 + 3), "34.2 ");
         EXPECT_EQ(CaptionOf(g, nd::kSelector2 + 3), "100.0 ") << "the pattern of the unrounded";
         EXPECT_EQ(rendertest::Recorder(g).CallsOf(d3d8::CallKind::Present).size(), presents + 1);
+    }
+}
+
+// In APP mode the glideslope pointer shows only while a glideslope is received: tuned to a
+// VOR (a signal, no glideslope) the course shows, the diamond does not.
+TEST_F(NdDisplay, ApproachModeShowsNoGlideslopeForAVor) {
+    UserVistrel g;
+    LoadSample(g, "ND1", 200);
+    for (const auto& [active, shown] : {std::pair{int16_t{0}, false}, {int16_t{1}, true}}) {
+        S().NavRadios[1].ToFrom = 1;
+        S().NavRadios[1].GlideslopeActive = active;
+        glass::DisplayND(g);
+        EXPECT_TRUE(BugShown(g, nd::kCourse));
+        g.NeedleID(nd::kGlideslope);
+        EXPECT_EQ(g.NeedleOn(), shown) << "glideslope active " << active;
     }
 }
 
@@ -169,6 +187,52 @@ TEST_F(NdDisplay, TimeOfArrivalInSecondsWrappedAtMidnight) {
     EXPECT_EQ(CaptionOf(g, nd::kCorner0), "ZOBIK");
     EXPECT_EQ(CaptionOf(g, nd::kCorner0 + 2), "Z");
     EXPECT_EQ(CaptionOf(g, nd::kCorner0 + 4), "NM");
+}
+
+// The arrival time a pilot checks against the cockpit clock: the frame's GMT carries the
+// minutes as hundredths of its hour (13.05 at 13:05), the clock its minutes and seconds. The
+// expected text comes from the calendar clock of the standard library: the time now plus the
+// time to fly the distance at the ground speed, to the nearest tenth of a minute, wrapped at
+// midnight.
+TEST_F(NdDisplay, TheTimeOfArrivalIsTheClockPlusTheTimeToFly) {
+    using namespace std::chrono;
+    struct Case {
+        int h, m, s;
+        float nm;
+        int16_t gs;
+    };
+    const Case cases[] = {
+        {13, 5, 47, 1.7f, 280},   // FLW ahead
+        {13, 7, 23, 6.4f, 280},   // ZOBIK's leg
+        {21, 10, 0, 25, 300},     // five minutes out
+        {13, 59, 0, 0, 250},      // minute 59: never late by half an hour
+        {13, 58, 40, 10, 300},    // across the hour
+        {23, 59, 30, 10, 300},    // across midnight
+        {23, 59, 30, 0.4f, 280},  // the same minute
+    };
+    UserVistrel g;
+    LoadSample(g, "ND3", 200);
+    for (const Case& c : cases) {
+        S().GMT = static_cast<float>(c.h + c.m / 100.0);
+        S().ClockMinutes = static_cast<int16_t>(c.m);
+        S().ClockSeconds = static_cast<int16_t>(c.s);
+        S().CurrentGSValue = c.gs;
+        planning::Fms().DxToActiveWaypoint = c.nm;
+        glass::SetVorAdfDisplay1(g);
+
+        const sys_days day = year{2024} / 3 / 14;
+        const auto now = day + hours{c.h} + minutes{c.m} + seconds{c.s};
+        const duration<double> toFly{static_cast<double>(c.nm) / c.gs * 3600};
+        using Tenths = duration<int64_t, std::ratio<6>>;  // tenths of a minute
+        const auto at = round<Tenths>(now + toFly);
+        const hh_mm_ss clock{at - floor<days>(at)};
+        const int tenth = static_cast<int>(clock.seconds().count() / 6);  // 6 s a tenth
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%02d%02d.%d", static_cast<int>(clock.hours().count()),
+                      static_cast<int>(clock.minutes().count()), tenth);
+        EXPECT_EQ(CaptionOf(g, nd::kCorner0 + 1), expected)
+            << c.h << ":" << c.m << ":" << c.s << ", " << c.nm << " NM at " << c.gs << " kt";
+    }
 }
 
 TEST_F(NdDisplay, SelectorsOffAndOnAdf) {

@@ -81,7 +81,7 @@ TEST_F(Pfd, BoeingCycleWritesTheFrame) {
          }},
         {"altitude exactly 1000 ft", [](P& s) { s.SmoothAlt = 1000; },
          [](G& g) {
-             EXPECT_EQ(CaptionOf(g, pfd::kAltThousands), "0");
+             EXPECT_EQ(CaptionOf(g, pfd::kAltThousands), "1") << "1,000 ft reads 1 000, not 0 000";
              EXPECT_TRUE(TicShown(g, pfd::kAltTapeHigh));
              EXPECT_TRUE(TicShown(g, pfd::kAltTapeBandLabels));
              EXPECT_FALSE(TicShown(g, pfd::kAltTapeLow));
@@ -132,7 +132,19 @@ TEST_F(Pfd, BoeingCycleWritesTheFrame) {
                  EXPECT_FALSE(g.NeedleOn()) << n;
              }
          }},
-        {"on the localiser", [](P& s) { s.NavRadios[1].ToFrom = 1; },
+        // A VOR has no glideslope: the course pointer shows, no centred glideslope diamond.
+        {"a VOR received", [](P& s) { s.NavRadios[1].ToFrom = 1; },
+         [](G& g) {
+             g.NeedleID(pfd::kLocaliser);
+             EXPECT_TRUE(g.NeedleOn());
+             g.NeedleID(pfd::kGlideslope);
+             EXPECT_FALSE(g.NeedleOn());
+         }},
+        {"on the localiser",
+         [](P& s) {
+             s.NavRadios[1].ToFrom = 1;
+             s.NavRadios[1].GlideslopeActive = 1;
+         },
          [](G& g) {
              for (int16_t n : {pfd::kGlideslope, pfd::kLocaliser}) {
                  g.NeedleID(n);
@@ -208,6 +220,86 @@ TEST_F(Pfd, VerticalSpeedNeedleHasNoPoleNearZero) {
     }
 }
 
+// The altitude readout read as a pilot reads a drum counter: the thousands in the box, on the
+// hundreds drum the digit that fills most of its window, on the tens drum the nearest of its
+// marks every 20 ft. What they read together is the altitude to within 10 ft, on both PFDs,
+// in a climb through every hundred; at 9,996 ft the readout has rolled into 10,000, never
+// 9,900 with the tens already at 00.
+TEST_F(Pfd, TheAltitudeReadoutReadsTheAltitudeAsADrumCounter) {
+    struct Family {
+        const char* file;
+        bool boeing;
+        int16_t tens, hundreds, thousands;
+    };
+    for (const Family& f : {Family{"gauges1", true, pfd::kAltTens, pfd::kAltHundreds, pfd::kAltThousands},
+                            Family{"gauges2", false, ce::kAltTens, ce::kAltHundreds, ce::kAltThousands}}) {
+        SCOPED_TRACE(f.file);
+        UserVistrel g;
+        LoadSample(g, "PFD", 200, f.file);
+        auto reading = [&](float alt) {
+            S().SmoothAlt = S().CurrentAlt = alt;
+            if (f.boeing)
+                glass::DisplayPfdBoeing(g);
+            else
+                glass::DisplayPfdCessna(g);
+            // A drum's value from the angle it turned to, against the angle of a value of 1.
+            auto drum = [&](int16_t tic) {
+                g.TicID(tic);
+                const double angle = g.TicValue();
+                g.TicValue(1);
+                return angle / g.TicValue();
+            };
+            const double tens = std::fmod(-drum(f.tens), 10.0);  // the drum turns once in 100 ft
+            const double hundreds = -drum(f.hundreds);
+            const long mark = 2 * std::lround(tens / 2) % 10;           // 00, 20, .. 80
+            const long digit = std::lround(hundreds) % 10;
+            return std::stol(CaptionOf(g, f.thousands)) * 1000 + digit * 100 + mark * 10;
+        };
+        EXPECT_EQ(reading(9996), 10000);
+        EXPECT_EQ(reading(9999), 10000);
+        EXPECT_EQ(reading(9991), 10000);
+        EXPECT_EQ(reading(9989), 9980);
+        EXPECT_EQ(reading(12340), 12340);
+        EXPECT_EQ(reading(1000), 1000);
+        EXPECT_EQ(reading(997), 1000);
+        for (float alt = 1.3f; alt < 41000; alt += 47.1f)
+            ASSERT_LE(std::abs(reading(alt) - alt), 10.0f) << alt << " ft";
+    }
+}
+
+// The pitch ladder shows the rungs, each with its numbers, that lie inside the attitude window
+// (8.4 either side of its centre, 8.2 above, 8.0 below) as the bank turns them, on both of its
+// labelled rings; the others come back as the definition gives them when the pitch and bank
+// bring them in again. Rung d degrees from the pitch stands 15 sin d from the centre, its
+// numbers 4.65 either side.
+TEST_F(Pfd, TheLadderShowsTheRungsInsideItsWindow) {
+    UserVistrel g;
+    LoadSample(g, "PFD", 200);
+    auto shown = [&](float pitch, float bank) {
+        S().SmoothPitch = pitch;
+        S().SmoothBank = bank;
+        glass::DisplayPfdBoeing(g);
+        std::string out;
+        for (int16_t ring : {0, 1}) {
+            g.TicID(ring);
+            const int n = static_cast<int>(std::lround((g.TicStopValue() - g.TicStartValue()) * 180 /
+                                                       3.14159265358979 / g.TicDelta())) + 1;
+            for (int32_t k = 0; k < n; ++k) {
+                const std::string text = g.LabelValue(vb::Variant(k));
+                if (!text.empty()) out += (ring == 0 ? "L" : "R") + text + " ";
+            }
+        }
+        return out;
+    };
+    const std::string level = "L30 L20 L10 L10 L20 L30 R30 R20 R10 R10 R20 R30 ";  // -30 to 30
+    EXPECT_EQ(shown(0, 0), level);
+    EXPECT_EQ(shown(40, 0), "L10 L20 L30 L40 L50 L60 L70 R10 R20 R30 R40 R50 R60 R70 ");
+    EXPECT_EQ(shown(-12, 0), "L40 L30 L20 L10 L10 L20 R40 R30 R20 R10 R10 R20 ");
+    // In a left turn of 35 degrees the corners of the window come nearer: -20 to 20.
+    EXPECT_EQ(shown(0, 35), "L20 L10 L10 L20 R20 R10 R10 R20 ");
+    EXPECT_EQ(shown(0, 0), level);
+}
+
 TEST_F(Pfd, BandLabelsAreWrittenOncePerBand) {
     UserVistrel g;
     LoadSample(g, "PFD", 200);
@@ -259,6 +351,15 @@ TEST_F(Pfd, CessnaCycleWritesTheFrame) {
     glass::DisplayPfdCessna(g);
     EXPECT_TRUE(BugAt(g, ce::kCourse, 350));
     EXPECT_TRUE(BugShown(g, ce::kToFrom));
+    // A VOR: no glideslope and its scale; an ILS's glideslope received: both.
+    for (const auto& [active, shown] : {std::pair{int16_t{0}, false}, {int16_t{1}, true}}) {
+        s.NavRadios[1].GlideslopeActive = active;
+        glass::DisplayPfdCessna(g);
+        for (int16_t n : {ce::kGlideslope, ce::kGlideslopeScale}) {
+            g.NeedleID(n);
+            EXPECT_EQ(g.NeedleOn(), shown) << n << ", glideslope active " << active;
+        }
+    }
     // From 9000 ft the band labels sit a little higher.
     s.CurrentAlt = 9500;
     glass::DisplayPfdCessna(g);

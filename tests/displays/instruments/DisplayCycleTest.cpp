@@ -53,6 +53,7 @@ TEST_F(DisplayCycle, SharedValuesByTheOrderOfTheirWriters) {
     panel::FlapIncrement() = 8192;
     S().FlapIndex = 8192;
     S().FlapsLeft = 16383;  // the "Dash" flap indicator reads the flap itself: 30
+    FromFrame(139);
     S().SmoothHeading = 123;
     S().AdfCard = 5;
     S().NavRadios[1].ToFrom = 0;

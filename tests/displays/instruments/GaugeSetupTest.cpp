@@ -352,6 +352,26 @@ TEST_F(RadioSetup, OffsetSpreadsTheHalvesApart) {
     EXPECT_FLOAT_EQ(r.PixelHeight(), 60) << "no digits-only record: the height as read";
 }
 
+// The ADF's standby frequency is the panel's own (the simulator gives none, the standby swap
+// alone changes it): after the set-up its head shows the stored standby, 201 kHz, which a swap
+// brings in, never 0.0; the other radios' standby needles are the frame's to write.
+TEST_F(RadioSetup, TheAdfHeadShowsItsStoredStandby) {
+    agauge::AGauge& adf = P().NavCom(3);
+    adf.NeedleID(1);
+    adf.NeedleValue(vb::Variant(0.0));
+    Cfg("NavCom4", Radio({Rec("Offset: ", 0.0f)}));
+    instruments::InitRadio(adf);
+    adf.NeedleID(1);
+    EXPECT_NEAR(vb::CDbl(adf.NeedleValue()), 201, 1e-6);
+    agauge::AGauge& com = P().NavCom(0);
+    com.NeedleID(1);
+    com.NeedleValue(vb::Variant(std::string("121.9")));
+    Cfg("NavCom1", Radio({Rec("Offset: ", 0.0f)}));
+    instruments::InitRadio(com);
+    com.NeedleID(1);
+    EXPECT_EQ(vb::CStr(com.NeedleValue()), "121.9");
+}
+
 TEST_F(RadioSetup, NegativeOffsetBringsACaptionBack) {
     agauge::AGauge& r = P().NavCom(0);
     r.CaptionID(0);

@@ -85,6 +85,10 @@ class InstrumentTest : public ::testing::Test {
     }
 
     panel::PanelState& S() { return panel::State(); }
+    // Tail slot `slot` as a frame gave it, as the intake marks it when it takes a frame.
+    void FromFrame(int32_t slot) {
+        S().FieldGood[panel::FrameFieldKey(slot + 34 * (S().FrameEngines - 1), S().FrameEngines)] = true;
+    }
     frmPanel& P() { return *panel; }
 
     // Gives a 3D gauge of the window its elements, its style and shows it.

@@ -89,6 +89,32 @@ TEST_F(NavInstruments, HsiSecondReceiverAndSpeedOrTimeToGo) {
     EXPECT_EQ(Caption(g, 3), "150");
 }
 
+// The HSI of either style shows no distance for a receiver that hears no DME (the link's 0),
+// nor a time to go to it; the DME label stays.
+TEST_F(NavInstruments, HsiShowsNoDistanceForAReceiverWithoutDme) {
+    for (const char* style : {"", "Dash"}) {
+        SCOPED_TRACE(style);
+        UserVistrel& g = Hsi(style);
+        instruments::TtgMode() = 1;
+        S().CurrentTAS = 250;
+        S().Dme1Speed = 240.0001f;
+        S().NavRadios[1].Dme = 0;
+        DisplayNav(P(), S());
+        EXPECT_EQ(Caption(g, 0), "DME1");
+        EXPECT_EQ(Caption(g, 1), "");
+        if (std::string(style).empty()) {
+            EXPECT_EQ(Caption(g, 3), "") << "no time to go";
+        }
+        S().NavRadios[1].Dme = 12;
+        DisplayNav(P(), S());
+        EXPECT_EQ(Caption(g, 1), "12");
+        if (std::string(style).empty()) {
+            EXPECT_EQ(Caption(g, 3), "3");
+        }
+        instruments::TtgMode() = 0;
+    }
+}
+
 TEST_F(NavInstruments, DashHsiPowerFlag) {
     UserVistrel& g = Hsi("Dash");
     for (const auto& [battery, icon] : {std::pair{int16_t{0}, 0.0}, {int16_t{1}, 180.0}}) {

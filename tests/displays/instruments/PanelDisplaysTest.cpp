@@ -33,14 +33,22 @@ int32_t CaptionColourOf(agauge::AGauge& a, int16_t c) {
 
 // --- radios ------------------------------------------------------------------------------------
 
-TEST_F(PanelDisplays, DmeShowsDistanceSpeedAndTimeOfItsSource) {
-    agauge::AGauge& dme = P().NavCom(6);
+// The radio DME head shown, the two receivers' distances and ground speeds as the frame gives
+// them (a speed of 0 arrives as 0.0001), at 250 kt.
+agauge::AGauge& DmeHead(frmPanel& p, panel::PanelState& s, float dme1, float speed1, float dme2,
+                        float speed2) {
+    agauge::AGauge& dme = p.NavCom(6);
     dme.SetVisible(true);
-    S().NavRadios[1].Dme = 12;
-    S().NavRadios[2].Dme = 30;
-    S().Dme1Speed = 240.0001f;
-    S().Dme2Speed = 0.0001f;
-    S().CurrentTAS = 250;
+    s.NavRadios[1].Dme = dme1;
+    s.NavRadios[2].Dme = dme2;
+    s.Dme1Speed = speed1 + 0.0001f;
+    s.Dme2Speed = speed2 + 0.0001f;
+    s.CurrentTAS = 250;
+    return dme;
+}
+
+TEST_F(PanelDisplays, DmeShowsDistanceSpeedAndTimeOfItsSource) {
+    agauge::AGauge& dme = DmeHead(P(), S(), 12, 240, 30, 0);
     struct Case {
         int16_t source;
         const char *distance, *speed, *minutes;
@@ -61,6 +69,21 @@ TEST_F(PanelDisplays, DmeShowsDistanceSpeedAndTimeOfItsSource) {
     S().CurrentTAS = 0;
     instruments::DisplayRadio(P(), S());
     EXPECT_EQ(NeedleText(dme, 2), "0");
+}
+
+// A receiver that hears no DME gets 0 from the link, its "no station": the head shows no
+// distance, no speed and no time for it, never 0.0 NM as if over the station; the other
+// receiver's DME still shows when the selector turns to it.
+TEST_F(PanelDisplays, ADmeHeadShowsNothingForAReceiverWithoutDme) {
+    agauge::AGauge& dme = DmeHead(P(), S(), 0, 0, 12, 240);
+    S().DmeStatus = 1;
+    instruments::DisplayRadio(P(), S());
+    for (int16_t n = 0; n <= 2; ++n) EXPECT_EQ(NeedleText(dme, n), "") << "needle " << n;
+    S().DmeStatus = 2;
+    instruments::DisplayRadio(P(), S());
+    EXPECT_EQ(NeedleText(dme, 0), "12.0");
+    EXPECT_EQ(NeedleText(dme, 1), "240");
+    EXPECT_EQ(NeedleText(dme, 2), "3");
 }
 
 TEST_F(PanelDisplays, MarkerLampsAndPower) {
@@ -166,6 +189,7 @@ TEST_F(PanelDisplays, GearAndFlapIndicatorsParkWithoutLosingTheirPlace) {
     Flaps({0, 1, 5, 10, 15, 25, 30, 35, 40}, 30);
     panel::FlapIncrement() = 2047;
     instruments::Instruments().CurrentFlapDetent = 7;
+    FromFrame(139);
     S().FlapsLeft = 0;
     instruments::DisplayMisc(P(), S());
     EXPECT_FALSE(flaps.Visible());
@@ -188,6 +212,29 @@ TEST_F(PanelDisplays, GearAndFlapIndicatorsParkWithoutLosingTheirPlace) {
     panel::FlapIncrement() = 100;
     instruments::DisplayMisc(P(), S());
     EXPECT_EQ(CaptionText(gear, 0), "DOWN");
+}
+
+// The start of a panel: its window comes to the front and sets the flaps to 10, the display
+// cycle runs before the first frame, with no lever step (the frame's) and maybe no detent table
+// yet (the flap indicator's set-up builds it). The linear flap gauge waits for the frame: no
+// error for flaps the frames never had; and with the frame's flaps 0 it is parked. Flaps out
+// with no detent table raise nothing either.
+TEST_F(PanelDisplays, TheLinearFlapGaugeWaitsForTheFirstFrame) {
+    agauge::AGauge& flaps = P().FlapLin;
+    flaps.SetVisible(true);
+    panel::FlapIncrement() = 0;
+    P().Form_Activate();
+    ASSERT_EQ(S().FlapsLeft, 10);
+    instruments::DisplayMisc(P(), S());
+    EXPECT_TRUE(flaps.Visible()) << "as the load left it";
+    FromFrame(139);
+    S().FlapsLeft = 0;
+    instruments::DisplayMisc(P(), S());
+    EXPECT_FALSE(flaps.Visible()) << "flaps up: parked";
+    S().FlapsLeft = 8192;  // flaps out, but no detent table
+    instruments::DisplayMisc(P(), S());
+    EXPECT_TRUE(flaps.Visible());
+    EXPECT_EQ(Log().find("Error"), std::string::npos) << Log();
 }
 
 TEST_F(PanelDisplays, TrimPointerAndHoldLamp) {
@@ -226,6 +273,7 @@ TEST_F(PanelDisplays, JetAutopilotButtonsAndWindows) {
     S().McpGsHld = 1;
     S().McpHeading = 359.5f;
     S().McpMach = 0.789f;
+    S().McpCo = 1;  // the speed in Mach
     S().McpAlt = 12000;
     instruments::DisplayAP(P(), S());
     EXPECT_EQ(TicColour(a, 6), 0x00FF00);
@@ -249,6 +297,22 @@ TEST_F(PanelDisplays, JetAutopilotButtonsAndWindows) {
     EXPECT_EQ(CaptionText(a, 6), "LOC") << "a dark button keeps its text";
     EXPECT_EQ(TicColour(a, 8), 0x606060);
     EXPECT_EQ(TicColour(a, 9), 0x606060);
+}
+
+// The IAS and Mach windows share the mode panel's speed box: it shows the one the changeover
+// selects, the other stays blank, never 250 and 0.78 at once.
+TEST_F(PanelDisplays, TheSpeedBoxShowsTheSpeedOrTheMach) {
+    agauge::AGauge& a = P().AutoP;
+    a.SetVisible(true);
+    S().McpSpeed = 250;
+    S().McpMach = 0.78f;
+    for (const auto& [changeover, ias, mach] :
+         {std::tuple{int16_t{0}, "250", ""}, std::tuple{int16_t{1}, "", "0.78"}}) {
+        S().McpCo = changeover;
+        instruments::DisplayAP(P(), S());
+        EXPECT_EQ(CaptionText(a, 19), ias) << changeover;
+        EXPECT_EQ(CaptionText(a, 20), mach) << changeover;
+    }
 }
 
 TEST_F(PanelDisplays, GaAutopilotLateralModes) {
