@@ -701,15 +701,24 @@ void frmSetup::LimitGaugeBoxes() {
 
 bool frmSetup::CheckSingleGauge() {
     int sum = 0;
+    bool apart = false;  // a box ticked that stands only alone
     std::string together;
-    auto count = [&sum, &together](const forms::CheckBox& b) {
+    auto count = [&](const forms::CheckBox& b, bool standsWithTheSet) {
+        if (b.Value() == 0) return;
         sum += b.Value();
-        if (b.Value() != 0) together += (together.empty() ? "" : ", ") + b.Caption();
+        apart = apart || !standsWithTheSet;
+        together += (together.empty() ? "" : ", ") + b.Caption();
     };
-    for (int16_t i : {0, 2, 3, 5, 6, 7}) count(chkGa(i));
-    count(chkNGauge(3));
-    if (sum < 2) return true;
-    win32::MsgBox("Please select only one gauge!\r\nTicked together: " + together,
+    // The classic set the sample cockpit ships with (ASI, Alt, TC, VSI, ADF) may stand
+    // together, so that a panel holding it can be changed and can get it back; the radar
+    // altimeter and the attitude indicator stand alone.
+    for (int16_t i : {0, 2, 3, 5}) count(chkGa(i), true);
+    for (int16_t i : {6, 7}) count(chkGa(i), false);
+    count(chkNGauge(3), true);
+    if (sum < 2 || !apart) return true;
+    win32::MsgBox("Please select only one gauge!\r\nTicked together: " + together +
+                      "\r\nASI, Alt, TC, VSI and ADF can be ticked together; Radar Alt and AI "
+                      "only alone.",
                   win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Critical);
     return false;
 }

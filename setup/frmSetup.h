@@ -100,8 +100,9 @@ class frmSetup : public forms::Form {
     static void ShowGaugeInCollection(const panel::GaugeCollection& collection,
                                       const std::string& name, int16_t value);
     void LimitGaugeBoxes();
-    // True when at most one of the seven single instruments is ticked; else the message, which
-    // names the boxes ticked together.
+    // True when at most one of the seven single instruments is ticked, or only boxes of the
+    // sample's classic set (ASI, Alt, TC, VSI, ADF); else the message, which names the boxes
+    // ticked together and says which may stand together.
     bool CheckSingleGauge();
     // Whether the boxes, lists, options or offsets differ from what the dialog showed when it
     // opened.

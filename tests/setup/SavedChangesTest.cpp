@@ -358,6 +358,25 @@ TEST_F(SavedChanges, PanelSetupCancelChangesNothing) {
     EXPECT_EQ(before.ChangesSince(), Keys{});
 }
 
+// The sample panel's own instruments stand together: with four of them taken off and OK'd, the
+// four come back together, and the panel file is as it was.
+TEST_F(SavedChanges, TheSamplePanelsOwnInstrumentsComeBackTogether) {
+    const FolderSnapshot before(dir.Root());
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    const std::string panel = "Cockpits/Generic/panel1.ini: Gauges.";
+    for (int pass = 0; pass < 2; ++pass) {
+        s.Show();
+        for (int16_t box : {2, 3, 5}) s.chkGa(box).UserClick();
+        s.chkNGauge(3).UserClick();
+        s.cmdOK.UserClick();
+        ASSERT_FALSE(s.Visible()) << (ui.History().empty() ? "" : ui.Last().text);
+        const Keys offThenOn[] = {
+            {panel + "Alti", panel + "Turnc", panel + "Verti", panel + "AdfInd"}, {}};
+        EXPECT_EQ(before.ChangesSince(), offThenOn[pass]);
+    }
+    EXPECT_TRUE(ui.History().empty());
+}
+
 // A gauge added and ticked: its key and its own file, named as itself and placed apart; every
 // other file as it was. Unticked again, it leaves the panel, its file kept.
 TEST_F(SavedChanges, AnAddedGaugeCanBePlacedAndTakenOff) {
