@@ -196,6 +196,10 @@ void frmEdit::Form_Load() {
     ShowTab(MainWindow().tabje);
 }
 
+void frmEdit::Form_QueryUnload(int16_t& cancel, int16_t unloadMode) {
+    if (unloadMode == forms::vbFormControlMenu) cancel = 1;
+}
+
 void frmEdit::Form_Activate() {
     for (int k = 0; k < editor::kKinds; ++k)
         kinds_[k].id->SetText(vb::CStr(editor::G().RememberedIds[k]));

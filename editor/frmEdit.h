@@ -221,6 +221,9 @@ class frmEdit : public forms::Form {
 
     void Form_Load() override;
     void Form_Activate() override;
+    // The window has no close box; one the window system adds anyway (or Alt-F4) leaves it
+    // open: it goes with the editor.
+    void Form_QueryUnload(int16_t& cancel, int16_t unloadMode) override;
 
     // Stores the tab in frmTest.tabje and loads it.
     void SSTab1_Click();

@@ -121,6 +121,7 @@ frmLocate::~frmLocate() = default;
 void frmLocate::BuildLayout() {
     SetCaption("Instrument setup");
     SetBorderStyle(3);
+    SetControlBox(false);
     SetMinButton(false);
     SetMaxButton(false);
     Move(0, 0, 6360, kDialogHeight);
@@ -777,7 +778,7 @@ void frmLocate::Close(bool keepEdits, bool restartTimer) {
 
 void frmLocate::Form_Unload(int16_t& cancel) {
     (void)cancel;
-    // Closed by its window's close box: as Cancel.
+    // Unloaded another way than by its buttons (the program ending, a reload): as Cancel.
     Close(false);
 }
 

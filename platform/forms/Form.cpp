@@ -205,6 +205,13 @@ void Form::ControlGone(Control* c) {
 }
 
 void Form::UserClose() {
+    // A dialog's close box (and Alt-F4) is its Cancel: closing the window must leave nothing
+    // that Cancel would have put back, nor the program waiting on a dialog that is gone (a
+    // hidden opener, a panel that ignores its gauges until the dialog ends).
+    if (cancelButton_ && cancelButton_->EffectivelyEnabled() && cancelButton_->Visible()) {
+        cancelButton_->UserClick();
+        return;
+    }
     Forms::Unload(*this, vbFormControlMenu);
 }
 

@@ -128,7 +128,9 @@ class Form : public Container, public MenuHolder {
     std::vector<Control*> AllControls() const;
 
     // The user's side.
-    void UserClose();  // the close box: QueryUnload with mode 0, then unload unless cancelled
+    // The close box: a dialog with a Cancel button presses it; any other form runs QueryUnload
+    // with mode 0, then unloads unless cancelled.
+    void UserClose();
     void UserActivated();
     void UserMoved(float left, float top, float width, float height);
     void UserWindowState(int16_t state);

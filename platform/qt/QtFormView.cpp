@@ -799,7 +799,16 @@ void FormWindowController::SyncFormGeometry() {
                          : 0;
     menuOffset = menuHeight;
     window->move(Px(form->Left()), Px(form->Top()));
-    window->resize(Px(form->ScaleWidth()), Px(form->ScaleHeight()) + menuHeight);
+    const QSize size(Px(form->ScaleWidth()), Px(form->ScaleHeight()) + menuHeight);
+    if (form->BorderStyle() == 2) {
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window->resize(size);
+    } else {
+        // A fixed border: the user can neither resize nor maximise the window, which would
+        // hide what stands beside it (the editor's property window) or open it empty.
+        window->setFixedSize(size);
+    }
     LayoutStatusBars();
 }
 
@@ -848,13 +857,17 @@ void FormWindowController::SyncForm(Prop p) {
             if (form->BorderStyle() == 0)
                 flags |= Qt::FramelessWindowHint;
             else {
-                flags |= Qt::WindowTitleHint;
-                if (form->ControlBox())
+                // Only the boxes the form has: without the customize hint the window system
+                // gives every window a minimise, a maximise and a close box. Without a control
+                // box a form has none of them; minimise and maximise need a sizable border.
+                flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+                if (form->ControlBox()) {
                     flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-                if (form->MinButton() && form->BorderStyle() == 2)
-                    flags |= Qt::WindowMinimizeButtonHint;
-                if (form->MaxButton() && form->BorderStyle() == 2)
-                    flags |= Qt::WindowMaximizeButtonHint;
+                    if (form->MinButton() && form->BorderStyle() == 2)
+                        flags |= Qt::WindowMinimizeButtonHint;
+                    if (form->MaxButton() && form->BorderStyle() == 2)
+                        flags |= Qt::WindowMaximizeButtonHint;
+                }
             }
             if (window->windowFlags() != flags) {
                 bool shown = window->isVisible();

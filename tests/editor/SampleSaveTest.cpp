@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 
+#include "editor/frmInput.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/UntouchedFontDialog.h"
@@ -122,6 +123,25 @@ TEST_F(SampleSave, TheFontDialogChangesOnlyWhatTheUserChanged) {
     Edit().SaveFonts.UserClick();
     loop.DoEvents();
     EXPECT_EQ(Changed(), Keys{Key("PFD", "Font0.FontBold")});
+}
+
+// The stagger dialog's close box is its Cancel: nothing moves, and the save after it writes
+// nothing. The property window has no close box; one the window system gives it anyway leaves it
+// open.
+TEST_F(SampleSave, TheCloseBoxesChangeNothing) {
+    Open("Asi", frmEdit::kTabCaption);
+    frmInput& d = forms::Forms::Get<frmInput>();
+    for (int16_t group : {0, 1, 2}) d.chkElement(group).SetValue(forms::vbChecked);
+    d.txtStaggerX.SetText("1.5");
+    d.UserClose();
+    EXPECT_FALSE(forms::Forms::IsLoaded<frmInput>());
+    Save();
+    frmEdit& shown = Edit();
+    shown.UserClose();
+    EXPECT_EQ(forms::Forms::Peek<frmEdit>(), &shown);
+    EXPECT_TRUE(shown.Visible());
+    Save();
+    EXPECT_EQ(Changed(), Keys{});
 }
 
 }  // namespace

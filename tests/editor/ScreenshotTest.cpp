@@ -157,10 +157,14 @@ TEST_F(EditorViews, TheWindowsLieOnTheScreenWhole) {
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(OnScreen(main));
     EXPECT_EQ(CutOffControls(main), std::vector<std::string>{});
+    // The main window closes (as Exit) and cannot be maximised over the property window; the
+    // property window and the stagger dialog have no box.
+    EXPECT_EQ(TitleBoxes(main), "close fixed");
     frmEdit& e = EditWindow();
     QMainWindow* edit = WindowOf(e);
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(OnScreen(edit));
+    EXPECT_EQ(TitleBoxes(edit), "fixed");
     for (int16_t tab = 0; tab < frmEdit::kTabCount; ++tab) {
         e.SSTab1.UserSelectTab(tab);
         PumpFor(20);
@@ -173,6 +177,7 @@ TEST_F(EditorViews, TheWindowsLieOnTheScreenWhole) {
     QMainWindow* dialog = WindowOf(stagger);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(OnScreen(dialog));
+    EXPECT_EQ(TitleBoxes(dialog), "fixed");
     EXPECT_TRUE(ScreenRectOf(main).intersects(ScreenRectOf(dialog)));
     EXPECT_EQ(CutOffControls(dialog), std::vector<std::string>{});
     ScreenPicture({main, edit, dialog})

@@ -89,6 +89,22 @@ inline std::vector<std::string> CutOffControls(QWidget* window) {
     return out;
 }
 
+// The boxes of the window's title bar, as the window system is asked for them: "minimise",
+// "maximise", "close" in that order, then "fixed" when the user cannot resize the window.
+inline std::string TitleBoxes(const QWidget* window) {
+    const Qt::WindowFlags f = window->windowFlags();
+    std::string out;
+    auto add = [&out](const char* what) { out += (out.empty() ? "" : " ") + std::string(what); };
+    // Without the customize hint the window system puts in all three.
+    const bool all = !f.testFlag(Qt::CustomizeWindowHint) && !f.testFlag(Qt::FramelessWindowHint);
+    if (all || f.testFlag(Qt::WindowMinimizeButtonHint)) add("minimise");
+    if (all || f.testFlag(Qt::WindowMaximizeButtonHint)) add("maximise");
+    if (all || f.testFlag(Qt::WindowCloseButtonHint) || f.testFlag(Qt::WindowSystemMenuHint))
+        add("close");
+    if (window->minimumSize() == window->maximumSize()) add("fixed");
+    return out;
+}
+
 // The screen at half size, grey, with each window drawn where it stands and outlined.
 inline QImage ScreenPicture(const std::vector<QWidget*>& windows) {
     const QScreen* s = QGuiApplication::primaryScreen();

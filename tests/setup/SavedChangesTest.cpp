@@ -14,6 +14,7 @@
 #include "platform/win32/ProfileDocument.h"
 #include "setup/frmAGauge.h"
 #include "setup/frmSetup.h"
+#include "setup/frmXY.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/UntouchedFontDialog.h"
 
@@ -355,6 +356,66 @@ TEST_F(SavedChanges, PanelSetupCancelChangesNothing) {
     EXPECT_FALSE(s.chkFGauge.Exists(4));
     s.cmdOK.UserClick();
     EXPECT_FALSE(s.Visible());
+    EXPECT_EQ(before.ChangesSince(), Keys{});
+}
+
+// The close box of each gauge dialog is its Cancel: the sensitivity editor's goes back to the
+// settings, the settings' to the instrument set-up, whose own ends the dialog; every edit is put
+// back, no file changes, and the next press on a gauge opens the dialog again.
+TEST_F(SavedChanges, TheCloseBoxOfEachGaugeDialogIsCancel) {
+    const FolderSnapshot before(dir.Root());
+    panel::PanelGauge asi(Panel().Asi);
+    const float width = asi.Width();
+    frmLocate& d = Open(asi);
+    d.sldGaugeSize.UserSetValue(static_cast<int32_t>(width) + 20);
+    frmAGauge& s = Settings(d);
+    ui.AnswerColor(255);
+    s.clrNeedle.UserMouseUp(forms::vbLeftButton, 0, 1, 1);
+    s.cmdSens.UserClick();
+    frmXY* curve = forms::Forms::Peek<frmXY>();
+    ASSERT_NE(curve, nullptr);
+    curve->UserClose();
+    EXPECT_FALSE(curve->Visible());
+    EXPECT_EQ(forms::Forms::Peek<frmAGauge>(), &s);
+    s.UserClose();
+    EXPECT_EQ(forms::Forms::Peek<frmAGauge>(), nullptr);
+    ASSERT_EQ(forms::Forms::Peek<frmLocate>(), &d);
+    EXPECT_TRUE(d.Visible());
+    d.UserClose();
+    EXPECT_EQ(forms::Forms::Peek<frmLocate>(), nullptr);
+    EXPECT_EQ(Panel().Tag(), "0");
+    EXPECT_EQ(asi.Width(), width);
+    UserVistrel& v = *asi.Vistrel();
+    v.NeedleID(0);
+    EXPECT_NE(v.NeedleColor(), 255);
+    EXPECT_EQ(before.ChangesSince(), Keys{});
+    // The panel takes presses again.
+    frmLocate* again = Select(panel::PanelGauge(Panel().Hori));
+    ASSERT_NE(again, nullptr);
+    again->UserClose();
+}
+
+// The panel set-up's close box is its Cancel: the form stays loaded with the panel it built, the
+// boxes go back, the panel window keeps its place and size, and nothing is written.
+TEST_F(SavedChanges, ThePanelSetupsCloseBoxIsCancel) {
+    const FolderSnapshot before(dir.Root());
+    const float left = Panel().Left(), top = Panel().Top(), width = Panel().Width(),
+                height = Panel().Height();
+    frmPanel* panel = &Panel();
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    for (int pass = 0; pass < 2; ++pass) {
+        s.Show();
+        EXPECT_EQ(s.chkGa(0).Value(), forms::vbChecked);
+        s.chkGa(0).UserClick();
+        s.UserClose();
+        ASSERT_EQ(forms::Forms::Peek<frmSetup>(), &s);
+        EXPECT_FALSE(s.Visible());
+    }
+    EXPECT_EQ(forms::Forms::Peek<frmPanel>(), panel);
+    EXPECT_EQ(panel->Left(), left);
+    EXPECT_EQ(panel->Top(), top);
+    EXPECT_EQ(panel->Width(), width);
+    EXPECT_EQ(panel->Height(), height);
     EXPECT_EQ(before.ChangesSince(), Keys{});
 }
 

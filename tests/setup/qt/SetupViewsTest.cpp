@@ -117,6 +117,30 @@ TEST_F(SetupViews, InstrumentSetupAndItsSettings) {
     EXPECT_EQ(forms::Forms::Peek<frmLocate>(), nullptr);
 }
 
+// Each dialog's title bar has no box: the dialogs end by their own buttons.
+TEST_F(SetupViews, TheDialogsHaveNoTitleBarBoxes) {
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    s.Show();
+    EXPECT_EQ(TitleBoxes(View(s).Window()), "fixed");
+    s.cmdCancel.UserClick();
+    frmLocate* d = Select(Panel().Asi);
+    ASSERT_NE(d, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(TitleBoxes(View(*d).Window()), "fixed");
+    d->Hide();
+    frmAGauge& a = forms::Forms::Get<frmAGauge>();
+    a.Show();
+    EXPECT_EQ(TitleBoxes(View(a).Window()), "fixed");
+    frmXY& xy = forms::Forms::Get<frmXY>();
+    xy.InitForGauge();
+    xy.Show();
+    EXPECT_EQ(TitleBoxes(View(xy).Window()), "fixed");
+    xy.cmdCancel.UserClick();
+    a.cmdCancel.UserClick();
+    QApplication::processEvents();
+    if (frmLocate* back = forms::Forms::Peek<frmLocate>()) back->cmdCancel.UserClick();
+}
+
 TEST_F(SetupViews, TheCurveEditorDrawsItsGraph) {
     frmXY& xy = forms::Forms::Get<frmXY>();
     xy.InitForStick(0, 20000, {0, 30, 70, 0.5f, 1.5f, 0.5f});
