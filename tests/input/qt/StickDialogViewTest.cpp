@@ -150,8 +150,9 @@ TEST_F(StickDialogView, TheModalDialogKeepsPollingAndCanBeClosedByItsOwnPoll) {
     });
     Main().cmdStick.UserClick();  // returns once the dialog is hidden
     EXPECT_EQ(Main().cboSub.ListIndex(), 1);
-    EXPECT_FALSE(On());
-    EXPECT_EQ(Stick(0), nullptr);
+    // The sticks are on again for the new panel, each with a new stick object.
+    EXPECT_TRUE(On());
+    EXPECT_NE(Stick(0), polled);
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
     qtLoop.DoEvents();
 }
