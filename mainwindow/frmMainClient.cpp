@@ -417,9 +417,12 @@ void frmMainClient::mnuDepth_Click() {
 }
 
 void frmMainClient::mnuColour_Click() {
-    // Cancel keeps the backlight's colour as it was.
-    if (!modMain::ChooseBackColor(BacklightSampleColor)) return;
-    shell::G().PanelLighting.BacklightColor = BacklightSampleColor;
+    // The dialog opens on the backlight's colour in force; Cancel, or OK without a change,
+    // keeps it as it was.
+    int32_t colour = shell::G().PanelLighting.BacklightColor;
+    if (!modMain::ChooseBackColor(colour)) return;
+    BacklightSampleColor = colour;
+    shell::G().PanelLighting.BacklightColor = colour;
 }
 
 void frmMainClient::mnuGlare_Click() {

@@ -893,8 +893,9 @@ void frmLocate::Backlighting_Click(int16_t index) {
         }
         default: {
             shell::MainWindowPort* main = Main();
-            int32_t colour = main ? main->BacklightSampleColor() : 0xE0E0E0;
-            // Cancel keeps the backlight's colour as it was.
+            // The dialog opens on the backlight's colour in force; Cancel, or OK without a
+            // change, keeps it as it was.
+            int32_t colour = l.BacklightColor;
             if (!modMain::ChooseBackColor(colour)) return;
             if (main) main->BacklightSampleColor() = colour;
             l.BacklightColor = colour;

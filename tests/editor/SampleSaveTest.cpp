@@ -9,6 +9,7 @@
 #include "editor/frmInput.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/FolderSnapshot.h"
+#include "tests/support/UntouchedColourDialog.h"
 #include "tests/support/UntouchedFontDialog.h"
 
 namespace {
@@ -123,6 +124,45 @@ TEST_F(SampleSave, TheFontDialogChangesOnlyWhatTheUserChanged) {
     Edit().SaveFonts.UserClick();
     loop.DoEvents();
     EXPECT_EQ(Changed(), Keys{Key("PFD", "Font0.FontBold")});
+}
+
+// The colour dialog opens on the swatch's colour, and OK without a change hands it back: every
+// swatch of every tab, the "none" ones included, then Apply and Save, leave the files as they
+// were (the vertical speed indicator's white needle stays white).
+TEST_F(SampleSave, AnUntouchedColourDialogChangesNothing) {
+    frmEdit& e = Open("Verti", frmEdit::kTabNeedle);
+    testsupport::UntouchedColourDialog untouched;
+    win32::UiScope scope(untouched);
+    const struct {
+        frmEdit::Tab tab;
+        forms::ControlArray<forms::Label>* swatches;
+        std::function<bool()> apply;
+    } tabs[] = {
+        {frmEdit::kTabCaption, &e.clrCaption, [&e] { return e.ApplyCaption(); }},
+        {frmEdit::kTabTic, &e.clrTic, [&e] { return e.ApplyTic(); }},
+        {frmEdit::kTabAnnular, &e.clrAnnular, [&e] { return e.ApplyAnnular(); }},
+        {frmEdit::kTabNeedle, &e.clrNeedle, [&e] { return e.ApplyNeedle(); }},
+        {frmEdit::kTabHub, &e.clrHub, [&e] { return e.ApplyHub(); }},
+        {frmEdit::kTabFrame, &e.clrFrame, [&e] { return e.ApplyFrame(); }},
+        {frmEdit::kTabBack, &e.clrBack, [&e] { return e.ApplyBack(); }},
+    };
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.tab);
+        e.SSTab1.UserSelectTab(t.tab);
+        for (forms::Label* swatch : t.swatches->Elements()) {
+            const int32_t shown = swatch->BackColor();
+            const std::string said = swatch->Caption();
+            swatch->UserClick();
+            // A swatch that shows no colour of the gauge's (a system colour) opens on dark blue.
+            const bool plain = shown >= 0 && shown <= 0xFFFFFF;
+            EXPECT_EQ(untouched.Last().color, plain ? shown : win32::RGB(0, 0, 128))
+                << swatch->Name() << swatch->Index();
+            EXPECT_EQ(swatch->Caption(), said);
+        }
+        EXPECT_TRUE(t.apply());
+    }
+    Save();
+    EXPECT_EQ(Changed(), Keys{});
 }
 
 // The stagger dialog's close box is its Cancel: nothing moves, and the save after it writes

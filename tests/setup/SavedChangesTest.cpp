@@ -16,6 +16,7 @@
 #include "setup/frmSetup.h"
 #include "setup/frmXY.h"
 #include "tests/support/FolderSnapshot.h"
+#include "tests/support/UntouchedColourDialog.h"
 #include "tests/support/UntouchedFontDialog.h"
 
 namespace {
@@ -356,6 +357,44 @@ TEST_F(SavedChanges, PanelSetupCancelChangesNothing) {
     EXPECT_FALSE(s.chkFGauge.Exists(4));
     s.cmdOK.UserClick();
     EXPECT_FALSE(s.Visible());
+    EXPECT_EQ(before.ChangesSince(), Keys{});
+}
+
+// The colour dialog opens on the colour it edits, and OK without a change hands it back: every
+// colour box of the flight instrument settings, the panel set-up's swatches and the backlight's
+// colour leave every file, and the backlight, as they were.
+TEST_F(SavedChanges, AnUntouchedColourDialogChangesNothing) {
+    testsupport::UntouchedColourDialog untouched;
+    win32::UiScope scope(untouched);
+    shell::PanelLightingSettings& l = shell::G().PanelLighting;
+    l.BacklightColor = 0;
+    const FolderSnapshot before(dir.Root());
+    for (const char* name : {"Asi", "Hori", "Alti"}) {
+        SCOPED_TRACE(name);
+        frmLocate& d = Open(Panel().colAcfGauges.Find(name));
+        frmAGauge& s = Settings(d);
+        for (forms::Label* box : {&s.clrVs, &s.clrVfe, &s.clrVno, &s.clrVne, &s.clrBlue,
+                                  &s.clrNeedle, &s.clrTics, &s.clrInd, &s.clrTas, &s.clrMach,
+                                  &s.clrName, &s.clrSKy, &s.clrEarth}) {
+            const int32_t shown = box->BackColor();
+            const size_t dialogs = untouched.History().size();
+            box->UserMouseUp(forms::vbLeftButton, 0, 1, 1);
+            if (untouched.History().size() == dialogs) continue;  // a box this kind does not use
+            EXPECT_EQ(untouched.Last().color, shown) << box->Name();
+            EXPECT_EQ(box->BackColor(), shown) << box->Name();
+        }
+        s.cmdExit.UserClick();
+        d.Backlighting(2).UserClick();
+        EXPECT_EQ(untouched.Last().color, 0);
+        d.cmdExit.UserClick();
+    }
+    EXPECT_EQ(l.BacklightColor, 0);
+    frmSetup& setup = forms::Forms::Get<frmSetup>();
+    setup.Show();
+    for (forms::Label* swatch : {&setup.clrPanel, &setup.clrNight, &setup.clrFrame, &setup.clrGauge})
+        swatch->UserClick();
+    setup.cmdOK.UserClick();
+    EXPECT_FALSE(setup.Visible());
     EXPECT_EQ(before.ChangesSince(), Keys{});
 }
 
