@@ -165,6 +165,48 @@ TEST_F(SampleSave, AnUntouchedColourDialogChangesNothing) {
     EXPECT_EQ(Changed(), Keys{});
 }
 
+// A value the user did not move is written as it was read: opening a tab (whose sliders show
+// the element's place in steps of 1/40), clicking into and out of each of its boxes (which
+// round a typed number to 4 decimals), then Apply and Save, leave the file as it was.
+TEST_F(SampleSave, ValuesNotMovedAreSavedAsRead) {
+    const struct {
+        const char* gauge;
+        frmEdit::Tab tab;
+    } cases[] = {
+        {"CDU", frmEdit::kTabCaption},  // CaptionY -15.30769231
+        {"PFD", frmEdit::kTabScale},    // ScaleOriginY 0.4656194149, ScaleStopAngle 6.283185307
+        {"Asi", frmEdit::kTabScale},    // ScaleStartAngle 0.523598775598299
+        {"PFD", frmEdit::kTabIcon},  {"Asi", frmEdit::kTabNeedle}, {"Asi", frmEdit::kTabTic},
+        {"Asi", frmEdit::kTabAnnular}, {"Asi", frmEdit::kTabBack},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.gauge) + " tab " + std::to_string(c.tab));
+        frmEdit& e = Open(c.gauge, c.tab);
+        std::vector<forms::TextBox*> boxes;
+        for (forms::Control* ctl : e.AllControls())
+            if (auto* box = dynamic_cast<forms::TextBox*>(ctl);
+                box && box->Visible() && box->EffectivelyEnabled())
+                boxes.push_back(box);
+        for (forms::TextBox* box : boxes) box->UserFocus();
+        Edit().SSTab1.UserSelectTab(frmEdit::kTabGlobal);
+        Edit().SSTab1.UserSelectTab(c.tab);
+        switch (c.tab) {
+            case frmEdit::kTabCaption: EXPECT_TRUE(Edit().ApplyCaption()); break;
+            case frmEdit::kTabScale: EXPECT_TRUE(Edit().ApplyScale()); break;
+            case frmEdit::kTabIcon: EXPECT_TRUE(Edit().ApplyIcon()); break;
+            case frmEdit::kTabNeedle: EXPECT_TRUE(Edit().ApplyNeedle()); break;
+            case frmEdit::kTabTic: EXPECT_TRUE(Edit().ApplyTic()); break;
+            case frmEdit::kTabAnnular: EXPECT_TRUE(Edit().ApplyAnnular()); break;
+            default: EXPECT_TRUE(Edit().ApplyBack()); break;
+        }
+        Save();
+        EXPECT_EQ(Changed(), Keys{});
+        forms::Forms::UnloadAll();
+        forms::Forms::ReleaseUnloaded();
+        editor::ResetGlobals();
+    }
+}
+
 // The stagger dialog's close box is its Cancel: nothing moves, and the save after it writes
 // nothing. The property window has no close box; one the window system gives it anyway leaves it
 // open.
