@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "platform/qt/QtText.h"
+#include "platform/win32/FontFaces.h"
 
 namespace qtviews {
 
@@ -40,11 +41,21 @@ int RowOf(const QListWidget* list, const QString& text) {
 }  // namespace
 
 QStringList ChooserFaces(const QString& face) {
-    QStringList faces = QFontDatabase::families();
+    const QStringList installed = QFontDatabase::families();
+    QStringList faces = installed;
+    auto listed = [&faces](const QString& name) {
+        for (const QString& f : faces)
+            if (f.compare(name, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    };
+    // The Windows faces drawn here with a stand-in, so that they can be chosen back.
+    for (const win32::FontFace& f : win32::SubstitutedFaces()) {
+        const QString name = Q(std::string(f.windowsName));
+        if (!listed(name) && installed.contains(Q(std::string(f.drawnWith)), Qt::CaseInsensitive))
+            faces << name;
+    }
     faces.removeDuplicates();
-    bool listed = face.isEmpty();
-    for (const QString& f : faces) listed = listed || f.compare(face, Qt::CaseInsensitive) == 0;
-    if (!listed) faces << face;
+    if (!face.isEmpty() && !listed(face)) faces << face;
     faces.sort(Qt::CaseInsensitive);
     return faces;
 }
