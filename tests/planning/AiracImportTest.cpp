@@ -4,6 +4,7 @@
 
 #include "PlanningFixture.h"
 #include "platform/win32/NumberFormat.h"
+#include "tests/support/FolderSnapshot.h"
 
 using namespace planning;
 
@@ -345,6 +346,23 @@ TEST_F(PlanningFixture, VersionRule) {
     WriteDbVersion(*db);
     EXPECT_EQ(db->OpenRecordset("Props", dao::RecordsetType::Table)->RecordCount(), 1);
     EXPECT_TRUE(DatabaseVersionAccepted(*db));
+}
+
+// The notice before the update offers Cancel, which leaves every file as it was.
+TEST_F(PlanningFixture, UpdateAiracCancelledAtItsNoticeChangesNothing) {
+    BuildSampleDatabase();
+    const fs::path share = root_ / "shares" / "SIMPC" / "Skyrend" / "Data";
+    fs::create_directories(share);
+    fs::copy(fs::path(SKYREND_SOURCE_DIR) / "data" / "Data", share, fs::copy_options::recursive);
+    ::setenv("SKYREND_SHARES", (root_ / "shares").string().c_str(), 1);
+    const testsupport::FolderSnapshot before(root_);
+    ui_.AnswerMsgBox(win32::MsgBoxResult::Cancel);
+    UpdateAiracDatabase("SIMPC");
+    ::unsetenv("SKYREND_SHARES");
+    ASSERT_FALSE(ui_.History().empty());
+    EXPECT_EQ(ui_.Last().text, "About to update AIRAC, this will take some time, please wait...");
+    EXPECT_EQ(ui_.Last().buttons, win32::MsgBoxButtons::OKCancel);
+    EXPECT_EQ(before.ChangesSince(), std::set<std::string>{});
 }
 
 TEST_F(PlanningFixture, UpdateAiracWritesTheCycleOnlyAfterSuccess) {
