@@ -19,7 +19,8 @@ void frmEdit::BuildAnnularTab() {
                             "AnnularStopValue",   "AnnularFloatOffset", "AnnularNormal",
                             "AnnularOffset",      "AnnularColor"};
     for (int16_t i = 0; i < 8; ++i)
-        BoxRow(Frame4, txtAnnular.Create(i), labels[i], 240, 2040, 2280 + 360.0f * i, 750);
+        // Wide enough for a colour's number beside its swatch (16777215).
+        BoxRow(Frame4, txtAnnular.Create(i), labels[i], 240, 2040, 2280 + 360.0f * i, 1080);
     BoxRow(Frame4, txtAnnular.Create(8), "AnnularValue", 3240, 4800, 1920, 750);
     MakeSwatch(clrAnnular.Create(0), 1680, 2280 + 360.0f * 7);
     SaveAnnulars.SetCaption("Apply");

@@ -18,7 +18,8 @@ void frmEdit::BuildScaleTab() {
                             "ScaleStopAngle", "ScaleDirection", "ScaleRelSize",
                             "ScaleDrawOrder", "ScaleClipMin",   "ScaleClipMax"};
     for (int16_t i = 0; i < 9; ++i)
-        BoxRow(Frame1, txtScale.Create(i), labels[i], 360, 1800, 2160 + 360.0f * i);
+        // Wide enough for an angle with all its digits (329.999990816914).
+        BoxRow(Frame1, txtScale.Create(i), labels[i], 360, 1800, 2160 + 360.0f * i, 1560);
     const char* checks[] = {"ScaleOn", "ScaleClipAnnular", "ScaleClipTic", "ScaleClipNeedle"};
     for (int16_t i = 0; i < 4; ++i) {
         forms::CheckBox& box = chkScale.Create(i);

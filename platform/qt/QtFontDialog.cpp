@@ -64,9 +64,6 @@ QtFontDialog::QtFontDialog(const win32::FontChoice& initial, QWidget* owner)
     : QDialog(owner), initial_(initial), initialSize_(SizeText(initial.points)) {
     setWindowTitle("Font");
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel("&Font:"), 0, 0);
-    grid->addWidget(new QLabel("Font st&yle:"), 0, 1);
-    grid->addWidget(new QLabel("&Size:"), 0, 2);
     face_ = new QLineEdit;
     faces_ = new QListWidget;
     faces_->addItems(ChooserFaces(Q(initial.face)));
@@ -74,6 +71,15 @@ QtFontDialog::QtFontDialog(const win32::FontChoice& initial, QWidget* owner)
     for (const char* s : kStyles) styles_->addItem(s);
     size_ = new QLineEdit;
     sizes_ = new QListWidget;
+    // Each label is its box's: its "&" marks the key that goes there (Alt-F, Alt-Y, Alt-S)
+    // and is not shown.
+    const std::pair<const char*, QWidget*> labels[] = {
+        {"&Font:", face_}, {"Font st&yle:", styles_}, {"&Size:", size_}};
+    for (int column = 0; column < 3; ++column) {
+        auto* label = new QLabel(labels[column].first);
+        label->setBuddy(labels[column].second);
+        grid->addWidget(label, 0, column);
+    }
     for (int s : kSizes) sizes_->addItem(QString::number(s));
     grid->addWidget(face_, 1, 0);
     grid->addWidget(faces_, 2, 0);

@@ -623,7 +623,13 @@ void FormWindowController::SyncContent(Control& c) {
             auto& t = static_cast<TextBox&>(c);
             QString text = Q(t.Text());
             if (auto* e = dynamic_cast<QLineEdit*>(w)) {
-                if (e->text() != text) e->setText(text);
+                if (e->text() != text) {
+                    e->setText(text);
+                    // A box set from code shows the start of its text, as Windows shows it: a
+                    // number too long for the box loses its last digits from view, not its
+                    // first ones. Where the user is typing the caret stays at the end.
+                    if (!e->hasFocus()) e->setCursorPosition(0);
+                }
                 e->setReadOnly(t.Locked());
                 e->setAlignment(t.Alignment() == 1   ? Qt::AlignRight
                                 : t.Alignment() == 2 ? Qt::AlignHCenter

@@ -169,6 +169,7 @@ TEST_F(EditorViews, TheWindowsLieOnTheScreenWhole) {
         e.SSTab1.UserSelectTab(tab);
         PumpFor(20);
         EXPECT_EQ(CutOffControls(edit), std::vector<std::string>{}) << "tab " << tab;
+        EXPECT_EQ(CutOffTexts(edit), std::vector<std::string>{}) << "tab " << tab;
     }
     e.SSTab1.UserSelectTab(frmEdit::kTabCaption);
     frmInput& stagger = forms::Forms::Get<frmInput>();

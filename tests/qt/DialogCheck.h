@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -85,6 +86,24 @@ inline std::vector<std::string> CutOffControls(QWidget* window) {
         if (needed > room)
             out.push_back(name + ": \"" + text.toStdString() + "\" needs " +
                           std::to_string(needed) + " px of " + std::to_string(room));
+    }
+    return out;
+}
+
+// "name: text needs n px of m" for every shown one-line text box of the window whose text is
+// wider than the box can show.
+inline std::vector<std::string> CutOffTexts(QWidget* window) {
+    std::vector<std::string> out;
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        if (!e->isVisibleTo(window) || e->text().isEmpty()) continue;
+        // The frame and the text's margins of the style in use.
+        const int room = e->contentsRect().width() - 4;
+        const int needed = e->fontMetrics().horizontalAdvance(e->text());
+        if (needed > room)
+            out.push_back((e->objectName().isEmpty() ? std::string("QLineEdit")
+                                                     : e->objectName().toStdString()) +
+                          ": \"" + e->text().toStdString() + "\" needs " + std::to_string(needed) +
+                          " px of " + std::to_string(room));
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -160,6 +161,20 @@ TEST(QtUiServiceTest, FontChooserKeepsTheFaceItWasOpenedOn) {
     for (const char* face : {"Arial", "Times New Roman", "Courier New", "Verdana"})
         EXPECT_EQ(faces.count(face), 1) << face;
     EXPECT_EQ(qtviews::ChooserFaces("Arial").count("Arial"), 1);
+}
+
+// The chooser's labels show no "&": each marks its box's key, as its box's buddy.
+TEST(QtUiServiceTest, FontChooserLabelsShowTheirKeysNotAnAmpersand) {
+    TestApp();
+    qtviews::QtFontDialog d(win32::FontChoice{"Arial", 9}, nullptr);
+    int marked = 0;
+    for (QLabel* label : d.findChildren<QLabel*>()) {
+        if (!label->text().contains('&')) continue;
+        ++marked;
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    }
+    EXPECT_EQ(marked, 3);
+    EXPECT_EQ(d.findChildren<QLabel*>()[0]->buddy(), d.FaceBox());
 }
 
 struct frmCaller : forms::Form {

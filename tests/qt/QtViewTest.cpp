@@ -144,6 +144,10 @@ TEST_F(QtViewTest, ModelChangesShowInTheWidgetsAndRaiseOneEventEach) {
     EXPECT_EQ(Widget<QCheckBox>(f, f.chkPanel)->checkState(), Qt::Checked);
     EXPECT_TRUE(Widget<QRadioButton>(f, f.opt1)->isChecked());
     EXPECT_EQ(Widget<QLineEdit>(f, f.txtPort)->text(), "5005");
+    // A text set from code shows from its start, a number longer than the box included.
+    f.txtPort.SetText("29.9999916517418");
+    EXPECT_EQ(Widget<QLineEdit>(f, f.txtPort)->cursorPosition(), 0);
+    f.txtPort.SetText("5005");
     EXPECT_EQ(Widget<QComboBox>(f, f.cboDir)->currentIndex(), 1);
     EXPECT_EQ(Widget<QSlider>(f, f.sldSize)->value(), 40);
     EXPECT_EQ(Widget<QLabel>(f, f.lblInfo)->text(),
@@ -161,7 +165,7 @@ TEST_F(QtViewTest, ModelChangesShowInTheWidgetsAndRaiseOneEventEach) {
     QCoreApplication::processEvents();
     EXPECT_EQ(f.count,
               (std::map<std::string, int>{
-                  {"chkPanel", 1}, {"opt1", 1}, {"txtPort", 1}, {"cboDir", 1}, {"sldSize", 1}}));
+                  {"chkPanel", 1}, {"opt1", 1}, {"txtPort", 3}, {"cboDir", 1}, {"sldSize", 1}}));
 }
 
 TEST_F(QtViewTest, WidgetActionsReachTheModelOnce) {
