@@ -354,6 +354,8 @@ void frmMainClient::Conversion_Click(int16_t index) {
         height = sizes[index][1];
     } else {
         std::string answer = win32::InputBox("Please enter a percentage:");
+        // Cancel (or an emptied box) is no answer: nothing to convert, nothing to say.
+        if (vb::Trim(answer).empty()) return;
         std::optional<double> value =
             vb::IsNumeric(answer) ? vb::TryCDbl(answer) : std::optional<double>();
         // The new size must be a real, drawable resolution: at least one pixel and within

@@ -482,6 +482,14 @@ TEST_F(Start, ConversionAndDepthAnswers) {
         m.Conversion_Click(6);
         EXPECT_EQ(ui.Last().text, "This is not a valid percentage!") << bad;
     }
+    // Cancel (an empty answer) ends it without a word, and converts nothing.
+    for (const char* none : {"", "  "}) {
+        ui.Clear();
+        ui.AnswerText(none);
+        m.Conversion_Click(6);
+        EXPECT_EQ(ui.History().size(), 1u) << '"' << none << '"';
+        EXPECT_EQ(ui.Last().kind, win32::ScriptedUi::Kind::InputBox);
+    }
 
     struct Case {
         const char* answer;
