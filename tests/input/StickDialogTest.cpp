@@ -264,6 +264,30 @@ TEST_F(StickDialog, CancelPutsBackWhatTheDialogShowed) {
     }
 }
 
+// "Button 5-15..." is usable only while the buttons tab holds plain buttons: not with an on/off
+// switch among them, and not in encoder mode, whichever box was ticked before the switch.
+TEST_F(StickDialog, TheAdditionalButtonsAreOfferedOnlyForPlainButtons) {
+    frmCStick& s = Open();
+    s.SSTab1.SetTab(1);
+    ASSERT_FALSE(s.BtnCoderOn);
+    const bool ticked[] = {false, true};
+    for (bool tick : ticked) {
+        SCOPED_TRACE(tick);
+        if (tick) {
+            s.optSwitches(1).UserClick();
+            s.OnOff(1).UserClick();
+        }
+        EXPECT_EQ(s.cmdMore.Enabled(), !tick);
+        s.cmdCoderBtn.UserClick();  // "Encoder..."
+        ASSERT_TRUE(s.BtnCoderOn);
+        EXPECT_FALSE(s.cmdMore.Enabled());
+        s.cmdCoderBtn.UserClick();  // "Buttons..."
+        ASSERT_FALSE(s.BtnCoderOn);
+        EXPECT_TRUE(s.cmdMore.Enabled());
+    }
+    s.cmdCancel.UserClick();
+}
+
 TEST_F(StickDialog, OkWritesTheWholeFileOrSaysWhyItCouldNot) {
     frmCStick& s = Open();
     s.chkDamp(3).UserClick();
