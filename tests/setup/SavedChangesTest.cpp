@@ -215,6 +215,9 @@ TEST_F(SavedChanges, RepeatGivesTheOtherEngineTheSameChangeOnly) {
     d.cmdExit.UserClick();
     EXPECT_EQ(ChangedKeys(one, File("N11.ini")), (Keys{"Frame.FramePicScale"}));
     EXPECT_EQ(ChangedKeys(two, File("N12.ini")), (Keys{"Frame.FramePicScale"}));
+    // The slider's 20 is 0.2, as the gauge keeps it: no digits of its binary fraction.
+    for (const char* file : {"N11.ini", "N12.ini"})
+        EXPECT_EQ(ValueIn(File(file), "Frame", "FramePicScale"), "0.2") << file;
 }
 
 // The panel set-up's OK writes the box the user changed; with an offset, the batch save moves
