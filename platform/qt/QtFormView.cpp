@@ -537,6 +537,10 @@ void FormWindowController::SyncTabOrder() {
     for (Control* c : order) {
         auto it = widgets.find(c);
         if (it == widgets.end() || it->second->focusPolicy() == Qt::NoFocus) continue;
+        // A control without a tab stop is passed over by Tab and still takes a click.
+        const int policy = it->second->focusPolicy();
+        it->second->setFocusPolicy(static_cast<Qt::FocusPolicy>(
+            c->TabStop() ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
         if (previous) QWidget::setTabOrder(previous, it->second);
         previous = it->second;
     }

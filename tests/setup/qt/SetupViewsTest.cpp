@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSlider>
+#include <set>
 
 #include "panel/qt/PanelViews.h"
 #include "platform/forms/Placement.h"
@@ -115,6 +116,37 @@ TEST_F(SetupViews, InstrumentSetupAndItsSettings) {
     Widget<QPushButton>(*d, d->cmdCancel)->click();
     QApplication::processEvents();
     EXPECT_EQ(forms::Forms::Peek<frmLocate>(), nullptr);
+}
+
+// Tab goes round the instrument set-up's controls from Save Gauge on, passing over the boxes
+// that only show a value (the gauge's name, the sliders' numbers).
+TEST_F(SetupViews, TabGoesRoundTheInstrumentSetupPastTheBoxesThatOnlyShow) {
+    frmLocate* d = Select(Panel().Asi);
+    ASSERT_NE(d, nullptr);
+    QApplication::processEvents();
+    QMainWindow* w = View(*d).Window();
+    QWidget* save = View(*d).WidgetOf(d->cmdExit);
+    ASSERT_NE(save, nullptr);
+    std::set<QWidget*> shownOnly;
+    for (forms::TextBox* box : {&d->txtGauge, &d->txtWidth, &d->txtFrame, &d->txtFont})
+        shownOnly.insert(View(*d).WidgetOf(*box));
+    QWidget* at = save;
+    std::vector<std::string> visited;
+    for (int step = 0; step < 40; ++step) {
+        at = at->nextInFocusChain();
+        while (at != save && !(at->isVisibleTo(w) && at->isEnabled() &&
+                               (at->focusPolicy() & Qt::TabFocus)))
+            at = at->nextInFocusChain();
+        if (at == save) break;
+        visited.push_back(at->objectName().toStdString());
+        EXPECT_EQ(shownOnly.count(at), 0u) << at->objectName().toStdString();
+    }
+    ASSERT_FALSE(visited.empty());
+    EXPECT_EQ(visited.front(), "cboType");
+    EXPECT_EQ(visited.back(), "cmdCancel");
+    // Such a box still takes a click.
+    EXPECT_TRUE(View(*d).WidgetOf(d->txtWidth)->focusPolicy() & Qt::ClickFocus);
+    d->cmdCancel.UserClick();
 }
 
 // Each dialog's title bar has no box: the dialogs end by their own buttons.
