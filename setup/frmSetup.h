@@ -128,6 +128,11 @@ class frmSetup : public forms::Form {
     // no other. False, with the failure said, when one cannot be made.
     bool MakeCustomFiles();
     void MakeCustomGauge(int16_t number);
+    // The last custom gauges and labels whose files "Add" made in this run and which are
+    // unticked again go as they came: their boxes now, their files, and (after SaveSetup, by
+    // DropKeys) their panel-file keys. The tags of those dropped.
+    std::vector<std::string> DropUntickedAdditions();
+    static void DropKeys(const std::vector<std::string>& tags);
 
     void BuildLayout();
     void WireEvents();

@@ -307,9 +307,12 @@ TEST_F(PanelSetup, AddedCustomBoxesGetTheirFilesAtOk) {
     s.cmdOK.UserClick();
     EXPECT_FALSE(s.Visible());
     EXPECT_EQ(Key("Gauges", "Custom3"), "1");
-    EXPECT_EQ(Key("Gauges", "Custom4"), "0");
+    // The second box was never ticked: it goes, without a key.
+    EXPECT_EQ(Key("Gauges", "Custom4"), "");
+    EXPECT_FALSE(s.chkFGauge.Exists(gauges + 1));
     EXPECT_EQ(testsupport::ChangedKeys(GaugeFile("Custom2.ini"), GaugeFile("Custom3.ini")),
-              (std::set<std::string>{"Meta.GaugeName", "Panel.Left", "Panel.Top"}));
+              (std::set<std::string>{"Caption0.Caption", "Meta.GaugeName", "Panel.Left",
+                                     "Panel.Top"}));
     EXPECT_EQ(GaugeFile("CustomLbl3.cfg"), GaugeFile("CustomLbl2.cfg"));
     EXPECT_EQ(GaugeFile("CustomVal3.cfg"), GaugeFile("CustomVal2.cfg"));
     PlaceGauges();
@@ -324,7 +327,7 @@ TEST_F(PanelSetup, AddedCustomBoxesGetTheirFilesAtOk) {
                            made.Top() >= g.Top() + g.Height() || g.Top() >= made.Top() + made.Height();
         EXPECT_TRUE(apart) << g.Name() << g.Index();
     }
-    EXPECT_EQ(s.chkFGauge.Count(), gauges + 2);
+    EXPECT_EQ(s.chkFGauge.Count(), gauges + 1);
 }
 
 // Without the file before it, OK names both files, writes nothing and stays open.

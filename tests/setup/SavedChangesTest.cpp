@@ -480,8 +480,9 @@ TEST_F(SavedChanges, TheSamplePanelsOwnInstrumentsComeBackTogether) {
     EXPECT_TRUE(ui.History().empty());
 }
 
-// A gauge added and ticked: its key and its own file, named as itself and placed apart; every
-// other file as it was. Unticked again, it leaves the panel, its file kept.
+// A gauge added and ticked: its key and its own file, named as itself (its face too) and placed
+// apart; every other file as it was. Unticked again, it goes as it came: its key, its file and its
+// box, so that the folder is as it was before the Add. So does a label.
 TEST_F(SavedChanges, AnAddedGaugeCanBePlacedAndTakenOff) {
     const FolderSnapshot before(dir.Root());
     frmSetup& s = forms::Forms::Get<frmSetup>();
@@ -497,15 +498,33 @@ TEST_F(SavedChanges, AnAddedGaugeCanBePlacedAndTakenOff) {
               (Keys{panel + "Alti", panel + "Turnc", panel + "Verti", panel + "AdfInd",
                     panel + "Custom3", "Cockpits/Generic/gauges1/Custom3.ini (new)"}));
     EXPECT_EQ(ValueIn(File("Custom3.ini"), "Meta", "GaugeName"), "Custom 3");
+    EXPECT_EQ(ValueIn(File("Custom3.ini"), "Caption0", "Caption"), "CUSTOM 3");
+    EXPECT_EQ(ValueIn(File("Custom3.ini"), "Caption0", "CaptionLength"), "8");
     EXPECT_NE(ValueIn(File("Custom3.ini"), "Panel", "Top"), ValueIn(File("Custom2.ini"), "Panel", "Top"));
 
-    const FolderSnapshot added(dir.Root());
+    const FolderSnapshot afterOne(dir.Root());
     s.Show();
     ASSERT_TRUE(s.chkFGauge(4).Enabled());
     s.chkFGauge(4).UserClick();
     s.cmdOK.UserClick();
-    EXPECT_EQ(added.ChangesSince(), Keys{panel + "Custom3"});
-    EXPECT_EQ(Key("Gauges", "Custom3"), "0");
+    ASSERT_FALSE(s.Visible());
+    EXPECT_EQ(afterOne.ChangesSince(),
+              (Keys{panel + "Custom3", "Cockpits/Generic/gauges1/Custom3.ini (gone)"}));
+    EXPECT_EQ(Key("Gauges", "Custom3"), "");
+    EXPECT_FALSE(s.chkFGauge.Exists(4));
+
+    // A label: added, ticked, OK; unticked, OK.
+    for (bool tick : {true, false}) {
+        s.Show();
+        if (tick) s.cmdAddLabel.UserClick();
+        ASSERT_TRUE(s.chkCLabel.Exists(2));
+        s.chkCLabel(2).UserClick();
+        s.cmdOK.UserClick();
+        ASSERT_FALSE(s.Visible());
+    }
+    EXPECT_FALSE(s.chkCLabel.Exists(2));
+    const Keys offFour = {panel + "Alti", panel + "Turnc", panel + "Verti", panel + "AdfInd"};
+    EXPECT_EQ(before.ChangesSince(), offFour);
 }
 
 }  // namespace
