@@ -66,7 +66,9 @@ namespace {
 
 constexpr const char* kSliderTip = "PgUp, PgDn, Arrows for big or small change";
 constexpr const char* kImageFilter = "PNG (*.png);*.png|JPG (*.jpg);*.jpg|Bitmap (*.bmp);*.bmp";
-constexpr float kDialogHeight = 5700;
+// The window's whole height, its menu bar included: the buttons' row ends 5175 twips down the
+// inner area.
+constexpr float kDialogHeight = 6000;
 // The dialog's pixels per logical inch (the font dialog's sizes).
 constexpr float kPixelsPerInch = 96;
 

@@ -58,7 +58,10 @@ float Form::ScaleWidth() const {
 }
 
 float Form::ScaleHeight() const {
-    return borderStyle_ == 0 ? height_ : std::max(0.0f, height_ - 450.0f);
+    // A menu bar takes its row from the inner area too, as on Windows: the form's height is
+    // the whole window, so that a dialog kept on the screen keeps its bottom row there.
+    const float menuBar = Items().empty() ? 0.0f : kMenuBarHeight;
+    return borderStyle_ == 0 ? height_ : std::max(0.0f, height_ - 450.0f - menuBar);
 }
 
 void Form::SetVisible(bool v) {

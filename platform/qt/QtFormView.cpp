@@ -29,6 +29,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -808,7 +809,15 @@ void FormWindowController::SyncFormGeometry() {
                          ? window->menuBar()->sizeHint().height()
                          : 0;
     menuOffset = menuHeight;
-    window->move(Px(form->Left()), Px(form->Top()));
+    // The form's place is its window's, frame and title bar included. A window on show is
+    // placed by its frame: moved as a widget, a window whose frame the window manager has not
+    // reported yet would have its inner area there and its title bar above it. (A hidden one
+    // is placed again so when it is shown.)
+    const QPoint place(Px(form->Left()), Px(form->Top()));
+    if (QWindow* handle = window->windowHandle(); handle && window->isVisible())
+        handle->setFramePosition(place);
+    else
+        window->move(place);
     const QSize size(Px(form->ScaleWidth()), Px(form->ScaleHeight()) + menuHeight);
     if (form->BorderStyle() == 2) {
         window->setMinimumSize(0, 0);
@@ -833,6 +842,8 @@ void FormWindowController::SyncForm(Prop p) {
         case Prop::Visible:
             if (form->Visible()) {
                 window->show();
+                if (QWindow* handle = window->windowHandle())
+                    handle->setFramePosition(QPoint(Px(form->Left()), Px(form->Top())));
                 window->raise();
                 window->activateWindow();
                 ownActivation.start();

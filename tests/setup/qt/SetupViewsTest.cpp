@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
 #include <set>
@@ -146,6 +147,28 @@ TEST_F(SetupViews, TabGoesRoundTheInstrumentSetupPastTheBoxesThatOnlyShow) {
     EXPECT_EQ(visited.back(), "cmdCancel");
     // Such a box still takes a click.
     EXPECT_TRUE(View(*d).WidgetOf(d->txtWidth)->focusPolicy() & Qt::ClickFocus);
+    d->cmdCancel.UserClick();
+}
+
+// The instrument set-up of a gauge at the bottom of the screen opens with its bottom row on the
+// screen: the window's height, menu bar and the frame the form reckons with (30 pixels of caption
+// and border) included, is the form's.
+TEST_F(SetupViews, TheInstrumentSetupOfALowGaugeEndsOnTheScreen) {
+    ASSERT_TRUE(kScreen);
+    Panel().Show();
+    panel::PanelGauge low(Panel().Hori);
+    low.SetTop(Panel().ScaleHeight() / 15 - low.Height());
+    frmLocate* d = Select(low);
+    ASSERT_NE(d, nullptr);
+    QApplication::processEvents();
+    QMainWindow* w = View(*d).Window();
+    const int frame = 30;  // 450 twips
+    const int bottom = QGuiApplication::primaryScreen()->geometry().bottom() + 1;
+    EXPECT_LE(w->y() + w->height() + frame, bottom + 2)
+        << "top " << w->y() << ", height " << w->height() << ", menu "
+        << w->menuBar()->height();
+    EXPECT_LE(std::abs(w->height() + frame - static_cast<int>(d->Height() / 15)), 2);
+    EXPECT_EQ(CutOffControls(w), std::vector<std::string>{});
     d->cmdCancel.UserClick();
 }
 
