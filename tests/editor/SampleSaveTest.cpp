@@ -39,6 +39,12 @@ class SampleSave : public EditorTest {
         return Edit();
     }
     Keys Changed() const { return before->ChangesSince(); }
+    // The editor ended, for the next Open.
+    void Close() {
+        forms::Forms::UnloadAll();
+        forms::Forms::ReleaseUnloaded();
+        editor::ResetGlobals();
+    }
     static std::string Key(const std::string& gauge, const std::string& key) {
         return "Cockpits/Generic/gauges1/" + gauge + ".ini: " + key;
     }
@@ -68,9 +74,7 @@ TEST_F(SampleSave, ASaveWithoutAChangeLeavesTheFileAsItIs) {
         loop.DoEvents();
         Save();
         EXPECT_EQ(Changed(), Keys{});
-        forms::Forms::UnloadAll();
-        forms::Forms::ReleaseUnloaded();
-        editor::ResetGlobals();
+        Close();
     }
 }
 
@@ -201,9 +205,7 @@ TEST_F(SampleSave, ValuesNotMovedAreSavedAsRead) {
         }
         Save();
         EXPECT_EQ(Changed(), Keys{});
-        forms::Forms::UnloadAll();
-        forms::Forms::ReleaseUnloaded();
-        editor::ResetGlobals();
+        Close();
     }
 }
 

@@ -348,13 +348,24 @@ TEST_F(PlanningFixture, VersionRule) {
     EXPECT_TRUE(DatabaseVersionAccepted(*db));
 }
 
+namespace {
+
+// The sample AIRAC source set on the simulator PC's share "SIMPC", which SKYREND_SHARES points
+// at until the caller unsets it.
+fs::path ShareTheSampleSources(const fs::path& root) {
+    const fs::path share = root / "shares" / "SIMPC" / "Skyrend" / "Data";
+    fs::create_directories(share);
+    fs::copy(fs::path(SKYREND_SOURCE_DIR) / "data" / "Data", share, fs::copy_options::recursive);
+    ::setenv("SKYREND_SHARES", (root / "shares").string().c_str(), 1);
+    return share;
+}
+
+}  // namespace
+
 // The notice before the update offers Cancel, which leaves every file as it was.
 TEST_F(PlanningFixture, UpdateAiracCancelledAtItsNoticeChangesNothing) {
     BuildSampleDatabase();
-    const fs::path share = root_ / "shares" / "SIMPC" / "Skyrend" / "Data";
-    fs::create_directories(share);
-    fs::copy(fs::path(SKYREND_SOURCE_DIR) / "data" / "Data", share, fs::copy_options::recursive);
-    ::setenv("SKYREND_SHARES", (root_ / "shares").string().c_str(), 1);
+    ShareTheSampleSources(root_);
     const testsupport::FolderSnapshot before(root_);
     ui_.AnswerMsgBox(win32::MsgBoxResult::Cancel);
     UpdateAiracDatabase("SIMPC");
@@ -367,10 +378,7 @@ TEST_F(PlanningFixture, UpdateAiracCancelledAtItsNoticeChangesNothing) {
 
 TEST_F(PlanningFixture, UpdateAiracWritesTheCycleOnlyAfterSuccess) {
     BuildSampleDatabase();
-    const fs::path share = root_ / "shares" / "SIMPC" / "Skyrend" / "Data";
-    fs::create_directories(share);
-    fs::copy(fs::path(SKYREND_SOURCE_DIR) / "data" / "Data", share, fs::copy_options::recursive);
-    ::setenv("SKYREND_SHARES", (root_ / "shares").string().c_str(), 1);
+    const fs::path share = ShareTheSampleSources(root_);
     fs::remove(share / "wpNavRTE.txt");
     UpdateAiracDatabase("SIMPC");
     EXPECT_FALSE(fs::exists(root_ / "FMS" / "db" / "dbase.ini"));
