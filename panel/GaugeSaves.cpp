@@ -196,9 +196,9 @@ void SaveBatch() {
     places.writesKey = [](const std::string&, const std::string&, const std::string&) {
         return false;
     };
-    for (GaugeCollection* c :
-         {&p.colGlassGauges, &p.colAcfGauges, &p.colEngGauges, &p.colNavGauges, &p.colRadioGauges,
-          &p.colMiscGauges, &p.colFuelGauges, &p.colDigGauges, &p.colTapeGauges, &p.colVBControls}) {
+    for (GaugeCollection* c : {&p.colGlassGauges, &p.colAcfGauges, &p.colEngGauges, &p.colNavGauges,
+                               &p.colRadioGauges, &p.colMiscGauges, &p.colFuelGauges,
+                               &p.colDigGauges, &p.colTapeGauges, &p.colVBControls}) {
         const GaugeCollection members = *c;
         for (PanelGauge g : members) {
             if (!g.Visible() || !g.Enabled()) continue;

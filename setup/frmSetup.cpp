@@ -1060,8 +1060,8 @@ void frmSetup::DropKeys(const std::vector<std::string>& tags) {
     if (!doc) return;
     for (const std::string& tag : tags) doc->DeleteKey("Gauges", tag);
     if (!doc->Replace(file))
-        modMain::ReportSaveFailure("Panel setup", settings.CockpitFolder + settings.PanelFile +
-                                                      ".ini");
+        modMain::ReportSaveFailure("Panel setup",
+                                   settings.CockpitFolder + settings.PanelFile + ".ini");
 }
 
 namespace setup {

@@ -176,12 +176,17 @@ TEST_F(SampleSave, ValuesNotMovedAreSavedAsRead) {
     const struct {
         const char* gauge;
         frmEdit::Tab tab;
+        bool (frmEdit::*apply)();
     } cases[] = {
-        {"CDU", frmEdit::kTabCaption},  // CaptionY -15.30769231
-        {"PFD", frmEdit::kTabScale},    // ScaleOriginY 0.4656194149, ScaleStopAngle 6.283185307
-        {"Asi", frmEdit::kTabScale},    // ScaleStartAngle 0.523598775598299
-        {"PFD", frmEdit::kTabIcon},  {"Asi", frmEdit::kTabNeedle}, {"Asi", frmEdit::kTabTic},
-        {"Asi", frmEdit::kTabAnnular}, {"Asi", frmEdit::kTabBack},
+        {"CDU", frmEdit::kTabCaption, &frmEdit::ApplyCaption},  // CaptionY -15.30769231
+        // ScaleOriginY 0.4656194149, ScaleStopAngle 6.283185307, ScaleClipMax 203.613283
+        {"PFD", frmEdit::kTabScale, &frmEdit::ApplyScale},
+        {"Asi", frmEdit::kTabScale, &frmEdit::ApplyScale},  // ScaleStartAngle 0.523598775598299
+        {"PFD", frmEdit::kTabIcon, &frmEdit::ApplyIcon},
+        {"Asi", frmEdit::kTabNeedle, &frmEdit::ApplyNeedle},
+        {"Asi", frmEdit::kTabTic, &frmEdit::ApplyTic},
+        {"Asi", frmEdit::kTabAnnular, &frmEdit::ApplyAnnular},
+        {"Asi", frmEdit::kTabBack, &frmEdit::ApplyBack},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.gauge) + " tab " + std::to_string(c.tab));
@@ -194,15 +199,7 @@ TEST_F(SampleSave, ValuesNotMovedAreSavedAsRead) {
         for (forms::TextBox* box : boxes) box->UserFocus();
         Edit().SSTab1.UserSelectTab(frmEdit::kTabGlobal);
         Edit().SSTab1.UserSelectTab(c.tab);
-        switch (c.tab) {
-            case frmEdit::kTabCaption: EXPECT_TRUE(Edit().ApplyCaption()); break;
-            case frmEdit::kTabScale: EXPECT_TRUE(Edit().ApplyScale()); break;
-            case frmEdit::kTabIcon: EXPECT_TRUE(Edit().ApplyIcon()); break;
-            case frmEdit::kTabNeedle: EXPECT_TRUE(Edit().ApplyNeedle()); break;
-            case frmEdit::kTabTic: EXPECT_TRUE(Edit().ApplyTic()); break;
-            case frmEdit::kTabAnnular: EXPECT_TRUE(Edit().ApplyAnnular()); break;
-            default: EXPECT_TRUE(Edit().ApplyBack()); break;
-        }
+        EXPECT_TRUE((Edit().*c.apply)());
         Save();
         EXPECT_EQ(Changed(), Keys{});
         Close();

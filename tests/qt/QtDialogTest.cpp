@@ -3,10 +3,10 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontDatabase>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTimer>
 

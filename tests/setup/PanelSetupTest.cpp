@@ -310,9 +310,9 @@ TEST_F(PanelSetup, AddedCustomBoxesGetTheirFilesAtOk) {
     // The second box was never ticked: it goes, without a key.
     EXPECT_EQ(Key("Gauges", "Custom4"), "");
     EXPECT_FALSE(s.chkFGauge.Exists(gauges + 1));
-    EXPECT_EQ(testsupport::ChangedKeys(GaugeFile("Custom2.ini"), GaugeFile("Custom3.ini")),
-              (std::set<std::string>{"Caption0.Caption", "Meta.GaugeName", "Panel.Left",
-                                     "Panel.Top"}));
+    EXPECT_EQ(
+        testsupport::ChangedKeys(GaugeFile("Custom2.ini"), GaugeFile("Custom3.ini")),
+        (std::set<std::string>{"Caption0.Caption", "Meta.GaugeName", "Panel.Left", "Panel.Top"}));
     EXPECT_EQ(GaugeFile("CustomLbl3.cfg"), GaugeFile("CustomLbl2.cfg"));
     EXPECT_EQ(GaugeFile("CustomVal3.cfg"), GaugeFile("CustomVal2.cfg"));
     PlaceGauges();

@@ -376,9 +376,9 @@ TEST_F(SavedChanges, AnUntouchedColourDialogChangesNothing) {
         SCOPED_TRACE(name);
         frmLocate& d = Open(Panel().colAcfGauges.Find(name));
         frmAGauge& s = Settings(d);
-        for (forms::Label* box : {&s.clrVs, &s.clrVfe, &s.clrVno, &s.clrVne, &s.clrBlue,
-                                  &s.clrNeedle, &s.clrTics, &s.clrInd, &s.clrTas, &s.clrMach,
-                                  &s.clrName, &s.clrSKy, &s.clrEarth}) {
+        for (forms::Label* box :
+             {&s.clrVs, &s.clrVfe, &s.clrVno, &s.clrVne, &s.clrBlue, &s.clrNeedle, &s.clrTics,
+              &s.clrInd, &s.clrTas, &s.clrMach, &s.clrName, &s.clrSKy, &s.clrEarth}) {
             const int32_t shown = box->BackColor();
             const size_t dialogs = untouched.History().size();
             box->UserMouseUp(forms::vbLeftButton, 0, 1, 1);
@@ -394,7 +394,8 @@ TEST_F(SavedChanges, AnUntouchedColourDialogChangesNothing) {
     EXPECT_EQ(l.BacklightColor, 0);
     frmSetup& setup = forms::Forms::Get<frmSetup>();
     setup.Show();
-    for (forms::Label* swatch : {&setup.clrPanel, &setup.clrNight, &setup.clrFrame, &setup.clrGauge})
+    for (forms::Label* swatch :
+         {&setup.clrPanel, &setup.clrNight, &setup.clrFrame, &setup.clrGauge})
         swatch->UserClick();
     setup.cmdOK.UserClick();
     EXPECT_FALSE(setup.Visible());

@@ -135,8 +135,8 @@ TEST_F(SetupViews, TabGoesRoundTheInstrumentSetupPastTheBoxesThatOnlyShow) {
     std::vector<std::string> visited;
     for (int step = 0; step < 40; ++step) {
         at = at->nextInFocusChain();
-        while (at != save && !(at->isVisibleTo(w) && at->isEnabled() &&
-                               (at->focusPolicy() & Qt::TabFocus)))
+        while (at != save &&
+               !(at->isVisibleTo(w) && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus)))
             at = at->nextInFocusChain();
         if (at == save) break;
         visited.push_back(at->objectName().toStdString());
@@ -165,8 +165,7 @@ TEST_F(SetupViews, TheInstrumentSetupOfALowGaugeEndsOnTheScreen) {
     const int frame = 30;  // 450 twips
     const int bottom = QGuiApplication::primaryScreen()->geometry().bottom() + 1;
     EXPECT_LE(w->y() + w->height() + frame, bottom + 2)
-        << "top " << w->y() << ", height " << w->height() << ", menu "
-        << w->menuBar()->height();
+        << "top " << w->y() << ", height " << w->height() << ", menu " << w->menuBar()->height();
     EXPECT_LE(std::abs(w->height() + frame - static_cast<int>(d->Height() / 15)), 2);
     EXPECT_EQ(CutOffControls(w), std::vector<std::string>{});
     d->cmdCancel.UserClick();
