@@ -7,17 +7,33 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
+#include "editor/frmEditSupport.h"
 #include "platform/forms/TextBox.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 
 namespace editor {
 
+// What a tab's load routine showed in a box: the text, and the number it was made from. A box
+// that still shows that text reads as that number, exactly: a value the user did not touch is
+// written back as it was read, not as its shortened text reads (a Single shown with 7 digits,
+// an angle shown in degrees).
+struct ShownNumber {
+    std::string text;
+    double value = 0;
+    // The element's own value the shown number was made from (an angle in radians shown in
+    // degrees): the value an untouched box gives back.
+    double source = 0;
+};
+using ShownNumbers = std::map<const forms::TextBox*, ShownNumber>;
+
 class BoxReader {
   public:
+    explicit BoxReader(const ShownNumbers* shown = nullptr) : shown_(shown) {}
     explicit operator bool() const { return ok_; }
 
     int16_t Int(const forms::TextBox& b) {
@@ -27,14 +43,21 @@ class BoxReader {
         return Convert<int32_t>([&] { return vb::CLng(b.Text()); });
     }
     float Sng(const forms::TextBox& b) {
+        if (const ShownNumber* n = Untouched(b)) return static_cast<float>(n->value);
         return Convert<float>([&] { return vb::CSng(b.Text()); });
     }
     double Dbl(const forms::TextBox& b) {
+        if (const ShownNumber* n = Untouched(b)) return n->value;
         return Convert<double>([&] {
             double v = vb::CDbl(b.Text());
             if (!std::isfinite(v)) vb::Raise(vb::err::Overflow);
             return v;
         });
+    }
+    // A box showing degrees, read as radians.
+    double Radians(const forms::TextBox& b) {
+        if (const ShownNumber* n = Untouched(b)) return n->source;
+        return Dbl(b) * kDegToRad;
     }
     bool Bool(const forms::TextBox& b) {
         return Convert<bool>([&] { return vb::CBool(b.Text()); });
@@ -53,6 +76,11 @@ class BoxReader {
     }
 
   private:
+    const ShownNumber* Untouched(const forms::TextBox& b) const {
+        if (!shown_) return nullptr;
+        auto it = shown_->find(&b);
+        return it != shown_->end() && it->second.text == b.Text() ? &it->second : nullptr;
+    }
     template <class T>
     T Convert(const std::function<T()>& f) {
         try {
@@ -62,6 +90,7 @@ class BoxReader {
             return T{};
         }
     }
+    const ShownNumbers* shown_ = nullptr;
     bool ok_ = true;
 };
 

@@ -196,6 +196,10 @@ void frmEdit::Form_Load() {
     ShowTab(MainWindow().tabje);
 }
 
+void frmEdit::Form_QueryUnload(int16_t& cancel, int16_t unloadMode) {
+    if (unloadMode == forms::vbFormControlMenu) cancel = 1;
+}
+
 void frmEdit::Form_Activate() {
     for (int k = 0; k < editor::kKinds; ++k)
         kinds_[k].id->SetText(vb::CStr(editor::G().RememberedIds[k]));
@@ -557,21 +561,25 @@ bool frmEdit::ShowFontDialog() {
 // --- sliders, swatches, rounding, images ----------------------------------------------------
 
 bool frmEdit::ShowOnSlider(forms::Slider& s, double position) {
-    if (std::isfinite(position) && position >= s.Min() - 0.5 && position <= s.Max() + 0.5) {
-        s.SetValue(std::clamp(vb::CLng(position), s.Min(), s.Max()));
-        return true;
-    }
+    // The slider shows the value; its handler stays out, since the handler would write the
+    // slider's step (1/40 of a unit for a place) over the value the element holds.
+    const bool onTrack =
+        std::isfinite(position) && position >= s.Min() - 0.5 && position <= s.Max() + 0.5;
     quietSliders_ = true;
-    s.SetValue(std::isfinite(position) && position > 0 ? s.Max() : s.Min());
+    if (onTrack)
+        s.SetValue(std::clamp(vb::CLng(position), s.Min(), s.Max()));
+    else
+        s.SetValue(std::isfinite(position) && position > 0 ? s.Max() : s.Min());
     quietSliders_ = false;
-    return false;
+    return onTrack;
 }
 
 void frmEdit::LoadPositionSlider(forms::Slider& s, double coordinate, bool vertical,
                                  forms::TextBox& box) {
     double p = coordinate * 40.0;
-    // Beyond the track the element keeps its place and the box shows it.
-    if (!ShowOnSlider(s, vertical ? -p : p)) box.SetText(vb::CStr(coordinate));
+    ShowOnSlider(s, vertical ? -p : p);
+    // The element keeps its place, on the track or beyond it, and the box shows it.
+    ShowNumber(box, coordinate);
 }
 
 void frmEdit::MoveSliderTo(forms::Slider& s, const std::string& text, double factor,
@@ -653,7 +661,15 @@ void frmEdit::ImageChosen(forms::TextBox& box, const std::string& folder, std::o
     });
 }
 
+void frmEdit::ShowAngle(forms::TextBox& box, double radians) {
+    const double degrees = radians * editor::kRadToDeg;
+    box.SetText(vb::CStr(degrees));
+    shown_[&box] = {box.Text(), degrees, radians};
+}
+
 void frmEdit::RoundBox(forms::TextBox& box) {
+    if (auto shown = shown_.find(&box); shown != shown_.end() && shown->second.text == box.Text())
+        return;
     std::optional<double> v = vb::TryCDbl(box.Text());
     if (!v) return;
     try {

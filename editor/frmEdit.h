@@ -21,15 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "editor/BoxReader.h"
 #include "editor/EditorGlobals.h"
 #include "platform/forms/Controls.h"
 #include "setup/fonts/modFontDialog.h"
 
 class UserVistrel;
-
-namespace editor {
-class BoxReader;
-}
 
 class frmEdit : public forms::Form {
   public:
@@ -221,6 +218,9 @@ class frmEdit : public forms::Form {
 
     void Form_Load() override;
     void Form_Activate() override;
+    // The window has no close box; one the window system adds anyway (or Alt-F4) leaves it
+    // open: it goes with the editor.
+    void Form_QueryUnload(int16_t& cancel, int16_t unloadMode) override;
 
     // Stores the tab in frmTest.tabje and loads it.
     void SSTab1_Click();
@@ -362,8 +362,18 @@ class frmEdit : public forms::Form {
     void ImageChosen(forms::TextBox& box, const std::string& folder,
                      std::optional<editor::Kind> kind,
                      const std::function<void(UserVistrel&, const std::string&)>& write);
-    // Rounds a box to 4 decimals (its text left as typed when it is no number).
+    // Rounds a box to 4 decimals (its text left as typed when it is no number); a box that
+    // shows what the load put there is left alone.
     void RoundBox(forms::TextBox& box);
+    // A number into a box as the load routines show it (CStr), kept with the number it shows:
+    // an apply reads a box left as shown as that number.
+    template <class T>
+    void ShowNumber(forms::TextBox& box, T value) {
+        box.SetText(vb::CStr(value));
+        shown_[&box] = {box.Text(), static_cast<double>(value), static_cast<double>(value)};
+    }
+    // An angle in radians, shown in degrees.
+    void ShowAngle(forms::TextBox& box, double radians);
     // Image browsing: the chosen file's path shown in the box and its copy's path, or nothing.
     std::optional<std::string> BrowseImage(forms::TextBox& box, const std::string& folder);
     std::string ImageFolder() const;
@@ -411,6 +421,7 @@ class frmEdit : public forms::Form {
     // The Global tab is showing the gauge's size: its sliders do not resize the preview.
     bool loadingSizes_ = false;
     std::vector<std::unique_ptr<forms::Label>> labels_;
+    editor::ShownNumbers shown_;
     modFontDialog::FontChoice fontState_;
 };
 

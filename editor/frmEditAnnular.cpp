@@ -7,8 +7,6 @@
 
 using editor::BoxReader;
 using editor::kAnnular;
-using editor::kDegToRad;
-using editor::kRadToDeg;
 
 void frmEdit::BuildAnnularTab() {
     Place(Frame4, 240, 840, 7335, 5895);
@@ -21,7 +19,8 @@ void frmEdit::BuildAnnularTab() {
                             "AnnularStopValue",   "AnnularFloatOffset", "AnnularNormal",
                             "AnnularOffset",      "AnnularColor"};
     for (int16_t i = 0; i < 8; ++i)
-        BoxRow(Frame4, txtAnnular.Create(i), labels[i], 240, 2040, 2280 + 360.0f * i, 750);
+        // Wide enough for a colour's number beside its swatch (16777215).
+        BoxRow(Frame4, txtAnnular.Create(i), labels[i], 240, 2040, 2280 + 360.0f * i, 1080);
     BoxRow(Frame4, txtAnnular.Create(8), "AnnularValue", 3240, 4800, 1920, 750);
     MakeSwatch(clrAnnular.Create(0), 1680, 2280 + 360.0f * 7);
     SaveAnnulars.SetCaption("Apply");
@@ -65,17 +64,17 @@ void frmEdit::ShowAnnular() {
         return;
     }
     c.AnnularID(ClampElementIndex(Text4, c.Annulars()));
-    txtAnnulars.SetText(vb::CStr(c.Annulars()));
-    txtAnnularScaleID.SetText(vb::CStr(c.AnnularScaleID()));
+    ShowNumber(txtAnnulars, c.Annulars());
+    ShowNumber(txtAnnularScaleID, c.AnnularScaleID());
     SetSwatch(clrAnnular(0), c.AnnularColor());
-    txtAnnular(7).SetText(vb::CStr(c.AnnularColor()));
-    txtAnnular(0).SetText(vb::CStr(c.AnnularInnerRadius()));
-    txtAnnular(1).SetText(vb::CStr(c.AnnularOuterRadius()));
-    txtAnnular(2).SetText(vb::CStr(c.AnnularStartValue()));
-    txtAnnular(3).SetText(vb::CStr(c.AnnularStopValue()));
-    txtAnnular(4).SetText(vb::CStr(c.AnnularFloatOffset() * kRadToDeg));
-    txtAnnular(5).SetText(vb::CStr(c.AnnularNormal()));
-    txtAnnular(6).SetText(vb::CStr(c.AnnularOffset()));
+    ShowNumber(txtAnnular(7), c.AnnularColor());
+    ShowNumber(txtAnnular(0), c.AnnularInnerRadius());
+    ShowNumber(txtAnnular(1), c.AnnularOuterRadius());
+    ShowNumber(txtAnnular(2), c.AnnularStartValue());
+    ShowNumber(txtAnnular(3), c.AnnularStopValue());
+    ShowAngle(txtAnnular(4), c.AnnularFloatOffset());
+    ShowNumber(txtAnnular(5), c.AnnularNormal());
+    ShowNumber(txtAnnular(6), c.AnnularOffset());
     chkAnnular.SetValue(c.AnnularOn() ? forms::vbChecked : forms::vbUnchecked);
     SetSliderRange(sldAnnular, 0.0, 360.0, false);
 }
@@ -85,7 +84,7 @@ void frmEdit::AnnularSlider() {
         UserVistrel& c = C();
         if (c.Annulars() < 1 || !SelectShown(kAnnular)) return;
         c.AnnularValue(sldAnnular.Value());
-        txtAnnular(8).SetText(vb::CStr(sldAnnular.Value()));
+        ShowNumber(txtAnnular(8), sldAnnular.Value());
     });
 }
 
@@ -97,7 +96,7 @@ void frmEdit::AnnularOrthoClick() {
         for (int16_t i = 0; i < n; ++i) {
             c.AnnularID(i);
             c.AnnularOrthoValue(sldAnnular2.Value());
-            txtAnnular(8).SetText(vb::CStr(sldAnnular2.Value()));
+            ShowNumber(txtAnnular(8), sldAnnular2.Value());
         }
         // The annular shown stays the one the tab's other controls act on.
         SelectShown(kAnnular);
@@ -107,12 +106,12 @@ void frmEdit::AnnularOrthoClick() {
 bool frmEdit::ApplyAnnular() {
     UserVistrel& c = C();
     if (c.Annulars() < 1) return true;
-    BoxReader r;
+    BoxReader r(&shown_);
     int16_t id = r.Id(Text4, r.Count(txtAnnulars));
     int16_t count = r.Count(txtAnnulars);
     double inner = r.Dbl(txtAnnular(0)), outer = r.Dbl(txtAnnular(1));
     double start = r.Dbl(txtAnnular(2)), stop = r.Dbl(txtAnnular(3));
-    double floatOffset = r.Dbl(txtAnnular(4)) * kDegToRad;
+    double floatOffset = r.Radians(txtAnnular(4));
     int16_t normal = r.Int(txtAnnular(5));
     float offset = r.Sng(txtAnnular(6));
     return WriteApplied(r, [&] {

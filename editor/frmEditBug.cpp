@@ -89,7 +89,7 @@ void frmEdit::WireBugTab() {
             UserVistrel& c = C();
             if (c.Bugs() < 1 || !SelectShown(kBug)) return;
             c.BugOrthoValue(360.0 - sldTic2.Value() - sldTic.Value());
-            txtBug(6).SetText(vb::CStr(sldBug.Value()));
+            ShowNumber(txtBug(6), sldBug.Value());
         });
     };
 }
@@ -101,17 +101,17 @@ void frmEdit::ShowBug() {
         return;
     }
     c.BugID(ClampElementIndex(Text6, c.Bugs()));
-    txtBugs.SetText(vb::CStr(c.Bugs()));
-    txtBugScaleID.SetText(vb::CStr(c.BugScaleID()));
-    txtBugTicID.SetText(vb::CStr(c.BugTicID()));
-    txtBug(0).SetText(vb::CStr(c.BugLength()));
-    txtBug(1).SetText(vb::CStr(c.BugWidth()));
-    txtBug(2).SetText(vb::CStr(c.BugBase()));
-    txtBug(3).SetText(vb::CStr(c.BugNormal()));
+    ShowNumber(txtBugs, c.Bugs());
+    ShowNumber(txtBugScaleID, c.BugScaleID());
+    ShowNumber(txtBugTicID, c.BugTicID());
+    ShowNumber(txtBug(0), c.BugLength());
+    ShowNumber(txtBug(1), c.BugWidth());
+    ShowNumber(txtBug(2), c.BugBase());
+    ShowNumber(txtBug(3), c.BugNormal());
     txtBug(4).SetText(modMain::TrimToFileName(c.BugImage()));
     SetSwatch(clrBug(0), c.BugColor());
-    txtBug(5).SetText(vb::CStr(c.BugColor()));
-    txtBug(6).SetText(vb::CStr(BugValueOnScale(c)));
+    ShowNumber(txtBug(5), c.BugColor());
+    ShowNumber(txtBug(6), BugValueOnScale(c));
     chkBug(0).SetValue(c.BugOn() ? forms::vbChecked : forms::vbUnchecked);
     c.ScaleID(c.BugScaleID());
     Quietly([&] { SetSliderRange(sldBug, c.ScaleMinValue(), c.ScaleMaxValue(), false); });
@@ -120,7 +120,7 @@ void frmEdit::ShowBug() {
 bool frmEdit::ApplyBug() {
     UserVistrel& c = C();
     if (c.Bugs() < 1) return true;
-    BoxReader r;
+    BoxReader r(&shown_);
     int16_t count = r.Count(txtBugs);
     int16_t id = r.Id(Text6, count);
     double length = r.Dbl(txtBug(0)), width = r.Dbl(txtBug(1)), base = r.Dbl(txtBug(2));

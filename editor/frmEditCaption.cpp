@@ -69,17 +69,17 @@ void frmEdit::ShowCaption() {
         return;
     }
     c.CaptionID(ClampElementIndex(Text1, c.Captions()));
-    txtCaptions.SetText(vb::CStr(c.Captions()));
+    ShowNumber(txtCaptions, c.Captions());
     txtCaption(1).SetText(c.Caption());
     txtCaption(2).SetText(c.CaptionAlign());
     const bool noXRight = c.CaptionXRight().empty();
     captionXRightEmpty_ = noXRight ? c.CaptionID() : int16_t{-1};
     txtCaption(3).SetText(noXRight ? std::string(kXRightShown) : c.CaptionXRight());
     SetSwatch(clrCaption(0), c.CaptionColor());
-    txtCaption(4).SetText(vb::CStr(c.CaptionColor()));
+    ShowNumber(txtCaption(4), c.CaptionColor());
     SetSwatch(clrCaption(1), c.CaptionBackColor());
-    txtCaption(5).SetText(vb::CStr(c.CaptionBackColor()));
-    txtCaption(6).SetText(vb::CStr(c.CaptionFontID()));
+    ShowNumber(txtCaption(5), c.CaptionBackColor());
+    ShowNumber(txtCaption(6), c.CaptionFontID());
     chkCaption.SetValue(c.CaptionOn() ? forms::vbChecked : forms::vbUnchecked);
     LoadPositionSlider(sldCaptionX, c.CaptionX(), false, txtX);
     LoadPositionSlider(sldCaptionY, c.CaptionY(), true, txtY);
@@ -113,7 +113,7 @@ void frmEdit::CaptionSliderX() {
         if (c.Captions() < 1 || !SelectShown(kCaption)) return;
         txtCaption(1).SetText(c.Caption());
         c.CaptionX(sldCaptionX.Value() / 40.0);
-        txtX.SetText(vb::CStr(c.CaptionX()));
+        ShowNumber(txtX, c.CaptionX());
         c.CaptionFlag(true);
     });
 }
@@ -124,14 +124,14 @@ void frmEdit::CaptionSliderY() {
         UserVistrel& c = C();
         if (c.Captions() < 1 || !SelectShown(kCaption)) return;
         c.CaptionY(-sldCaptionY.Value() / 40.0);
-        txtY.SetText(vb::CStr(c.CaptionY()));
+        ShowNumber(txtY, c.CaptionY());
         c.CaptionFlag(true);
     });
 }
 
 bool frmEdit::ApplyCaption() {
     UserVistrel& c = C();
-    BoxReader r;
+    BoxReader r(&shown_);
     int16_t count = r.Count(txtCaptions);
     int16_t id = 0, font = 0;
     bool noBack = false;

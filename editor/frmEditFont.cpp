@@ -36,7 +36,7 @@ void frmEdit::WireFontTab() {
             UserVistrel& c = C();
             if (c.Fonts() < 1 || !SelectShown(kFont)) return;
             c.FontSize(static_cast<float>(sldFont.Value()));
-            txtFont(1).SetText(vb::CStr(sldFont.Value()));
+            ShowNumber(txtFont(1), sldFont.Value());
         });
     };
 }
@@ -44,20 +44,20 @@ void frmEdit::WireFontTab() {
 void frmEdit::ShowFontBoxes() {
     UserVistrel& c = C();
     txtFont(0).SetText(c.Fontname());
-    txtFont(1).SetText(vb::CStr(c.FontSize()));
-    txtFont(2).SetText(vb::CStr(c.FontBold()));
-    txtFont(3).SetText(vb::CStr(c.FontItalic()));
-    txtFont(4).SetText(vb::CStr(c.FontStrikethru()));
-    txtFont(5).SetText(vb::CStr(c.FontUnderline()));
+    ShowNumber(txtFont(1), c.FontSize());
+    ShowNumber(txtFont(2), c.FontBold());
+    ShowNumber(txtFont(3), c.FontItalic());
+    ShowNumber(txtFont(4), c.FontStrikethru());
+    ShowNumber(txtFont(5), c.FontUnderline());
 }
 
 void frmEdit::ShowFont() {
     UserVistrel& c = C();
     if (c.Fonts() < 1) return;
     c.FontID(ClampElementIndex(Text9, c.Fonts()));
-    txtFonts.SetText(vb::CStr(c.Fonts()));
+    ShowNumber(txtFonts, c.Fonts());
     ShowFontBoxes();
-    txtFont(6).SetText(vb::CStr(c.FontResolution()));
+    ShowNumber(txtFont(6), c.FontResolution());
     // Narrowing the hidden size slider pulls its position in without a change: loading never
     // changes the font size.
     SetSliderRange(sldFont, 1.0, 40.0, false);
@@ -95,7 +95,7 @@ void frmEdit::SetFontClick() {
 bool frmEdit::ApplyFont() {
     UserVistrel& c = C();
     if (c.Fonts() < 1) return true;
-    BoxReader r;
+    BoxReader r(&shown_);
     int16_t count = r.Count(txtFonts);
     int16_t id = r.Id(Text9, count);
     float size = r.Sng(txtFont(1));

@@ -52,12 +52,12 @@ void frmEdit::ShowGlobal() {
     txtFamily.SetText(c.Family());
     txtAcftType.SetText(c.AircraftType());
     txtGaugeName.SetText(c.GaugeName());
-    txtCapDraworder.SetText(vb::CStr(c.CaptionDrawOrder()));
-    txtIcoDraworder.SetText(vb::CStr(c.IconDrawOrder()));
-    txtFOV.SetText(vb::CStr(c.GaugeFieldOfView()));
-    txtInflate.SetText(vb::CStr(c.InflateLinScale()));
-    txtQuadsize.SetText(vb::CStr(c.QuadSize()));
-    txtFontRes.SetText(vb::CStr(c.RelativeResolution()));
+    ShowNumber(txtCapDraworder, c.CaptionDrawOrder());
+    ShowNumber(txtIcoDraworder, c.IconDrawOrder());
+    ShowNumber(txtFOV, c.GaugeFieldOfView());
+    ShowNumber(txtInflate, c.InflateLinScale());
+    ShowNumber(txtQuadsize, c.QuadSize());
+    ShowNumber(txtFontRes, c.RelativeResolution());
     // The gauge's size on its panel, which the preview may show larger.
     // Only shown: the preview keeps the size it is shown at.
     frmTest& main = MainWindow();
@@ -65,8 +65,8 @@ void frmEdit::ShowGlobal() {
     MoveSliderTo(sldGHeight, vb::CStr(main.PanelHeight() / 15.0), 1, false);
     MoveSliderTo(sldGWidth, vb::CStr(main.PanelWidth() / 15.0), 1, false);
     loadingSizes_ = false;
-    txtHeight.SetText(vb::CStr(sldGHeight.Value()));
-    txtWidth.SetText(vb::CStr(sldGWidth.Value()));
+    ShowNumber(txtHeight, sldGHeight.Value());
+    ShowNumber(txtWidth, sldGWidth.Value());
 }
 
 void frmEdit::GlobalSizeSlider(bool height) {
@@ -77,17 +77,17 @@ void frmEdit::GlobalSizeSlider(bool height) {
                                            static_cast<double>(sldGWidth.Value())));
         if (height) {
             main.SizePreview(sldGHeight.Value() * 15.0f, main.PanelWidth());
-            txtHeight.SetText(vb::CStr(main.PanelHeight() / 15.0));
+            ShowNumber(txtHeight, main.PanelHeight() / 15.0);
         } else {
             main.SizePreview(main.PanelHeight(), sldGWidth.Value() * 15.0f);
-            txtWidth.SetText(vb::CStr(main.PanelWidth() / 15.0));
+            ShowNumber(txtWidth, main.PanelWidth() / 15.0);
         }
     });
 }
 
 bool frmEdit::ApplyGlobal() {
     UserVistrel& c = C();
-    BoxReader r;
+    BoxReader r(&shown_);
     int16_t captionOrder = r.Int(txtCapDraworder), iconOrder = r.Int(txtIcoDraworder);
     float fov = r.Sng(txtFOV), inflate = r.Sng(txtInflate), quad = r.Sng(txtQuadsize);
     float resolution = r.Sng(txtFontRes);

@@ -51,18 +51,18 @@ void frmEdit::ShowHub() {
     UserVistrel& c = C();
     if (c.Hubs() < 1) return;
     c.HubID(ClampElementIndex(Text8, c.Hubs()));
-    txtHubs.SetText(vb::CStr(c.Hubs()));
-    txtHubScaleID.SetText(vb::CStr(c.HubScaleID()));
-    txtHub(0).SetText(vb::CStr(c.HubRadius()));
+    ShowNumber(txtHubs, c.Hubs());
+    ShowNumber(txtHubScaleID, c.HubScaleID());
+    ShowNumber(txtHub(0), c.HubRadius());
     SetSwatch(clrHub(0), c.HubColor());
-    txtHub(1).SetText(vb::CStr(c.HubColor()));
+    ShowNumber(txtHub(1), c.HubColor());
     txtHub(2).SetText(modMain::TrimToFileName(c.HubImage()));
     chkHub.SetValue(c.HubOn() ? forms::vbChecked : forms::vbUnchecked);
 }
 
 bool frmEdit::ApplyHub() {
     UserVistrel& c = C();
-    BoxReader r;
+    BoxReader r(&shown_);
     int16_t count = r.Count(txtHubs);
     int16_t id = 0, scale = 0;
     double radius = 0;

@@ -73,14 +73,14 @@ void frmEdit::ShowIcon() {
         ~Filling() { flag = false; }
     } filling(filling_);
     c.IconID(ClampElementIndex(Text7, c.Icons()));
-    txtIcons.SetText(vb::CStr(c.Icons()));
-    txtIcon(0).SetText(vb::CStr(c.IconHeight()));
-    txtIcon(1).SetText(vb::CStr(c.IconWidth()));
+    ShowNumber(txtIcons, c.Icons());
+    ShowNumber(txtIcon(0), c.IconHeight());
+    ShowNumber(txtIcon(1), c.IconWidth());
     SetSwatch(clrIcon(0), c.IconColor());
-    txtIcon(2).SetText(vb::CStr(c.IconColor()));
-    txtIcon(3).SetText(vb::CStr(c.IconOpacity()));
+    ShowNumber(txtIcon(2), c.IconColor());
+    ShowNumber(txtIcon(3), c.IconOpacity());
     txtIcon(4).SetText(modMain::TrimToFileName(c.IconImage()));
-    txtIcon(5).SetText(vb::CStr(c.IconValue() * kRadToDeg));
+    ShowNumber(txtIcon(5), c.IconValue() * kRadToDeg);
     chkIcon.SetValue(c.IconOn() ? forms::vbChecked : forms::vbUnchecked);
     LoadPositionSlider(sldIconX, c.IconX(), false, txtIconX);
     LoadPositionSlider(sldIconY, c.IconY(), true, txtIconY);
@@ -93,10 +93,10 @@ void frmEdit::IconSlider(bool vertical) {
         if (c.Icons() < 1 || !SelectShown(kIcon)) return;
         if (vertical) {
             c.IconY(-sldIconY.Value() / 40.0);
-            txtIconY.SetText(vb::CStr(-sldIconY.Value() / 40.0));
+            ShowNumber(txtIconY, -sldIconY.Value() / 40.0);
         } else {
             c.IconX(sldIconX.Value() / 40.0);
-            txtIconX.SetText(vb::CStr(sldIconX.Value() / 40.0));
+            ShowNumber(txtIconX, sldIconX.Value() / 40.0);
         }
         c.IconFlag(true);
     });
@@ -104,7 +104,7 @@ void frmEdit::IconSlider(bool vertical) {
 
 bool frmEdit::ApplyIcon() {
     UserVistrel& c = C();
-    BoxReader r;
+    BoxReader r(&shown_);
     int16_t count = r.Count(txtIcons);
     int16_t id = 0;
     double height = 0, width = 0, value = 0;

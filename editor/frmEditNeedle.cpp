@@ -80,7 +80,7 @@ void frmEdit::WireNeedleTab() {
             UserVistrel& c = C();
             if (c.Needles() < 1 || !SelectShown(kNeedle)) return;
             c.NeedleValue(sldNeedle.Value());
-            txtNeedle(14).SetText(vb::CStr(sldNeedle.Value()));
+            ShowNumber(txtNeedle(14), sldNeedle.Value());
         });
     };
 }
@@ -92,28 +92,28 @@ void frmEdit::ShowNeedle() {
         return;
     }
     c.NeedleID(ClampElementIndex(Text5, c.Needles()));
-    txtNeedles.SetText(vb::CStr(c.Needles()));
-    txtNeedleScaleID.SetText(vb::CStr(c.NeedleScaleID()));
-    txtNeedle(0).SetText(vb::CStr(c.NeedleLength()));
-    txtNeedle(1).SetText(vb::CStr(c.NeedleWidth()));
-    txtNeedle(2).SetText(vb::CStr(c.NeedleBase()));
-    txtNeedle(3).SetText(vb::CStr(c.NeedleNormal()));
-    txtNeedle(4).SetText(vb::CStr(c.NeedleDigitalX()));
-    txtNeedle(5).SetText(vb::CStr(c.NeedleDigitalY()));
-    txtNeedle(6).SetText(vb::CStr(c.NeedleDigitalDecimals()));
-    txtNeedle(7).SetText(vb::CStr(c.NeedleDigitalFontID()));
+    ShowNumber(txtNeedles, c.Needles());
+    ShowNumber(txtNeedleScaleID, c.NeedleScaleID());
+    ShowNumber(txtNeedle(0), c.NeedleLength());
+    ShowNumber(txtNeedle(1), c.NeedleWidth());
+    ShowNumber(txtNeedle(2), c.NeedleBase());
+    ShowNumber(txtNeedle(3), c.NeedleNormal());
+    ShowNumber(txtNeedle(4), c.NeedleDigitalX());
+    ShowNumber(txtNeedle(5), c.NeedleDigitalY());
+    ShowNumber(txtNeedle(6), c.NeedleDigitalDecimals());
+    ShowNumber(txtNeedle(7), c.NeedleDigitalFontID());
     txtNeedle(8).SetText(modMain::TrimToFileName(c.NeedleImage()));
     SetSwatch(clrNeedle(0), c.NeedleColor());
-    txtNeedle(9).SetText(vb::CStr(c.NeedleColor()));
+    ShowNumber(txtNeedle(9), c.NeedleColor());
     SetSwatch(clrNeedle(1), c.NeedleDigitalColor());
-    txtNeedle(10).SetText(vb::CStr(c.NeedleDigitalColor()));
+    ShowNumber(txtNeedle(10), c.NeedleDigitalColor());
     SetSwatch(clrNeedle(2), c.NeedleDigitalBackColor());
-    txtNeedle(11).SetText(vb::CStr(c.NeedleDigitalBackColor()));
+    ShowNumber(txtNeedle(11), c.NeedleDigitalBackColor());
     txtNeedle(12).SetText(c.NeedleShape());
-    txtNeedle(13).SetText(vb::CStr(c.NeedleStyle()));
-    txtNeedle(14).SetText(vb::CStr(c.NeedleValue() * kRadToDeg));
+    ShowNumber(txtNeedle(13), c.NeedleStyle());
+    ShowNumber(txtNeedle(14), c.NeedleValue() * kRadToDeg);
     shownNeedleValue_ = txtNeedle(14).Text();
-    txtNeedle(15).SetText(vb::CStr(c.NeedleScalar()));
+    ShowNumber(txtNeedle(15), c.NeedleScalar());
     auto check = [](bool v) { return v ? forms::vbChecked : forms::vbUnchecked; };
     chkNeedle(0).SetValue(check(c.NeedleOn()));
     chkNeedle(1).SetValue(check(c.NeedleDigital()));
@@ -128,7 +128,7 @@ void frmEdit::ShowNeedle() {
 bool frmEdit::ApplyNeedle() {
     UserVistrel& c = C();
     if (c.Needles() < 1) return true;
-    BoxReader r;
+    BoxReader r(&shown_);
     int16_t count = r.Count(txtNeedles);
     int16_t id = r.Id(Text5, count);
     double length = r.Dbl(txtNeedle(0)), width = r.Dbl(txtNeedle(1)), base = r.Dbl(txtNeedle(2));

@@ -46,7 +46,7 @@ void frmEdit::PictureScaleSlider(forms::Slider& s, forms::TextBox& box,
     if (quietSliders_) return;
     Quietly([&] {
         write(s.Value() / 200.0);
-        box.SetText(vb::CStr(read()));
+        ShowNumber(box, read());
     });
 }
 
@@ -109,14 +109,14 @@ void frmEdit::ShowFrame() {
     UserVistrel& c = C();
     int32_t color = c.FrameColor();
     SetSwatch(clrFrame(0), color);
-    txtFrame(0).SetText(vb::CStr(color));
-    txtFrame(1).SetText(vb::CStr(c.FramePicScale()));
+    ShowNumber(txtFrame(0), color);
+    ShowNumber(txtFrame(1), c.FramePicScale());
     txtFrame(2).SetText(modMain::TrimToFileName(c.FramePicture()));
 }
 
 bool frmEdit::ApplyFrame() {
     UserVistrel& c = C();
-    BoxReader r;
+    BoxReader r(&shown_);
     double scale = r.Dbl(txtFrame(1));
     return WriteApplied(r, [&] {
         c.FrameColor(SwatchColor(clrFrame(0)));
@@ -128,20 +128,20 @@ bool frmEdit::ApplyFrame() {
 void frmEdit::ShowBack() {
     UserVistrel& c = C();
     SetSwatch(clrBack(0), c.BackColor());
-    txtBack(0).SetText(vb::CStr(c.BackColor()));
-    txtBack(1).SetText(vb::CStr(c.BackPicScale()));
+    ShowNumber(txtBack(0), c.BackColor());
+    ShowNumber(txtBack(1), c.BackPicScale());
     txtBack(2).SetText(modMain::TrimToFileName(c.BackPicture()));
     SetSwatch(clrMask(0), c.MaskColor());
-    txtMask(0).SetText(vb::CStr(c.MaskColor()));
-    txtMask(1).SetText(vb::CStr(c.MaskPicScale()));
+    ShowNumber(txtMask(0), c.MaskColor());
+    ShowNumber(txtMask(1), c.MaskPicScale());
     txtMask(2).SetText(modMain::TrimToFileName(c.MaskPicture()));
-    txtMask(3).SetText(vb::CStr(c.MaskDrawOrder()));
+    ShowNumber(txtMask(3), c.MaskDrawOrder());
     ShowOnSlider(sldBack, c.BackPicScale() * 200.0);
 }
 
 bool frmEdit::ApplyBack() {
     UserVistrel& c = C();
-    BoxReader r;
+    BoxReader r(&shown_);
     double backScale = r.Dbl(txtBack(1));
     double maskScale = r.Dbl(txtMask(1));
     int16_t drawOrder = r.Int(txtMask(3));

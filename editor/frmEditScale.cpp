@@ -6,8 +6,6 @@
 #include "gaugelib/UserVistrel.h"
 
 using editor::BoxReader;
-using editor::kDegToRad;
-using editor::kRadToDeg;
 using editor::kScale;
 
 void frmEdit::BuildScaleTab() {
@@ -20,7 +18,8 @@ void frmEdit::BuildScaleTab() {
                             "ScaleStopAngle", "ScaleDirection", "ScaleRelSize",
                             "ScaleDrawOrder", "ScaleClipMin",   "ScaleClipMax"};
     for (int16_t i = 0; i < 9; ++i)
-        BoxRow(Frame1, txtScale.Create(i), labels[i], 360, 1800, 2160 + 360.0f * i);
+        // Wide enough for an angle with all its digits (329.999990816914).
+        BoxRow(Frame1, txtScale.Create(i), labels[i], 360, 1800, 2160 + 360.0f * i, 1560);
     const char* checks[] = {"ScaleOn", "ScaleClipAnnular", "ScaleClipTic", "ScaleClipNeedle"};
     for (int16_t i = 0; i < 4; ++i) {
         forms::CheckBox& box = chkScale.Create(i);
@@ -60,20 +59,20 @@ void frmEdit::ShowScale() {
     // A gauge without a scale has nothing to show but its count.
     if (count < 1) {
         ClampElementIndex(Text2, count);
-        txtScales.SetText(vb::CStr(count));
+        ShowNumber(txtScales, count);
         return;
     }
     c.ScaleID(ClampElementIndex(Text2, count));
-    txtScales.SetText(vb::CStr(count));
-    txtScale(0).SetText(vb::CStr(c.ScaleMinValue()));
-    txtScale(1).SetText(vb::CStr(c.ScaleMaxValue()));
-    txtScale(2).SetText(vb::CStr(c.ScaleStartAngle() * kRadToDeg));
-    txtScale(3).SetText(vb::CStr(c.ScaleStopAngle() * kRadToDeg));
-    txtScale(4).SetText(vb::CStr(c.ScaleDirection()));
-    txtScale(5).SetText(vb::CStr(c.ScaleRelSize()));
-    txtScale(6).SetText(vb::CStr(c.ScaleDrawOrder()));
-    txtScale(7).SetText(vb::CStr(c.ScaleClipMinRaw()));
-    txtScale(8).SetText(vb::CStr(c.ScaleClipMax()));
+    ShowNumber(txtScales, count);
+    ShowNumber(txtScale(0), c.ScaleMinValue());
+    ShowNumber(txtScale(1), c.ScaleMaxValue());
+    ShowAngle(txtScale(2), c.ScaleStartAngle());
+    ShowAngle(txtScale(3), c.ScaleStopAngle());
+    ShowNumber(txtScale(4), c.ScaleDirection());
+    ShowNumber(txtScale(5), c.ScaleRelSize());
+    ShowNumber(txtScale(6), c.ScaleDrawOrder());
+    ShowNumber(txtScale(7), c.ScaleClipMinRaw());
+    ShowNumber(txtScale(8), c.ScaleClipMax());
     auto check = [](bool v) { return v ? forms::vbChecked : forms::vbUnchecked; };
     chkScale(0).SetValue(check(c.ScaleON()));
     chkScale(1).SetValue(check(c.ScaleClipAnnular()));
@@ -90,23 +89,23 @@ void frmEdit::ScaleSlider(bool vertical) {
         if (!SelectShown(kScale)) return;
         if (vertical) {
             c.ScaleOriginY(static_cast<float>(-sldScaleY.Value() / 40.0));
-            txtScaleY.SetText(vb::CStr(c.ScaleOriginY()));
+            ShowNumber(txtScaleY, c.ScaleOriginY());
         } else {
             c.ScaleOriginX(static_cast<float>(sldScaleX.Value() / 40.0));
-            txtScaleX.SetText(vb::CStr(c.ScaleOriginX()));
+            ShowNumber(txtScaleX, c.ScaleOriginX());
         }
     });
 }
 
 bool frmEdit::ApplyScale() {
     UserVistrel& c = C();
-    BoxReader r;
+    BoxReader r(&shown_);
     int16_t count = r.Count(txtScales);
     int16_t id = r.Id(Text2, count);
     double minValue = r.Dbl(txtScale(0));
     double maxValue = r.Dbl(txtScale(1));
-    double start = r.Dbl(txtScale(2)) * kDegToRad;
-    double stop = r.Dbl(txtScale(3)) * kDegToRad;
+    double start = r.Radians(txtScale(2));
+    double stop = r.Radians(txtScale(3));
     int16_t direction = r.Int(txtScale(4));
     float relSize = r.Sng(txtScale(5));
     int16_t drawOrder = r.Int(txtScale(6));

@@ -6,7 +6,6 @@
 #include "gaugelib/UserVistrel.h"
 
 using editor::BoxReader;
-using editor::kDegToRad;
 using editor::kRadToDeg;
 using editor::kTic;
 
@@ -113,30 +112,30 @@ void frmEdit::ShowTic() {
         return;
     }
     c.TicID(ClampElementIndex(Text3, c.tics()));
-    txtTicScaleID.SetText(vb::CStr(c.TicScaleID()));
-    txtTics.SetText(vb::CStr(c.tics()));
-    txtTic(0).SetText(vb::CStr(c.TicInnerRadius()));
-    txtTic(1).SetText(vb::CStr(c.TicOuterRadius()));
-    txtTic(2).SetText(vb::CStr(c.TicStartValue() * kRadToDeg));
-    txtTic(3).SetText(vb::CStr(c.TicStopValue() * kRadToDeg));
-    txtTic(4).SetText(vb::CStr(c.TicDelta()));
-    txtTic(5).SetText(vb::CStr(c.TicOffset()));
-    txtTic(6).SetText(vb::CStr(c.TicFloatOffset() * kRadToDeg));
-    txtTic(7).SetText(vb::CStr(c.TicFactor()));
-    txtTic(8).SetText(vb::CStr(c.TicNormal()));
+    ShowNumber(txtTicScaleID, c.TicScaleID());
+    ShowNumber(txtTics, c.tics());
+    ShowNumber(txtTic(0), c.TicInnerRadius());
+    ShowNumber(txtTic(1), c.TicOuterRadius());
+    ShowNumber(txtTic(2), c.TicStartValue() * kRadToDeg);
+    ShowNumber(txtTic(3), c.TicStopValue() * kRadToDeg);
+    ShowNumber(txtTic(4), c.TicDelta());
+    ShowNumber(txtTic(5), c.TicOffset());
+    ShowAngle(txtTic(6), c.TicFloatOffset());
+    ShowNumber(txtTic(7), c.TicFactor());
+    ShowNumber(txtTic(8), c.TicNormal());
     sldTic2.SetEnabled(c.TicNormal() == 3);
-    txtTic(9).SetText(vb::CStr(c.TicWidth()));
-    txtTic(10).SetText(vb::CStr(c.TicOpacity()));
-    txtTic(11).SetText(vb::CStr(c.TicLabelRadius()));
+    ShowNumber(txtTic(9), c.TicWidth());
+    ShowNumber(txtTic(10), c.TicOpacity());
+    ShowNumber(txtTic(11), c.TicLabelRadius());
     SetSwatch(clrTic(0), c.TicColor());
-    txtTic(12).SetText(vb::CStr(c.TicColor()));
+    ShowNumber(txtTic(12), c.TicColor());
     SetSwatch(clrTic(1), c.TicLabelColor());
-    txtTic(13).SetText(vb::CStr(c.TicLabelColor()));
+    ShowNumber(txtTic(13), c.TicLabelColor());
     SetSwatch(clrTic(2), c.TicLabelBackColor());
-    txtTic(14).SetText(vb::CStr(c.TicLabelBackColor()));
-    txtTic(15).SetText(vb::CStr(c.TicFontID()));
-    txtTic(16).SetText(vb::CStr(c.TicOpacity()));
-    txtTic(17).SetText(vb::CStr(c.TicLabelOffset()));
+    ShowNumber(txtTic(14), c.TicLabelBackColor());
+    ShowNumber(txtTic(15), c.TicFontID());
+    ShowNumber(txtTic(16), c.TicOpacity());
+    ShowNumber(txtTic(17), c.TicLabelOffset());
     auto check = [](bool v) { return v ? forms::vbChecked : forms::vbUnchecked; };
     chkTic(0).SetValue(check(c.TicON()));
     chkTic(1).SetValue(check(c.TicLabel()));
@@ -162,7 +161,7 @@ void frmEdit::TicSlider() {
         UserVistrel& c = C();
         if (c.tics() < 1 || !SelectShown(kTic)) return;
         c.TicValue(sldTic.Value());
-        txtTic(18).SetText(vb::CStr(sldTic.Value()));
+        ShowNumber(txtTic(18), sldTic.Value());
     });
 }
 
@@ -174,7 +173,7 @@ void frmEdit::TicOrthoClick() {
         for (int16_t i = 0; i < n; ++i) {
             c.TicID(i);
             c.TicOrthoValue(sldTic2.Value());
-            txtTic(18).SetText(vb::CStr(sldTic2.Value()));
+            ShowNumber(txtTic(18), sldTic2.Value());
         }
         // The ring shown stays the one the tab's other controls act on.
         SelectShown(kTic);
@@ -184,13 +183,13 @@ void frmEdit::TicOrthoClick() {
 bool frmEdit::ApplyTic() {
     UserVistrel& c = C();
     if (c.tics() < 1) return true;
-    BoxReader r;
+    BoxReader r(&shown_);
     int16_t count = r.Count(txtTics);
     int16_t id = r.Id(Text3, count);
     double inner = r.Dbl(txtTic(0)), outer = r.Dbl(txtTic(1));
     double start = r.Dbl(txtTic(2)), stop = r.Dbl(txtTic(3)), delta = r.Dbl(txtTic(4));
     float offset = r.Sng(txtTic(5));
-    double floatOffset = r.Dbl(txtTic(6)) * kDegToRad;
+    double floatOffset = r.Radians(txtTic(6));
     float factor = r.Sng(txtTic(7));
     int16_t normal = r.Int(txtTic(8));
     double width = r.Dbl(txtTic(9));

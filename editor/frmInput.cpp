@@ -79,22 +79,24 @@ bool frmInput::ApplyOffsets() {
             if (chkElement(static_cast<int16_t>(group)).Value() != forms::vbChecked) continue;
             int16_t n = group == 0 ? g.Scales() : group == 1 ? g.Captions() : g.Icons();
             for (int16_t i = 0; i < n; ++i) {
-                float x, y;
+                // A caption's or icon's place is taken as the gauge holds it: held as a Single
+                // first, -1.5 + 0.1 was written -1.40000009536743.
+                double x, y;
                 if (group == 0) {
                     g.ScaleID(i);
                     x = g.ScaleOriginX();
                     y = g.ScaleOriginY();
                 } else if (group == 1) {
                     g.CaptionID(i);
-                    x = static_cast<float>(g.CaptionX());
-                    y = static_cast<float>(g.CaptionY());
+                    x = g.CaptionX();
+                    y = g.CaptionY();
                 } else {
                     g.IconID(i);
-                    x = static_cast<float>(g.IconX());
-                    y = static_cast<float>(g.IconY());
+                    x = g.IconX();
+                    y = g.IconY();
                 }
-                double nx = *dx + static_cast<double>(x);
-                double ny = *dy + static_cast<double>(y);
+                double nx = *dx + x;
+                double ny = *dy + y;
                 if (group == 0 ? !(fitsSingle(nx) && fitsSingle(ny))
                                : !(std::isfinite(nx) && std::isfinite(ny)))
                     return false;

@@ -203,6 +203,14 @@ class GaugeText {
     void Put(const std::string& section, const std::string& key, const vb::Variant& value) {
         std::string text =
             value.IsString() ? value.StringValue() : clsReadWrite::TextToStore(value);
+        // A member of type Double that the gauge keeps in single precision (a picture's scale)
+        // is written as the Single it is: 0.9, not the 0.899999976158142 of its binary fraction.
+        if (value.Type() == vb::VarType::Double) {
+            const double d = value.ToDouble();
+            const float single = static_cast<float>(d);
+            if (std::isfinite(d) && static_cast<double>(single) == d)
+                text = clsReadWrite::TextToStore(vb::Variant(single));
+        }
         // A fraction the file holds with more digits than the gauge keeps reads back as the
         // gauge's value: it stays as written, so a save changes only what changed.
         if (const std::string* held = doc_.Value(section, key); held && *held != text) {

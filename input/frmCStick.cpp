@@ -502,7 +502,9 @@ void frmCStick::OnOff_Click(int16_t index) {
     }
     bool anyChecked = false;
     for (forms::CheckBox* b : onOffBox_) anyChecked |= b->Value() == forms::vbChecked;
-    cmdMore.SetEnabled(!anyChecked);
+    // The buttons 5 to 15 are combinations of plain buttons: there are none while the tab holds
+    // encoders, whose switch to encoders unticks the boxes through here.
+    cmdMore.SetEnabled(!anyChecked && !BtnCoderOn);
 }
 
 void frmCStick::ApplyButtonFunction(forms::ComboBox& list) {

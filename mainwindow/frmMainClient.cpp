@@ -354,6 +354,8 @@ void frmMainClient::Conversion_Click(int16_t index) {
         height = sizes[index][1];
     } else {
         std::string answer = win32::InputBox("Please enter a percentage:");
+        // Cancel (or an emptied box) is no answer: nothing to convert, nothing to say.
+        if (vb::Trim(answer).empty()) return;
         std::optional<double> value =
             vb::IsNumeric(answer) ? vb::TryCDbl(answer) : std::optional<double>();
         // The new size must be a real, drawable resolution: at least one pixel and within
@@ -417,9 +419,12 @@ void frmMainClient::mnuDepth_Click() {
 }
 
 void frmMainClient::mnuColour_Click() {
-    // Cancel keeps the backlight's colour as it was.
-    if (!modMain::ChooseBackColor(BacklightSampleColor)) return;
-    shell::G().PanelLighting.BacklightColor = BacklightSampleColor;
+    // The dialog opens on the backlight's colour in force; Cancel, or OK without a change,
+    // keeps it as it was.
+    int32_t colour = shell::G().PanelLighting.BacklightColor;
+    if (!modMain::ChooseBackColor(colour)) return;
+    BacklightSampleColor = colour;
+    shell::G().PanelLighting.BacklightColor = colour;
 }
 
 void frmMainClient::mnuGlare_Click() {

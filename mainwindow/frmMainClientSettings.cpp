@@ -401,8 +401,13 @@ void frmMainClient::ReLoadAcft() {
     }
     shell::UnloadPanelWindow();
     shell::UnloadSetupForm();
-    chkStick.SetValue(forms::vbUnchecked);
+    // The sticks stop with the panel they act on and start again once the new one is built: a
+    // reload is no choice of the user's, so the box, and the settings it is saved to, keep the
+    // user's.
+    const bool sticksOn = chkStick.Value() == forms::vbChecked;
+    if (sticksOn) KillAllSticks();
     if (chkPanel.Value() == forms::vbChecked) RunPanelSetup();
+    if (sticksOn && chkStick.Value() == forms::vbChecked && InitJoystick()) StartAllSticks();
     SetCaption(ProductCaption() + " " + shell::G().ClientSettings.ClientIdent);
 }
 

@@ -101,8 +101,16 @@ void SaveGauges(PanelGauge gauge, float vf, float hf, const SaveChoice* choice) 
     try {
         frmPanel& p = forms::Forms::Get<frmPanel>();
         const Kind kind = KindOf(p, gauge);
+        agauge::AGauge* a = gauge.AGauge();
+        // A move writes the lines the move changed: the record before it is the one to compare.
+        SaveChoice moved;
+        if (a && kind != Kind::None && choice && choice->placeOnly && !choice->recordBefore) {
+            moved = *choice;
+            moved.recordBefore = cfg::Encode(GaugeRecord(*a, vf, hf));
+            choice = &moved;
+        }
         CorrectPosition(gauge, vf, hf);
-        if (agauge::AGauge* a = gauge.AGauge()) {
+        if (a) {
             if (kind == Kind::None) return;
             const std::string path = CfgPath(gauge);
             std::string record = cfg::Encode(GaugeRecord(*a, vf, hf));
@@ -145,12 +153,22 @@ void SaveGauges(PanelGauge gauge, float vf, float hf, const SaveChoice* choice) 
     }
 }
 
-void SaveVBCont(PanelGauge label) {
+void SaveVBCont(PanelGauge label, const SaveChoice* choice) {
     try {
         forms::Label* l = label.Label();
         if (!l) return;
+        const std::string before = cfg::Encode(LabelRecord(*l));
         CorrectPosition(label, 1, 1);
-        panelsave::ReplaceFile(CfgPath(label), cfg::Encode(LabelRecord(*l)));
+        const std::string path = CfgPath(label);
+        std::string record = cfg::Encode(LabelRecord(*l));
+        if (choice && (choice->recordBefore || choice->placeOnly)) {
+            const std::string native = win32::Path::Native(path);
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(native, ec))
+                record = KeepUnchangedLines(vb::ReadAllBytes(native),
+                                            choice->recordBefore.value_or(before), record);
+        }
+        panelsave::ReplaceFile(path, record);
     } catch (const vb::Error& e) {
         ReportError("Save VBC: ", e.Description());
     }
@@ -171,11 +189,26 @@ void SaveAllGauges(const GaugeCollection& collection) {
 }
 
 void SaveBatch() {
+    modMain::WriteLog("Save all gauges");
     frmPanel& p = forms::Forms::Get<frmPanel>();
-    for (GaugeCollection* c :
-         {&p.colGlassGauges, &p.colAcfGauges, &p.colEngGauges, &p.colNavGauges, &p.colRadioGauges,
-          &p.colMiscGauges, &p.colFuelGauges, &p.colDigGauges, &p.colTapeGauges, &p.colVBControls})
-        SaveAllGauges(*c);
+    SaveChoice places;
+    places.placeOnly = true;
+    places.writesKey = [](const std::string&, const std::string&, const std::string&) {
+        return false;
+    };
+    for (GaugeCollection* c : {&p.colGlassGauges, &p.colAcfGauges, &p.colEngGauges, &p.colNavGauges,
+                               &p.colRadioGauges, &p.colMiscGauges, &p.colFuelGauges,
+                               &p.colDigGauges, &p.colTapeGauges, &p.colVBControls}) {
+        const GaugeCollection members = *c;
+        for (PanelGauge g : members) {
+            if (!g.Visible() || !g.Enabled()) continue;
+            p.cntgauge = g;
+            if (Has(p.colVBControls, g.Name()))
+                SaveVBCont(g, &places);
+            else
+                SaveGauges(g, 1, 1, &places);
+        }
+    }
 }
 
 }  // namespace panel

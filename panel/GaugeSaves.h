@@ -28,12 +28,20 @@ struct SaveChoice {
     // The record's lines that differ between then and now are written; the others keep what
     // the file holds.
     std::optional<std::string> recordBefore;
+    // Only the gauge's place: a 3D gauge's file keeps its [Panel] Height and Width as it holds
+    // them (a move changes no size).
+    bool placeOnly = false;
 };
 
 void SaveGauges(PanelGauge gauge, float verticalFactor, float horizontalFactor,
                 const SaveChoice* choice = nullptr);
-void SaveVBCont(PanelGauge label);
+// A label's record; with a choice holding recordBefore, only its lines that changed.
+void SaveVBCont(PanelGauge label, const SaveChoice* choice = nullptr);
 // SaveAllGauges (one collection) is declared with the loader's entry points (PanelLoader.h).
+// The set-up's batch save moves the gauges on show by its offsets (or to 0, 0) and writes their
+// new places, nothing else: what the panel put into its live gauges while it flew (readings,
+// colours it switched, a radio's own layout) is no design of the user's, and a gauge that is not
+// shown is neither moved nor written.
 void SaveBatch();
 
 }  // namespace panel

@@ -28,10 +28,12 @@ float PanelNumber(const std::string& key, const std::string& file) {
     return vb::CSng(v);
 }
 
-bool IsPlaceOrSize(const std::string& section, const std::string& key) {
+bool IsPlaceOrSize(const std::string& section, const std::string& key, bool placeOnly) {
     if (!win32::Cp1252::EqualsNoCase(section, "Panel")) return false;
-    for (const char* k : {"Top", "Left", "Height", "Width"})
+    for (const char* k : {"Top", "Left", "Height", "Width"}) {
+        if (placeOnly && (k[0] == 'H' || k[0] == 'W')) continue;
         if (win32::Cp1252::EqualsNoCase(key, k)) return true;
+    }
     return false;
 }
 
@@ -51,7 +53,7 @@ std::optional<std::string> KeepTheRest(const std::string& scratch, const std::st
         for (const std::string& key : written->KeyNames(section)) {
             const std::string* text = written->Value(section, key);
             if (!text) continue;
-            if (IsPlaceOrSize(section, key) ||
+            if (IsPlaceOrSize(section, key, choice && choice->placeOnly) ||
                 (choice && choice->writesKey && choice->writesKey(section, key, *text)))
                 file->Put(section, key, *text);
         }

@@ -694,7 +694,13 @@ void UpdateAiracDatabase(const std::string& host) {
                       win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation);
         return;
     }
-    win32::MsgBox("About to update AIRAC, this will take some time, please wait...");
+    // The notice is the last way out before the database is rebuilt: Cancel (and Escape)
+    // leaves it as it is.
+    if (win32::MsgBox("About to update AIRAC, this will take some time, please wait...",
+                      win32::MsgBoxButtons::OKCancel) == win32::MsgBoxResult::Cancel) {
+        Log("Update AIRAC cancelled");
+        return;
+    }
     ImportReport r =
         ImportAirac(native, NavDatabasePath(), [](const std::string& s) { StatusText(1, s); });
     for (const std::string& n : r.notes) Log("Update AIRAC: " + n);

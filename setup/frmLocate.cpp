@@ -66,7 +66,9 @@ namespace {
 
 constexpr const char* kSliderTip = "PgUp, PgDn, Arrows for big or small change";
 constexpr const char* kImageFilter = "PNG (*.png);*.png|JPG (*.jpg);*.jpg|Bitmap (*.bmp);*.bmp";
-constexpr float kDialogHeight = 5700;
+// The window's whole height, its menu bar included: the buttons' row ends 5175 twips down the
+// inner area.
+constexpr float kDialogHeight = 6000;
 // The dialog's pixels per logical inch (the font dialog's sizes).
 constexpr float kPixelsPerInch = 96;
 
@@ -121,6 +123,7 @@ frmLocate::~frmLocate() = default;
 void frmLocate::BuildLayout() {
     SetCaption("Instrument setup");
     SetBorderStyle(3);
+    SetControlBox(false);
     SetMinButton(false);
     SetMaxButton(false);
     Move(0, 0, 6360, kDialogHeight);
@@ -777,7 +780,7 @@ void frmLocate::Close(bool keepEdits, bool restartTimer) {
 
 void frmLocate::Form_Unload(int16_t& cancel) {
     (void)cancel;
-    // Closed by its window's close box: as Cancel.
+    // Unloaded another way than by its buttons (the program ending, a reload): as Cancel.
     Close(false);
 }
 
@@ -892,8 +895,9 @@ void frmLocate::Backlighting_Click(int16_t index) {
         }
         default: {
             shell::MainWindowPort* main = Main();
-            int32_t colour = main ? main->BacklightSampleColor() : 0xE0E0E0;
-            // Cancel keeps the backlight's colour as it was.
+            // The dialog opens on the backlight's colour in force; Cancel, or OK without a
+            // change, keeps it as it was.
+            int32_t colour = l.BacklightColor;
             if (!modMain::ChooseBackColor(colour)) return;
             if (main) main->BacklightSampleColor() = colour;
             l.BacklightColor = colour;

@@ -1,7 +1,10 @@
 #include "setup/frmSetup.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <limits>
+#include <set>
 #include <string_view>
 
 #include "panel/GaugeSaves.h"
@@ -15,6 +18,7 @@
 #include "platform/forms/Timer.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "platform/win32/Cp1252.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/ProfileDocument.h"
 #include "platform/win32/UiService.h"
@@ -165,6 +169,26 @@ std::string GaugesFolder() {
 }
 
 enum ColourList { kPanelList, kNightList, kFrameList, kGaugeList };
+
+// The custom gauge and label boxes "Add" made in this run (gauges folder and tag), and the files
+// OK made for them (paths as the program writes them): only those go again when their box is
+// unticked; a box or a file the cockpit came with stays.
+std::set<std::string>& AddedTags() {
+    static std::set<std::string> tags;
+    return tags;
+}
+std::set<std::string>& AddedFiles() {
+    static std::set<std::string> files;
+    return files;
+}
+
+// The text with each occurrence of `was` replaced by `now`.
+std::string Renamed(std::string text, const std::string& was, const std::string& now) {
+    for (size_t at = text.find(was); !was.empty() && at != std::string::npos;
+         at = text.find(was, at + now.size()))
+        text.replace(at, was.size(), now);
+    return text;
+}
 
 }  // namespace
 
@@ -701,15 +725,24 @@ void frmSetup::LimitGaugeBoxes() {
 
 bool frmSetup::CheckSingleGauge() {
     int sum = 0;
+    bool apart = false;  // a box ticked that stands only alone
     std::string together;
-    auto count = [&sum, &together](const forms::CheckBox& b) {
+    auto count = [&](const forms::CheckBox& b, bool standsWithTheSet) {
+        if (b.Value() == 0) return;
         sum += b.Value();
-        if (b.Value() != 0) together += (together.empty() ? "" : ", ") + b.Caption();
+        apart = apart || !standsWithTheSet;
+        together += (together.empty() ? "" : ", ") + b.Caption();
     };
-    for (int16_t i : {0, 2, 3, 5, 6, 7}) count(chkGa(i));
-    count(chkNGauge(3));
-    if (sum < 2) return true;
-    win32::MsgBox("Please select only one gauge!\r\nTicked together: " + together,
+    // The classic set the sample cockpit ships with (ASI, Alt, TC, VSI, ADF) may stand
+    // together, so that a panel holding it can be changed and can get it back; the radar
+    // altimeter and the attitude indicator stand alone.
+    for (int16_t i : {0, 2, 3, 5}) count(chkGa(i), true);
+    for (int16_t i : {6, 7}) count(chkGa(i), false);
+    count(chkNGauge(3), true);
+    if (sum < 2 || !apart) return true;
+    win32::MsgBox("Please select only one gauge!\r\nTicked together: " + together +
+                      "\r\nASI, Alt, TC, VSI and ADF can be ticked together; Radar Alt and AI "
+                      "only alone.",
                   win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Critical);
     return false;
 }
@@ -785,11 +818,17 @@ void frmSetup::cmdOK_Click() {
             chkZero.SetValue(forms::vbUnchecked);
         }
     }
-    if (!MakeCustomFiles() || !SaveSetup(XRes, YRes)) {
+    if (!MakeCustomFiles()) {
+        s.OffsetX = s.OffsetY = 0;
+        return;
+    }
+    const std::vector<std::string> dropped = DropUntickedAdditions();
+    if (!SaveSetup(XRes, YRes)) {
         // The old file is whole; the boxes keep the user's choices for another try.
         s.OffsetX = s.OffsetY = 0;
         return;
     }
+    DropKeys(dropped);
     if (chkZero.Value() == forms::vbChecked || vb::Val(txtX.Text()) != 0 ||
         vb::Val(txtY.Text()) != 0) {
         panel::SaveBatch();
@@ -882,6 +921,7 @@ void frmSetup::AddRunTimeBox(Boxes& boxes, std::vector<panel::SetupBox>& store, 
     b.SetVisible(true);
     b.SetEnabled(true);
     b.SetValue(forms::vbUnchecked);
+    AddedTags().insert(GaugesFolder() + b.Tag());
     panel::SetupBox box;
     box.Tag = b.Tag();
     box.Caption = b.Caption();
@@ -914,6 +954,7 @@ bool frmSetup::MakeCustomFiles() {
         if (chkFGauge(i).Value() != forms::vbChecked || modMain::FileExists(to)) continue;
         try {
             MakeCustomGauge(n);
+            AddedFiles().insert(to);
         } catch (const vb::Error& e) {
             win32::MsgBox(e.Description() + ", " + from + ", " + to);
             return false;
@@ -926,9 +967,11 @@ bool frmSetup::MakeCustomFiles() {
             modMain::FileExists(folder + "CustomLbl" + n + ".cfg"))
             continue;
         try {
-            for (const char* file : {"CustomLbl", "CustomVal"})
+            for (const char* file : {"CustomLbl", "CustomVal"}) {
                 setup::CopyFileReplacing(folder + file + previous + ".cfg",
                                          folder + file + n + ".cfg");
+                AddedFiles().insert(folder + file + n + ".cfg");
+            }
         } catch (const vb::Error& e) {
             win32::MsgBox(e.Description());
             return false;
@@ -946,7 +989,21 @@ void frmSetup::MakeCustomGauge(int16_t number) {
     std::optional<win32::ProfileDocument> gauge =
         win32::ProfileDocument::Read(win32::Path::Native(from));
     if (!gauge) vb::Raise(vb::err::PathFileAccessError);
-    gauge->Put("Meta", "GaugeName", "Custom " + std::to_string(number));
+    // Named as itself, on its face too (a caption that names the gauge it was copied from).
+    const std::string* wasName = gauge->Value("Meta", "GaugeName");
+    const std::string was = wasName ? *wasName : "Custom " + std::to_string(number - 1);
+    const std::string now = "Custom " + std::to_string(number);
+    gauge->Put("Meta", "GaugeName", now);
+    for (const std::string& section : gauge->SectionNames()) {
+        const std::string* caption = gauge->Value(section, "Caption");
+        if (!caption) continue;
+        const std::string renamed = Renamed(
+            Renamed(*caption, was, now), win32::Cp1252::ToUpper(was), win32::Cp1252::ToUpper(now));
+        if (renamed == *caption) continue;
+        gauge->Put(section, "Caption", renamed);
+        if (gauge->Value(section, "CaptionLength"))
+            gauge->Put(section, "CaptionLength", std::to_string(renamed.size()));
+    }
     auto side = [&gauge](const char* key) {
         const std::string* v = gauge->Value("Panel", key);
         return v ? vb::Val(*v) : 0.0;
@@ -957,6 +1014,54 @@ void frmSetup::MakeCustomGauge(int16_t number) {
     }
     const std::string target = win32::Path::Native(to);
     if (target.empty() || !gauge->Replace(target)) vb::Raise(vb::err::PathFileAccessError);
+}
+
+std::vector<std::string> frmSetup::DropUntickedAdditions() {
+    const std::string folder = GaugesFolder();
+    std::vector<std::string> dropped;
+    auto drop = [&](Boxes& boxes, std::vector<panel::SetupBox>& store, int16_t first,
+                    const std::function<std::vector<std::string>(int16_t)>& files) {
+        for (int16_t i = boxes.UBound(); i >= first && boxes.Exists(i); --i) {
+            if (boxes(i).Value() == forms::vbChecked) return;
+            const std::string tag = folder + boxes(i).Tag();
+            if (!AddedTags().count(tag)) return;
+            const std::vector<std::string> made = files(i);
+            for (const std::string& f : made)
+                if (!AddedFiles().count(f) && modMain::FileExists(f)) return;
+            for (const std::string& f : made) {
+                if (!AddedFiles().erase(f)) continue;
+                std::error_code ec;
+                std::filesystem::remove(win32::Path::Native(f), ec);
+            }
+            AddedTags().erase(tag);
+            dropped.push_back(boxes(i).Tag());
+            if (static_cast<size_t>(i) < store.size()) store.resize(static_cast<size_t>(i));
+            boxes.Unload(i);
+        }
+    };
+    // Box k + 1 is custom gauge k; box i of the labels is custom label i + 1.
+    drop(chkFGauge, Store().chkFGauge, 3, [&](int16_t i) {
+        return std::vector<std::string>{folder + "Custom" + std::to_string(i - 1) + ".ini"};
+    });
+    drop(chkCLabel, Store().chkCLabel, 1, [&](int16_t i) {
+        const std::string n = std::to_string(i + 1);
+        return std::vector<std::string>{folder + "CustomLbl" + n + ".cfg",
+                                        folder + "CustomVal" + n + ".cfg"};
+    });
+    return dropped;
+}
+
+void frmSetup::DropKeys(const std::vector<std::string>& tags) {
+    if (tags.empty()) return;
+    const shell::ClientSettingGlobals& settings = shell::G().ClientSettings;
+    const std::string file =
+        win32::Path::Native(settings.CockpitFolder + settings.PanelFile + ".ini");
+    std::optional<win32::ProfileDocument> doc = win32::ProfileDocument::Read(file);
+    if (!doc) return;
+    for (const std::string& tag : tags) doc->DeleteKey("Gauges", tag);
+    if (!doc->Replace(file))
+        modMain::ReportSaveFailure("Panel setup",
+                                   settings.CockpitFolder + settings.PanelFile + ".ini");
 }
 
 namespace setup {

@@ -100,8 +100,9 @@ class frmSetup : public forms::Form {
     static void ShowGaugeInCollection(const panel::GaugeCollection& collection,
                                       const std::string& name, int16_t value);
     void LimitGaugeBoxes();
-    // True when at most one of the seven single instruments is ticked; else the message, which
-    // names the boxes ticked together.
+    // True when at most one of the seven single instruments is ticked, or only boxes of the
+    // sample's classic set (ASI, Alt, TC, VSI, ADF); else the message, which names the boxes
+    // ticked together and says which may stand together.
     bool CheckSingleGauge();
     // Whether the boxes, lists, options or offsets differ from what the dialog showed when it
     // opened.
@@ -127,6 +128,11 @@ class frmSetup : public forms::Form {
     // no other. False, with the failure said, when one cannot be made.
     bool MakeCustomFiles();
     void MakeCustomGauge(int16_t number);
+    // The last custom gauges and labels whose files "Add" made in this run and which are
+    // unticked again go as they came: their boxes now, their files, and (after SaveSetup, by
+    // DropKeys) their panel-file keys. The tags of those dropped.
+    std::vector<std::string> DropUntickedAdditions();
+    static void DropKeys(const std::vector<std::string>& tags);
 
     void BuildLayout();
     void WireEvents();

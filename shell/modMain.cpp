@@ -183,8 +183,12 @@ void OpenDocument(const std::string& file) {
 }
 
 bool ChooseBackColor(int32_t& backColor) {
-    std::optional<win32::ColorRef> chosen = win32::Ui().ChooseColor(win32::RGB(0, 0, 128));
-    if (!chosen) return false;
+    // The dialog opens on the colour it edits, so that OK without a change hands back what
+    // came in; what it cannot show (no colour, a system colour) opens it on dark blue.
+    const bool plain = backColor >= 0 && backColor <= 0xFFFFFF;
+    const win32::ColorRef start = plain ? backColor : win32::RGB(0, 0, 128);
+    std::optional<win32::ColorRef> chosen = win32::Ui().ChooseColor(start);
+    if (!chosen || *chosen == start) return false;
     backColor = *chosen;
     return true;
 }

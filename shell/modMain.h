@@ -57,8 +57,9 @@ void OpenDocument(const std::string& file);
 
 // --- Dialogs and lists ---------------------------------------------------------------------
 
-// Shows the colour dialog starting on dark blue. On OK sets backColor to the choice and
-// returns true; on Cancel leaves it and returns false.
+// Shows the colour dialog on backColor (on dark blue when that is no plain colour). When another
+// colour is chosen, sets backColor to it and returns true; on Cancel, or OK on the colour it
+// opened on, leaves it and returns false.
 bool ChooseBackColor(int32_t& backColor);
 
 // The file-open dialog with a filter given as "description|pattern|..." (or ";"); returns the

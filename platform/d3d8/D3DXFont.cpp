@@ -17,6 +17,7 @@
 
 #include "platform/d3d8/D3DX.h"
 #include "platform/win32/Cp1252.h"
+#include "platform/win32/FontFaces.h"
 
 namespace d3d8 {
 
@@ -25,27 +26,6 @@ namespace {
 std::string Lower(std::string s) {
     for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-// Windows faces the gauges name, and the installed family with the same metrics or look.
-std::string SubstituteFamily(const std::string& face) {
-    static const std::map<std::string, std::string> table = {
-        {"arial", "Liberation Sans"},
-        {"helvetica", "Liberation Sans"},
-        {"ms sans serif", "Liberation Sans"},
-        {"microsoft sans serif", "Liberation Sans"},
-        {"arial narrow", "Liberation Sans Narrow"},
-        {"times new roman", "Liberation Serif"},
-        {"times", "Liberation Serif"},
-        {"ms serif", "Liberation Serif"},
-        {"courier new", "Liberation Mono"},
-        {"courier", "Liberation Mono"},
-        {"verdana", "DejaVu Sans"},
-        {"tahoma", "DejaVu Sans"},
-        {"lucida console", "DejaVu Sans Mono"},
-    };
-    auto it = table.find(Lower(face));
-    return it == table.end() ? face : it->second;
 }
 
 struct Glyph {
@@ -95,7 +75,7 @@ std::string MatchLocked(FontSystem& fs, const std::string& face, bool bold, bool
     std::string file;
     if (fs.fcReady) {
         FcPattern* pat = FcPatternCreate();
-        std::string family = SubstituteFamily(face);
+        std::string family = win32::SubstituteFamily(face);
         FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
         FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);

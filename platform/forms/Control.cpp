@@ -89,6 +89,12 @@ void Control::SetTabIndex(int16_t v) {
     Notify(Prop::TabOrder);
 }
 
+void Control::SetTabStop(bool v) {
+    if (v == tabStop_) return;
+    tabStop_ = v;
+    Notify(Prop::TabOrder);
+}
+
 void Control::SetFocus() {
     if (Form* f = ParentForm()) f->FocusChanged(this);
 }

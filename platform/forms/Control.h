@@ -142,7 +142,7 @@ class Control {
     int16_t TabIndex() const { return tabIndex_; }
     void SetTabIndex(int16_t v);
     bool TabStop() const { return tabStop_; }
-    void SetTabStop(bool v) { tabStop_ = v; }
+    void SetTabStop(bool v);
 
     // Moves the focus here: the control that had it gets LostFocus, then this one GotFocus.
     void SetFocus();

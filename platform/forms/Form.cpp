@@ -58,7 +58,10 @@ float Form::ScaleWidth() const {
 }
 
 float Form::ScaleHeight() const {
-    return borderStyle_ == 0 ? height_ : std::max(0.0f, height_ - 450.0f);
+    // A menu bar takes its row from the inner area too, as on Windows: the form's height is
+    // the whole window, so that a dialog kept on the screen keeps its bottom row there.
+    const float menuBar = Items().empty() ? 0.0f : kMenuBarHeight;
+    return borderStyle_ == 0 ? height_ : std::max(0.0f, height_ - 450.0f - menuBar);
 }
 
 void Form::SetVisible(bool v) {
@@ -205,6 +208,13 @@ void Form::ControlGone(Control* c) {
 }
 
 void Form::UserClose() {
+    // A dialog's close box (and Alt-F4) is its Cancel: closing the window must leave nothing
+    // that Cancel would have put back, nor the program waiting on a dialog that is gone (a
+    // hidden opener, a panel that ignores its gauges until the dialog ends).
+    if (cancelButton_ && cancelButton_->EffectivelyEnabled() && cancelButton_->Visible()) {
+        cancelButton_->UserClick();
+        return;
+    }
     Forms::Unload(*this, vbFormControlMenu);
 }
 

@@ -63,9 +63,12 @@ class Form : public Container, public MenuHolder {
     void SetWidth(float v) { Move(left_, top_, v, height_); }
     void SetHeight(float v) { Move(left_, top_, width_, v); }
     void Move(float left, float top, float width, float height);
-    // The inner area, which a view fills with the form's controls (twips).
+    // The inner area, which a view fills with the form's controls (twips): the window less its
+    // frame, caption and menu bar.
     float ScaleWidth() const;
     float ScaleHeight() const;
+    // The height of a menu bar (twips): 20 pixels.
+    static constexpr float kMenuBarHeight = 300;
 
     bool Visible() const { return visible_; }
     void SetVisible(bool v);
@@ -128,7 +131,9 @@ class Form : public Container, public MenuHolder {
     std::vector<Control*> AllControls() const;
 
     // The user's side.
-    void UserClose();  // the close box: QueryUnload with mode 0, then unload unless cancelled
+    // The close box: a dialog with a Cancel button presses it; any other form runs QueryUnload
+    // with mode 0, then unloads unless cancelled.
+    void UserClose();
     void UserActivated();
     void UserMoved(float left, float top, float width, float height);
     void UserWindowState(int16_t state);

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "platform/qt/QtText.h"
+#include "platform/win32/FontFaces.h"
 
 namespace qtviews {
 
@@ -40,11 +41,21 @@ int RowOf(const QListWidget* list, const QString& text) {
 }  // namespace
 
 QStringList ChooserFaces(const QString& face) {
-    QStringList faces = QFontDatabase::families();
+    const QStringList installed = QFontDatabase::families();
+    QStringList faces = installed;
+    auto listed = [&faces](const QString& name) {
+        for (const QString& f : faces)
+            if (f.compare(name, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    };
+    // The Windows faces drawn here with a stand-in, so that they can be chosen back.
+    for (const win32::FontFace& f : win32::SubstitutedFaces()) {
+        const QString name = Q(std::string(f.windowsName));
+        if (!listed(name) && installed.contains(Q(std::string(f.drawnWith)), Qt::CaseInsensitive))
+            faces << name;
+    }
     faces.removeDuplicates();
-    bool listed = face.isEmpty();
-    for (const QString& f : faces) listed = listed || f.compare(face, Qt::CaseInsensitive) == 0;
-    if (!listed) faces << face;
+    if (!face.isEmpty() && !listed(face)) faces << face;
     faces.sort(Qt::CaseInsensitive);
     return faces;
 }
@@ -53,9 +64,6 @@ QtFontDialog::QtFontDialog(const win32::FontChoice& initial, QWidget* owner)
     : QDialog(owner), initial_(initial), initialSize_(SizeText(initial.points)) {
     setWindowTitle("Font");
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel("&Font:"), 0, 0);
-    grid->addWidget(new QLabel("Font st&yle:"), 0, 1);
-    grid->addWidget(new QLabel("&Size:"), 0, 2);
     face_ = new QLineEdit;
     faces_ = new QListWidget;
     faces_->addItems(ChooserFaces(Q(initial.face)));
@@ -63,6 +71,15 @@ QtFontDialog::QtFontDialog(const win32::FontChoice& initial, QWidget* owner)
     for (const char* s : kStyles) styles_->addItem(s);
     size_ = new QLineEdit;
     sizes_ = new QListWidget;
+    // Each label is its box's: its "&" marks the key that goes there (Alt-F, Alt-Y, Alt-S)
+    // and is not shown.
+    const std::pair<const char*, QWidget*> labels[] = {
+        {"&Font:", face_}, {"Font st&yle:", styles_}, {"&Size:", size_}};
+    for (int column = 0; column < 3; ++column) {
+        auto* label = new QLabel(labels[column].first);
+        label->setBuddy(labels[column].second);
+        grid->addWidget(label, 0, column);
+    }
     for (int s : kSizes) sizes_->addItem(QString::number(s));
     grid->addWidget(face_, 1, 0);
     grid->addWidget(faces_, 2, 0);

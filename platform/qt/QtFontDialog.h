@@ -17,8 +17,9 @@ class QListWidget;
 
 namespace qtviews {
 
-// The faces the chooser lists: the installed families in name order, with the given face among
-// them (in its own spelling) when no family has that name.
+// The faces the chooser lists, in name order: the installed families, the Windows faces drawn
+// here with an installed stand-in (Arial), and the given face (in its own spelling) when none of
+// them has that name.
 QStringList ChooserFaces(const QString& face);
 
 class QtFontDialog : public QDialog {

@@ -29,6 +29,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -537,6 +538,10 @@ void FormWindowController::SyncTabOrder() {
     for (Control* c : order) {
         auto it = widgets.find(c);
         if (it == widgets.end() || it->second->focusPolicy() == Qt::NoFocus) continue;
+        // A control without a tab stop is passed over by Tab and still takes a click.
+        const int policy = it->second->focusPolicy();
+        it->second->setFocusPolicy(static_cast<Qt::FocusPolicy>(
+            c->TabStop() ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
         if (previous) QWidget::setTabOrder(previous, it->second);
         previous = it->second;
     }
@@ -623,7 +628,13 @@ void FormWindowController::SyncContent(Control& c) {
             auto& t = static_cast<TextBox&>(c);
             QString text = Q(t.Text());
             if (auto* e = dynamic_cast<QLineEdit*>(w)) {
-                if (e->text() != text) e->setText(text);
+                if (e->text() != text) {
+                    e->setText(text);
+                    // A box set from code shows the start of its text, as Windows shows it: a
+                    // number too long for the box loses its last digits from view, not its
+                    // first ones. Where the user is typing the caret stays at the end.
+                    if (!e->hasFocus()) e->setCursorPosition(0);
+                }
                 e->setReadOnly(t.Locked());
                 e->setAlignment(t.Alignment() == 1   ? Qt::AlignRight
                                 : t.Alignment() == 2 ? Qt::AlignHCenter
@@ -798,8 +809,25 @@ void FormWindowController::SyncFormGeometry() {
                          ? window->menuBar()->sizeHint().height()
                          : 0;
     menuOffset = menuHeight;
-    window->move(Px(form->Left()), Px(form->Top()));
-    window->resize(Px(form->ScaleWidth()), Px(form->ScaleHeight()) + menuHeight);
+    // The form's place is its window's, frame and title bar included. A window on show is
+    // placed by its frame: moved as a widget, a window whose frame the window manager has not
+    // reported yet would have its inner area there and its title bar above it. (A hidden one
+    // is placed again so when it is shown.)
+    const QPoint place(Px(form->Left()), Px(form->Top()));
+    if (QWindow* handle = window->windowHandle(); handle && window->isVisible())
+        handle->setFramePosition(place);
+    else
+        window->move(place);
+    const QSize size(Px(form->ScaleWidth()), Px(form->ScaleHeight()) + menuHeight);
+    if (form->BorderStyle() == 2) {
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window->resize(size);
+    } else {
+        // A fixed border: the user can neither resize nor maximise the window, which would
+        // hide what stands beside it (the editor's property window) or open it empty.
+        window->setFixedSize(size);
+    }
     LayoutStatusBars();
 }
 
@@ -814,6 +842,8 @@ void FormWindowController::SyncForm(Prop p) {
         case Prop::Visible:
             if (form->Visible()) {
                 window->show();
+                if (QWindow* handle = window->windowHandle())
+                    handle->setFramePosition(QPoint(Px(form->Left()), Px(form->Top())));
                 window->raise();
                 window->activateWindow();
                 ownActivation.start();
@@ -848,13 +878,17 @@ void FormWindowController::SyncForm(Prop p) {
             if (form->BorderStyle() == 0)
                 flags |= Qt::FramelessWindowHint;
             else {
-                flags |= Qt::WindowTitleHint;
-                if (form->ControlBox())
+                // Only the boxes the form has: without the customize hint the window system
+                // gives every window a minimise, a maximise and a close box. Without a control
+                // box a form has none of them; minimise and maximise need a sizable border.
+                flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+                if (form->ControlBox()) {
                     flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-                if (form->MinButton() && form->BorderStyle() == 2)
-                    flags |= Qt::WindowMinimizeButtonHint;
-                if (form->MaxButton() && form->BorderStyle() == 2)
-                    flags |= Qt::WindowMaximizeButtonHint;
+                    if (form->MinButton() && form->BorderStyle() == 2)
+                        flags |= Qt::WindowMinimizeButtonHint;
+                    if (form->MaxButton() && form->BorderStyle() == 2)
+                        flags |= Qt::WindowMaximizeButtonHint;
+                }
             }
             if (window->windowFlags() != flags) {
                 bool shown = window->isVisible();

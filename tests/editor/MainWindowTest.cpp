@@ -323,13 +323,14 @@ TEST_F(MainWindow_, StaggerShiftsEveryCheckedGroupOrNothing) {
     d.cmdOK.UserClick();
     EXPECT_FALSE(Forms::IsLoaded<frmInput>());
     Gauge().CaptionID(1);
-    EXPECT_EQ(Gauge().CaptionX(), 1.5 + static_cast<double>(0.1f));
+    EXPECT_EQ(Gauge().CaptionX(), 1.5 + 0.1);
     Save();
     EXPECT_EQ(Key("Scale0", "ScaleOriginX"), "1.5");
     EXPECT_EQ(Key("Scale0", "ScaleOriginY"), "-2");
     EXPECT_EQ(Key("Scale1", "ScaleOriginX"), "4.5");
     EXPECT_EQ(Key("Scale1", "ScaleOriginY"), "2");
     EXPECT_EQ(Key("Icon0", "IconX"), "0");  // icons were not checked
+    EXPECT_EQ(Key("Caption1", "CaptionX"), "1.6");  // not 1.60000000149012
 
     // Stagger... saves whether the dialog was left by OK or Cancel.
     Gauge().CaptionID(0);

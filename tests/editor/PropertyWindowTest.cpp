@@ -323,12 +323,14 @@ TEST_F(PropertyWindow, ApplyAfterALoadKeepsTheBugsValue) {
     EXPECT_DOUBLE_EQ(Gauge().BugValue(), angle);
 }
 
+// The slider shows the place at its nearest step; the place moves only when the user moves the
+// slider or types into its box.
 TEST_F(PropertyWindow, PositionSlidersStepByAFortiethOfAUnit) {
     frmEdit& e = Open(frmEdit::kTabCaption);
     Gauge().CaptionID(0);
     EXPECT_EQ(e.sldCaptionX.Value(), 49);
-    EXPECT_EQ(Gauge().CaptionX(), 1.225);
-    EXPECT_EQ(e.txtX.Text(), "1.225");
+    EXPECT_EQ(Gauge().CaptionX(), 1.2345);
+    EXPECT_EQ(e.txtX.Text(), "1.2345");
     e.sldCaptionX.UserSetValue(50);
     EXPECT_EQ(Gauge().CaptionX(), 1.25);
     EXPECT_EQ(e.txtX.Text(), "1.25");

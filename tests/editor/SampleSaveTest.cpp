@@ -6,8 +6,10 @@
 #include <functional>
 #include <set>
 
+#include "editor/frmInput.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/FolderSnapshot.h"
+#include "tests/support/UntouchedColourDialog.h"
 #include "tests/support/UntouchedFontDialog.h"
 
 namespace {
@@ -37,6 +39,12 @@ class SampleSave : public EditorTest {
         return Edit();
     }
     Keys Changed() const { return before->ChangesSince(); }
+    // The editor ended, for the next Open.
+    void Close() {
+        forms::Forms::UnloadAll();
+        forms::Forms::ReleaseUnloaded();
+        editor::ResetGlobals();
+    }
     static std::string Key(const std::string& gauge, const std::string& key) {
         return "Cockpits/Generic/gauges1/" + gauge + ".ini: " + key;
     }
@@ -66,9 +74,7 @@ TEST_F(SampleSave, ASaveWithoutAChangeLeavesTheFileAsItIs) {
         loop.DoEvents();
         Save();
         EXPECT_EQ(Changed(), Keys{});
-        forms::Forms::UnloadAll();
-        forms::Forms::ReleaseUnloaded();
-        editor::ResetGlobals();
+        Close();
     }
 }
 
@@ -122,6 +128,101 @@ TEST_F(SampleSave, TheFontDialogChangesOnlyWhatTheUserChanged) {
     Edit().SaveFonts.UserClick();
     loop.DoEvents();
     EXPECT_EQ(Changed(), Keys{Key("PFD", "Font0.FontBold")});
+}
+
+// The colour dialog opens on the swatch's colour, and OK without a change hands it back: every
+// swatch of every tab, the "none" ones included, then Apply and Save, leave the files as they
+// were (the vertical speed indicator's white needle stays white).
+TEST_F(SampleSave, AnUntouchedColourDialogChangesNothing) {
+    frmEdit& e = Open("Verti", frmEdit::kTabNeedle);
+    testsupport::UntouchedColourDialog untouched;
+    win32::UiScope scope(untouched);
+    const struct {
+        frmEdit::Tab tab;
+        forms::ControlArray<forms::Label>* swatches;
+        std::function<bool()> apply;
+    } tabs[] = {
+        {frmEdit::kTabCaption, &e.clrCaption, [&e] { return e.ApplyCaption(); }},
+        {frmEdit::kTabTic, &e.clrTic, [&e] { return e.ApplyTic(); }},
+        {frmEdit::kTabAnnular, &e.clrAnnular, [&e] { return e.ApplyAnnular(); }},
+        {frmEdit::kTabNeedle, &e.clrNeedle, [&e] { return e.ApplyNeedle(); }},
+        {frmEdit::kTabHub, &e.clrHub, [&e] { return e.ApplyHub(); }},
+        {frmEdit::kTabFrame, &e.clrFrame, [&e] { return e.ApplyFrame(); }},
+        {frmEdit::kTabBack, &e.clrBack, [&e] { return e.ApplyBack(); }},
+    };
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.tab);
+        e.SSTab1.UserSelectTab(t.tab);
+        for (forms::Label* swatch : t.swatches->Elements()) {
+            const int32_t shown = swatch->BackColor();
+            const std::string said = swatch->Caption();
+            swatch->UserClick();
+            // A swatch that shows no colour of the gauge's (a system colour) opens on dark blue.
+            const bool plain = shown >= 0 && shown <= 0xFFFFFF;
+            EXPECT_EQ(untouched.Last().color, plain ? shown : win32::RGB(0, 0, 128))
+                << swatch->Name() << swatch->Index();
+            EXPECT_EQ(swatch->Caption(), said);
+        }
+        EXPECT_TRUE(t.apply());
+    }
+    Save();
+    EXPECT_EQ(Changed(), Keys{});
+}
+
+// A value the user did not move is written as it was read: opening a tab (whose sliders show
+// the element's place in steps of 1/40), clicking into and out of each of its boxes (which
+// round a typed number to 4 decimals), then Apply and Save, leave the file as it was.
+TEST_F(SampleSave, ValuesNotMovedAreSavedAsRead) {
+    const struct {
+        const char* gauge;
+        frmEdit::Tab tab;
+        bool (frmEdit::*apply)();
+    } cases[] = {
+        {"CDU", frmEdit::kTabCaption, &frmEdit::ApplyCaption},  // CaptionY -15.30769231
+        // ScaleOriginY 0.4656194149, ScaleStopAngle 6.283185307, ScaleClipMax 203.613283
+        {"PFD", frmEdit::kTabScale, &frmEdit::ApplyScale},
+        {"Asi", frmEdit::kTabScale, &frmEdit::ApplyScale},  // ScaleStartAngle 0.523598775598299
+        {"PFD", frmEdit::kTabIcon, &frmEdit::ApplyIcon},
+        {"Asi", frmEdit::kTabNeedle, &frmEdit::ApplyNeedle},
+        {"Asi", frmEdit::kTabTic, &frmEdit::ApplyTic},
+        {"Asi", frmEdit::kTabAnnular, &frmEdit::ApplyAnnular},
+        {"Asi", frmEdit::kTabBack, &frmEdit::ApplyBack},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.gauge) + " tab " + std::to_string(c.tab));
+        frmEdit& e = Open(c.gauge, c.tab);
+        std::vector<forms::TextBox*> boxes;
+        for (forms::Control* ctl : e.AllControls())
+            if (auto* box = dynamic_cast<forms::TextBox*>(ctl);
+                box && box->Visible() && box->EffectivelyEnabled())
+                boxes.push_back(box);
+        for (forms::TextBox* box : boxes) box->UserFocus();
+        Edit().SSTab1.UserSelectTab(frmEdit::kTabGlobal);
+        Edit().SSTab1.UserSelectTab(c.tab);
+        EXPECT_TRUE((Edit().*c.apply)());
+        Save();
+        EXPECT_EQ(Changed(), Keys{});
+        Close();
+    }
+}
+
+// The stagger dialog's close box is its Cancel: nothing moves, and the save after it writes
+// nothing. The property window has no close box; one the window system gives it anyway leaves it
+// open.
+TEST_F(SampleSave, TheCloseBoxesChangeNothing) {
+    Open("Asi", frmEdit::kTabCaption);
+    frmInput& d = forms::Forms::Get<frmInput>();
+    for (int16_t group : {0, 1, 2}) d.chkElement(group).SetValue(forms::vbChecked);
+    d.txtStaggerX.SetText("1.5");
+    d.UserClose();
+    EXPECT_FALSE(forms::Forms::IsLoaded<frmInput>());
+    Save();
+    frmEdit& shown = Edit();
+    shown.UserClose();
+    EXPECT_EQ(forms::Forms::Peek<frmEdit>(), &shown);
+    EXPECT_TRUE(shown.Visible());
+    Save();
+    EXPECT_EQ(Changed(), Keys{});
 }
 
 }  // namespace

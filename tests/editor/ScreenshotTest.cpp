@@ -157,14 +157,19 @@ TEST_F(EditorViews, TheWindowsLieOnTheScreenWhole) {
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(OnScreen(main));
     EXPECT_EQ(CutOffControls(main), std::vector<std::string>{});
+    // The main window closes (as Exit) and cannot be maximised over the property window; the
+    // property window and the stagger dialog have no box.
+    EXPECT_EQ(TitleBoxes(main), "close fixed");
     frmEdit& e = EditWindow();
     QMainWindow* edit = WindowOf(e);
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(OnScreen(edit));
+    EXPECT_EQ(TitleBoxes(edit), "fixed");
     for (int16_t tab = 0; tab < frmEdit::kTabCount; ++tab) {
         e.SSTab1.UserSelectTab(tab);
         PumpFor(20);
         EXPECT_EQ(CutOffControls(edit), std::vector<std::string>{}) << "tab " << tab;
+        EXPECT_EQ(CutOffTexts(edit), std::vector<std::string>{}) << "tab " << tab;
     }
     e.SSTab1.UserSelectTab(frmEdit::kTabCaption);
     frmInput& stagger = forms::Forms::Get<frmInput>();
@@ -173,6 +178,7 @@ TEST_F(EditorViews, TheWindowsLieOnTheScreenWhole) {
     QMainWindow* dialog = WindowOf(stagger);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(OnScreen(dialog));
+    EXPECT_EQ(TitleBoxes(dialog), "fixed");
     EXPECT_TRUE(ScreenRectOf(main).intersects(ScreenRectOf(dialog)));
     EXPECT_EQ(CutOffControls(dialog), std::vector<std::string>{});
     ScreenPicture({main, edit, dialog})

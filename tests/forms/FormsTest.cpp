@@ -131,6 +131,28 @@ TEST_F(FormsTest, CloseBoxAsksWithModeZero) {
     EXPECT_NE(std::find(journal.begin(), journal.end(), "QueryUnload 0"), journal.end());
 }
 
+// A dialog's close box presses its Cancel button (enabled and shown) instead of unloading it:
+// Cancel decides how the dialog ends.
+TEST_F(FormsTest, TheCloseBoxOfADialogIsItsCancelButton) {
+    frmSettings& f = Forms::Get<frmSettings>();
+    f.Show();
+    int cancelled = 0;
+    f.cmdReload.Click = [&cancelled] { ++cancelled; };
+    f.cmdReload.SetCancel(true);
+    journal.clear();
+    f.UserClose();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(Forms::Peek<frmSettings>(), &f);
+    EXPECT_TRUE(f.Visible());
+    EXPECT_TRUE(journal.empty());
+    // A Cancel the user cannot press is no way out: the close box asks as on any form.
+    f.cmdReload.SetEnabled(false);
+    f.UserClose();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(Forms::IsLoaded<frmSettings>());
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "QueryUnload 0"), journal.end());
+}
+
 TEST_F(FormsTest, ReloadFromOwnHandlerIsQueuedOnTheLoop) {
     frmSettings& old = Forms::Get<frmSettings>();
     journal.clear();

@@ -182,7 +182,8 @@ TEST_F(GaugeFileTest, FilesWrittenInACommaLocaleLoadAnywhere) {
         ASSERT_TRUE(a.WriteIniFile("Asi5", true));
     }
     std::string text = GaugeText("Asi5");
-    EXPECT_NE(text.find("BackPicScale=1.10000002384186\r\n"), std::string::npos);
+    // The scale the gauge keeps as a Single is written as one: 1.1, with "." in any locale.
+    EXPECT_NE(text.find("BackPicScale=1.1\r\n"), std::string::npos);
     EXPECT_NE(text.find("AnnularOffset=0.5\r\n"), std::string::npos);
     for (char grouping : {'.', ' '}) {
         win32::NumberFormat::Scope comma(',', grouping);

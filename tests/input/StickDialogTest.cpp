@@ -215,29 +215,77 @@ TEST_F(StickDialog, TheButtonsTabTurnsIntoEncodersEvenWithASwitchOnButtonFour) {
 
 // Cancel puts back what the dialog showed when it opened: the polling goes on with the stick as
 // it was, the dialog opens again as it was, and its OK then changes no file of the folder.
+// Cancel, and the close box of either dialog, which is Cancel.
 TEST_F(StickDialog, CancelPutsBackWhatTheDialogShowed) {
+    const struct {
+        const char* way;
+        bool closeBox;
+    } ways[] = {{"Cancel", false}, {"the close box", true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        frmCStick& s = Open();
+        const testsupport::FolderSnapshot before(dir.Root());
+        const std::string codes = Codes(s);
+        s.chkInvert(0).UserClick();
+        s.optSwitches(1).UserClick();
+        s.cmdMore.UserClick();
+        frmCMore& more = *input::Sticks().StickMoreForm(0);
+        ASSERT_TRUE(more.Visible());
+        const std::string button8 = more.optSwitches(3).Tag();
+        more.optSwitches(3).UserClick();
+        Choose(more.cboButtons, "Pause");
+        if (way.closeBox)
+            more.UserClose();
+        else
+            more.cmdCancel.UserClick();
+        EXPECT_FALSE(more.Visible());
+        EXPECT_EQ(more.optSwitches(3).Tag(), button8);
+        s.cmdCoderAxis.UserClick();  // "Encoder..."
+        ASSERT_EQ(s.AxisCoderOn, 1);
+        s.cmdCoderBtn.UserClick();
+        ASSERT_TRUE(s.BtnCoderOn);
+        if (way.closeBox)
+            s.UserClose();
+        else
+            s.cmdCancel.UserClick();
+        EXPECT_FALSE(s.Visible());
+        EXPECT_EQ(Codes(s), codes);
+        EXPECT_EQ(s.chkInvert(0).Value(), forms::vbUnchecked);
+        s.PollState(dinput::JoyState{});
+        EXPECT_EQ(Tokens().find("A 13 -16384"), std::string::npos);  // X at 0, not inverted
+        Main().cmdStick.UserClick();
+        EXPECT_EQ(s.AxisCoderOn, 0);
+        EXPECT_FALSE(s.BtnCoderOn);
+        EXPECT_EQ(s.cmdCoderAxis.Caption(), "Encoder...");
+        EXPECT_TRUE(s.optAxes(3).Visible());
+        s.cmdOK.UserClick();
+        EXPECT_FALSE(s.Visible());
+        EXPECT_EQ(before.ChangesSince(), std::set<std::string>{});
+    }
+}
+
+// "Button 5-15..." is usable only while the buttons tab holds plain buttons: not with an on/off
+// switch among them, and not in encoder mode, whichever box was ticked before the switch.
+TEST_F(StickDialog, TheAdditionalButtonsAreOfferedOnlyForPlainButtons) {
     frmCStick& s = Open();
-    const testsupport::FolderSnapshot before(dir.Root());
-    const std::string codes = Codes(s);
-    s.chkInvert(0).UserClick();
-    s.cmdCoderAxis.UserClick();  // "Encoder..."
-    ASSERT_EQ(s.AxisCoderOn, 1);
-    s.cmdCoderBtn.UserClick();
-    ASSERT_TRUE(s.BtnCoderOn);
+    s.SSTab1.SetTab(1);
+    ASSERT_FALSE(s.BtnCoderOn);
+    const bool ticked[] = {false, true};
+    for (bool tick : ticked) {
+        SCOPED_TRACE(tick);
+        if (tick) {
+            s.optSwitches(1).UserClick();
+            s.OnOff(1).UserClick();
+        }
+        EXPECT_EQ(s.cmdMore.Enabled(), !tick);
+        s.cmdCoderBtn.UserClick();  // "Encoder..."
+        ASSERT_TRUE(s.BtnCoderOn);
+        EXPECT_FALSE(s.cmdMore.Enabled());
+        s.cmdCoderBtn.UserClick();  // "Buttons..."
+        ASSERT_FALSE(s.BtnCoderOn);
+        EXPECT_TRUE(s.cmdMore.Enabled());
+    }
     s.cmdCancel.UserClick();
-    EXPECT_FALSE(s.Visible());
-    EXPECT_EQ(Codes(s), codes);
-    EXPECT_EQ(s.chkInvert(0).Value(), forms::vbUnchecked);
-    s.PollState(dinput::JoyState{});
-    EXPECT_EQ(Tokens().find("A 13 -16384"), std::string::npos);  // X at 0, not inverted
-    Main().cmdStick.UserClick();
-    EXPECT_EQ(s.AxisCoderOn, 0);
-    EXPECT_FALSE(s.BtnCoderOn);
-    EXPECT_EQ(s.cmdCoderAxis.Caption(), "Encoder...");
-    EXPECT_TRUE(s.optAxes(3).Visible());
-    s.cmdOK.UserClick();
-    EXPECT_FALSE(s.Visible());
-    EXPECT_EQ(before.ChangesSince(), std::set<std::string>{});
 }
 
 TEST_F(StickDialog, OkWritesTheWholeFileOrSaysWhyItCouldNot) {

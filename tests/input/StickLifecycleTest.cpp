@@ -7,6 +7,7 @@
 
 #include "input/clsJoyst.h"
 #include "tests/input/StickFixture.h"
+#include "tests/support/FolderSnapshot.h"
 
 namespace {
 
@@ -226,7 +227,33 @@ TEST_F(StickLife, AStickPulledOutSendsNothingAndIsPickedUpAgain) {
     EXPECT_EQ(Tokens(), "A 13 1383 ");
 }
 
-TEST_F(StickLife, ASubPanelChosenByAnAxisStopsTheSticksAndThePollEndsSafely) {
+// Reload, twice, with a stick plugged in: the sticks are polled again after each, and the
+// settings the next save writes keep them on.
+TEST_F(StickLife, AReloadKeepsTheSticksOn) {
+    dinput::VirtualJoystick stick;
+    WriteStick(0, StickText());
+    SwitchOn();
+    ASSERT_TRUE(Polling(0));
+    Main().SaveCfg();
+    const testsupport::FolderSnapshot before(dir.Root());
+    for (int reload = 0; reload < 2; ++reload) {
+        Main().cmdReload.UserClick();
+        EXPECT_TRUE(On());
+        EXPECT_TRUE(Polling(0));
+        EXPECT_TRUE(Main().cmdStick.Enabled());
+    }
+    Main().SaveCfg();
+    EXPECT_EQ(Ini("JoysticksOn"), "1");
+    for (const std::string& change : before.ChangesSince())
+        EXPECT_EQ(change.find("JoysticksOn"), std::string::npos) << change;
+    stick.SetAxis(0, 30000);
+    loop.Advance(200);
+    EXPECT_NE(Tokens().find("A 13 "), std::string::npos);
+}
+
+// The reload stops the sticks and starts them again with the new panel: the user's choice
+// stands, and the poll that chose the sub-panel ends safely on its old stick.
+TEST_F(StickLife, ASubPanelChosenByAnAxisRestartsTheSticksAndThePollEndsSafely) {
     dinput::VirtualJoystick stick;
     WriteStick(0, StickText("13", "999"));
     SwitchOn();
@@ -238,13 +265,20 @@ TEST_F(StickLife, ASubPanelChosenByAnAxisStopsTheSticksAndThePollEndsSafely) {
     loop.Advance(200);
     EXPECT_EQ(Main().cboSub.ListIndex(), 1);
     EXPECT_TRUE(Logged("Reload aircraft"));
-    EXPECT_FALSE(On());
+    EXPECT_TRUE(On());
     EXPECT_FALSE(loop.HasTimer(polled, 0));
-    // The axis of channel 0 came first; the selection's own token follows it; nothing after.
+    // The axis of channel 0 came first; the selection's own token follows it.
     EXPECT_EQ(Tokens(), "A 13 15383 A 999 16383 ");
     loop.Advance(1000);
-    EXPECT_EQ(Stick(0), nullptr);
-    EXPECT_EQ(Tokens(), "");
+    // A stick of its own for the new panel, polled; the axis stays in the band of the sub-panel
+    // shown, which is not loaded again.
+    ASSERT_NE(Stick(0), nullptr);
+    EXPECT_NE(Stick(0), polled);
+    EXPECT_TRUE(Polling(0));
+    EXPECT_EQ(Main().cboSub.ListIndex(), 1);
+    EXPECT_EQ(LoggedTimes("Reload aircraft"), 1);
+    Main().SaveCfg();
+    EXPECT_EQ(Ini("JoysticksOn"), "1");
 }
 
 TEST_F(StickLife, TokensGoToPollMessageOnlyWhileThePeerLinkIsConnected) {

@@ -168,9 +168,13 @@ TEST_F(StickPoll, ASubPanelSwitchSelectsItsEntryAndStillSendsItsToken) {
     ASSERT_EQ(s.ButtonLayout, 0);
     EXPECT_EQ(Poll(s, State({}, {1})), "T 999 1 ");
     EXPECT_EQ(Main().cboSub.ListIndex(), 1);
-    EXPECT_FALSE(On());  // the reload stopped the sticks
-    loop.Advance(10);    // the stick object goes once the poll is over
-    EXPECT_EQ(Stick(0), nullptr);
+    // The reload stopped the sticks and started them again, each with a new stick object; the
+    // polled one goes once the poll is over.
+    EXPECT_TRUE(On());
+    frmCStick* polled = &s;
+    loop.Advance(10);
+    EXPECT_NE(Stick(0), nullptr);
+    EXPECT_NE(Stick(0), polled);
 }
 
 TEST_F(StickPoll, ButtonEncodersStepWithTheReversalFilter) {

@@ -12,6 +12,7 @@
 #include "shell/modClient.h"
 #include "shell/modMain.h"
 #include "tests/mainwindow/ProgramFolder.h"
+#include "tests/support/UntouchedColourDialog.h"
 
 namespace {
 
@@ -302,11 +303,18 @@ TEST_F(Start, ASaveOfUnchangedSettingsLeavesTheFileAsItWas) {
     win32::FlushPrivateProfileCache();
     clsSystem::SetCPUSpeedForTests(2400);
     ASSERT_TRUE(RunStart());
-    // The backlight's colour and depth dialogs, both cancelled, change no setting.
+    // The backlight's colour and depth dialogs, both cancelled, change no setting; nor does the
+    // colour dialog left by OK untouched, which opens on the backlight's colour in force.
     ui.AnswerColor(std::nullopt);
     Main().mnuColour_Click();
     ui.AnswerText("");
     Main().mnuDepth_Click();
+    {
+        testsupport::UntouchedColourDialog untouched;
+        win32::UiScope scope(untouched);
+        Main().mnuColour_Click();
+        EXPECT_EQ(untouched.Last().color, 0);
+    }
     Main().SaveCfg();
     EXPECT_EQ(ReadFile(dir.Native("Avionel.ini")), ini);
 }
@@ -495,6 +503,14 @@ TEST_F(Start, ConversionAndDepthAnswers) {
         ui.AnswerText(bad);
         m.Conversion_Click(6);
         EXPECT_EQ(ui.Last().text, "This is not a valid percentage!") << bad;
+    }
+    // Cancel (an empty answer) ends it without a word, and converts nothing.
+    for (const char* none : {"", "  "}) {
+        ui.Clear();
+        ui.AnswerText(none);
+        m.Conversion_Click(6);
+        EXPECT_EQ(ui.History().size(), 1u) << '"' << none << '"';
+        EXPECT_EQ(ui.Last().kind, win32::ScriptedUi::Kind::InputBox);
     }
 
     struct Case {

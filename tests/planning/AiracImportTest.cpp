@@ -6,6 +6,7 @@
 
 #include "PlanningFixture.h"
 #include "platform/win32/NumberFormat.h"
+#include "tests/support/FolderSnapshot.h"
 
 using namespace planning;
 
@@ -440,12 +441,37 @@ TEST_F(PlanningFixture, VersionRule) {
     EXPECT_TRUE(DatabaseVersionAccepted(*db));
 }
 
-TEST_F(PlanningFixture, UpdateAiracWritesTheCycleOnlyAfterSuccess) {
-    BuildSampleDatabase();
-    const fs::path share = root_ / "shares" / "SIMPC" / "Skyrend" / "Data";
+namespace {
+
+// The sample AIRAC source set on the simulator PC's share "SIMPC", which SKYREND_SHARES points
+// at until the caller unsets it.
+fs::path ShareTheSampleSources(const fs::path& root) {
+    const fs::path share = root / "shares" / "SIMPC" / "Skyrend" / "Data";
     fs::create_directories(share);
     fs::copy(fs::path(SKYREND_SOURCE_DIR) / "data" / "Data", share, fs::copy_options::recursive);
-    ::setenv("SKYREND_SHARES", (root_ / "shares").string().c_str(), 1);
+    ::setenv("SKYREND_SHARES", (root / "shares").string().c_str(), 1);
+    return share;
+}
+
+}  // namespace
+
+// The notice before the update offers Cancel, which leaves every file as it was.
+TEST_F(PlanningFixture, UpdateAiracCancelledAtItsNoticeChangesNothing) {
+    BuildSampleDatabase();
+    ShareTheSampleSources(root_);
+    const testsupport::FolderSnapshot before(root_);
+    ui_.AnswerMsgBox(win32::MsgBoxResult::Cancel);
+    UpdateAiracDatabase("SIMPC");
+    ::unsetenv("SKYREND_SHARES");
+    ASSERT_FALSE(ui_.History().empty());
+    EXPECT_EQ(ui_.Last().text, "About to update AIRAC, this will take some time, please wait...");
+    EXPECT_EQ(ui_.Last().buttons, win32::MsgBoxButtons::OKCancel);
+    EXPECT_EQ(before.ChangesSince(), std::set<std::string>{});
+}
+
+TEST_F(PlanningFixture, UpdateAiracWritesTheCycleOnlyAfterSuccess) {
+    BuildSampleDatabase();
+    const fs::path share = ShareTheSampleSources(root_);
     fs::remove(share / "wpNavRTE.txt");
     UpdateAiracDatabase("SIMPC");
     EXPECT_FALSE(fs::exists(root_ / "FMS" / "db" / "dbase.ini"));

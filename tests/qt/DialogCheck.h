@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -86,6 +87,40 @@ inline std::vector<std::string> CutOffControls(QWidget* window) {
             out.push_back(name + ": \"" + text.toStdString() + "\" needs " +
                           std::to_string(needed) + " px of " + std::to_string(room));
     }
+    return out;
+}
+
+// "name: text needs n px of m" for every shown one-line text box of the window whose text is
+// wider than the box can show.
+inline std::vector<std::string> CutOffTexts(QWidget* window) {
+    std::vector<std::string> out;
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        if (!e->isVisibleTo(window) || e->text().isEmpty()) continue;
+        // The frame and the text's margins of the style in use.
+        const int room = e->contentsRect().width() - 4;
+        const int needed = e->fontMetrics().horizontalAdvance(e->text());
+        if (needed > room)
+            out.push_back((e->objectName().isEmpty() ? std::string("QLineEdit")
+                                                     : e->objectName().toStdString()) +
+                          ": \"" + e->text().toStdString() + "\" needs " + std::to_string(needed) +
+                          " px of " + std::to_string(room));
+    }
+    return out;
+}
+
+// The boxes of the window's title bar, as the window system is asked for them: "minimise",
+// "maximise", "close" in that order, then "fixed" when the user cannot resize the window.
+inline std::string TitleBoxes(const QWidget* window) {
+    const Qt::WindowFlags f = window->windowFlags();
+    std::string out;
+    auto add = [&out](const char* what) { out += (out.empty() ? "" : " ") + std::string(what); };
+    // Without the customize hint the window system puts in all three.
+    const bool all = !f.testFlag(Qt::CustomizeWindowHint) && !f.testFlag(Qt::FramelessWindowHint);
+    if (all || f.testFlag(Qt::WindowMinimizeButtonHint)) add("minimise");
+    if (all || f.testFlag(Qt::WindowMaximizeButtonHint)) add("maximise");
+    if (all || f.testFlag(Qt::WindowCloseButtonHint) || f.testFlag(Qt::WindowSystemMenuHint))
+        add("close");
+    if (window->minimumSize() == window->maximumSize()) add("fixed");
     return out;
 }
 

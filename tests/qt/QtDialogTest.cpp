@@ -3,9 +3,10 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontDatabase>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -93,6 +94,8 @@ TEST(QtUiServiceTest, FontChooserKeepsTheFaceItWasOpenedOn) {
         << "this check needs a system where Arial is only a substitute";
     const win32::FontChoice arial{"Arial", 9, true};
     const win32::FontChoice own{qtviews::S(installed), 7.6, false, true, true};
+    ASSERT_TRUE(QFontDatabase::families().contains("Liberation Sans", Qt::CaseInsensitive));
+    const win32::FontChoice liberation{"Liberation Sans", 9, true};
     struct Case {
         win32::FontChoice initial;
         std::function<void(qtviews::QtFontDialog&)> user;
@@ -112,6 +115,10 @@ TEST(QtUiServiceTest, FontChooserKeepsTheFaceItWasOpenedOn) {
          win32::FontChoice{"Arial", 12, true}},
         {arial, [](qtviews::QtFontDialog& d) { d.FaceBox()->setText("No Such Face"); },
          std::nullopt},
+        // A gauge switched to the stand-in gets its Windows face back.
+        {liberation, [](qtviews::QtFontDialog& d) { d.FaceBox()->setText("Arial"); }, arial},
+        {liberation, [](qtviews::QtFontDialog& d) { d.FaceBox()->setText("times new roman"); },
+         win32::FontChoice{"Times New Roman", 9, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.initial.face + " " + std::to_string(c.initial.points));
@@ -148,6 +155,26 @@ TEST(QtUiServiceTest, FontChooserKeepsTheFaceItWasOpenedOn) {
     }
     EXPECT_TRUE(qtviews::ChooserFaces("Arial").contains("Arial"));
     EXPECT_EQ(qtviews::ChooserFaces(installed).count(installed), 1);
+    // Whatever it opens on, the chooser offers the Windows faces drawn here with a stand-in,
+    // each once.
+    const QStringList faces = qtviews::ChooserFaces("Liberation Sans");
+    for (const char* face : {"Arial", "Times New Roman", "Courier New", "Verdana"})
+        EXPECT_EQ(faces.count(face), 1) << face;
+    EXPECT_EQ(qtviews::ChooserFaces("Arial").count("Arial"), 1);
+}
+
+// The chooser's labels show no "&": each marks its box's key, as its box's buddy.
+TEST(QtUiServiceTest, FontChooserLabelsShowTheirKeysNotAnAmpersand) {
+    TestApp();
+    qtviews::QtFontDialog d(win32::FontChoice{"Arial", 9}, nullptr);
+    int marked = 0;
+    for (QLabel* label : d.findChildren<QLabel*>()) {
+        if (!label->text().contains('&')) continue;
+        ++marked;
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    }
+    EXPECT_EQ(marked, 3);
+    EXPECT_EQ(d.findChildren<QLabel*>()[0]->buddy(), d.FaceBox());
 }
 
 struct frmCaller : forms::Form {

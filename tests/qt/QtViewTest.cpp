@@ -144,6 +144,10 @@ TEST_F(QtViewTest, ModelChangesShowInTheWidgetsAndRaiseOneEventEach) {
     EXPECT_EQ(Widget<QCheckBox>(f, f.chkPanel)->checkState(), Qt::Checked);
     EXPECT_TRUE(Widget<QRadioButton>(f, f.opt1)->isChecked());
     EXPECT_EQ(Widget<QLineEdit>(f, f.txtPort)->text(), "5005");
+    // A text set from code shows from its start, a number longer than the box included.
+    f.txtPort.SetText("29.9999916517418");
+    EXPECT_EQ(Widget<QLineEdit>(f, f.txtPort)->cursorPosition(), 0);
+    f.txtPort.SetText("5005");
     EXPECT_EQ(Widget<QComboBox>(f, f.cboDir)->currentIndex(), 1);
     EXPECT_EQ(Widget<QSlider>(f, f.sldSize)->value(), 40);
     EXPECT_EQ(Widget<QLabel>(f, f.lblInfo)->text(),
@@ -161,7 +165,7 @@ TEST_F(QtViewTest, ModelChangesShowInTheWidgetsAndRaiseOneEventEach) {
     QCoreApplication::processEvents();
     EXPECT_EQ(f.count,
               (std::map<std::string, int>{
-                  {"chkPanel", 1}, {"opt1", 1}, {"txtPort", 1}, {"cboDir", 1}, {"sldSize", 1}}));
+                  {"chkPanel", 1}, {"opt1", 1}, {"txtPort", 3}, {"cboDir", 1}, {"sldSize", 1}}));
 }
 
 TEST_F(QtViewTest, WidgetActionsReachTheModelOnce) {
@@ -321,6 +325,44 @@ TEST_F(QtViewTest, AnUntrappedErrorInAHandlerStopsAtTheWidget) {
     Widget<QCheckBox>(f, f.chkPanel)->click();
     EXPECT_EQ(f.chkPanel.Value(), vbChecked);
     EXPECT_EQ(f.count["chkPanel"], 1);
+}
+
+// The title bar has the boxes the form has and no others; a fixed border cannot be resized
+// or maximised by the user.
+TEST_F(QtViewTest, TheTitleBarHasTheFormsBoxesOnly) {
+    const struct {
+        int16_t border;
+        bool controlBox, min, max;
+        bool close, minimise, maximise, fixed;
+    } cases[] = {
+        {2, true, true, true, true, true, true, false},
+        {2, true, false, true, true, false, true, false},
+        {1, true, true, true, true, false, false, true},  // fixed single: no min or max
+        {3, true, false, false, true, false, false, true},
+        {3, false, true, true, false, false, false, true},
+        {2, false, true, true, false, false, false, false},  // no control box: no box at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.border << c.controlBox << c.min << c.max);
+        frmView& f = Forms::Get<frmView>();
+        f.SetBorderStyle(c.border);
+        f.SetControlBox(c.controlBox);
+        f.SetMinButton(c.min);
+        f.SetMaxButton(c.max);
+        f.Show();
+        QMainWindow* w = dynamic_cast<qtviews::QtFormView*>(f.View())->Window();
+        const Qt::WindowFlags flags = w->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_EQ(flags.testFlag(Qt::WindowCloseButtonHint), c.close);
+        EXPECT_EQ(flags.testFlag(Qt::WindowSystemMenuHint), c.close);
+        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimise);
+        EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), c.maximise);
+        EXPECT_EQ(w->minimumSize() == w->maximumSize(), c.fixed);
+        EXPECT_EQ(w->width(), static_cast<int>(f.ScaleWidth() / 15));
+        Forms::Unload<frmView>();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(QtViewTest, CloseBoxUnloadsThroughQueryUnloadModeZero) {

@@ -134,7 +134,7 @@ TEST_F(PanelSetup, TheDialogOffersOnlyTheBasicInstruments) {
     EXPECT_EQ(s.txtX.Parent(), &s);
 }
 
-TEST_F(PanelSetup, OkAcceptsOneSingleInstrumentAtMost) {
+TEST_F(PanelSetup, OkAcceptsOneSingleInstrumentOrTheClassicSet) {
     frmSetup& s = LoadPanel();
     s.Show();
     const std::string before = PanelFile();
@@ -143,10 +143,14 @@ TEST_F(PanelSetup, OkAcceptsOneSingleInstrumentAtMost) {
         std::vector<forms::CheckBox*> ticked;
         const char* together;  // nullptr: accepted
     } cases[] = {
-        {{&s.chkGa(0), &s.chkGa(2)}, "ASI, Alt"},
+        {{&s.chkGa(0), &s.chkGa(6)}, "ASI, Radar Alt"},
         {{&s.chkGa(7), &s.chkNGauge(3)}, "AI, ADF"},
+        {{&s.chkGa(6), &s.chkGa(7)}, "Radar Alt, AI"},
         {{&s.chkGa(3), &s.chkNGauge(0)}, nullptr},  // the HSI is not counted
         {{}, nullptr},
+        // The sample panel's own set, and any part of it.
+        {{&s.chkGa(0), &s.chkGa(2), &s.chkGa(3), &s.chkGa(5), &s.chkNGauge(3)}, nullptr},
+        {{&s.chkGa(0), &s.chkGa(2)}, nullptr},
     };
     for (const auto& c : cases) {
         const bool accepted = c.together == nullptr;
@@ -156,7 +160,9 @@ TEST_F(PanelSetup, OkAcceptsOneSingleInstrumentAtMost) {
         for (forms::CheckBox* b : c.ticked) b->SetValue(1);
         s.cmdOK.UserClick();
         EXPECT_EQ(Shown(std::string("Please select only one gauge!\r\nTicked together: ") +
-                        (accepted ? "" : c.together)),
+                        (accepted ? "" : c.together) +
+                        "\r\nASI, Alt, TC, VSI and ADF can be ticked together; Radar Alt and "
+                        "AI only alone."),
                   !accepted);
         EXPECT_EQ(s.Visible(), !accepted);
         if (!accepted) {
@@ -301,9 +307,12 @@ TEST_F(PanelSetup, AddedCustomBoxesGetTheirFilesAtOk) {
     s.cmdOK.UserClick();
     EXPECT_FALSE(s.Visible());
     EXPECT_EQ(Key("Gauges", "Custom3"), "1");
-    EXPECT_EQ(Key("Gauges", "Custom4"), "0");
-    EXPECT_EQ(testsupport::ChangedKeys(GaugeFile("Custom2.ini"), GaugeFile("Custom3.ini")),
-              (std::set<std::string>{"Meta.GaugeName", "Panel.Left", "Panel.Top"}));
+    // The second box was never ticked: it goes, without a key.
+    EXPECT_EQ(Key("Gauges", "Custom4"), "");
+    EXPECT_FALSE(s.chkFGauge.Exists(gauges + 1));
+    EXPECT_EQ(
+        testsupport::ChangedKeys(GaugeFile("Custom2.ini"), GaugeFile("Custom3.ini")),
+        (std::set<std::string>{"Caption0.Caption", "Meta.GaugeName", "Panel.Left", "Panel.Top"}));
     EXPECT_EQ(GaugeFile("CustomLbl3.cfg"), GaugeFile("CustomLbl2.cfg"));
     EXPECT_EQ(GaugeFile("CustomVal3.cfg"), GaugeFile("CustomVal2.cfg"));
     PlaceGauges();
@@ -318,7 +327,7 @@ TEST_F(PanelSetup, AddedCustomBoxesGetTheirFilesAtOk) {
                            made.Top() >= g.Top() + g.Height() || g.Top() >= made.Top() + made.Height();
         EXPECT_TRUE(apart) << g.Name() << g.Index();
     }
-    EXPECT_EQ(s.chkFGauge.Count(), gauges + 2);
+    EXPECT_EQ(s.chkFGauge.Count(), gauges + 1);
 }
 
 // Without the file before it, OK names both files, writes nothing and stays open.

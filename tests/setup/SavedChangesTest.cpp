@@ -14,7 +14,9 @@
 #include "platform/win32/ProfileDocument.h"
 #include "setup/frmAGauge.h"
 #include "setup/frmSetup.h"
+#include "setup/frmXY.h"
 #include "tests/support/FolderSnapshot.h"
+#include "tests/support/UntouchedColourDialog.h"
 #include "tests/support/UntouchedFontDialog.h"
 
 namespace {
@@ -213,6 +215,9 @@ TEST_F(SavedChanges, RepeatGivesTheOtherEngineTheSameChangeOnly) {
     d.cmdExit.UserClick();
     EXPECT_EQ(ChangedKeys(one, File("N11.ini")), (Keys{"Frame.FramePicScale"}));
     EXPECT_EQ(ChangedKeys(two, File("N12.ini")), (Keys{"Frame.FramePicScale"}));
+    // The slider's 20 is 0.2, as the gauge keeps it: no digits of its binary fraction.
+    for (const char* file : {"N11.ini", "N12.ini"})
+        EXPECT_EQ(ValueIn(File(file), "Frame", "FramePicScale"), "0.2") << file;
 }
 
 // The panel set-up's OK writes the box the user changed; with an offset, the batch save moves
@@ -358,8 +363,127 @@ TEST_F(SavedChanges, PanelSetupCancelChangesNothing) {
     EXPECT_EQ(before.ChangesSince(), Keys{});
 }
 
-// A gauge added and ticked: its key and its own file, named as itself and placed apart; every
-// other file as it was. Unticked again, it leaves the panel, its file kept.
+// The colour dialog opens on the colour it edits, and OK without a change hands it back: every
+// colour box of the flight instrument settings, the panel set-up's swatches and the backlight's
+// colour leave every file, and the backlight, as they were.
+TEST_F(SavedChanges, AnUntouchedColourDialogChangesNothing) {
+    testsupport::UntouchedColourDialog untouched;
+    win32::UiScope scope(untouched);
+    shell::PanelLightingSettings& l = shell::G().PanelLighting;
+    l.BacklightColor = 0;
+    const FolderSnapshot before(dir.Root());
+    for (const char* name : {"Asi", "Hori", "Alti"}) {
+        SCOPED_TRACE(name);
+        frmLocate& d = Open(Panel().colAcfGauges.Find(name));
+        frmAGauge& s = Settings(d);
+        for (forms::Label* box :
+             {&s.clrVs, &s.clrVfe, &s.clrVno, &s.clrVne, &s.clrBlue, &s.clrNeedle, &s.clrTics,
+              &s.clrInd, &s.clrTas, &s.clrMach, &s.clrName, &s.clrSKy, &s.clrEarth}) {
+            const int32_t shown = box->BackColor();
+            const size_t dialogs = untouched.History().size();
+            box->UserMouseUp(forms::vbLeftButton, 0, 1, 1);
+            if (untouched.History().size() == dialogs) continue;  // a box this kind does not use
+            EXPECT_EQ(untouched.Last().color, shown) << box->Name();
+            EXPECT_EQ(box->BackColor(), shown) << box->Name();
+        }
+        s.cmdExit.UserClick();
+        d.Backlighting(2).UserClick();
+        EXPECT_EQ(untouched.Last().color, 0);
+        d.cmdExit.UserClick();
+    }
+    EXPECT_EQ(l.BacklightColor, 0);
+    frmSetup& setup = forms::Forms::Get<frmSetup>();
+    setup.Show();
+    for (forms::Label* swatch :
+         {&setup.clrPanel, &setup.clrNight, &setup.clrFrame, &setup.clrGauge})
+        swatch->UserClick();
+    setup.cmdOK.UserClick();
+    EXPECT_FALSE(setup.Visible());
+    EXPECT_EQ(before.ChangesSince(), Keys{});
+}
+
+// The close box of each gauge dialog is its Cancel: the sensitivity editor's goes back to the
+// settings, the settings' to the instrument set-up, whose own ends the dialog; every edit is put
+// back, no file changes, and the next press on a gauge opens the dialog again.
+TEST_F(SavedChanges, TheCloseBoxOfEachGaugeDialogIsCancel) {
+    const FolderSnapshot before(dir.Root());
+    panel::PanelGauge asi(Panel().Asi);
+    const float width = asi.Width();
+    frmLocate& d = Open(asi);
+    d.sldGaugeSize.UserSetValue(static_cast<int32_t>(width) + 20);
+    frmAGauge& s = Settings(d);
+    ui.AnswerColor(255);
+    s.clrNeedle.UserMouseUp(forms::vbLeftButton, 0, 1, 1);
+    s.cmdSens.UserClick();
+    frmXY* curve = forms::Forms::Peek<frmXY>();
+    ASSERT_NE(curve, nullptr);
+    curve->UserClose();
+    EXPECT_FALSE(curve->Visible());
+    EXPECT_EQ(forms::Forms::Peek<frmAGauge>(), &s);
+    s.UserClose();
+    EXPECT_EQ(forms::Forms::Peek<frmAGauge>(), nullptr);
+    ASSERT_EQ(forms::Forms::Peek<frmLocate>(), &d);
+    EXPECT_TRUE(d.Visible());
+    d.UserClose();
+    EXPECT_EQ(forms::Forms::Peek<frmLocate>(), nullptr);
+    EXPECT_EQ(Panel().Tag(), "0");
+    EXPECT_EQ(asi.Width(), width);
+    UserVistrel& v = *asi.Vistrel();
+    v.NeedleID(0);
+    EXPECT_NE(v.NeedleColor(), 255);
+    EXPECT_EQ(before.ChangesSince(), Keys{});
+    // The panel takes presses again.
+    frmLocate* again = Select(panel::PanelGauge(Panel().Hori));
+    ASSERT_NE(again, nullptr);
+    again->UserClose();
+}
+
+// The panel set-up's close box is its Cancel: the form stays loaded with the panel it built, the
+// boxes go back, the panel window keeps its place and size, and nothing is written.
+TEST_F(SavedChanges, ThePanelSetupsCloseBoxIsCancel) {
+    const FolderSnapshot before(dir.Root());
+    const float left = Panel().Left(), top = Panel().Top(), width = Panel().Width(),
+                height = Panel().Height();
+    frmPanel* panel = &Panel();
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    for (int pass = 0; pass < 2; ++pass) {
+        s.Show();
+        EXPECT_EQ(s.chkGa(0).Value(), forms::vbChecked);
+        s.chkGa(0).UserClick();
+        s.UserClose();
+        ASSERT_EQ(forms::Forms::Peek<frmSetup>(), &s);
+        EXPECT_FALSE(s.Visible());
+    }
+    EXPECT_EQ(forms::Forms::Peek<frmPanel>(), panel);
+    EXPECT_EQ(panel->Left(), left);
+    EXPECT_EQ(panel->Top(), top);
+    EXPECT_EQ(panel->Width(), width);
+    EXPECT_EQ(panel->Height(), height);
+    EXPECT_EQ(before.ChangesSince(), Keys{});
+}
+
+// The sample panel's own instruments stand together: with four of them taken off and OK'd, the
+// four come back together, and the panel file is as it was.
+TEST_F(SavedChanges, TheSamplePanelsOwnInstrumentsComeBackTogether) {
+    const FolderSnapshot before(dir.Root());
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    const std::string panel = "Cockpits/Generic/panel1.ini: Gauges.";
+    for (int pass = 0; pass < 2; ++pass) {
+        s.Show();
+        for (int16_t box : {2, 3, 5}) s.chkGa(box).UserClick();
+        s.chkNGauge(3).UserClick();
+        s.cmdOK.UserClick();
+        ASSERT_FALSE(s.Visible()) << (ui.History().empty() ? "" : ui.Last().text);
+        const Keys offThenOn[] = {
+            {panel + "Alti", panel + "Turnc", panel + "Verti", panel + "AdfInd"}, {}};
+        EXPECT_EQ(before.ChangesSince(), offThenOn[pass]);
+    }
+    EXPECT_TRUE(ui.History().empty());
+}
+
+// A gauge added and ticked: its key and its own file, named as itself (its face too) and placed
+// apart; every other file as it was. Unticked again, it goes as it came: its key, its file and its
+// box, so that the folder is as it was before the Add. So does a label.
 TEST_F(SavedChanges, AnAddedGaugeCanBePlacedAndTakenOff) {
     const FolderSnapshot before(dir.Root());
     frmSetup& s = forms::Forms::Get<frmSetup>();
@@ -375,15 +499,33 @@ TEST_F(SavedChanges, AnAddedGaugeCanBePlacedAndTakenOff) {
               (Keys{panel + "Alti", panel + "Turnc", panel + "Verti", panel + "AdfInd",
                     panel + "Custom3", "Cockpits/Generic/gauges1/Custom3.ini (new)"}));
     EXPECT_EQ(ValueIn(File("Custom3.ini"), "Meta", "GaugeName"), "Custom 3");
+    EXPECT_EQ(ValueIn(File("Custom3.ini"), "Caption0", "Caption"), "CUSTOM 3");
+    EXPECT_EQ(ValueIn(File("Custom3.ini"), "Caption0", "CaptionLength"), "8");
     EXPECT_NE(ValueIn(File("Custom3.ini"), "Panel", "Top"), ValueIn(File("Custom2.ini"), "Panel", "Top"));
 
-    const FolderSnapshot added(dir.Root());
+    const FolderSnapshot afterOne(dir.Root());
     s.Show();
     ASSERT_TRUE(s.chkFGauge(4).Enabled());
     s.chkFGauge(4).UserClick();
     s.cmdOK.UserClick();
-    EXPECT_EQ(added.ChangesSince(), Keys{panel + "Custom3"});
-    EXPECT_EQ(Key("Gauges", "Custom3"), "0");
+    ASSERT_FALSE(s.Visible());
+    EXPECT_EQ(afterOne.ChangesSince(),
+              (Keys{panel + "Custom3", "Cockpits/Generic/gauges1/Custom3.ini (gone)"}));
+    EXPECT_EQ(Key("Gauges", "Custom3"), "");
+    EXPECT_FALSE(s.chkFGauge.Exists(4));
+
+    // A label: added, ticked, OK; unticked, OK.
+    for (bool tick : {true, false}) {
+        s.Show();
+        if (tick) s.cmdAddLabel.UserClick();
+        ASSERT_TRUE(s.chkCLabel.Exists(2));
+        s.chkCLabel(2).UserClick();
+        s.cmdOK.UserClick();
+        ASSERT_FALSE(s.Visible());
+    }
+    EXPECT_FALSE(s.chkCLabel.Exists(2));
+    const Keys offFour = {panel + "Alti", panel + "Turnc", panel + "Verti", panel + "AdfInd"};
+    EXPECT_EQ(before.ChangesSince(), offFour);
 }
 
 }  // namespace

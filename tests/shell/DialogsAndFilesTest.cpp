@@ -20,15 +20,31 @@ class Dialogs : public ::testing::Test {
     win32::UiScope scope{ui};
 };
 
-TEST_F(Dialogs, ColourDialogStartsOnDarkBlueAndKeepsTheColourOnCancel) {
-    int32_t colour = 0x123456;
-    ui.AnswerColor(std::nullopt);
-    EXPECT_FALSE(modMain::ChooseBackColor(colour));
-    EXPECT_EQ(colour, 0x123456);
-    EXPECT_EQ(ui.Last().color, win32::RGB(0, 0, 128));
-    ui.AnswerColor(win32::RGB(10, 20, 30));
-    EXPECT_TRUE(modMain::ChooseBackColor(colour));
-    EXPECT_EQ(colour, win32::RGB(10, 20, 30));
+// The colour dialog opens on the colour it edits (dark blue for no colour or a system colour);
+// Cancel, and OK on the colour it opened on, change nothing.
+TEST_F(Dialogs, ColourDialogStartsOnTheColourItEditsAndKeepsItUnlessAnotherIsChosen) {
+    const struct {
+        int32_t colour;
+        win32::ColorRef opensOn;
+    } cases[] = {{0x123456, 0x123456},
+                 {0, 0},
+                 {0xFFFFFF, 0xFFFFFF},
+                 {-1, win32::RGB(0, 0, 128)},
+                 {static_cast<int32_t>(0x8000000F), win32::RGB(0, 0, 128)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colour);
+        int32_t colour = c.colour;
+        ui.AnswerColor(std::nullopt);
+        EXPECT_FALSE(modMain::ChooseBackColor(colour));
+        EXPECT_EQ(colour, c.colour);
+        EXPECT_EQ(ui.Last().color, c.opensOn);
+        ui.AnswerColor(c.opensOn);  // OK, nothing touched
+        EXPECT_FALSE(modMain::ChooseBackColor(colour));
+        EXPECT_EQ(colour, c.colour);
+        ui.AnswerColor(win32::RGB(10, 20, 30));
+        EXPECT_TRUE(modMain::ChooseBackColor(colour));
+        EXPECT_EQ(colour, win32::RGB(10, 20, 30));
+    }
 }
 
 TEST_F(Dialogs, OpenFileDialogFilterAndCancel) {

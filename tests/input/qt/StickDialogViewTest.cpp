@@ -112,6 +112,8 @@ TEST_F(StickDialogView, TheStickDialogsOpenOnTheScreenWhole) {
     frmCStick& s = *Stick(0);
     s.Show();
     QMainWindow* window = dynamic_cast<qtviews::QtFormView*>(s.View())->Window();
+    // Neither dialog has a box in its title bar: they end by their own buttons.
+    EXPECT_EQ(TitleBoxes(window), "fixed");
     for (int16_t tab = 0; tab < s.SSTab1.Tabs(); ++tab) {
         s.SSTab1.SetTab(tab);
         QApplication::processEvents();
@@ -126,6 +128,7 @@ TEST_F(StickDialogView, TheStickDialogsOpenOnTheScreenWhole) {
     QApplication::processEvents();
     QMainWindow* buttons = dynamic_cast<qtviews::QtFormView*>(more->View())->Window();
     EXPECT_TRUE(OnScreen(buttons));
+    EXPECT_EQ(TitleBoxes(buttons), "");
     EXPECT_EQ(CutOffControls(buttons), std::vector<std::string>{});
     Snapshot(buttons, "SKYREND_STICK_MORE_SNAPSHOT");
     more->Hide();
@@ -147,8 +150,9 @@ TEST_F(StickDialogView, TheModalDialogKeepsPollingAndCanBeClosedByItsOwnPoll) {
     });
     Main().cmdStick.UserClick();  // returns once the dialog is hidden
     EXPECT_EQ(Main().cboSub.ListIndex(), 1);
-    EXPECT_FALSE(On());
-    EXPECT_EQ(Stick(0), nullptr);
+    // The sticks are on again for the new panel, each with a new stick object.
+    EXPECT_TRUE(On());
+    EXPECT_NE(Stick(0), polled);
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
     qtLoop.DoEvents();
 }

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QImage>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
+#include <set>
 
 #include "panel/qt/PanelViews.h"
 #include "platform/forms/Placement.h"
@@ -115,6 +117,82 @@ TEST_F(SetupViews, InstrumentSetupAndItsSettings) {
     Widget<QPushButton>(*d, d->cmdCancel)->click();
     QApplication::processEvents();
     EXPECT_EQ(forms::Forms::Peek<frmLocate>(), nullptr);
+}
+
+// Tab goes round the instrument set-up's controls from Save Gauge on, passing over the boxes
+// that only show a value (the gauge's name, the sliders' numbers).
+TEST_F(SetupViews, TabGoesRoundTheInstrumentSetupPastTheBoxesThatOnlyShow) {
+    frmLocate* d = Select(Panel().Asi);
+    ASSERT_NE(d, nullptr);
+    QApplication::processEvents();
+    QMainWindow* w = View(*d).Window();
+    QWidget* save = View(*d).WidgetOf(d->cmdExit);
+    ASSERT_NE(save, nullptr);
+    std::set<QWidget*> shownOnly;
+    for (forms::TextBox* box : {&d->txtGauge, &d->txtWidth, &d->txtFrame, &d->txtFont})
+        shownOnly.insert(View(*d).WidgetOf(*box));
+    QWidget* at = save;
+    std::vector<std::string> visited;
+    for (int step = 0; step < 40; ++step) {
+        at = at->nextInFocusChain();
+        while (at != save &&
+               !(at->isVisibleTo(w) && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus)))
+            at = at->nextInFocusChain();
+        if (at == save) break;
+        visited.push_back(at->objectName().toStdString());
+        EXPECT_EQ(shownOnly.count(at), 0u) << at->objectName().toStdString();
+    }
+    ASSERT_FALSE(visited.empty());
+    EXPECT_EQ(visited.front(), "cboType");
+    EXPECT_EQ(visited.back(), "cmdCancel");
+    // Such a box still takes a click.
+    EXPECT_TRUE(View(*d).WidgetOf(d->txtWidth)->focusPolicy() & Qt::ClickFocus);
+    d->cmdCancel.UserClick();
+}
+
+// The instrument set-up of a gauge at the bottom of the screen opens with its bottom row on the
+// screen: the window's height, menu bar and the frame the form reckons with (30 pixels of caption
+// and border) included, is the form's.
+TEST_F(SetupViews, TheInstrumentSetupOfALowGaugeEndsOnTheScreen) {
+    ASSERT_TRUE(kScreen);
+    Panel().Show();
+    panel::PanelGauge low(Panel().Hori);
+    low.SetTop(Panel().ScaleHeight() / 15 - low.Height());
+    frmLocate* d = Select(low);
+    ASSERT_NE(d, nullptr);
+    QApplication::processEvents();
+    QMainWindow* w = View(*d).Window();
+    const int frame = 30;  // 450 twips
+    const int bottom = QGuiApplication::primaryScreen()->geometry().bottom() + 1;
+    EXPECT_LE(w->y() + w->height() + frame, bottom + 2)
+        << "top " << w->y() << ", height " << w->height() << ", menu " << w->menuBar()->height();
+    EXPECT_LE(std::abs(w->height() + frame - static_cast<int>(d->Height() / 15)), 2);
+    EXPECT_EQ(CutOffControls(w), std::vector<std::string>{});
+    d->cmdCancel.UserClick();
+}
+
+// Each dialog's title bar has no box: the dialogs end by their own buttons.
+TEST_F(SetupViews, TheDialogsHaveNoTitleBarBoxes) {
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    s.Show();
+    EXPECT_EQ(TitleBoxes(View(s).Window()), "fixed");
+    s.cmdCancel.UserClick();
+    frmLocate* d = Select(Panel().Asi);
+    ASSERT_NE(d, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(TitleBoxes(View(*d).Window()), "fixed");
+    d->Hide();
+    frmAGauge& a = forms::Forms::Get<frmAGauge>();
+    a.Show();
+    EXPECT_EQ(TitleBoxes(View(a).Window()), "fixed");
+    frmXY& xy = forms::Forms::Get<frmXY>();
+    xy.InitForGauge();
+    xy.Show();
+    EXPECT_EQ(TitleBoxes(View(xy).Window()), "fixed");
+    xy.cmdCancel.UserClick();
+    a.cmdCancel.UserClick();
+    QApplication::processEvents();
+    if (frmLocate* back = forms::Forms::Peek<frmLocate>()) back->cmdCancel.UserClick();
 }
 
 TEST_F(SetupViews, TheCurveEditorDrawsItsGraph) {
