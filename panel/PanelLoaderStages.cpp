@@ -17,6 +17,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/UiService.h"
+#include "shell/MasterShare.h"
 #include "shell/MainWindowPort.h"
 #include "shell/clsIniRw.h"
 #include "shell/modMain.h"
@@ -143,7 +144,7 @@ void GlassStage(LoadContext& c) {
             g.ModeId("1");
             if (g.CodeBase() == "Collins" && Svc().Glass.SwitchMode) Svc().Glass.SwitchMode("4");
             g.ModeId(std::to_string(p.CurrentNdModeNumber()));
-            modMain::WriteFmsShareFile("NDMODE", "1");
+            shell::WriteMasterShareValue("NDMODE", "1");
         }
     }
     State().NavModeFMS = false;

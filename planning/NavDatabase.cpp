@@ -327,6 +327,9 @@ std::string NavDatabasePath() {
 }
 
 std::string TempDatabasePath() {
+    // A panel that is not the master reads this PC's copy: a file call on the share itself
+    // could wait for as long as the share's server does.
+    if (Panel().HasMaster && !Panel().IsMaster) return Panel().MasterTempCopy;
     return win32::Path::Native(Panel().Share() + "db\\temp.mdb");
 }
 
@@ -352,19 +355,26 @@ bool FollowTempFile(std::shared_ptr<dao::Database>& handle, const std::string& n
     return true;
 }
 
+std::string MasterTempShownPath() {
+    if (Panel().HasMaster && !Panel().IsMaster) return Panel().MasterTempShown;
+    return TempDatabasePath();
+}
+
 void FollowTempDatabase() {
     const std::string path = TempDatabasePath();
     try {
+        // Nothing is known of the master until its share has been looked at.
+        if (Panel().HasMaster && !Panel().IsMaster && !Panel().MasterRunning) return;
         // The file a stopped master left behind is none of its data.
         if (Panel().MasterRunning == false) {
             if (TempDatabase() && !TempDatabase()->InTransaction()) {
                 TempDatabase()->Close();
                 TempDatabase().reset();
             }
-            NoteMasterData(false, path);
+            NoteMasterData(false, MasterTempShownPath());
             return;
         }
-        NoteMasterData(FollowTempFile(TempDatabase(), path), path);
+        NoteMasterData(FollowTempFile(TempDatabase(), path), MasterTempShownPath());
     } catch (const dao::DaoError&) {
         // Reported by the map, which reads the same file; the planner tries again later.
         TempDatabase().reset();

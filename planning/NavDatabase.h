@@ -97,8 +97,12 @@ std::vector<std::pair<float, float>> LongitudeSpans(float minLon, float maxLon);
 
 // App.Path + "\FMS\db\brantec.mdb" as a native path.
 std::string NavDatabasePath();
-// <FMC share>db\temp.mdb as a native path.
+// <FMC share>db\temp.mdb as a native path; on a panel that is not the master, this PC's copy
+// of it (empty while there is none).
 std::string TempDatabasePath();
+// The master's temporary database as the user is told of it: on a panel that is not the
+// master the master's own file (TempDatabasePath is this PC's copy of it there).
+std::string MasterTempShownPath();
 
 // The planner's handles, opened by ConfigFms; null until then.
 std::shared_ptr<dao::Database>& NavDatabase();

@@ -127,6 +127,16 @@ std::string CannotWriteText(const std::string& nativePath, int error) {
                                             : win32::FileErrorText(error));
 }
 
+std::string NoFileLocksText(const std::string& nativePath, int error) {
+    return nativePath + ": the mount does not carry file locks (" + win32::FileErrorText(error) +
+           "). Mount it with file locks (NFS with its lock service, SMB without the \"nobrl\" "
+           "option)";
+}
+
+bool IsRefusedLock(int error) {
+    return error == ENOLCK || error == EOPNOTSUPP;
+}
+
 MasterShareLook LookAtMasterShare(int* error) {
     shell::FmcLink& fmc = shell::G().Fmc;
     fmc.HasMaster = false;

@@ -208,12 +208,15 @@ void WriteFmsShareFile(const std::string& name, const std::string& value) {
 }
 
 int TryWriteFmsShareFile(const std::string& name, const std::string& value) {
+    return WriteOneValueFile(FmsShareFilePath(name), value);
+}
+
+int WriteOneValueFile(const std::string& nativePath, const std::string& value) {
     try {
-        const std::string target = FmsShareFilePath(name);
-        if (target.empty()) return ENOENT;
+        if (nativePath.empty()) return ENOENT;
         // Readers on other PCs must never see a half-written or missing file: the value is
         // written beside it and renamed over it.
-        return win32::ReplaceFileContent(target, value + "\r\n");
+        return win32::ReplaceFileContent(nativePath, value + "\r\n");
     } catch (...) {
         return EIO;
     }
@@ -224,8 +227,11 @@ bool IsReadOnlyError(int error) {
 }
 
 std::string ReadFmsShareFile(const std::string& name) {
+    return ReadOneValueFile(FmsShareFilePath(name));
+}
+
+std::string ReadOneValueFile(const std::string& path) {
     try {
-        std::string path = FmsShareFilePath(name);
         if (path.empty()) return "";
         // Only a plain file is read: opening anything else a share may hold in its place (a
         // pipe, a device) could wait on the interface thread for as long as nobody writes.
@@ -274,6 +280,11 @@ RunningMark::~RunningMark() {
 }
 
 bool RunningMarkHeld(const std::string& nativePath) {
+    return AskRunningMark(nativePath, nullptr);
+}
+
+bool AskRunningMark(const std::string& nativePath, int* error) {
+    if (error) *error = 0;
     if (nativePath.empty()) return false;
     std::error_code ec;
     // Only a plain file is opened: anything else a share may hold in its place could wait.
@@ -281,9 +292,10 @@ bool RunningMarkHeld(const std::string& nativePath) {
     const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct flock l = WholeFile(F_RDLCK);
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+    const bool asked = ::fcntl(fd, F_OFD_GETLK, &l) == 0;
+    if (!asked && error) *error = errno;
     ::close(fd);
-    return held;
+    return asked && l.l_type != F_UNLCK;
 }
 
 void HoldOwnRunningMark() {

@@ -114,6 +114,9 @@ int TryWriteFmsShareFile(const std::string& name, const std::string& value);
 // Whether a write that failed with the error met a share that takes no writes.
 bool IsReadOnlyError(int error);
 std::string ReadFmsShareFile(const std::string& name);
+// The same write and read at a native path (any thread).
+int WriteOneValueFile(const std::string& nativePath, const std::string& value);
+std::string ReadOneValueFile(const std::string& nativePath);
 // How often a master share that is missing or takes no writes is looked at again.
 inline constexpr uint32_t kShareRetryMs = 5000;
 // The native path of a file in the FMC master's share; "" when no share is known or the name
@@ -147,5 +150,8 @@ class RunningMark {
 // Whether a running program holds the mark at the native path: false when there is no such
 // file, nobody holds it, or it cannot be asked.
 bool RunningMarkHeld(const std::string& nativePath);
+// The same; a mark that could not be asked (the lock call failed) gives false and its errno,
+// ENOLCK where the mount carries no file locks.
+bool AskRunningMark(const std::string& nativePath, int* error);
 
 }  // namespace modMain

@@ -166,15 +166,19 @@ void LeaveOutNav(WindowState& w, const std::string& why) {
     w.NavWatch.Failed(path, planning::DamagedNavDatabaseText(path, why));
 }
 
-// The FMC master's planning database, as a native path.
+// The FMC master's planning database: on a panel that is not the master, this PC's copy of it
+// (a file call on the share itself could wait for as long as the share's server does); what is
+// said names the master's file.
 std::string MasterTempPath() {
-    return win32::Path::Native(panel::FMCShare() + "db\\temp.mdb");
+    return panel::IsMaster() ? planning::TempDatabasePath() : planning::Panel().MasterTempCopy;
+}
+std::string MasterTempShown() {
+    return panel::IsMaster() ? planning::TempDatabasePath() : planning::Panel().MasterTempShown;
 }
 
 void LeaveOutTemp(WindowState& w, const std::string& why) {
-    const std::string temp = MasterTempPath();
     w.Nav->DropTemp();
-    w.TempWatch.Failed(temp, planning::DamagedTempDatabaseText(temp, why));
+    w.TempWatch.Failed(MasterTempPath(), planning::DamagedTempDatabaseText(MasterTempShown(), why));
 }
 
 }  // namespace
@@ -197,12 +201,13 @@ clsNav& NavObject() {
     if (panel::HasMaster()) {
         const std::string temp = MasterTempPath();
         bool there = true;
-        // The file a master that has stopped left behind is none of its data. Until the map
-        // update has looked off the interface thread, the mark is asked here once.
-        std::optional<bool>& running = planning::Panel().MasterRunning;
-        if (!panel::IsMaster() && !running)
-            running = modMain::RunningMarkHeld(
-                win32::Path::Native(panel::FMCShare() + modMain::kRunningFile));
+        // Nothing is known of another PC's master until its share has been looked at, off the
+        // interface thread; the file a master that has stopped left behind is none of its data.
+        const std::optional<bool> running = planning::Panel().MasterRunning;
+        if (!panel::IsMaster() && !running) {
+            if (w.Nav->Temp()) w.Nav->DropTemp();
+            return *w.Nav;
+        }
         if (!panel::IsMaster() && running == false) {
             if (w.Nav->Temp()) w.Nav->DropTemp();
             there = false;
@@ -222,7 +227,7 @@ clsNav& NavObject() {
                 w.TempWatch.Served();
             }
         }
-        planning::NoteMasterData(there, temp);
+        planning::NoteMasterData(there, MasterTempShown());
     }
     return *w.Nav;
 }

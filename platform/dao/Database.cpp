@@ -410,4 +410,47 @@ std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view source, Reco
     return rs;
 }
 
+std::string CopyDatabase(const std::string& sourcePath, const std::string& targetPath,
+                         int busyTimeoutMs, int* fileError) {
+    if (fileError) *fileError = 0;
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    std::string why;
+    int rc = sqlite3_open_v2(sourcePath.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(from, 1);
+        sqlite3_busy_timeout(from, busyTimeoutMs);
+        rc = sqlite3_open_v2(targetPath.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        // One step for the whole file: the pages come from one read transaction.
+        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+        if (!backup) {
+            rc = sqlite3_errcode(to);
+            why = sqlite3_errmsg(to);
+        } else {
+            rc = sqlite3_backup_step(backup, -1);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            if (rc != SQLITE_OK) {
+                why = sqlite3_errstr(rc);
+                if (fileError && from) *fileError = sqlite3_system_errno(from);
+            }
+            sqlite3_backup_finish(backup);
+        }
+    } else {
+        sqlite3* failed = to ? to : from;
+        why = failed ? sqlite3_errmsg(failed) : sqlite3_errstr(rc);
+        if (fileError && failed) *fileError = sqlite3_system_errno(failed);
+    }
+    sqlite3_close_v2(from);
+    sqlite3_close_v2(to);
+    if (rc != SQLITE_OK) {
+        std::error_code ec;
+        fs::remove(targetPath, ec);
+        if (why.empty()) why = sqlite3_errstr(rc);
+    }
+    return rc == SQLITE_OK ? std::string() : why;
+}
+
 }  // namespace dao

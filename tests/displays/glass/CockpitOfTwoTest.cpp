@@ -5,7 +5,9 @@
 // restarted while the panel runs, is stopped and started again, stops without cleaning up,
 // and its share turns read-only; the panel's own CDU changes nothing of the master's route.
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,21 +16,26 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "GlassTestSupport.h"
 #include "fms/ExchangeFiles.h"
-#include "panel/ShareValueReader.h"
+#include "fms/MasterRoute.h"
+#include "shell/MasterShare.h"
 #include "planning/modPlanning.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/ManualLoop.h"
 #include "shell/modClient.h"
 #include "shell/modMain.h"
 #include "tests/shell/ReadOnlyView.h"
+#include "tests/shell/SilentMount.h"
 #include "tools/cdu/CduSession.h"
 
 namespace {
@@ -76,6 +83,9 @@ class MasterProgram {
 
   private:
     [[noreturn]] static void Run(const fs::path& folder, const fs::path& shares, int in, int out) {
+        // The master's PC: what the panel mounts later (a read-only view of the share, a share
+        // that stops answering) is the panel's alone.
+        if (::unshare(CLONE_NEWNS) == 0) ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
         ::setenv("SKYREND_SHARES", shares.c_str(), 1);
         win32::SetHostName(kMaster);
         std::string reply = "ready";
@@ -194,18 +204,15 @@ class CockpitOfTwo : public GlassTest {
         glass::NewWindow();
         glass::SetUpNavMap(nd);
     }
-    // The reads of the share under way have come back.
-    void Settle() {
-        for (auto* reader : {glass::Window().FlagReader.get(), glass::Window().MasterReader.get()})
-            if (reader) reader->WaitForRead(2000);
-    }
+    // The look at the share under way has come back, however long the machine takes.
+    void Settle() { fms::WaitForMasterLook(10000); }
     // Display cycles until the flag and the master's state have been read and acted on: a
     // second and a half of the panel's time.
     void Cycles() {
         for (int i = 0; i < 3; ++i) {
             glass::UpdateNavMap(nd);
             Settle();
-            loop.Advance(panel::ShareValueReader::kRefreshMs);
+            loop.Advance(shell::MasterShareReader::kRefreshMs);
         }
         glass::UpdateNavMap(nd);
     }
@@ -465,7 +472,7 @@ TEST_F(CockpitOfTwo, TheActiveWaypointOfEachNewRouteIsShown) {
     for (const char* trip : {"ZXFAZXMB", "ZXLNZXQT"}) {
         Trip(trip);
         EXPECT_EQ(master->Press("RELOAD"), "");
-        if (!glass::Window().FlagReader) StartPanel();
+        if (first.empty()) StartPanel();
         Cycles();
         const std::vector<FlightplanLeg> exec = Exec();
         ASSERT_GT(exec.size(), 2u);
@@ -530,6 +537,66 @@ TEST_F(CockpitOfTwo, TheCduOfAPanelChangesNothingOfTheMastersRoute) {
     Cycles();
     Rebuild();
     ExpectRoute("FLW", "ZEMKO");
+}
+
+// Runs the panel's side on a thread of its own and waits for it, however long the loaded
+// machine takes: a call that waits on a share that does not answer would wait for ever, so it
+// is told apart from a slow one. Such a call is then released by cutting the share.
+bool Answered(const std::function<void()>& panelSide, shelltest::SilentMount& share) {
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::thread side([&] {
+        panelSide();
+        done.set_value();
+    });
+    const bool answered = finished.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!answered) share.End();
+    side.join();
+    return answered;
+}
+
+// The master's share stops answering while the panel runs (its server gone: every file call
+// on it, a path lookup included, waits): the panel's cycles and the ND mode key go on as
+// before, the map drops the route once the share has not answered for two seconds of the
+// panel's clock and says why, once; when the share answers again the route comes back.
+TEST_F(CockpitOfTwo, AShareThatStopsAnsweringNeverHoldsUpThePanel) {
+    auto master = StartMaster();
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    StartPanel();
+    Cycles();
+    ExpectRoute("FLW", "ZEMKO");
+    Settle();
+    shelltest::SilentMount silent((shares / kMaster / "Avionel").string());
+    if (!silent.Active()) GTEST_SKIP() << "no FUSE mount here";
+    const bool answered = Answered(
+        [&] {
+            // Three seconds of the panel's cycles, a rebuild asked for now and then, and the
+            // ND mode key, whose mode goes to the share.
+            for (int i = 0; i < 30; ++i) {
+                glass::UpdateNavMap(nd);
+                if (i % 10 == 5) Rebuild();
+                if (i == 3) shell::WriteMasterShareValue("NDMODE", "3");
+                loop.Advance(100);
+            }
+            glass::UpdateNavMap(nd);
+        },
+        silent);
+    ASSERT_TRUE(answered) << "a call of the panel waited on the share";
+    ExpectNoRoute("FLW");
+    EXPECT_EQ(planning::FlightplanLegs().size(), 1u);
+    const std::string said = "The FMC master's share " + masterShare.string() +
+                             " does not answer: no route until it answers again";
+    EXPECT_EQ(Said(said), 1) << folder.Log();
+    EXPECT_EQ(status[2], said);
+
+    silent.End();
+    Cycles();
+    Cycles();
+    ExpectRoute("FLW", "ZEMKO");
+    EXPECT_EQ(Said("The FMC master's share " + masterShare.string() + " answers again"), 1)
+        << folder.Log();
+    EXPECT_EQ(status[2], "");
+    EXPECT_EQ(vb::Trim(modMain::ReadFmsShareFile("NDMODE")), "3") << "the key's mode, once it could";
 }
 
 // The master's share turns read-only for this panel after the master's EXEC: the panel takes

@@ -10,6 +10,7 @@
 #include "GlassTestSupport.h"
 #include "displays/glass/GlassSupport.h"
 #include "fms/ExchangeFiles.h"
+#include "fms/MasterRoute.h"
 #include "panel/ShareValueReader.h"
 #include "performance/PerfTables.h"
 #include "performance/clsCfg.h"
@@ -19,6 +20,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/win32/ManualLoop.h"
 #include "platform/win32/ScriptedUi.h"
+#include "shell/MasterShare.h"
 #include "shell/modMain.h"
 
 namespace {
@@ -445,17 +447,16 @@ class MovingMap : public NavMap {
         scope.reset();
         NavMap::TearDown();
     }
-    // Cycles until the flag reader has read the file (a read runs aside).
+    // Cycles until the share's looks (which run aside) have come back and been acted on: the
+    // first finds the flag and takes the route, the second writes the flag back and reads it.
+    // Each look is waited for, however long the loaded machine takes to make it.
     void Update() {
-        glass::UpdateNavMap(nd);
-        if (glass::Window().FlagReader) {
-            glass::Window().FlagReader->WaitForRead(2000);
-            loop.Advance(panel::ShareValueReader::kRefreshMs);
+        for (int i = 0; i < 3; ++i) {
             glass::UpdateNavMap(nd);
-            if (glass::Window().FlagReader) glass::Window().FlagReader->WaitForRead(2000);
-            loop.Advance(panel::ShareValueReader::kRefreshMs);
-            glass::UpdateNavMap(nd);
+            fms::WaitForMasterLook(10000);
+            loop.Advance(shell::MasterShareReader::kRefreshMs);
         }
+        glass::UpdateNavMap(nd);
     }
     win32::ManualLoop loop{1000};
     std::optional<win32::LoopScope> scope;

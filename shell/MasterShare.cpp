@@ -1,0 +1,249 @@
+#include "shell/MasterShare.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "platform/dao/Dao.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/FileIO.h"
+#include "platform/vb/Strings.h"
+#include "platform/win32/Path.h"
+#include "shell/ShellGlobals.h"
+#include "shell/modClient.h"
+#include "shell/modMain.h"
+
+namespace fs = std::filesystem;
+
+namespace shell {
+
+namespace {
+
+// The name a file has in a Windows folder path ending in "\", as a native path; "" when the
+// name would leave the folder.
+std::string InShare(const std::string& share, const std::string& name) {
+    std::optional<std::string> native = win32::Path::InsideFolder(share, name);
+    return native ? *native : std::string();
+}
+
+// What tells a new state of the master's database from the one copied: the file, its size
+// and its time of change.
+std::string FileState(const struct stat& st) {
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+           std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
+}
+
+bool AsksForTheRoute(const std::string& flag) {
+    std::optional<double> v = vb::TryCDbl(vb::Trim(flag));
+    return v && *v >= 1;
+}
+
+std::string ReadBytes(const std::string& path, std::optional<std::string>& error) {
+    try {
+        if (path.empty()) vb::Raise(vb::err::FileNotFound);
+        return vb::ReadAllBytes(path);
+    } catch (const vb::Error& e) {
+        error = e.Description();
+        return "";
+    }
+}
+
+}  // namespace
+
+MasterShareLook LookAtShare(const MasterShareAsk& ask, const std::string& mirrorFolder,
+                            std::string& lastMirrored, uint64_t& mirrorGeneration) {
+    MasterShareLook look;
+    look.mirrorGeneration = mirrorGeneration;
+    const std::string mirror = mirrorFolder.empty() ? "" : mirrorFolder + "/temp.mdb";
+    auto dropMirror = [&] {
+        std::error_code ec;
+        const bool removed = !mirror.empty() && fs::remove(mirror, ec);
+        if (removed || !lastMirrored.empty()) ++mirrorGeneration;
+        lastMirrored.clear();
+        look.mirrorGeneration = mirrorGeneration;
+    };
+    if (ask.share.empty()) {
+        dropMirror();
+        return look;
+    }
+    for (const auto& [name, value] : ask.writes) {
+        const std::string path = InShare(ask.share, name);
+        look.written.push_back({name, path, modMain::WriteOneValueFile(path, value)});
+    }
+
+    std::string folder = ask.share;
+    if (folder.back() == '\\') folder.pop_back();
+    look.folder = win32::Path::Native(folder);
+    look.tempPath = win32::Path::Native(ask.share + "db\\temp.mdb");
+    look.flagPath = InShare(ask.share, ask.flagName);
+    std::error_code ec;
+    look.found = !look.folder.empty() && fs::is_directory(look.folder, ec);
+    if (!look.found) {
+        dropMirror();
+        return look;
+    }
+    if (ask.probeWrite) look.probe = modClient::WriteAccessError(folder);
+    look.running = modMain::AskRunningMark(
+        win32::Path::Native(ask.share + modMain::kRunningFile), &look.lockError);
+
+    struct stat st {};
+    const bool there = ::stat(look.tempPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (there)
+        look.tempIdentity = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    // The data of a master that does not run are none of its data: no copy is kept of them.
+    if (!look.running || !there || mirror.empty()) {
+        dropMirror();
+    } else {
+        const std::string state = FileState(st);
+        if (state != lastMirrored || !fs::is_regular_file(mirror, ec)) {
+            const std::string fresh = mirror + ".new";
+            look.mirrorError = dao::CopyDatabase(look.tempPath, fresh, 1000, &look.mirrorFileError);
+            if (look.mirrorError.empty()) {
+                fs::rename(fresh, mirror, ec);
+                if (ec) {
+                    look.mirrorError = ec.message();
+                    fs::remove(fresh, ec);
+                }
+            }
+            if (look.mirrorError.empty()) {
+                lastMirrored = state;
+                ++mirrorGeneration;
+            }
+        }
+        if (fs::is_regular_file(mirror, ec)) look.mirror = mirror;
+        look.mirrorGeneration = mirrorGeneration;
+    }
+
+    look.flag = modMain::ReadOneValueFile(look.flagPath);
+    look.step = modMain::ReadOneValueFile(InShare(ask.share, "STEP"));
+    if (AsksForTheRoute(look.flag)) {
+        look.execRead = true;
+        look.exec = ReadBytes(InShare(ask.share, "EXEC"), look.execError);
+        std::optional<std::string> profError;
+        look.prof = ReadBytes(InShare(ask.share, "PROF"), profError);
+    }
+    return look;
+}
+
+// What the reader and its looks share: the mirror folder and what was last copied into it.
+// Only one look runs at a time, so the looks never touch it together.
+struct MasterShareReader::Shared {
+    std::string folder;
+    std::string lastMirrored;
+    uint64_t generation = 0;
+    ~Shared() {
+        std::error_code ec;
+        if (!folder.empty()) fs::remove_all(folder, ec);
+    }
+};
+
+// One look under way; the reader's thread and the panel share it.
+struct MasterShareReader::Job {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    MasterShareLook look;
+};
+
+MasterShareReader::MasterShareReader() : shared_(std::make_shared<Shared>()) {
+    std::string pattern = (fs::temp_directory_path() / "skyrend-master-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) shared_->folder = pattern;
+}
+
+// A look still hanging on a dead share keeps its job and the mirror's state alive by itself.
+MasterShareReader::~MasterShareReader() = default;
+
+const std::string& MasterShareReader::MirrorFolder() const {
+    return shared_->folder;
+}
+
+std::optional<MasterShareLook> MasterShareReader::Poll(const MasterShareAsk& ask,
+                                                       uint32_t nowMs) {
+    if (job_) {
+        std::unique_lock lock(job_->mutex);
+        if (!job_->finished) return std::nullopt;
+        MasterShareLook look = std::move(job_->look);
+        lock.unlock();
+        job_.reset();
+        lastStep_ = look.step;
+        return look;
+    }
+    if (everStarted_ && nowMs - startedAt_ < kRefreshMs) return std::nullopt;
+    auto job = std::make_shared<Job>();
+    job_ = job;
+    startedAt_ = nowMs;
+    everStarted_ = true;
+    MasterShareAsk asked = ask;
+    asked.writes.insert(asked.writes.end(), queued_.begin(), queued_.end());
+    queued_.clear();
+    std::thread([job, shared = shared_, asked = std::move(asked)] {
+        MasterShareLook look;
+        try {
+            look = LookAtShare(asked, shared->folder, shared->lastMirrored, shared->generation);
+        } catch (const std::exception&) {
+            // A look that fails as a whole found nothing.
+        }
+        std::lock_guard lock(job->mutex);
+        job->look = std::move(look);
+        job->finished = true;
+        job->done.notify_all();
+    }).detach();
+    return std::nullopt;
+}
+
+bool MasterShareReader::NotAnswering(uint32_t nowMs) const {
+    if (!job_) return false;
+    std::lock_guard lock(job_->mutex);
+    return !job_->finished && nowMs - startedAt_ >= kTimeoutMs;
+}
+
+void MasterShareReader::QueueWrite(const std::string& name, const std::string& value) {
+    for (auto& [n, v] : queued_)
+        if (n == name) {
+            v = value;
+            return;
+        }
+    queued_.emplace_back(name, value);
+}
+
+void MasterShareReader::WaitForLook(uint32_t ms) {
+    if (!job_) return;
+    std::unique_lock lock(job_->mutex);
+    job_->done.wait_for(lock, std::chrono::milliseconds(ms), [&] { return job_->finished; });
+}
+
+namespace {
+
+std::unique_ptr<MasterShareReader>& Instance() {
+    static std::unique_ptr<MasterShareReader> reader;
+    return reader;
+}
+
+}  // namespace
+
+MasterShareReader& MasterShare() {
+    if (!Instance()) Instance() = std::make_unique<MasterShareReader>();
+    return *Instance();
+}
+
+void ResetMasterShare() {
+    Instance().reset();
+}
+
+void WriteMasterShareValue(const std::string& name, const std::string& value) {
+    const FmcLink& fmc = G().Fmc;
+    if (fmc.HasMaster && !fmc.IsMaster)
+        MasterShare().QueueWrite(name, value);
+    else
+        modMain::WriteFmsShareFile(name, value);
+}
+
+}  // namespace shell
