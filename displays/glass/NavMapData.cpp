@@ -3,6 +3,7 @@
 // the master's route rows, the route lines, the intercept and "resolved" lines and the runway
 // centrelines; and the three rules the build applies (visibility, declutter, centreline).
 
+#include <algorithm>
 #include <cmath>
 
 #include "displays/glass/GlassDisplays.h"
@@ -389,6 +390,12 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
 
         // 10. The route rows, all of them.
         std::string& active = s.ActiveWaypoint;
+        // One rule on the master and on every panel: an active waypoint that is none of this
+        // route's is looked for again in it, unless the simulator's frame names it.
+        if (!active.empty() && vb::Trim(s.FrameActiveWaypoint).empty() &&
+            std::none_of(w.MapRouteRows.begin(), w.MapRouteRows.end(),
+                         [&](const RouteRow& r) { return vb::Trim(r.id) == active; }))
+            active.clear();
         for (size_t i = 0; i < R; ++i) {
             const RouteRow& r = w.MapRouteRows[i];
             m.X[n] = at.X(r.Lon);

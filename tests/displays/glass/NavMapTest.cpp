@@ -359,6 +359,12 @@ TEST_F(NavMap, TheMastersRouteRows) {
     EXPECT_EQ(m.Clr[static_cast<size_t>(Shown("T/C  "))], 0x00FF00);
     EXPECT_EQ(m.NavType[static_cast<size_t>(Shown("ZXFA "))], "RWY");
     EXPECT_EQ(S().ActiveWaypoint, "ZOBIK") << "the first row after the first that is no PRF";
+    // A route whose frame names no active waypoint, after one whose active waypoint it does not
+    // hold: the same rule as on a panel, the active row in its own colour.
+    S().ActiveWaypoint = "FLW";
+    Build(nd, 50, 8);
+    EXPECT_EQ(S().ActiveWaypoint, "ZOBIK");
+    EXPECT_EQ(m.Clr[static_cast<size_t>(Shown("ZOBIK"))], 0xFF00FF);
     // The map route is made of the rows less the profile points.
     EXPECT_EQ(glass::Window().MapRouteLegs.size(), 3u);
     // Only profile points after the first: no active waypoint, no search past the end.
