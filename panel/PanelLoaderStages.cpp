@@ -155,7 +155,11 @@ void GlassStage(LoadContext& c) {
     if (!HasMaster()) {
         // Logged, without a box: the status bar keeps the main window's word on the missing
         // share, which is looked for again, and the panel reloads with it once it is there.
-        modMain::WriteLog("CDU not loaded due to missing FMC machine");
+        const shell::FmcShareCheck& check = shell::G().FmcCheck;
+        modMain::WriteLog(check.NotWritable
+                              ? "CDU not loaded: the FMC master's share " + check.Shown +
+                                    " takes no writes from this PC"
+                              : std::string("CDU not loaded due to missing FMC machine"));
         return;
     }
     PanelGauge cdu(p.CDU);

@@ -141,10 +141,12 @@ MasterShareLook LookAtMasterShare(int* error) {
     shell::FmcLink& fmc = shell::G().Fmc;
     fmc.HasMaster = false;
     fmc.IsMaster = false;
+    shell::G().FmcCheck = {};
     if (error) *error = 0;
     const std::string native = fmc.FMC.empty() ? "" : win32::Path::Native(fmc.FMCShare);
     std::error_code ec;
     if (native.empty() || !fs::is_directory(native, ec)) return MasterShareLook::Missing;
+    shell::G().FmcCheck.Shown = native;
     std::string share = fmc.FMCShare;
     if (!share.empty() && share.back() == '\\') share.pop_back();
     // The flag file is what the master writes to: a share this PC cannot write to is no
@@ -153,6 +155,7 @@ MasterShareLook LookAtMasterShare(int* error) {
     if (e == 0) e = modMain::TryWriteFmsShareFile(fmc.NDFile, "0");
     if (e != 0) {
         if (error) *error = e;
+        shell::G().FmcCheck.NotWritable = true;
         return MasterShareLook::NotWritable;
     }
     fmc.HasMaster = true;
