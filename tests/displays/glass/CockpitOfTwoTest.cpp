@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "GlassTestSupport.h"
 #include "fms/ExchangeFiles.h"
@@ -539,6 +541,85 @@ TEST_F(CockpitOfTwo, TheCduOfAPanelChangesNothingOfTheMastersRoute) {
     ExpectRoute("FLW", "ZEMKO");
 }
 
+// The rows of a screen as the master's "screen" answer gives them, and the same of the
+// panel's CDU.
+std::vector<std::string> ScreenRows(const std::string& answer) {
+    std::vector<std::string> rows;
+    size_t at = 0;
+    for (size_t bar = answer.find('|'); bar != std::string::npos; bar = answer.find('|', at)) {
+        rows.push_back(answer.substr(at, bar - at));
+        at = bar + 1;
+    }
+    return rows;
+}
+std::string Shown(const std::vector<std::string>& rows) {
+    std::string s;
+    for (const std::string& r : rows) s += "\n  [" + r + "]";
+    return s;
+}
+
+// The CDU of a panel shows the master's executed route on LEGS, leg for leg as the master's CDU
+// lists it, whatever displays it has
+// (here none: the route is taken by the panel's own tick). When the master exits, and after it
+// restarts without a route, the panel's pages show no route, as the master's do.
+TEST_F(CockpitOfTwo, APanelsCduShowsTheMastersRouteAndNoneWhileTheMasterIsDown) {
+    struct Case {
+        const char* name;
+        bool joinsAfterExec;
+        bool withNd;
+    };
+    for (const Case c : {Case{"joined before the EXEC", false, true},
+                         Case{"a CDU and no ND", false, false}}) {
+        SCOPED_TRACE(c.name);
+        auto master = StartMaster();
+        if (c.joinsAfterExec) {
+            EXPECT_EQ(master->Press("RELOAD"), "");
+        }
+        StartPanel();
+        cdutool::Session cdu(folder.Root().string(), cdutool::Session::Where::PanelOfMaster);
+        auto follow = [&] {
+            if (c.withNd) return Cycles();
+            for (int i = 0; i < 3; ++i) {
+                (void)fms::FollowMaster();
+                Settle();
+                loop.Advance(shell::MasterShareReader::kRefreshMs);
+            }
+            (void)fms::FollowMaster();
+        };
+        follow();
+        if (!c.joinsAfterExec) {
+            EXPECT_EQ(master->Press("RELOAD"), "");
+            follow();
+        }
+        EXPECT_EQ(Flag(), "0") << "the route taken";
+        // LEGS lists the master's legs, through the destination runway, on as many sub-pages.
+        EXPECT_EQ(master->Press("LEGS"), "");
+        const std::vector<std::string> ofMaster = ScreenRows(master->Press("screen"));
+        cdu.Press("LEGS");
+        const std::vector<std::string> ofPanel = cdu.Screen();
+        ASSERT_EQ(ofMaster.size(), ofPanel.size()) << Shown(ofMaster);
+        EXPECT_EQ(ofPanel[0].substr(20), ofMaster[0].substr(20)) << Shown(ofPanel);
+        for (size_t r = 2; r <= 10; r += 2)
+            EXPECT_EQ(vb::Trim(ofPanel[r].substr(0, 6)), vb::Trim(ofMaster[r].substr(0, 6)))
+                << "row " << r << Shown(ofMaster) << Shown(ofPanel);
+        const std::vector<std::string> legs = cdutool::LegsRoute();
+        EXPECT_NE(std::find(legs.begin(), legs.end(), "RW32"), legs.end()) << Shown(ofPanel);
+        EXPECT_NE(cdutool::LegsRoute().size(), 0u);
+
+        EXPECT_EQ(master->Press("exit"), "");
+        master.reset();
+        follow();
+        cdu.Press("LEGS");
+        EXPECT_TRUE(cdutool::LegsRoute().empty()) << Shown(cdu.Screen());
+        master = StartMaster();
+        follow();
+        cdu.Press("RTE");
+        cdu.Press("LEGS");
+        EXPECT_TRUE(cdutool::LegsRoute().empty()) << Shown(cdu.Screen());
+        EXPECT_EQ(master->Press("exit"), "");
+    }
+}
+
 // Runs the panel's side on a thread of its own and waits for it, however long the loaded
 // machine takes: a call that waits on a share that does not answer would wait for ever, so it
 // is told apart from a slow one. Such a call is then released by cutting the share.
@@ -637,6 +718,42 @@ TEST_F(CockpitOfTwo, AShareThatTurnsReadOnlyIsSaidOnceAndTriedAtItsPace) {
     EXPECT_EQ(Flag(), "0");
     EXPECT_EQ(Said("can write to " + flag + " again"), 1) << folder.Log();
     ExpectRoute("ZEMKO", "FLW");
+}
+
+// The master's share turns read-only with no EXEC to tell: the panel says so within the
+// share's pace (5 s of its clock), once, also when the ND mode key then finds it read-only,
+// and says when it takes writes again.
+TEST_F(CockpitOfTwo, AShareThatTurnsReadOnlyIsSaidWhenItTurns) {
+    auto master = StartMaster();
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    StartPanel();
+    Cycles();
+    ExpectRoute("FLW", "ZEMKO");
+    Settle();
+    shelltest::ReadOnlyView readOnly(masterShare.string());
+    if (!readOnly.Active()) GTEST_SKIP() << "no mount namespace for a read-only share here";
+    const std::string said = "cannot write to " + masterShare.string() + ": the share is read-only";
+    for (int i = 0; i < 4; ++i) {
+        loop.Advance(modMain::kShareRetryMs / 4);
+        Cycles();
+    }
+    EXPECT_EQ(Said(said), 1) << folder.Log();
+    EXPECT_EQ(status[2], said);
+    shell::WriteMasterShareValue("NDMODE", "6");
+    Cycles();
+    loop.Advance(modMain::kShareRetryMs);
+    Cycles();
+    EXPECT_EQ(Said(said), 1) << folder.Log();
+    ExpectRoute("FLW", "ZEMKO");
+
+    readOnly.End();
+    loop.Advance(modMain::kShareRetryMs);
+    Cycles();
+    EXPECT_EQ(Said("can write to " + masterShare.string() + " again"), 1) << folder.Log();
+    EXPECT_EQ(status[2], "");
+    shell::WriteMasterShareValue("NDMODE", "6");
+    Cycles();
+    EXPECT_EQ(vb::Trim(modMain::ReadFmsShareFile("NDMODE")), "6");
 }
 
 // The master's share is read-only for this panel when it starts: the share check finds no
