@@ -45,6 +45,8 @@ struct FollowState {
     bool retryRecovered = false;
     // The share does not answer: said once.
     std::string silentText;
+    // The master's database could not be copied: said once.
+    std::string copyFailure;
     // The mount carries no file locks: said once.
     std::string noLocksText;
     // When the share was last tried for writes.
@@ -161,6 +163,17 @@ void Apply(FollowState& st, const shell::MasterShareLook& look, uint32_t now) {
     panel.MasterRunning = running;
     panel.MasterTempShown = look.tempPath;
     panel.MasterTempCopy = look.mirror;
+    // A database that cannot be copied (damaged, cut short) is said once and left out.
+    if (!look.mirrorError.empty()) {
+        panel.MasterTempCopy.clear();
+        // What this says already: not "not there yet" as well.
+        panel.MasterDataMissing = true;
+        const std::string text = planning::DamagedTempDatabaseText(look.tempPath, look.mirrorError);
+        if (text != st.copyFailure) Say(text);
+        st.copyFailure = text;
+    } else if (!look.mirror.empty()) {
+        st.copyFailure.clear();
+    }
     if (data != st.data) {
         st.data = data;
         ++st.out.dataChanges;

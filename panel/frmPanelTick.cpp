@@ -157,9 +157,10 @@ void frmPanel::NdStepFromShare() {
         lastStepActedOn_.clear();
         return;
     }
-    // Another PC's share is read off the interface thread with the master's other files.
-    std::string step = panel::HasMaster() && !panel::IsMaster()
-                           ? shell::MasterShare().LastStep()
+    // Another PC's share is read off the interface thread with the master's other files, where
+    // the panel follows its master (the FMS on the panel); else on a reader of its own.
+    const bool followed = panel::HasMaster() && !panel::IsMaster() && panel::Svc().Fms.FollowMaster;
+    std::string step = followed ? shell::MasterShare().LastStep()
                            : stepReader_.Poll(modMain::FmsShareFilePath("STEP"),
                                               win32::GetTickCount());
     if (step.empty() || step == lastStepActedOn_ || !vb::TryCDbl(step)) return;

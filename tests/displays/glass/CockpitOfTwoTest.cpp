@@ -218,6 +218,17 @@ class CockpitOfTwo : public GlassTest {
         }
         glass::UpdateNavMap(nd);
     }
+    // The master running with the sample trip executed, and this panel, joined after the
+    // EXEC, drawing it; no look at the share under way.
+    std::unique_ptr<MasterProgram> MasterWithItsRouteShown() {
+        auto master = StartMaster();
+        EXPECT_EQ(master->Press("RELOAD"), "");
+        StartPanel();
+        Cycles();
+        ExpectRoute("FLW", "ZEMKO");
+        Settle();
+        return master;
+    }
     // A rebuild asked for elsewhere, without a flag: the map takes the master's route rows.
     void Rebuild() {
         S().UpdateMap = true;
@@ -332,6 +343,7 @@ TEST_F(CockpitOfTwo, ThePanelFollowsEachExecWhateverOrderTheyStartIn) {
     Trip("ZXFAZXMB");
     {
         auto master = StartMaster();
+        Cycles();
         Rebuild();
         EXPECT_EQ(Rows(), "") << "the restarted master has no route yet";
         EXPECT_FALSE(HoldsDeletedFile("temp.mdb"));
@@ -641,12 +653,7 @@ bool Answered(const std::function<void()>& panelSide, shelltest::SilentMount& sh
 // before, the map drops the route once the share has not answered for two seconds of the
 // panel's clock and says why, once; when the share answers again the route comes back.
 TEST_F(CockpitOfTwo, AShareThatStopsAnsweringNeverHoldsUpThePanel) {
-    auto master = StartMaster();
-    EXPECT_EQ(master->Press("RELOAD"), "");
-    StartPanel();
-    Cycles();
-    ExpectRoute("FLW", "ZEMKO");
-    Settle();
+    auto master = MasterWithItsRouteShown();
     shelltest::SilentMount silent((shares / kMaster / "Avionel").string());
     if (!silent.Active()) GTEST_SKIP() << "no FUSE mount here";
     const bool answered = Answered(
@@ -724,12 +731,7 @@ TEST_F(CockpitOfTwo, AShareThatTurnsReadOnlyIsSaidOnceAndTriedAtItsPace) {
 // share's pace (5 s of its clock), once, also when the ND mode key then finds it read-only,
 // and says when it takes writes again.
 TEST_F(CockpitOfTwo, AShareThatTurnsReadOnlyIsSaidWhenItTurns) {
-    auto master = StartMaster();
-    EXPECT_EQ(master->Press("RELOAD"), "");
-    StartPanel();
-    Cycles();
-    ExpectRoute("FLW", "ZEMKO");
-    Settle();
+    auto master = MasterWithItsRouteShown();
     shelltest::ReadOnlyView readOnly(masterShare.string());
     if (!readOnly.Active()) GTEST_SKIP() << "no mount namespace for a read-only share here";
     const std::string said = "cannot write to " + masterShare.string() + ": the share is read-only";

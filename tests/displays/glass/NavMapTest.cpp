@@ -35,6 +35,15 @@ class NavMap : public GlassTest {
         S().ShowStations = S().ShowWaypoints = S().ShowAirports = -1;
         S().NdRange = 40;
     }
+    // A panel knows another PC's master only from the reader's looks at its share: the first
+    // is begun, waited for and taken.
+    void FollowTheMaster() {
+        for (int i = 0; i < 2; ++i) {
+            (void)fms::FollowMaster();
+            fms::WaitForMasterLook(10000);
+        }
+        (void)fms::FollowMaster();
+    }
     void Navaid(const std::string& id, float lat, float lon, int16_t range = 130,
                 const std::string& type = "VOR-DME") {
         db->Execute(
@@ -198,6 +207,7 @@ TEST_F(NavMap, ADamagedDatabaseIsReportedOnceAndTheMapGoesOnWithoutIt) {
     folder.MakeMaster("MASTERPC");
     const auto temp = folder.ShareFile("db/temp.mdb");
     std::filesystem::remove(temp);
+    FollowTheMaster();
     for (int cycle = 0; cycle < 3; ++cycle) {
         Build(nd, 50, 8, 1);
         glass::SetPfdForFlightPhase(nd);
@@ -314,6 +324,7 @@ TEST_F(NavMap, ADatabaseCutUnderTheMapIsSaidOnceAndTheMapDrawsWithoutIt) {
     const auto tempPath = folder.ShareFile("db/temp.mdb");
     Build(nd, 50, 8, 1);
     std::filesystem::resize_file(tempPath, std::filesystem::file_size(tempPath) / 2);
+    FollowTheMaster();
     for (int cycle = 0; cycle < 3; ++cycle) Build(nd, 50, 8, 1);
     EXPECT_EQ(lines(tempPath.string()), 1u) << folder.Log();
     EXPECT_GE(Shown("NEW"), 0);
