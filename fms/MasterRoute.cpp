@@ -227,6 +227,8 @@ const MasterFollow& FollowMaster() {
     ask.share = fmc.FMCShare;
     ask.flagName = fmc.NDFile;
     ask.probeWrite = now - st.probedAt >= modMain::kShareRetryMs;
+    // The master's files this panel's FMS reads are copied again at the same pace.
+    ask.copyFiles = ask.probeWrite;
     shell::MasterShareReader& reader = shell::MasterShare();
     std::optional<shell::MasterShareLook> look = reader.Poll(ask, now);
     if (!look) {

@@ -52,6 +52,10 @@ struct PanelServices {
 
     // FMCShare, or this PC's own FMS share when it is empty.
     std::string Share() const;
+    // Where the master's files that the FMS reads (plan.cfg, the trips, the aircraft folders)
+    // are read from: the share on the master, and on a panel of another PC's master this PC's
+    // copy of them (a file call on that share could wait for as long as its server does).
+    std::string MasterFiles() const;
 };
 
 // Where the distance to the active waypoint comes from.

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/dao/Dao.h"
@@ -15,6 +17,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
 #include "platform/vb/Strings.h"
+#include "platform/win32/FileReplace.h"
 #include "platform/win32/Path.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modClient.h"
@@ -56,7 +59,99 @@ std::string ReadBytes(const std::string& path, std::optional<std::string>& error
     }
 }
 
+// The copy of the master's files: one folder for the program, kept by whoever copies into it
+// (a copy hanging on a dead share outlives the program's own hold on it).
+struct FilesCopy {
+    std::mutex mutex;
+    std::string folder;
+    // The share copied, and the state of each file copied (its path below the folder).
+    std::string share;
+    std::map<std::string, std::string> copied;
+    FilesCopy() {
+        std::string pattern = (fs::temp_directory_path() / "skyrend-master-files-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) folder = pattern + "/";
+    }
+    ~FilesCopy() {
+        std::error_code ec;
+        if (!folder.empty()) fs::remove_all(folder, ec);
+    }
+};
+
+std::shared_ptr<FilesCopy> Files() {
+    static std::shared_ptr<FilesCopy> files = std::make_shared<FilesCopy>();
+    return files;
+}
+
+bool IsTripFile(const fs::path& p) {
+    return vb::LCase(p.extension().string()) == ".trp";
+}
+
 }  // namespace
+
+std::string MasterFilesCopy() {
+    return Files()->folder;
+}
+
+std::string CopyMasterFiles(const std::string& share) {
+    const std::shared_ptr<FilesCopy> files = Files();
+    std::lock_guard lock(files->mutex);
+    if (files->folder.empty()) return "no folder for the copy of the master's files";
+    std::error_code ec;
+    if (files->share != share) {
+        for (const auto& [name, state] : files->copied) fs::remove(files->folder + name, ec);
+        files->copied.clear();
+        files->share = share;
+    }
+    // What the share holds now: below its folder, as the share names it.
+    std::vector<std::pair<std::string, fs::path>> found;
+    const std::string root = share.empty() ? "" : win32::Path::Native(share);
+    if (!root.empty() && fs::is_directory(root, ec)) {
+        const std::string cfg = win32::Path::Native(share + "plan.cfg");
+        if (!cfg.empty() && fs::is_regular_file(cfg, ec)) found.emplace_back("plan.cfg", cfg);
+        const std::string plans = win32::Path::Native(share + "plan");
+        if (!plans.empty() && fs::is_directory(plans, ec))
+            for (const auto& e : fs::directory_iterator(plans, ec))
+                if (e.is_regular_file(ec) && IsTripFile(e.path()))
+                    found.emplace_back("plan/" + e.path().filename().string(), e.path());
+        const std::string acft = win32::Path::Native(share + "acft");
+        if (!acft.empty() && fs::is_directory(acft, ec))
+            for (auto it = fs::recursive_directory_iterator(acft, ec);
+                 !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+                if (it->is_regular_file(ec))
+                    found.emplace_back(
+                        "acft/" + fs::relative(it->path(), acft, ec).generic_string(), it->path());
+    }
+    std::string error;
+    std::set<std::string> seen;
+    for (const auto& [name, source] : found) {
+        seen.insert(name);
+        struct stat st {};
+        if (::stat(source.c_str(), &st) != 0) continue;
+        const std::string state = FileState(st);
+        auto was = files->copied.find(name);
+        const std::string target = files->folder + name;
+        if (was != files->copied.end() && was->second == state && fs::is_regular_file(target, ec))
+            continue;
+        try {
+            const std::string bytes = vb::ReadAllBytes(source.string());
+            fs::create_directories(fs::path(target).parent_path(), ec);
+            const int e = win32::ReplaceFileContent(target, bytes);
+            if (e != 0) vb::Raise(vb::err::PathFileAccessError, win32::FileErrorText(e));
+            files->copied[name] = state;
+        } catch (const vb::Error& e) {
+            if (error.empty()) error = source.string() + ": " + e.Description();
+        }
+    }
+    for (auto it = files->copied.begin(); it != files->copied.end();) {
+        if (seen.count(it->first)) {
+            ++it;
+            continue;
+        }
+        fs::remove(files->folder + it->first, ec);
+        it = files->copied.erase(it);
+    }
+    return error;
+}
 
 MasterShareLook LookAtShare(const MasterShareAsk& ask, const std::string& mirrorFolder,
                             std::string& lastMirrored, uint64_t& mirrorGeneration) {
@@ -124,6 +219,8 @@ MasterShareLook LookAtShare(const MasterShareAsk& ask, const std::string& mirror
 
     look.flag = modMain::ReadOneValueFile(look.flagPath);
     look.step = modMain::ReadOneValueFile(InShare(ask.share, "STEP"));
+    look.ndMode = modMain::ReadOneValueFile(InShare(ask.share, "NDMODE"));
+    if (ask.copyFiles) look.filesError = CopyMasterFiles(ask.share);
     if (AsksForTheRoute(look.flag)) {
         look.execRead = true;
         look.exec = ReadBytes(InShare(ask.share, "EXEC"), look.execError);
@@ -174,6 +271,7 @@ std::optional<MasterShareLook> MasterShareReader::Poll(const MasterShareAsk& ask
         lock.unlock();
         job_.reset();
         lastStep_ = look.step;
+        lastNdMode_ = look.ndMode;
         return look;
     }
     if (everStarted_ && nowMs - startedAt_ < kRefreshMs) return std::nullopt;
@@ -240,7 +338,10 @@ void ResetMasterShare() {
 
 void WriteMasterShareValue(const std::string& name, const std::string& value) {
     const FmcLink& fmc = G().Fmc;
-    if (fmc.HasMaster && !fmc.IsMaster)
+    // Without a master there is no share to write to: one the check did not find, or one
+    // that did not answer it, would be waited on here.
+    if (!fmc.HasMaster) return;
+    if (!fmc.IsMaster)
         MasterShare().QueueWrite(name, value);
     else
         modMain::WriteFmsShareFile(name, value);

@@ -29,6 +29,8 @@ struct MasterShareAsk {
     std::vector<std::pair<std::string, std::string>> writes;
     // Try whether the share takes writes.
     bool probeWrite = false;
+    // Bring this PC's copy of the master's files up to date (CopyMasterFiles).
+    bool copyFiles = false;
 };
 
 struct MasterShareLook {
@@ -49,8 +51,11 @@ struct MasterShareLook {
     uint64_t mirrorGeneration = 0;
     std::string mirrorError;
     int mirrorFileError = 0;
-    // The first value of this panel's flag file and of STEP.
-    std::string flag, step;
+    // The first value of this panel's flag file, of STEP and of NDMODE.
+    std::string flag, step, ndMode;
+    // The copy of the master's files was brought up to date: why a file of it could not be
+    // ("" when all went well).
+    std::optional<std::string> filesError;
     // The flag asked for the route: EXEC and PROF as read (why EXEC could not be read).
     bool execRead = false;
     std::string exec, prof;
@@ -84,8 +89,9 @@ class MasterShareReader {
     void WaitForLook(uint32_t ms);
     // The folder of this PC that holds the copy of the master's temporary database.
     const std::string& MirrorFolder() const;
-    // STEP as the last look that came back read it (empty before one came back).
+    // STEP and NDMODE as the last look that came back read them (empty before one came back).
     const std::string& LastStep() const { return lastStep_; }
+    const std::string& LastNdMode() const { return lastNdMode_; }
 
     static constexpr uint32_t kRefreshMs = 500;
     static constexpr uint32_t kTimeoutMs = 2000;
@@ -98,7 +104,7 @@ class MasterShareReader {
     std::vector<std::pair<std::string, std::string>> queued_;
     uint32_t startedAt_ = 0;
     bool everStarted_ = false;
-    std::string lastStep_;
+    std::string lastStep_, lastNdMode_;
 };
 
 // The program's one reader (made on first use); ResetMasterShare() drops it, and a look still
@@ -108,9 +114,20 @@ void ResetMasterShare();
 
 // A one-value file of the FMC master's share (the ND mode, the plan step): on a panel of
 // another PC's master written with the reader's next look (what became of it is said by the
-// one who follows the master, fms::FollowMaster), on the master itself at once. A lost value
-// is not reported.
+// one who follows the master, fms::FollowMaster), on the master itself at once, and not at all
+// without a master. A lost value is not reported.
 void WriteMasterShareValue(const std::string& name, const std::string& value);
+
+// This PC's copy of the files of the master's share that its FMS reads (plan.cfg, the trips of
+// plan\, the aircraft folders of acft\), so that a panel of another PC's master reads them
+// from a local folder: a native folder ending in "/", made on first use, removed when the
+// program ends. Empty when no folder could be made.
+std::string MasterFilesCopy();
+// Brings that copy up to date with the share ("\\<host>\Avionel\FMS\"): a file changed since
+// it was copied (its size or time) is copied again, one gone from the share is removed; the
+// copy of another share is dropped first. Runs on any thread, one copy at a time; "" or why a
+// file could not be copied.
+std::string CopyMasterFiles(const std::string& share);
 
 // One look at the share, as the reader's thread makes it (tests call it directly). The copy
 // of the temporary database goes into mirrorFolder, made again only when the master's file has

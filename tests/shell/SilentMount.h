@@ -12,7 +12,11 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "tests/shell/ReadOnlyView.h"
 
@@ -80,5 +84,21 @@ class SilentMount {
     int fd_ = -1;
     std::string folder_;
 };
+
+// Runs the program's side on a thread of its own and waits for it, however long the loaded
+// machine takes: a call that waits on a share that does not answer would wait for ever, so it
+// is told apart from a slow one. Such a call is then released by cutting the share.
+inline bool Answered(const std::function<void()>& programSide, SilentMount& share) {
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::thread side([&] {
+        programSide();
+        done.set_value();
+    });
+    const bool answered = finished.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!answered) share.End();
+    side.join();
+    return answered;
+}
 
 }  // namespace shelltest

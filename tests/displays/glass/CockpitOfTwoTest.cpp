@@ -174,6 +174,12 @@ class CockpitOfTwo : public GlassTest {
         S().NdRange = 40;
         S().MapLatValue = 50.05;
         S().MapLonValue = 8.58;
+        WatchStatus();
+    }
+    // The main window's status bar as the planner writes it, and the program's log (a CDU
+    // session takes both for its own).
+    void WatchStatus() {
+        planning::Shell() = planning::ShellServices{};
         planning::Shell().SetStatusText = [this](int16_t p, const std::string& t) {
             status[p] = t;
         };
@@ -632,38 +638,27 @@ TEST_F(CockpitOfTwo, APanelsCduShowsTheMastersRouteAndNoneWhileTheMasterIsDown) 
     }
 }
 
-// Runs the panel's side on a thread of its own and waits for it, however long the loaded
-// machine takes: a call that waits on a share that does not answer would wait for ever, so it
-// is told apart from a slow one. Such a call is then released by cutting the share.
-bool Answered(const std::function<void()>& panelSide, shelltest::SilentMount& share) {
-    std::promise<void> done;
-    std::future<void> finished = done.get_future();
-    std::thread side([&] {
-        panelSide();
-        done.set_value();
-    });
-    const bool answered = finished.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-    if (!answered) share.End();
-    side.join();
-    return answered;
-}
-
 // The master's share stops answering while the panel runs (its server gone: every file call
-// on it, a path lookup included, waits): the panel's cycles and the ND mode key go on as
-// before, the map drops the route once the share has not answered for two seconds of the
-// panel's clock and says why, once; when the share answers again the route comes back.
+// on it, a path lookup included, waits): the panel's cycles, the ND mode key and its CDU's
+// keys (LEGS, which asks for the ND's mode, and pages shown for the first time, whose page
+// files and aircraft tables come from the master) go on as before, the map drops the route
+// once the share has not answered for two seconds of the panel's clock and says why, once;
+// when the share answers again the route comes back.
 TEST_F(CockpitOfTwo, AShareThatStopsAnsweringNeverHoldsUpThePanel) {
     auto master = MasterWithItsRouteShown();
+    cdutool::Session cdu(folder.Root().string(), cdutool::Session::Where::PanelOfMaster);
+    WatchStatus();
     shelltest::SilentMount silent((shares / kMaster / "Avionel").string());
     if (!silent.Active()) GTEST_SKIP() << "no FUSE mount here";
-    const bool answered = Answered(
+    const bool answered = shelltest::Answered(
         [&] {
-            // Three seconds of the panel's cycles, a rebuild asked for now and then, and the
-            // ND mode key, whose mode goes to the share.
+            // Three seconds of the panel's cycles, a rebuild asked for now and then, the ND
+            // mode key, whose mode goes to the share, and the CDU's keys.
             for (int i = 0; i < 30; ++i) {
                 glass::UpdateNavMap(nd);
                 if (i % 10 == 5) Rebuild();
                 if (i == 3) shell::WriteMasterShareValue("NDMODE", "3");
+                if (i == 4) cdu.Press("LEGS, HOLD, INIT_REF, N1_LIMIT, DEP_ARR, CRZ");
                 loop.Advance(100);
             }
             glass::UpdateNavMap(nd);
