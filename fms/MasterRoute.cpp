@@ -52,6 +52,8 @@ struct FollowState {
     // When the share was last tried for writes.
     bool started = false;
     uint32_t probedAt = 0;
+    // A route of the master's run that is on now has been taken (or the run has none).
+    bool takenThisRun = false;
 };
 
 FollowState& State() {
@@ -138,11 +140,15 @@ void Silent(FollowState& st) {
     DropRoute();
 }
 
-void TakeRoute(FollowState& st, std::vector<FlightplanLeg> legs, const std::string& prof) {
+void TakeRoute(FollowState& st, std::vector<FlightplanLeg> legs, const shell::MasterShareLook& look) {
     planning::FlightplanLegs() = std::move(legs);
     planning::Fms().IsExecuted = true;
-    std::optional<std::vector<FlightplanLeg>> profile = ParseExchangeFile(prof);
-    ShowMastersRouteOnCdu(profile ? *profile : planning::FlightplanLegs());
+    std::optional<std::vector<FlightplanLeg>> profile = ParseExchangeFile(look.prof);
+    // A master that writes no figures yet: its pages' figures stay this panel's own.
+    const std::optional<MasterFigures> figures = ParseFiguresFile(look.perf);
+    ShowMastersRouteOnCdu(profile ? *profile : planning::FlightplanLegs(),
+                          figures ? &*figures : nullptr);
+    st.takenThisRun = true;
     ++st.out.routesTaken;
 }
 
@@ -177,6 +183,8 @@ void Apply(FollowState& st, const shell::MasterShareLook& look, uint32_t now) {
     if (data != st.data) {
         st.data = data;
         ++st.out.dataChanges;
+        // Another run of the master (or none): the route to take is that run's.
+        st.takenThisRun = false;
         if (!running) DropRoute();
     }
     if (look.mirrorGeneration != st.copyGeneration) {
@@ -185,28 +193,39 @@ void Apply(FollowState& st, const shell::MasterShareLook& look, uint32_t now) {
     }
 
     st.lastFlag = FlagValue(look.flag);
-    if (st.lastFlag < 1) return;
+    // Joined after the master's EXEC: that route is taken as the flag would have brought it.
+    const bool joined = st.lastFlag < 1 && look.joined;
+    if (st.lastFlag < 1 && !joined) return;
     const bool waiting = st.readOnly && static_cast<int32_t>(now - st.retryAt) < 0;
     // The route of a master that has stopped is not taken, and its flag is put back, so that
     // the master's next run starts from its own data.
     if (!running) {
-        if (!waiting) shell::MasterShare().QueueWrite(shell::G().Fmc.NDFile, " 0 ");
+        if (!joined && !waiting) shell::MasterShare().QueueWrite(shell::G().Fmc.NDFile, " 0 ");
         return;
     }
     // Until the 1 can be put back it is the route taken already.
-    if (waiting || !look.execRead) return;
+    if ((waiting && !joined) || !look.execRead) return;
     // A route that did not load is tried again a little later, not on every look.
     if (st.execRetryPending && static_cast<int32_t>(now - st.execRetryAt) < 0) return;
     const bool retry = st.execRetryPending;
     st.execRetryPending = true;
     st.execRetryAt = now + kExecRetryMs;
-    if (look.execError) throw vb::Error(vb::err::FileNotFound, "EXEC: " + *look.execError);
+    if (look.execError) {
+        // The run's EXEC gone since: nothing to join.
+        if (joined) {
+            st.execRetryPending = false;
+            st.takenThisRun = true;
+            return;
+        }
+        throw vb::Error(vb::err::FileNotFound, "EXEC: " + *look.execError);
+    }
     std::string why;
     std::optional<std::vector<FlightplanLeg>> legs = ParseExchangeFile(look.exec, &why);
     if (!legs) vb::Raise(vb::err::TypeMismatch, "EXEC not taken: " + why);
     st.execRetryPending = false;
     if (retry) st.retryRecovered = true;
-    TakeRoute(st, std::move(*legs), look.prof);
+    TakeRoute(st, std::move(*legs), look);
+    if (joined) return;
     st.out.flag = 1;
     shell::MasterShare().QueueWrite(shell::G().Fmc.NDFile, " 0 ");
 }
@@ -229,6 +248,7 @@ const MasterFollow& FollowMaster() {
     ask.probeWrite = now - st.probedAt >= modMain::kShareRetryMs;
     // The master's files this panel's FMS reads are copied again at the same pace.
     ask.copyFiles = ask.probeWrite;
+    ask.joining = !st.takenThisRun;
     shell::MasterShareReader& reader = shell::MasterShare();
     std::optional<shell::MasterShareLook> look = reader.Poll(ask, now);
     if (!look) {

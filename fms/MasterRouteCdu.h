@@ -5,12 +5,14 @@
 // while the master is down. Nothing of it is written back.
 #include <vector>
 
+#include "fms/ExchangeFiles.h"
 #include "planning/FlightplanLeg.h"
 
 namespace fms {
 
-// The route just taken into planning::FlightplanLegs, with its vertical profile.
-void ShowMastersRouteOnCdu(const std::vector<FlightplanLeg>& profile);
+// The route just taken into planning::FlightplanLegs, with its vertical profile and the
+// master's figures (PERF; none from a master that writes none).
+void ShowMastersRouteOnCdu(const std::vector<FlightplanLeg>& profile, const MasterFigures* figures);
 // The master has stopped or cannot be reached: the CDU shows no route.
 void DropMastersRouteFromCdu();
 

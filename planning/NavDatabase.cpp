@@ -481,8 +481,11 @@ bool clsNav::GetProfElements(const std::string& table, std::unique_ptr<dao::Reco
 }
 
 bool clsNav::GetTripElements() {
-    auto rs = TempHandle(temp_.get())
-                  .OpenRecordset("SELECT * FROM Runways", dao::RecordsetType::Snapshot);
+    return planning::ReadTripAirports(TempHandle(temp_.get()));
+}
+
+bool planning::ReadTripAirports(dao::Database& temp) {
+    auto rs = temp.OpenRecordset("SELECT * FROM Runways", dao::RecordsetType::Snapshot);
     if (rs->Eof()) return false;
     clsTrip& trip = planning::Trip();
     clsApt* apts[] = {&trip.dep(), &trip.Des(), &trip.ALT()};

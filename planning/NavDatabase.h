@@ -116,6 +116,9 @@ std::shared_ptr<dao::Database>& TempDatabase();
 bool FollowTempFile(std::shared_ptr<dao::Database>& handle, const std::string& nativePath);
 // The planner's handle on a panel that is not the master, after the file at TempDatabasePath().
 void FollowTempDatabase();
+// The trip's departure, destination and alternate airports (planning::Trip()) from the
+// Runways rows of a temporary database; false when it has none.
+bool ReadTripAirports(dao::Database& temp);
 // Says once, in the log and the status bar, that the FMC master's data are not there yet
 // (there = false), and once more only after they were there again; once they are there, the
 // word leaves the status bar where it still shows.

@@ -44,6 +44,16 @@ std::string FileState(const struct stat& st) {
            std::to_string(st.st_mtim.tv_nsec);
 }
 
+// EXEC was written since the master's program took its running mark (which it marks with the
+// time it took it): the route of the run that is on now, not one a run before left.
+bool ExecOfThisRun(const std::string& exec, const std::string& mark) {
+    struct stat e {}, m {};
+    if (exec.empty() || ::stat(exec.c_str(), &e) != 0 || ::stat(mark.c_str(), &m) != 0)
+        return false;
+    return e.st_mtim.tv_sec > m.st_mtim.tv_sec ||
+           (e.st_mtim.tv_sec == m.st_mtim.tv_sec && e.st_mtim.tv_nsec >= m.st_mtim.tv_nsec);
+}
+
 bool AsksForTheRoute(const std::string& flag) {
     std::optional<double> v = vb::TryCDbl(vb::Trim(flag));
     return v && *v >= 1;
@@ -221,11 +231,15 @@ MasterShareLook LookAtShare(const MasterShareAsk& ask, const std::string& mirror
     look.step = modMain::ReadOneValueFile(InShare(ask.share, "STEP"));
     look.ndMode = modMain::ReadOneValueFile(InShare(ask.share, "NDMODE"));
     if (ask.copyFiles) look.filesError = CopyMasterFiles(ask.share);
-    if (AsksForTheRoute(look.flag)) {
+    const std::string exec = InShare(ask.share, "EXEC");
+    look.joined = !AsksForTheRoute(look.flag) && ask.joining && look.running &&
+                  ExecOfThisRun(exec, win32::Path::Native(ask.share + modMain::kRunningFile));
+    if (AsksForTheRoute(look.flag) || look.joined) {
         look.execRead = true;
-        look.exec = ReadBytes(InShare(ask.share, "EXEC"), look.execError);
-        std::optional<std::string> profError;
-        look.prof = ReadBytes(InShare(ask.share, "PROF"), profError);
+        look.exec = ReadBytes(exec, look.execError);
+        std::optional<std::string> otherError;
+        look.prof = ReadBytes(InShare(ask.share, "PROF"), otherError);
+        look.perf = ReadBytes(InShare(ask.share, "PERF"), otherError);
     }
     return look;
 }

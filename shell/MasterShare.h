@@ -31,6 +31,10 @@ struct MasterShareAsk {
     bool probeWrite = false;
     // Bring this PC's copy of the master's files up to date (CopyMasterFiles).
     bool copyFiles = false;
+    // This panel has not taken a route of the master's run yet: an EXEC the master made since
+    // it started is read whatever the flag says (the flag of a panel that joins after the
+    // EXEC was reset by its own share check).
+    bool joining = false;
 };
 
 struct MasterShareLook {
@@ -56,9 +60,10 @@ struct MasterShareLook {
     // The copy of the master's files was brought up to date: why a file of it could not be
     // ("" when all went well).
     std::optional<std::string> filesError;
-    // The flag asked for the route: EXEC and PROF as read (why EXEC could not be read).
-    bool execRead = false;
-    std::string exec, prof;
+    // The flag asked for the route, or this panel joined after the master's EXEC (joined):
+    // EXEC, PROF and PERF as read (why EXEC could not be read).
+    bool execRead = false, joined = false;
+    std::string exec, prof, perf;
     std::optional<std::string> execError;
     // The writes asked for: the file as this PC reaches it and the errno (0: written).
     struct Written {

@@ -2,6 +2,7 @@
 #include "shell/modMain.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -272,6 +273,9 @@ RunningMark::RunningMark(const std::string& nativePath) {
         ::close(fd);
         return;
     }
+    // The mark's time is when this run began: the panels tell this run's exchange files from
+    // those a run before left by it.
+    (void)::futimens(fd, nullptr);
     fd_ = fd;
 }
 

@@ -135,7 +135,8 @@ inline constexpr const char* kRunningFile = "RUNNING";
 // until the program ends. Taken again only when the share's folder is another one.
 void HoldOwnRunningMark();
 // A mark held by this process on the native path of a "RUNNING" file (the file is made when it
-// is missing); released when the object goes. Held() is false when it could not be taken.
+// is missing) and its time set to when it was taken; released when the object goes. Held() is
+// false when it could not be taken.
 class RunningMark {
   public:
     explicit RunningMark(const std::string& nativePath);

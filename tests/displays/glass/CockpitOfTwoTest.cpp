@@ -576,18 +576,23 @@ std::string Shown(const std::vector<std::string>& rows) {
     return s;
 }
 
-// The CDU of a panel shows the master's executed route on LEGS, leg for leg as the master's CDU
-// lists it, whatever displays it has
-// (here none: the route is taken by the panel's own tick). When the master exits, and after it
-// restarts without a route, the panel's pages show no route, as the master's do.
-TEST_F(CockpitOfTwo, APanelsCduShowsTheMastersRouteAndNoneWhileTheMasterIsDown) {
+// The CDU of a panel shows every page of the master's executed route as the master's CDU
+// shows it, row for row: LEGS with its title, speeds and altitudes on every sub-page, RTE with
+// its origin, destination, runway and airways, PERF INIT and CRZ; whether the panel joined
+// before the EXEC or after it (its own share check then reset its flag), and whatever
+// displays it has (with no ND the route is taken by the panel's own tick). When the master
+// exits, and after it restarts without a route, the panel's pages show no route, as the
+// master's do.
+TEST_F(CockpitOfTwo, APanelsCduShowsTheMastersPagesAndNoRouteWhileTheMasterIsDown) {
     struct Case {
         const char* name;
         bool joinsAfterExec;
         bool withNd;
     };
     for (const Case c : {Case{"joined before the EXEC", false, true},
-                         Case{"a CDU and no ND", false, false}}) {
+                         Case{"joined after the EXEC", true, true},
+                         Case{"a CDU and no ND, joined before the EXEC", false, false},
+                         Case{"a CDU and no ND, joined after the EXEC", true, false}}) {
         SCOPED_TRACE(c.name);
         auto master = StartMaster();
         if (c.joinsAfterExec) {
@@ -610,28 +615,31 @@ TEST_F(CockpitOfTwo, APanelsCduShowsTheMastersRouteAndNoneWhileTheMasterIsDown) 
             follow();
         }
         EXPECT_EQ(Flag(), "0") << "the route taken";
-        // LEGS lists the master's legs, through the destination runway, on as many sub-pages.
-        EXPECT_EQ(master->Press("LEGS"), "");
-        const std::vector<std::string> ofMaster = ScreenRows(master->Press("screen"));
-        cdu.Press("LEGS");
-        const std::vector<std::string> ofPanel = cdu.Screen();
-        ASSERT_EQ(ofMaster.size(), ofPanel.size()) << Shown(ofMaster);
-        EXPECT_EQ(ofPanel[0].substr(20), ofMaster[0].substr(20)) << Shown(ofPanel);
-        for (size_t r = 2; r <= 10; r += 2)
-            EXPECT_EQ(vb::Trim(ofPanel[r].substr(0, 6)), vb::Trim(ofMaster[r].substr(0, 6)))
-                << "row " << r << Shown(ofMaster) << Shown(ofPanel);
+        // The same keys on both CDUs, the same screen on both.
+        for (const char* keys :
+             {"LEGS", "NEXT", "NEXT", "RTE", "NEXT", "INIT_REF, LSK3L", "CRZ", "LEGS"}) {
+            SCOPED_TRACE(keys);
+            EXPECT_EQ(master->Press(keys), "");
+            cdu.Press(keys);
+            const std::vector<std::string> ofMaster = ScreenRows(master->Press("screen"));
+            const std::vector<std::string> ofPanel = cdu.Screen();
+            EXPECT_EQ(ofPanel, ofMaster) << "master:" << Shown(ofMaster) << "\npanel:"
+                                         << Shown(ofPanel);
+        }
         const std::vector<std::string> legs = cdutool::LegsRoute();
-        EXPECT_NE(std::find(legs.begin(), legs.end(), "RW32"), legs.end()) << Shown(ofPanel);
-        EXPECT_NE(cdutool::LegsRoute().size(), 0u);
+        EXPECT_NE(std::find(legs.begin(), legs.end(), "RW32"), legs.end());
 
         EXPECT_EQ(master->Press("exit"), "");
         master.reset();
         follow();
         cdu.Press("LEGS");
         EXPECT_TRUE(cdutool::LegsRoute().empty()) << Shown(cdu.Screen());
+        cdu.Press("RTE");
+        EXPECT_TRUE(cdutool::RteRoute().empty()) << Shown(cdu.Screen());
         master = StartMaster();
         follow();
         cdu.Press("RTE");
+        EXPECT_TRUE(cdutool::RteRoute().empty()) << Shown(cdu.Screen());
         cdu.Press("LEGS");
         EXPECT_TRUE(cdutool::LegsRoute().empty()) << Shown(cdu.Screen());
         EXPECT_EQ(master->Press("exit"), "");
@@ -780,3 +788,4 @@ TEST_F(CockpitOfTwo, AShareThatIsReadOnlyAtTheStartIsNoMasterUntilItTakesWrites)
 }
 
 }  // namespace
+
