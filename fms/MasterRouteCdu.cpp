@@ -142,19 +142,18 @@ void DropMastersRouteFromCdu() {
     route.RouteModified = false;
     route.ExecPending = false;
     CduPages& pages = FMS().Pages();
+    // The route pages are those of a CDU that has no route yet, as the master's own are once
+    // it restarts: loaded again from their layouts when next shown, at once when one of them
+    // is shown now.
+    for (CduPage* page : {&pages.RtePage(), &pages.LegsPage()}) {
+        page->SetInitialised(false);
+        // The executed route's titles stand to the left; the layout's own are centred.
+        page->SetTitleColumn("C");
+    }
     CduPage* shown = pages.Active();
     const std::string name = shown ? shown->name() : std::string();
-    // The route pages follow at once when one of them is shown; another page builds them
-    // afresh when it leads there.
-    if (name == "Legs") {
-        route.ShowLegsPage();
-        route.TitleRoutePages();
-        pages.Active()->WriteToGauge();
-    } else if (name == "Rte") {
-        route.ShowRtePage();
-        route.TitleRoutePages();
-        pages.Active()->WriteToGauge();
-    }
+    if (name == "Legs") route.ShowLegsPage();
+    if (name == "Rte") route.ShowRtePage();
 }
 
 }  // namespace fms

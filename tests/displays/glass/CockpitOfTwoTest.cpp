@@ -642,6 +642,15 @@ TEST_F(CockpitOfTwo, APanelsCduShowsTheMastersPagesAndNoRouteWhileTheMasterIsDow
         EXPECT_TRUE(cdutool::RteRoute().empty()) << Shown(cdu.Screen());
         cdu.Press("LEGS");
         EXPECT_TRUE(cdutool::LegsRoute().empty()) << Shown(cdu.Screen());
+        for (const char* keys : {"LEGS", "RTE", "LEGS"}) {
+            SCOPED_TRACE(std::string("restarted: ") + keys);
+            EXPECT_EQ(master->Press(keys), "");
+            cdu.Press(keys);
+            const std::vector<std::string> ofMaster = ScreenRows(master->Press("screen"));
+            const std::vector<std::string> ofPanel = cdu.Screen();
+            EXPECT_EQ(ofPanel, ofMaster) << "master:" << Shown(ofMaster) << "\npanel:"
+                                         << Shown(ofPanel);
+        }
         EXPECT_EQ(master->Press("exit"), "");
     }
 }
