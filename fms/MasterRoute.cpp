@@ -120,7 +120,7 @@ void NoteLocks(FollowState& st, const shell::MasterShareLook& look) {
         return;
     }
     if (!st.noLocksText.empty()) return;
-    st.noLocksText = modClient::NoFileLocksText(
+    st.noLocksText = modMain::NoFileLocksText(
         look.folder + "/" + modMain::kRunningFile, look.lockError);
     Say(st.noLocksText);
 }

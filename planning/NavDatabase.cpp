@@ -6,10 +6,12 @@
 
 #include "planning/PlanningHost.h"
 #include "planning/clsTrip.h"
+#include "platform/dao/Dao.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/Path.h"
+#include "shell/modMain.h"
 
 namespace planning {
 
@@ -171,7 +173,30 @@ std::string MapDatabaseFault(dao::Database& db) {
     return MissingTable(db, {"Navaids", "Fixes", "Airports"});
 }
 
+std::string LockRefusalText(const std::string& opened, const std::string& shown) {
+    const int error = opened.empty() ? 0 : dao::LockRefusal(opened);
+    if (error == 0) return {};
+    return modMain::NoFileLocksText(shown, error) +
+           "; the file itself may well be sound, and nothing is gained by building it again";
+}
+
+namespace {
+
+std::string& LastNavRefusal() {
+    static std::string refusal;
+    return refusal;
+}
+
+}  // namespace
+
+std::string NavDatabaseNotOpenText() {
+    const std::string& why = LastNavRefusal();
+    return why.empty() ? "The navigation database is not open." : why;
+}
+
 std::string DamagedNavDatabaseText(const std::string& path, const std::string& fault) {
+    if (std::string locks = LockRefusalText(path, path); !locks.empty())
+        return "The navigation database " + locks + ".";
     return "The navigation database " + path + " cannot be used: " + fault +
            ". Run Update AIRAC in the Flightplan menu (or navdb import) to build it again; until "
            "then the maps show no navigation data and the FMS finds no waypoints.";
@@ -191,9 +216,11 @@ std::shared_ptr<dao::Database> OpenNavDatabaseChecked(const std::string& path,
             fault = e.Description();
         }
     }
+    LastNavRefusal().clear();
     if (fault.empty()) return db;
     if (db) db->Close();
     refusal = DamagedNavDatabaseText(path, fault);
+    LastNavRefusal() = refusal;
     return nullptr;
 }
 
@@ -420,7 +447,7 @@ clsNav::clsNav(std::shared_ptr<dao::Database> nav, std::shared_ptr<dao::Database
 
 dao::Database& clsNav::Nav() {
     if (!nav_)
-        throw vb::Error(vb::err::ObjectVariableNotSet, "The navigation database is not open.");
+        throw vb::Error(vb::err::ObjectVariableNotSet, planning::NavDatabaseNotOpenText());
     return *nav_;
 }
 

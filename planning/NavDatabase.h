@@ -52,8 +52,14 @@ void CreateWorldAndProps(dao::Database& db);
 std::string NavDatabaseFault(dao::Database& db);
 std::string MapDatabaseFault(dao::Database& db);
 // What the user is told of a navigation database that cannot serve: the file, the fault and
-// what to do about it.
+// what to do about it; of one whose mount refuses its lock (the file is sound), that.
 std::string DamagedNavDatabaseText(const std::string& path, const std::string& fault);
+// What is said of a database file (opened at this PC's path, named as shown) that could not
+// be used because the mount it lies on carries no file locks; empty when that is not why.
+std::string LockRefusalText(const std::string& opened, const std::string& shown);
+// Why the navigation database is not open: what the planner's last open of it said, else "The
+// navigation database is not open.".
+std::string NavDatabaseNotOpenText();
 // The planner and the displays read the same files: a damage one of them has told the user of
 // (this text for this file) is not told again by the other while the file stays as it was.
 void NoteDamageTold(const std::string& path, const std::string& text);

@@ -244,7 +244,11 @@ void Planner::ConfigFms(int16_t& counter) {
             return;
         }
     } catch (const dao::DaoError& e) {
-        Report("Planner: " + e.Description());
+        // The master's own database on a mount without file locks is sound: that is said.
+        const std::string temp = planning::TempDatabasePath();
+        const std::string locks = planning::LockRefusalText(temp, temp);
+        Report(locks.empty() ? "Planner: " + e.Description()
+                             : "The FMC master's planning database " + locks);
         return;
     }
     counter = 1;

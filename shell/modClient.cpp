@@ -132,16 +132,6 @@ std::string CannotWriteText(const std::string& nativePath, int error) {
                                             : win32::FileErrorText(error));
 }
 
-std::string NoFileLocksText(const std::string& nativePath, int error) {
-    return nativePath + ": the mount does not carry file locks (" + win32::FileErrorText(error) +
-           "). Mount it with file locks (NFS with its lock service, SMB without the \"nobrl\" "
-           "option)";
-}
-
-bool IsRefusedLock(int error) {
-    return error == ENOLCK || error == EOPNOTSUPP;
-}
-
 MasterShareFinding MasterShareAsked() {
     const shell::FmcLink& fmc = shell::G().Fmc;
     MasterShareFinding asked;

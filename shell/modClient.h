@@ -69,11 +69,6 @@ void CheckFileAccess(const std::string& path, bool writeTest);
 int WriteAccessError(const std::string& path);
 // "cannot write to <native path>: the share is read-only", or the reason of another error.
 std::string CannotWriteText(const std::string& nativePath, int error);
-// What is said of a file whose lock the mount refused (ENOLCK: NFS without its lock service,
-// SMB with "nobrl"): the file, that the mount carries no file locks, and what to change.
-std::string NoFileLocksText(const std::string& nativePath, int error);
-// Whether an errno, or SQLite's "locked" or "busy" on a file nobody holds, is a refused lock.
-bool IsRefusedLock(int error);
 
 // The master share check's look at the share of frmPanel.FMC (frmMainClient.CheckMasterShare
 // says what it found): HasMaster and IsMaster set from it, this PC's flag file written with "0"

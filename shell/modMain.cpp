@@ -264,12 +264,19 @@ struct flock WholeFile(short type) {
 
 }  // namespace
 
+std::string NoFileLocksText(const std::string& nativePath, int error) {
+    return nativePath + ": the mount does not carry file locks (" + win32::FileErrorText(error) +
+           "). Mount it with file locks (NFS with its lock service, SMB without the \"nobrl\" "
+           "option)";
+}
+
 RunningMark::RunningMark(const std::string& nativePath) {
     if (nativePath.empty()) return;
     const int fd = ::open(nativePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return;
     struct flock l = WholeFile(F_WRLCK);
     if (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
+        error_ = errno;
         ::close(fd);
         return;
     }
@@ -310,6 +317,10 @@ void HoldOwnRunningMark() {
     mark.reset();
     heldAt = path;
     mark = std::make_unique<RunningMark>(path);
+    const int error = mark->Error();
+    if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS)
+        WriteLog(NoFileLocksText(path, error) + ": the other panels cannot see that this "
+                                                "program runs, and take no route from it");
 }
 
 }  // namespace modMain

@@ -179,7 +179,11 @@ std::string MasterTempShown() {
 
 void LeaveOutTemp(WindowState& w, const std::string& why) {
     w.Nav->DropTemp();
-    w.TempWatch.Failed(MasterTempPath(), planning::DamagedTempDatabaseText(MasterTempShown(), why));
+    // The file opened is always this PC's own (the master's, or a panel's copy of it).
+    const std::string locks = planning::LockRefusalText(MasterTempPath(), MasterTempShown());
+    w.TempWatch.Failed(MasterTempPath(),
+                       locks.empty() ? planning::DamagedTempDatabaseText(MasterTempShown(), why)
+                                     : "The FMC master's planning database " + locks);
 }
 
 }  // namespace

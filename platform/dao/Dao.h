@@ -255,6 +255,14 @@ class Transaction {
 std::string CopyDatabase(const std::string& sourcePath, const std::string& targetPath,
                          int busyTimeoutMs, int* fileError = nullptr);
 
+// The errno with which the file system refuses a lock on the file (ENOLCK: an NFS mount whose
+// lock service does not run; EOPNOTSUPP, ENOSYS), 0 when it takes locks or cannot be asked.
+// SQLite reports such a refusal as "database is locked", as if another program held the file.
+int LockRefusal(const std::string& nativePath);
+// Tests: every lock SQLite and LockRefusal ask for is refused with ENOLCK, as on such a mount;
+// false puts things back.
+void RefuseFileLocksForTests(bool refuse);
+
 // Text comparison as Jet does it: case-insensitive (Windows-1252 folding), trailing blanks
 // ignored. Negative, zero or positive.
 int CompareJetText(std::string_view a, std::string_view b);
