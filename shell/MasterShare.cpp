@@ -4,13 +4,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
-#include <thread>
 
 #include "platform/dao/Dao.h"
 #include "platform/vb/Conversions.h"
@@ -256,14 +253,6 @@ struct MasterShareReader::Shared {
     }
 };
 
-// One look under way; the reader's thread and the panel share it.
-struct MasterShareReader::Job {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    MasterShareLook look;
-};
-
 MasterShareReader::MasterShareReader() : shared_(std::make_shared<Shared>()) {
     std::string pattern = (fs::temp_directory_path() / "skyrend-master-XXXXXX").string();
     if (::mkdtemp(pattern.data())) shared_->folder = pattern;
@@ -279,42 +268,28 @@ const std::string& MasterShareReader::MirrorFolder() const {
 std::optional<MasterShareLook> MasterShareReader::Poll(const MasterShareAsk& ask,
                                                        uint32_t nowMs) {
     if (job_) {
-        std::unique_lock lock(job_->mutex);
-        if (!job_->finished) return std::nullopt;
-        MasterShareLook look = std::move(job_->look);
-        lock.unlock();
+        std::optional<MasterShareLook> look = job_->Take();
+        if (!look) return std::nullopt;
         job_.reset();
-        lastStep_ = look.step;
-        lastNdMode_ = look.ndMode;
+        lastStep_ = look->step;
+        lastNdMode_ = look->ndMode;
         return look;
     }
     if (everStarted_ && nowMs - startedAt_ < kRefreshMs) return std::nullopt;
-    auto job = std::make_shared<Job>();
-    job_ = job;
     startedAt_ = nowMs;
     everStarted_ = true;
     MasterShareAsk asked = ask;
     asked.writes.insert(asked.writes.end(), queued_.begin(), queued_.end());
     queued_.clear();
-    std::thread([job, shared = shared_, asked = std::move(asked)] {
-        MasterShareLook look;
-        try {
-            look = LookAtShare(asked, shared->folder, shared->lastMirrored, shared->generation);
-        } catch (const std::exception&) {
-            // A look that fails as a whole found nothing.
-        }
-        std::lock_guard lock(job->mutex);
-        job->look = std::move(look);
-        job->finished = true;
-        job->done.notify_all();
-    }).detach();
+    // A look that fails as a whole found nothing.
+    job_ = ThreadJob<MasterShareLook>::Start([shared = shared_, asked = std::move(asked)] {
+        return LookAtShare(asked, shared->folder, shared->lastMirrored, shared->generation);
+    });
     return std::nullopt;
 }
 
 bool MasterShareReader::NotAnswering(uint32_t nowMs) const {
-    if (!job_) return false;
-    std::lock_guard lock(job_->mutex);
-    return !job_->finished && nowMs - startedAt_ >= kTimeoutMs;
+    return job_ && !job_->Finished() && nowMs - startedAt_ >= kTimeoutMs;
 }
 
 void MasterShareReader::QueueWrite(const std::string& name, const std::string& value) {
@@ -327,9 +302,7 @@ void MasterShareReader::QueueWrite(const std::string& name, const std::string& v
 }
 
 void MasterShareReader::WaitForLook(uint32_t ms) {
-    if (!job_) return;
-    std::unique_lock lock(job_->mutex);
-    job_->done.wait_for(lock, std::chrono::milliseconds(ms), [&] { return job_->finished; });
+    if (job_) (void)job_->Wait(ms);
 }
 
 namespace {

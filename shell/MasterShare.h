@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "shell/ThreadJob.h"
+
 namespace shell {
 
 struct MasterShareAsk {
@@ -103,9 +105,8 @@ class MasterShareReader {
 
   private:
     struct Shared;
-    struct Job;
     std::shared_ptr<Shared> shared_;
-    std::shared_ptr<Job> job_;
+    std::shared_ptr<ThreadJob<MasterShareLook>> job_;
     std::vector<std::pair<std::string, std::string>> queued_;
     uint32_t startedAt_ = 0;
     bool everStarted_ = false;

@@ -8,11 +8,7 @@
 #include <cerrno>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 
 #include "platform/forms/ListControl.h"
 #include "platform/vb/Conversions.h"
@@ -193,35 +189,14 @@ MasterShareLook LookAtMasterShare(int* error) {
     return TakeMasterShareFinding(FindMasterShare(MasterShareAsked()), error);
 }
 
-struct MasterShareCheck::Job {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    MasterShareFinding found;
-};
-
 void MasterShareCheck::Begin() {
     MasterShareFinding asked = MasterShareAsked();
-    if (job_) {
-        std::lock_guard lock(job_->mutex);
-        // The same share once more while it has not answered: the check under way says it.
-        if (!job_->finished && job_->found.fmc == asked.fmc) return;
-    }
-    auto job = std::make_shared<Job>();
-    job->found = asked;
-    job_ = job;
-    std::thread([job, asked = std::move(asked)] {
-        MasterShareFinding found = asked;
-        try {
-            found = FindMasterShare(asked);
-        } catch (const std::exception&) {
-            // A check that fails as a whole found nothing.
-        }
-        std::lock_guard lock(job->mutex);
-        job->found = std::move(found);
-        job->finished = true;
-        job->done.notify_all();
-    }).detach();
+    // The same share once more while it has not answered: the check under way says it.
+    if (job_ && !job_->Finished() && asked_ == asked.fmc) return;
+    asked_ = asked.fmc;
+    // A check that fails as a whole found nothing.
+    job_ = shell::ThreadJob<MasterShareFinding>::Start([asked] { return FindMasterShare(asked); },
+                                                      asked);
 }
 
 bool MasterShareCheck::Busy() const {
@@ -229,19 +204,13 @@ bool MasterShareCheck::Busy() const {
 }
 
 bool MasterShareCheck::Wait(uint32_t ms) {
-    if (!job_) return false;
-    std::unique_lock lock(job_->mutex);
-    return job_->done.wait_for(lock, std::chrono::milliseconds(ms),
-                               [&] { return job_->finished; });
+    return job_ && job_->Wait(ms);
 }
 
 std::optional<MasterShareFinding> MasterShareCheck::Take() {
     if (!job_) return std::nullopt;
-    std::unique_lock lock(job_->mutex);
-    if (!job_->finished) return std::nullopt;
-    MasterShareFinding found = std::move(job_->found);
-    lock.unlock();
-    job_.reset();
+    std::optional<MasterShareFinding> found = job_->Take();
+    if (found) job_.reset();
     return found;
 }
 

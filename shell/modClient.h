@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/ThreadJob.h"
+
 namespace forms {
 class ListControl;
 }
@@ -112,8 +114,9 @@ class MasterShareCheck {
     std::optional<MasterShareFinding> Take();
 
   private:
-    struct Job;
-    std::shared_ptr<Job> job_;
+    std::shared_ptr<shell::ThreadJob<MasterShareFinding>> job_;
+    // The master the check under way looks for.
+    std::string asked_;
 };
 
 // The folder the system's shared libraries live in, without a trailing separator.

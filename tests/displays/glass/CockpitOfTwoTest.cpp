@@ -616,16 +616,18 @@ TEST_F(CockpitOfTwo, APanelsCduShowsTheMastersPagesAndNoRouteWhileTheMasterIsDow
         }
         EXPECT_EQ(Flag(), "0") << "the route taken";
         // The same keys on both CDUs, the same screen on both.
-        for (const char* keys :
-             {"LEGS", "NEXT", "NEXT", "RTE", "NEXT", "INIT_REF, LSK3L", "CRZ", "LEGS"}) {
-            SCOPED_TRACE(keys);
-            EXPECT_EQ(master->Press(keys), "");
-            cdu.Press(keys);
-            const std::vector<std::string> ofMaster = ScreenRows(master->Press("screen"));
-            const std::vector<std::string> ofPanel = cdu.Screen();
-            EXPECT_EQ(ofPanel, ofMaster) << "master:" << Shown(ofMaster) << "\npanel:"
-                                         << Shown(ofPanel);
-        }
+        auto sameScreens = [&](const std::vector<const char*>& pages) {
+            for (const char* keys : pages) {
+                SCOPED_TRACE(keys);
+                EXPECT_EQ(master->Press(keys), "");
+                cdu.Press(keys);
+                const std::vector<std::string> ofMaster = ScreenRows(master->Press("screen"));
+                const std::vector<std::string> ofPanel = cdu.Screen();
+                EXPECT_EQ(ofPanel, ofMaster) << "master:" << Shown(ofMaster) << "\npanel:"
+                                             << Shown(ofPanel);
+            }
+        };
+        sameScreens({"LEGS", "NEXT", "NEXT", "RTE", "NEXT", "INIT_REF, LSK3L", "CRZ", "LEGS"});
         const std::vector<std::string> legs = cdutool::LegsRoute();
         EXPECT_NE(std::find(legs.begin(), legs.end(), "RW32"), legs.end());
 
@@ -642,14 +644,9 @@ TEST_F(CockpitOfTwo, APanelsCduShowsTheMastersPagesAndNoRouteWhileTheMasterIsDow
         EXPECT_TRUE(cdutool::RteRoute().empty()) << Shown(cdu.Screen());
         cdu.Press("LEGS");
         EXPECT_TRUE(cdutool::LegsRoute().empty()) << Shown(cdu.Screen());
-        for (const char* keys : {"LEGS", "RTE", "LEGS"}) {
-            SCOPED_TRACE(std::string("restarted: ") + keys);
-            EXPECT_EQ(master->Press(keys), "");
-            cdu.Press(keys);
-            const std::vector<std::string> ofMaster = ScreenRows(master->Press("screen"));
-            const std::vector<std::string> ofPanel = cdu.Screen();
-            EXPECT_EQ(ofPanel, ofMaster) << "master:" << Shown(ofMaster) << "\npanel:"
-                                         << Shown(ofPanel);
+        {
+            SCOPED_TRACE("the master restarted without a route");
+            sameScreens({"LEGS", "RTE", "LEGS"});
         }
         EXPECT_EQ(master->Press("exit"), "");
     }
