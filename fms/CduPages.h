@@ -140,6 +140,10 @@ class CduPages : public FmsCdu, public CduPageHost {
     // reloaded (no file, an aircraft file that cannot be read, an origin or destination the
     // navigation database does not hold) changes nothing: the status bar says why.
     void Cdu_Reload_Sit();
+    // PERF INIT and TAKEOFF REF filled as a finished pre-flight from the trip and its
+    // aircraft (the reload; the CDU of a panel from its master's figures).
+    void FillPerfInitFromTrip();
+    void FillTakeoffFromTrip();
 
     bool IsPerfInitComplete() override;
     bool IsDerateSelected() override;

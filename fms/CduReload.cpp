@@ -165,46 +165,14 @@ void CduPages::Cdu_Reload_Sit() {
     route_.RecalculateRoute(true);
 
     ShowPerfInitPage(show);
-    {
-        clsCDU& p = Page("Perf");
-        const clsAcft& a = trip.Acft();
-        p.SetLSK(1, WeightText(a.TakeoffWeight));
-        p.SetCENCol(1, "RR");
-        p.SetCEN(1, "FL" + std::to_string(a.MaxCruiseFL) + " /");
-        p.SetRSK(1, "FL" + std::to_string(a.CruiseFL()));
-        p.SetLSK(2, WeightText(a.TripFuel) + "/" + WeightText(CurrentFrame().FuelOnBoard));
-        p.SetLSK(3, WeightText(a.ZeroFuelWeight));
-        p.SetLSK(4, WeightText(a.FuelReserve()));
-        p.SetRSK(4, std::to_string(trip.TransAltitude));
-        p.SetLSK(5, "000");
-        p.WriteToGauge();
-    }
+    FillPerfInitFromTrip();
 
     ShowN1LimitPage(show);
     if (DerateTakeoff() >= 1) SelectTakeoffRating(DerateTakeoff());
     if (DerateClimb() >= 1) SelectClimbRating(DerateClimb());
 
     ShowTakeoffPage(show);
-    {
-        clsCDU& t = Page("Takeoff");
-        const clsAcft& a = trip.Acft();
-        t.SetLSK(1, std::to_string(trip.ToFlap));
-        t.SetLSKlbl(2, TakeoffRatingLabel());
-        t.SetLSK(2, N1PairText(DeratedTakeoffN1()));
-        t.SetLSK(3, "22.5%");
-        t.SetCENCol(3, "L");
-        t.SetCEN(3, " 5.25");
-        t.SetRSK(1, std::to_string(a.Velocity1()));
-        t.SetRSK(2, std::to_string(a.VelocityR()));
-        t.SetRSK(3, std::to_string(a.Velocity2()));
-        t.SetCENlblCol(4, "C");
-        t.SetCENlbl(4, "PRE-FLT COMPLETE");
-        t.SetLSKlbl(4, "--------");
-        t.SetRSKlbl(4, "--------");
-        for (int16_t n = 2; n <= 5; ++n) t.SetLSKRo(n, true);
-        t.SetRSKRo(4, true);
-        t.SetRSKRo(5, true);
-    }
+    FillTakeoffFromTrip();
 
     // The pages filled since the recalculation changed neither the route nor what it is
     // calculated from (the ratings applied again are the situation's own).

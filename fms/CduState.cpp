@@ -119,7 +119,7 @@ std::string CduPages::PageFilePath(const std::string& layout) {
     if (aircraft.empty() || aircraft == "." || aircraft == ".." ||
         aircraft.find_first_of("\\/:") != std::string::npos)
         return {};
-    return planning::Panel().Share() + "acft\\" + aircraft + "\\init\\" + layout + ".txt";
+    return planning::Panel().MasterFiles() + "acft\\" + aircraft + "\\init\\" + layout + ".txt";
 }
 
 void CduPages::ReportPageFileError(const std::string& text) {

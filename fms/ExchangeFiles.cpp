@@ -1,5 +1,6 @@
 #include "fms/ExchangeFiles.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -101,7 +102,7 @@ std::string FormatExchangeLine(const FlightplanLeg& g) {
     };
     s = TextField(FixedId5(g.ID));
     add(TextField(g.Name));
-    add(TextField(g.SpareText));
+    add(TextField(g.SpareText.empty() ? g.Via : g.SpareText));
     for (float v : {g.Freq, g.CrsOut, g.CrsIn, g.TT, g.Var, g.MH, g.DxInt, g.DxAc, g.Time, g.TmAc,
                     g.GS, g.SpareA, g.SpareB, g.TAS})
         add(DotText(v));
@@ -175,7 +176,7 @@ std::optional<std::vector<FlightplanLeg>> ParseExchangeFile(std::string_view byt
         };
         g.SetID(f[0]);
         g.Name = std::string(f[1]);
-        g.SpareText = std::string(f[2]);
+        g.Via = std::string(f[2]);
         float* singles[] = {&g.Freq, &g.CrsOut, &g.CrsIn, &g.TT, &g.Var,    &g.MH,     &g.DxInt,
                             &g.DxAc, &g.Time,   &g.TmAc,  &g.GS, &g.SpareA, &g.SpareB, &g.TAS};
         for (int i = 0; i < 14; ++i)
@@ -211,6 +212,135 @@ std::optional<std::vector<FlightplanLeg>> ReadExchangeFile(const std::string& na
     std::ostringstream ss;
     ss << in.rdbuf();
     return ParseExchangeFile(ss.str(), error);
+}
+
+namespace {
+
+// The names and places of the figures, in the order they are written.
+struct FigureField {
+    const char* name;
+    enum class Kind { Text, Whole, Number, Flag } kind;
+    std::string MasterFigures::*text = nullptr;
+    int32_t MasterFigures::*long_ = nullptr;
+    int16_t MasterFigures::*short_ = nullptr;
+    float MasterFigures::*number = nullptr;
+    bool MasterFigures::*flag = nullptr;
+};
+
+using K = FigureField::Kind;
+FigureField Text(const char* n, std::string MasterFigures::*m) { return {n, K::Text, m}; }
+FigureField Long(const char* n, int32_t MasterFigures::*m) { return {n, K::Whole, {}, m}; }
+FigureField Short(const char* n, int16_t MasterFigures::*m) { return {n, K::Whole, {}, {}, m}; }
+FigureField Number(const char* n, float MasterFigures::*m) { return {n, K::Number, {}, {}, {}, m}; }
+FigureField Flag(const char* n, bool MasterFigures::*m) { return {n, K::Flag, {}, {}, {}, {}, m}; }
+
+const std::vector<FigureField>& FigureFields() {
+    using M = MasterFigures;
+    static const std::vector<FigureField> fields = {
+        Text("TripName", &M::TripName),
+        Long("TransAltitude", &M::TransAltitude),
+        Short("TakeoffFlap", &M::TakeoffFlap),
+        Short("DerateTakeoff", &M::DerateTakeoff),
+        Short("DerateClimb", &M::DerateClimb),
+        Flag("RouteModified", &M::RouteModified),
+        Flag("PerfInitComplete", &M::PerfInitComplete),
+        Flag("TakeoffRefComplete", &M::TakeoffRefComplete),
+        Number("TakeoffWeight", &M::TakeoffWeight),
+        Number("TripFuel", &M::TripFuel),
+        Number("ZeroFuelWeight", &M::ZeroFuelWeight),
+        Number("FuelReserve", &M::FuelReserve),
+        Number("LandingWeight", &M::LandingWeight),
+        Number("FuelAtDestination", &M::FuelAtDestination),
+        Long("MaxCruiseFL", &M::MaxCruiseFL),
+        Long("CruiseFL", &M::CruiseFL),
+        Number("TimeToTC", &M::TimeToTC),
+        Number("DistanceToTC", &M::DistanceToTC),
+        Number("TimeToTD", &M::TimeToTD),
+        Number("DistanceToTD", &M::DistanceToTD),
+        Short("InitialCruiseIAS", &M::InitialCruiseIAS),
+        Short("CruiseIAS", &M::CruiseIAS),
+        Short("VelocityFmc", &M::VelocityFmc),
+        Number("VelocityMachFmc", &M::VelocityMachFmc),
+        Number("ClimbMach", &M::ClimbMach),
+        Number("CruiseMach", &M::CruiseMach),
+        Number("DescentMach", &M::DescentMach),
+        Short("V1", &M::V1),
+        Short("VR", &M::VR),
+        Short("V2", &M::V2),
+    };
+    return fields;
+}
+
+}  // namespace
+
+std::string FormatFiguresFile(const MasterFigures& f) {
+    std::string out;
+    for (const FigureField& d : FigureFields()) {
+        out += d.name;
+        out += '=';
+        switch (d.kind) {
+            case K::Text: out += TextField(f.*d.text); break;
+            case K::Whole:
+                out += d.long_ ? std::to_string(f.*d.long_) : std::to_string(f.*d.short_);
+                break;
+            case K::Number: out += DotText(f.*d.number); break;
+            case K::Flag: out += f.*d.flag ? "1" : "0"; break;
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::optional<MasterFigures> ParseFiguresFile(std::string_view bytes, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<MasterFigures> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    std::vector<std::pair<std::string_view, std::string_view>> values;
+    for (std::string_view line : Lines(bytes)) {
+        const size_t eq = line.find('=');
+        if (eq != std::string_view::npos) values.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+    }
+    MasterFigures f;
+    for (const FigureField& d : FigureFields()) {
+        const auto at = std::find_if(values.begin(), values.end(),
+                                     [&](const auto& v) { return v.first == d.name; });
+        if (at == values.end()) return fail(std::string(d.name) + " is missing");
+        const std::string_view t = at->second;
+        const std::string no = std::string(d.name) + " is no number";
+        switch (d.kind) {
+            case K::Text: f.*d.text = std::string(t); break;
+            case K::Whole: {
+                if (!IsWhole(t)) return fail(no);
+                const long long v = std::stoll(std::string(t));
+                if (d.long_) {
+                    if (v < INT32_MIN || v > INT32_MAX) return fail(no);
+                    f.*d.long_ = static_cast<int32_t>(v);
+                } else {
+                    if (v < INT16_MIN || v > INT16_MAX) return fail(no);
+                    f.*d.short_ = static_cast<int16_t>(v);
+                }
+                break;
+            }
+            case K::Number: {
+                double v = 0;
+                if (!IsDotNumber(t)) return fail(no);
+                try {
+                    v = vb::Val(t);
+                } catch (const vb::Error&) {
+                    return fail(no);
+                }
+                if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return fail(no);
+                f.*d.number = static_cast<float>(v);
+                break;
+            }
+            case K::Flag:
+                if (t != "0" && t != "1") return fail(std::string(d.name) + " is no flag");
+                f.*d.flag = t == "1";
+                break;
+        }
+    }
+    return f;
 }
 
 }  // namespace fms

@@ -21,6 +21,9 @@ inline constexpr int kExchangeFields = 26;
 // More legs than any route the planner can build: a larger count is a damaged file.
 inline constexpr int kMaxExchangeLegs = 4000;
 
+// Field 3, which the legs leave empty, carries each leg's airway ("DIRECT" or the airway's
+// name), so that the RTE page of another panel lists the route as the master's does.
+
 // The file's text for legs 0..last.
 std::string FormatExchangeFile(const std::vector<FlightplanLeg>& legs);
 // One leg's line (without the line end).
@@ -34,5 +37,28 @@ std::optional<std::vector<FlightplanLeg>> ParseExchangeFile(std::string_view byt
 // The same on a native path; a missing or unreadable file is a reason too.
 std::optional<std::vector<FlightplanLeg>> ReadExchangeFile(const std::string& nativePath,
                                                            std::string* error = nullptr);
+
+// PERF, written beside EXEC and PROF at every EXEC: what the master's pages show of the
+// executed route besides its legs, which no other shared file carries as the master has it
+// (its performance calculation's results, the trip's transition altitude, its entries being
+// complete). One "name=value" line each, CR LF, numbers with "." as decimal separator.
+struct MasterFigures {
+    std::string TripName;
+    int32_t TransAltitude = 0;
+    int16_t TakeoffFlap = 0;
+    int16_t DerateTakeoff = 0, DerateClimb = 0;
+    bool RouteModified = false;
+    bool PerfInitComplete = false, TakeoffRefComplete = false;
+    float TakeoffWeight = 0, TripFuel = 0, ZeroFuelWeight = 0, FuelReserve = 0;
+    float LandingWeight = 0, FuelAtDestination = 0;
+    int32_t MaxCruiseFL = 0, CruiseFL = 0;
+    float TimeToTC = 0, DistanceToTC = 0, TimeToTD = 0, DistanceToTD = 0;
+    int16_t InitialCruiseIAS = 0, CruiseIAS = 0, VelocityFmc = 0;
+    float VelocityMachFmc = 0, ClimbMach = 0, CruiseMach = 0, DescentMach = 0;
+    int16_t V1 = 0, VR = 0, V2 = 0;
+};
+std::string FormatFiguresFile(const MasterFigures& figures);
+// nullopt, with the reason in *error, when a value is missing or no number.
+std::optional<MasterFigures> ParseFiguresFile(std::string_view bytes, std::string* error = nullptr);
 
 }  // namespace fms

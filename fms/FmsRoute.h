@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "fms/ExchangeFiles.h"
 #include "planning/FlightplanLeg.h"
 #include "planning/clsTrip.h"
 
@@ -210,11 +211,16 @@ class FmsRoute {
     // recalculate false: the route was recalculated just before and nothing has changed it
     // since (the reload), so the legs are executed as they are.
     void ExecuteRoute(bool recalculate = true);
+    // The titles and state of the executed route on RTE and LEGS (with "PERF INIT>" on RTE
+    // when EXEC was pressed on a route page).
+    void TitleExecutedPages(bool routePage);
     void EraseRoute();
 
     // --- Exchange files and vertical profile ----------------------------------------------
 
     void WriteExchangeFiles();
+    // What PERF carries of this FMS (ExchangeFiles.h).
+    MasterFigures Figures();
     // PROF back into ProfileLegs; false (ProfileLegs kept, the reason logged) when the file is
     // missing or malformed.
     bool ReadProfileFile();

@@ -143,7 +143,6 @@ void FmsRoute::ExecuteRoute(bool recalculate) {
         ClearModificationPending();
         return;
     }
-    CduPage& rte = cdu_->RtePage();
     CduPage& legs = cdu_->LegsPage();
     if (LegsLineOneDirect) {
         LegsLineOneDirect = false;
@@ -167,6 +166,23 @@ void FmsRoute::ExecuteRoute(bool recalculate) {
 
     active = cdu_->CduActive();
     const bool routePage = active && (active->name() == "Legs" || active->name() == "Rte");
+    if (active && !routePage && active->name() == "Perf") {
+        CduPage& perf = *active;
+        const int16_t shown = perf.PAGE();
+        perf.SetPAGE(1);
+        perf.SetTitleColumn("L");
+        perf.SetTITLE("ACT PERF INIT");
+        perf.UpdateChildren(6, 0, cdu_->LastKeyIsLeft(), false);
+        perf.SetPAGE(shown);
+        perf.WriteToGauge();
+        perf.SetState("ACT");
+    }
+    TitleExecutedPages(routePage);
+    if (active) active->WriteToGauge();
+    SetExecLightCode(0);
+}
+
+void FmsRoute::TitleExecutedPages(bool routePage) {
     auto titleAct = [&](CduPage& page, const char* title, bool perfPrompt) {
         const int16_t shown = page.PAGE();
         page.SetPAGE(1);
@@ -180,22 +196,11 @@ void FmsRoute::ExecuteRoute(bool recalculate) {
         page.SetLSKAll(6, "<INDEX");
         page.UpdateChildren(6, 0, true, false);
     };
-    if (active && !routePage && active->name() == "Perf") {
-        CduPage& perf = *active;
-        const int16_t shown = perf.PAGE();
-        perf.SetPAGE(1);
-        perf.SetTitleColumn("L");
-        perf.SetTITLE("ACT PERF INIT");
-        perf.UpdateChildren(6, 0, cdu_->LastKeyIsLeft(), false);
-        perf.SetPAGE(shown);
-        perf.WriteToGauge();
-        perf.SetState("ACT");
-    }
     // The route pages say ACT wherever EXEC was pressed (TAKEOFF REF, PERF INIT, a reload).
+    CduPage& rte = cdu_->RtePage();
+    CduPage& legs = cdu_->LegsPage();
     if (rte.Initialised()) titleAct(rte, "ACT RTE", routePage);
     if (legs.Initialised()) titleAct(legs, "ACT RTE LEGS", false);
-    if (active) active->WriteToGauge();
-    SetExecLightCode(0);
 }
 
 void FmsRoute::EraseRoute() {

@@ -19,7 +19,7 @@ constexpr double kPi = 3.14159265358979;
 dao::Database& Nav() {
     auto& db = planning::NavDatabase();
     if (!db || !db->IsOpen())
-        throw vb::Error(vb::err::ObjectVariableNotSet, "The navigation database is not open.");
+        throw vb::Error(vb::err::ObjectVariableNotSet, planning::NavDatabaseNotOpenText());
     return *db;
 }
 

@@ -2,10 +2,13 @@
 #include <cmath>
 
 #include "fms/ExchangeFiles.h"
+#include "fms/FmsCdu.h"
 #include "fms/FmsRoute.h"
 #include "fms/RouteSupport.h"
 #include "fms/ShareFiles.h"
+#include "performance/clsAcft.h"
 #include "planning/PlanningHost.h"
+#include "planning/clsTrip.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 
@@ -27,6 +30,44 @@ void FmsRoute::WriteExchangeFiles() {
         for (FlightplanLeg& g : *legs) g.Color = kColorExecuted;
         WriteShareFile(legs == &ProfileLegs ? "PROF" : "EXEC", FormatExchangeFile(*legs));
     }
+    WriteShareFile("PERF", FormatFiguresFile(Figures()));
+}
+
+MasterFigures FmsRoute::Figures() {
+    clsTrip& trip = planning::Trip();
+    const clsAcft& a = trip.Acft();
+    MasterFigures f;
+    f.TripName = trip.name;
+    f.TransAltitude = trip.TransAltitude;
+    f.TakeoffFlap = trip.ToFlap;
+    f.DerateTakeoff = planning::Fms().DerateTakeoff;
+    f.DerateClimb = planning::Fms().DerateClimb;
+    f.RouteModified = RouteModified;
+    f.PerfInitComplete = cdu_->IsPerfInitComplete() && cdu_->IsDerateSelected();
+    f.TakeoffRefComplete = cdu_->IsTakeoffRefComplete();
+    f.TakeoffWeight = a.TakeoffWeight;
+    f.TripFuel = a.TripFuel;
+    f.ZeroFuelWeight = a.ZeroFuelWeight;
+    f.FuelReserve = a.FuelReserve();
+    f.LandingWeight = a.LandingWeight;
+    f.FuelAtDestination = a.FuelAtDestination;
+    f.MaxCruiseFL = a.MaxCruiseFL;
+    f.CruiseFL = a.CruiseFL();
+    f.TimeToTC = a.TimeToTC;
+    f.DistanceToTC = a.DistanceToTCValue;
+    f.TimeToTD = a.TimeToTD;
+    f.DistanceToTD = a.DistanceToTDValue;
+    f.InitialCruiseIAS = a.InitialCruiseIAS;
+    f.CruiseIAS = a.CruiseIAS;
+    f.VelocityFmc = a.VelocityFmc;
+    f.VelocityMachFmc = a.VelocityMachFmc;
+    f.ClimbMach = a.ClimbMach;
+    f.CruiseMach = a.CruiseMach;
+    f.DescentMach = a.DescentMach;
+    f.V1 = a.Velocity1();
+    f.VR = a.VelocityR();
+    f.V2 = a.Velocity2();
+    return f;
 }
 
 bool FmsRoute::ReadProfileFile() {

@@ -10,6 +10,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
 #include "platform/win32/Path.h"
+#include "shell/MasterShare.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +49,21 @@ void WriteShareFile(const std::string& name, std::string_view bytes) {
     WriteFileReplacing(*path, bytes);
 }
 
+namespace {
+
+// A panel of another PC's master reaches its share only through the share's reader.
+bool PanelOfAnotherMaster() {
+    const planning::PanelServices& panel = planning::Panel();
+    return panel.HasMaster && !panel.IsMaster;
+}
+
+}  // namespace
+
 void WriteShareValue(const std::string& name, const std::string& value) {
+    if (PanelOfAnotherMaster()) {
+        shell::WriteMasterShareValue(name, value);
+        return;
+    }
     try {
         WriteShareFile(name, value + "\r\n");
     } catch (const vb::Error&) {
@@ -57,6 +72,12 @@ void WriteShareValue(const std::string& name, const std::string& value) {
 }
 
 std::string ReadShareValue(const std::string& name) {
+    if (PanelOfAnotherMaster()) {
+        const shell::MasterShareReader& reader = shell::MasterShare();
+        if (name == "NDMODE") return reader.LastNdMode();
+        if (name == "STEP") return reader.LastStep();
+        return "";
+    }
     try {
         const std::optional<std::string> path = ShareFilePath(name);
         std::error_code ec;

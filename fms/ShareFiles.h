@@ -17,7 +17,9 @@ void WriteShareFile(const std::string& name, std::string_view bytes);
 void WriteFileReplacing(const std::string& nativePath, std::string_view bytes);
 // A one-value file: the value and CR LF; failures are ignored, as a lost value is.
 void WriteShareValue(const std::string& name, const std::string& value);
-// The first item of a one-value file; empty when it is missing or unreadable.
+// The first item of a one-value file; empty when it is missing or unreadable. On a panel of
+// another PC's master, NDMODE and STEP as the share's reader last read them (nothing else).
+// The writes go with the reader's next look there.
 std::string ReadShareValue(const std::string& name);
 
 }  // namespace fms

@@ -2,6 +2,7 @@
 
 #include "fms/CduScreen.h"
 #include "fms/FmsHost.h"
+#include "fms/MasterRoute.h"
 #include "fms/clsFMS.h"
 #include "gaugelib/UserVistrel.h"
 #include "panel/LoaderServices.h"
@@ -58,6 +59,7 @@ void Install() {
     f.PhaseOfFlight = []() { return Pages().PhaseOfFlight(); };
     f.DxToActiveWaypoint = [](float dx) { Pages().SetDxToActiveWaypoint(dx); };
     f.CrsToActiveWaypoint = [](float crs) { Pages().SetCrsToActiveWaypoint(crs); };
+    f.FollowMaster = [] { (void)fms::FollowMaster(); };
 
     panel::FmsStart& start = panel::Loader().Fms;
     start.IsInitialised = [] { return fms::FMSExists() && fms::FMS().IsInitialised; };

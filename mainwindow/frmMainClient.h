@@ -23,6 +23,7 @@
 #include "platform/forms/Timer.h"
 #include "platform/forms/Winsock.h"
 #include "platform/win32/ChildProcess.h"
+#include "shell/modClient.h"
 #include "shell/modMain.h"
 
 class frmMainClient : public forms::Form {
@@ -94,9 +95,17 @@ class frmMainClient : public forms::Form {
     // A share that is not there, or that takes no files, is reported once, without a message
     // box, and looked at again every kMasterShareRetryMs until this PC can use it; then the
     // panel is reloaded with it.
-    bool CheckMasterShare();
+    // The check's file calls run on a thread of its own; the interface waits for them at most
+    // waitMs (at start, longer than when the box is left), and a share that has not answered
+    // by then is said to, and taken up when it does.
+    bool CheckMasterShare(uint32_t waitMs = kMasterShareStartWaitMs);
     bool CheckSimShare();
     static constexpr uint32_t kMasterShareRetryMs = modMain::kShareRetryMs;
+    static constexpr uint32_t kMasterShareStartWaitMs = 2000;
+    static constexpr uint32_t kMasterShareWaitMs = 300;
+    // Waits up to ms for a check of the share under way and takes what it found as its look
+    // every few seconds does (tests).
+    void SettleMasterShareCheck(uint32_t ms);
 
     // --- Controls ----------------------------------------------------------------------------
     forms::Label lblDir{this, "Label1"};
@@ -273,7 +282,11 @@ class frmMainClient : public forms::Form {
     // said (each said once).
     std::string masterMissingReported_;
     std::string masterReportText_;
+    modClient::MasterShareCheck shareCheck_;
     void LookForMasterShareAgain();
+    // What a check found, said and taken into the FMC link; notAnswering: it had not come back.
+    bool TakeMasterShareFinding(const modClient::MasterShareFinding& found, bool notAnswering);
+    bool TakeLateMasterShareFinding();
 };
 
 // The main window (loaded on first use).

@@ -326,7 +326,7 @@ void frmMainClient::txtFMS_LostFocus() {
     shell::SetFMC(txtFMS.Text());
     txtFMS.SetText(vb::UCase(txtFMS.Text()));
     txtMapFrom.SetText(txtFMS.Text());
-    CheckMasterShare();
+    CheckMasterShare(kMasterShareWaitMs);
     ReloadPanel();
 }
 
@@ -336,31 +336,25 @@ namespace {
 const int kMasterShareTimerOwner = 0;
 constexpr win32::MessageLoop::TimerId kMasterShareTimer = 1;
 
-// The master's share is there and takes files: the master share check will find it.
-bool MasterShareUsable() {
-    const shell::FmcLink& fmc = shell::G().Fmc;
-    const std::string native = fmc.FMC.empty() ? "" : win32::Path::Native(fmc.FMCShare);
-    std::error_code ec;
-    if (native.empty() || !fs::is_directory(native, ec)) return false;
-    std::string share = fmc.FMCShare;
-    if (!share.empty() && share.back() == '\\') share.pop_back();
-    return modClient::WriteAccessError(share) == 0;
-}
-
-// The share folder as this PC reaches it, for what the user is told.
-std::string NativeShareFolder() {
-    std::string share = shell::G().Fmc.FMCShare;
-    if (!share.empty() && share.back() == '\\') share.pop_back();
-    return share.empty() ? std::string() : win32::Path::Native(share);
-}
-
 }  // namespace
 
-bool frmMainClient::CheckMasterShare() {
-    const std::string fmc = shell::G().Fmc.FMC;
+bool frmMainClient::CheckMasterShare(uint32_t waitMs) {
     win32::Loop().KillTimer(&kMasterShareTimerOwner, kMasterShareTimer);
+    shareCheck_.Begin();
+    if (!shareCheck_.Wait(waitMs)) {
+        modClient::MasterShareFinding none = modClient::MasterShareAsked();
+        return TakeMasterShareFinding(none, true);
+    }
+    return TakeMasterShareFinding(*shareCheck_.Take(), false);
+}
+
+bool frmMainClient::TakeMasterShareFinding(const modClient::MasterShareFinding& found,
+                                          bool notAnswering) {
+    const std::string fmc = shell::G().Fmc.FMC;
     int error = 0;
-    const modClient::MasterShareLook look = modClient::LookAtMasterShare(&error);
+    const modClient::MasterShareLook look =
+        notAnswering ? modClient::TakeMasterShareFinding({}, &error)
+                     : modClient::TakeMasterShareFinding(found, &error);
     const bool result = look == modClient::MasterShareLook::Found;
     if (result) {
         // The master machine's name may well be this PC's by mistake: say which role it took.
@@ -369,20 +363,26 @@ bool frmMainClient::CheckMasterShare() {
                                                    : "this PC is a panel of that FMC master"));
         if (!masterMissingReported_.empty()) {
             if (masterReportText_.rfind("cannot write to ", 0) == 0)
-                modMain::WriteLog("can write to " + NativeShareFolder() + " again");
+                modMain::WriteLog("can write to " + found.shown + " again");
             ClearStatusText(2, masterReportText_);
         }
         masterMissingReported_.clear();
         masterReportText_.clear();
     } else {
-        // The master may be off or still starting, or its share may not let this PC write:
-        // the panel goes on without it, and the share is looked at again until it can be used.
-        const std::string text = look == modClient::MasterShareLook::NotWritable
-                                     ? modClient::CannotWriteText(NativeShareFolder(), error)
-                                     : "FMC machine '" + fmc + "' not found. " +
-                                           "Possible cause: Machine is off, or it has no Avionel " +
-                                           "share. Looking for it again every " +
-                                           std::to_string(kMasterShareRetryMs / 1000) + " s";
+        // The master may be off or still starting, or its share may not let this PC write or
+        // not answer: the panel goes on without it, and the share is looked at again until it
+        // can be used. A share that does not answer is named as written: finding it on this
+        // PC would wait on it too.
+        std::string share = found.share;
+        if (!share.empty() && share.back() == '\\') share.pop_back();
+        const std::string again =
+            "Looking for it again every " + std::to_string(kMasterShareRetryMs / 1000) + " s";
+        const std::string text =
+            notAnswering ? "The FMC master's share " + share + " does not answer. " + again
+            : look == modClient::MasterShareLook::NotWritable
+                ? modClient::CannotWriteText(found.shown, error)
+                : "FMC machine '" + fmc + "' not found. " +
+                      "Possible cause: Machine is off, or it has no Avionel share. " + again;
         if (masterMissingReported_ != fmc || masterReportText_ != text) {
             modMain::WriteLog(text);
             SetStatusText(2, text);
@@ -407,12 +407,30 @@ bool frmMainClient::CheckMasterShare() {
     return result;
 }
 
+// Every few seconds: a check is begun unless one still hangs, and what one found is taken
+// once it has come back; the interface waits for it only a moment.
 void frmMainClient::LookForMasterShareAgain() {
-    if (!MasterShareUsable()) return;
-    win32::Loop().KillTimer(&kMasterShareTimerOwner, kMasterShareTimer);
-    modMain::WriteLog("Master machine " + vb::UCase(shell::G().Fmc.FMC) + " found");
-    CheckMasterShare();
-    ReloadPanel();
+    if (!shareCheck_.Busy()) shareCheck_.Begin();
+    (void)shareCheck_.Wait(kMasterShareWaitMs);
+    (void)TakeLateMasterShareFinding();
+}
+
+bool frmMainClient::TakeLateMasterShareFinding() {
+    std::optional<modClient::MasterShareFinding> found = shareCheck_.Take();
+    if (!found) return false;
+    const bool usable = found->look == modClient::MasterShareLook::Found &&
+                        found->fmc == shell::G().Fmc.FMC;
+    if (usable) {
+        win32::Loop().KillTimer(&kMasterShareTimerOwner, kMasterShareTimer);
+        modMain::WriteLog("Master machine " + vb::UCase(shell::G().Fmc.FMC) + " found");
+    }
+    (void)TakeMasterShareFinding(*found, false);
+    if (usable) ReloadPanel();
+    return usable;
+}
+
+void frmMainClient::SettleMasterShareCheck(uint32_t ms) {
+    if (shareCheck_.Wait(ms)) (void)TakeLateMasterShareFinding();
 }
 
 bool frmMainClient::CheckSimShare() {

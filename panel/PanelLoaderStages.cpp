@@ -17,6 +17,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/UiService.h"
+#include "shell/MasterShare.h"
 #include "shell/MainWindowPort.h"
 #include "shell/clsIniRw.h"
 #include "shell/modMain.h"
@@ -143,7 +144,7 @@ void GlassStage(LoadContext& c) {
             g.ModeId("1");
             if (g.CodeBase() == "Collins" && Svc().Glass.SwitchMode) Svc().Glass.SwitchMode("4");
             g.ModeId(std::to_string(p.CurrentNdModeNumber()));
-            modMain::WriteFmsShareFile("NDMODE", "1");
+            shell::WriteMasterShareValue("NDMODE", "1");
         }
     }
     State().NavModeFMS = false;
@@ -154,7 +155,11 @@ void GlassStage(LoadContext& c) {
     if (!HasMaster()) {
         // Logged, without a box: the status bar keeps the main window's word on the missing
         // share, which is looked for again, and the panel reloads with it once it is there.
-        modMain::WriteLog("CDU not loaded due to missing FMC machine");
+        const shell::FmcShareCheck& check = shell::G().FmcCheck;
+        modMain::WriteLog(check.NotWritable
+                              ? "CDU not loaded: the FMC master's share " + check.Shown +
+                                    " takes no writes from this PC"
+                              : std::string("CDU not loaded due to missing FMC machine"));
         return;
     }
     PanelGauge cdu(p.CDU);

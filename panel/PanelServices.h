@@ -78,6 +78,9 @@ struct FmsServices {
     std::function<std::string()> PhaseOfFlight;
     std::function<void(float)> DxToActiveWaypoint;
     std::function<void(float)> CrsToActiveWaypoint;
+    // A panel that is not the FMC master follows its master's share and takes its route,
+    // whatever displays it has (called on every tick; raises when an EXEC cannot be taken).
+    std::function<void()> FollowMaster;
 };
 
 // The instrument set-up dialog.

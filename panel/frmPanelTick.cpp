@@ -19,6 +19,7 @@
 #include "platform/vb/Error.h"
 #include "platform/win32/MessageLoop.h"
 #include "shell/MainWindowPort.h"
+#include "shell/MasterShare.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modClient.h"
 #include "shell/modMain.h"
@@ -122,9 +123,15 @@ void frmPanel::TickAfterIntake() {
     panel::PanelState& s = panel::State();
     shell::MainWindowPort* main = shell::LoadedMainWindow();
     panel::PublishPlanningView();
-    // The FMS of a panel that is not the master reads the master's temporary database, which
-    // the master's restart replaces: the planner's handle follows the file.
-    if (s.NavModeFMS && panel::HasMaster() && !panel::IsMaster()) planning::FollowTempDatabase();
+    if (panel::HasMaster() && !panel::IsMaster()) {
+        // The master's route is the panel's, whatever displays show it; an EXEC that cannot be
+        // taken is said and tried again.
+        if (panel::Svc().Fms.FollowMaster)
+            panel::Trap("UpdateNavMapErrh Error: ", [] { panel::Svc().Fms.FollowMaster(); });
+        // The FMS of a panel that is not the master reads the master's temporary database,
+        // which the master's restart replaces: the planner's handle follows the file.
+        if (s.NavModeFMS) planning::FollowTempDatabase();
+    }
     // Master recalculation on a new active waypoint.
     const std::string& waypoint =
         s.FrameFields[static_cast<size_t>(188 + 34 * (s.FrameEngines - 1))];
@@ -165,7 +172,12 @@ void frmPanel::NdStepFromShare() {
         lastStepActedOn_.clear();
         return;
     }
-    std::string step = stepReader_.Poll(modMain::FmsShareFilePath("STEP"), win32::GetTickCount());
+    // Another PC's share is read off the interface thread with the master's other files, where
+    // the panel follows its master (the FMS on the panel); else on a reader of its own.
+    const bool followed = panel::HasMaster() && !panel::IsMaster() && panel::Svc().Fms.FollowMaster;
+    std::string step = followed ? shell::MasterShare().LastStep()
+                           : stepReader_.Poll(modMain::FmsShareFilePath("STEP"),
+                                              win32::GetTickCount());
     if (step.empty() || step == lastStepActedOn_ || !vb::TryCDbl(step)) return;
     lastStepActedOn_ = step;
     if (panel::Svc().Glass.StepWaypoints) panel::Svc().Glass.StepWaypoints(step);

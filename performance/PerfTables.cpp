@@ -7,6 +7,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
 #include "platform/win32/Path.h"
+#include "shell/MasterShare.h"
 #include "shell/ShellGlobals.h"
 
 namespace performance {
@@ -46,7 +47,9 @@ float Evaluate(const std::array<float, 3>& r, float arg) {
 
 std::string ShareFolder() {
     if (Override()) return *Override();
-    return shell::G().Fmc.FMCShare;
+    // A panel of another PC's master reads its own copy of the master's aircraft files.
+    const shell::FmcLink& fmc = shell::G().Fmc;
+    return fmc.HasMaster && !fmc.IsMaster ? shell::MasterFilesCopy() : fmc.FMCShare;
 }
 
 void SetShareFolderOverride(std::optional<std::string> folder) {

@@ -17,7 +17,8 @@
 namespace performance {
 
 // The FMC share folder the tables and the aircraft file are found in (ends with a separator):
-// the override when one is set, else the panel's FMC share.
+// the override when one is set, else the panel's FMC share (on a panel of another PC's master,
+// this PC's copy of its files).
 std::string ShareFolder();
 // Sets (or with nullopt clears) the override: tests and the headless tools use a folder of their
 // own. A native path or a Windows-form path both work.

@@ -6,10 +6,12 @@
 
 #include "planning/PlanningHost.h"
 #include "planning/clsTrip.h"
+#include "platform/dao/Dao.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/Path.h"
+#include "shell/modMain.h"
 
 namespace planning {
 
@@ -171,6 +173,13 @@ std::string MapDatabaseFault(dao::Database& db) {
     return MissingTable(db, {"Navaids", "Fixes", "Airports"});
 }
 
+std::string LockRefusalText(const std::string& opened, const std::string& shown) {
+    const int error = opened.empty() ? 0 : dao::LockRefusal(opened);
+    if (error == 0) return {};
+    return modMain::NoFileLocksText(shown, error) +
+           "; the file itself may well be sound, and nothing is gained by building it again";
+}
+
 namespace {
 
 // A cause as the middle of a sentence: the database's own words end with a full stop of their
@@ -180,9 +189,21 @@ std::string Cause(std::string fault) {
     return fault;
 }
 
+std::string& LastNavRefusal() {
+    static std::string refusal;
+    return refusal;
+}
+
 }  // namespace
 
+std::string NavDatabaseNotOpenText() {
+    const std::string& why = LastNavRefusal();
+    return why.empty() ? "The navigation database is not open." : why;
+}
+
 std::string DamagedNavDatabaseText(const std::string& path, const std::string& fault) {
+    if (std::string locks = LockRefusalText(path, path); !locks.empty())
+        return "The navigation database " + locks + ".";
     return "The navigation database " + path + " cannot be used: " + Cause(fault) +
            ". Run Update AIRAC in the Flightplan menu (or navdb import) to build it again; until "
            "then the maps show no navigation data and the FMS finds no waypoints.";
@@ -202,9 +223,11 @@ std::shared_ptr<dao::Database> OpenNavDatabaseChecked(const std::string& path,
             fault = e.Description();
         }
     }
+    LastNavRefusal().clear();
     if (fault.empty()) return db;
     if (db) db->Close();
     refusal = DamagedNavDatabaseText(path, fault);
+    LastNavRefusal() = refusal;
     return nullptr;
 }
 
@@ -338,6 +361,9 @@ std::string NavDatabasePath() {
 }
 
 std::string TempDatabasePath() {
+    // A panel that is not the master reads this PC's copy: a file call on the share itself
+    // could wait for as long as the share's server does.
+    if (Panel().HasMaster && !Panel().IsMaster) return Panel().MasterTempCopy;
     return win32::Path::Native(Panel().Share() + "db\\temp.mdb");
 }
 
@@ -363,19 +389,26 @@ bool FollowTempFile(std::shared_ptr<dao::Database>& handle, const std::string& n
     return true;
 }
 
+std::string MasterTempShownPath() {
+    if (Panel().HasMaster && !Panel().IsMaster) return Panel().MasterTempShown;
+    return TempDatabasePath();
+}
+
 void FollowTempDatabase() {
     const std::string path = TempDatabasePath();
     try {
+        // Nothing is known of the master until its share has been looked at.
+        if (Panel().HasMaster && !Panel().IsMaster && !Panel().MasterRunning) return;
         // The file a stopped master left behind is none of its data.
         if (Panel().MasterRunning == false) {
             if (TempDatabase() && !TempDatabase()->InTransaction()) {
                 TempDatabase()->Close();
                 TempDatabase().reset();
             }
-            NoteMasterData(false, path);
+            NoteMasterData(false, MasterTempShownPath());
             return;
         }
-        NoteMasterData(FollowTempFile(TempDatabase(), path), path);
+        NoteMasterData(FollowTempFile(TempDatabase(), path), MasterTempShownPath());
     } catch (const dao::DaoError&) {
         // Reported by the map, which reads the same file; the planner tries again later.
         TempDatabase().reset();
@@ -421,7 +454,7 @@ clsNav::clsNav(std::shared_ptr<dao::Database> nav, std::shared_ptr<dao::Database
 
 dao::Database& clsNav::Nav() {
     if (!nav_)
-        throw vb::Error(vb::err::ObjectVariableNotSet, "The navigation database is not open.");
+        throw vb::Error(vb::err::ObjectVariableNotSet, planning::NavDatabaseNotOpenText());
     return *nav_;
 }
 
@@ -482,8 +515,11 @@ bool clsNav::GetProfElements(const std::string& table, std::unique_ptr<dao::Reco
 }
 
 bool clsNav::GetTripElements() {
-    auto rs = TempHandle(temp_.get())
-                  .OpenRecordset("SELECT * FROM Runways", dao::RecordsetType::Snapshot);
+    return planning::ReadTripAirports(TempHandle(temp_.get()));
+}
+
+bool planning::ReadTripAirports(dao::Database& temp) {
+    auto rs = temp.OpenRecordset("SELECT * FROM Runways", dao::RecordsetType::Snapshot);
     if (rs->Eof()) return false;
     clsTrip& trip = planning::Trip();
     clsApt* apts[] = {&trip.dep(), &trip.Des(), &trip.ALT()};

@@ -52,8 +52,14 @@ void CreateWorldAndProps(dao::Database& db);
 std::string NavDatabaseFault(dao::Database& db);
 std::string MapDatabaseFault(dao::Database& db);
 // What the user is told of a navigation database that cannot serve: the file, the fault and
-// what to do about it.
+// what to do about it; of one whose mount refuses its lock (the file is sound), that.
 std::string DamagedNavDatabaseText(const std::string& path, const std::string& fault);
+// What is said of a database file (opened at this PC's path, named as shown) that could not
+// be used because the mount it lies on carries no file locks; empty when that is not why.
+std::string LockRefusalText(const std::string& opened, const std::string& shown);
+// Why the navigation database is not open: what the planner's last open of it said, else "The
+// navigation database is not open.".
+std::string NavDatabaseNotOpenText();
 // The planner and the displays read the same files: a damage one of them has told the user of
 // (this text for this file) is not told again by the other while the file stays as it was.
 void NoteDamageTold(const std::string& path, const std::string& text);
@@ -97,8 +103,12 @@ std::vector<std::pair<float, float>> LongitudeSpans(float minLon, float maxLon);
 
 // App.Path + "\FMS\db\brantec.mdb" as a native path.
 std::string NavDatabasePath();
-// <FMC share>db\temp.mdb as a native path.
+// <FMC share>db\temp.mdb as a native path; on a panel that is not the master, this PC's copy
+// of it (empty while there is none).
 std::string TempDatabasePath();
+// The master's temporary database as the user is told of it: on a panel that is not the
+// master the master's own file (TempDatabasePath is this PC's copy of it there).
+std::string MasterTempShownPath();
 
 // The planner's handles, opened by ConfigFms; null until then.
 std::shared_ptr<dao::Database>& NavDatabase();
@@ -112,6 +122,9 @@ std::shared_ptr<dao::Database>& TempDatabase();
 bool FollowTempFile(std::shared_ptr<dao::Database>& handle, const std::string& nativePath);
 // The planner's handle on a panel that is not the master, after the file at TempDatabasePath().
 void FollowTempDatabase();
+// The trip's departure, destination and alternate airports (planning::Trip()) from the
+// Runways rows of a temporary database; false when it has none.
+bool ReadTripAirports(dao::Database& temp);
 // Says once, in the log and the status bar, that the FMC master's data are not there yet
 // (there = false), and once more only after they were there again; once they are there, the
 // word leaves the status bar where it still shows.

@@ -26,7 +26,7 @@ constexpr double kRadToDeg = 57.295777918682;
 
 dao::Database& Nav() {
     auto& db = planning::NavDatabase();
-    if (!db) throw vb::Error(vb::err::ObjectVariableNotSet, "The navigation database is not open.");
+    if (!db) throw vb::Error(vb::err::ObjectVariableNotSet, planning::NavDatabaseNotOpenText());
     return *db;
 }
 

@@ -129,25 +129,30 @@ performance::PerfContext Planner::Context() const {
 void Planner::ConfigFms(int16_t& counter) {
     planning::PanelServices& panel = planning::Panel();
     planning::FmsServices& fms = planning::Fms();
-    const std::string cfgFile = panel.Share() + "plan.cfg";
+    // A panel of another PC's master reads its own copy of the master's files.
+    const std::string cfgFile = panel.MasterFiles() + "plan.cfg";
+    // Named as the master's share holds it (finding it there would be a call on that share).
+    const std::string cfgShown =
+        cfgFile == panel.Share() + "plan.cfg" ? cfgFile : panel.Share() + "plan.cfg";
     const std::string cfgNative = win32::Path::Native(cfgFile);
     std::error_code ec;
     if (cfgNative.empty() || !fs::is_regular_file(cfgNative, ec)) {
         // Reported, and the program goes on without the FMS.
-        Report(win32::Path::Shown(cfgFile) + " not found");
+        Report((cfgFile == cfgShown ? win32::Path::Shown(cfgFile) : cfgShown) + " not found");
         return;
     }
     try {
         for (const char* s : {"General", "Company", "Flight", "Units", "Position"})
             Cfg().ReadCfgSection(cfgFile, s);
     } catch (const vb::Error& e) {
-        Report(cfgFile + ": " + e.Description());
+        Report(cfgShown + ": " + e.Description());
         return;
     }
     panel.PlanLat = panel.MapLat = 51.5f;
     panel.PlanLon = panel.MapLon = 2.0f;
-    planning::ListStatusFiles();
-    const std::vector<std::string> plans = Listing(panel.Share() + "plan", "", ".trp");
+    // Only the master sets the panels' flags.
+    if (!panel.HasMaster || panel.IsMaster) planning::ListStatusFiles();
+    const std::vector<std::string> plans = Listing(panel.MasterFiles() + "plan", "", ".trp");
     for (size_t i = 0; i < plans.size(); ++i) {
         const size_t pos = i + 1;
         if (plans[i] == "temp.trp" || plans[i] == "Default.trp") continue;
@@ -239,7 +244,11 @@ void Planner::ConfigFms(int16_t& counter) {
             return;
         }
     } catch (const dao::DaoError& e) {
-        Report("Planner: " + e.Description());
+        // The master's own database on a mount without file locks is sound: that is said.
+        const std::string temp = planning::TempDatabasePath();
+        const std::string locks = planning::LockRefusalText(temp, temp);
+        Report(locks.empty() ? "Planner: " + e.Description()
+                             : "The FMC master's planning database " + locks);
         return;
     }
     counter = 1;
@@ -247,9 +256,11 @@ void Planner::ConfigFms(int16_t& counter) {
 
 void Planner::InitialiseFlightplan(int16_t& counter) {
     const std::string name = planning::SanitiseTripName(Cfg().CfgTrip);
-    auto path = clsTrip::TripPath(name);
+    // Read where the master's files are read from; named as the share holds it.
+    const auto read = clsTrip::TripReadPath(name);
+    const auto path = clsTrip::TripPath(name);
     std::error_code ec;
-    if (!path || !fs::is_regular_file(win32::Path::Native(*path), ec)) {
+    if (!read || !fs::is_regular_file(win32::Path::Native(*read), ec)) {
         Report((path ? *path : "plan\\" + Cfg().CfgTrip + ".trp") + " not found");
         return;
     }

@@ -1,6 +1,7 @@
 #include "planning/PlanningHost.h"
 
 #include "platform/win32/Path.h"
+#include "shell/MasterShare.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modMain.h"
 
@@ -10,6 +11,10 @@ std::string PanelServices::Share() const {
     if (!FMCShare.empty()) return FMCShare;
     if (!shell::G().Fmc.FMCShare.empty()) return shell::G().Fmc.FMCShare;
     return shell::OwnFmsShare();
+}
+
+std::string PanelServices::MasterFiles() const {
+    return HasMaster && !IsMaster ? shell::MasterFilesCopy() : Share();
 }
 
 namespace {

@@ -44,9 +44,18 @@ struct PanelServices {
     // (modMain::RunningMarkHeld); unset until a panel that is not the master has looked. The
     // data of a master known to be stopped are not taken.
     std::optional<bool> MasterRunning;
+    // On a panel that is not the master: this PC's copy of the master's temporary database
+    // (empty while there is none), which the displays and the FMS read in its place, and the
+    // master's own file as this PC reaches it (what the user is told).
+    std::string MasterTempCopy;
+    std::string MasterTempShown;
 
     // FMCShare, or this PC's own FMS share when it is empty.
     std::string Share() const;
+    // Where the master's files that the FMS reads (plan.cfg, the trips, the aircraft folders)
+    // are read from: the share on the master, and on a panel of another PC's master this PC's
+    // copy of them (a file call on that share could wait for as long as its server does).
+    std::string MasterFiles() const;
 };
 
 // Where the distance to the active waypoint comes from.

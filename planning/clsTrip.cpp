@@ -71,6 +71,11 @@ std::optional<std::string> clsTrip::TripPath(const std::string& tripName) {
     return planning::Panel().Share() + "plan\\" + tripName + ".trp";
 }
 
+std::optional<std::string> clsTrip::TripReadPath(const std::string& tripName) {
+    if (!TripPath(tripName)) return std::nullopt;
+    return planning::Panel().MasterFiles() + "plan\\" + tripName + ".trp";
+}
+
 namespace {
 
 void MissingData(const std::string& tripName) {
@@ -181,7 +186,7 @@ void clsTrip::WriteTripSection(const std::string& file, const std::string& secti
 }
 
 bool clsTrip::Init(const std::string& tripName) {
-    auto path = TripPath(tripName);
+    auto path = TripReadPath(tripName);
     if (!path) {
         planning::Log("Trip name refused: " + tripName);
         return false;

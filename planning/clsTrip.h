@@ -67,6 +67,8 @@ class clsTrip {
     // <FMC share>plan\<name>.trp, or nullopt when the name holds a separator, a wildcard, a
     // character no file name may hold, "..", or more than 64 characters.
     static std::optional<std::string> TripPath(const std::string& tripName);
+    // The same name in the folder the master's files are read from (Init reads it there).
+    static std::optional<std::string> TripReadPath(const std::string& tripName);
 
   private:
     std::unique_ptr<clsApt> dep_, des_, alt_;

@@ -68,6 +68,13 @@ struct FmcLink {
     bool IsMaster = false;
 };
 
+// What the last master share check found of a share that is there but is no master for this
+// PC: it took no writes from it; the native path it was looked at under.
+struct FmcShareCheck {
+    bool NotWritable = false;
+    std::string Shown;
+};
+
 // The panel's lighting settings, read from and saved to Avionel.ini by the main window and
 // changed by its menus; they keep their values while the panel window is unloaded.
 struct PanelLightingSettings {
@@ -85,6 +92,7 @@ struct Globals {
     ClientSettingGlobals ClientSettings;
     PaletteColors Palette;
     FmcLink Fmc;
+    FmcShareCheck FmcCheck;
     PanelLightingSettings PanelLighting;
     std::vector<KeyCommandRow> KeyCommandTable;
 

@@ -20,6 +20,7 @@
 #include "platform/win32/Path.h"
 #include "platform/win32/System.h"
 #include "platform/win32/UiService.h"
+#include "shell/MasterShare.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modMain.h"
 
@@ -127,27 +128,90 @@ std::string CannotWriteText(const std::string& nativePath, int error) {
                                             : win32::FileErrorText(error));
 }
 
-MasterShareLook LookAtMasterShare(int* error) {
-    shell::FmcLink& fmc = shell::G().Fmc;
-    fmc.HasMaster = false;
-    fmc.IsMaster = false;
-    if (error) *error = 0;
-    const std::string native = fmc.FMC.empty() ? "" : win32::Path::Native(fmc.FMCShare);
+MasterShareFinding MasterShareAsked() {
+    const shell::FmcLink& fmc = shell::G().Fmc;
+    MasterShareFinding asked;
+    asked.fmc = fmc.FMC;
+    asked.share = fmc.FMC.empty() ? "" : fmc.FMCShare;
+    asked.ndFile = fmc.NDFile;
+    asked.thisPc = vb::UCase(win32::HostName()) == vb::UCase(fmc.FMC);
+    return asked;
+}
+
+MasterShareFinding FindMasterShare(MasterShareFinding found) {
+    found.look = MasterShareLook::Missing;
+    found.error = 0;
+    found.shown.clear();
+    const std::string native = found.share.empty() ? "" : win32::Path::Native(found.share);
     std::error_code ec;
-    if (native.empty() || !fs::is_directory(native, ec)) return MasterShareLook::Missing;
-    std::string share = fmc.FMCShare;
-    if (!share.empty() && share.back() == '\\') share.pop_back();
+    if (native.empty() || !fs::is_directory(native, ec)) return found;
+    found.shown = native;
+    std::string share = found.share;
+    if (share.back() == '\\') share.pop_back();
     // The flag file is what the master writes to: a share this PC cannot write to is no
     // master for it, until it can.
     int e = WriteAccessError(share);
-    if (e == 0) e = modMain::TryWriteFmsShareFile(fmc.NDFile, "0");
-    if (e != 0) {
-        if (error) *error = e;
-        return MasterShareLook::NotWritable;
+    if (e == 0) {
+        const std::optional<std::string> flag =
+            win32::Path::InsideFolder(found.share, found.ndFile);
+        e = modMain::WriteOneValueFile(flag ? *flag : "", "0");
     }
+    if (e != 0) {
+        found.error = e;
+        found.look = MasterShareLook::NotWritable;
+        return found;
+    }
+    found.look = MasterShareLook::Found;
+    // What this panel's FMS reads of another PC's master, it reads from its own copy.
+    if (!found.thisPc) (void)shell::CopyMasterFiles(found.share);
+    return found;
+}
+
+MasterShareLook TakeMasterShareFinding(const MasterShareFinding& found, int* error) {
+    shell::FmcLink& fmc = shell::G().Fmc;
+    fmc.HasMaster = false;
+    fmc.IsMaster = false;
+    shell::G().FmcCheck = {};
+    if (error) *error = 0;
+    if (found.fmc != fmc.FMC) return MasterShareLook::Missing;
+    shell::G().FmcCheck.Shown = found.shown;
+    if (found.look == MasterShareLook::NotWritable) {
+        if (error) *error = found.error;
+        shell::G().FmcCheck.NotWritable = true;
+    }
+    if (found.look != MasterShareLook::Found) return found.look;
     fmc.HasMaster = true;
-    fmc.IsMaster = vb::UCase(win32::HostName()) == vb::UCase(fmc.FMC);
-    return MasterShareLook::Found;
+    fmc.IsMaster = found.thisPc;
+    return found.look;
+}
+
+MasterShareLook LookAtMasterShare(int* error) {
+    return TakeMasterShareFinding(FindMasterShare(MasterShareAsked()), error);
+}
+
+void MasterShareCheck::Begin() {
+    MasterShareFinding asked = MasterShareAsked();
+    // The same share once more while it has not answered: the check under way says it.
+    if (job_ && !job_->Finished() && asked_ == asked.fmc) return;
+    asked_ = asked.fmc;
+    // A check that fails as a whole found nothing.
+    job_ = shell::ThreadJob<MasterShareFinding>::Start([asked] { return FindMasterShare(asked); },
+                                                      asked);
+}
+
+bool MasterShareCheck::Busy() const {
+    return job_ != nullptr;
+}
+
+bool MasterShareCheck::Wait(uint32_t ms) {
+    return job_ && job_->Wait(ms);
+}
+
+std::optional<MasterShareFinding> MasterShareCheck::Take() {
+    if (!job_) return std::nullopt;
+    std::optional<MasterShareFinding> found = job_->Take();
+    if (found) job_.reset();
+    return found;
 }
 
 void CheckFileAccess(const std::string& path, bool writeTest) {

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "shell/ThreadJob.h"
 
 namespace forms {
 class ListControl;
@@ -75,6 +79,45 @@ std::string CannotWriteText(const std::string& nativePath, int error);
 // share.
 enum class MasterShareLook { Missing, NotWritable, Found };
 MasterShareLook LookAtMasterShare(int* error = nullptr);
+
+// The same check in two halves, so that the file calls on the share run off the interface
+// thread: what the check found of one master's share (file calls only, on any thread: its
+// folder, the write test, this PC's flag written with "0", and on a panel of another PC's
+// master the copy of the master's files brought up to date) ...
+struct MasterShareFinding {
+    std::string fmc, share, ndFile;
+    bool thisPc = false;
+    MasterShareLook look = MasterShareLook::Missing;
+    int error = 0;
+    // The share folder as this PC reaches it ("" when it is not there).
+    std::string shown;
+};
+MasterShareFinding FindMasterShare(MasterShareFinding asked);
+// ... and that finding taken into the FMC link (HasMaster, IsMaster, FmcCheck), on the
+// interface thread; a finding for another master than the one now named is no master.
+MasterShareLook TakeMasterShareFinding(const MasterShareFinding& found, int* error = nullptr);
+// What to look for: the share of the FMC link's master as it is now named.
+MasterShareFinding MasterShareAsked();
+
+// One master share check at a time on a thread of its own; one that hangs on a share that
+// does not answer is left to end on its own, and no second is begun for the same share while
+// it hangs.
+class MasterShareCheck {
+  public:
+    // Begins the check of the master now named, unless one of it is under way.
+    void Begin();
+    // A check has been begun and its finding not taken yet.
+    bool Busy() const;
+    // Waits up to ms for the check under way; true when it has come back.
+    bool Wait(uint32_t ms);
+    // The finding once it has come back, once.
+    std::optional<MasterShareFinding> Take();
+
+  private:
+    std::shared_ptr<shell::ThreadJob<MasterShareFinding>> job_;
+    // The master the check under way looks for.
+    std::string asked_;
+};
 
 // The folder the system's shared libraries live in, without a trailing separator.
 std::string SystemFolder();

@@ -2,6 +2,7 @@
 #include "shell/modMain.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -254,12 +255,15 @@ void WriteFmsShareFile(const std::string& name, const std::string& value) {
 }
 
 int TryWriteFmsShareFile(const std::string& name, const std::string& value) {
+    return WriteOneValueFile(FmsShareFilePath(name), value);
+}
+
+int WriteOneValueFile(const std::string& nativePath, const std::string& value) {
     try {
-        const std::string target = FmsShareFilePath(name);
-        if (target.empty()) return ENOENT;
+        if (nativePath.empty()) return ENOENT;
         // Readers on other PCs must never see a half-written or missing file: the value is
         // written beside it and renamed over it.
-        return win32::ReplaceFileContent(target, value + "\r\n");
+        return win32::ReplaceFileContent(nativePath, value + "\r\n");
     } catch (...) {
         return EIO;
     }
@@ -270,8 +274,11 @@ bool IsReadOnlyError(int error) {
 }
 
 std::string ReadFmsShareFile(const std::string& name) {
+    return ReadOneValueFile(FmsShareFilePath(name));
+}
+
+std::string ReadOneValueFile(const std::string& path) {
     try {
-        std::string path = FmsShareFilePath(name);
         if (path.empty()) return "";
         // Only a plain file is read: opening anything else a share may hold in its place (a
         // pipe, a device) could wait on the interface thread for as long as nobody writes.
@@ -303,15 +310,25 @@ struct flock WholeFile(short type) {
 
 }  // namespace
 
+std::string NoFileLocksText(const std::string& nativePath, int error) {
+    return nativePath + ": the mount does not carry file locks (" + win32::FileErrorText(error) +
+           "). Mount it with file locks (NFS with its lock service, SMB without the \"nobrl\" "
+           "option)";
+}
+
 RunningMark::RunningMark(const std::string& nativePath) {
     if (nativePath.empty()) return;
     const int fd = ::open(nativePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return;
     struct flock l = WholeFile(F_WRLCK);
     if (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
+        error_ = errno;
         ::close(fd);
         return;
     }
+    // The mark's time is when this run began: the panels tell this run's exchange files from
+    // those a run before left by it.
+    (void)::futimens(fd, nullptr);
     fd_ = fd;
 }
 
@@ -320,6 +337,11 @@ RunningMark::~RunningMark() {
 }
 
 bool RunningMarkHeld(const std::string& nativePath) {
+    return AskRunningMark(nativePath, nullptr);
+}
+
+bool AskRunningMark(const std::string& nativePath, int* error) {
+    if (error) *error = 0;
     if (nativePath.empty()) return false;
     std::error_code ec;
     // Only a plain file is opened: anything else a share may hold in its place could wait.
@@ -327,9 +349,10 @@ bool RunningMarkHeld(const std::string& nativePath) {
     const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct flock l = WholeFile(F_RDLCK);
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+    const bool asked = ::fcntl(fd, F_OFD_GETLK, &l) == 0;
+    if (!asked && error) *error = errno;
     ::close(fd);
-    return held;
+    return asked && l.l_type != F_UNLCK;
 }
 
 void HoldOwnRunningMark() {
@@ -340,6 +363,10 @@ void HoldOwnRunningMark() {
     mark.reset();
     heldAt = path;
     mark = std::make_unique<RunningMark>(path);
+    const int error = mark->Error();
+    if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS)
+        WriteLog(NoFileLocksText(path, error) + ": the other panels cannot see that this "
+                                                "program runs, and take no route from it");
 }
 
 }  // namespace modMain

@@ -116,6 +116,9 @@ int TryWriteFmsShareFile(const std::string& name, const std::string& value);
 // Whether a write that failed with the error met a share that takes no writes.
 bool IsReadOnlyError(int error);
 std::string ReadFmsShareFile(const std::string& name);
+// The same write and read at a native path (any thread).
+int WriteOneValueFile(const std::string& nativePath, const std::string& value);
+std::string ReadOneValueFile(const std::string& nativePath);
 // How often a master share that is missing or takes no writes is looked at again.
 inline constexpr uint32_t kShareRetryMs = 5000;
 // The native path of a file in the FMC master's share; "" when no share is known or the name
@@ -130,11 +133,16 @@ std::string FmsShareFilePath(const std::string& name);
 // never draws a route that a stopped program left behind. The lock is an open-file lock, which
 // a share mounted with locking (NFS, or SMB without "nobrl") carries to the other PCs.
 inline constexpr const char* kRunningFile = "RUNNING";
+// What is said of a file whose lock the mount refused (ENOLCK: NFS without its lock service,
+// SMB with "nobrl"): the file, that the mount carries no file locks, and what to change.
+std::string NoFileLocksText(const std::string& nativePath, int error);
 // This program's mark on its own FMS share (shell::OwnFmsShare), made and locked at start; held
-// until the program ends. Taken again only when the share's folder is another one.
+// until the program ends. Taken again only when the share's folder is another one. A mount
+// that refuses the lock is said once in the log (the other PCs cannot see this program run).
 void HoldOwnRunningMark();
 // A mark held by this process on the native path of a "RUNNING" file (the file is made when it
-// is missing); released when the object goes. Held() is false when it could not be taken.
+// is missing) and its time set to when it was taken; released when the object goes. Held() is
+// false when it could not be taken.
 class RunningMark {
   public:
     explicit RunningMark(const std::string& nativePath);
@@ -142,12 +150,18 @@ class RunningMark {
     RunningMark(const RunningMark&) = delete;
     RunningMark& operator=(const RunningMark&) = delete;
     bool Held() const { return fd_ >= 0; }
+    // Why the lock could not be taken (its errno), 0 when it was or the file could not be made.
+    int Error() const { return error_; }
 
   private:
     int fd_ = -1;
+    int error_ = 0;
 };
 // Whether a running program holds the mark at the native path: false when there is no such
 // file, nobody holds it, or it cannot be asked.
 bool RunningMarkHeld(const std::string& nativePath);
+// The same; a mark that could not be asked (the lock call failed) gives false and its errno,
+// ENOLCK where the mount carries no file locks.
+bool AskRunningMark(const std::string& nativePath, int* error);
 
 }  // namespace modMain

@@ -1,6 +1,6 @@
 #include "displays/glass/GlassState.h"
 
-#include "panel/ShareValueReader.h"
+#include "fms/MasterRoute.h"
 #include "planning/NavDatabase.h"
 #include "planning/PlanningHost.h"
 
@@ -80,12 +80,13 @@ WindowState& Window() {
 
 void NewWindow() {
     Instance()->Window = std::make_unique<WindowState>();
-    // The new window looks at the master's running mark afresh.
-    planning::Panel().MasterRunning.reset();
+    // The new window looks at the master's share afresh.
+    fms::ForgetMaster();
 }
 
 void ResetState() {
     Instance() = std::make_unique<GlassState>();
+    fms::ForgetMaster();
 }
 
 }  // namespace glass

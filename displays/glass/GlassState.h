@@ -16,10 +16,6 @@
 
 class clsNav;
 
-namespace panel {
-class ShareValueReader;
-}
-
 namespace glass {
 
 // The moving map's content, in the parallel arrays the gauge control takes (map units relative
@@ -107,22 +103,8 @@ struct WindowState {
     std::unique_ptr<clsNav> Nav;
     uint32_t NavGeneration = 0;
     panel::SourceWatch NavWatch, TempWatch;
-    // The panel's flag file on the master's share, read off the interface thread.
-    std::unique_ptr<panel::ShareValueReader> FlagReader;
-    // An EXEC that did not load: when to try it again.
-    bool ExecRetryPending = false;
-    uint32_t ExecRetryAt = 0;
-    // The master's program and data as last seen, asked off the interface thread: "stopped",
-    // or "running" with the identity of its temporary database, which its restart changes.
-    std::unique_ptr<panel::ShareValueReader> MasterReader;
-    std::string MasterData;
-    // The native paths the reader asks about, found again at the reader's pace.
-    std::string MasterKey;
-    uint32_t MasterKeyAt = 0;
-    // The flag file could not be put back to 0 (the share takes no writes): said once, and
-    // tried again at the share's pace.
-    bool FlagReadOnly = false;
-    uint32_t FlagRetryAt = 0;
+    // What of following the master this window's map has built on (fms::MasterFollow).
+    uint32_t SeenDataChanges = 0, SeenCopies = 0, SeenRoutes = 0;
     // The PFD pitch ladder's rings as its definition gives them, and the rungs they show.
     PitchLadderWindow Ladder;
 };

@@ -3,6 +3,7 @@
 // the master's route rows, the route lines, the intercept and "resolved" lines and the runway
 // centrelines; and the three rules the build applies (visibility, declutter, centreline).
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
@@ -177,15 +178,23 @@ void LeaveOutNav(WindowState& w, const std::string& why) {
     w.NavWatch.Failed(path, planning::DamagedNavDatabaseText(path, why));
 }
 
-// The FMC master's planning database, as a native path.
+// The FMC master's planning database: on a panel that is not the master, this PC's copy of it
+// (a file call on the share itself could wait for as long as the share's server does); what is
+// said names the master's file.
 std::string MasterTempPath() {
-    return win32::Path::Native(panel::FMCShare() + "db\\temp.mdb");
+    return panel::IsMaster() ? planning::TempDatabasePath() : planning::Panel().MasterTempCopy;
+}
+std::string MasterTempShown() {
+    return panel::IsMaster() ? planning::TempDatabasePath() : planning::Panel().MasterTempShown;
 }
 
 void LeaveOutTemp(WindowState& w, const std::string& why) {
-    const std::string temp = MasterTempPath();
     w.Nav->DropTemp();
-    w.TempWatch.Failed(temp, planning::DamagedTempDatabaseText(temp, why));
+    // The file opened is always this PC's own (the master's, or a panel's copy of it).
+    const std::string locks = planning::LockRefusalText(MasterTempPath(), MasterTempShown());
+    w.TempWatch.Failed(MasterTempPath(),
+                       locks.empty() ? planning::DamagedTempDatabaseText(MasterTempShown(), why)
+                                     : "The FMC master's planning database " + locks);
 }
 
 }  // namespace
@@ -215,12 +224,13 @@ clsNav& NavObject() {
     if (panel::HasMaster()) {
         const std::string temp = MasterTempPath();
         bool there = true;
-        // The file a master that has stopped left behind is none of its data. Until the map
-        // update has looked off the interface thread, the mark is asked here once.
-        std::optional<bool>& running = planning::Panel().MasterRunning;
-        if (!panel::IsMaster() && !running)
-            running = modMain::RunningMarkHeld(
-                win32::Path::Native(panel::FMCShare() + modMain::kRunningFile));
+        // Nothing is known of another PC's master until its share has been looked at, off the
+        // interface thread; the file a master that has stopped left behind is none of its data.
+        const std::optional<bool> running = planning::Panel().MasterRunning;
+        if (!panel::IsMaster() && !running) {
+            if (w.Nav->Temp()) w.Nav->DropTemp();
+            return *w.Nav;
+        }
         if (!panel::IsMaster() && running == false) {
             if (w.Nav->Temp()) w.Nav->DropTemp();
             there = false;
@@ -240,7 +250,7 @@ clsNav& NavObject() {
                 w.TempWatch.Served();
             }
         }
-        planning::NoteMasterData(there, temp);
+        planning::NoteMasterData(there, MasterTempShown());
     }
     return *w.Nav;
 }
@@ -437,6 +447,12 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
 
         // 10. The route rows, all of them.
         std::string& active = s.ActiveWaypoint;
+        // One rule on the master and on every panel: an active waypoint that is none of this
+        // route's is looked for again in it, unless the simulator's frame names it.
+        if (!active.empty() && vb::Trim(s.FrameActiveWaypoint).empty() &&
+            std::none_of(w.MapRouteRows.begin(), w.MapRouteRows.end(),
+                         [&](const RouteRow& r) { return vb::Trim(r.id) == active; }))
+            active.clear();
         for (size_t i = 0; i < R; ++i) {
             const RouteRow& r = w.MapRouteRows[i];
             m.X[n] = at.X(r.Lon);

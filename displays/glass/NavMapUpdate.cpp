@@ -1,8 +1,6 @@
 // The moving map's per-cycle update and the panel's side of the route exchange with the FMC
 // master: the flag file the master sets after an EXEC, and the EXEC file this panel then loads.
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <exception>
 #include <string>
@@ -12,141 +10,42 @@
 #include "displays/glass/GlassState.h"
 #include "displays/glass/GlassSupport.h"
 #include "fms/ExchangeFiles.h"
+#include "fms/MasterRoute.h"
 #include "panel/PanelErrors.h"
 #include "panel/PanelState.h"
-#include "panel/ShareValueReader.h"
 #include "planning/NavDatabase.h"
 #include "planning/PlanningHost.h"
 #include "platform/vb/Error.h"
-#include "platform/vb/FileIO.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/Path.h"
-#include "shell/modClient.h"
 #include "shell/modMain.h"
 
 namespace glass {
 
 namespace {
 
-constexpr uint32_t kExecRetryMs = 1000;
 constexpr const char* kUpdateNavMapError = "UpdateNavMapErrh Error: ";
-const std::string kCannotWrite = "cannot write to ";
 
-// The flag file's number: 0 for anything that is not a whole number.
-int16_t FlagValue(const std::string& text) {
-    std::optional<double> v = vb::TryCDbl(vb::Trim(text));
-    if (!v || !(std::fabs(*v) < 32767.5)) return 0;
-    return vb::CInt(*v);
-}
-
-// What the FMS folder says of its master (the reader's key: the running mark's native path and
-// the temporary database's, a line apart): "stopped" while no program holds the mark, else
-// "running" and the identity of the temporary database there (none while it is missing).
-std::string MasterDataProbe(const std::string& key) {
-    const size_t cut = key.find('\n');
-    if (cut == std::string::npos) return "stopped";
-    if (!modMain::RunningMarkHeld(key.substr(0, cut))) return "stopped";
-    struct stat st {};
-    if (::stat(key.substr(cut + 1).c_str(), &st) != 0) return "running";
-    return "running " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
-}
-
-// A non-master panel follows its master's program and data: when the master stops, comes back
-// or replaces its data, the map is built at once from what is there now, and the active
-// waypoint is looked for again in the route that is there.
-void FollowMaster(WindowState& w, panel::PanelState& s) {
-    if (!w.MasterReader)
-        w.MasterReader = std::make_unique<panel::ShareValueReader>(&MasterDataProbe);
-    const uint32_t now = win32::GetTickCount();
-    if (w.MasterKey.empty() || now - w.MasterKeyAt >= panel::ShareValueReader::kRefreshMs) {
-        const std::string share = panel::FMCShare();
-        w.MasterKey = win32::Path::Native(share + modMain::kRunningFile) + "\n" +
-                      win32::Path::Native(share + "db\\temp.mdb");
-        w.MasterKeyAt = now;
+// A non-master panel follows its master (fms::FollowMaster, which takes the master's route for
+// the whole panel): when the master stops, comes back or replaces its data, or its share stops
+// answering, the map is built at once from what is there now, and the active waypoint is looked
+// for again in the route that is there; a new copy of the master's data or a new route is built
+// too. The flag's number after the exchange: 1 on the cycle a route was taken.
+int16_t FollowMaster(WindowState& w, panel::PanelState& s) {
+    const fms::MasterFollow& f = fms::FollowMaster();
+    if (fms::TakeRetryRecovered())
+        panel::ReportRecovered(kUpdateNavMapError, "UpdateNavMap: EXEC taken on a retry");
+    if (f.dataChanges != w.SeenDataChanges || f.routesTaken != w.SeenRoutes) {
+        s.ActiveWaypoint.clear();
+        s.UpdateMap = true;
     }
-    std::string seen = w.MasterReader->Poll(w.MasterKey, now);
-    if (seen.empty()) {
-        if (!w.MasterReader->TimedOut()) return;  // not known yet
-        // A share that does not answer: its master cannot be reached.
-        seen = "stopped";
-    }
-    planning::Panel().MasterRunning = seen != "stopped";
-    if (seen == w.MasterData) return;
-    w.MasterData = seen;
-    s.UpdateMap = true;
-    s.ActiveWaypoint.clear();
-}
-
-// Puts this panel's flag back to 0. A share that takes no writes is said once (status bar and
-// log) and tried again at the share's own pace; that it takes them again is said too.
-void ResetFlag(WindowState& w) {
-    const int error = modMain::TryWriteFmsShareFile(panel::NDFile(), " 0 ");
-    const std::string path = modMain::FmsShareFilePath(panel::NDFile());
-    if (error == 0) {
-        if (w.FlagReadOnly)
-            panel::ReportRecovered(kCannotWrite + path, "can write to " + path + " again");
-        w.FlagReadOnly = false;
-        return;
-    }
-    if (!modMain::IsReadOnlyError(error)) return;  // a lost value, as the share's gone
-    if (!w.FlagReadOnly) panel::ReportError("", modClient::CannotWriteText(path, error));
-    w.FlagReadOnly = true;
-    w.FlagRetryAt = win32::GetTickCount() + modMain::kShareRetryMs;
-}
-
-// A non-master panel's route exchange: the flag's number, after loading the executed route
-// when the flag asks for it. A route that does not load leaves the flag at 1, so the next
-// cycle tries again, and raises the reason.
-int16_t ExchangeRoute() {
-    WindowState& w = Window();
-    if (!w.FlagReader) w.FlagReader = std::make_unique<panel::ShareValueReader>();
-    const std::string flagPath = modMain::FmsShareFilePath(panel::NDFile());
-    const int16_t flag = FlagValue(w.FlagReader->Poll(flagPath, win32::GetTickCount()));
-    if (flag < 1) return flag;
-    const uint32_t now = win32::GetTickCount();
-    // A 1 that could not be put back is tried again at the share's pace only.
-    const bool waiting = w.FlagReadOnly && static_cast<int32_t>(now - w.FlagRetryAt) < 0;
-    // The route of a master that has stopped is not taken, and its flag is put back, so that
-    // the master's next run starts from its own data.
-    if (planning::Panel().MasterRunning == false) {
-        if (!waiting) {
-            ResetFlag(w);
-            w.FlagReader = std::make_unique<panel::ShareValueReader>();
-        }
-        return 0;
-    }
-    // Until then the 1 is the route taken already.
-    if (waiting) return flag;
-    // A route that did not load is tried again a little later, not on every cycle.
-    if (w.ExecRetryPending && static_cast<int32_t>(now - w.ExecRetryAt) < 0) return 0;
-    const bool retry = w.ExecRetryPending;
-    w.ExecRetryPending = true;
-    w.ExecRetryAt = now + kExecRetryMs;
-
-    std::string bytes;
-    try {
-        const std::string exec = modMain::FmsShareFilePath("EXEC");
-        if (exec.empty()) vb::Raise(vb::err::FileNotFound);
-        bytes = vb::ReadAllBytes(exec);
-    } catch (const vb::Error& e) {
-        throw vb::Error(e.Number(), "EXEC: " + e.Description());
-    }
-    std::string why;
-    std::optional<std::vector<FlightplanLeg>> legs = ParseExecFile(bytes, &why);
-    if (!legs) vb::Raise(vb::err::TypeMismatch, "EXEC not taken: " + why);
-    w.ExecRetryPending = false;
-    if (retry) panel::ReportRecovered(kUpdateNavMapError, "UpdateNavMap: EXEC taken on a retry");
-    planning::FlightplanLegs() = std::move(*legs);
-    planning::Fms().IsExecuted = true;
-    panel::PanelState& s = panel::State();
-    s.UpdateMap = true;
-    // A new route: its active waypoint is found in it.
-    s.ActiveWaypoint.clear();
-    ResetFlag(w);
-    // The reader's last value is the 1 just dealt with: read the flag afresh.
-    w.FlagReader = std::make_unique<panel::ShareValueReader>();
-    return flag;
+    if (f.copies != w.SeenCopies) s.UpdateMap = true;
+    const bool taken = f.routesTaken != w.SeenRoutes;
+    w.SeenDataChanges = f.dataChanges;
+    w.SeenRoutes = f.routesTaken;
+    w.SeenCopies = f.copies;
+    return taken ? int16_t{1} : f.flag;
 }
 
 // The longitude difference a - b the short way round.
@@ -200,8 +99,7 @@ void Update(UserVistrel& nd) {
         s.UpdateMap = true;
 
     int16_t useLegs = 0;
-    if (panel::HasMaster() && !panel::IsMaster()) FollowMaster(w, s);
-    if (panel::HasMaster()) useLegs = panel::IsMaster() ? int16_t{1} : ExchangeRoute();
+    if (panel::HasMaster()) useLegs = panel::IsMaster() ? int16_t{1} : FollowMaster(w, s);
 
     if (!s.UpdateMap) return;
     s.UpdateMap = false;

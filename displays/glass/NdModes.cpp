@@ -13,6 +13,7 @@
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Error.h"
+#include "shell/MasterShare.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsIniRw.h"
 #include "shell/modMain.h"
@@ -158,7 +159,7 @@ void SwitchMode(const std::string& mode) {
             if (shell::G().PeerConnected && v.CodeBase() == "Boeing") CycleWaypoints(0);
         }
     }
-    modMain::WriteFmsShareFile("NDMODE", mode);
+    shell::WriteMasterShareValue("NDMODE", mode);
 }
 
 }  // namespace glass

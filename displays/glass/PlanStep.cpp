@@ -8,6 +8,7 @@
 #include "panel/PanelState.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
+#include "shell/MasterShare.h"
 #include "shell/modMain.h"
 
 namespace glass {
@@ -48,7 +49,7 @@ std::optional<int16_t> CycleWaypoints(int16_t value) {
         if (step > U) step = U;
     }
     Centre(legs[static_cast<size_t>(step)]);
-    modMain::WriteFmsShareFile("STEP", vb::CStr(static_cast<double>(step)));
+    shell::WriteMasterShareValue("STEP", vb::CStr(static_cast<double>(step)));
     return step;
 }
 

@@ -249,6 +249,21 @@ class Transaction {
     bool done_ = false;
 };
 
+// Copies a database file as one consistent state, read under the source's own read lock (a
+// writer's transaction is waited for up to busyTimeoutMs), into a new file at the target,
+// which it replaces. Nothing is left at the target when the copy fails: "" on success, else
+// SQLite's reason, with the errno of the file call that failed where there is one.
+std::string CopyDatabase(const std::string& sourcePath, const std::string& targetPath,
+                         int busyTimeoutMs, int* fileError = nullptr);
+
+// The errno with which the file system refuses a lock on the file (ENOLCK: an NFS mount whose
+// lock service does not run; EOPNOTSUPP, ENOSYS), 0 when it takes locks or cannot be asked.
+// SQLite reports such a refusal as "database is locked", as if another program held the file.
+int LockRefusal(const std::string& nativePath);
+// Tests: every lock SQLite and LockRefusal ask for is refused with ENOLCK, as on such a mount;
+// false puts things back.
+void RefuseFileLocksForTests(bool refuse);
+
 // Text comparison as Jet does it: case-insensitive (Windows-1252 folding), trailing blanks
 // ignored. Negative, zero or positive.
 int CompareJetText(std::string_view a, std::string_view b);

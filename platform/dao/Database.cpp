@@ -1,7 +1,12 @@
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
 #include <filesystem>
 #include <unordered_map>
 
@@ -62,6 +67,11 @@ std::shared_ptr<Database> Database::Open(const std::string& nativePath, OpenOpti
     std::error_code ec;
     if (nativePath.empty() || !fs::is_regular_file(nativePath, ec))
         throw DaoError(err::CannotFindFile, "Could not find file '" + nativePath + "'.");
+    // On a mount that refuses every lock SQLite would wait out its time-out for a lock nobody
+    // holds, then call the file locked.
+    if (const int refused = LockRefusal(nativePath))
+        throw DaoError(err::CouldNotLock, "Could not lock the database file: the mount refuses "
+                                          "file locks (errno " + std::to_string(refused) + ")");
     std::shared_ptr<Database> db(new Database());
     db->path_ = nativePath;
     db->readOnly_ = options.readOnly;
@@ -411,6 +421,96 @@ std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view source, Reco
     }
     Register(rs.get());
     return rs;
+}
+
+std::string CopyDatabase(const std::string& sourcePath, const std::string& targetPath,
+                         int busyTimeoutMs, int* fileError) {
+    if (fileError) *fileError = 0;
+    sqlite3* from = nullptr;
+    sqlite3* to = nullptr;
+    std::string why;
+    int rc = sqlite3_open_v2(sourcePath.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(from, 1);
+        sqlite3_busy_timeout(from, busyTimeoutMs);
+        rc = sqlite3_open_v2(targetPath.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        // One step for the whole file: the pages come from one read transaction.
+        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+        if (!backup) {
+            rc = sqlite3_errcode(to);
+            why = sqlite3_errmsg(to);
+        } else {
+            rc = sqlite3_backup_step(backup, -1);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            if (rc != SQLITE_OK) {
+                why = sqlite3_errstr(rc);
+                if (fileError && from) *fileError = sqlite3_system_errno(from);
+            }
+            sqlite3_backup_finish(backup);
+        }
+    } else {
+        sqlite3* failed = to ? to : from;
+        why = failed ? sqlite3_errmsg(failed) : sqlite3_errstr(rc);
+        if (fileError && failed) *fileError = sqlite3_system_errno(failed);
+    }
+    sqlite3_close_v2(from);
+    sqlite3_close_v2(to);
+    if (rc != SQLITE_OK) {
+        std::error_code ec;
+        fs::remove(targetPath, ec);
+        if (why.empty()) why = sqlite3_errstr(rc);
+    }
+    return rc == SQLITE_OK ? std::string() : why;
+}
+
+namespace {
+
+bool IsLockCommand(int cmd) {
+    return cmd == F_GETLK || cmd == F_SETLK || cmd == F_SETLKW || cmd == F_OFD_GETLK ||
+           cmd == F_OFD_SETLK || cmd == F_OFD_SETLKW;
+}
+
+// fcntl as a mount that carries no file locks answers it.
+int RefusingFcntl(int fd, int cmd, ...) {
+    va_list args;
+    va_start(args, cmd);
+    void* arg = va_arg(args, void*);
+    va_end(args);
+    if (IsLockCommand(cmd)) {
+        errno = ENOLCK;
+        return -1;
+    }
+    return ::fcntl(fd, cmd, arg);
+}
+
+std::atomic<bool>& LocksRefused() {
+    static std::atomic<bool> refused{false};
+    return refused;
+}
+
+}  // namespace
+
+int LockRefusal(const std::string& nativePath) {
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return 0;
+    struct flock l {};
+    l.l_type = F_RDLCK;
+    l.l_whence = SEEK_SET;
+    const int rc = LocksRefused() ? RefusingFcntl(fd, F_GETLK, &l) : ::fcntl(fd, F_GETLK, &l);
+    const int error = rc == 0 ? 0 : errno;
+    ::close(fd);
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS ? error : 0;
+}
+
+void RefuseFileLocksForTests(bool refuse) {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs || !vfs->xSetSystemCall) return;
+    vfs->xSetSystemCall(vfs, "fcntl",
+                        refuse ? reinterpret_cast<sqlite3_syscall_ptr>(&RefusingFcntl) : nullptr);
+    LocksRefused() = refuse;
 }
 
 }  // namespace dao

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "fms/FmsHost.h"
+#include "platform/dao/Dao.h"
+#include "platform/win32/Path.h"
 #include "planning/PlanningHost.h"
 #include "platform/vb/Strings.h"
 #include "shell/clsIniRw.h"
@@ -89,6 +91,40 @@ TEST_F(CduReload, StoredRatingsAreAppliedAgain) {
         EXPECT_EQ(Cdu().DerateTakeoff(), c.takeoffAfter) << c.takeoff << "/" << c.climb;
         EXPECT_EQ(Cdu().DerateClimb(), c.climbAfter) << c.takeoff << "/" << c.climb;
     }
+}
+
+// The FMS's own folder on a mount that refuses every file lock (an NFS mount whose lock service
+// does not run; here every lock SQLite and the program ask for is refused with ENOLCK): the
+// start and RELOAD say which file, that the mount carries no file locks and what to change,
+// never that the sound navigation database must be built again.
+TEST(CduOnAMountWithoutLocks, TheStartAndTheReloadSayThatTheMountCarriesNoLocks) {
+    struct Refused {
+        Refused() { dao::RefuseFileLocksForTests(true); }
+        ~Refused() { dao::RefuseFileLocksForTests(false); }
+    };
+    std::vector<std::string> messages;
+    {
+        Refused refused;
+        cdutool::Session session(SKYREND_SOURCE_DIR "/data");
+        session.Press("RELOAD");
+        messages = session.Messages();
+        const std::string nav = win32::Path::Native(session.Folder() + "/FMS/db/brantec.mdb");
+        ASSERT_FALSE(messages.empty());
+        const std::string said = "The navigation database " + nav +
+                                 ": the mount does not carry file locks (";
+        EXPECT_EQ(messages.front().rfind(said, 0), 0u) << messages.front();
+        EXPECT_NE(messages.front().find("Mount it with file locks (NFS with its lock service, SMB "
+                                        "without the \"nobrl\" option)"),
+                  std::string::npos)
+            << messages.front();
+        EXPECT_NE(messages.back().find("the mount does not carry file locks"), std::string::npos)
+            << "RELOAD says why: " << messages.back();
+        for (const std::string& m : messages)
+            EXPECT_EQ(m.find("Run Update AIRAC"), std::string::npos) << m;
+    }
+    // The same folder with locks: nothing to say.
+    cdutool::Session session(SKYREND_SOURCE_DIR "/data");
+    EXPECT_TRUE(session.Messages().empty()) << session.Messages().front();
 }
 
 }  // namespace

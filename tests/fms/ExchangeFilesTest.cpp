@@ -134,6 +134,80 @@ TEST(ExchangeFiles, ReaderTakesNothingFromAFileThatDoesNotCheckOut) {
     EXPECT_TRUE(fms::ParseExchangeFile(good + "\r\n")) << "a blank line at the end is harmless";
 }
 
+// Field 3 carries each leg's airway, which the RTE page of another panel lists.
+TEST(ExchangeFiles, EachLegCarriesItsAirway) {
+    std::vector<FlightplanLeg> legs = SampleLegs();
+    legs[1].Via = "DIRECT";
+    legs[2].Via = "UZ10";
+    const std::string text = fms::FormatExchangeFile(legs);
+    EXPECT_EQ(Fields(vb::Split(text, "\r\n")[3])[2], "UZ10");
+    const auto read = fms::ParseExchangeFile(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ((*read)[1].Via, "DIRECT");
+    EXPECT_EQ((*read)[2].Via, "UZ10");
+    EXPECT_EQ((*read)[3].Via, "");
+}
+
+// PERF carries the master's figures to the other panels: each read back as written in a ","
+// locale too, and a file with a value missing, no number or no flag gives nothing.
+TEST(ExchangeFiles, FiguresReadBackAsWrittenAndNothingFromADamagedFile) {
+    fms::MasterFigures f;
+    f.TripName = "ZXFAZXMB";
+    f.TransAltitude = 5000;
+    f.TakeoffFlap = 5;
+    f.DerateClimb = 2;
+    f.RouteModified = true;
+    f.TakeoffRefComplete = true;
+    f.TakeoffWeight = 57395.5f;
+    f.TimeToTD = 0.3333333f;
+    f.DistanceToTD = 146.4f;
+    f.MaxCruiseFL = 330;
+    f.InitialCruiseIAS = -238;
+    f.VelocityMachFmc = 0.76f;
+    std::string text;
+    {
+        win32::NumberFormat::Scope scope(',', '.');
+        text = fms::FormatFiguresFile(f);
+    }
+    EXPECT_NE(text.find("TimeToTD=0.3333333\r\n"), std::string::npos) << text;
+    std::string why;
+    const std::optional<fms::MasterFigures> back = fms::ParseFiguresFile(text, &why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->TripName, "ZXFAZXMB");
+    EXPECT_EQ(back->TransAltitude, 5000);
+    EXPECT_EQ(back->TakeoffFlap, 5);
+    EXPECT_EQ(back->DerateClimb, 2);
+    EXPECT_TRUE(back->RouteModified);
+    EXPECT_FALSE(back->PerfInitComplete);
+    EXPECT_TRUE(back->TakeoffRefComplete);
+    EXPECT_EQ(back->TakeoffWeight, 57395.5f);
+    EXPECT_EQ(back->TimeToTD, 0.3333333f);
+    EXPECT_EQ(back->DistanceToTD, 146.4f);
+    EXPECT_EQ(back->MaxCruiseFL, 330);
+    EXPECT_EQ(back->InitialCruiseIAS, -238);
+    EXPECT_EQ(back->VelocityMachFmc, 0.76f);
+
+    auto with = [&](const std::string& line, const std::string& instead) {
+        std::string t = text;
+        const size_t at = t.find(line);
+        t.replace(at, t.find("\r\n", at) + 2 - at, instead);
+        return t;
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty file", ""},
+        {"a value missing", with("CruiseFL=", "")},
+        {"a number with a decimal comma", with("TimeToTD=", "TimeToTD=0,33\r\n")},
+        {"a level beyond 32 bits", with("MaxCruiseFL=", "MaxCruiseFL=99999999999\r\n")},
+        {"a speed beyond 16 bits", with("CruiseIAS=", "CruiseIAS=40000\r\n")},
+        {"a flag that is no flag", with("RouteModified=", "RouteModified=yes\r\n")},
+    };
+    for (const auto& [name, bytes] : cases) {
+        std::string reason;
+        EXPECT_FALSE(fms::ParseFiguresFile(bytes, &reason)) << name;
+        EXPECT_FALSE(reason.empty()) << name;
+    }
+}
+
 class ExchangeShare : public ::testing::Test {
   protected:
     fmstest::FmsWorld world;

@@ -8,6 +8,7 @@
 #include "shell/modMain.h"
 #include "tests/mainwindow/ProgramFolder.h"
 #include "tests/shell/ReadOnlyView.h"
+#include "tests/shell/SilentMount.h"
 
 namespace {
 
@@ -85,6 +86,16 @@ class MissingShareAtStart : public shelltest::ProgramFolder {
         clsSystem::SetCPUSpeedForTests(-1);
         ProgramFolder::TearDown();
     }
+    // The look every few seconds, and what it found taken, however long the machine takes.
+    void LookAgain() {
+        loop.Advance(frmMainClient::kMasterShareRetryMs);
+        Main().SettleMasterShareCheck(10000);
+    }
+    int TimesLogged(const std::string& said) {
+        int times = 0;
+        for (const std::string& line : LogLines()) times += line == said;
+        return times;
+    }
     std::string share = dir.Native("shares/host1/Avionel/FMS");
 };
 
@@ -102,7 +113,7 @@ TEST_F(MissingShareAtStart, IsSaidOnceAndFoundWhenItComes) {
     EXPECT_EQ(linkStarts, starts) << "no reload while the share is away";
 
     std::filesystem::create_directories(share);
-    loop.Advance(frmMainClient::kMasterShareRetryMs);
+    LookAgain();
     EXPECT_TRUE(panel::HasMaster());
     EXPECT_FALSE(panel::IsMaster());
     EXPECT_EQ(ReadFile(share + "/ND_TESTPC"), "0\r\n");
@@ -139,13 +150,50 @@ TEST_F(MissingShareAtStart, AReadOnlyShareIsSaidWithItsLocalPathAndThePanelGoesO
     EXPECT_EQ(times, 1);
 
     readOnly.End();
-    loop.Advance(frmMainClient::kMasterShareRetryMs);
+    LookAgain();
     EXPECT_TRUE(panel::HasMaster());
     EXPECT_EQ(ReadFile(share + "/ND_TESTPC"), "0\r\n");
     EXPECT_EQ(linkStarts, starts + 1);
     EXPECT_TRUE(Logged("can write to " + share + " again"));
     EXPECT_NE(Main().sbStatusBar.PanelText(2), said);
     EXPECT_TRUE(ui.History().empty());
+}
+
+// The master's share stops answering while this PC runs (its server gone: every file call on
+// it, a path lookup included, waits): leaving the "Master machine" box and the looks every few
+// seconds never hold up the main window; the panel goes on without a master, the share is said
+// not to answer, once, and once it answers again it is taken up and the panel reloaded.
+TEST_F(MissingShareAtStart, AShareThatDoesNotAnswerNeverHoldsUpTheMainWindow) {
+    std::filesystem::create_directories(share);
+    ASSERT_TRUE(RunStart());
+    ASSERT_TRUE(panel::HasMaster());
+    shelltest::SilentMount silent(dir.Native("shares/host1/Avionel"));
+    if (!silent.Active()) GTEST_SKIP() << "no FUSE mount here";
+    std::string shown;
+    const bool answered = shelltest::Answered(
+        [&] {
+            Main().txtFMS.SetText("host1");
+            Main().txtFMS_LostFocus();
+            shown = Main().sbStatusBar.PanelText(2);
+            for (int i = 0; i < 3; ++i) loop.Advance(frmMainClient::kMasterShareRetryMs);
+        },
+        silent);
+    ASSERT_TRUE(answered) << "the main window waited on the share";
+    EXPECT_FALSE(panel::HasMaster());
+    const std::string said =
+        "The FMC master's share \\\\host1\\Avionel\\FMS does not answer. Looking for it again "
+        "every 5 s";
+    EXPECT_EQ(shown, said);
+    EXPECT_EQ(TimesLogged(said), 1);
+    EXPECT_TRUE(ui.History().empty());
+
+    const int starts = linkStarts;
+    silent.End();
+    for (int i = 0; i < 3 && !panel::HasMaster(); ++i) LookAgain();
+    EXPECT_TRUE(panel::HasMaster());
+    EXPECT_TRUE(Logged("Master machine HOST1 found"));
+    EXPECT_EQ(linkStarts, starts + 1) << "the panel reloaded with its master";
+    EXPECT_NE(Main().sbStatusBar.PanelText(2), said);
 }
 
 }  // namespace

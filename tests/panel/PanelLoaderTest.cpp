@@ -334,6 +334,15 @@ TEST_F(PanelLoad, TheCduStartsOnlyWithAMaster) {
     EXPECT_EQ(Log().back(), "CDU not loaded due to missing FMC machine");
     EXPECT_TRUE(Panel().colGlassGauges.empty());
     EXPECT_FALSE(panel::State().NavModeFMS);
+    // The master's share is there but takes no writes from this PC: the machine is not missing.
+    shell::G().FmcCheck.NotWritable = true;
+    shell::G().FmcCheck.Shown = "/mnt/PANELA/Avionel/FMS";
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Log().back(),
+              "CDU not loaded: the FMC master's share /mnt/PANELA/Avionel/FMS takes no writes "
+              "from this PC");
+    EXPECT_TRUE(Panel().colGlassGauges.empty());
+    shell::G().FmcCheck.NotWritable = false;
 
     // With a master: the first start configures the FMS; every start hands it this window's CDU.
     shell::G().Fmc.HasMaster = true;

@@ -13,12 +13,18 @@
 
 namespace shelltest {
 
+// The calling thread in a mount namespace of its own (made once), whose mounts reach no other
+// process: false where the process may not make one.
+inline bool OwnMountNamespace() {
+    static const bool own = ::unshare(CLONE_NEWNS) == 0 &&
+                            ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return own;
+}
+
 class ReadOnlyView {
   public:
     explicit ReadOnlyView(const std::string& folder) {
-        static const bool own = ::unshare(CLONE_NEWNS) == 0 &&
-                                ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        if (!own) return;
+        if (!OwnMountNamespace()) return;
         if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) return;
         if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
             0) {

@@ -5,30 +5,39 @@
 // restarted while the panel runs, is stopped and started again, stops without cleaning up,
 // and its share turns read-only; the panel's own CDU changes nothing of the master's route.
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 #include "GlassTestSupport.h"
 #include "fms/ExchangeFiles.h"
-#include "panel/ShareValueReader.h"
+#include "fms/MasterRoute.h"
+#include "shell/MasterShare.h"
 #include "planning/modPlanning.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/ManualLoop.h"
 #include "shell/modClient.h"
 #include "shell/modMain.h"
 #include "tests/shell/ReadOnlyView.h"
+#include "tests/shell/SilentMount.h"
 #include "tools/cdu/CduSession.h"
 
 namespace {
@@ -76,6 +85,9 @@ class MasterProgram {
 
   private:
     [[noreturn]] static void Run(const fs::path& folder, const fs::path& shares, int in, int out) {
+        // The master's PC: what the panel mounts later (a read-only view of the share, a share
+        // that stops answering) is the panel's alone.
+        if (::unshare(CLONE_NEWNS) == 0) ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
         ::setenv("SKYREND_SHARES", shares.c_str(), 1);
         win32::SetHostName(kMaster);
         std::string reply = "ready";
@@ -162,6 +174,12 @@ class CockpitOfTwo : public GlassTest {
         S().NdRange = 40;
         S().MapLatValue = 50.05;
         S().MapLonValue = 8.58;
+        WatchStatus();
+    }
+    // The main window's status bar as the planner writes it, and the program's log (a CDU
+    // session takes both for its own).
+    void WatchStatus() {
+        planning::Shell() = planning::ShellServices{};
         planning::Shell().SetStatusText = [this](int16_t p, const std::string& t) {
             status[p] = t;
         };
@@ -194,20 +212,28 @@ class CockpitOfTwo : public GlassTest {
         glass::NewWindow();
         glass::SetUpNavMap(nd);
     }
-    // The reads of the share under way have come back.
-    void Settle() {
-        for (auto* reader : {glass::Window().FlagReader.get(), glass::Window().MasterReader.get()})
-            if (reader) reader->WaitForRead(2000);
-    }
+    // The look at the share under way has come back, however long the machine takes.
+    void Settle() { fms::WaitForMasterLook(10000); }
     // Display cycles until the flag and the master's state have been read and acted on: a
     // second and a half of the panel's time.
     void Cycles() {
         for (int i = 0; i < 3; ++i) {
             glass::UpdateNavMap(nd);
             Settle();
-            loop.Advance(panel::ShareValueReader::kRefreshMs);
+            loop.Advance(shell::MasterShareReader::kRefreshMs);
         }
         glass::UpdateNavMap(nd);
+    }
+    // The master running with the sample trip executed, and this panel, joined after the
+    // EXEC, drawing it; no look at the share under way.
+    std::unique_ptr<MasterProgram> MasterWithItsRouteShown() {
+        auto master = StartMaster();
+        EXPECT_EQ(master->Press("RELOAD"), "");
+        StartPanel();
+        Cycles();
+        ExpectRoute("FLW", "ZEMKO");
+        Settle();
+        return master;
     }
     // A rebuild asked for elsewhere, without a flag: the map takes the master's route rows.
     void Rebuild() {
@@ -323,6 +349,7 @@ TEST_F(CockpitOfTwo, ThePanelFollowsEachExecWhateverOrderTheyStartIn) {
     Trip("ZXFAZXMB");
     {
         auto master = StartMaster();
+        Cycles();
         Rebuild();
         EXPECT_EQ(Rows(), "") << "the restarted master has no route yet";
         EXPECT_FALSE(HoldsDeletedFile("temp.mdb"));
@@ -465,7 +492,7 @@ TEST_F(CockpitOfTwo, TheActiveWaypointOfEachNewRouteIsShown) {
     for (const char* trip : {"ZXFAZXMB", "ZXLNZXQT"}) {
         Trip(trip);
         EXPECT_EQ(master->Press("RELOAD"), "");
-        if (!glass::Window().FlagReader) StartPanel();
+        if (first.empty()) StartPanel();
         Cycles();
         const std::vector<FlightplanLeg> exec = Exec();
         ASSERT_GT(exec.size(), 2u);
@@ -532,6 +559,143 @@ TEST_F(CockpitOfTwo, TheCduOfAPanelChangesNothingOfTheMastersRoute) {
     ExpectRoute("FLW", "ZEMKO");
 }
 
+// The rows of a screen as the master's "screen" answer gives them, and the same of the
+// panel's CDU.
+std::vector<std::string> ScreenRows(const std::string& answer) {
+    std::vector<std::string> rows;
+    size_t at = 0;
+    for (size_t bar = answer.find('|'); bar != std::string::npos; bar = answer.find('|', at)) {
+        rows.push_back(answer.substr(at, bar - at));
+        at = bar + 1;
+    }
+    return rows;
+}
+std::string Shown(const std::vector<std::string>& rows) {
+    std::string s;
+    for (const std::string& r : rows) s += "\n  [" + r + "]";
+    return s;
+}
+
+// The CDU of a panel shows every page of the master's executed route as the master's CDU
+// shows it, row for row: LEGS with its title, speeds and altitudes on every sub-page, RTE with
+// its origin, destination, runway and airways, PERF INIT and CRZ; whether the panel joined
+// before the EXEC or after it (its own share check then reset its flag), and whatever
+// displays it has (with no ND the route is taken by the panel's own tick). When the master
+// exits, and after it restarts without a route, the panel's pages show no route, as the
+// master's do.
+TEST_F(CockpitOfTwo, APanelsCduShowsTheMastersPagesAndNoRouteWhileTheMasterIsDown) {
+    struct Case {
+        const char* name;
+        bool joinsAfterExec;
+        bool withNd;
+    };
+    for (const Case c : {Case{"joined before the EXEC", false, true},
+                         Case{"joined after the EXEC", true, true},
+                         Case{"a CDU and no ND, joined before the EXEC", false, false},
+                         Case{"a CDU and no ND, joined after the EXEC", true, false}}) {
+        SCOPED_TRACE(c.name);
+        auto master = StartMaster();
+        if (c.joinsAfterExec) {
+            EXPECT_EQ(master->Press("RELOAD"), "");
+        }
+        StartPanel();
+        cdutool::Session cdu(folder.Root().string(), cdutool::Session::Where::PanelOfMaster);
+        auto follow = [&] {
+            if (c.withNd) return Cycles();
+            for (int i = 0; i < 3; ++i) {
+                (void)fms::FollowMaster();
+                Settle();
+                loop.Advance(shell::MasterShareReader::kRefreshMs);
+            }
+            (void)fms::FollowMaster();
+        };
+        follow();
+        if (!c.joinsAfterExec) {
+            EXPECT_EQ(master->Press("RELOAD"), "");
+            follow();
+        }
+        EXPECT_EQ(Flag(), "0") << "the route taken";
+        // The same keys on both CDUs, the same screen on both.
+        auto sameScreens = [&](const std::vector<const char*>& pages) {
+            for (const char* keys : pages) {
+                SCOPED_TRACE(keys);
+                EXPECT_EQ(master->Press(keys), "");
+                cdu.Press(keys);
+                const std::vector<std::string> ofMaster = ScreenRows(master->Press("screen"));
+                const std::vector<std::string> ofPanel = cdu.Screen();
+                EXPECT_EQ(ofPanel, ofMaster) << "master:" << Shown(ofMaster) << "\npanel:"
+                                             << Shown(ofPanel);
+            }
+        };
+        sameScreens({"LEGS", "NEXT", "NEXT", "RTE", "NEXT", "INIT_REF, LSK3L", "CRZ", "LEGS"});
+        const std::vector<std::string> legs = cdutool::LegsRoute();
+        EXPECT_NE(std::find(legs.begin(), legs.end(), "RW32"), legs.end());
+
+        EXPECT_EQ(master->Press("exit"), "");
+        master.reset();
+        follow();
+        cdu.Press("LEGS");
+        EXPECT_TRUE(cdutool::LegsRoute().empty()) << Shown(cdu.Screen());
+        cdu.Press("RTE");
+        EXPECT_TRUE(cdutool::RteRoute().empty()) << Shown(cdu.Screen());
+        master = StartMaster();
+        follow();
+        cdu.Press("RTE");
+        EXPECT_TRUE(cdutool::RteRoute().empty()) << Shown(cdu.Screen());
+        cdu.Press("LEGS");
+        EXPECT_TRUE(cdutool::LegsRoute().empty()) << Shown(cdu.Screen());
+        {
+            SCOPED_TRACE("the master restarted without a route");
+            sameScreens({"LEGS", "RTE", "LEGS"});
+        }
+        EXPECT_EQ(master->Press("exit"), "");
+    }
+}
+
+// The master's share stops answering while the panel runs (its server gone: every file call
+// on it, a path lookup included, waits): the panel's cycles, the ND mode key and its CDU's
+// keys (LEGS, which asks for the ND's mode, and pages shown for the first time, whose page
+// files and aircraft tables come from the master) go on as before, the map drops the route
+// once the share has not answered for two seconds of the panel's clock and says why, once;
+// when the share answers again the route comes back.
+TEST_F(CockpitOfTwo, AShareThatStopsAnsweringNeverHoldsUpThePanel) {
+    auto master = MasterWithItsRouteShown();
+    cdutool::Session cdu(folder.Root().string(), cdutool::Session::Where::PanelOfMaster);
+    WatchStatus();
+    shelltest::SilentMount silent((shares / kMaster / "Avionel").string());
+    if (!silent.Active()) GTEST_SKIP() << "no FUSE mount here";
+    const bool answered = shelltest::Answered(
+        [&] {
+            // Three seconds of the panel's cycles, a rebuild asked for now and then, the ND
+            // mode key, whose mode goes to the share, and the CDU's keys.
+            for (int i = 0; i < 30; ++i) {
+                glass::UpdateNavMap(nd);
+                if (i % 10 == 5) Rebuild();
+                if (i == 3) shell::WriteMasterShareValue("NDMODE", "3");
+                if (i == 4) cdu.Press("LEGS, HOLD, INIT_REF, N1_LIMIT, DEP_ARR, CRZ");
+                loop.Advance(100);
+            }
+            glass::UpdateNavMap(nd);
+        },
+        silent);
+    ASSERT_TRUE(answered) << "a call of the panel waited on the share";
+    ExpectNoRoute("FLW");
+    EXPECT_EQ(planning::FlightplanLegs().size(), 1u);
+    const std::string said = "The FMC master's share " + masterShare.string() +
+                             " does not answer: no route until it answers again";
+    EXPECT_EQ(Said(said), 1) << folder.Log();
+    EXPECT_EQ(status[2], said);
+
+    silent.End();
+    Cycles();
+    Cycles();
+    ExpectRoute("FLW", "ZEMKO");
+    EXPECT_EQ(Said("The FMC master's share " + masterShare.string() + " answers again"), 1)
+        << folder.Log();
+    EXPECT_EQ(status[2], "");
+    EXPECT_EQ(vb::Trim(modMain::ReadFmsShareFile("NDMODE")), "3") << "the key's mode, once it could";
+}
+
 // The master's share turns read-only for this panel after the master's EXEC: the panel takes
 // the route once, says once that it cannot put its flag back, takes the EXEC again only at the
 // share's pace, and says when the share takes writes again.
@@ -572,6 +736,37 @@ TEST_F(CockpitOfTwo, AShareThatTurnsReadOnlyIsSaidOnceAndTriedAtItsPace) {
     ExpectRoute("ZEMKO", "FLW");
 }
 
+// The master's share turns read-only with no EXEC to tell: the panel says so within the
+// share's pace (5 s of its clock), once, also when the ND mode key then finds it read-only,
+// and says when it takes writes again.
+TEST_F(CockpitOfTwo, AShareThatTurnsReadOnlyIsSaidWhenItTurns) {
+    auto master = MasterWithItsRouteShown();
+    shelltest::ReadOnlyView readOnly(masterShare.string());
+    if (!readOnly.Active()) GTEST_SKIP() << "no mount namespace for a read-only share here";
+    const std::string said = "cannot write to " + masterShare.string() + ": the share is read-only";
+    for (int i = 0; i < 4; ++i) {
+        loop.Advance(modMain::kShareRetryMs / 4);
+        Cycles();
+    }
+    EXPECT_EQ(Said(said), 1) << folder.Log();
+    EXPECT_EQ(status[2], said);
+    shell::WriteMasterShareValue("NDMODE", "6");
+    Cycles();
+    loop.Advance(modMain::kShareRetryMs);
+    Cycles();
+    EXPECT_EQ(Said(said), 1) << folder.Log();
+    ExpectRoute("FLW", "ZEMKO");
+
+    readOnly.End();
+    loop.Advance(modMain::kShareRetryMs);
+    Cycles();
+    EXPECT_EQ(Said("can write to " + masterShare.string() + " again"), 1) << folder.Log();
+    EXPECT_EQ(status[2], "");
+    shell::WriteMasterShareValue("NDMODE", "6");
+    Cycles();
+    EXPECT_EQ(vb::Trim(modMain::ReadFmsShareFile("NDMODE")), "6");
+}
+
 // The master's share is read-only for this panel when it starts: the share check finds no
 // master to use (the main window says so, tests/mainwindow), the map has no route, and once
 // the share takes writes the next check finds the master.
@@ -599,3 +794,4 @@ TEST_F(CockpitOfTwo, AShareThatIsReadOnlyAtTheStartIsNoMasterUntilItTakesWrites)
 }
 
 }  // namespace
+

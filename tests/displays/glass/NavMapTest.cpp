@@ -10,6 +10,7 @@
 #include "GlassTestSupport.h"
 #include "displays/glass/GlassSupport.h"
 #include "fms/ExchangeFiles.h"
+#include "fms/MasterRoute.h"
 #include "panel/ShareValueReader.h"
 #include "performance/PerfTables.h"
 #include "performance/clsCfg.h"
@@ -19,6 +20,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/win32/ManualLoop.h"
 #include "platform/win32/ScriptedUi.h"
+#include "shell/MasterShare.h"
 #include "shell/modMain.h"
 
 namespace {
@@ -32,6 +34,15 @@ class NavMap : public GlassTest {
         db = folder.NewNavData();
         S().ShowStations = S().ShowWaypoints = S().ShowAirports = -1;
         S().NdRange = 40;
+    }
+    // A panel knows another PC's master only from the reader's looks at its share: the first
+    // is begun, waited for and taken.
+    void FollowTheMaster() {
+        for (int i = 0; i < 2; ++i) {
+            (void)fms::FollowMaster();
+            fms::WaitForMasterLook(10000);
+        }
+        (void)fms::FollowMaster();
     }
     void Navaid(const std::string& id, float lat, float lon, int16_t range = 130,
                 const std::string& type = "VOR-DME") {
@@ -219,6 +230,7 @@ TEST_F(NavMap, ADamagedDatabaseIsReportedOnceAndTheMapGoesOnWithoutIt) {
     folder.MakeMaster("MASTERPC");
     const auto temp = folder.ShareFile("db/temp.mdb");
     std::filesystem::remove(temp);
+    FollowTheMaster();
     for (int cycle = 0; cycle < 3; ++cycle) {
         Build(nd, 50, 8, 1);
         glass::SetPfdForFlightPhase(nd);
@@ -335,6 +347,7 @@ TEST_F(NavMap, ADatabaseCutUnderTheMapIsSaidOnceAndTheMapDrawsWithoutIt) {
     const auto tempPath = folder.ShareFile("db/temp.mdb");
     Build(nd, 50, 8, 1);
     std::filesystem::resize_file(tempPath, std::filesystem::file_size(tempPath) / 2);
+    FollowTheMaster();
     for (int cycle = 0; cycle < 3; ++cycle) Build(nd, 50, 8, 1);
     EXPECT_EQ(lines(tempPath.string()), 1u) << folder.Log();
     EXPECT_GE(Shown("NEW"), 0);
@@ -396,6 +409,12 @@ TEST_F(NavMap, TheMastersRouteRows) {
     EXPECT_EQ(m.Clr[static_cast<size_t>(Shown("T/C  "))], 0x00FF00);
     EXPECT_EQ(m.NavType[static_cast<size_t>(Shown("ZXFA "))], "RWY");
     EXPECT_EQ(S().ActiveWaypoint, "ZOBIK") << "the first row after the first that is no PRF";
+    // A route whose frame names no active waypoint, after one whose active waypoint it does not
+    // hold: the same rule as on a panel, the active row in its own colour.
+    S().ActiveWaypoint = "FLW";
+    Build(nd, 50, 8);
+    EXPECT_EQ(S().ActiveWaypoint, "ZOBIK");
+    EXPECT_EQ(m.Clr[static_cast<size_t>(Shown("ZOBIK"))], 0xFF00FF);
     // The map route is made of the rows less the profile points.
     EXPECT_EQ(glass::Window().MapRouteLegs.size(), 3u);
     // Only profile points after the first: no active waypoint, no search past the end.
@@ -484,17 +503,16 @@ class MovingMap : public NavMap {
         scope.reset();
         NavMap::TearDown();
     }
-    // Cycles until the flag reader has read the file (a read runs aside).
+    // Cycles until the share's looks (which run aside) have come back and been acted on: the
+    // first finds the flag and takes the route, the second writes the flag back and reads it.
+    // Each look is waited for, however long the loaded machine takes to make it.
     void Update() {
-        glass::UpdateNavMap(nd);
-        if (glass::Window().FlagReader) {
-            glass::Window().FlagReader->WaitForRead(2000);
-            loop.Advance(panel::ShareValueReader::kRefreshMs);
+        for (int i = 0; i < 3; ++i) {
             glass::UpdateNavMap(nd);
-            if (glass::Window().FlagReader) glass::Window().FlagReader->WaitForRead(2000);
-            loop.Advance(panel::ShareValueReader::kRefreshMs);
-            glass::UpdateNavMap(nd);
+            fms::WaitForMasterLook(10000);
+            loop.Advance(shell::MasterShareReader::kRefreshMs);
         }
+        glass::UpdateNavMap(nd);
     }
     win32::ManualLoop loop{1000};
     std::optional<win32::LoopScope> scope;

@@ -1,0 +1,19 @@
+#pragma once
+// The CDU of a panel that is not the FMC master shows the master's executed route: the pages
+// are filled from what the master shares (the legs of EXEC, the profile of PROF, the runways
+// and performance data of its temporary database, read through this PC's copy), and emptied
+// while the master is down. Nothing of it is written back.
+#include <vector>
+
+#include "fms/ExchangeFiles.h"
+#include "planning/FlightplanLeg.h"
+
+namespace fms {
+
+// The route just taken into planning::FlightplanLegs, with its vertical profile and the
+// master's figures (PERF; none from a master that writes none).
+void ShowMastersRouteOnCdu(const std::vector<FlightplanLeg>& profile, const MasterFigures* figures);
+// The master has stopped or cannot be reached: the CDU shows no route.
+void DropMastersRouteFromCdu();
+
+}  // namespace fms
