@@ -58,202 +58,13 @@
 
 #include "gaugelib/DrawCoverage.h"
 #include "gaugelib/DrawGeometry.h"
+#include "gaugelib/DrawMatching.h"
+#include "gaugelib/DrawSubmitter.h"
 #include "gaugelib/RenderState.h"
 
 namespace {
 
 using namespace VistrelFrame;
-
-// Sets only what changed between draws. Batching (the composited path): elements with the same
-// texture, projection and clip go to the device as one list of triangles, those that follow each
-// other and those that a draw given its screen box may join by moving ahead of the draws between
-// them, when its box overlaps none of theirs (a pixel that only one of two draws can touch gets
-// the same blends whichever goes first). Folding (both paths on a device that offers layers):
-// each element's affine world transform goes into its vertices, which are drawn untransformed, so
-// that a draw gives the device the same vertices whatever path it takes and whatever it is sent
-// with.
-class Submitter {
-  public:
-    Submitter(d3d8::Device& device, VistrelRender::RenderCounts& counts, bool batch, bool fold)
-        : dev_(device), counts_(counts), batch_(batch), fold_(fold) {}
-
-    // `box`: the pixels the draw may touch (ScreenBox), for an element that may move ahead of
-    // the draws pending before it; without one it goes after all of them.
-    void Draw(const VistrelDraw& d, bool blend = true, const d3d8::Rect* box = nullptr) {
-        d3d8::Vertex v[4];
-        std::copy(std::begin(d.v), std::end(d.v), v);
-        const bool element = d.kind == Kind::Element;
-        const bool fold = fold_ && element && Affine(d.world);
-        if (fold)
-            for (d3d8::Vertex& x : v) x = Folded(x, d.world);
-        Batch key;
-        key.texture = d.texture;
-        key.sheet = batch_ && element && d.texture ? dev_.SheetOf(*d.texture) : 0;
-        key.world = fold ? d3d8::MatrixIdentity() : d.world;
-        key.projection = d.projection;
-        key.blend = blend;
-        key.clip = d.clip;
-        key.folded = fold;
-        key.element = element;
-        if (batch_ && element) {
-            for (size_t j = pending_.size(); j-- > 0;) {
-                Batch& p = pending_[j];
-                if (p.Joins(key)) {
-                    p.quads.insert(p.quads.end(), std::begin(v), std::end(v));
-                    p.Read(key.texture);
-                    p.Add(box);
-                    return;
-                }
-                // Without a box the draw stays behind the last one; it may not pass a draw whose
-                // pixels it may share.
-                if (!box || p.Overlaps(*box)) break;
-            }
-            if (pending_.size() >= kMostPending) SendFirst();
-            pending_.push_back(std::move(key));
-            pending_.back().quads.assign(std::begin(v), std::end(v));
-            pending_.back().Read(pending_.back().texture);
-            pending_.back().Add(box);
-            return;
-        }
-        Flush();
-        pending_.push_back(std::move(key));
-        pending_.back().quads.assign(std::begin(v), std::end(v));
-        Flush();
-    }
-
-    // Leaves the device as the passes left their state: the last transforms, stage 0 unbound,
-    // blending on.
-    void Finish(const d3d8::Matrix& world, const d3d8::Matrix& projection) {
-        Flush();
-        if (first_ || !(world == world_)) dev_.SetTransform(d3d8::D3DTS_WORLD, world);
-        if (first_ || !(projection == projection_))
-            dev_.SetTransform(d3d8::D3DTS_PROJECTION, projection);
-        if (first_ || texture_) dev_.SetTexture(0, nullptr);
-        if (!blend_) dev_.SetRenderState(d3d8::D3DRS_ALPHABLENDENABLE, 1);
-        if (clip_) dev_.SetClipRects({});
-    }
-
-    // Sends what is pending (before a call that is not a draw).
-    void Flush() {
-        while (!pending_.empty()) SendFirst();
-    }
-
-  private:
-    // Draws that may wait for others to join them: enough for the kinds of symbol a map mixes,
-    // few enough that a draw's look back over them stays cheap.
-    static constexpr size_t kMostPending = 32;
-
-    // A draw waiting to be sent: the state its quads share, and the pixels they may touch (their
-    // boxes, and the box about them all).
-    struct Batch {
-        d3d8::Texture* texture = nullptr;
-        // Textures the device reads in one draw (0: this texture alone), and the textures the
-        // quads read in turn, as runs of quads.
-        uint64_t sheet = 0;
-        std::vector<std::pair<d3d8::Texture*, uint32_t>> runs;
-        d3d8::Matrix world, projection;
-        bool blend = true, folded = false, element = false;
-        std::shared_ptr<const std::vector<d3d8::Rect>> clip;
-        std::vector<d3d8::Vertex> quads;
-        std::vector<d3d8::Rect> boxes;
-        d3d8::Rect all{0, 0, 0, 0};
-        bool anywhere = false;  // a quad came without a box
-
-        bool Joins(const Batch& o) const {
-            return element && o.element &&
-                   (texture == o.texture || (sheet != 0 && sheet == o.sheet)) &&
-                   projection == o.projection && blend == o.blend && clip == o.clip &&
-                   folded == o.folded && world == o.world;
-        }
-        void Read(d3d8::Texture* t) {
-            if (runs.empty() || runs.back().first != t)
-                runs.emplace_back(t, 1);
-            else
-                ++runs.back().second;
-        }
-        void Add(const d3d8::Rect* box) {
-            if (!box) {
-                anywhere = true;
-                return;
-            }
-            const d3d8::Rect& b = *box;
-            if (b.right <= b.left || b.bottom <= b.top) return;
-            if (boxes.empty()) {
-                all = b;
-            } else {
-                all.left = std::min(all.left, b.left), all.top = std::min(all.top, b.top);
-                all.right = std::max(all.right, b.right);
-                all.bottom = std::max(all.bottom, b.bottom);
-            }
-            boxes.push_back(b);
-        }
-        bool Overlaps(const d3d8::Rect& b) const {
-            auto meet = [&](const d3d8::Rect& a) {
-                return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-            };
-            return anywhere || (meet(all) && std::any_of(boxes.begin(), boxes.end(), meet));
-        }
-    };
-
-    void SendFirst() {
-        Batch& p = pending_.front();
-        const d3d8::Matrix& world = p.world;
-        if (first_ || !(world == world_)) {
-            dev_.SetTransform(d3d8::D3DTS_WORLD, world_ = world);
-            ++counts_.transforms;
-        }
-        if (first_ || !(p.projection == projection_)) {
-            dev_.SetTransform(d3d8::D3DTS_PROJECTION, projection_ = p.projection);
-            ++counts_.transforms;
-        }
-        const bool many = p.runs.size() > 1;
-        if (first_ || p.texture != texture_ || many) {
-            if (!many) dev_.SetTexture(0, p.texture);
-            texture_ = many ? p.runs.back().first : p.texture;
-            ++counts_.binds;
-        }
-        if (p.blend != blend_) dev_.SetRenderState(d3d8::D3DRS_ALPHABLENDENABLE, blend_ = p.blend);
-        if (p.clip != clip_) {
-            clip_ = p.clip;
-            dev_.SetClipRects(clip_ ? std::span<const d3d8::Rect>(*clip_)
-                                    : std::span<const d3d8::Rect>());
-        }
-        first_ = false;
-        ++counts_.draws;
-        if (!batch_) {
-            dev_.DrawPrimitiveUP(d3d8::D3DPT_TRIANGLESTRIP, 2, p.quads.data(), sizeof(d3d8::Vertex));
-        } else {
-            // Each quad's strip (0, 1, 2), (1, 3, 2) as two triangles of the same turn, a quad
-            // drawn alone too: the rasteriser interpolates from the corners in the order given,
-            // so a quad's pixels do not depend on what it is batched with.
-            list_.clear();
-            for (size_t q = 0; q < p.quads.size(); q += 4)
-                for (size_t i : {0, 1, 2, 2, 1, 3}) list_.push_back(p.quads[q + i]);
-            if (!many) {
-                dev_.DrawPrimitiveUP(d3d8::D3DPT_TRIANGLELIST, uint32_t(list_.size() / 3),
-                                     list_.data(), sizeof(d3d8::Vertex));
-            } else {
-                runs_.clear();
-                for (const auto& [t, quads] : p.runs) runs_.push_back({t, quads * 6});
-                dev_.DrawTextureRuns(uint32_t(list_.size() / 3), list_.data(),
-                                     sizeof(d3d8::Vertex), runs_);
-            }
-        }
-        pending_.erase(pending_.begin());
-    }
-
-    d3d8::Device& dev_;
-    VistrelRender::RenderCounts& counts_;
-    bool batch_, fold_;
-    bool first_ = true;
-    d3d8::Matrix world_, projection_;
-    d3d8::Texture* texture_ = nullptr;
-    bool blend_ = true;
-    std::shared_ptr<const std::vector<d3d8::Rect>> clip_;
-    std::vector<Batch> pending_;
-    std::vector<d3d8::Vertex> list_;
-    std::vector<d3d8::Device::TextureRun> runs_;
-};
 
 // The states every pass sets up: blending source over destination, stage 0 taking its alpha from
 // the texture (white and opaque where there is none), no alpha test.
@@ -456,76 +267,6 @@ bool OneOpaqueColour(const d3d8::Texture* t) {
     return n > 0;
 }
 
-// A summary of what VistrelDraw's comparison compares, the same for draws that compare equal
-// (a zero of either sign counts as one).
-uint64_t Summary(const VistrelDraw& d) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](uint64_t x) { h = (h ^ x) * 1099511628211ull; };
-    mix(uint64_t(d.kind));
-    mix(d.textureSerial);
-    mix(d.textureGeneration);
-    for (const d3d8::Matrix* m : {&d.world, &d.projection})
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c) {
-                const float f = (*m)(r, c) == 0.0f ? 0.0f : (*m)(r, c);
-                uint32_t bits;
-                std::memcpy(&bits, &f, sizeof bits);
-                mix(bits);
-            }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(d.v);
-    for (size_t k = 0; k < sizeof d.v; k += sizeof(uint32_t)) {
-        uint32_t word = 0;
-        std::memcpy(&word, bytes + k, std::min(sizeof word, sizeof d.v - k));
-        mix(word);
-    }
-    return h;
-}
-
-// The draws of this frame and of the last that have a match in the other (the same draw, in the
-// same order among the matched ones): a pixel that only matched draws touch holds what it held.
-// The rest, of both frames, is what changed. Nothing is matched when the frames differ in too
-// many draws to compare cheaply.
-void Changed(const std::vector<VistrelDraw>& now, const std::vector<VistrelDraw>& last,
-             std::vector<uint8_t>& nowChanged, std::vector<uint8_t>& lastChanged) {
-    nowChanged.assign(now.size(), 1);
-    lastChanged.assign(last.size(), 1);
-    size_t head = 0;
-    while (head < now.size() && head < last.size() && now[head] == last[head]) {
-        nowChanged[head] = lastChanged[head] = 0;
-        ++head;
-    }
-    size_t tail = 0;
-    while (tail < now.size() - head && tail < last.size() - head &&
-           now[now.size() - 1 - tail] == last[last.size() - 1 - tail]) {
-        nowChanged[now.size() - 1 - tail] = lastChanged[last.size() - 1 - tail] = 0;
-        ++tail;
-    }
-    const size_t n = now.size() - head - tail, m = last.size() - head - tail;
-    if (n == 0 || m == 0 || n * m > 1000000) return;
-    // The longest common subsequence of the middles. Draws are told apart by their summaries
-    // first: most pairs differ, and a whole comparison of each pair would cost more than the rest.
-    std::vector<uint64_t> hn(n), hl(m);
-    for (size_t i = 0; i < n; ++i) hn[i] = Summary(now[head + i]);
-    for (size_t j = 0; j < m; ++j) hl[j] = Summary(last[head + j]);
-    auto same = [&](size_t i, size_t j) { return hn[i] == hl[j] && now[head + i] == last[head + j]; };
-    std::vector<uint16_t> table((n + 1) * (m + 1), 0);
-    auto at = [&](size_t i, size_t j) -> uint16_t& { return table[i * (m + 1) + j]; };
-    for (size_t i = n; i-- > 0;)
-        for (size_t j = m; j-- > 0;)
-            at(i, j) = same(i, j) ? uint16_t(at(i + 1, j + 1) + 1)
-                                  : std::max(at(i + 1, j), at(i, j + 1));
-    for (size_t i = 0, j = 0; i < n && j < m;) {
-        if (same(i, j)) {
-            nowChanged[head + i] = lastChanged[head + j] = 0;
-            ++i, ++j;
-        } else if (at(i + 1, j) >= at(i, j + 1)) {
-            ++i;
-        } else {
-            ++j;
-        }
-    }
-}
-
 // The rectangles (each within the back buffer) where both of two lists of rectangles lie.
 std::vector<d3d8::Rect> Intersect(const std::vector<d3d8::Rect>& a,
                                   const std::vector<d3d8::Rect>& b) {
@@ -722,8 +463,9 @@ class CompositedFrame {
     // change) is not drawn in full on every render to take an underlay it loses on the next.
     void FindRegion() {
         if (hadLast_ && st_.lastKeptBackColor == back_) {
-            std::vector<uint8_t> nowChanged, lastChanged;
-            Changed(keep_, st_.lastKept, nowChanged, lastChanged);
+            const DrawMatch match = MatchDraws(keep_, st_.lastKept);
+            const std::vector<uint8_t>& nowChanged = match.nowChanged;
+            const std::vector<uint8_t>& lastChanged = match.lastChanged;
             std::vector<const std::vector<uint8_t>*> nowSettled, lastSettled;
             Settle(nowChanged, lastChanged, nowSettled, lastSettled);
             std::vector<uint8_t> dirty(size_t(cellCols_) * cellRows_, 0);
