@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "gaugelib/RenderState.h"
 
@@ -115,5 +117,14 @@ VistrelRenderState::Shows ShowsOf(const VistrelDraw& d);
 // draw where a clip of their own would make each a draw. Only a flat quad (a parallelogram, one
 // colour) with its texture laid straight on it, within one copy of the texture, is cut.
 void TrimQuad(VistrelDraw& d);
+
+// The draws of a frame that can change a pixel, elements cut to where their textures show
+// anything, each with what it does to the pixels and the tiles that later opaque layers of the
+// frame hide of it (nullptr: none).
+struct KeptDraws {
+    std::vector<VistrelDraw> draws;
+    std::vector<Effect> effects;
+    std::vector<std::shared_ptr<const std::vector<uint8_t>>> hiddenAt;
+};
 
 }  // namespace VistrelFrame
