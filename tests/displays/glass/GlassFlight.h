@@ -140,4 +140,23 @@ inline bool Turn(panel::PanelState& s, int64_t i) {
     return true;
 }
 
+// Level at 6,000 ft and 250 kt on heading 066.5, the autopilot holding the altitude and turning to
+// `mcpHeading`: where the scripted turn and the level drift start.
+inline Flight Level(float mcpHeading) {
+    return {.ias = 250, .alt = 6000, .heading = 66.5f, .mcpSpeed = 250, .mcpAlt = 6000,
+            .mcpHeading = mcpHeading, .gs = 270, .tas = 275, .mach = 0.42f, .baro = 1013,
+            .thrust = "MCP_SPD", .roll = "HDG_SEL", .pitchMode = "ALT_HOLD", .range = 40};
+}
+
+// Render `i` in level flight as the simulator sends it: the pitch, the bank and the heading drift
+// by a hair each tick (a ten-thousandth of a degree), a render with the values held between
+// ticks.
+inline void Drift(panel::PanelState& s, int64_t i) {
+    if (i % 2 != 0) return;
+    const float k = static_cast<float>(i / 2);
+    s.SmoothPitch = s.CurrentPitch = 2.5f + 1e-4f * k;
+    s.SmoothBank = s.CurrentBank = 0.3f + 1e-4f * k;
+    s.SmoothHeading = s.CurrentHeading = 66.5f + 1e-4f * k;
+}
+
 }  // namespace glassflight
