@@ -14,8 +14,10 @@ namespace VistrelFrame {
 // (a zero of either sign counts as one).
 uint64_t Summary(const VistrelDraw& d);
 
-// For each draw of this frame and of the last, 1 where it has no match in the other. Everything
-// is unmatched when the frames differ in too many draws to compare cheaply.
+// For each draw of this frame and of the last, 1 where it has no match in the other: the draws
+// that lead and end both frames alike, and between them a longest common subsequence. Nothing
+// between them is matched when draws repeated many times over would make too many pairs to
+// compare.
 struct DrawMatch {
     std::vector<uint8_t> nowChanged, lastChanged;
 };
