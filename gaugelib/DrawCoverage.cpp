@@ -229,124 +229,205 @@ Cover Coverage::At(uint32_t x, uint32_t y) const {
     return cover;
 }
 
-std::vector<uint8_t> CoveredCells(const std::vector<const VistrelDraw*>& draws,
-                                  const d3d8::Matrix& view, uint32_t width, uint32_t height,
-                                  uint32_t cols, uint32_t rows, uint32_t side) {
-    constexpr double kInside = 0.1;
-    // Each quad as the half-planes inside its edges by kInside (c * x + e * y + f >= 0), over
-    // the rows of pixel centres it spans.
-    struct Quad {
-        double c[4], e[4], f[4];
-        int32_t y0, y1;
-        const std::vector<d3d8::Rect>* clip;
-    };
-    std::vector<Quad> quads;
+namespace {
+
+// A convex quad on the screen as the half-planes inside its edges (c * x + e * y + f: the signed
+// distance in pixels, positive inside), over the rows of pixel centres it may reach.
+struct Edges {
+    double c[4], e[4], f[4], inv[4];  // inv: 1 / c, or 0 where c is 0
+    int32_t y0, y1;
+    const std::vector<d3d8::Rect>* clip;
+    bool now;  // a quad of this frame (or of the last)
+};
+
+// False when the quad reaches behind the eye or beyond the depth range, or is not convex on the
+// screen: its cover cannot be told by its edges.
+bool EdgesOf(const VistrelDraw& d, const Screen& screen, double margin, Edges& q) {
+    double sx[4], sy[4];
+    if (!OnScreen(d, screen.view, screen.width, screen.height, sx, sy, true)) return false;
     const int ring[4] = {0, 1, 3, 2};
-    for (const VistrelDraw* d : draws) {
-        double sx[4], sy[4];
-        if (!OnScreen(*d, view, width, height, sx, sy, true)) continue;
-        double area = 0;
-        for (int k = 0; k < 4; ++k) {
-            const int a = ring[k], b = ring[(k + 1) % 4];
-            area += sx[a] * sy[b] - sx[b] * sy[a];
-        }
-        if (area == 0.0) continue;
-        const double sign = area > 0 ? 1.0 : -1.0;
-        bool convex = true;
-        for (int k = 0; k < 4 && convex; ++k) {
-            const int a = ring[k], b = ring[(k + 1) % 4], n = ring[(k + 2) % 4];
-            const double t = (sx[b] - sx[a]) * (sy[n] - sy[b]) - (sy[b] - sy[a]) * (sx[n] - sx[b]);
-            convex = sign * t > 0;
-        }
-        if (!convex) continue;
-        Quad q;
-        for (int k = 0; k < 4; ++k) {
-            const int a = ring[k], b = ring[(k + 1) % 4];
-            const double ex = sx[b] - sx[a], ey = sy[b] - sy[a];
-            q.c[k] = -sign * ey;
-            q.e[k] = sign * ex;
-            q.f[k] = sign * (ey * sx[a] - ex * sy[a]) - kInside * std::hypot(ex, ey);
-        }
-        const double top = std::min({sy[0], sy[1], sy[2], sy[3]}),
-                     bottom = std::max({sy[0], sy[1], sy[2], sy[3]});
-        q.y0 = int32_t(std::max(0.0, std::ceil(top)));
-        q.y1 = int32_t(std::min(double(height) - 1, std::floor(bottom)));
-        q.clip = d->clip ? d->clip.get() : nullptr;
-        if (q.y0 <= q.y1) quads.push_back(q);
+    double area = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int a = ring[k], b = ring[(k + 1) % 4];
+        area += sx[a] * sy[b] - sx[b] * sy[a];
     }
-    std::vector<uint8_t> covered(size_t(cols) * rows, 0);
-    if (quads.empty()) return covered;
+    if (area == 0.0) return false;
+    const double sign = area > 0 ? 1.0 : -1.0;
+    for (int k = 0; k < 4; ++k) {
+        const int a = ring[k], b = ring[(k + 1) % 4], n = ring[(k + 2) % 4];
+        const double t = (sx[b] - sx[a]) * (sy[n] - sy[b]) - (sy[b] - sy[a]) * (sx[n] - sx[b]);
+        if (!(sign * t > 0)) return false;
+    }
+    for (int k = 0; k < 4; ++k) {
+        const int a = ring[k], b = ring[(k + 1) % 4];
+        const double ex = sx[b] - sx[a], ey = sy[b] - sy[a], len = std::hypot(ex, ey);
+        if (!(len > 0)) return false;
+        q.c[k] = -sign * ey / len;
+        q.e[k] = sign * ex / len;
+        q.f[k] = sign * (ey * sx[a] - ex * sy[a]) / len;
+        q.inv[k] = q.c[k] != 0.0 ? 1.0 / q.c[k] : 0.0;
+    }
+    const double top = std::min({sy[0], sy[1], sy[2], sy[3]}) - margin,
+                 bottom = std::max({sy[0], sy[1], sy[2], sy[3]}) + margin;
+    q.y0 = int32_t(std::max(0.0, std::ceil(top)));
+    q.y1 = int32_t(std::min(double(screen.height) - 1, std::floor(bottom)));
+    q.clip = d.clip ? d.clip.get() : nullptr;
+    return true;
+}
+
+struct Span {
+    int32_t a, b;  // pixel centres a..b
+};
+
+// Adds the pixel centres a..b of row y (clipped to the back buffer and to the quad's clip).
+void AddSpan(const Edges& q, int32_t y, double lo, double hi, uint32_t width,
+             std::vector<Span>& out) {
+    if (!(lo <= hi)) return;
+    // Strictly inside the bounds: a centre on a bound is not counted. (Bounds brought into the
+    // back buffer first, so that the whole parts below are those of floor and ceil.)
+    lo = std::max(lo, -1.0);
+    hi = std::min(hi, double(width));
+    if (!(lo <= hi)) return;
+    auto xa = int32_t(lo), xb = int32_t(hi);
+    if (double(xa) > lo) --xa;  // floor
+    ++xa;
+    if (double(xb) < hi) ++xb;  // ceil
+    --xb;
+    xa = std::max(xa, 0);
+    xb = std::min(xb, int32_t(width) - 1);
+    if (xa > xb) return;
+    if (!q.clip) {
+        out.push_back({xa, xb});
+        return;
+    }
+    for (const d3d8::Rect& r : *q.clip)
+        if (r.top <= y && y < r.bottom) {
+            const int32_t a = std::max(xa, r.left), b = std::min(xb, r.right - 1);
+            if (a <= b) out.push_back({a, b});
+        }
+}
+
+// The pixel centres of row y more than `margin` inside every edge of the quad (`inner`) and less
+// than `margin` outside (`outer`), as spans.
+void SpansOf(const Edges& q, int32_t y, double margin, uint32_t width, std::vector<Span>& outer,
+             std::vector<Span>& inner) {
+    double loOut = -1e300, hiOut = 1e300, loIn = -1e300, hiIn = 1e300;
+    for (int k = 0; k < 4; ++k) {
+        const double rest = q.e[k] * y + q.f[k];
+        if (q.c[k] == 0.0) {
+            if (rest <= -margin) return;
+            if (rest <= margin) loIn = 1e300;  // nothing inside by the margin
+        } else if (q.c[k] > 0) {
+            loOut = std::max(loOut, (-margin - rest) * q.inv[k]);
+            loIn = std::max(loIn, (margin - rest) * q.inv[k]);
+        } else {
+            hiOut = std::min(hiOut, (-margin - rest) * q.inv[k]);
+            hiIn = std::min(hiIn, (margin - rest) * q.inv[k]);
+        }
+    }
+    AddSpan(q, y, loOut, hiOut, width, outer);
+    AddSpan(q, y, loIn, hiIn, width, inner);
+}
+
+// Sorts and merges spans that overlap or touch.
+void Merge(std::vector<Span>& spans) {
+    if (spans.size() > 1)
+        std::sort(spans.begin(), spans.end(),
+                  [](const Span& l, const Span& r) { return l.a < r.a; });
+    size_t n = 0;
+    for (size_t i = 0; i < spans.size();) {
+        Span m = spans[i++];
+        while (i < spans.size() && spans[i].a <= m.b + 1) m.b = std::max(m.b, spans[i++].b);
+        spans[n++] = m;
+    }
+    spans.resize(n);
+}
+
+// Where both of two merged lists of spans hold.
+void Both(const std::vector<Span>& x, const std::vector<Span>& y, std::vector<Span>& out) {
+    out.clear();
+    for (size_t i = 0, j = 0; i < x.size() && j < y.size();) {
+        const int32_t a = std::max(x[i].a, y[j].a), b = std::min(x[i].b, y[j].b);
+        if (a <= b) out.push_back({a, b});
+        if (x[i].b < y[j].b)
+            ++i;
+        else
+            ++j;
+    }
+}
+
+// Marks the cells of cell row `cy` that the pixel centres a..b lie in, but for those of tiles
+// `hidden` holds.
+void MarkCells(std::vector<uint8_t>& cells, const Screen& screen, uint32_t cy, int32_t a,
+               int32_t b, const std::vector<uint8_t>* hidden) {
+    const size_t row = size_t(cy) * screen.cellCols;
+    for (auto cx = uint32_t(a) / kCell; cx <= uint32_t(b) / kCell; ++cx)
+        if (!hidden || !(*hidden)[size_t(cy / kCellsPerTile) * screen.cols + cx / kCellsPerTile])
+            cells[row + cx] = 1;
+}
+
+}  // namespace
+
+bool PaintChange(const std::vector<const VistrelDraw*>& now,
+                 const std::vector<const VistrelDraw*>& last, const Screen& screen, double margin,
+                 const std::vector<uint8_t>* hidden, std::vector<uint8_t>& changed,
+                 std::vector<uint8_t>& scratch, std::vector<uint32_t>& reach) {
+    reach.clear();
+    std::vector<Edges> quads;
+    quads.reserve(now.size() + last.size());
+    for (const std::vector<const VistrelDraw*>* side : {&now, &last})
+        for (const VistrelDraw* d : *side) {
+            Edges q;
+            if (!EdgesOf(*d, screen, margin, q)) return false;
+            q.now = side == &now;
+            if (q.y0 <= q.y1) quads.push_back(q);
+        }
     // The quads by their first rows, those that cross the row at hand kept apart.
-    std::sort(quads.begin(), quads.end(), [](const Quad& l, const Quad& r) { return l.y0 < r.y0; });
-    std::vector<const Quad*> active;
-    size_t nextQuad = 0;
-    struct Span {
-        int32_t a, b;
-    };
-    std::vector<Span> spans;
-    // Per cell of the cell row: the rows in which a merged span holds it whole, as steps up and
-    // down along the row.
-    std::vector<int32_t> steps(size_t(cols) + 1, 0);
-    for (uint32_t cy = 0; cy < rows; ++cy) {
-        const auto yEnd = int32_t(std::min(height, (cy + 1) * side));
-        bool any = false;
-        for (auto y = int32_t(cy * side); y < yEnd; ++y) {
-            spans.clear();
-            while (nextQuad < quads.size() && quads[nextQuad].y0 <= y)
-                active.push_back(&quads[nextQuad++]);
-            std::erase_if(active, [y](const Quad* q) { return q->y1 < y; });
-            for (const Quad* at : active) {
-                const Quad& q = *at;
-                double lo = 0, hi = double(width) - 1;
-                for (int k = 0; k < 4; ++k) {
-                    const double rest = q.e[k] * y + q.f[k];
-                    if (q.c[k] == 0.0) {
-                        if (rest < 0) hi = -1;
-                    } else if (q.c[k] > 0) {
-                        lo = std::max(lo, -rest / q.c[k]);
-                    } else {
-                        hi = std::min(hi, -rest / q.c[k]);
-                    }
+    std::sort(quads.begin(), quads.end(), [](const Edges& l, const Edges& r) { return l.y0 < r.y0; });
+    std::vector<const Edges*> active;
+    size_t next = 0;
+    std::vector<Span> outer, innerNow, innerLast, inner;
+    for (int32_t y = quads.empty() ? 0 : quads.front().y0; next < quads.size() || !active.empty();
+         ++y) {
+        while (next < quads.size() && quads[next].y0 <= y) active.push_back(&quads[next++]);
+        std::erase_if(active, [y](const Edges* q) { return q->y1 < y; });
+        outer.clear();
+        innerNow.clear();
+        innerLast.clear();
+        for (const Edges* q : active)
+            SpansOf(*q, y, margin, screen.width, outer, q->now ? innerNow : innerLast);
+        if (outer.empty()) continue;
+        Merge(outer);
+        Merge(innerNow);
+        Merge(innerLast);
+        Both(innerNow, innerLast, inner);
+        // What may be covered in either frame, less what is covered for sure in both: a pixel
+        // there may hold the paint in one frame and not in the other.
+        const uint32_t cy = uint32_t(y) / kCell;
+        const size_t row = size_t(cy) * screen.cellCols;
+        size_t j = 0;
+        for (const Span& s : outer) {
+            for (auto cx = uint32_t(s.a) / kCell; cx <= uint32_t(s.b) / kCell; ++cx)
+                if (!scratch[row + cx]) {
+                    scratch[row + cx] = 1;
+                    reach.push_back(uint32_t(row + cx));
                 }
-                if (!(lo <= hi)) continue;
-                const auto xa = int32_t(std::ceil(lo)), xb = int32_t(std::floor(hi));
-                if (xa > xb) continue;
-                if (!q.clip) {
-                    spans.push_back({xa, xb});
+            int32_t x = s.a;
+            while (x <= s.b) {
+                while (j < inner.size() && inner[j].b < x) ++j;
+                if (j < inner.size() && inner[j].a <= x) {
+                    x = inner[j].b + 1;  // covered for sure in both
                     continue;
                 }
-                for (const d3d8::Rect& r : *q.clip)
-                    if (r.top <= y && y < r.bottom) {
-                        const int32_t a = std::max(xa, r.left), b = std::min(xb, r.right - 1);
-                        if (a <= b) spans.push_back({a, b});
-                    }
-            }
-            if (spans.size() > 1)
-                std::sort(spans.begin(), spans.end(),
-                          [](const Span& l, const Span& r) { return l.a < r.a; });
-            for (size_t i = 0; i < spans.size();) {
-                Span m = spans[i++];
-                while (i < spans.size() && spans[i].a <= m.b + 1) m.b = std::max(m.b, spans[i++].b);
-                // The cells from the first that starts in the span to the last that ends in it.
-                const auto c0 = uint32_t(m.a + int32_t(side) - 1) / side;
-                const uint32_t c1 = m.b == int32_t(width) - 1 ? cols : uint32_t(m.b + 1) / side;
-                if (c0 >= c1) continue;
-                ++steps[c0];
-                --steps[c1];
-                any = true;
+                const int32_t end = std::min(s.b, j < inner.size() ? inner[j].a - 1 : s.b);
+                MarkCells(changed, screen, cy, x, end, hidden);
+                x = end + 1;
             }
         }
-        if (!any) continue;
-        const int32_t n = yEnd - int32_t(cy * side);
-        int32_t held = 0;
-        for (uint32_t cx = 0; cx < cols; ++cx) {
-            held += steps[cx];
-            steps[cx] = 0;
-            covered[size_t(cy) * cols + cx] = held == n;
-        }
-        steps[cols] = 0;
     }
-    return covered;
+    for (uint32_t c : reach) scratch[c] = 0;
+    std::sort(reach.begin(), reach.end());
+    return true;
 }
 
 }  // namespace VistrelFrame

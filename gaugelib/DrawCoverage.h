@@ -104,13 +104,20 @@ class Coverage {
     const VistrelRenderState::Shows* shows_ = nullptr;
 };
 
-// The cells (of `side` pixels) of which every pixel centre lies inside one of the quads by more
-// than a tenth of a pixel (and inside the quad's clip): row by row, the spans of pixel centres
-// the convex quads cover, merged; a cell is covered when a span holds it in each of its rows. A
-// quad reaching behind the eye or beyond the depth range, or not convex on the screen, covers
-// none.
-std::vector<uint8_t> CoveredCells(const std::vector<const VistrelDraw*>& draws,
-                                  const d3d8::Matrix& view, uint32_t width, uint32_t height,
-                                  uint32_t cols, uint32_t rows, uint32_t side);
+// Where the pixel centres that a paint covers differ between two frames: the quads of one opaque
+// paint in this frame (`now`) and in the last, each pixel centre judged against the edges of the
+// quads in both. Covered for sure (inside a quad by more than `margin` pixels, within its clip)
+// in both frames, it holds the paint in both; beyond `margin` outside every quad in both, the
+// paint does not reach it in either; any other pixel may differ. Marks (1) in `changed` the cells
+// (kCell pixels square) that hold such a pixel, but for those of the tiles `hidden` holds (may be
+// null), and gives in `reach` the cells the paint may touch in either frame, in order. `scratch`:
+// as many cells, all 0, and left so. False, with nothing marked, where a quad cannot be judged by
+// its edges (behind the eye, beyond the depth range, not convex on the screen). The margin
+// covers where the rasteriser puts a vertex apart from where the quad's corners fall: its
+// sub-pixel steps, and the roundings of the transforms.
+bool PaintChange(const std::vector<const VistrelDraw*>& now,
+                 const std::vector<const VistrelDraw*>& last, const Screen& screen, double margin,
+                 const std::vector<uint8_t>* hidden, std::vector<uint8_t>& changed,
+                 std::vector<uint8_t>& scratch, std::vector<uint32_t>& reach);
 
 }  // namespace VistrelFrame

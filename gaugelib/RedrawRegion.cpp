@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 #include "gaugelib/DrawCoverage.h"
@@ -22,12 +23,17 @@ struct Paint {
 };
 
 // The paint of an element whose corners share their colours (whether its texture is of one
-// opaque colour is for the caller to tell: a texture of an earlier frame may be gone).
+// opaque colour is for the caller to tell: a texture of an earlier frame may be gone). A draw's
+// alpha comes of its texture alone (the states every pass sets up), so the corners' alpha is no
+// part of its paint: a bar drawn twice, once with its diffuse alpha 0, is one paint.
 bool CornersAlike(const VistrelDraw& d, Paint& paint) {
     if (d.kind != Kind::Element) return false;
+    constexpr d3d8::D3DCOLOR kColour = 0xFFFFFFu;
     for (int i = 1; i < 4; ++i)
-        if (d.v[i].diffuse != d.v[0].diffuse || d.v[i].specular != d.v[0].specular) return false;
-    paint = {d.textureSerial, d.textureGeneration, d.v[0].diffuse, d.v[0].specular};
+        if ((d.v[i].diffuse & kColour) != (d.v[0].diffuse & kColour) ||
+            d.v[i].specular != d.v[0].specular)
+            return false;
+    paint = {d.textureSerial, d.textureGeneration, d.v[0].diffuse & kColour, d.v[0].specular};
     return true;
 }
 
@@ -47,12 +53,10 @@ bool OneOpaqueColour(const d3d8::Texture* t) {
 // Marks the cells of its box in which a draw may change a pixel: where its quad (and, for a draw
 // of this frame, the alpha of its texture) leaves a cell clear, or where later opaque layers of its
 // frame hide it (`hidden`, by tiles), it changes none there. A quad too thin to judge by its
-// square (a line) marks the cells its triangles reach. `settled`: cells that its paint leaves as
-// they were (see Settle). Each tile is judged whole first: one that the draw leaves clear (or
-// covers throughout) needs no look at its cells.
+// square (a line) marks the cells its triangles reach. Each tile is judged whole first: one that
+// the draw leaves clear (or covers throughout) needs no look at its cells.
 void Mark(const Screen& screen, const VistrelDraw& d, const VistrelRenderState::Shows* shows,
-          const std::vector<uint8_t>* hidden, const std::vector<uint8_t>* settled,
-          std::vector<uint8_t>& dirty) {
+          const std::vector<uint8_t>* hidden, std::vector<uint8_t>& dirty) {
     const d3d8::Matrix& view = screen.view;
     const uint32_t width = screen.width, height = screen.height;
     d3d8::Rect box;
@@ -92,7 +96,7 @@ void Mark(const Screen& screen, const VistrelDraw& d, const VistrelRenderState::
                            x1 = std::min(cx1, (tx + 1) * kCellsPerTile - 1);
             const uint32_t y0 = std::max(cy0, ty * kCellsPerTile),
                            y1 = std::min(cy1, (ty + 1) * kCellsPerTile - 1);
-            auto open = [&](size_t at) { return !dirty[at] && !(settled && (*settled)[at]); };
+            auto open = [&](size_t at) { return !dirty[at]; };
             bool any = false;
             for (uint32_t cy = y0; cy <= y1 && !any; ++cy)
                 for (uint32_t cx = x0; cx <= x1 && !any; ++cx)
@@ -110,39 +114,52 @@ void Mark(const Screen& screen, const VistrelDraw& d, const VistrelRenderState::
         }
 }
 
-// The changed elements of one paint between the same two unchanged draws, in this frame and the
-// last, and the cells they leave as they were (see Settle).
+// How far (in pixels) the rasteriser may draw an edge from where the quad's corners put it: its
+// sub-pixel steps (8 bits on Mesa's and on the GPUs of this century: half a step is 1/512 pixel)
+// and the roundings of the corners in single precision and of the transforms, with room to spare.
+constexpr double kEdgeMargin = 1.0 / 128;
+
+// The changed elements of one opaque paint between the same two unchanged draws, in this frame and
+// the last; the cells where what they cover changed, and those they may reach (see PaintChange).
 struct PaintGroup {
     size_t gap;
     Paint paint;
     std::vector<const VistrelDraw*> now, last;
     std::vector<size_t> nowAt, lastAt;  // where they lie in their frames, in order
-    std::vector<uint8_t> cells, unsettle;
+    std::vector<uint32_t> reach;  // the cells they may touch in either frame, in order
+    bool judged = false;          // false: its draws mark their cells themselves
     // Whether all of this group's draws come before all of another's, in both frames.
     bool Below(const PaintGroup& o) const {
-        return nowAt.back() < o.nowAt.front() && lastAt.back() < o.lastAt.front();
+        return !nowAt.empty() && !o.nowAt.empty() && !lastAt.empty() && !o.lastAt.empty() &&
+               nowAt.back() < o.nowAt.front() && lastAt.back() < o.lastAt.front();
     }
 };
 
 // The groups of paint, and the group of each changed draw of either frame (SIZE_MAX: none).
-struct Settled {
+struct Paints {
     std::vector<PaintGroup> groups;
     std::vector<size_t> nowGroup, lastGroup;
-    // The cells a draw of group `g` need not mark (nullptr: none).
-    const std::vector<uint8_t>* Of(size_t g) const {
-        return g == SIZE_MAX || groups[g].cells.empty() ? nullptr : &groups[g].cells;
-    }
+    bool Judged(size_t g) const { return g != SIZE_MAX && groups[g].judged; }
 };
 
 // Groups the changed elements of one opaque paint by the unchanged draws before them. The gap of
 // a changed draw: how many unchanged draws come before it, in either frame.
-void GroupPaints(const FrameSide& now, const FrameSide& last, Settled& s) {
+Paints GroupPaints(const FrameSide& now, const FrameSide& last) {
+    Paints s;
     std::vector<PaintGroup>& groups = s.groups;
     s.nowGroup.assign(now.draws.size(), SIZE_MAX);
     s.lastGroup.assign(last.draws.size(), SIZE_MAX);
+    // The groups by their gap and paint.
+    std::unordered_map<uint64_t, std::vector<size_t>> byKey;
+    auto key = [](size_t gap, const Paint& p) {
+        return (uint64_t(gap) * 0x9E3779B97F4A7C15ull) ^ (p.serial * 0xC2B2AE3D27D4EB4Full) ^
+               (p.generation << 17) ^ (uint64_t(p.diffuse) << 32) ^ p.specular;
+    };
     auto find = [&](size_t gap, const Paint& p) {
-        for (size_t g = 0; g < groups.size(); ++g)
-            if (groups[g].gap == gap && groups[g].paint == p) return g;
+        const auto at = byKey.find(key(gap, p));
+        if (at != byKey.end())
+            for (size_t g : at->second)
+                if (groups[g].gap == gap && groups[g].paint == p) return g;
         return SIZE_MAX;
     };
     size_t gap = 0;
@@ -154,8 +171,9 @@ void GroupPaints(const FrameSide& now, const FrameSide& last, Settled& s) {
                    OneOpaqueColour(now.draws[k].texture)) {
             size_t g = find(gap, p);
             if (g == SIZE_MAX) {
-                groups.push_back({gap, p, {}, {}, {}, {}, {}, {}});
+                groups.push_back({gap, p, {}, {}, {}, {}, {}, false});
                 g = groups.size() - 1;
+                byKey[key(gap, p)].push_back(g);
             }
             groups[g].now.push_back(&now.draws[k]);
             groups[g].nowAt.push_back(k);
@@ -177,59 +195,78 @@ void GroupPaints(const FrameSide& now, const FrameSide& last, Settled& s) {
             s.lastGroup[k] = g;
         }
     }
+    return s;
 }
 
-// Where elements of one paint that changed leave the pixels as they were: a pixel that the
-// changed elements of one paint between the same two unchanged draws cover in both frames holds
-// that paint after them in both, whatever lay beneath. Draws of another paint between the same
-// two unchanged draws mark their cells themselves; where the elements of two paints there both
-// cover a cell, the order of the two may differ, and neither settles it.
-Settled Settle(const Screen& screen, const FrameSide& now, const FrameSide& last) {
-    Settled s;
-    GroupPaints(now, last, s);
-    std::vector<PaintGroup>& groups = s.groups;
-    const size_t cells = size_t(screen.cellCols) * screen.cellRows;
-    for (PaintGroup& g : groups) {
-        if (g.now.empty() || g.last.empty()) continue;
-        g.cells = CoveredCells(g.now, screen.view, screen.width, screen.height, screen.cellCols,
-                               screen.cellRows, kCell);
-        const std::vector<uint8_t> before = CoveredCells(
-            g.last, screen.view, screen.width, screen.height, screen.cellCols, screen.cellRows, kCell);
-        for (size_t t = 0; t < cells; ++t) g.cells[t] &= before[t];
-    }
-    // Where the paints of two groups between the same two draws both settle a cell, which of
-    // them lies on top may differ between the frames: neither settles it, unless one group's
-    // draws all come before the other's in both frames (the ground drawn over the sky).
-    for (size_t a = 0; a < groups.size(); ++a) {
-        if (groups[a].cells.empty()) continue;
-        for (size_t b = 0; b < groups.size(); ++b)
-            if (b != a && groups[b].gap == groups[a].gap && !groups[b].cells.empty() &&
-                !groups[a].Below(groups[b]) && !groups[b].Below(groups[a])) {
-                std::vector<uint8_t>& twice = groups[a].unsettle;
-                if (twice.empty()) twice.assign(cells, 0);
-                for (size_t t = 0; t < cells; ++t) twice[t] |= groups[b].cells[t];
+// The tiles that later opaque layers hide for every draw of a group, in both frames (nullptr:
+// none).
+std::shared_ptr<std::vector<uint8_t>> HiddenForAll(const PaintGroup& g, const FrameSide& now,
+                                                   const FrameSide& last) {
+    std::shared_ptr<std::vector<uint8_t>> all;
+    const std::vector<uint8_t>* seen = nullptr;  // draws of a frame mostly share one
+    for (const auto& [at, side] : {std::pair{&g.nowAt, &now}, std::pair{&g.lastAt, &last}})
+        for (size_t k : *at) {
+            const std::vector<uint8_t>* h = side->hiddenAt[k].get();
+            if (!h) return nullptr;
+            if (h == seen) continue;
+            seen = h;
+            if (!all) {
+                all = std::make_shared<std::vector<uint8_t>>(*h);
+            } else {
+                for (size_t t = 0; t < h->size(); ++t) (*all)[t] &= (*h)[t];
             }
+        }
+    return all;
+}
+
+// Where elements of one paint that changed may change a pixel: a pixel that the changed elements
+// of one paint between the same two unchanged draws cover in both frames holds that paint after
+// them in both, whatever lay beneath (the sky of an attitude ball, turned a little: only where
+// its edge moved does a pixel change); one they reach in neither frame is as the other draws
+// leave it. Draws of another paint between the same two unchanged draws mark their cells
+// themselves; where the elements of two paints there may both reach a cell, the order of the two
+// may differ, and it is marked, unless one group's draws all come before the other's in both
+// frames (the ground drawn over the sky).
+void MarkPaints(const Screen& screen, const FrameSide& now, const FrameSide& last, Paints& paints,
+                std::vector<uint8_t>& dirty) {
+    std::vector<uint8_t> scratch(dirty.size(), 0);
+    std::vector<PaintGroup>& groups = paints.groups;
+    for (PaintGroup& g : groups) {
+        const auto hidden = HiddenForAll(g, now, last);
+        g.judged = PaintChange(g.now, g.last, screen, kEdgeMargin, hidden.get(), dirty, scratch,
+                               g.reach);
     }
-    for (PaintGroup& g : groups)
-        for (size_t t = 0; t < g.unsettle.size(); ++t)
-            if (g.unsettle[t]) g.cells[t] = 0;
-    return s;
+    // Pairs of one gap whose order may differ: where both may reach a cell.
+    for (size_t a = 0; a < groups.size(); ++a)
+        for (size_t b = a + 1; b < groups.size() && groups[b].gap == groups[a].gap; ++b) {
+            const PaintGroup &ga = groups[a], &gb = groups[b];
+            if (!ga.judged || !gb.judged || ga.Below(gb) || gb.Below(ga)) continue;
+            for (size_t i = 0, j = 0; i < ga.reach.size() && j < gb.reach.size();) {
+                if (ga.reach[i] < gb.reach[j]) {
+                    ++i;
+                } else if (gb.reach[j] < ga.reach[i]) {
+                    ++j;
+                } else {
+                    dirty[ga.reach[i]] = 1;
+                    ++i, ++j;
+                }
+            }
+        }
 }
 
 }  // namespace
 
 std::vector<uint8_t> ChangedCells(const Screen& screen, const FrameSide& now,
                                   const FrameSide& last) {
-    const Settled settled = Settle(screen, now, last);
+    Paints paints = GroupPaints(now, last);
     std::vector<uint8_t> dirty(size_t(screen.cellCols) * screen.cellRows, 0);
+    MarkPaints(screen, now, last, paints, dirty);
     for (size_t k = 0; k < now.draws.size(); ++k)
-        if (now.changed[k])
-            Mark(screen, now.draws[k], nullptr, now.hiddenAt[k].get(),
-                 settled.Of(settled.nowGroup[k]), dirty);
+        if (now.changed[k] && !paints.Judged(paints.nowGroup[k]))
+            Mark(screen, now.draws[k], nullptr, now.hiddenAt[k].get(), dirty);
     for (size_t k = 0; k < last.draws.size(); ++k)
-        if (last.changed[k])
-            Mark(screen, last.draws[k], &(*last.shows)[k], last.hiddenAt[k].get(),
-                 settled.Of(settled.lastGroup[k]), dirty);
+        if (last.changed[k] && !paints.Judged(paints.lastGroup[k]))
+            Mark(screen, last.draws[k], &(*last.shows)[k], last.hiddenAt[k].get(), dirty);
     return dirty;
 }
 

@@ -7,9 +7,10 @@
 // A pixel that no changed draw of either frame may change has the same draws from the last
 // opaque layer over it up, in both frames: that layer did not change, or it would be marked. So a
 // changed draw marks the cells of its box where its quad (and, for a draw of this frame, the alpha
-// of its texture) may change a pixel, but for those that later opaque layers of its frame hide,
-// and for those that changed elements of one paint cover in both frames (the sky of an attitude
-// ball, turned a little: only where its edge moved does a pixel change).
+// of its texture) may change a pixel, but for those that later opaque layers of its frame hide;
+// the changed elements of one opaque paint mark only the cells where the pixel centres they cover
+// differ between the frames (the sky of an attitude ball, turned a little: only where its edge
+// crossed a pixel centre does a pixel change).
 
 #include <cstdint>
 #include <optional>

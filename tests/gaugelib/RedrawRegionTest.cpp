@@ -32,6 +32,8 @@ struct Flat {
     uint32_t colour;
     double turn = 0;
     VistrelDraw::Kind kind = VistrelDraw::Kind::Element;
+    // The corners' diffuse alpha: a draw's alpha comes of its texture (here none: opaque).
+    uint32_t alpha = 0xFF;
 };
 
 // The corners of a flat quad in the vertex order of a start quad: top left, top right, bottom
@@ -69,7 +71,7 @@ VistrelDraw DrawOf(const Flat& f) {
         d.v[i].x = float(x[i]);
         d.v[i].y = float(y[i]);
         d.v[i].z = 0.5f;
-        d.v[i].diffuse = 0xFF000000u | f.colour;
+        d.v[i].diffuse = (f.alpha << 24) | f.colour;
         d.v[i].tu = float(i % 2);
         d.v[i].tv = float(i / 2);
     }
@@ -121,6 +123,30 @@ const std::vector<Case> kCases = {
     {"NothingChanged",
      {kGround, {40.5, 40.5, 80.5, 80.5, 0xFF0000}},
      {kGround, {40.5, 40.5, 80.5, 80.5, 0xFF0000}},
+     {},
+     Case::Expect::Nothing,
+     {},
+     {}},
+    // Moved by a step of the corners' grid, no edge across a pixel centre: no pixel changes, and
+    // nothing is drawn.
+    {"ASquareMovedPastNoPixelCentre",
+     {kGround, {40.3, 40.3, 80.3, 80.3, 0xFF0000}},
+     {kGround, {40.3 + 1.0 / 64, 40.3 + 1.0 / 64, 80.3 + 1.0 / 64, 80.3 + 1.0 / 64, 0xFF0000}},
+     {},
+     Case::Expect::Nothing,
+     {},
+     {}},
+    // Bars of a pitch ladder, thinner than a cell, the first drawn again with its diffuse alpha
+    // 0 (which the texture's alpha overrides) before the second, moved by a step of the grid.
+    {"ThinBarsMovedPastNoPixelCentre",
+     {kGround,
+      {60.3, 100.3, 190.3, 105.3, 0xFFFFFF},
+      {60.3, 100.3, 190.3, 105.3, 0xFFFFFF, 0, VistrelDraw::Kind::Element, 0},
+      {60.3, 140.3, 190.3, 145.3, 0xFFFFFF}},
+     {kGround,
+      {60.3, 100.3 + 1.0 / 64, 190.3, 105.3 + 1.0 / 64, 0xFFFFFF},
+      {60.3, 100.3 + 1.0 / 64, 190.3, 105.3 + 1.0 / 64, 0xFFFFFF, 0, VistrelDraw::Kind::Element, 0},
+      {60.3, 140.3 + 1.0 / 64, 190.3, 145.3 + 1.0 / 64, 0xFFFFFF}},
      {},
      Case::Expect::Nothing,
      {},
