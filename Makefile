@@ -8,9 +8,8 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 FUZZ_CXXFLAGS := -O1
 
-export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=0:strict_string_checks=1
-export LSAN_OPTIONS ?= suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
-export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
+# The test build's sanitizer options (and scripts/lsan.supp) are compiled into its programs
+# (cmake/SanitizerDefaults.cpp.in), so ctest or a test program started by hand runs as here.
 export QT_QPA_PLATFORM ?= offscreen
 
 .PHONY: all deps test build-test bench build-release demo demo-editor clean format fuzz build-fuzz

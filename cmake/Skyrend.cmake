@@ -154,6 +154,22 @@ function(skyrend_use_pch dir)
   endforeach()
 endfunction()
 
+# skyrend_use_sanitizer_defaults(<dir>): every program defined in <dir> and below links the
+# sanitizer options of the build (skyrend_sanitizer_defaults, made in the top CMakeLists.txt).
+function(skyrend_use_sanitizer_defaults dir)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    skyrend_use_sanitizer_defaults(${sub})
+  endforeach()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_libraries(${t} PRIVATE skyrend_sanitizer_defaults)
+    endif()
+  endforeach()
+endfunction()
+
 # Unity builds (SKYREND_UNITY, which the test configuration turns on): each library compiles its
 # files in batches, so the headers and inline code they share are compiled once per batch. A
 # batch is one translation unit: two files whose anonymous namespaces hold the same name clash

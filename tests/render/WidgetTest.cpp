@@ -130,11 +130,15 @@ TEST_F(GaugeWidget, KeepsThePresentedImageAcrossFramesDrawnInPart) {
                       0)
                 << "row " << y;
     };
-    int partial = 0;
     for (int16_t size : {int16_t(128), int16_t(96)}) {
+        SCOPED_TRACE(size);
         rendertest::SetUpSpeedGauge(c, size);
         c.Render();
         same("the first frame at a size");
+        // Of the five moves, the long swing (130 to 180) may be drawn whole when its region
+        // costs more than the whole picture; the others are drawn in part at every size, so
+        // the picture kept is checked after partial copies at the new size too.
+        int partial = 0;
         for (double speed : {130.0, 180.0, 60.0, 65.0, 250.0}) {
             c.NeedleID(0);
             c.NeedleValue(speed);
@@ -143,8 +147,8 @@ TEST_F(GaugeWidget, KeepsThePresentedImageAcrossFramesDrawnInPart) {
             const auto& rects = VistrelRender::PresentedRects(c);
             if (!(rects.size() == 1 && rects[0] == d3d8::Rect{0, 0, size, size})) ++partial;
         }
+        EXPECT_GE(partial, 3);
     }
-    EXPECT_GT(partial, 0);
 }
 
 // After a present drawn in part the widget repaints every screen pixel the new picture changes,
@@ -163,9 +167,9 @@ TEST_F(GaugeWidget, RepaintsWhereverThePictureChangedOnScreen) {
     } recorder;
     widget->installEventFilter(&recorder);
     widget->show();
-    int partial = 0;  // repaints of less than the whole widget
     for (int side : {300, 90}) {
         SCOPED_TRACE(side);
+        int partial = 0;  // repaints of less than the whole widget
         widget->resize(side, side);
         rendertest::SetUpSpeedGauge(c, 128);
         c.Render();
@@ -194,9 +198,11 @@ TEST_F(GaugeWidget, RepaintsWhereverThePictureChangedOnScreen) {
             for (const QRect& r : recorder.painted) area += int64_t(r.width()) * r.height();
             if (area < int64_t(side) * side) ++partial;
         }
+        // Stretched up and shrunk alike, a small move repaints only part of the widget (the
+        // swing to 180 may repaint all of it).
+        EXPECT_GE(partial, 1);
     }
     widget->removeEventFilter(&recorder);
-    EXPECT_GT(partial, 0);
 }
 
 TEST_F(GaugeWidget, ItsResizeIsTheControlsResize) {

@@ -1,351 +1,30 @@
+// The device: it takes each draw's states when the draw is asked for, queues the draws of a frame
+// and replays them when the frame's pixels are needed. Its parts lie beside it: the shader
+// programs (GlPrograms), the textures' device-side copies (GlTextures) and the sheets small ones
+// lie on (GlSheets), the draws clipped to several rectangles (GlSplitDraw), the read-back
+// (GlReadBack).
+
 #include "platform/d3d8/gl/GlDevice.h"
 
 #include <EGL/egl.h>
 #include <GLES3/gl3.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <map>
-#include <mutex>
-#include <optional>
-#include <unordered_map>
+#include <memory>
+#include <span>
+#include <vector>
 
 #include "platform/d3d8/gl/EglContext.h"
+#include "platform/d3d8/gl/GlPrograms.h"
+#include "platform/d3d8/gl/GlReadBack.h"
+#include "platform/d3d8/gl/GlSplitDraw.h"
+#include "platform/d3d8/gl/GlTextures.h"
 
 namespace d3d8::gl {
 
 namespace {
 
 uint64_t vertexUploads = 0, drawCalls = 0;
-
-// Direct3D 8 fixed function, stage 0, as one program. The vertex stage maps Direct3D's clip
-// space (z from 0 to w) onto OpenGL's (z from -w to w), moves everything by half a pixel so that
-// pixel centres fall on integer coordinates as in Direct3D, and flips y so framebuffer rows run
-// top down (row 0 is the top of the image, as the host reads it).
-const char* VertexSource = R"(
-layout(location = 0) in vec4 aPos;
-layout(location = 1) in vec4 aDiffuse;
-layout(location = 2) in vec4 aSpecular;
-layout(location = 3) in vec2 aTex;
-layout(location = 5) in float aLayer;  // the picture's layer of its sheet
-uniform mat4 uWVP;
-uniform vec4 uViewport;
-uniform int uPreTransformed;
-uniform int uLighting;
-#ifdef SPLIT
-layout(location = 4) in uint aRect;
-flat out uint sRect;
-#define vDiffuse sDiffuse
-#define vSpecular sSpecular
-#define vTex sTex
-#define vLayer sLayer
-#endif
-out vec4 vDiffuse;
-out vec4 vSpecular;
-out vec2 vTex;
-flat out float vLayer;
-void main() {
-#ifdef SPLIT
-    sRect = aRect;
-#endif
-    vec4 clip;
-    if (uPreTransformed == 1) {
-        float w = aPos.w != 0.0 ? 1.0 / aPos.w : 1.0;
-        vec2 ndc = vec2((aPos.x - uViewport.x) / uViewport.z * 2.0 - 1.0,
-                        1.0 - (aPos.y - uViewport.y) / uViewport.w * 2.0);
-        clip = vec4(ndc * w, aPos.z * w, w);
-    } else {
-        clip = uWVP * vec4(aPos.xyz, 1.0);
-    }
-    clip.z = 2.0 * clip.z - clip.w;
-    clip.x += clip.w / uViewport.z;
-    clip.y = -clip.y + clip.w / uViewport.w;
-    gl_Position = clip;
-    vec4 d = aDiffuse.zyxw;  // D3DCOLOR bytes are B, G, R, A
-    vec4 s = aSpecular.zyxw;
-    if (uLighting == 1) {  // lit without lights or material: black, the vertex alpha kept
-        d.rgb = vec3(0.0);
-        s = vec4(0.0);
-    }
-    vDiffuse = d;
-    vSpecular = s;
-    vTex = aTex;
-    vLayer = aLayer;
-}
-)";
-
-// The stage operations are compiled in (one program per combination in use), so a software
-// rasteriser runs straight-line code per pixel.
-const char* FragmentSource = R"(
-precision highp float;
-in vec4 vDiffuse;
-in vec4 vSpecular;
-in vec2 vTex;
-// A picture on a sheet is read from its own layer at its own coordinates: the same texels, the
-// same weights, as from a texture of its own.
-#if HAS_TEX == 2
-flat in float vLayer;
-uniform highp sampler2DArray uTex;
-#define SAMPLE texture(uTex, vec3(vTex, vLayer))
-#else
-uniform sampler2D uTex;
-#define SAMPLE texture(uTex, vTex)
-#endif
-const int kHasTex = HAS_TEX;
-const int kTexOpaque = TEX_OPAQUE;
-const ivec3 kColor = ivec3(COLOR_OP, COLOR_ARG1, COLOR_ARG2);
-const ivec3 kAlpha = ivec3(ALPHA_OP, ALPHA_ARG1, ALPHA_ARG2);
-uniform vec4 uTFactor;
-const int kSpecular = SPECULAR;
-const int kAlphaFunc = ALPHA_FUNC;  // 0: no alpha test
-uniform int uAlphaRef;              // 0..255
-out vec4 fragColor;
-
-vec4 arg(int a, vec4 tex, vec4 cur) {
-    int sel = a & 15;
-    vec4 v = cur;
-    if (sel == 0) v = vDiffuse;
-    else if (sel == 2) v = tex;
-    else if (sel == 3) v = uTFactor;
-    else if (sel == 4) v = vSpecular;
-    if ((a & 32) != 0) v = vec4(v.a);
-    if ((a & 16) != 0) v = vec4(1.0) - v;
-    return v;
-}
-
-vec4 op(int o, vec4 a1, vec4 a2, vec4 cur) {
-    if (o == 2) return a1;
-    if (o == 3) return a2;
-    if (o == 4) return a1 * a2;
-    if (o == 5) return a1 * a2 * 2.0;
-    if (o == 6) return a1 * a2 * 4.0;
-    if (o == 7) return a1 + a2;
-    if (o == 8) return a1 + a2 - 0.5;
-    if (o == 9) return (a1 + a2 - 0.5) * 2.0;
-    if (o == 10) return a1 - a2;
-    return cur;
-}
-
-bool passes(int f, float a, int ref) {
-    int v = int(floor(a * 255.0 + 0.5));
-    if (f == 1) return false;
-    if (f == 2) return v < ref;
-    if (f == 3) return v == ref;
-    if (f == 4) return v <= ref;
-    if (f == 5) return v > ref;
-    if (f == 6) return v != ref;
-    if (f == 7) return v >= ref;
-    return true;
-}
-
-void main() {
-    vec4 tex = vec4(1.0);  // a stage without a texture reads opaque white
-    if (kHasTex != 0) {
-        tex = SAMPLE.bgra;
-        if (kTexOpaque == 1) tex.a = 1.0;
-    }
-    vec4 cur = vDiffuse;
-    vec4 result = cur;
-    if (kColor.x != 1) {
-        result.rgb = clamp(op(kColor.x, arg(kColor.y, tex, cur), arg(kColor.z, tex, cur), cur).rgb,
-                           0.0, 1.0);
-        if (kAlpha.x != 1)
-            result.a = clamp(op(kAlpha.x, arg(kAlpha.y, tex, cur), arg(kAlpha.z, tex, cur), cur).a,
-                             0.0, 1.0);
-    }
-    if (kSpecular == 1) result.rgb = clamp(result.rgb + vSpecular.rgb, 0.0, 1.0);
-    if (kAlphaFunc != 0 && !passes(kAlphaFunc, result.a, uAlphaRef)) discard;
-    fragColor = result;
-}
-)";
-
-// A draw clipped to several rectangles goes up in one call: each copy of a triangle carries the
-// rectangle it is drawn within, and goes to the viewport of that number, whose scissor is the
-// rectangle. The triangle itself passes unchanged, so its pixels are those of the same triangle
-// drawn scissored to the rectangle alone.
-const char* SplitGeometrySource = R"(#version 320 es
-#extension GL_OES_viewport_array : require
-layout(triangles) in;
-layout(triangle_strip, max_vertices = 3) out;
-flat in uint sRect[];
-in vec4 sDiffuse[];
-in vec4 sSpecular[];
-in vec2 sTex[];
-flat in float sLayer[];
-out vec4 vDiffuse;
-out vec4 vSpecular;
-out vec2 vTex;
-flat out float vLayer;
-void main() {
-    for (int i = 0; i < 3; ++i) {
-        gl_Position = gl_in[i].gl_Position;
-        gl_ViewportIndex = int(sRect[0]);
-        vDiffuse = sDiffuse[i];
-        vSpecular = sSpecular[i];
-        vTex = sTex[i];
-        vLayer = sLayer[i];
-        EmitVertex();
-    }
-    EndPrimitive();
-}
-)";
-
-// Draws a layer over the back buffer: each pixel takes the layer's texel at the same place.
-const char* LayerVertexSource = R"(#version 300 es
-layout(location = 0) in vec2 aPos;
-void main() {
-    gl_Position = vec4(aPos, 0.0, 1.0);
-}
-)";
-
-const char* LayerFragmentSource = R"(#version 300 es
-precision highp float;
-uniform sampler2D uLayer;
-out vec4 fragColor;
-void main() {
-    fragColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0);
-}
-)";
-
-struct Program {
-    GLuint id = 0;
-    GLint wvp, viewport, preTransformed, lighting, tex, tfactor, alphaRef;
-};
-
-// What a program is compiled for: the stage operations, and whether it draws a draw split
-// among rectangles in one call.
-struct FragmentKey {
-    uint32_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
-    uint32_t hasTex, texOpaque, specular, alphaFunc, split;
-    auto operator<=>(const FragmentKey&) const = default;
-};
-
-// Throws, with the driver's log, when the shader or program `id` failed its step.
-void Check(GLuint id, GLenum status, void (*getiv)(GLuint, GLenum, GLint*),
-           void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), void (*drop)(GLuint),
-           const char* failed) {
-    GLint ok = 0;
-    getiv(id, status, &ok);
-    if (ok) return;
-    char log[2048] = {};
-    getLog(id, sizeof log - 1, nullptr, log);
-    drop(id);
-    throw Error(D3DERR_NOTAVAILABLE, std::string(failed) + log);
-}
-
-GLuint Compile(GLenum type, const std::string& src) {
-    GLuint s = glCreateShader(type);
-    const char* text = src.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    Check(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader,
-          "shader does not compile: ");
-    return s;
-}
-
-GLuint Link(const std::string& vertex, const std::string& fragment, GLuint geometry = 0) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
-    GLuint id = glCreateProgram();
-    glAttachShader(id, vs);
-    glAttachShader(id, fs);
-    if (geometry) glAttachShader(id, geometry);
-    glLinkProgram(id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    Check(id, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram,
-          "shader does not link: ");
-    return id;
-}
-
-// The program that draws layers, for the process.
-GLuint LayerProgram() {
-    static GLuint id = 0;
-    if (!id) {
-        id = Link(LayerVertexSource, LayerFragmentSource);
-        glUseProgram(id);
-        glUniform1i(glGetUniformLocation(id, "uLayer"), 0);
-    }
-    return id;
-}
-
-// Viewports, each with its own scissor, that a geometry stage picks per triangle (OpenGL ES 3.2
-// with OES_viewport_array). The context is the process's, so this is found once.
-struct Viewports {
-    bool offered = false;
-    uint32_t count = 0;  // viewports a call can pick among
-    GLuint geometry = 0;
-    void (*scissorArray)(GLuint, GLsizei, const GLint*) = nullptr;
-};
-bool splitInOneCall = true;
-
-const Viewports& TheViewports() {
-    static Viewports v = [] {
-        Viewports out;
-        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        int major = 0, minor = 0;
-        if (!version || std::sscanf(version, "OpenGL ES %d.%d", &major, &minor) != 2 ||
-            major * 10 + minor < 32)
-            return out;
-        bool extension = false;
-        GLint n = 0;
-        glGetIntegerv(GL_NUM_EXTENSIONS, &n);
-        for (GLint i = 0; i < n && !extension; ++i) {
-            const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
-            extension = e && std::strcmp(e, "GL_OES_viewport_array") == 0;
-        }
-        constexpr GLenum kMaxViewports = 0x825B, kGeometryShader = 0x8DD9;
-        GLint most = 0;
-        if (extension) glGetIntegerv(kMaxViewports, &most);
-        out.scissorArray = reinterpret_cast<void (*)(GLuint, GLsizei, const GLint*)>(
-            eglGetProcAddress("glScissorArrayvOES"));
-        if (most < 2 || !out.scissorArray) return out;
-        try {
-            out.geometry = Compile(kGeometryShader, SplitGeometrySource);
-        } catch (const Error&) {
-            return out;
-        }
-        out.count = uint32_t(std::min(most, 16));
-        out.offered = true;
-        return out;
-    }();
-    return v;
-}
-
-// Programs for the process (the context is shared by every device), one per key.
-const Program& ProgramFor(const FragmentKey& k) {
-    static std::map<FragmentKey, Program> programs;
-    auto it = programs.find(k);
-    if (it != programs.end()) return it->second;
-    std::string defs = k.split ? "#version 320 es\n#define SPLIT 1\n" : "#version 300 es\n";
-    auto def = [&](const char* name, uint32_t v) {
-        defs += std::string("#define ") + name + " " + std::to_string(v) + "\n";
-    };
-    def("HAS_TEX", k.hasTex);
-    def("TEX_OPAQUE", k.texOpaque);
-    def("COLOR_OP", k.colorOp);
-    def("COLOR_ARG1", k.colorArg1);
-    def("COLOR_ARG2", k.colorArg2);
-    def("ALPHA_OP", k.alphaOp);
-    def("ALPHA_ARG1", k.alphaArg1);
-    def("ALPHA_ARG2", k.alphaArg2);
-    def("SPECULAR", k.specular);
-    def("ALPHA_FUNC", k.alphaFunc);
-    GLuint id =
-        Link(defs + VertexSource, defs + FragmentSource, k.split ? TheViewports().geometry : 0);
-    Program p;
-    p.wvp = glGetUniformLocation(id, "uWVP");
-    p.viewport = glGetUniformLocation(id, "uViewport");
-    p.preTransformed = glGetUniformLocation(id, "uPreTransformed");
-    p.lighting = glGetUniformLocation(id, "uLighting");
-    p.tex = glGetUniformLocation(id, "uTex");
-    p.tfactor = glGetUniformLocation(id, "uTFactor");
-    p.alphaRef = glGetUniformLocation(id, "uAlphaRef");
-    p.id = id;
-    return programs.emplace(k, p).first->second;
-}
 
 GLenum BlendFactor(uint32_t b, bool source) {
     switch (b) {
@@ -449,121 +128,6 @@ GLenum Mode(uint32_t type) {
     }
 }
 
-bool sheetsInUse = true;
-
-// Deletes a texture object when its owner goes; without the context it goes with the context.
-void DropTexture(GLuint id) {
-    EglContext* ctx = EglContext::Get();
-    if (!id || !ctx) return;
-    try {
-        ctx->MakeCurrent();
-        glDeleteTextures(1, &id);
-    } catch (const Error&) {
-    }
-}
-
-// The pixels of small textures of one size, a layer each, so that draws of many of them can go
-// to the driver as one. A sheet is a few arrays, each twice as deep as the one before up to
-// 8 MB: none is ever copied into a deeper one (a load that makes hundreds of labels touches
-// little more memory than their own textures would), and draws of pictures of one size split
-// only where the pictures lie in different arrays.
-struct GlArray {
-    GLuint id = 0;
-    uint32_t depth = 0, used = 0;  // layers, and layers ever handed out
-    std::vector<uint32_t> freed;   // layers given back, taken again first
-    ~GlArray() { DropTexture(id); }
-};
-
-// Guards the sheets' books: a texture may be let go of on any thread.
-std::mutex sheetsMutex;
-
-// The sheets of the process (the context is shared by every device), by size.
-std::map<std::pair<uint32_t, uint32_t>, std::vector<std::shared_ptr<GlArray>>>& Sheets() {
-    static std::map<std::pair<uint32_t, uint32_t>, std::vector<std::shared_ptr<GlArray>>> sheets;
-    return sheets;
-}
-
-// Textures this small go on sheets: a label, a symbol, a digit strip's cell; a gauge's picture
-// stays a texture of its own.
-bool OnSheet(uint32_t width, uint32_t height) {
-    return sheetsInUse && width <= 512 && height <= 512 && width * height <= 256u * 64u;
-}
-
-// A layer for a picture of the size: a freed one, one never used, or the first of a new array;
-// none when the driver allows no array.
-std::optional<std::pair<std::shared_ptr<GlArray>, uint32_t>> TakeLayer(uint32_t width,
-                                                                       uint32_t height) {
-    std::lock_guard<std::mutex> lock(sheetsMutex);
-    auto& arrays = Sheets()[{width, height}];
-    for (const auto& a : arrays) {
-        if (!a->freed.empty()) {
-            uint32_t layer = a->freed.back();
-            a->freed.pop_back();
-            return std::make_pair(a, layer);
-        }
-        if (a->used < a->depth) return std::make_pair(a, a->used++);
-    }
-    GLint most = 256;
-    glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &most);
-    const uint32_t bytes = width * height * 4;
-    const uint32_t cap = std::max(8u, (8u << 20) / bytes);
-    const uint32_t depth =
-        std::min({arrays.empty() ? 32u : arrays.back()->depth * 2, cap, uint32_t(most)});
-    if (depth == 0) return std::nullopt;
-    auto a = std::make_shared<GlArray>();
-    a->depth = depth;
-    glGenTextures(1, &a->id);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, a->id);
-    glTexStorage3D(GL_TEXTURE_2D_ARRAY, 1, GL_RGBA8, GLsizei(width), GLsizei(height),
-                   GLsizei(depth));
-    // An array without storage (the driver out of memory) would turn every later picture of the
-    // size black for the life of the process; the picture takes a texture of its own instead.
-    // The storage is asked after rather than the error flag, which the next flush reports.
-    GLint stored = GL_FALSE;
-    glGetTexParameteriv(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_IMMUTABLE_FORMAT, &stored);
-    if (stored != GL_TRUE) {
-        glDeleteTextures(1, &a->id);
-        return std::nullopt;
-    }
-    arrays.push_back(a);
-    return std::make_pair(a, a->used++);
-}
-
-// The device-side copy of a texture's pixels. A draw keeps the copy it was asked with, so a
-// texture whose pixels change later in the frame gets a new copy and the queued draws still
-// show the old pixels.
-struct GlTexture {
-    GLuint id = 0;  // 0 for a picture on a sheet
-    std::shared_ptr<GlArray> sheet;
-    uint32_t layer = 0;
-    // Every texel holds the same colour (a colour wash): any filter reads exactly that colour,
-    // so the cheapest one is used.
-    bool uniform = false;
-    // The shared pixels it holds (none when it holds a texture's own), and their size.
-    std::shared_ptr<const std::vector<D3DCOLOR>> pixels;
-    uint32_t width = 0, height = 0;
-    ~GlTexture() {
-        // No draw holds the layer any more (a queued one holds this): the next picture may have it.
-        if (sheet) {
-            std::lock_guard<std::mutex> lock(sheetsMutex);
-            sheet->freed.push_back(layer);
-        }
-        DropTexture(id);
-    }
-};
-
-// The texture objects that hold shared pixels (a picture that many textures of many gauges
-// show), by their pixels: uploaded once for all of them, as the context is the process's own.
-struct SharedUploads {
-    std::mutex mutex;
-    std::unordered_map<const void*, std::weak_ptr<GlTexture>> byPixels;
-};
-SharedUploads& TheSharedUploads() {
-    static SharedUploads s;
-    return s;
-}
-
 // The device-side pixels of a layer: a texture of the back buffer's size and its framebuffer.
 struct GlLayer {
     GLuint texture = 0, fbo = 0;
@@ -616,106 +180,16 @@ struct Command {
     // CopyToLayer: the layer copied into; DrawLayer: the layer drawn, within `rects`.
     std::shared_ptr<GlLayer> layer;
     std::vector<Rect> rects;
-    // A draw clipped to several rectangles: for each, the runs of its vertices whose triangles
-    // may touch it (none: every vertex within every rectangle).
-    struct Piece {
-        uint32_t rect, first, count;
-    };
-    std::vector<Piece> pieces;
-    bool split = false;
-    // The pieces sent in one call per group of rectangles that one call's viewports can hold:
-    // the triangles of the group's pieces copied one after another from `offset`, each vertex
-    // with the group's viewport it goes to in a byte from `tags`.
-    struct Group {
-        uint32_t firstRect, rects, first, count;
-    };
-    std::vector<Group> groups;
-    size_t tags = 0;
-    // Drawn through the geometry stage. Where it can split draws in one call every draw of
-    // triangles takes it, split or not: OpenGL places the vertices out of a geometry stage apart
-    // from those straight out of the vertex stage, and the two can round an edge or a depth
-    // differently, so a draw in a part of the frame would not give the pixels it gives drawn
-    // whole.
+    // A draw clipped to several rectangles, cut among them; grouped, its vertices, tags and
+    // layers lie where GroupPieces put them.
+    SplitDraw split;
+    // Drawn through the geometry stage (see GeometryStageOn).
     bool geometry = false;
     // A draw of many pictures of one sheet: where each vertex's layer lies in the vertex upload
     // (0: none, the draw's one layer serves), and the pictures it holds until it is replayed.
     size_t layers = 0;
     std::vector<std::shared_ptr<GlTexture>> held;
 };
-
-// The box of back-buffer pixels each triangle of a draw may touch (a pixel beyond its edge by
-// less than one included); a triangle that reaches behind the eye may touch any. Lists of
-// triangles are judged triangle by triangle, other primitives as a whole.
-struct PixelBox {
-    double x0, y0, x1, y1;
-};
-std::vector<PixelBox> PrimitiveBoxes(const DrawState& s, GLenum mode, const uint8_t* vertices,
-                                     uint32_t vertexCount) {
-    const bool rhw = (s.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
-    const uint32_t per = mode == GL_TRIANGLES ? 3 : vertexCount;
-    std::vector<PixelBox> out;
-    out.reserve(vertexCount / per);
-    const Matrix& m = s.wvp;
-    const double vx = s.viewport.X, vy = s.viewport.Y, vw = s.viewport.Width,
-                 vh = s.viewport.Height;
-    for (uint32_t first = 0; first + per <= vertexCount; first += per) {
-        PixelBox b{1e30, 1e30, -1e30, -1e30};
-        bool behind = false;
-        for (uint32_t i = first; i < first + per && !behind; ++i) {
-            float p[4];
-            std::memcpy(p, vertices + size_t(i) * s.stride, rhw ? 16 : 12);
-            double sx, sy;
-            if (rhw) {
-                sx = p[0], sy = p[1];
-            } else {
-                double x = p[0] * m(0, 0) + p[1] * m(1, 0) + p[2] * m(2, 0) + m(3, 0);
-                double y = p[0] * m(0, 1) + p[1] * m(1, 1) + p[2] * m(2, 1) + m(3, 1);
-                double w = p[0] * m(0, 3) + p[1] * m(1, 3) + p[2] * m(2, 3) + m(3, 3);
-                if (!(w > 0.0)) {
-                    behind = true;
-                    break;
-                }
-                sx = vx + (x / w + 1.0) / 2.0 * vw;
-                sy = vy + (1.0 - y / w) / 2.0 * vh;
-            }
-            if (!std::isfinite(sx) || !std::isfinite(sy)) {
-                behind = true;
-                break;
-            }
-            b.x0 = std::min(b.x0, sx), b.x1 = std::max(b.x1, sx);
-            b.y0 = std::min(b.y0, sy), b.y1 = std::max(b.y1, sy);
-        }
-        if (behind) b = {-1e30, -1e30, 1e30, 1e30};
-        out.push_back({b.x0 - 1, b.y0 - 1, b.x1 + 2, b.y1 + 2});
-    }
-    return out;
-}
-
-// The pieces of a draw clipped to several rectangles: per rectangle, the runs of primitives
-// whose boxes reach into it, so that each rectangle costs the rasteriser only what lies in it.
-// Rectangles no primitive reaches are left out.
-void SplitByRects(Command& c, const uint8_t* vertices) {
-    const std::vector<Rect>& rects = *c.state.clip;
-    std::vector<PixelBox> boxes = PrimitiveBoxes(c.state, c.mode, vertices, c.vertexCount);
-    const uint32_t per = c.mode == GL_TRIANGLES ? 3 : c.vertexCount;
-    for (uint32_t r = 0; r < rects.size(); ++r) {
-        const Rect& q = rects[r];
-        auto reaches = [&](const PixelBox& b) {
-            return b.x0 < q.right && q.left < b.x1 && b.y0 < q.bottom && q.top < b.y1;
-        };
-        for (size_t k = 0; k < boxes.size();) {
-            if (!reaches(boxes[k])) {
-                ++k;
-                continue;
-            }
-            size_t end = k + 1;
-            while (end < boxes.size() && reaches(boxes[end])) ++end;
-            c.pieces.push_back({r, uint32_t(k * per), uint32_t((end - k) * per)});
-            k = end;
-        }
-    }
-    c.split = true;
-}
 
 class GlDevice : public BasicDevice {
   public:
@@ -803,11 +277,7 @@ class GlDevice : public BasicDevice {
         if (pending_.size() > (size_t(8) << 20)) Flush();
     }
 
-    uint64_t SheetOf(const Texture& t) const override {
-        if (!OnSheet(t.Width(), t.Height())) return 0;
-        return (uint64_t(1) << 63) | (uint64_t(t.Width()) << 32) | (uint64_t(t.Height()) << 8) |
-               (t.Format() == D3DFMT_X8R8G8B8 ? 1u : 0u);
-    }
+    uint64_t SheetOf(const Texture& t) const override { return SheetKey(t); }
 
     void DrawTextureRuns(uint32_t primitiveCount, const void* vertices, uint32_t stride,
                          std::span<const TextureRun> runs) override {
@@ -848,12 +318,16 @@ class GlDevice : public BasicDevice {
     void Queue(Command&& c, const uint8_t* vertices, uint32_t count,
                const std::vector<float>& layers) {
         c.vertexCount = count;
-        c.geometry =
-            splitInOneCall && TheViewports().offered &&
-            (c.mode == GL_TRIANGLES || c.mode == GL_TRIANGLE_STRIP || c.mode == GL_TRIANGLE_FAN);
-        if (c.state.clip && c.state.clip->size() > 1) SplitByRects(c, vertices);
-        if (c.split && c.geometry && c.mode == GL_TRIANGLES) {
-            GroupPieces(c, vertices, layers);
+        c.geometry = GeometryStageOn() && (c.mode == GL_TRIANGLES || c.mode == GL_TRIANGLE_STRIP ||
+                                           c.mode == GL_TRIANGLE_FAN);
+        if (c.state.clip && c.state.clip->size() > 1)
+            SplitByRects(c.split, *c.state.clip,
+                         VertexPlacement{c.state.wvp, c.state.viewport, c.state.fvf, c.state.stride},
+                         c.mode, vertices, count);
+        if (c.split.cut && c.geometry && c.mode == GL_TRIANGLES) {
+            const GroupedUpload at = GroupPieces(c.split, vertices, c.state.stride, layers, pending_);
+            c.offset = at.vertices;
+            c.layers = at.layers;
         } else {
             c.offset = pending_.size();
             pending_.insert(pending_.end(), vertices, vertices + size_t(count) * c.state.stride);
@@ -903,45 +377,6 @@ class GlDevice : public BasicDevice {
             }
             k = end;
             Queue(std::move(c), from, count, layers);
-        }
-    }
-
-    // Queues the pieces of a split draw for one call per group of rectangles (see
-    // Command::groups). The pieces keep their order, rectangle after rectangle, as they would
-    // have one call each.
-    void GroupPieces(Command& c, const uint8_t* vertices, const std::vector<float>& layers) {
-        const uint32_t perCall = TheViewports().count, stride = c.state.stride;
-        uint32_t total = 0;
-        for (const Command::Piece& piece : c.pieces) {
-            const uint32_t firstRect = piece.rect - piece.rect % perCall;
-            if (c.groups.empty() || c.groups.back().firstRect != firstRect)
-                c.groups.push_back({firstRect, 0, total, 0});
-            Command::Group& g = c.groups.back();
-            g.rects = piece.rect - firstRect + 1;
-            g.count += piece.count;
-            total += piece.count;
-        }
-        c.offset = pending_.size();
-        pending_.resize(c.offset + size_t(total) * stride + total);
-        uint8_t* out = pending_.data() + c.offset;
-        uint8_t* tag = out + size_t(total) * stride;
-        for (const Command::Piece& piece : c.pieces) {
-            const size_t bytes = size_t(piece.count) * stride;
-            std::memcpy(out, vertices + size_t(piece.first) * stride, bytes);
-            out += bytes;
-            std::memset(tag, int(piece.rect % perCall), piece.count);
-            tag += piece.count;
-        }
-        c.tags = c.offset + size_t(total) * stride;
-        // The next draw's vertices start on a word, as their floats must.
-        pending_.resize((pending_.size() + 3) & ~size_t(3));
-        if (layers.empty()) return;
-        c.layers = pending_.size();
-        pending_.resize(c.layers + size_t(total) * sizeof(float));
-        uint8_t* layer = pending_.data() + c.layers;
-        for (const Command::Piece& piece : c.pieces) {
-            std::memcpy(layer, layers.data() + piece.first, piece.count * sizeof(float));
-            layer += piece.count * sizeof(float);
         }
     }
 
@@ -1012,31 +447,13 @@ class GlDevice : public BasicDevice {
     void DoReadBack(Image& image) override {
         Flush();
         Bind();
-        image.width = int32_t(BackBufferWidth());
-        image.height = int32_t(BackBufferHeight());
-        image.rgba.resize(size_t(image.width) * image.height * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-        // The back buffer is opaque: its alpha is cleared to 1 and never written (the draws
-        // mask it, copies back from a layer bring 1), so the pixels read need no alpha pass.
-        if (glGetError() != GL_NO_ERROR)
-            throw Error(D3DERR_DEVICELOST, "reading the back buffer failed");
+        ReadAll(image, BackBufferWidth(), BackBufferHeight());
     }
 
-    // Each rectangle straight into its place in the image: rows run top down in the framebuffer
-    // as in the image, so row y of the framebuffer is row y of the image.
     bool DoReadBackRects(Image& image, const std::vector<Rect>& rects) override {
         Flush();
         Bind();
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glPixelStorei(GL_PACK_ROW_LENGTH, image.width);
-        for (const Rect& r : rects)
-            glReadPixels(
-                r.left, r.top, r.right - r.left, r.bottom - r.top, GL_RGBA, GL_UNSIGNED_BYTE,
-                image.rgba.data() + (size_t(r.top) * size_t(image.width) + size_t(r.left)) * 4);
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        if (glGetError() != GL_NO_ERROR)
-            throw Error(D3DERR_DEVICELOST, "reading the back buffer failed");
+        ReadRects(image, rects);
         return true;
     }
 
@@ -1098,76 +515,6 @@ class GlDevice : public BasicDevice {
         s.texture = BoundTexture(0);
     }
 
-    // Uploads the texture's pixels. A texture that was uploaded before gets a fresh texture
-    // object only while a queued draw still holds the old one; otherwise its object is reused.
-    void Upload(Texture& t) {
-        // Pixels another texture has uploaded already: its object serves this one too (it is
-        // never written again while another holds it: see `fresh`).
-        auto shared = t.SharedPixels();
-        SharedUploads& su = TheSharedUploads();
-        if (shared) {
-            std::lock_guard<std::mutex> lock(su.mutex);
-            auto it = su.byPixels.find(shared.get());
-            if (it != su.byPixels.end()) {
-                auto known = it->second.lock();
-                if (known && known->pixels == shared && known->width == t.Width() &&
-                    known->height == t.Height()) {
-                    t.deviceData = std::move(known);
-                    t.deviceGeneration = t.Generation();
-                    return;
-                }
-            }
-        }
-        auto holder = std::static_pointer_cast<GlTexture>(t.deviceData);
-        const bool onSheet = OnSheet(t.Width(), t.Height());
-        // t.deviceData and `holder` itself: no queued draw reads it, it may be written in place.
-        bool fresh = !holder || holder.use_count() > 2 || (holder->sheet != nullptr) != onSheet;
-        if (fresh) {
-            holder = std::make_shared<GlTexture>();
-            if (onSheet) {
-                if (auto taken = TakeLayer(t.Width(), t.Height())) {
-                    holder->sheet = std::move(taken->first);
-                    holder->layer = taken->second;
-                }
-            }
-            if (!holder->sheet) glGenTextures(1, &holder->id);
-            t.deviceData = holder;
-        }
-        glActiveTexture(GL_TEXTURE0);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        // Read, not written: pixels the texture shares stay shared.
-        const Texture& pixels = t;
-        // ARGB words are stored B, G, R, A; the shader swizzles them back.
-        if (holder->sheet) {
-            glBindTexture(GL_TEXTURE_2D_ARRAY, holder->sheet->id);
-            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, GLint(holder->layer),
-                            GLsizei(t.Width()), GLsizei(t.Height()), 1, GL_RGBA,
-                            GL_UNSIGNED_BYTE, pixels.Pixels());
-        } else {
-            glBindTexture(GL_TEXTURE_2D, holder->id);
-            if (fresh)
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(t.Width()), GLsizei(t.Height()),
-                             0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
-            else
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.Width()), GLsizei(t.Height()),
-                                GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        }
-        const D3DCOLOR* p = pixels.Pixels();
-        size_t n = size_t(t.Width()) * t.Height();
-        holder->uniform = n > 0 && std::all_of(p, p + n, [&](D3DCOLOR c) { return c == p[0]; });
-        holder->pixels = shared;
-        holder->width = t.Width();
-        holder->height = t.Height();
-        if (shared) {
-            std::lock_guard<std::mutex> lock(su.mutex);
-            for (auto it = su.byPixels.begin(); it != su.byPixels.end();)
-                it = it->second.expired() ? su.byPixels.erase(it) : std::next(it);
-            su.byPixels[shared.get()] = holder;
-        }
-        t.deviceGeneration = t.Generation();
-    }
-
     void Apply(const DrawState& s, bool split, bool force) {
         FragmentKey key{s.colorOp,
                         s.colorArg1,
@@ -1180,7 +527,7 @@ class GlDevice : public BasicDevice {
                         s.specular ? 1u : 0u,
                         s.alphaTest ? s.alphaFunc : 0u,
                         split ? 1u : 0u};
-        const Program& p = ProgramFor(key);
+        const Program& p = ProgramFor(key, TheViewports().geometry);
         // Uniforms belong to a program: a switch sets them all again.
         bool uf = force || &p != program_;
         if (uf) {
@@ -1402,38 +749,14 @@ class GlDevice : public BasicDevice {
                 continue;
             }
             target(c.layer ? c.layer->fbo : fbo_);
-            const bool grouped = !c.groups.empty();
+            const bool grouped = !c.split.groups.empty();
             Apply(c.state, c.geometry, force);
             force = false;
-            Attributes(c.state, c.offset, grouped ? c.tags : 0, c.layers);
+            Attributes(c.state, c.offset, grouped ? c.split.tags : 0, c.layers);
             if (grouped) {
-                glEnable(GL_SCISSOR_TEST);
-                GLint boxes[4 * 16];
-                for (const Command::Group& g : c.groups) {
-                    for (uint32_t i = 0; i < g.rects; ++i) {
-                        const Rect& r = (*c.state.clip)[g.firstRect + i];
-                        GLint* b = boxes + 4 * i;
-                        b[0] = r.left, b[1] = r.top, b[2] = r.right - r.left;
-                        b[3] = r.bottom - r.top;
-                    }
-                    TheViewports().scissorArray(0, GLsizei(g.rects), boxes);
-                    glDrawArrays(GL_TRIANGLES, GLint(g.first), GLsizei(g.count));
-                    ++drawCalls;
-                }
-                glDisable(GL_SCISSOR_TEST);
-            } else if (c.split) {
-                glEnable(GL_SCISSOR_TEST);
-                uint32_t scissor = ~0u;
-                for (const Command::Piece& piece : c.pieces) {
-                    if (piece.rect != scissor) {
-                        const Rect& r = (*c.state.clip)[piece.rect];
-                        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
-                        scissor = piece.rect;
-                    }
-                    glDrawArrays(c.mode, GLint(piece.first), GLsizei(piece.count));
-                    ++drawCalls;
-                }
-                glDisable(GL_SCISSOR_TEST);
+                drawCalls += DrawGroups(c.split, *c.state.clip);
+            } else if (c.split.cut) {
+                drawCalls += DrawPieces(c.split, c.mode, *c.state.clip);
             } else if (c.state.clip) {
                 glEnable(GL_SCISSOR_TEST);
                 for (const Rect& r : *c.state.clip) {
@@ -1493,27 +816,8 @@ uint64_t DrawCalls() {
     return drawCalls;
 }
 
-bool SplitDrawsInOneCall() {
-    EglContext* c = EglContext::Get();
-    if (!c) return false;
-    c->MakeCurrent();
-    return splitInOneCall && TheViewports().offered;
-}
-
-void SetSplitDrawsInOneCall(bool on) {
-    splitInOneCall = on;
-}
-
 std::unique_ptr<Device> CreateGlDevice(const PresentParameters& params) {
     return std::make_unique<GlDevice>(params);
-}
-
-void UseSheets(bool use) {
-    sheetsInUse = use;
-}
-
-bool SheetsInUse() {
-    return sheetsInUse;
 }
 
 void UseGlDevices() {

@@ -1,0 +1,39 @@
+#pragma once
+
+// The shader programs of the OpenGL ES device (internal to d3d8gl): Direct3D 8's fixed-function
+// stage 0 compiled per combination of stage operations, and the program that draws a layer.
+// The context is the process's, so every device shares them.
+
+#include <GLES3/gl3.h>
+
+#include <compare>
+#include <cstdint>
+#include <string>
+
+namespace d3d8::gl {
+
+struct Program {
+    GLuint id = 0;
+    GLint wvp, viewport, preTransformed, lighting, tex, tfactor, alphaRef;
+};
+
+// What a program is compiled for: the stage operations, and whether it draws a draw split
+// among rectangles in one call.
+struct FragmentKey {
+    uint32_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
+    uint32_t hasTex, texOpaque, specular, alphaFunc, split;
+    auto operator<=>(const FragmentKey&) const = default;
+};
+
+// A compiled shader of `type`; throws Error(D3DERR_NOTAVAILABLE), with the driver's log, when it
+// does not compile.
+GLuint Compile(GLenum type, const std::string& src);
+
+// The program for the key, made on first use; a key that splits links `splitGeometry`, the
+// geometry stage that sends each triangle to its viewport.
+const Program& ProgramFor(const FragmentKey& k, GLuint splitGeometry);
+
+// The program that draws layers, its sampler on unit 0.
+GLuint LayerProgram();
+
+}  // namespace d3d8::gl

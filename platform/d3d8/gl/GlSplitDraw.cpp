@@ -1,0 +1,244 @@
+#include "platform/d3d8/gl/GlSplitDraw.h"
+
+#include <EGL/egl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/d3d8/gl/EglContext.h"
+#include "platform/d3d8/gl/GlDevice.h"
+#include "platform/d3d8/gl/GlPrograms.h"
+
+namespace d3d8::gl {
+
+namespace {
+
+// A draw clipped to several rectangles goes up in one call: each copy of a triangle carries the
+// rectangle it is drawn within, and goes to the viewport of that number, whose scissor is the
+// rectangle. The triangle itself passes unchanged, so its pixels are those of the same triangle
+// drawn scissored to the rectangle alone.
+const char* SplitGeometrySource = R"(#version 320 es
+#extension GL_OES_viewport_array : require
+layout(triangles) in;
+layout(triangle_strip, max_vertices = 3) out;
+flat in uint sRect[];
+in vec4 sDiffuse[];
+in vec4 sSpecular[];
+in vec2 sTex[];
+flat in float sLayer[];
+out vec4 vDiffuse;
+out vec4 vSpecular;
+out vec2 vTex;
+flat out float vLayer;
+void main() {
+    for (int i = 0; i < 3; ++i) {
+        gl_Position = gl_in[i].gl_Position;
+        gl_ViewportIndex = int(sRect[0]);
+        vDiffuse = sDiffuse[i];
+        vSpecular = sSpecular[i];
+        vTex = sTex[i];
+        vLayer = sLayer[i];
+        EmitVertex();
+    }
+    EndPrimitive();
+}
+)";
+
+bool splitInOneCall = true;  // unless turned off (SetSplitDrawsInOneCall)
+
+// The box of back-buffer pixels each triangle of a draw may touch (a pixel beyond its edge by
+// less than one included); a triangle that reaches behind the eye may touch any. Lists of
+// triangles are judged triangle by triangle, other primitives as a whole.
+struct PixelBox {
+    double x0, y0, x1, y1;
+};
+std::vector<PixelBox> PrimitiveBoxes(const VertexPlacement& s, GLenum mode, const uint8_t* vertices,
+                                     uint32_t vertexCount) {
+    const bool rhw = (s.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
+    const uint32_t per = mode == GL_TRIANGLES ? 3 : vertexCount;
+    std::vector<PixelBox> out;
+    out.reserve(vertexCount / per);
+    const Matrix& m = s.wvp;
+    const double vx = s.viewport.X, vy = s.viewport.Y, vw = s.viewport.Width,
+                 vh = s.viewport.Height;
+    for (uint32_t first = 0; first + per <= vertexCount; first += per) {
+        PixelBox b{1e30, 1e30, -1e30, -1e30};
+        bool behind = false;
+        for (uint32_t i = first; i < first + per && !behind; ++i) {
+            float p[4];
+            std::memcpy(p, vertices + size_t(i) * s.stride, rhw ? 16 : 12);
+            double sx, sy;
+            if (rhw) {
+                sx = p[0], sy = p[1];
+            } else {
+                double x = p[0] * m(0, 0) + p[1] * m(1, 0) + p[2] * m(2, 0) + m(3, 0);
+                double y = p[0] * m(0, 1) + p[1] * m(1, 1) + p[2] * m(2, 1) + m(3, 1);
+                double w = p[0] * m(0, 3) + p[1] * m(1, 3) + p[2] * m(2, 3) + m(3, 3);
+                if (!(w > 0.0)) {
+                    behind = true;
+                    break;
+                }
+                sx = vx + (x / w + 1.0) / 2.0 * vw;
+                sy = vy + (1.0 - y / w) / 2.0 * vh;
+            }
+            if (!std::isfinite(sx) || !std::isfinite(sy)) {
+                behind = true;
+                break;
+            }
+            b.x0 = std::min(b.x0, sx), b.x1 = std::max(b.x1, sx);
+            b.y0 = std::min(b.y0, sy), b.y1 = std::max(b.y1, sy);
+        }
+        if (behind) b = {-1e30, -1e30, 1e30, 1e30};
+        out.push_back({b.x0 - 1, b.y0 - 1, b.x1 + 2, b.y1 + 2});
+    }
+    return out;
+}
+
+}  // namespace
+
+const Viewports& TheViewports() {
+    static Viewports v = [] {
+        Viewports out;
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        int major = 0, minor = 0;
+        if (!version || std::sscanf(version, "OpenGL ES %d.%d", &major, &minor) != 2 ||
+            major * 10 + minor < 32)
+            return out;
+        bool extension = false;
+        GLint n = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+        for (GLint i = 0; i < n && !extension; ++i) {
+            const char* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+            extension = e && std::strcmp(e, "GL_OES_viewport_array") == 0;
+        }
+        constexpr GLenum kMaxViewports = 0x825B, kGeometryShader = 0x8DD9;
+        GLint most = 0;
+        if (extension) glGetIntegerv(kMaxViewports, &most);
+        out.scissorArray = reinterpret_cast<void (*)(GLuint, GLsizei, const GLint*)>(
+            eglGetProcAddress("glScissorArrayvOES"));
+        if (most < 2 || !out.scissorArray) return out;
+        try {
+            out.geometry = Compile(kGeometryShader, SplitGeometrySource);
+        } catch (const Error&) {
+            return out;
+        }
+        out.count = uint32_t(std::min(most, 16));
+        out.offered = true;
+        return out;
+    }();
+    return v;
+}
+
+bool GeometryStageOn() {
+    return splitInOneCall && TheViewports().offered;
+}
+
+// Per rectangle, the runs of primitives whose boxes reach into it.
+void SplitByRects(SplitDraw& d, const std::vector<Rect>& rects, const VertexPlacement& placement,
+                  GLenum mode, const uint8_t* vertices, uint32_t vertexCount) {
+    std::vector<PixelBox> boxes = PrimitiveBoxes(placement, mode, vertices, vertexCount);
+    const uint32_t per = mode == GL_TRIANGLES ? 3 : vertexCount;
+    for (uint32_t r = 0; r < rects.size(); ++r) {
+        const Rect& q = rects[r];
+        auto reaches = [&](const PixelBox& b) {
+            return b.x0 < q.right && q.left < b.x1 && b.y0 < q.bottom && q.top < b.y1;
+        };
+        for (size_t k = 0; k < boxes.size();) {
+            if (!reaches(boxes[k])) {
+                ++k;
+                continue;
+            }
+            size_t end = k + 1;
+            while (end < boxes.size() && reaches(boxes[end])) ++end;
+            d.pieces.push_back({r, uint32_t(k * per), uint32_t((end - k) * per)});
+            k = end;
+        }
+    }
+    d.cut = true;
+}
+
+GroupedUpload GroupPieces(SplitDraw& d, const uint8_t* vertices, uint32_t stride,
+                          const std::vector<float>& layers, std::vector<uint8_t>& upload) {
+    const uint32_t perCall = TheViewports().count;
+    uint32_t total = 0;
+    for (const SplitDraw::Piece& piece : d.pieces) {
+        const uint32_t firstRect = piece.rect - piece.rect % perCall;
+        if (d.groups.empty() || d.groups.back().firstRect != firstRect)
+            d.groups.push_back({firstRect, 0, total, 0});
+        SplitDraw::Group& g = d.groups.back();
+        g.rects = piece.rect - firstRect + 1;
+        g.count += piece.count;
+        total += piece.count;
+    }
+    GroupedUpload at;
+    at.vertices = upload.size();
+    upload.resize(at.vertices + size_t(total) * stride + total);
+    uint8_t* out = upload.data() + at.vertices;
+    uint8_t* tag = out + size_t(total) * stride;
+    for (const SplitDraw::Piece& piece : d.pieces) {
+        const size_t bytes = size_t(piece.count) * stride;
+        std::memcpy(out, vertices + size_t(piece.first) * stride, bytes);
+        out += bytes;
+        std::memset(tag, int(piece.rect % perCall), piece.count);
+        tag += piece.count;
+    }
+    d.tags = at.vertices + size_t(total) * stride;
+    // The next draw's vertices start on a word, as their floats must.
+    upload.resize((upload.size() + 3) & ~size_t(3));
+    if (layers.empty()) return at;
+    at.layers = upload.size();
+    upload.resize(at.layers + size_t(total) * sizeof(float));
+    uint8_t* layer = upload.data() + at.layers;
+    for (const SplitDraw::Piece& piece : d.pieces) {
+        std::memcpy(layer, layers.data() + piece.first, piece.count * sizeof(float));
+        layer += piece.count * sizeof(float);
+    }
+    return at;
+}
+
+uint64_t DrawGroups(const SplitDraw& d, const std::vector<Rect>& clip) {
+    glEnable(GL_SCISSOR_TEST);
+    GLint boxes[4 * 16];
+    for (const SplitDraw::Group& g : d.groups) {
+        for (uint32_t i = 0; i < g.rects; ++i) {
+            const Rect& r = clip[g.firstRect + i];
+            GLint* b = boxes + 4 * i;
+            b[0] = r.left, b[1] = r.top, b[2] = r.right - r.left;
+            b[3] = r.bottom - r.top;
+        }
+        TheViewports().scissorArray(0, GLsizei(g.rects), boxes);
+        glDrawArrays(GL_TRIANGLES, GLint(g.first), GLsizei(g.count));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    return d.groups.size();
+}
+
+uint64_t DrawPieces(const SplitDraw& d, GLenum mode, const std::vector<Rect>& clip) {
+    glEnable(GL_SCISSOR_TEST);
+    uint32_t scissor = ~0u;
+    for (const SplitDraw::Piece& piece : d.pieces) {
+        if (piece.rect != scissor) {
+            const Rect& r = clip[piece.rect];
+            glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+            scissor = piece.rect;
+        }
+        glDrawArrays(mode, GLint(piece.first), GLsizei(piece.count));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    return d.pieces.size();
+}
+
+bool SplitDrawsInOneCall() {
+    EglContext* c = EglContext::Get();
+    if (!c) return false;
+    c->MakeCurrent();
+    return GeometryStageOn();
+}
+
+void SetSplitDrawsInOneCall(bool on) {
+    splitInOneCall = on;
+}
+
+}  // namespace d3d8::gl

@@ -1,0 +1,90 @@
+#pragma once
+
+// A draw clipped to several rectangles (internal to d3d8gl). Its primitives are cut into the runs
+// that reach each rectangle, so that each rectangle costs the rasteriser only what lies in it.
+// Where the context offers viewport arrays (OpenGL ES 3.2 with OES_viewport_array) a list of
+// triangles then goes up in one call per 16 rectangles: its pieces copied one after another, a
+// byte per vertex naming the viewport, whose scissor is the piece's rectangle, and a geometry
+// stage that passes each triangle unchanged to that viewport. Elsewhere each piece is a call of
+// its own under its rectangle's scissor. Either way a pixel within a rectangle is the one the
+// draw gives unclipped.
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/d3d8/D3D8Types.h"
+#include "platform/d3d8/D3DXMath.h"
+
+namespace d3d8::gl {
+
+// Viewports, each with its own scissor, that a geometry stage picks per triangle. The context is
+// the process's, so this is found once, on first call, with the context current.
+struct Viewports {
+    bool offered = false;
+    uint32_t count = 0;  // viewports a call can pick among
+    GLuint geometry = 0;
+    void (*scissorArray)(GLuint, GLsizei, const GLint*) = nullptr;
+};
+const Viewports& TheViewports();
+
+// Whether draws of triangles asked for now take the geometry stage: offered, and not turned off
+// (SetSplitDrawsInOneCall). Every draw of triangles takes it then, split or not: OpenGL places the
+// vertices out of a geometry stage apart from those straight out of the vertex stage, and the two
+// can round an edge or a depth differently, so a draw in a part of the frame would not give the
+// pixels it gives drawn whole.
+bool GeometryStageOn();
+
+// Where a draw's vertices land on the back buffer: the part of its state that places them.
+struct VertexPlacement {
+    const Matrix& wvp;
+    const Viewport& viewport;
+    uint32_t fvf, stride;
+};
+
+// A draw cut among its clip rectangles.
+struct SplitDraw {
+    // Cut: the pieces are all it draws (none when it reaches no rectangle). Not cut: every
+    // vertex is drawn within every rectangle.
+    bool cut = false;
+    // For each rectangle, the runs of the draw's vertices whose primitives may touch it.
+    struct Piece {
+        uint32_t rect, first, count;
+    };
+    std::vector<Piece> pieces;
+    // The pieces sent in one call per group of rectangles that one call's viewports can hold:
+    // the triangles of the group's pieces copied one after another, each vertex with the group's
+    // viewport it goes to in a byte from `tags` of the vertex upload.
+    struct Group {
+        uint32_t firstRect, rects, first, count;
+    };
+    std::vector<Group> groups;
+    size_t tags = 0;
+};
+
+// Cuts a draw of `mode` among the rectangles: lists of triangles triangle by triangle, other
+// primitives as a whole. Rectangles no primitive reaches are left out.
+void SplitByRects(SplitDraw& d, const std::vector<Rect>& rects, const VertexPlacement& placement,
+                  GLenum mode, const uint8_t* vertices, uint32_t vertexCount);
+
+// Where a grouped draw's data lie in the vertex upload.
+struct GroupedUpload {
+    size_t vertices = 0;
+    size_t layers = 0;  // 0: no layer per vertex
+};
+// Groups a cut list of triangles for one call per group, appending to `upload` its pieces'
+// vertices, their viewport tags and, when `layers` (one per vertex of the draw) is not empty,
+// their layers. The pieces keep their order, rectangle after rectangle, as they would have one
+// call each.
+GroupedUpload GroupPieces(SplitDraw& d, const uint8_t* vertices, uint32_t stride,
+                          const std::vector<float>& layers, std::vector<uint8_t>& upload);
+
+// Replays a grouped draw (the vertex attributes set, the tags among them), one call per group;
+// `clip` is the draw's rectangles. Returns the calls made.
+uint64_t DrawGroups(const SplitDraw& d, const std::vector<Rect>& clip);
+// Replays a cut draw a call per piece, under its rectangle's scissor. Returns the calls made.
+uint64_t DrawPieces(const SplitDraw& d, GLenum mode, const std::vector<Rect>& clip);
+
+}  // namespace d3d8::gl

@@ -1,0 +1,97 @@
+#include "platform/d3d8/gl/GlTextures.h"
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+
+namespace d3d8::gl {
+
+namespace {
+
+// The texture objects that hold shared pixels (a picture that many textures of many gauges
+// show), by their pixels: uploaded once for all of them, as the context is the process's own.
+struct SharedUploads {
+    std::mutex mutex;
+    std::unordered_map<const void*, std::weak_ptr<GlTexture>> byPixels;
+};
+SharedUploads& TheSharedUploads() {
+    static SharedUploads s;
+    return s;
+}
+
+}  // namespace
+
+GlTexture::~GlTexture() {
+    // No draw holds the layer any more (a queued one holds this): the next picture may have it.
+    if (sheet) GiveBackLayer(*sheet, layer);
+    DropTexture(id);
+}
+
+void Upload(Texture& t) {
+    // Pixels another texture has uploaded already: its object serves this one too (it is
+    // never written again while another holds it: see `fresh`).
+    auto shared = t.SharedPixels();
+    SharedUploads& su = TheSharedUploads();
+    if (shared) {
+        std::lock_guard<std::mutex> lock(su.mutex);
+        auto it = su.byPixels.find(shared.get());
+        if (it != su.byPixels.end()) {
+            auto known = it->second.lock();
+            if (known && known->pixels == shared && known->width == t.Width() &&
+                known->height == t.Height()) {
+                t.deviceData = std::move(known);
+                t.deviceGeneration = t.Generation();
+                return;
+            }
+        }
+    }
+    auto holder = std::static_pointer_cast<GlTexture>(t.deviceData);
+    const bool onSheet = OnSheet(t.Width(), t.Height());
+    // t.deviceData and `holder` itself: no queued draw reads it, it may be written in place.
+    bool fresh = !holder || holder.use_count() > 2 || (holder->sheet != nullptr) != onSheet;
+    if (fresh) {
+        holder = std::make_shared<GlTexture>();
+        if (onSheet) {
+            if (auto taken = TakeLayer(t.Width(), t.Height())) {
+                holder->sheet = std::move(taken->array);
+                holder->layer = taken->layer;
+            }
+        }
+        if (!holder->sheet) glGenTextures(1, &holder->id);
+        t.deviceData = holder;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // Read, not written: pixels the texture shares stay shared.
+    const Texture& pixels = t;
+    // ARGB words are stored B, G, R, A; the shader swizzles them back.
+    if (holder->sheet) {
+        glBindTexture(GL_TEXTURE_2D_ARRAY, holder->sheet->id);
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, GLint(holder->layer), GLsizei(t.Width()),
+                        GLsizei(t.Height()), 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
+    } else {
+        glBindTexture(GL_TEXTURE_2D, holder->id);
+        if (fresh)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(t.Width()), GLsizei(t.Height()), 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
+        else
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.Width()), GLsizei(t.Height()),
+                            GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
+    const D3DCOLOR* p = pixels.Pixels();
+    size_t n = size_t(t.Width()) * t.Height();
+    holder->uniform = n > 0 && std::all_of(p, p + n, [&](D3DCOLOR c) { return c == p[0]; });
+    holder->pixels = shared;
+    holder->width = t.Width();
+    holder->height = t.Height();
+    if (shared) {
+        std::lock_guard<std::mutex> lock(su.mutex);
+        for (auto it = su.byPixels.begin(); it != su.byPixels.end();)
+            it = it->second.expired() ? su.byPixels.erase(it) : std::next(it);
+        su.byPixels[shared.get()] = holder;
+    }
+    t.deviceGeneration = t.Generation();
+}
+
+}  // namespace d3d8::gl

@@ -1,0 +1,135 @@
+// The OpenGL ES device's draws clipped to several rectangles.
+
+#include "tests/d3d8/GlDeviceFixture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace d3d8 {
+namespace {
+
+// A list of triangles clipped to many rectangles, more than one call's viewports hold (some
+// touching, some far apart, triangles across their edges and over one another, blended,
+// textured, depth-tested), gives within the rectangles exactly the pixels the same draw gives
+// unclipped, whether it goes up in one call per group of rectangles or in one per rectangle:
+// flat through identity transforms, and through a gauge's camera and perspective.
+TEST_F(GlDeviceTest, ADrawSplitAmongRectanglesGivesThePixelsItGivesWhole) {
+    constexpr uint32_t S = 96;
+    auto d = Make(S, S, true);
+    d->SetRenderState(D3DRS_ZENABLE, 1);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    BlendFiltered(*d);
+    uint32_t seed = 11;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFFu; };
+    std::vector<D3DCOLOR> px(13 * 13);
+    for (auto& c : px) c = next() | (D3DCOLOR(next() & 0xFF) << 24);
+    auto tex = MakeTexture(*d, 13, 13, px);
+    // A grid of 6 × 3 rectangles touching one another, and five far from it and each other.
+    std::vector<Rect> rects;
+    for (int32_t j = 0; j < 3; ++j)
+        for (int32_t i = 0; i < 6; ++i)
+            rects.push_back({4 + 9 * i, 6 + 7 * j, 13 + 9 * i, 13 + 7 * j});
+    for (const Rect& far : {Rect{70, 4, 90, 12}, Rect{80, 80, 92, 93}, Rect{0, 86, 9, 96},
+                            Rect{40, 60, 41, 75}, Rect{60, 40, 75, 41}})
+        rects.push_back(far);
+    auto inRects = [&](int32_t x, int32_t y) {
+        return std::any_of(rects.begin(), rects.end(), [&](const Rect& r) {
+            return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
+        });
+    };
+    // Triangles about points of the buffer, some on whole pixels, some off them, at depths that
+    // put some behind others.
+    std::vector<Vertex> tris;
+    for (int k = 0; k < 60; ++k) {
+        float cx = float(next() % S), cy = float(next() % S), size = 2.0f + float(next() % 40);
+        float off = k % 2 ? 0.0f : 0.37f, z = 0.2f + 0.01f * float(next() % 60);
+        D3DCOLOR c = next() | (D3DCOLOR(0x40 + next() % 0xC0) << 24);
+        for (int v = 0; v < 3; ++v) {
+            float a = float(k) + 2.1f * float(v);
+            float x = std::round(cx + size * std::cos(a)) + off,
+                  y = std::round(cy + size * std::sin(a));
+            tris.push_back(At(*d, x, y, z, c, std::cos(a), std::sin(a)));
+        }
+    }
+    // Quads on whole pixels showing the texture a texel a pixel, half a texel off, so that
+    // each pixel samples midway between texels, and magnified.
+    for (int k = 0; k < 12; ++k) {
+        float l = float(next() % 80), t = float(next() % 80), size = k % 3 ? 13.0f : 26.0f;
+        float du = k % 3 == 1 ? 0.5f / 13.0f : 0.0f;
+        std::vector<Vertex> q = Quad(*d, l, t, l + size, t + size, 0.15f, 0xFFFFFFFF);
+        for (Vertex& v : q) v.tu += du, v.tv += du;
+        for (int i : {0, 1, 2, 2, 1, 3}) tris.push_back(q[size_t(i)]);
+    }
+    std::vector<Vertex> again = tris;
+    for (Vertex& v : again) v.diffuse ^= 0x00FFFFFF;
+    struct Case {
+        const char* name;
+        Matrix world, view, projection;
+    };
+    const Case cases[] = {
+        {"flat", MatrixIdentity(), MatrixIdentity(), MatrixIdentity()},
+        {"through a camera", MatrixIdentity(),
+         MatrixLookAtLH({0.01f, -0.02f, -2.5f}, {0, 0, 0}, {0.01f, 1, 0}),
+         MatrixPerspectiveFovLH(0.8f, 1.0f, 0.1f, 500.0f)},
+        {"through a distant camera, turned a little", MatrixRotationY(0.003f),
+         MatrixLookAtLH({0, 0, -50.0f}, {0, 0, 0}, {0, 1, 0}),
+         MatrixPerspectiveFovLH(2.0f * std::atan(1.0f / 50.0f), 1.0f, 0.1f, 500.0f)},
+    };
+    const bool offered = gl::SplitDrawsInOneCall();
+    for (const Case& c : cases) {
+        d->SetTransform(D3DTS_WORLD, c.world);
+        d->SetTransform(D3DTS_VIEW, c.view);
+        d->SetTransform(D3DTS_PROJECTION, c.projection);
+        for (bool oneCall : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (oneCall ? ", one call" : ", a call per rectangle"));
+            gl::SetSplitDrawsInOneCall(oneCall);
+            auto draw = [&](bool clipped) {
+                return Frame(*d, 0xFF203040, [&] {
+                    d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+                    d->SetTexture(0, tex.get());
+                    if (clipped) d->SetClipRects(rects);
+                    d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(tris.size() / 3),
+                                       std::span<const Vertex>(tris));
+                    // The same triangles again in other colours, through the depth they left,
+                    // clipped to the one rectangle about the grid: they show where each is the
+                    // nearest, which needs the depth the first draw left to be the same however
+                    // it was clipped.
+                    const Rect grid{4, 6, 58, 27};
+                    d->SetClipRects(std::span<const Rect>(&grid, 1));
+                    d->SetTexture(0, nullptr);
+                    d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(again.size() / 3),
+                                       std::span<const Vertex>(again));
+                    d->SetClipRects({});
+                });
+            };
+            Image whole = draw(false);
+            const uint64_t before = gl::DrawCalls();
+            Image split = draw(true);
+            const uint64_t calls = gl::DrawCalls() - before;
+            int differ = 0, outside = 0, drawn = 0;
+            for (int32_t y = 0; y < int32_t(S); ++y)
+                for (int32_t x = 0; x < int32_t(S); ++x) {
+                    if (!inRects(x, y)) {
+                        outside += split.ArgbAt(x, y) != 0xFF203040u;
+                        continue;
+                    }
+                    differ += split.ArgbAt(x, y) != whole.ArgbAt(x, y);
+                    drawn += whole.ArgbAt(x, y) != 0xFF203040u;
+                }
+            EXPECT_EQ(differ, 0);
+            EXPECT_EQ(outside, 0);
+            EXPECT_GT(drawn, 400);
+            // Rectangles of both groups of 16 are reached: one call for each, or many more;
+            // and one for the draw within one rectangle.
+            if (oneCall && offered) {
+                EXPECT_EQ(calls, 3u);
+            } else {
+                EXPECT_GT(calls, rects.size());
+            }
+        }
+    }
+    gl::SetSplitDrawsInOneCall(true);
+}
+
+}  // namespace
+}  // namespace d3d8
