@@ -231,47 +231,111 @@ Cover Coverage::At(uint32_t x, uint32_t y) const {
 
 namespace {
 
-// A convex quad on the screen as the half-planes inside its edges (c * x + e * y + f: the signed
-// distance in pixels, positive inside), over the rows of pixel centres it may reach.
+// The part of a quad the rasteriser draws, as the half-planes inside its edges (c * x + e * y +
+// f: the signed distance in pixels, positive inside), over the rows of pixel centres it may reach:
+// the quad cut to the depth range (z from 0 to w), a convex polygon of up to 6 edges.
 struct Edges {
-    double c[4], e[4], f[4], inv[4];  // inv: 1 / c, or 0 where c is 0
+    static constexpr int kMost = 8;
+    double c[kMost], e[kMost], f[kMost], inv[kMost];  // inv: 1 / c, or 0 where c is 0
+    int n = 0;
+    double margin = 0;  // how far from an edge a pixel centre's cover is left open
     int32_t y0, y1;
     const std::vector<d3d8::Rect>* clip;
     bool now;  // a quad of this frame (or of the last)
 };
 
-// False when the quad reaches behind the eye or beyond the depth range, or is not convex on the
-// screen: its cover cannot be told by its edges.
-bool EdgesOf(const VistrelDraw& d, const Screen& screen, double margin, Edges& q) {
-    double sx[4], sy[4];
-    if (!OnScreen(d, screen.view, screen.width, screen.height, sx, sy, true)) return false;
+// Whether a screen position lies on the grid the corners are put on (VistrelRender::kPixelGrid
+// steps a pixel), up to the roundings of single precision.
+bool OnGrid(double v) {
+    const double steps = v * VistrelRender::kPixelGrid;
+    return std::fabs(steps - std::nearbyint(steps)) < 1.0 / 64;
+}
+
+// The quad's corners in clip space, in their order round it, cut by the planes z >= 0 and
+// z <= w; false when nothing is left.
+bool CutToDepth(const VistrelDraw& d, const Screen& screen, std::vector<Clip>& out) {
+    const d3d8::Matrix m =
+        d3d8::MatrixMultiply(d3d8::MatrixMultiply(d.world, screen.view), d.projection);
     const int ring[4] = {0, 1, 3, 2};
-    double area = 0;
-    for (int k = 0; k < 4; ++k) {
-        const int a = ring[k], b = ring[(k + 1) % 4];
-        area += sx[a] * sy[b] - sx[b] * sy[a];
+    std::vector<Clip> in;
+    for (int k : ring) in.push_back(ToClip(d.v[k], m));
+    for (int plane = 0; plane < 2; ++plane) {
+        auto distance = [plane](const Clip& p) { return plane == 0 ? p.z : p.w - p.z; };
+        out.clear();
+        for (size_t k = 0; k < in.size(); ++k) {
+            const Clip& a = in[k];
+            const Clip& b = in[(k + 1) % in.size()];
+            const double da = distance(a), db = distance(b);
+            if (da >= 0) out.push_back(a);
+            if ((da >= 0) != (db >= 0)) {
+                const float t = float(da / (da - db));
+                out.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z),
+                               a.w + t * (b.w - a.w)});
+            }
+        }
+        in.swap(out);
+        if (in.empty()) return false;
     }
-    if (area == 0.0) return false;
-    const double sign = area > 0 ? 1.0 : -1.0;
-    for (int k = 0; k < 4; ++k) {
-        const int a = ring[k], b = ring[(k + 1) % 4], n = ring[(k + 2) % 4];
-        const double t = (sx[b] - sx[a]) * (sy[n] - sy[b]) - (sy[b] - sy[a]) * (sx[n] - sx[b]);
-        if (!(sign * t > 0)) return false;
-    }
-    for (int k = 0; k < 4; ++k) {
-        const int a = ring[k], b = ring[(k + 1) % 4];
-        const double ex = sx[b] - sx[a], ey = sy[b] - sy[a], len = std::hypot(ex, ey);
-        if (!(len > 0)) return false;
-        q.c[k] = -sign * ey / len;
-        q.e[k] = sign * ex / len;
-        q.f[k] = sign * (ey * sx[a] - ex * sy[a]) / len;
-        q.inv[k] = q.c[k] != 0.0 ? 1.0 / q.c[k] : 0.0;
-    }
-    const double top = std::min({sy[0], sy[1], sy[2], sy[3]}) - margin,
-                 bottom = std::max({sy[0], sy[1], sy[2], sy[3]}) + margin;
-    q.y0 = int32_t(std::max(0.0, std::ceil(top)));
-    q.y1 = int32_t(std::min(double(screen.height) - 1, std::floor(bottom)));
+    out.swap(in);
+    return true;
+}
+
+// What the rasteriser draws of the quad, as its edges: false when that cannot be told by edges
+// (behind the eye, not convex on the screen); true with no edges when it draws nothing (cut away,
+// of no area, or facing the way the cull mode leaves out).
+bool EdgesOf(const VistrelDraw& d, const Screen& screen, const PaintMargins& margins, Edges& q) {
+    q.n = 0;
+    q.y0 = 1, q.y1 = 0;
     q.clip = d.clip ? d.clip.get() : nullptr;
+    std::vector<Clip> cut;
+    if (!CutToDepth(d, screen, cut)) return true;
+    const size_t n = cut.size();
+    double sx[Edges::kMost], sy[Edges::kMost];
+    for (size_t k = 0; k < n; ++k) {
+        if (!(cut[k].w > 0.0f)) return false;
+        sx[k] = (cut[k].x / cut[k].w + 1.0) / 2.0 * screen.width;
+        sy[k] = (1.0 - cut[k].y / cut[k].w) / 2.0 * screen.height;
+        if (!std::isfinite(sx[k]) || !std::isfinite(sy[k])) return false;
+    }
+    // Corners on the grid lie on the rasteriser's own sub-pixel steps: only the roundings of
+    // the transforms part where it puts them from where they fall here.
+    bool onGrid = n == 4;
+    for (size_t k = 0; k < n && onGrid; ++k) onGrid = OnGrid(sx[k]) && OnGrid(sy[k]);
+    q.margin = onGrid ? margins.onGrid : margins.any;
+    const double margin = q.margin;
+    double area = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t b = (k + 1) % n;
+        area += sx[k] * sy[b] - sx[b] * sy[k];
+    }
+    // Screen y runs down: a clockwise polygon has a positive area.
+    if (area == 0.0 || (screen.cull == d3d8::D3DCULL_CCW && area < 0) ||
+        (screen.cull == d3d8::D3DCULL_CW && area > 0))
+        return true;
+    const double sign = area > 0 ? 1.0 : -1.0;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t b = (k + 1) % n, c = (k + 2) % n;
+        const double t = (sx[b] - sx[k]) * (sy[c] - sy[b]) - (sy[b] - sy[k]) * (sx[c] - sx[b]);
+        if (sign * t < 0) return false;
+    }
+    for (size_t k = 0; k < n; ++k) {
+        const size_t b = (k + 1) % n;
+        const double ex = sx[b] - sx[k], ey = sy[b] - sy[k], len = std::hypot(ex, ey);
+        if (!(len > 0)) continue;  // corners that fell together
+        const int i = q.n++;
+        q.c[i] = -sign * ey / len;
+        q.e[i] = sign * ex / len;
+        q.f[i] = sign * (ey * sx[k] - ex * sy[k]) / len;
+        q.inv[i] = q.c[i] != 0.0 ? 1.0 / q.c[i] : 0.0;
+    }
+    if (q.n < 3) {
+        q.n = 0;
+        return true;
+    }
+    double top = sy[0], bottom = sy[0];
+    for (size_t k = 1; k < n; ++k) top = std::min(top, sy[k]), bottom = std::max(bottom, sy[k]);
+    q.y0 = int32_t(std::max(0.0, std::ceil(top - margin)));
+    q.y1 = int32_t(std::min(double(screen.height) - 1, std::floor(bottom + margin)));
     return true;
 }
 
@@ -312,7 +376,7 @@ void AddSpan(const Edges& q, int32_t y, double lo, double hi, uint32_t width,
 void SpansOf(const Edges& q, int32_t y, double margin, uint32_t width, std::vector<Span>& outer,
              std::vector<Span>& inner) {
     double loOut = -1e300, hiOut = 1e300, loIn = -1e300, hiIn = 1e300;
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < q.n; ++k) {
         const double rest = q.e[k] * y + q.f[k];
         if (q.c[k] == 0.0) {
             if (rest <= -margin) return;
@@ -369,18 +433,19 @@ void MarkCells(std::vector<uint8_t>& cells, const Screen& screen, uint32_t cy, i
 }  // namespace
 
 bool PaintChange(const std::vector<const VistrelDraw*>& now,
-                 const std::vector<const VistrelDraw*>& last, const Screen& screen, double margin,
-                 const std::vector<uint8_t>* hidden, std::vector<uint8_t>& changed,
-                 std::vector<uint8_t>& scratch, std::vector<uint32_t>& reach) {
+                 const std::vector<const VistrelDraw*>& last, const Screen& screen,
+                 const PaintMargins& margins, const std::vector<uint8_t>* hidden,
+                 std::vector<uint8_t>& changed, std::vector<uint8_t>& scratch,
+                 std::vector<uint32_t>& reach) {
     reach.clear();
     std::vector<Edges> quads;
     quads.reserve(now.size() + last.size());
     for (const std::vector<const VistrelDraw*>* side : {&now, &last})
         for (const VistrelDraw* d : *side) {
             Edges q;
-            if (!EdgesOf(*d, screen, margin, q)) return false;
+            if (!EdgesOf(*d, screen, margins, q)) return false;
             q.now = side == &now;
-            if (q.y0 <= q.y1) quads.push_back(q);
+            if (q.n > 0 && q.y0 <= q.y1) quads.push_back(q);
         }
     // The quads by their first rows, those that cross the row at hand kept apart.
     std::sort(quads.begin(), quads.end(), [](const Edges& l, const Edges& r) { return l.y0 < r.y0; });
@@ -395,7 +460,7 @@ bool PaintChange(const std::vector<const VistrelDraw*>& now,
         innerNow.clear();
         innerLast.clear();
         for (const Edges* q : active)
-            SpansOf(*q, y, margin, screen.width, outer, q->now ? innerNow : innerLast);
+            SpansOf(*q, y, q->margin, screen.width, outer, q->now ? innerNow : innerLast);
         if (outer.empty()) continue;
         Merge(outer);
         Merge(innerNow);

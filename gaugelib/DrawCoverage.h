@@ -104,20 +104,30 @@ class Coverage {
     const VistrelRenderState::Shows* shows_ = nullptr;
 };
 
+// How far (in pixels) from where a quad's edge falls here the rasteriser may draw it: for a quad
+// whose corners lie on the grid of VistrelRender::kPixelGrid steps a pixel, which are steps of
+// the rasteriser's own (it places corners on steps of 1/256 pixel, as Mesa's does, or of 1/64 at
+// the least), only the roundings of the transforms; for any other, half a step of the rasteriser
+// besides.
+struct PaintMargins {
+    double onGrid = 1.0 / 1024;
+    double any = 1.0 / 128;
+};
+
 // Where the pixel centres that a paint covers differ between two frames: the quads of one opaque
-// paint in this frame (`now`) and in the last, each pixel centre judged against the edges of the
-// quads in both. Covered for sure (inside a quad by more than `margin` pixels, within its clip)
-// in both frames, it holds the paint in both; beyond `margin` outside every quad in both, the
-// paint does not reach it in either; any other pixel may differ. Marks (1) in `changed` the cells
+// paint in this frame (`now`) and in the last, each as the rasteriser draws it (cut to the depth
+// range, left out where the cull mode leaves it out), each pixel centre judged against their
+// edges. Covered for sure (inside a quad by more than its margin, within its clip) in both
+// frames, it holds the paint in both; beyond the margin outside every quad in both, the paint
+// does not reach it in either; any other pixel may differ. Marks (1) in `changed` the cells
 // (kCell pixels square) that hold such a pixel, but for those of the tiles `hidden` holds (may be
 // null), and gives in `reach` the cells the paint may touch in either frame, in order. `scratch`:
 // as many cells, all 0, and left so. False, with nothing marked, where a quad cannot be judged by
-// its edges (behind the eye, beyond the depth range, not convex on the screen). The margin
-// covers where the rasteriser puts a vertex apart from where the quad's corners fall: its
-// sub-pixel steps, and the roundings of the transforms.
+// its edges (behind the eye, not convex on the screen).
 bool PaintChange(const std::vector<const VistrelDraw*>& now,
-                 const std::vector<const VistrelDraw*>& last, const Screen& screen, double margin,
-                 const std::vector<uint8_t>* hidden, std::vector<uint8_t>& changed,
-                 std::vector<uint8_t>& scratch, std::vector<uint32_t>& reach);
+                 const std::vector<const VistrelDraw*>& last, const Screen& screen,
+                 const PaintMargins& margins, const std::vector<uint8_t>* hidden,
+                 std::vector<uint8_t>& changed, std::vector<uint8_t>& scratch,
+                 std::vector<uint32_t>& reach);
 
 }  // namespace VistrelFrame

@@ -34,15 +34,17 @@ struct Screen {
     uint32_t width = 0, height = 0;
     uint32_t cols = 0, rows = 0;          // tiles
     uint32_t cellCols = 0, cellRows = 0;  // cells
+    uint32_t cull = d3d8::D3DCULL_NONE;   // the triangles the device leaves out
     Screen() = default;
-    Screen(const d3d8::Matrix& v, uint32_t w, uint32_t h)
+    Screen(const d3d8::Matrix& v, uint32_t w, uint32_t h, uint32_t cullMode = d3d8::D3DCULL_NONE)
         : view(v),
           width(w),
           height(h),
           cols((w + kTile - 1) / kTile),
           rows((h + kTile - 1) / kTile),
           cellCols((w + kCell - 1) / kCell),
-          cellRows((h + kCell - 1) / kCell) {}
+          cellRows((h + kCell - 1) / kCell),
+          cull(cullMode) {}
     d3d8::Rect Whole() const { return {0, 0, int32_t(width), int32_t(height)}; }
 };
 

@@ -114,11 +114,6 @@ void Mark(const Screen& screen, const VistrelDraw& d, const VistrelRenderState::
         }
 }
 
-// How far (in pixels) the rasteriser may draw an edge from where the quad's corners put it: its
-// sub-pixel steps (8 bits on Mesa's and on the GPUs of this century: half a step is 1/512 pixel)
-// and the roundings of the corners in single precision and of the transforms, with room to spare.
-constexpr double kEdgeMargin = 1.0 / 128;
-
 // The changed elements of one opaque paint between the same two unchanged draws, in this frame and
 // the last; the cells where what they cover changed, and those they may reach (see PaintChange).
 struct PaintGroup {
@@ -233,7 +228,7 @@ void MarkPaints(const Screen& screen, const FrameSide& now, const FrameSide& las
     std::vector<PaintGroup>& groups = paints.groups;
     for (PaintGroup& g : groups) {
         const auto hidden = HiddenForAll(g, now, last);
-        g.judged = PaintChange(g.now, g.last, screen, kEdgeMargin, hidden.get(), dirty, scratch,
+        g.judged = PaintChange(g.now, g.last, screen, PaintMargins{}, hidden.get(), dirty, scratch,
                                g.reach);
     }
     // Pairs of one gap whose order may differ: where both may reach a cell.

@@ -349,12 +349,12 @@ void SendFrame(d3d8::Device& dev, VistrelRenderState& st, KeptDraws& kept,
 void DrawComposited(d3d8::Device& dev, VistrelRenderState& st, int32_t back) {
     const auto& pp = dev.GetPresentParameters();
     const Screen screen(dev.GetTransform(d3d8::D3DTS_VIEW), pp.BackBufferWidth,
-                        pp.BackBufferHeight);
+                        pp.BackBufferHeight, dev.GetRenderState(d3d8::D3DRS_CULLMODE));
     // Until this frame is drawn in full, the back buffer is no base for the next one.
     const bool hadLast = st.haveLastKept;
     st.haveLastKept = false;
     const bool comparable = hadLast && st.lastKeptBackColor == back;
-    KeptDraws kept = KeepDraws(st.frame, screen, dev.GetRenderState(d3d8::D3DRS_CULLMODE));
+    KeptDraws kept = KeepDraws(st.frame, screen, screen.cull);
     Occlude(kept, screen, st.occluders);
     st.counts.dropped += st.frame.size() - kept.draws.size();
     const std::vector<Segment> segments = Segments(kept.draws);

@@ -57,17 +57,16 @@ class PfdFrames {
     VistrelFrame::Screen ScreenOf() {
         d3d8::Device& dev = VistrelRenderer::Dev(pfd);
         const auto& pp = dev.GetPresentParameters();
-        return {dev.GetTransform(d3d8::D3DTS_VIEW), pp.BackBufferWidth, pp.BackBufferHeight};
+        return {dev.GetTransform(d3d8::D3DTS_VIEW), pp.BackBufferWidth, pp.BackBufferHeight,
+                dev.GetRenderState(d3d8::D3DRS_CULLMODE)};
     }
     // What each of the draws does to the pixels.
     std::vector<VistrelFrame::Effect> EffectsOf(const std::vector<VistrelDraw>& draws) {
-        d3d8::Device& dev = VistrelRenderer::Dev(pfd);
         const VistrelFrame::Screen screen = ScreenOf();
         std::vector<VistrelFrame::Effect> effects;
         for (const VistrelDraw& d : draws)
             effects.push_back(VistrelFrame::Judge(d, d3d8::MatrixMultiply(screen.view, d.projection),
-                                                  screen.width, screen.height,
-                                                  dev.GetRenderState(d3d8::D3DRS_CULLMODE)));
+                                                  screen.width, screen.height, screen.cull));
         return effects;
     }
 

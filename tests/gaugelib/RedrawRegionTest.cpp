@@ -78,13 +78,19 @@ VistrelDraw DrawOf(const Flat& f) {
     return d;
 }
 
-// The picture a frame gives, worked out from the quads alone.
-std::vector<uint32_t> Picture(const std::vector<Flat>& frame) {
+// The picture a frame gives, worked out from the quads alone: a quad that turns the way the cull
+// mode leaves out (counter-clockwise on the screen, for D3DCULL_CCW) is not drawn.
+std::vector<uint32_t> Picture(const std::vector<Flat>& frame, uint32_t cull) {
     std::vector<uint32_t> px(size_t(kSide) * kSide, 0);
     for (const Flat& f : frame) {
         double x[4], y[4];
         Corners(f, x, y);
         const int ring[4] = {0, 1, 3, 2};
+        double area = 0;
+        for (int k = 0; k < 4; ++k)
+            area += x[ring[k]] * y[ring[(k + 1) % 4]] - x[ring[(k + 1) % 4]] * y[ring[k]];
+        if ((cull == d3d8::D3DCULL_CCW && area < 0) || (cull == d3d8::D3DCULL_CW && area > 0))
+            continue;
         for (uint32_t py = 0; py < kSide; ++py)
             for (uint32_t pxl = 0; pxl < kSide; ++pxl) {
                 int sign = 0;
@@ -115,6 +121,7 @@ struct Case {
     // `notIn`, no rectangle meets these boxes.
     enum class Expect { Nothing, Full, Within } expect;
     std::vector<Box> within, notIn;
+    uint32_t cull = d3d8::D3DCULL_NONE;
 };
 
 const Flat kGround{-8, -8, kSide + 8, kSide + 8, 0x404040};
@@ -199,6 +206,16 @@ const std::vector<Case> kCases = {
      Case::Expect::Within,
      {{16, 56, 240, 204}},
      {{16, 16, 64, 48}, {192, 208, 240, 240}}},
+    // A square of one paint turned to face away, which the cull mode leaves out: where it lay
+    // the ground shows again, though the paint's quads lie where they lay.
+    {"APaintTurnedAwayIsLeftOut",
+     {kGround, {40.5, 40.5, 80.5, 80.5, 0xFF0000}, {120.5, 40.5, 160.5, 80.5, 0xFF0000}},
+     {kGround, {80.5, 40.5, 40.5, 80.5, 0xFF0000}, {120.5, 40.5, 160.5, 80.5, 0xFF0000}},
+     {},
+     Case::Expect::Within,
+     {{32, 32, 88, 88}},
+     {{112, 32, 168, 88}},
+     d3d8::D3DCULL_CCW},
     // A square moving under tiles that an opaque layer above it hides: those change nothing.
     // The layer is wider than a gap the region bridges.
     {"AMoveUnderAnOpaqueLayer",
@@ -240,7 +257,7 @@ class RedrawRegion : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RedrawRegion, HoldsEveryChangedPixelAndKeepsToTheChange) {
     const Case& c = GetParam();
-    const Screen screen(d3d8::MatrixIdentity(), kSide, kSide);
+    const Screen screen(d3d8::MatrixIdentity(), kSide, kSide, c.cull);
     std::vector<VistrelDraw> last, now;
     for (const Flat& f : c.last) last.push_back(DrawOf(f));
     for (const Flat& f : c.now) now.push_back(DrawOf(f));
@@ -256,7 +273,7 @@ TEST_P(RedrawRegion, HoldsEveryChangedPixelAndKeepsToTheChange) {
         lastHidden(last.size(), hidden);
     std::vector<Effect> effects;
     for (const VistrelDraw& d : now)
-        effects.push_back(Judge(d, d.projection, kSide, kSide, d3d8::D3DCULL_NONE));
+        effects.push_back(Judge(d, d.projection, kSide, kSide, c.cull));
     std::vector<VistrelRenderState::Shows> shows;
     for (const VistrelDraw& d : last) shows.push_back(ShowsOf(d));
     const DrawMatch match = MatchDraws(now, last);
@@ -265,7 +282,7 @@ TEST_P(RedrawRegion, HoldsEveryChangedPixelAndKeepsToTheChange) {
     const Region region = FindRegion(screen, nowSide, lastSide, 0);
 
     // The pixels that changed, outside the hidden boxes (the layer covers them in both frames).
-    const std::vector<uint32_t> before = Picture(c.last), after = Picture(c.now);
+    const std::vector<uint32_t> before = Picture(c.last, c.cull), after = Picture(c.now, c.cull);
     auto inBoxes = [](const std::vector<Box>& boxes, int32_t x, int32_t y) {
         for (const Box& b : boxes)
             if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) return true;
