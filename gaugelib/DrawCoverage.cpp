@@ -140,28 +140,29 @@ bool TextureAlpha::Footprint(double u0, double u1, double v0, double v1, uint8_t
         !std::isfinite(fy1))
         return false;
     const uint32_t k = d3d8::Texture::AlphaBlocks::kBlock;
-    // Block columns (or rows) that the texel span x0..x1 touches, wrapped.
-    auto span = [&](double f0, double f1, uint32_t n, uint32_t count, std::vector<uint32_t>& out) {
-        if (f1 - f0 + 1 >= double(n)) {
-            for (uint32_t i = 0; i < count; ++i) out.push_back(i);
-            return;
-        }
-        auto wrap = [n](int64_t t) { return uint32_t(((t % n) + n) % n); };
-        for (int64_t t = int64_t(f0); t <= int64_t(f1);) {
-            uint32_t w = wrap(t), block = w / k;
-            if (out.empty() || out.back() != block) out.push_back(block);
-            t += int64_t((block + 1) * k - w);  // to the next block
-        }
+    // The block columns (or rows) that the texel span f0..f1 touches, wrapped: one run of them,
+    // or two where the span wraps round the texture's edge.
+    struct Runs {
+        uint32_t from[2], to[2];  // inclusive
+        int n;
     };
-    std::vector<uint32_t> cols, rows;
-    span(fx0, fx1, texW_, blocks_->cols, cols);
-    span(fy0, fy1, texH_, blocks_->rows, rows);
-    for (uint32_t r : rows)
-        for (uint32_t c : cols) {
-            size_t at = size_t(r) * blocks_->cols + c;
-            lo = std::min(lo, blocks_->lo[at]);
-            hi = std::max(hi, blocks_->hi[at]);
-        }
+    auto span = [&](double f0, double f1, uint32_t n, uint32_t count) {
+        if (f1 - f0 + 1 >= double(n)) return Runs{{0, 0}, {count - 1, 0}, 1};
+        auto wrap = [n](int64_t t) { return uint32_t(((t % n) + n) % n); };
+        const uint32_t w0 = wrap(int64_t(f0)), w1 = wrap(int64_t(f1));
+        if (w0 <= w1) return Runs{{w0 / k, 0}, {w1 / k, 0}, 1};
+        return Runs{{w0 / k, 0}, {count - 1, w1 / k}, 2};
+    };
+    const Runs cols = span(fx0, fx1, texW_, blocks_->cols);
+    const Runs rows = span(fy0, fy1, texH_, blocks_->rows);
+    for (int ry = 0; ry < rows.n; ++ry)
+        for (uint32_t r = rows.from[ry]; r <= rows.to[ry]; ++r)
+            for (int rx = 0; rx < cols.n; ++rx)
+                for (uint32_t c = cols.from[rx]; c <= cols.to[rx]; ++c) {
+                    const size_t at = size_t(r) * blocks_->cols + c;
+                    lo = std::min(lo, blocks_->lo[at]);
+                    hi = std::max(hi, blocks_->hi[at]);
+                }
     return true;
 }
 

@@ -14,13 +14,13 @@
 #include "panel/frmPanel.h"
 #include "platform/d3d8/gl/GlDevice.h"
 #include "tests/displays/glass/GlassFlight.h"
-#include "tests/gaugeart/SampleCockpit.h"
+#include "tests/gaugeart/SamplePanel.h"
 
 namespace {
 
 TEST(SteadyTurn, TheStandbyAttitudeDrawsNextToNothingWhereNoPixelChanges) {
     if (!d3d8::gl::Available()) GTEST_SKIP() << "no OpenGL ES context";
-    sampletest::SampleCockpit sample([] { instruments::Install(); });
+    sampletest::SamplePanel& sample = sampletest::Sample();
     ASSERT_TRUE(sample.Loaded());
     frmPanel& p = sample.Panel();
     UserVistrel& g = p.Hori.Gauge();
