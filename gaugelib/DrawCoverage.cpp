@@ -396,9 +396,9 @@ void SpansOf(const Edges& q, int32_t y, double margin, uint32_t width, std::vect
 
 // Sorts and merges spans that overlap or touch.
 void Merge(std::vector<Span>& spans) {
-    if (spans.size() > 1)
-        std::sort(spans.begin(), spans.end(),
-                  [](const Span& l, const Span& r) { return l.a < r.a; });
+    // A row holds few spans: sorted by insertion.
+    for (size_t i = 1; i < spans.size(); ++i)
+        for (size_t j = i; j > 0 && spans[j].a < spans[j - 1].a; --j) std::swap(spans[j], spans[j - 1]);
     size_t n = 0;
     for (size_t i = 0; i < spans.size();) {
         Span m = spans[i++];
@@ -449,13 +449,17 @@ bool PaintChange(const std::vector<const VistrelDraw*>& now,
             if (q.n > 0 && q.y0 <= q.y1) quads.push_back(q);
         }
     // The quads by their first rows, those that cross the row at hand kept apart.
-    std::sort(quads.begin(), quads.end(), [](const Edges& l, const Edges& r) { return l.y0 < r.y0; });
+    std::vector<const Edges*> byRow;
+    byRow.reserve(quads.size());
+    for (const Edges& q : quads) byRow.push_back(&q);
+    std::sort(byRow.begin(), byRow.end(), [](const Edges* l, const Edges* r) { return l->y0 < r->y0; });
     std::vector<const Edges*> active;
     size_t next = 0;
     std::vector<Span> outer, innerNow, innerLast, inner;
-    for (int32_t y = quads.empty() ? 0 : quads.front().y0; next < quads.size() || !active.empty();
+    for (int32_t y = byRow.empty() ? 0 : byRow.front()->y0; next < byRow.size() || !active.empty();
          ++y) {
-        while (next < quads.size() && quads[next].y0 <= y) active.push_back(&quads[next++]);
+        if (active.empty()) y = std::max(y, byRow[next]->y0);  // to the next quad's first row
+        while (next < byRow.size() && byRow[next]->y0 <= y) active.push_back(byRow[next++]);
         std::erase_if(active, [y](const Edges* q) { return q->y1 < y; });
         outer.clear();
         innerNow.clear();
