@@ -4,9 +4,13 @@
 // flight's standard-rate turn as the program's display cycle sees it; and a map's symbols as the
 // host hands them over.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +18,40 @@
 
 #include "panel/FrameIntake.h"
 #include "panel/PanelState.h"
+#include "platform/win32/Path.h"
+#include "platform/win32/System.h"
 
 namespace glassflight {
+
+// A program folder of its own (its navigation database's folder and its log's), this PC named
+// PANEL, for as long as it lives.
+class ProgramFolder {
+  public:
+    ProgramFolder() {
+        static int counter = 0;
+        root_ = std::filesystem::temp_directory_path() /
+                ("skyrend-glass-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "FMS" / "db");
+        std::filesystem::create_directories(root_ / "txt");
+        win32::App::SetPath(root_.string());
+        win32::SetHostName("PANEL");
+    }
+    ~ProgramFolder() {
+        win32::App::SetPath(std::nullopt);
+        win32::SetHostName(std::nullopt);
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+    std::filesystem::path Root() const { return root_; }
+    std::string NavPath() const { return (root_ / "FMS" / "db" / "brantec.mdb").string(); }
+
+  private:
+    std::filesystem::path root_;
+};
 
 // The parallel arrays of a map's symbols and their labels (a label of no text shows none).
 struct MapSymbols {
