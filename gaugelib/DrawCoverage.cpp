@@ -396,9 +396,14 @@ void SpansOf(const Edges& q, int32_t y, double margin, uint32_t width, std::vect
 
 // Sorts and merges spans that overlap or touch.
 void Merge(std::vector<Span>& spans) {
-    // A row holds few spans: sorted by insertion.
-    for (size_t i = 1; i < spans.size(); ++i)
-        for (size_t j = i; j > 0 && spans[j].a < spans[j - 1].a; --j) std::swap(spans[j], spans[j - 1]);
+    // A row mostly holds few spans: those sorted by insertion.
+    auto before = [](const Span& l, const Span& r) { return l.a < r.a; };
+    if (spans.size() > 16)
+        std::sort(spans.begin(), spans.end(), before);
+    else
+        for (size_t i = 1; i < spans.size(); ++i)
+            for (size_t j = i; j > 0 && before(spans[j], spans[j - 1]); --j)
+                std::swap(spans[j], spans[j - 1]);
     size_t n = 0;
     for (size_t i = 0; i < spans.size();) {
         Span m = spans[i++];

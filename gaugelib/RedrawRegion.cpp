@@ -3,6 +3,7 @@
 #include "gaugelib/RedrawRegion.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
@@ -222,11 +223,42 @@ std::shared_ptr<std::vector<uint8_t>> HiddenForAll(const PaintGroup& g, const Fr
 // themselves; where the elements of two paints there may both reach a cell, the order of the two
 // may differ, and it is marked, unless one group's draws all come before the other's in both
 // frames (the ground drawn over the sky).
+// Whether a group's cover is worth judging pixel centre by pixel centre: where its quads crept by
+// less than a pixel (the drift of a steady flight), or where they are wide enough to cover cells
+// in both frames (the sky of an attitude ball). Thin quads that moved further (a map's dashes as
+// it turns) cover nothing for sure in both frames, and their draws mark their cells themselves
+// at less cost.
+bool WorthJudging(const PaintGroup& g, const Screen& screen) {
+    constexpr double kCreep = 1.0, kWide = 8.0;
+    double narrowest = 1e300;
+    for (const std::vector<const VistrelDraw*>* side : {&g.now, &g.last})
+        for (const VistrelDraw* d : *side) {
+            double sx[4], sy[4];
+            if (!OnScreen(*d, screen.view, screen.width, screen.height, sx, sy)) return true;
+            for (const auto& [a, b] : {std::pair{0, 1}, {1, 3}, {3, 2}, {2, 0}})
+                narrowest = std::min(narrowest, std::hypot(sx[b] - sx[a], sy[b] - sy[a]));
+        }
+    if (narrowest >= kWide) return true;
+    if (g.now.size() != g.last.size()) return false;
+    for (size_t k = 0; k < g.now.size(); ++k) {
+        double nx[4], ny[4], lx[4], ly[4];
+        if (!OnScreen(*g.now[k], screen.view, screen.width, screen.height, nx, ny) ||
+            !OnScreen(*g.last[k], screen.view, screen.width, screen.height, lx, ly))
+            return true;
+        for (int i = 0; i < 4; ++i)
+            if (std::fabs(nx[i] - lx[i]) > kCreep || std::fabs(ny[i] - ly[i]) > kCreep)
+                return false;
+    }
+    return true;
+}
+
 void MarkPaints(const Screen& screen, const FrameSide& now, const FrameSide& last, Paints& paints,
                 std::vector<uint8_t>& dirty) {
     std::vector<uint8_t> scratch(dirty.size(), 0);
     std::vector<PaintGroup>& groups = paints.groups;
     for (PaintGroup& g : groups) {
+        g.judged = false;
+        if (!WorthJudging(g, screen)) continue;
         const auto hidden = HiddenForAll(g, now, last);
         g.judged = PaintChange(g.now, g.last, screen, PaintMargins{}, hidden.get(), dirty, scratch,
                                g.reach);
