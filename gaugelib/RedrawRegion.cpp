@@ -224,12 +224,12 @@ std::shared_ptr<std::vector<uint8_t>> HiddenForAll(const PaintGroup& g, const Fr
 // may differ, and it is marked, unless one group's draws all come before the other's in both
 // frames (the ground drawn over the sky).
 // Whether a group's cover is worth judging pixel centre by pixel centre: where its quads crept by
-// less than a pixel (the drift of a steady flight), or where they are wide enough to cover cells
+// a quarter of a pixel at most (the drift of a steady flight), or where they are wide enough to cover cells
 // in both frames (the sky of an attitude ball). Thin quads that moved further (a map's dashes as
 // it turns) cover nothing for sure in both frames, and their draws mark their cells themselves
 // at less cost.
 bool WorthJudging(const PaintGroup& g, const Screen& screen) {
-    constexpr double kCreep = 1.0, kWide = 8.0;
+    constexpr double kCreep = 0.25, kWide = 8.0;
     double narrowest = 1e300;
     for (const std::vector<const VistrelDraw*>* side : {&g.now, &g.last})
         for (const VistrelDraw* d : *side) {
