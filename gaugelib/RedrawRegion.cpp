@@ -224,21 +224,21 @@ std::shared_ptr<std::vector<uint8_t>> HiddenForAll(const PaintGroup& g, const Fr
 // may differ, and it is marked, unless one group's draws all come before the other's in both
 // frames (the ground drawn over the sky).
 // Whether a group's cover is worth judging pixel centre by pixel centre: where its quads crept by
-// a quarter of a pixel at most (the drift of a steady flight), or where they are wide enough to cover cells
-// in both frames (the sky of an attitude ball). Thin quads that moved further (a map's dashes as
+// a quarter of a pixel at most (the drift of a steady flight), or where one of them is wide enough to
+// cover cells in both frames (the sky of an attitude ball). Thin quads that moved further (a map's dashes as
 // it turns) cover nothing for sure in both frames, and their draws mark their cells themselves
 // at less cost.
 bool WorthJudging(const PaintGroup& g, const Screen& screen) {
     constexpr double kCreep = 0.25, kWide = 8.0;
-    double narrowest = 1e300;
     for (const std::vector<const VistrelDraw*>* side : {&g.now, &g.last})
         for (const VistrelDraw* d : *side) {
             double sx[4], sy[4];
             if (!OnScreen(*d, screen.view, screen.width, screen.height, sx, sy)) return true;
+            double narrowest = 1e300;
             for (const auto& [a, b] : {std::pair{0, 1}, {1, 3}, {3, 2}, {2, 0}})
                 narrowest = std::min(narrowest, std::hypot(sx[b] - sx[a], sy[b] - sy[a]));
+            if (narrowest >= kWide) return true;
         }
-    if (narrowest >= kWide) return true;
     if (g.now.size() != g.last.size()) return false;
     for (size_t k = 0; k < g.now.size(); ++k) {
         double nx[4], ny[4], lx[4], ly[4];
