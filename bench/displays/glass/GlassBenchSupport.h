@@ -19,20 +19,7 @@ namespace fs = std::filesystem;
 using Folder = glassflight::ProgramFolder;
 
 inline void LoadSample(UserVistrel& g, const std::string& file, int16_t pixels) {
-    g.AvionelPath(std::string(SKYREND_SOURCE_DIR) + "/data");
-    g.CockpitPath("Cockpits\\Generic\\gauges1");
-    g.QuadSize(2);
-    g.RelativeResolution(1.0f);
-    g.ReadIniFile(file);
-    g.RenderWidth(pixels);
-    g.RenderHeight(pixels);
-    g.DirectionX(0);
-    g.DirectionY(1);
-    g.Enabled(true);
-    g.ControlInitialised(true);
-    g.Initialise();
-    if (g.HasNavMap()) g.InitData();
-    g.InitScale();
+    glassflight::LoadSampleGauge(g, file, pixels);
 }
 
 }  // namespace glassbench

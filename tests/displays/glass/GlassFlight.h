@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,30 @@
 #include "platform/win32/System.h"
 
 namespace glassflight {
+
+// A sample glass gauge (PFD, ND1 .. ND7, CDU of the sample cockpit, in `gauges`) read and built
+// as the panel builds it, on whatever device factory is installed; `edit` changes the definition
+// before it is built. False when the gauge's device could not be made.
+inline bool LoadSampleGauge(UserVistrel& g, const std::string& file, int16_t pixels,
+                            const std::string& gauges = "gauges1",
+                            const std::function<void(UserVistrel&)>& edit = {}) {
+    g.AvionelPath(std::string(SKYREND_SOURCE_DIR) + "/data");
+    g.CockpitPath("Cockpits\\Generic\\" + gauges);
+    g.QuadSize(2);
+    g.RelativeResolution(1.0f);
+    g.ReadIniFile(file);
+    if (edit) edit(g);
+    g.RenderWidth(pixels);
+    g.RenderHeight(pixels);
+    g.DirectionX(0);
+    g.DirectionY(1);
+    g.Enabled(true);
+    g.ControlInitialised(true);
+    if (!g.Initialise()) return false;
+    if (g.HasNavMap()) g.InitData();
+    g.InitScale();
+    return true;
+}
 
 // A program folder of its own (its navigation database's folder and its log's), this PC named
 // PANEL, for as long as it lives.

@@ -22,6 +22,7 @@
 #include "platform/d3d8/RecordingDevice.h"
 #include "platform/win32/NumberFormat.h"
 #include "shell/ShellGlobals.h"
+#include "tests/displays/glass/GlassFlight.h"
 #include "tests/render/RenderTestSupport.h"
 
 namespace glasstest {
@@ -61,21 +62,7 @@ class GlassTest : public ::testing::Test {
 inline void LoadSample(UserVistrel& g, const std::string& file, int16_t pixels = 260,
                        const std::string& gauges = "gauges1",
                        const std::function<void(UserVistrel&)>& edit = {}) {
-    g.AvionelPath(SampleRoot());
-    g.CockpitPath("Cockpits\\Generic\\" + gauges);
-    g.QuadSize(2);
-    g.RelativeResolution(1.0f);
-    g.ReadIniFile(file);
-    if (edit) edit(g);
-    g.RenderWidth(pixels);
-    g.RenderHeight(pixels);
-    g.DirectionX(0);
-    g.DirectionY(1);
-    g.Enabled(true);
-    g.ControlInitialised(true);
-    ASSERT_TRUE(g.Initialise());
-    if (g.HasNavMap()) g.InitData();
-    g.InitScale();
+    ASSERT_TRUE(glassflight::LoadSampleGauge(g, file, pixels, gauges, edit));
 }
 
 // What a cycle left in the gauge.
@@ -113,7 +100,6 @@ inline bool BugShown(UserVistrel& g, int16_t id) {
 #include "platform/win32/Path.h"
 #include "platform/win32/System.h"
 #include "shell/modMain.h"
-#include "tests/displays/glass/GlassFlight.h"
 
 namespace glasstest {
 
