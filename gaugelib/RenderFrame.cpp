@@ -49,235 +49,28 @@
 // Folding the world into the vertices moves where an edge falls by a rounding too, so the
 // layered path folds the same way on a device that offers layers: the two paths give the device
 // the same vertices.
+//
+// The stages live in modules of their own: DrawGeometry (where a draw lands, what it can do),
+// DrawCoverage (what a quad does to a tile, a cell, a pixel), LayerOcclusion (what the layers
+// hide), DrawMatching (this frame's draws against the last's), RedrawRegion (where the frame
+// changed, and the rectangles to draw it within), UnderlayPlan (the runs of layers and the
+// underlay) and DrawSubmitter (the batched hand-over to the device). This file only sequences
+// them.
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <optional>
+#include <memory>
 #include <utility>
 
+#include "gaugelib/DrawGeometry.h"
+#include "gaugelib/DrawMatching.h"
+#include "gaugelib/DrawSubmitter.h"
+#include "gaugelib/LayerOcclusion.h"
+#include "gaugelib/RedrawRegion.h"
 #include "gaugelib/RenderState.h"
+#include "gaugelib/UnderlayPlan.h"
 
+namespace VistrelFrame {
 namespace {
-
-using Kind = VistrelDraw::Kind;
-
-// The side of the tiles in which what an opaque layer hides is judged, in pixels.
-constexpr uint32_t kTile = 16;
-// The side of the cells in which where a frame differs from the last is marked: a thin line or
-// the edge of a turning sector marks a band of cells about it, of which a tile is mostly pixels
-// that did not change. A tile is judged first, and cell by cell only where it leaves it open.
-// Cells of 4 pixels spare a fifth more of the pixels drawn, but their marking costs the main
-// thread more than the rasteriser gains (measured on two rasteriser threads at 800 and 1,600
-// pixels).
-constexpr uint32_t kCell = 8;
-constexpr uint32_t kCellsPerTile = kTile / kCell;
-static_assert(kTile % kCell == 0);
-
-// An affine world transform (row vectors, last column 0, 0, 0, 1): one that can be folded into
-// the vertices.
-bool Affine(const d3d8::Matrix& m) {
-    return m(0, 3) == 0.0f && m(1, 3) == 0.0f && m(2, 3) == 0.0f && m(3, 3) == 1.0f;
-}
-
-d3d8::Vertex Folded(const d3d8::Vertex& v, const d3d8::Matrix& m) {
-    d3d8::Vertex o = v;
-    o.x = v.x * m(0, 0) + v.y * m(1, 0) + v.z * m(2, 0) + m(3, 0);
-    o.y = v.x * m(0, 1) + v.y * m(1, 1) + v.z * m(2, 1) + m(3, 1);
-    o.z = v.x * m(0, 2) + v.y * m(1, 2) + v.z * m(2, 2) + m(3, 2);
-    return o;
-}
-
-// Sets only what changed between draws. Batching (the composited path): elements with the same
-// texture, projection and clip go to the device as one list of triangles, those that follow each
-// other and those that a draw given its screen box may join by moving ahead of the draws between
-// them, when its box overlaps none of theirs (a pixel that only one of two draws can touch gets
-// the same blends whichever goes first). Folding (both paths on a device that offers layers):
-// each element's affine world transform goes into its vertices, which are drawn untransformed, so
-// that a draw gives the device the same vertices whatever path it takes and whatever it is sent
-// with.
-class Submitter {
-  public:
-    Submitter(d3d8::Device& device, VistrelRender::RenderCounts& counts, bool batch, bool fold)
-        : dev_(device), counts_(counts), batch_(batch), fold_(fold) {}
-
-    // `box`: the pixels the draw may touch (ScreenBox), for an element that may move ahead of
-    // the draws pending before it; without one it goes after all of them.
-    void Draw(const VistrelDraw& d, bool blend = true, const d3d8::Rect* box = nullptr) {
-        d3d8::Vertex v[4];
-        std::copy(std::begin(d.v), std::end(d.v), v);
-        const bool element = d.kind == Kind::Element;
-        const bool fold = fold_ && element && Affine(d.world);
-        if (fold)
-            for (d3d8::Vertex& x : v) x = Folded(x, d.world);
-        Batch key;
-        key.texture = d.texture;
-        key.sheet = batch_ && element && d.texture ? dev_.SheetOf(*d.texture) : 0;
-        key.world = fold ? d3d8::MatrixIdentity() : d.world;
-        key.projection = d.projection;
-        key.blend = blend;
-        key.clip = d.clip;
-        key.folded = fold;
-        key.element = element;
-        if (batch_ && element) {
-            for (size_t j = pending_.size(); j-- > 0;) {
-                Batch& p = pending_[j];
-                if (p.Joins(key)) {
-                    p.quads.insert(p.quads.end(), std::begin(v), std::end(v));
-                    p.Read(key.texture);
-                    p.Add(box);
-                    return;
-                }
-                // Without a box the draw stays behind the last one; it may not pass a draw whose
-                // pixels it may share.
-                if (!box || p.Overlaps(*box)) break;
-            }
-            if (pending_.size() >= kMostPending) SendFirst();
-            pending_.push_back(std::move(key));
-            pending_.back().quads.assign(std::begin(v), std::end(v));
-            pending_.back().Read(pending_.back().texture);
-            pending_.back().Add(box);
-            return;
-        }
-        Flush();
-        pending_.push_back(std::move(key));
-        pending_.back().quads.assign(std::begin(v), std::end(v));
-        Flush();
-    }
-
-    // Leaves the device as the passes left their state: the last transforms, stage 0 unbound,
-    // blending on.
-    void Finish(const d3d8::Matrix& world, const d3d8::Matrix& projection) {
-        Flush();
-        if (first_ || !(world == world_)) dev_.SetTransform(d3d8::D3DTS_WORLD, world);
-        if (first_ || !(projection == projection_))
-            dev_.SetTransform(d3d8::D3DTS_PROJECTION, projection);
-        if (first_ || texture_) dev_.SetTexture(0, nullptr);
-        if (!blend_) dev_.SetRenderState(d3d8::D3DRS_ALPHABLENDENABLE, 1);
-        if (clip_) dev_.SetClipRects({});
-    }
-
-    // Sends what is pending (before a call that is not a draw).
-    void Flush() {
-        while (!pending_.empty()) SendFirst();
-    }
-
-  private:
-    // Draws that may wait for others to join them: enough for the kinds of symbol a map mixes,
-    // few enough that a draw's look back over them stays cheap.
-    static constexpr size_t kMostPending = 32;
-
-    // A draw waiting to be sent: the state its quads share, and the pixels they may touch (their
-    // boxes, and the box about them all).
-    struct Batch {
-        d3d8::Texture* texture = nullptr;
-        // Textures the device reads in one draw (0: this texture alone), and the textures the
-        // quads read in turn, as runs of quads.
-        uint64_t sheet = 0;
-        std::vector<std::pair<d3d8::Texture*, uint32_t>> runs;
-        d3d8::Matrix world, projection;
-        bool blend = true, folded = false, element = false;
-        std::shared_ptr<const std::vector<d3d8::Rect>> clip;
-        std::vector<d3d8::Vertex> quads;
-        std::vector<d3d8::Rect> boxes;
-        d3d8::Rect all{0, 0, 0, 0};
-        bool anywhere = false;  // a quad came without a box
-
-        bool Joins(const Batch& o) const {
-            return element && o.element &&
-                   (texture == o.texture || (sheet != 0 && sheet == o.sheet)) &&
-                   projection == o.projection && blend == o.blend && clip == o.clip &&
-                   folded == o.folded && world == o.world;
-        }
-        void Read(d3d8::Texture* t) {
-            if (runs.empty() || runs.back().first != t)
-                runs.emplace_back(t, 1);
-            else
-                ++runs.back().second;
-        }
-        void Add(const d3d8::Rect* box) {
-            if (!box) {
-                anywhere = true;
-                return;
-            }
-            const d3d8::Rect& b = *box;
-            if (b.right <= b.left || b.bottom <= b.top) return;
-            if (boxes.empty()) {
-                all = b;
-            } else {
-                all.left = std::min(all.left, b.left), all.top = std::min(all.top, b.top);
-                all.right = std::max(all.right, b.right);
-                all.bottom = std::max(all.bottom, b.bottom);
-            }
-            boxes.push_back(b);
-        }
-        bool Overlaps(const d3d8::Rect& b) const {
-            auto meet = [&](const d3d8::Rect& a) {
-                return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-            };
-            return anywhere || (meet(all) && std::any_of(boxes.begin(), boxes.end(), meet));
-        }
-    };
-
-    void SendFirst() {
-        Batch& p = pending_.front();
-        const d3d8::Matrix& world = p.world;
-        if (first_ || !(world == world_)) {
-            dev_.SetTransform(d3d8::D3DTS_WORLD, world_ = world);
-            ++counts_.transforms;
-        }
-        if (first_ || !(p.projection == projection_)) {
-            dev_.SetTransform(d3d8::D3DTS_PROJECTION, projection_ = p.projection);
-            ++counts_.transforms;
-        }
-        const bool many = p.runs.size() > 1;
-        if (first_ || p.texture != texture_ || many) {
-            if (!many) dev_.SetTexture(0, p.texture);
-            texture_ = many ? p.runs.back().first : p.texture;
-            ++counts_.binds;
-        }
-        if (p.blend != blend_) dev_.SetRenderState(d3d8::D3DRS_ALPHABLENDENABLE, blend_ = p.blend);
-        if (p.clip != clip_) {
-            clip_ = p.clip;
-            dev_.SetClipRects(clip_ ? std::span<const d3d8::Rect>(*clip_)
-                                    : std::span<const d3d8::Rect>());
-        }
-        first_ = false;
-        ++counts_.draws;
-        if (!batch_) {
-            dev_.DrawPrimitiveUP(d3d8::D3DPT_TRIANGLESTRIP, 2, p.quads.data(), sizeof(d3d8::Vertex));
-        } else {
-            // Each quad's strip (0, 1, 2), (1, 3, 2) as two triangles of the same turn, a quad
-            // drawn alone too: the rasteriser interpolates from the corners in the order given,
-            // so a quad's pixels do not depend on what it is batched with.
-            list_.clear();
-            for (size_t q = 0; q < p.quads.size(); q += 4)
-                for (size_t i : {0, 1, 2, 2, 1, 3}) list_.push_back(p.quads[q + i]);
-            if (!many) {
-                dev_.DrawPrimitiveUP(d3d8::D3DPT_TRIANGLELIST, uint32_t(list_.size() / 3),
-                                     list_.data(), sizeof(d3d8::Vertex));
-            } else {
-                runs_.clear();
-                for (const auto& [t, quads] : p.runs) runs_.push_back({t, quads * 6});
-                dev_.DrawTextureRuns(uint32_t(list_.size() / 3), list_.data(),
-                                     sizeof(d3d8::Vertex), runs_);
-            }
-        }
-        pending_.erase(pending_.begin());
-    }
-
-    d3d8::Device& dev_;
-    VistrelRender::RenderCounts& counts_;
-    bool batch_, fold_;
-    bool first_ = true;
-    d3d8::Matrix world_, projection_;
-    d3d8::Texture* texture_ = nullptr;
-    bool blend_ = true;
-    std::shared_ptr<const std::vector<d3d8::Rect>> clip_;
-    std::vector<Batch> pending_;
-    std::vector<d3d8::Vertex> list_;
-    std::vector<d3d8::Device::TextureRun> runs_;
-};
 
 // The states every pass sets up: blending source over destination, stage 0 taking its alpha from
 // the texture (white and opaque where there is none), no alpha test.
@@ -291,890 +84,6 @@ bool StatesAsSetUp(const d3d8::Device& dev) {
            dev.GetTextureStageState(0, d3d8::D3DTSS_ALPHAARG1) == d3d8::D3DTA_TEXTURE;
 }
 
-struct Clip {
-    float x, y, z, w;
-};
-
-Clip ToClip(const d3d8::Vertex& v, const d3d8::Matrix& m) {
-    return {v.x * m(0, 0) + v.y * m(1, 0) + v.z * m(2, 0) + m(3, 0),
-            v.x * m(0, 1) + v.y * m(1, 1) + v.z * m(2, 1) + m(3, 1),
-            v.x * m(0, 2) + v.y * m(1, 2) + v.z * m(2, 2) + m(3, 2),
-            v.x * m(0, 3) + v.y * m(1, 3) + v.z * m(2, 3) + m(3, 3)};
-}
-
-// What a draw does to the pixels, judged from its geometry and its texture.
-struct Effect {
-    bool none = false;       // changes no pixel
-    bool opaque = false;     // replaces what it covers
-    bool coversAll = false;  // opaque, and covers every pixel of the back buffer
-};
-
-Effect Judge(const VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_t width,
-             uint32_t height, uint32_t cull) {
-    Effect e;
-    // The geometry is judged first: a texture's alpha is read (and a picture resampled to its
-    // size) only for a draw that reaches the back buffer.
-    // A quad of no area in its own space has none anywhere.
-    auto area = [&](const d3d8::Vertex& a, const d3d8::Vertex& b, const d3d8::Vertex& c) {
-        float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
-        float vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-        return uy * vz - uz * vy != 0.0f || uz * vx - ux * vz != 0.0f || ux * vy - uy * vx != 0.0f;
-    };
-    if (!area(d.v[0], d.v[1], d.v[2]) && !area(d.v[1], d.v[3], d.v[2])) return e.none = true, e;
-    // Wholly beyond one plane of the clip volume (x and y within -w..w, z within 0..w).
-    d3d8::Matrix m = d3d8::MatrixMultiply(d.world, viewProjection);
-    Clip p[4];
-    for (int i = 0; i < 4; ++i) p[i] = ToClip(d.v[i], m);
-    auto beyond = [&](auto outside) {
-        return outside(p[0]) && outside(p[1]) && outside(p[2]) && outside(p[3]);
-    };
-    if (beyond([](const Clip& q) { return q.x > q.w; }) ||
-        beyond([](const Clip& q) { return q.x < -q.w; }) ||
-        beyond([](const Clip& q) { return q.y > q.w; }) ||
-        beyond([](const Clip& q) { return q.y < -q.w; }) ||
-        beyond([](const Clip& q) { return q.z < 0.0f; }) ||
-        beyond([](const Clip& q) { return q.z > q.w; }))
-        return e.none = true, e;
-    // With alpha from the texture, a texture transparent throughout adds nothing.
-    d3d8::Texture::AlphaRange alpha{255, 255};
-    if (d.texture) alpha = d.texture->Alpha();
-    if (alpha.max == 0) return e.none = true, e;
-    e.opaque = alpha.min == 255;
-    if (!e.opaque) return e;
-    // Covers the back buffer: every vertex in front of the eye and within the depth range, the
-    // quad convex and facing the way the cull mode draws, and the centres of the four corner
-    // pixels inside it (pixel centres lie on whole screen coordinates).
-    double sx[4], sy[4];
-    for (int i = 0; i < 4; ++i) {
-        if (!(p[i].w > 0.0f) || p[i].z < 0.0f || p[i].z > p[i].w) return e;
-        sx[i] = (p[i].x / p[i].w + 1.0) / 2.0 * width;
-        sy[i] = (1.0 - p[i].y / p[i].w) / 2.0 * height;
-    }
-    const int ring[4] = {0, 1, 3, 2};
-    auto cross = [&](int a, int b, double x, double y) {
-        return (sx[b] - sx[a]) * (y - sy[a]) - (sy[b] - sy[a]) * (x - sx[a]);
-    };
-    // Screen y runs down: a clockwise quad has positive turns.
-    double turn = cross(ring[0], ring[1], sx[ring[2]], sy[ring[2]]);
-    if (turn == 0.0) return e;
-    if ((cull == d3d8::D3DCULL_CCW && turn < 0.0) || (cull == d3d8::D3DCULL_CW && turn > 0.0))
-        return e;
-    double sign = turn > 0.0 ? 1.0 : -1.0;
-    for (int k = 0; k < 4; ++k)
-        if (sign *
-                cross(ring[k], ring[(k + 1) % 4], sx[ring[(k + 2) % 4]], sy[ring[(k + 2) % 4]]) <=
-            0.0)
-            return e;
-    const double margin = 0.01;
-    const double cx[4] = {0, double(width) - 1, 0, double(width) - 1};
-    const double cy[4] = {0, 0, double(height) - 1, double(height) - 1};
-    for (int c = 0; c < 4; ++c)
-        for (int k = 0; k < 4; ++k) {
-            int a = ring[k], b = ring[(k + 1) % 4];
-            double len = std::hypot(sx[b] - sx[a], sy[b] - sy[a]);
-            if (sign * cross(a, b, cx[c], cy[c]) < margin * len) return e;
-        }
-    e.coversAll = true;
-    return e;
-}
-
-// Projective maps of the plane, for where a pixel centre falls in a quad and in its texture.
-struct Map3 {
-    double m[3][3];
-    bool Apply(double x, double y, double& ox, double& oy) const {
-        double w = m[2][0] * x + m[2][1] * y + m[2][2];
-        if (w == 0.0) return false;
-        ox = (m[0][0] * x + m[0][1] * y + m[0][2]) / w;
-        oy = (m[1][0] * x + m[1][1] * y + m[1][2]) / w;
-        return true;
-    }
-};
-
-// The map of the unit square onto the quad whose corners (0, 0), (1, 0), (0, 1), (1, 1) go to
-// (x[0], y[0]) .. (x[3], y[3]): the vertex order of a start quad.
-Map3 SquareTo(const double x[4], const double y[4]) {
-    double dx1 = x[1] - x[3], dx2 = x[2] - x[3], dx3 = x[0] - x[1] + x[3] - x[2];
-    double dy1 = y[1] - y[3], dy2 = y[2] - y[3], dy3 = y[0] - y[1] + y[3] - y[2];
-    double g = 0, h = 0;
-    double det = dx1 * dy2 - dx2 * dy1;
-    if ((dx3 != 0.0 || dy3 != 0.0) && det != 0.0) {
-        g = (dx3 * dy2 - dx2 * dy3) / det;
-        h = (dx1 * dy3 - dx3 * dy1) / det;
-    }
-    return {{{x[1] - x[0] + g * x[1], x[2] - x[0] + h * x[2], x[0]},
-             {y[1] - y[0] + g * y[1], y[2] - y[0] + h * y[2], y[0]},
-             {g, h, 1.0}}};
-}
-
-bool Invert(const Map3& a, Map3& out) {
-    const auto& m = a.m;
-    double c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
-    double c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
-    double c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
-    double det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
-    if (det == 0.0 || !std::isfinite(det)) return false;
-    double r = 1.0 / det;
-    out = {{{c00 * r, (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * r,
-             (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * r},
-            {c01 * r, (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * r,
-             (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * r},
-            {c02 * r, (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * r,
-             (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * r}}};
-    return true;
-}
-
-// What a draw does to the pixel centres of one tile: nothing, replaces every one, or mixes with
-// some (translucent, or too near the quad's edge or a texel of another alpha to tell).
-enum class Cover : uint8_t { Clear, Opaque, Part };
-
-// A quad's cover of the tiles of the back buffer, judged from its geometry and the alpha summary
-// that its texture keeps (made once per texture: loaded textures never change), one tile at a
-// time: the tile's corners taken into the quad and its texture bound what every pixel centre of
-// the tile can read.
-class Coverage {
-  public:
-    // False when the quad cannot be judged (behind the eye, degenerate, too small). Without
-    // `alpha` the texture is not read (a draw of an earlier frame, whose texture may be gone or
-    // hold other pixels now): the quad is taken to mix with every pixel it covers.
-    bool Set(const VistrelDraw& d, const d3d8::Matrix& view, uint32_t width, uint32_t height,
-             bool alpha = true) {
-        d3d8::Matrix m = d3d8::MatrixMultiply(d3d8::MatrixMultiply(d.world, view), d.projection);
-        double sx[4], sy[4], tu[4], tv[4];
-        for (int i = 0; i < 4; ++i) {
-            Clip p = ToClip(d.v[i], m);
-            if (!(p.w > 0.0f)) return false;
-            sx[i] = (p.x / p.w + 1.0) / 2.0 * width;
-            sy[i] = (1.0 - p.y / p.w) / 2.0 * height;
-            tu[i] = d.v[i].tu;
-            tv[i] = d.v[i].tv;
-        }
-        // A quad whose corners do not turn one way round on the screen (a bow tie) is no map of
-        // the square that a tile's corners bound.
-        const int ring[4] = {0, 1, 3, 2};
-        int turns = 0;
-        for (int k = 0; k < 4; ++k) {
-            int a = ring[k], b = ring[(k + 1) % 4], n = ring[(k + 2) % 4];
-            double t = (sx[b] - sx[a]) * (sy[n] - sy[b]) - (sy[b] - sy[a]) * (sx[n] - sx[b]);
-            turns += t > 0 ? 1 : t < 0 ? -1 : 0;
-        }
-        if (turns != 4 && turns != -4) return false;
-        if (!Invert(SquareTo(sx, sy), toSquare_)) return false;
-        toTexture_ = SquareTo(tu, tv);
-        double side = std::min(
-            {std::hypot(sx[1] - sx[0], sy[1] - sy[0]), std::hypot(sx[2] - sx[0], sy[2] - sy[0]),
-             std::hypot(sx[3] - sx[1], sy[3] - sy[1]), std::hypot(sx[3] - sx[2], sy[3] - sy[2])});
-        if (!(side > 4.0)) return false;
-        // Whether a pixel centre this near the edge is covered is left to rounding.
-        margin_ = 0.05 / side;
-        // The side of the plane the quad lies on (the other side of the horizon maps back
-        // through infinity).
-        double cx = (sx[0] + sx[1] + sx[2] + sx[3]) / 4, cy = (sy[0] + sy[1] + sy[2] + sy[3]) / 4;
-        horizon_ = Denominator(cx, cy) > 0 ? 1 : -1;
-        if (!alpha) {
-            uniform_ = Cover::Part;
-            blocks_ = nullptr;
-            return true;
-        }
-        d3d8::Texture::AlphaRange a{255, 255};
-        if (d.texture) a = d.texture->Alpha();
-        uniform_ = a.max == 0 ? Cover::Clear : a.min == 255 ? Cover::Opaque : Cover::Part;
-        blocks_ = a.min != a.max ? &d.texture->Blocks() : nullptr;
-        if (blocks_) {
-            texW_ = d.texture->Width();
-            texH_ = d.texture->Height();
-            pixels_ = std::as_const(*d.texture).Pixels();  // read: shared pixels stay shared
-        }
-        return true;
-    }
-
-    // The cover of the pixel centres x0..x1, y0..y1 (inclusive); `within`, when given, tells
-    // whether they all lie inside the quad (a cover in part then comes of the texture alone).
-    Cover Tile(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, bool* within = nullptr) const {
-        if (within) *within = false;
-        const double px[4] = {double(x0), double(x1), double(x0), double(x1)};
-        const double py[4] = {double(y0), double(y0), double(y1), double(y1)};
-        double a[4], b[4];
-        for (int i = 0; i < 4; ++i) {
-            if (Denominator(px[i], py[i]) * horizon_ <= 0) return Cover::Part;
-            if (!toSquare_.Apply(px[i], py[i], a[i], b[i])) return Cover::Part;
-        }
-        const double m = margin_;
-        auto all = [&](auto test) {
-            for (int i = 0; i < 4; ++i)
-                if (!test(i)) return false;
-            return true;
-        };
-        // The tile maps to a convex quadrilateral of the quad's square: beyond one of the
-        // square's sides with all four corners, it is beyond it throughout.
-        if (all([&](int i) { return a[i] < -m; }) || all([&](int i) { return a[i] > 1 + m; }) ||
-            all([&](int i) { return b[i] < -m; }) || all([&](int i) { return b[i] > 1 + m; }))
-            return Cover::Clear;
-        bool inside = all([&](int i) { return a[i] >= m && a[i] <= 1 - m; }) &&
-                      all([&](int i) { return b[i] >= m && b[i] <= 1 - m; });
-        if (within) *within = inside;
-        Cover cover = uniform_;
-        if (blocks_) {
-            double u0 = 1e30, v0 = 1e30, u1 = -1e30, v1 = -1e30;
-            for (int i = 0; i < 4; ++i) {
-                double u, v;
-                if (!toTexture_.Apply(a[i], b[i], u, v)) return Cover::Part;
-                u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
-            }
-            uint8_t lo = 255, hi = 0;
-            if (!Footprint(u0, u1, v0, v1, lo, hi)) return Cover::Part;
-            cover = hi == 0 ? Cover::Clear : lo == 255 ? Cover::Opaque : Cover::Part;
-        }
-        if (shows_) {
-            // Beyond one side of the box where the texture shows with all four corners: the
-            // tile reads nothing there.
-            double u[4], v[4];
-            for (int i = 0; i < 4; ++i)
-                if (!toTexture_.Apply(a[i], b[i], u[i], v[i])) return Cover::Part;
-            if (all([&](int i) { return u[i] < shows_->u0; }) ||
-                all([&](int i) { return u[i] > shows_->u1; }) ||
-                all([&](int i) { return v[i] < shows_->v0; }) ||
-                all([&](int i) { return v[i] > shows_->v1; }))
-                return Cover::Clear;
-        }
-        if (cover == Cover::Clear) return cover;
-        if (!inside) return Cover::Part;
-        return cover;
-    }
-
-    // Without the texture at hand (see Set): where in it the draw's texture shows anything.
-    void SetShows(const VistrelRenderState::Shows* shows) { shows_ = shows; }
-
-    // The cover of one pixel centre, where a tile is too coarse to tell: the texels about the
-    // point its sample reads, from the texture's pixels.
-    Cover At(uint32_t x, uint32_t y) const {
-        if (Denominator(x, y) * horizon_ <= 0) return Cover::Part;
-        double a, b;
-        if (!toSquare_.Apply(x, y, a, b)) return Cover::Part;
-        const double m = margin_;
-        if (a < -m || a > 1 + m || b < -m || b > 1 + m) return Cover::Clear;
-        bool edge = a < m || a > 1 - m || b < m || b > 1 - m;
-        Cover cover = uniform_;
-        if (blocks_) {
-            double u, v;
-            if (!toTexture_.Apply(a, b, u, v)) return Cover::Part;
-            double fx = std::floor(u * texW_ - 0.5), fy = std::floor(v * texH_ - 0.5);
-            if (!std::isfinite(fx) || !std::isfinite(fy)) return Cover::Part;
-            auto wrap = [](double f, uint32_t n) {
-                double r = std::fmod(f, double(n));
-                return uint32_t(r < 0 ? r + n : r);
-            };
-            uint8_t lo = 255, hi = 0;
-            for (int dy = -1; dy <= 2; ++dy)
-                for (int dx = -1; dx <= 2; ++dx) {
-                    auto alpha = uint8_t(
-                        pixels_[size_t(wrap(fy + dy, texH_)) * texW_ + wrap(fx + dx, texW_)] >> 24);
-                    lo = std::min(lo, alpha);
-                    hi = std::max(hi, alpha);
-                }
-            cover = hi == 0 ? Cover::Clear : lo == 255 ? Cover::Opaque : Cover::Part;
-        }
-        if (edge && cover == Cover::Opaque) cover = Cover::Part;
-        return cover;
-    }
-
-  private:
-    double Denominator(double x, double y) const {
-        return toSquare_.m[2][0] * x + toSquare_.m[2][1] * y + toSquare_.m[2][2];
-    }
-
-    // The lowest and highest alpha a filtered sample anywhere in the texture box u0..u1, v0..v1
-    // can read: the texels from one before to one after the box's ends, wrapping as the texture
-    // address mode does, judged by the blocks that hold them.
-    bool Footprint(double u0, double u1, double v0, double v1, uint8_t& lo, uint8_t& hi) const {
-        double fx0 = std::floor(u0 * texW_ - 0.5) - 1, fx1 = std::floor(u1 * texW_ - 0.5) + 2;
-        double fy0 = std::floor(v0 * texH_ - 0.5) - 1, fy1 = std::floor(v1 * texH_ - 0.5) + 2;
-        if (!std::isfinite(fx0) || !std::isfinite(fx1) || !std::isfinite(fy0) ||
-            !std::isfinite(fy1))
-            return false;
-        const uint32_t k = d3d8::Texture::AlphaBlocks::kBlock;
-        // Block columns (or rows) that the texel span x0..x1 touches, wrapped.
-        auto span = [&](double f0, double f1, uint32_t n, uint32_t count, std::vector<uint32_t>& out) {
-            if (f1 - f0 + 1 >= double(n)) {
-                for (uint32_t i = 0; i < count; ++i) out.push_back(i);
-                return;
-            }
-            auto wrap = [n](int64_t t) { return uint32_t(((t % n) + n) % n); };
-            for (int64_t t = int64_t(f0); t <= int64_t(f1);) {
-                uint32_t w = wrap(t), block = w / k;
-                if (out.empty() || out.back() != block) out.push_back(block);
-                t += int64_t((block + 1) * k - w);  // to the next block
-            }
-        };
-        std::vector<uint32_t> cols, rows;
-        span(fx0, fx1, texW_, blocks_->cols, cols);
-        span(fy0, fy1, texH_, blocks_->rows, rows);
-        for (uint32_t r : rows)
-            for (uint32_t c : cols) {
-                size_t at = size_t(r) * blocks_->cols + c;
-                lo = std::min(lo, blocks_->lo[at]);
-                hi = std::max(hi, blocks_->hi[at]);
-            }
-        return true;
-    }
-
-    Map3 toSquare_, toTexture_;
-    double margin_ = 0;
-    int horizon_ = 1;
-    Cover uniform_ = Cover::Part;
-    const d3d8::Texture::AlphaBlocks* blocks_ = nullptr;
-    const VistrelRenderState::Shows* shows_ = nullptr;
-    const d3d8::D3DCOLOR* pixels_ = nullptr;
-    uint32_t texW_ = 0, texH_ = 0;
-};
-
-// The pixel centres of tile (tx, ty), or of the cell there of `side` pixels.
-struct TileBox {
-    uint32_t x0, y0, x1, y1;
-};
-TileBox TileAt(uint32_t tx, uint32_t ty, uint32_t width, uint32_t height,
-               uint32_t side = kTile) {
-    return {tx * side, ty * side, std::min(width, (tx + 1) * side) - 1,
-            std::min(height, (ty + 1) * side) - 1};
-}
-
-// Whether drawing these layers as one blend of their composite gives every pixel exactly what
-// drawing them one by one gives: at every pixel at most one of them is translucent over what may
-// change beneath the run (an opaque layer of the run resets that: above it all is known). Judged
-// tile by tile, and pixel by pixel only in the tiles where that leaves it open; conservatively
-// (see Coverage).
-bool ComposesExactly(const std::vector<const VistrelDraw*>& run, const d3d8::Matrix& view,
-                     uint32_t width, uint32_t height) {
-    std::vector<Coverage> layers(run.size());
-    for (size_t i = 0; i < run.size(); ++i)
-        if (!layers[i].Set(*run[i], view, width, height)) return false;
-    // At most one translucent layer over what may change, in the order the covers come.
-    auto exact = [&](auto cover) {
-        int changing = 0;
-        for (size_t i = 0; i < layers.size(); ++i) {
-            Cover c = cover(layers[i]);
-            if (c == Cover::Opaque)
-                changing = 0;
-            else if (c == Cover::Part && ++changing > 1)
-                return false;
-        }
-        return true;
-    };
-    const uint32_t cols = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
-    for (uint32_t ty = 0; ty < rows; ++ty)
-        for (uint32_t tx = 0; tx < cols; ++tx) {
-            TileBox t = TileAt(tx, ty, width, height);
-            if (exact([&](const Coverage& l) { return l.Tile(t.x0, t.y0, t.x1, t.y1); }))
-                continue;
-            for (uint32_t y = t.y0; y <= t.y1; ++y)
-                for (uint32_t x = t.x0; x <= t.x1; ++x)
-                    if (!exact([&](const Coverage& l) { return l.At(x, y); })) return false;
-        }
-    return true;
-}
-
-// The tiles of the back buffer in which a full-gauge layer replaces every pixel, and those in
-// which it changes none.
-VistrelRenderState::Occluder LayerTiles(const VistrelDraw& d, const d3d8::Matrix& view,
-                                        uint32_t width, uint32_t height, uint32_t cols,
-                                        uint32_t rows) {
-    VistrelRenderState::Occluder o{d, std::vector<uint8_t>(size_t(cols) * rows, 0),
-                                   std::vector<uint8_t>(size_t(cols) * rows, 0)};
-    Coverage cover;
-    if (!cover.Set(d, view, width, height)) return o;
-    for (uint32_t ty = 0; ty < rows; ++ty)
-        for (uint32_t tx = 0; tx < cols; ++tx) {
-            TileBox t = TileAt(tx, ty, width, height);
-            Cover c = cover.Tile(t.x0, t.y0, t.x1, t.y1);
-            o.tiles[size_t(ty) * cols + tx] = c == Cover::Opaque;
-            o.clear[size_t(ty) * cols + tx] = c == Cover::Clear;
-        }
-    return o;
-}
-
-// Whether a quad lies wholly in hidden tiles.
-bool Under(const VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_t width,
-           uint32_t height, const std::vector<uint8_t>& hidden, uint32_t cols, uint32_t rows) {
-    d3d8::Matrix m = d3d8::MatrixMultiply(d.world, viewProjection);
-    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
-    for (const d3d8::Vertex& v : d.v) {
-        Clip p = ToClip(v, m);
-        if (!(p.w > 0.0f)) return false;
-        double sx = (p.x / p.w + 1.0) / 2.0 * width, sy = (1.0 - p.y / p.w) / 2.0 * height;
-        x0 = std::min(x0, sx), x1 = std::max(x1, sx), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
-    }
-    // A pixel beyond the box's edge by less than one may still be touched.
-    double tx0 = std::floor((x0 - 1) / kTile), tx1 = std::floor((x1 + 1) / kTile);
-    double ty0 = std::floor((y0 - 1) / kTile), ty1 = std::floor((y1 + 1) / kTile);
-    if (!(tx0 >= 0 && ty0 >= 0 && tx1 < cols && ty1 < rows)) return false;
-    for (auto ty = uint32_t(ty0); ty <= uint32_t(ty1); ++ty)
-        for (auto tx = uint32_t(tx0); tx <= uint32_t(tx1); ++tx)
-            if (!hidden[size_t(ty) * cols + tx]) return false;
-    return true;
-}
-
-// Where a layer under hidden tiles still has to be drawn: for each of about eight bands of tile
-// rows, the box of the tiles not hidden in it. Each rectangle costs the rasteriser one more pass
-// over the layer's triangles, so a few boxes do better than the exact outline; none when they
-// would spare less than a tenth of the back buffer.
-std::vector<d3d8::Rect> OpenRects(const std::vector<uint8_t>& hidden, uint32_t cols, uint32_t rows,
-                                  uint32_t width, uint32_t height) {
-    std::vector<d3d8::Rect> out;
-    uint32_t band = std::max(1u, (rows + 7) / 8);
-    int64_t area = 0;
-    for (uint32_t b0 = 0; b0 < rows; b0 += band) {
-        uint32_t b1 = std::min(rows, b0 + band);
-        uint32_t x0 = cols, x1 = 0;
-        for (uint32_t ty = b0; ty < b1; ++ty)
-            for (uint32_t tx = 0; tx < cols; ++tx)
-                if (!hidden[size_t(ty) * cols + tx])
-                    x0 = std::min(x0, tx), x1 = std::max(x1, tx + 1);
-        if (x0 >= x1) continue;
-        d3d8::Rect r{int32_t(x0 * kTile), int32_t(b0 * kTile), int32_t(std::min(width, x1 * kTile)),
-                     int32_t(std::min(height, b1 * kTile))};
-        if (!out.empty() && out.back().left == r.left && out.back().right == r.right &&
-            out.back().bottom == r.top)
-            out.back().bottom = r.bottom;
-        else
-            out.push_back(r);
-        area += int64_t(r.right - r.left) * (r.bottom - r.top);
-    }
-    if (!out.empty() && area * 10 > int64_t(width) * height * 9)
-        return {{0, 0, int32_t(width), int32_t(height)}};
-    return out;
-}
-
-// The rectangles that cover the cells (of `side` pixels) marked in `dirty` and little else: runs
-// of cells row by row, a gap of up to `gap` cells bridged, stacked into one rectangle while the
-// runs of the next rows span the same cells. They never overlap, so a draw clipped to them draws
-// each pixel once. All of the back buffer when they would spare less than a tenth of it.
-std::vector<d3d8::Rect> CellRects(const std::vector<uint8_t>& dirty, uint32_t cols, uint32_t rows,
-                                  uint32_t width, uint32_t height, uint32_t side, uint32_t gap) {
-    const d3d8::Rect whole{0, 0, int32_t(width), int32_t(height)};
-    std::vector<d3d8::Rect> out;
-    // The rectangles still open below the last row, by their tile columns.
-    std::vector<std::pair<uint32_t, uint32_t>> open, next;
-    std::vector<size_t> openAt, nextAt;
-    int64_t area = 0;
-    for (uint32_t ty = 0; ty < rows; ++ty) {
-        next.clear();
-        nextAt.clear();
-        for (uint32_t tx = 0; tx < cols;) {
-            if (!dirty[size_t(ty) * cols + tx]) {
-                ++tx;
-                continue;
-            }
-            uint32_t end = tx + 1, last = tx + 1;
-            while (end < cols && end - last <= gap) {
-                if (dirty[size_t(ty) * cols + end]) last = end + 1;
-                ++end;
-            }
-            const std::pair<uint32_t, uint32_t> run{tx, last};
-            auto same = std::find(open.begin(), open.end(), run);
-            const int32_t top = int32_t(ty * side),
-                          bottom = int32_t(std::min(height, (ty + 1) * side));
-            if (same != open.end()) {
-                size_t at = openAt[size_t(same - open.begin())];
-                area -= int64_t(out[at].right - out[at].left) * (out[at].bottom - out[at].top);
-                out[at].bottom = bottom;
-                area += int64_t(out[at].right - out[at].left) * (out[at].bottom - out[at].top);
-                nextAt.push_back(at);
-            } else {
-                out.push_back(
-                    {int32_t(tx * side), top, int32_t(std::min(width, last * side)), bottom});
-                area += int64_t(out.back().right - out.back().left) * (bottom - top);
-                nextAt.push_back(out.size() - 1);
-            }
-            next.push_back(run);
-            tx = last;
-        }
-        open.swap(next);
-        openAt.swap(nextAt);
-    }
-    if (area * 10 > int64_t(width) * height * 9) return {whole};
-    return out;
-}
-
-// The box of back-buffer pixels a draw may touch (a pixel beyond its edge by less than one
-// included), clipped to the back buffer and to the draw's own clip; false when it touches none.
-// A quad that reaches behind the eye may touch any pixel.
-bool ScreenBox(const VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_t width,
-               uint32_t height, d3d8::Rect& box) {
-    d3d8::Matrix m = d3d8::MatrixMultiply(d.world, viewProjection);
-    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
-    bool behind = false;
-    for (const d3d8::Vertex& v : d.v) {
-        Clip p = ToClip(v, m);
-        if (!(p.w > 0.0f)) {
-            behind = true;
-            break;
-        }
-        double sx = (p.x / p.w + 1.0) / 2.0 * width, sy = (1.0 - p.y / p.w) / 2.0 * height;
-        x0 = std::min(x0, sx), x1 = std::max(x1, sx), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
-    }
-    if (behind) {
-        x0 = y0 = 0;
-        x1 = width, y1 = height;
-    }
-    box = {int32_t(std::clamp(std::floor(x0 - 1), 0.0, double(width))),
-           int32_t(std::clamp(std::floor(y0 - 1), 0.0, double(height))),
-           int32_t(std::clamp(std::ceil(x1 + 2), 0.0, double(width))),
-           int32_t(std::clamp(std::ceil(y1 + 2), 0.0, double(height)))};
-    if (d.clip) {
-        d3d8::Rect all{box.right, box.bottom, box.left, box.top};
-        for (const d3d8::Rect& r : *d.clip) {
-            all.left = std::min(all.left, std::max(box.left, r.left));
-            all.top = std::min(all.top, std::max(box.top, r.top));
-            all.right = std::max(all.right, std::min(box.right, r.right));
-            all.bottom = std::max(all.bottom, std::min(box.bottom, r.bottom));
-        }
-        box = all;
-    }
-    return box.right > box.left && box.bottom > box.top;
-}
-
-bool Overlaps(const d3d8::Rect& a, const d3d8::Rect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-// A quad's corners on the screen (pixel centres on whole coordinates); false when one lies
-// behind the eye (or, with `whole`, outside the depth range, where the rasteriser cuts the quad).
-bool OnScreen(const VistrelDraw& d, const d3d8::Matrix& view, uint32_t width, uint32_t height,
-              double sx[4], double sy[4], bool whole = false) {
-    const d3d8::Matrix m = d3d8::MatrixMultiply(d3d8::MatrixMultiply(d.world, view), d.projection);
-    for (int i = 0; i < 4; ++i) {
-        const Clip p = ToClip(d.v[i], m);
-        if (!(p.w > 0.0f)) return false;
-        if (whole && !(p.z >= 0.0f && p.z <= p.w)) return false;
-        sx[i] = (p.x / p.w + 1.0) / 2.0 * width;
-        sy[i] = (1.0 - p.y / p.w) / 2.0 * height;
-        if (!std::isfinite(sx[i]) || !std::isfinite(sy[i])) return false;
-    }
-    return true;
-}
-
-// Whether a triangle may touch a point of the box x0..x1, y0..y1: no axis of the box nor normal of
-// the triangle's edges keeps them apart. A triangle of no area (a line, a point) is judged as the
-// segment or point it is.
-bool TriangleReaches(const double x[3], const double y[3], double x0, double y0, double x1,
-                     double y1) {
-    if (std::max({x[0], x[1], x[2]}) < x0 || std::min({x[0], x[1], x[2]}) > x1 ||
-        std::max({y[0], y[1], y[2]}) < y0 || std::min({y[0], y[1], y[2]}) > y1)
-        return false;
-    const double bx[4] = {x0, x1, x0, x1}, by[4] = {y0, y0, y1, y1};
-    for (int k = 0; k < 3; ++k) {
-        const int a = k, b = (k + 1) % 3;
-        const double nx = y[b] - y[a], ny = x[a] - x[b];  // a normal of the edge
-        if (nx == 0.0 && ny == 0.0) continue;
-        double t0 = 1e300, t1 = -1e300;
-        for (int i = 0; i < 3; ++i) {
-            const double t = nx * x[i] + ny * y[i];
-            t0 = std::min(t0, t), t1 = std::max(t1, t);
-        }
-        double b0 = 1e300, b1 = -1e300;
-        for (int i = 0; i < 4; ++i) {
-            const double t = nx * bx[i] + ny * by[i];
-            b0 = std::min(b0, t), b1 = std::max(b1, t);
-        }
-        if (b1 < t0 || b0 > t1) return false;
-    }
-    return true;
-}
-
-// The colour an element gives every pixel it covers, where that is the same wherever its quad
-// lies: an opaque texture of one colour throughout (or none), the same colours at every corner.
-// Two elements of one paint leave a pixel that each covers the same.
-struct Paint {
-    uint64_t serial = 0, generation = 0;
-    d3d8::D3DCOLOR diffuse = 0, specular = 0;
-    bool operator==(const Paint&) const = default;
-};
-
-// The paint of an element whose corners share their colours (whether its texture is of one
-// opaque colour is for the caller to tell: a texture of an earlier frame may be gone).
-bool CornersAlike(const VistrelDraw& d, Paint& paint) {
-    if (d.kind != Kind::Element) return false;
-    for (int i = 1; i < 4; ++i)
-        if (d.v[i].diffuse != d.v[0].diffuse || d.v[i].specular != d.v[0].specular) return false;
-    paint = {d.textureSerial, d.textureGeneration, d.v[0].diffuse, d.v[0].specular};
-    return true;
-}
-
-// Whether a texture reads one opaque colour at every texel, so that a filtered sample anywhere
-// reads it too (only small textures are read through: the uniform-colour ones are 8 texels
-// square).
-bool OneOpaqueColour(const d3d8::Texture* t) {
-    if (!t) return true;  // alpha from the texture: opaque white where there is none
-    if (uint64_t(t->Width()) * t->Height() > 4096 || t->Alpha().min != 255) return false;
-    const d3d8::D3DCOLOR* px = std::as_const(*t).Pixels();
-    const size_t n = size_t(t->Width()) * t->Height();
-    for (size_t i = 1; i < n; ++i)
-        if ((px[i] & 0xFFFFFFu) != (px[0] & 0xFFFFFFu)) return false;
-    return n > 0;
-}
-
-// The cells (of `side` pixels) of which every pixel centre lies inside one of the quads by more
-// than a tenth of a pixel (and inside the quad's clip): row by row, the spans of pixel centres
-// the convex quads cover, merged; a cell is covered when a span holds it in each of its rows. A
-// quad reaching behind the eye or beyond the depth range, or not convex on the screen, covers
-// none.
-std::vector<uint8_t> CoveredCells(const std::vector<const VistrelDraw*>& draws,
-                                  const d3d8::Matrix& view, uint32_t width, uint32_t height,
-                                  uint32_t cols, uint32_t rows, uint32_t side) {
-    constexpr double kInside = 0.1;
-    // Each quad as the half-planes inside its edges by kInside (c * x + e * y + f >= 0), over
-    // the rows of pixel centres it spans.
-    struct Quad {
-        double c[4], e[4], f[4];
-        int32_t y0, y1;
-        const std::vector<d3d8::Rect>* clip;
-    };
-    std::vector<Quad> quads;
-    const int ring[4] = {0, 1, 3, 2};
-    for (const VistrelDraw* d : draws) {
-        double sx[4], sy[4];
-        if (!OnScreen(*d, view, width, height, sx, sy, true)) continue;
-        double area = 0;
-        for (int k = 0; k < 4; ++k) {
-            const int a = ring[k], b = ring[(k + 1) % 4];
-            area += sx[a] * sy[b] - sx[b] * sy[a];
-        }
-        if (area == 0.0) continue;
-        const double sign = area > 0 ? 1.0 : -1.0;
-        bool convex = true;
-        for (int k = 0; k < 4 && convex; ++k) {
-            const int a = ring[k], b = ring[(k + 1) % 4], n = ring[(k + 2) % 4];
-            const double t = (sx[b] - sx[a]) * (sy[n] - sy[b]) - (sy[b] - sy[a]) * (sx[n] - sx[b]);
-            convex = sign * t > 0;
-        }
-        if (!convex) continue;
-        Quad q;
-        for (int k = 0; k < 4; ++k) {
-            const int a = ring[k], b = ring[(k + 1) % 4];
-            const double ex = sx[b] - sx[a], ey = sy[b] - sy[a];
-            q.c[k] = -sign * ey;
-            q.e[k] = sign * ex;
-            q.f[k] = sign * (ey * sx[a] - ex * sy[a]) - kInside * std::hypot(ex, ey);
-        }
-        const double top = std::min({sy[0], sy[1], sy[2], sy[3]}),
-                     bottom = std::max({sy[0], sy[1], sy[2], sy[3]});
-        q.y0 = int32_t(std::max(0.0, std::ceil(top)));
-        q.y1 = int32_t(std::min(double(height) - 1, std::floor(bottom)));
-        q.clip = d->clip ? d->clip.get() : nullptr;
-        if (q.y0 <= q.y1) quads.push_back(q);
-    }
-    std::vector<uint8_t> covered(size_t(cols) * rows, 0);
-    if (quads.empty()) return covered;
-    // The quads by their first rows, those that cross the row at hand kept apart.
-    std::sort(quads.begin(), quads.end(), [](const Quad& l, const Quad& r) { return l.y0 < r.y0; });
-    std::vector<const Quad*> active;
-    size_t nextQuad = 0;
-    struct Span {
-        int32_t a, b;
-    };
-    std::vector<Span> spans;
-    // Per cell of the cell row: the rows in which a merged span holds it whole, as steps up and
-    // down along the row.
-    std::vector<int32_t> steps(size_t(cols) + 1, 0);
-    for (uint32_t cy = 0; cy < rows; ++cy) {
-        const auto yEnd = int32_t(std::min(height, (cy + 1) * side));
-        bool any = false;
-        for (auto y = int32_t(cy * side); y < yEnd; ++y) {
-            spans.clear();
-            while (nextQuad < quads.size() && quads[nextQuad].y0 <= y)
-                active.push_back(&quads[nextQuad++]);
-            std::erase_if(active, [y](const Quad* q) { return q->y1 < y; });
-            for (const Quad* at : active) {
-                const Quad& q = *at;
-                double lo = 0, hi = double(width) - 1;
-                for (int k = 0; k < 4; ++k) {
-                    const double rest = q.e[k] * y + q.f[k];
-                    if (q.c[k] == 0.0) {
-                        if (rest < 0) hi = -1;
-                    } else if (q.c[k] > 0) {
-                        lo = std::max(lo, -rest / q.c[k]);
-                    } else {
-                        hi = std::min(hi, -rest / q.c[k]);
-                    }
-                }
-                if (!(lo <= hi)) continue;
-                const auto xa = int32_t(std::ceil(lo)), xb = int32_t(std::floor(hi));
-                if (xa > xb) continue;
-                if (!q.clip) {
-                    spans.push_back({xa, xb});
-                    continue;
-                }
-                for (const d3d8::Rect& r : *q.clip)
-                    if (r.top <= y && y < r.bottom) {
-                        const int32_t a = std::max(xa, r.left), b = std::min(xb, r.right - 1);
-                        if (a <= b) spans.push_back({a, b});
-                    }
-            }
-            if (spans.size() > 1)
-                std::sort(spans.begin(), spans.end(),
-                          [](const Span& l, const Span& r) { return l.a < r.a; });
-            for (size_t i = 0; i < spans.size();) {
-                Span m = spans[i++];
-                while (i < spans.size() && spans[i].a <= m.b + 1) m.b = std::max(m.b, spans[i++].b);
-                // The cells from the first that starts in the span to the last that ends in it.
-                const auto c0 = uint32_t(m.a + int32_t(side) - 1) / side;
-                const uint32_t c1 = m.b == int32_t(width) - 1 ? cols : uint32_t(m.b + 1) / side;
-                if (c0 >= c1) continue;
-                ++steps[c0];
-                --steps[c1];
-                any = true;
-            }
-        }
-        if (!any) continue;
-        const int32_t n = yEnd - int32_t(cy * side);
-        int32_t held = 0;
-        for (uint32_t cx = 0; cx < cols; ++cx) {
-            held += steps[cx];
-            steps[cx] = 0;
-            covered[size_t(cy) * cols + cx] = held == n;
-        }
-        steps[cols] = 0;
-    }
-    return covered;
-}
-
-VistrelRenderState::Shows ShowsOf(const VistrelDraw& d);
-
-// Cuts a textured quad down to the part of its texture where a filtered sample can read any alpha
-// above 0 (on whole texels): elsewhere it adds nothing under source-alpha blending (a blend with
-// alpha 0 leaves the pixel as it is), yet costs the rasteriser its pixels (a label's text fills a
-// small part of its texture). The cut corners sample the texture where the whole quad does, up to
-// a rounding of the interpolation, so both paths cut every element the same way (as they fold
-// it): they give the device the same vertices, and the cut quads of one texture go to it as one
-// draw where a clip of their own would make each a draw. Only a flat quad (a parallelogram, one
-// colour) with its texture laid straight on it, within one copy of the texture, is cut.
-void TrimQuad(VistrelDraw& d) {
-    const d3d8::Texture* t = d.texture;
-    if (d.kind != Kind::Element || !t) return;
-    d3d8::Texture::AlphaRange alpha = t->Alpha();
-    if (alpha.max == 0 || alpha.min > 0) return;
-    const d3d8::Vertex* v = d.v;
-    for (int i = 1; i < 4; ++i)
-        if (v[i].diffuse != v[0].diffuse || v[i].specular != v[0].specular) return;
-    if (v[0].tu != v[2].tu || v[1].tu != v[3].tu || v[0].tv != v[1].tv || v[2].tv != v[3].tv ||
-        v[0].tu == v[1].tu || v[0].tv == v[2].tv)
-        return;
-    auto flat = [](float a0, float a1, float a2, float a3) {
-        double e = double(a1) + a2 - a0 - a3;
-        double scale = std::max({std::fabs(a0), std::fabs(a1), std::fabs(a2), std::fabs(a3), 1.0f});
-        return std::fabs(e) <= 1e-6 * scale;
-    };
-    if (!flat(v[0].x, v[1].x, v[2].x, v[3].x) || !flat(v[0].y, v[1].y, v[2].y, v[3].y) ||
-        !flat(v[0].z, v[1].z, v[2].z, v[3].z))
-        return;
-    // Where the texture shows anything, within the one copy of it the quad spans (coordinates
-    // beyond 0..1 wrap: ShowsOf then says everywhere, and nothing is cut), out to whole texels.
-    const VistrelRenderState::Shows shows = ShowsOf(d);
-    const double w = t->Width(), h = t->Height();
-    const double ua = std::floor(std::max(0.0, shows.u0) * w) / w;
-    const double ub = std::ceil(std::min(1.0, shows.u1) * w) / w;
-    const double va = std::floor(std::max(0.0, shows.v0) * h) / h;
-    const double vb = std::ceil(std::min(1.0, shows.v1) * h) / h;
-    if (ua <= 0 && ub >= 1 && va <= 0 && vb >= 1) return;
-    // The quad's own parameters s (along 0 -> 1) and t (along 0 -> 2) of those coordinates.
-    auto param = [](double a, double z, double c0, double c1, double& p0, double& p1) {
-        p0 = (a - c0) / (c1 - c0);
-        p1 = (z - c0) / (c1 - c0);
-        if (p0 > p1) std::swap(p0, p1);
-        p0 = std::clamp(p0, 0.0, 1.0);
-        p1 = std::clamp(p1, 0.0, 1.0);
-    };
-    double s0, s1, t0, t1;
-    param(ua, ub, v[0].tu, v[1].tu, s0, s1);
-    param(va, vb, v[0].tv, v[2].tv, t0, t1);
-    if (!(s1 > s0 && t1 > t0)) return;
-    // A cut that spares only a sliver of the quad is not worth its roundings.
-    if ((s1 - s0) * (t1 - t0) > 0.9) return;
-    d3d8::Vertex out[4];
-    const double ss[4] = {s0, s1, s0, s1}, ts[4] = {t0, t0, t1, t1};
-    for (int i = 0; i < 4; ++i) {
-        out[i] = v[0];
-        auto at = [&](float a0, float a1, float a2) {
-            return float(a0 + ss[i] * (double(a1) - a0) + ts[i] * (double(a2) - a0));
-        };
-        out[i].x = at(v[0].x, v[1].x, v[2].x);
-        out[i].y = at(v[0].y, v[1].y, v[2].y);
-        out[i].z = at(v[0].z, v[1].z, v[2].z);
-        out[i].tu = float(v[0].tu + ss[i] * (double(v[1].tu) - v[0].tu));
-        out[i].tv = float(v[0].tv + ts[i] * (double(v[2].tv) - v[0].tv));
-    }
-    std::copy(std::begin(out), std::end(out), d.v);
-}
-
-// A summary of what VistrelDraw's comparison compares, the same for draws that compare equal
-// (a zero of either sign counts as one).
-uint64_t Summary(const VistrelDraw& d) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](uint64_t x) { h = (h ^ x) * 1099511628211ull; };
-    mix(uint64_t(d.kind));
-    mix(d.textureSerial);
-    mix(d.textureGeneration);
-    for (const d3d8::Matrix* m : {&d.world, &d.projection})
-        for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c) {
-                const float f = (*m)(r, c) == 0.0f ? 0.0f : (*m)(r, c);
-                uint32_t bits;
-                std::memcpy(&bits, &f, sizeof bits);
-                mix(bits);
-            }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(d.v);
-    for (size_t k = 0; k < sizeof d.v; k += sizeof(uint32_t)) {
-        uint32_t word = 0;
-        std::memcpy(&word, bytes + k, std::min(sizeof word, sizeof d.v - k));
-        mix(word);
-    }
-    return h;
-}
-
-// The draws of this frame and of the last that have a match in the other (the same draw, in the
-// same order among the matched ones): a pixel that only matched draws touch holds what it held.
-// The rest, of both frames, is what changed. Nothing is matched when the frames differ in too
-// many draws to compare cheaply.
-void Changed(const std::vector<VistrelDraw>& now, const std::vector<VistrelDraw>& last,
-             std::vector<uint8_t>& nowChanged, std::vector<uint8_t>& lastChanged) {
-    nowChanged.assign(now.size(), 1);
-    lastChanged.assign(last.size(), 1);
-    size_t head = 0;
-    while (head < now.size() && head < last.size() && now[head] == last[head]) {
-        nowChanged[head] = lastChanged[head] = 0;
-        ++head;
-    }
-    size_t tail = 0;
-    while (tail < now.size() - head && tail < last.size() - head &&
-           now[now.size() - 1 - tail] == last[last.size() - 1 - tail]) {
-        nowChanged[now.size() - 1 - tail] = lastChanged[last.size() - 1 - tail] = 0;
-        ++tail;
-    }
-    const size_t n = now.size() - head - tail, m = last.size() - head - tail;
-    if (n == 0 || m == 0 || n * m > 1000000) return;
-    // The longest common subsequence of the middles. Draws are told apart by their summaries
-    // first: most pairs differ, and a whole comparison of each pair would cost more than the rest.
-    std::vector<uint64_t> hn(n), hl(m);
-    for (size_t i = 0; i < n; ++i) hn[i] = Summary(now[head + i]);
-    for (size_t j = 0; j < m; ++j) hl[j] = Summary(last[head + j]);
-    auto same = [&](size_t i, size_t j) { return hn[i] == hl[j] && now[head + i] == last[head + j]; };
-    std::vector<uint16_t> table((n + 1) * (m + 1), 0);
-    auto at = [&](size_t i, size_t j) -> uint16_t& { return table[i * (m + 1) + j]; };
-    for (size_t i = n; i-- > 0;)
-        for (size_t j = m; j-- > 0;)
-            at(i, j) = same(i, j) ? uint16_t(at(i + 1, j + 1) + 1)
-                                  : std::max(at(i + 1, j), at(i, j + 1));
-    for (size_t i = 0, j = 0; i < n && j < m;) {
-        if (same(i, j)) {
-            nowChanged[head + i] = lastChanged[head + j] = 0;
-            ++i, ++j;
-        } else if (at(i + 1, j) >= at(i, j + 1)) {
-            ++i;
-        } else {
-            ++j;
-        }
-    }
-}
-
 // The rectangles (each within the back buffer) where both of two lists of rectangles lie.
 std::vector<d3d8::Rect> Intersect(const std::vector<d3d8::Rect>& a,
                                   const std::vector<d3d8::Rect>& b) {
@@ -1186,34 +95,6 @@ std::vector<d3d8::Rect> Intersect(const std::vector<d3d8::Rect>& a,
             if (r.right > r.left && r.bottom > r.top) out.push_back(r);
         }
     return out;
-}
-
-// Where in its texture a draw shows anything: the box of its texels with alpha above 0, grown by
-// the texel and a half a filtered sample reaches beyond its point; everywhere where that box
-// reaches an edge (the wrap brings it to the opposite edge), where the draw's texture
-// coordinates leave 0..1, or where there is no texture.
-VistrelRenderState::Shows ShowsOf(const VistrelDraw& d) {
-    VistrelRenderState::Shows all{-1e30, 1e30, -1e30, 1e30};
-    const d3d8::Texture* t = d.texture;
-    if (!t) return all;
-    // Texture coordinates beyond 0..1 wrap: a box within one copy of the texture says nothing.
-    for (const d3d8::Vertex& x : d.v)
-        if (!(x.tu >= 0.0f && x.tu <= 1.0f && x.tv >= 0.0f && x.tv <= 1.0f)) return all;
-    const d3d8::Texture::AlphaRange alpha = t->Alpha();
-    if (alpha.max == 0) return {1, 0, 1, 0};  // shows nothing
-    if (alpha.min > 0) return all;
-    const auto& b = t->Blocks();
-    const double w = t->Width(), h = t->Height();
-    auto range = [](uint32_t lo, uint32_t hi, double n, double& a, double& z) {
-        a = -1e30, z = 1e30;
-        if (lo == 0 || hi == uint32_t(n)) return;
-        a = (double(lo) - 1.5) / n;
-        z = (double(hi) + 1.5) / n;
-    };
-    VistrelRenderState::Shows s;
-    range(b.x0, b.x1, w, s.u0, s.u1);
-    range(b.y0, b.y1, h, s.v0, s.v1);
-    return s;
 }
 
 // Every draw in the passes' order.
@@ -1238,687 +119,253 @@ void DrawLayered(d3d8::Device& dev, VistrelRenderState& st, int32_t back) {
     dev.Present(nullptr, nullptr, 0, nullptr);
 }
 
-// One frame on the composited path, in the stages it runs through: what each draw does to the
-// pixels, the draws that can change any, what later opaque layers hide of them, the runs of
-// layers that stand together, the underlay, where the frame differs from the last one, and the
-// draws sent to the device.
-class CompositedFrame {
+// The draws that can change a pixel, from the last opaque one that covers the whole back buffer
+// (it hides all before it) on, copied so that each can carry where it is clipped; elements cut
+// to where their textures show anything.
+KeptDraws KeepDraws(const std::vector<VistrelDraw>& frame, const Screen& screen, uint32_t cull) {
+    std::vector<Effect> effects(frame.size());
+    size_t start = 0;
+    for (size_t i = 0; i < frame.size(); ++i) {
+        effects[i] = Judge(frame[i], d3d8::MatrixMultiply(screen.view, frame[i].projection),
+                           screen.width, screen.height, cull);
+        if (effects[i].coversAll) start = i;
+    }
+    KeptDraws kept;
+    for (size_t i = start; i < frame.size(); ++i)
+        if (!effects[i].none) {
+            kept.draws.push_back(frame[i]);
+            TrimQuad(kept.draws.back());
+            kept.effects.push_back(effects[i]);
+        }
+    return kept;
+}
+
+// Where the frame is drawn: within the region's rectangles (none: in full; none of them: nothing
+// changed), the draws' boxes the region was worked out from (none: not worked out), and the
+// draws the underlay stands in for.
+struct Within {
+    std::shared_ptr<const std::vector<d3d8::Rect>> rects;
+    std::vector<d3d8::Rect> boxes;
+    size_t from = 0;
+};
+
+// Where this frame differs from the last one. A new underlay needs a frame drawn in full (a copy
+// of a back buffer drawn in part would hold the last frame's pixels outside the region): one is
+// taken where the frame is drawn in full anyway, and otherwise only once its draws have led two
+// frames in a row, so that a display whose renders alternate between a new state and a small
+// step (a cycle that runs twice per change) is not drawn in full on every render to take an
+// underlay it loses on the next.
+Within WhereChanged(const Screen& screen, const KeptDraws& kept, const VistrelRenderState& st,
+                    const UnderlayPlan& plan, bool comparable) {
+    Within within;
+    within.from = plan.from;
+    if (comparable) {
+        const DrawMatch match = MatchDraws(kept.draws, st.lastKept);
+        const FrameSide now{kept.draws, match.nowChanged, kept.hiddenAt, &kept.effects, nullptr};
+        const FrameSide last{st.lastKept, match.lastChanged, st.lastHiddenAt, nullptr,
+                             &st.lastShows};
+        Region region = FindRegion(screen, now, last, plan.from);
+        within.boxes = std::move(region.boxes);
+        if (region.rects)
+            within.rects = std::make_shared<const std::vector<d3d8::Rect>>(std::move(*region.rects));
+    }
+    if (within.rects && plan.takeAtHeld != 0) within.rects.reset();
+    return within;
+}
+
+// Sends a frame's kept draws, within its region: a draw outside it is left out and the others
+// are clipped to it; a run of layers composed once it holds still, then drawn as one.
+class FrameSender {
   public:
-    CompositedFrame(d3d8::Device& dev, VistrelRenderState& st, int32_t back)
-        : dev_(dev),
-          st_(st),
-          frame_(st.frame),
-          back_(back),
-          pp_(dev.GetPresentParameters()),
-          view_(dev.GetTransform(d3d8::D3DTS_VIEW)),
-          width_(pp_.BackBufferWidth),
-          height_(pp_.BackBufferHeight),
-          cols_((width_ + kTile - 1) / kTile),
-          rows_((height_ + kTile - 1) / kTile),
-          cellCols_((width_ + kCell - 1) / kCell),
-          cellRows_((height_ + kCell - 1) / kCell) {
-        // Until this frame is drawn in full, the back buffer is no base for the next one.
-        hadLast_ = st.haveLastKept;
-        st.haveLastKept = false;
-    }
+    FrameSender(d3d8::Device& dev, Submitter& out, const KeptDraws& kept, const Within& within,
+                const Screen& screen)
+        : dev_(dev), out_(out), kept_(kept), within_(within), screen_(screen) {}
 
-    // Judges every draw; an opaque one that covers the whole back buffer hides all before it.
-    void Judge() {
-        const uint32_t cull = dev_.GetRenderState(d3d8::D3DRS_CULLMODE);
-        effects_.resize(frame_.size());
-        for (size_t i = 0; i < frame_.size(); ++i) {
-            effects_[i] = ::Judge(frame_[i], d3d8::MatrixMultiply(view_, frame_[i].projection),
-                                  width_, height_, cull);
-            if (effects_[i].coversAll) start_ = i;
-        }
-    }
-
-    // Copies of the draws that can change a pixel, so that each can carry where it is clipped;
-    // elements cut to where their textures show anything.
-    void Keep() {
-        for (size_t i = start_; i < frame_.size(); ++i)
-            if (!effects_[i].none) {
-                keep_.push_back(frame_[i]);
-                TrimQuad(keep_.back());
-                keepEffects_.push_back(effects_[i]);
-            }
-    }
-
-    // What the opaque parts of later full-gauge layers hide, by tiles: an element wholly under
-    // them is left out, a layer is clipped to the rest, and to where it shows anything at all.
-    void Occlude() {
-        std::vector<uint8_t> hidden(size_t(cols_) * rows_, 0);
-        bool anyHidden = false;
-        std::vector<uint8_t> gone(keep_.size(), 0);
-        std::vector<VistrelRenderState::Occluder> occluders;
-        hiddenAt_.assign(keep_.size(), nullptr);
-        std::shared_ptr<const std::vector<uint8_t>> snapshot;
-        for (size_t k = keep_.size(); k-- > 0;) {
-            VistrelDraw& d = keep_[k];
-            hiddenAt_[k] = snapshot;
-            if (d.kind == Kind::Element) {
-                if (anyHidden)
-                    gone[k] = Under(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_,
-                                    hidden, cols_, rows_);
-                continue;
-            }
-            VistrelDraw bare = d;
-            bare.clip.reset();
-            auto known =
-                std::find_if(st_.occluders.begin(), st_.occluders.end(),
-                             [&](const VistrelRenderState::Occluder& o) { return o.draw == bare; });
-            occluders.push_back(known != st_.occluders.end()
-                                    ? std::move(*known)
-                                    : LayerTiles(bare, view_, width_, height_, cols_, rows_));
-            const VistrelRenderState::Occluder& o = occluders.back();
-            std::vector<uint8_t> off(hidden);
-            bool shows = false;
-            for (size_t t = 0; t < off.size(); ++t) {
-                off[t] |= o.clear[t];
-                shows = shows || !off[t];
-            }
-            if (!shows) {
-                gone[k] = 1;
-                continue;
-            }
-            auto open = OpenRects(off, cols_, rows_, width_, height_);
-            if (!(open.size() == 1 && open[0] == Whole()))
-                d.clip = std::make_shared<const std::vector<d3d8::Rect>>(std::move(open));
-            if (!d.texture || d.texture->Alpha().max != 255) continue;
-            bool more = false;
-            for (size_t t = 0; t < o.tiles.size(); ++t)
-                if (o.tiles[t] && !hidden[t]) {
-                    hidden[t] = 1;
-                    anyHidden = more = true;
-                }
-            if (more) snapshot = std::make_shared<const std::vector<uint8_t>>(hidden);
-        }
-        st_.occluders = std::move(occluders);
-        size_t n = 0;
-        for (size_t k = 0; k < keep_.size(); ++k)
-            if (!gone[k]) {
-                keep_[n] = std::move(keep_[k]);
-                keepEffects_[n] = keepEffects_[k];
-                hiddenAt_[n] = std::move(hiddenAt_[k]);
-                ++n;
-            }
-        keep_.resize(n);
-        keepEffects_.resize(n);
-        hiddenAt_.resize(n);
-        st_.counts.dropped += frame_.size() - keep_.size();
-    }
-
-    // Single draws, and runs of two or more full-gauge layers that stand together.
-    void Segment() {
-        for (size_t k = 0; k < keep_.size();) {
-            size_t end = k;
-            while (end < keep_.size() && IsLayer(end)) ++end;
-            if (end - k >= 2) {
-                segments_.push_back({k, end, true});
-                k = end;
-            } else {
-                segments_.push_back({k, k + 1, false});
-                ++k;
-            }
-        }
-    }
-
-    // The draws that lead this frame as they led the last one held still; the underlay stands in
-    // for the draws it was taken after while they lead the frame. A new underlay is taken after
-    // still draws (at the end of a segment), when it would stand in for more than the one in use
-    // and for at least one full-gauge layer: a copy costs about what drawing one such layer does,
-    // while small draws cost less than a copy.
-    void PlanUnderlay() {
-        if (hadLast_ && st_.lastKeptBackColor == back_)
-            while (still_ < keep_.size() && still_ < st_.lastKept.size() &&
-                   keep_[still_] == st_.lastKept[still_])
-                ++still_;
-        const VistrelRenderState::Underlay& under = st_.underlay;
-        if (under.taken && under.backColor == back_ && under.draws.size() <= keep_.size() &&
-            std::equal(under.draws.begin(), under.draws.end(), keep_.begin()))
-            from_ = under.draws.size();
-        // How many draws have led the frames unchanged for the last few of them.
-        auto& history = st_.stillHistory;
-        if (!hadLast_) history.clear();
-        history.push_back(still_);
-        if (history.size() > kHeldFrames) history.erase(history.begin());
-        const size_t held = history.size() < kHeldFrames
-                                ? 0
-                                : *std::min_element(history.begin(), history.end());
-        takeAtAny_ = TakeAt(still_);
-        takeAtHeld_ = TakeAt(held);
-    }
-
-    // Where this frame differs from the last one: the tiles that the draws of either that have no
-    // match in the other may change. Elsewhere the back buffer already holds this frame's pixels,
-    // so only that region is drawn, unless it is nearly all of the back buffer. A new underlay needs a
-    // frame drawn in full (a copy of a back buffer drawn in part would hold the last frame's
-    // pixels outside the region): one is taken where the frame is drawn in full anyway, and
-    // otherwise only once its draws have led two frames in a row, so that a display whose
-    // renders alternate between a new state and a small step (a cycle that runs twice per
-    // change) is not drawn in full on every render to take an underlay it loses on the next.
-    void FindRegion() {
-        if (hadLast_ && st_.lastKeptBackColor == back_) {
-            std::vector<uint8_t> nowChanged, lastChanged;
-            Changed(keep_, st_.lastKept, nowChanged, lastChanged);
-            std::vector<const std::vector<uint8_t>*> nowSettled, lastSettled;
-            Settle(nowChanged, lastChanged, nowSettled, lastSettled);
-            std::vector<uint8_t> dirty(size_t(cellCols_) * cellRows_, 0);
-            for (size_t k = 0; k < keep_.size(); ++k)
-                if (nowChanged[k])
-                    Mark(keep_[k], nullptr, hiddenAt_[k].get(), nowSettled[k], dirty);
-            for (size_t k = 0; k < st_.lastKept.size(); ++k)
-                if (lastChanged[k])
-                    Mark(st_.lastKept[k], &st_.lastShows[k], st_.lastHiddenAt[k].get(),
-                         lastSettled[k], dirty);
-            if (auto cheapest = CheapestRects(dirty))
-                region_ = std::make_shared<const std::vector<d3d8::Rect>>(std::move(*cheapest));
-        }
-        if (region_ && takeAtHeld_ != 0) region_.reset();
-        takeAt_ = region_ ? 0 : takeAtAny_;
-        if (region_) ++st_.counts.partial;
-    }
-
-    // Clears (or draws the underlay), sends the draws segment by segment, composing the runs of
-    // layers that held still and taking the underlay where planned, and presents.
-    void Submit() {
-        const bool nothing = region_ && region_->empty();
-        const auto backColor = static_cast<d3d8::D3DCOLOR>(back_);
-        if (!region_) st_.counts.pixels += uint64_t(width_) * height_;
-        if (region_)
-            for (const d3d8::Rect& r : *region_)
-                st_.counts.pixels += uint64_t(r.right - r.left) * uint64_t(r.bottom - r.top);
-        VistrelRenderState::Underlay& under = st_.underlay;
-        Submitter out(dev_, st_.counts, true, true);
-        d3d8::SceneGuard scene(dev_);
-        if (from_ > 0 && !nothing) {
-            if (region_)
-                dev_.DrawLayer(*under.layer, *region_);
-            else
-                dev_.DrawLayer(*under.layer);
-            ++st_.counts.underlaysReused;
-        } else if (region_) {
-            if (!nothing)
-                dev_.Clear(uint32_t(region_->size()), region_->data(), d3d8::D3DCLEAR_TARGET,
-                           backColor, 1.0f, 0);
-        } else {
-            dev_.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, backColor, 1.0f, 0);
-        }
-        size_t run = 0;
-        for (const SegmentOf& g : segments_) {
-            VistrelRenderState::Run* r = nullptr;
-            if (g.run) {
-                if (st_.runs.size() <= run) st_.runs.resize(run + 1);
-                r = &st_.runs[run++];
-            }
-            if (g.to <= from_ || nothing) continue;  // the underlay holds it, or nothing changed
-            if (!r || g.from < from_) {
-                for (size_t k = std::max(g.from, from_); k < g.to; ++k) Send(out, k);
-            } else {
-                SendRun(out, g, *r);
-            }
-            if (g.to == takeAt_) TakeUnderlay(out, under);
-        }
-        st_.runs.resize(run);
-        st_.lastShows.clear();
-        for (const VistrelDraw& d : keep_) st_.lastShows.push_back(ShowsOf(d));
-        st_.lastKept = std::move(keep_);
-        st_.lastHiddenAt = std::move(hiddenAt_);
-        st_.lastKeptBackColor = back_;
-        out.Finish(st_.world, st_.projection);
-        scene.End();
-        dev_.Present(nullptr, nullptr, 0, nullptr);
-        st_.haveLastKept = true;
-    }
-
-  private:
-    struct SegmentOf {
-        size_t from, to;
-        bool run;
-    };
-
-    // Frames a run of draws must have led unchanged before a frame drawn in part is drawn in
-    // full to take an underlay after it: two, so that renders alternating between a new state
-    // and a small step judge by the shorter run of the two.
-    static constexpr size_t kHeldFrames = 2;
-
-    // Where a new underlay would be taken with the first `still` draws holding still (0: none).
-    size_t TakeAt(size_t still) const {
-        size_t at = 0;
-        bool wholeLayer = false;
-        for (const SegmentOf& g : segments_) {
-            if (g.to > still) break;
-            for (size_t k = g.from; k < g.to; ++k) wholeLayer = wholeLayer || IsLayer(k);
-            if (g.to > from_ && wholeLayer) at = g.to;
-        }
-        return at == keep_.size() ? 0 : at;  // nothing would follow it
-    }
-
-    // Marks the cells of its box in which a draw may change a pixel: where its quad (and, for a
-    // draw of this frame, the alpha of its texture) leaves a cell clear, or where later opaque
-    // layers of its frame hide it (`hidden`, by tiles), it changes none there. A pixel that no
-    // changed draw of either frame may change has the same draws from the last opaque layer over
-    // it up, in both frames: that layer did not change, or it would be marked. A quad too thin to
-    // judge by its square (a line) marks the cells its triangles reach. `settled`: cells that its
-    // paint leaves as they were (see Settle). Each tile is judged whole first: one that the draw
-    // leaves clear (or covers throughout) needs no look at its cells.
-    void Mark(const VistrelDraw& d, const VistrelRenderState::Shows* shows,
-              const std::vector<uint8_t>* hidden, const std::vector<uint8_t>* settled,
-              std::vector<uint8_t>& dirty) const {
-        d3d8::Rect box;
-        if (!ScreenBox(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_, box)) return;
-        Coverage cover;
-        const bool judged = cover.Set(d, view_, width_, height_, !shows);
-        cover.SetShows(shows);
-        double sx[4], sy[4];
-        const bool placed = !judged && OnScreen(d, view_, width_, height_, sx, sy);
-        const double tx0[3] = {sx[0], sx[1], sx[2]}, ty0[3] = {sy[0], sy[1], sy[2]};
-        const double tx1[3] = {sx[1], sx[3], sx[2]}, ty1[3] = {sy[1], sy[3], sy[2]};
-        // 1: the draw may change a pixel of the box, 0: none, 2: it cannot tell. Inside the
-        // quad, a texture that mixes with the tile's pixels mixes with its cells' too, but
-        // for gaps a few pixels wide that a cut quad leaves little of: its cells are not judged.
-        auto touches = [&](const TileBox& b) -> int {
-            if (judged) {
-                bool within = false;
-                const Cover c = cover.Tile(b.x0, b.y0, b.x1, b.y1, &within);
-                return c == Cover::Clear ? 0 : c == Cover::Opaque || within ? 1 : 2;
-            }
-            if (!placed) return 1;
-            // A pixel beyond a triangle's edge by less than one may still be touched.
-            const double x0 = b.x0 - 1.5, y0 = b.y0 - 1.5, x1 = b.x1 + 1.5, y1 = b.y1 + 1.5;
-            return TriangleReaches(tx0, ty0, x0, y0, x1, y1) ||
-                           TriangleReaches(tx1, ty1, x0, y0, x1, y1)
-                       ? 2
-                       : 0;
-        };
-        const uint32_t cx0 = uint32_t(box.left) / kCell, cx1 = uint32_t(box.right - 1) / kCell;
-        const uint32_t cy0 = uint32_t(box.top) / kCell, cy1 = uint32_t(box.bottom - 1) / kCell;
-        for (auto ty = uint32_t(box.top) / kTile; ty <= uint32_t(box.bottom - 1) / kTile; ++ty)
-            for (auto tx = uint32_t(box.left) / kTile; tx <= uint32_t(box.right - 1) / kTile;
-                 ++tx) {
-                if (hidden && (*hidden)[size_t(ty) * cols_ + tx]) continue;
-                // The cells of the tile within the box, and whether any is still open.
-                const uint32_t x0 = std::max(cx0, tx * kCellsPerTile),
-                               x1 = std::min(cx1, (tx + 1) * kCellsPerTile - 1);
-                const uint32_t y0 = std::max(cy0, ty * kCellsPerTile),
-                               y1 = std::min(cy1, (ty + 1) * kCellsPerTile - 1);
-                auto open = [&](size_t at) { return !dirty[at] && !(settled && (*settled)[at]); };
-                bool any = false;
-                for (uint32_t cy = y0; cy <= y1 && !any; ++cy)
-                    for (uint32_t cx = x0; cx <= x1 && !any; ++cx)
-                        any = open(size_t(cy) * cellCols_ + cx);
-                if (!any) continue;
-                const int whole = touches(TileAt(tx, ty, width_, height_));
-                if (whole == 0) continue;
-                for (uint32_t cy = y0; cy <= y1; ++cy)
-                    for (uint32_t cx = x0; cx <= x1; ++cx) {
-                        const size_t at = size_t(cy) * cellCols_ + cx;
-                        if (open(at))
-                            dirty[at] =
-                                whole == 1 || touches(TileAt(cx, cy, width_, height_, kCell)) != 0;
-                    }
-            }
-    }
-
-    // Where elements of one paint that changed leave the pixels as they were: a pixel that the
-    // changed elements of one paint between the same two unchanged draws cover in both frames
-    // holds that paint after them in both, whatever lay beneath (the sky of an attitude ball,
-    // turned a little: only where its edge moved does a pixel change). For each changed draw,
-    // the cells it need not mark (nullptr: none). Draws of another paint between the same two
-    // unchanged draws mark their cells themselves; where the elements of two paints there both
-    // cover a cell, the order of the two may differ, and neither settles it.
-    void Settle(const std::vector<uint8_t>& nowChanged, const std::vector<uint8_t>& lastChanged,
-                std::vector<const std::vector<uint8_t>*>& nowSettled,
-                std::vector<const std::vector<uint8_t>*>& lastSettled) {
-        std::vector<PaintGroup>& groups = groups_;
-        std::vector<size_t> nowGroup(keep_.size(), SIZE_MAX),
-            lastGroup(st_.lastKept.size(), SIZE_MAX);
-        auto find = [&](size_t gap, const Paint& p) {
-            for (size_t g = 0; g < groups.size(); ++g)
-                if (groups[g].gap == gap && groups[g].paint == p) return g;
-            return SIZE_MAX;
-        };
-        // The gap of a changed draw: how many unchanged draws come before it, in either frame.
-        size_t gap = 0;
-        for (size_t k = 0; k < keep_.size(); ++k) {
-            Paint p;
-            if (!nowChanged[k]) {
-                ++gap;
-            } else if (keepEffects_[k].opaque && CornersAlike(keep_[k], p) &&
-                       OneOpaqueColour(keep_[k].texture)) {
-                size_t g = find(gap, p);
-                if (g == SIZE_MAX) {
-                    groups.push_back({gap, p, {}, {}, {}, {}, {}, {}});
-                    g = groups.size() - 1;
-                }
-                groups[g].now.push_back(&keep_[k]);
-                groups[g].nowAt.push_back(k);
-                nowGroup[k] = g;
-            }
-        }
-        // A draw of the last frame of a paint that one of this frame shows: the texture is the
-        // same (its serial and generation say so), so it was of one opaque colour then too.
-        gap = 0;
-        for (size_t k = 0; k < st_.lastKept.size(); ++k) {
-            Paint p;
-            if (!lastChanged[k]) {
-                ++gap;
-            } else if (CornersAlike(st_.lastKept[k], p)) {
-                const size_t g = find(gap, p);
-                if (g == SIZE_MAX) continue;
-                groups[g].last.push_back(&st_.lastKept[k]);
-                groups[g].lastAt.push_back(k);
-                lastGroup[k] = g;
-            }
-        }
-        const size_t tiles = size_t(cellCols_) * cellRows_;
-        for (PaintGroup& g : groups) {
-            if (g.now.empty() || g.last.empty()) continue;
-            g.tiles = CoveredCells(g.now, view_, width_, height_, cellCols_, cellRows_, kCell);
-            const std::vector<uint8_t> last =
-                CoveredCells(g.last, view_, width_, height_, cellCols_, cellRows_, kCell);
-            for (size_t t = 0; t < tiles; ++t) g.tiles[t] &= last[t];
-        }
-        // Where the paints of two groups between the same two draws both settle a cell, which of
-        // them lies on top may differ between the frames: neither settles it, unless one group's
-        // draws all come before the other's in both frames (the ground drawn over the sky).
-        for (size_t a = 0; a < groups.size(); ++a) {
-            if (groups[a].tiles.empty()) continue;
-            for (size_t b = 0; b < groups.size(); ++b)
-                if (b != a && groups[b].gap == groups[a].gap && !groups[b].tiles.empty() &&
-                    !groups[a].Below(groups[b]) && !groups[b].Below(groups[a])) {
-                    std::vector<uint8_t>& twice = groups[a].unsettle;
-                    if (twice.empty()) twice.assign(tiles, 0);
-                    for (size_t t = 0; t < tiles; ++t) twice[t] |= groups[b].tiles[t];
-                }
-        }
-        for (PaintGroup& g : groups)
-            for (size_t t = 0; t < g.unsettle.size(); ++t)
-                if (g.unsettle[t]) g.tiles[t] = 0;
-        auto of = [&](size_t g) -> const std::vector<uint8_t>* {
-            return g == SIZE_MAX || groups[g].tiles.empty() ? nullptr : &groups[g].tiles;
-        };
-        nowSettled.assign(keep_.size(), nullptr);
-        lastSettled.assign(st_.lastKept.size(), nullptr);
-        for (size_t k = 0; k < keep_.size(); ++k) nowSettled[k] = of(nowGroup[k]);
-        for (size_t k = 0; k < st_.lastKept.size(); ++k) lastSettled[k] = of(lastGroup[k]);
-    }
-
-    // What drawing only within `rects` costs, against drawing the frame in full. An element
-    // clipped to several rectangles goes to the rasteriser once for each one it reaches (elements
-    // of one texture that follow each other once per rectangle any of them reaches), each time
-    // costing about what shading kCallPixels pixels does (measured on the software rasteriser);
-    // in full it goes once, over its whole box. A layer goes once per rectangle too, over the
-    // part of its box inside each.
-    static constexpr int64_t kCallPixels = 2048;
-    struct RegionCost {
-        int64_t calls = 0;   // calls beyond one per draw
-        int64_t inside = 0;  // pixels of the draws' boxes inside the rectangles
-        int64_t area = 0;    // pixels of the rectangles (cleared, or the underlay drawn there)
-        int64_t Pixels() const { return calls * kCallPixels + inside + area; }
-    };
-    RegionCost Cost(const std::vector<d3d8::Rect>& rects) const {
-        RegionCost c;
-        for (const d3d8::Rect& q : rects) c.area += int64_t(q.right - q.left) * (q.bottom - q.top);
-        // The rectangles by the tile rows they span, so that a small draw looks at few.
-        std::vector<std::vector<uint32_t>> byRow(rows_);
-        for (uint32_t r = 0; r < rects.size(); ++r)
-            for (auto ty = uint32_t(rects[r].top) / kTile;
-                 ty <= uint32_t(rects[r].bottom - 1) / kTile; ++ty)
-                byRow[ty].push_back(r);
-        std::vector<uint32_t> reached, seen(rects.size(), ~0u);
-        uint32_t stamp = 0;
-        auto group = [&] {
-            c.calls += std::max<int64_t>(int64_t(reached.size()), 1) - 1;
-            reached.clear();
-            ++stamp;
-        };
-        const d3d8::Texture* last = nullptr;
-        for (size_t k = from_; k < keep_.size(); ++k) {
-            const d3d8::Rect& box = boxes_[k];
-            if (box.right <= box.left) continue;
-            const bool element = keep_[k].kind == Kind::Element;
-            if (!element || keep_[k].texture != last) group();
-            last = element ? keep_[k].texture : nullptr;
-            for (auto ty = uint32_t(box.top) / kTile; ty <= uint32_t(box.bottom - 1) / kTile; ++ty)
-                for (uint32_t r : byRow[ty]) {
-                    if (seen[r] == stamp) continue;
-                    const d3d8::Rect& q = rects[r];
-                    const int64_t w = std::min(box.right, q.right) - std::max(box.left, q.left);
-                    const int64_t h = std::min(box.bottom, q.bottom) - std::max(box.top, q.top);
-                    if (w <= 0 || h <= 0) continue;
-                    seen[r] = stamp;
-                    reached.push_back(r);
-                    c.inside += w * h;
-                }
-            if (!element) group();  // a layer is a draw of its own
-        }
-        group();
-        return c;
-    }
-
-    // What drawing the frame in full shades: every draw over its box.
-    int64_t WholeCost() const {
-        int64_t whole = int64_t(width_) * height_;
-        for (size_t k = from_; k < keep_.size(); ++k) {
-            const d3d8::Rect& box = boxes_[k];
-            if (box.right > box.left)
-                whole += int64_t(box.right - box.left) * (box.bottom - box.top);
-        }
-        return whole;
-    }
-
-    // The rectangles that cost the least to draw within (see Cost), from the runs of changed
-    // cells, on grids of coarser and coarser cells, with wider and wider gaps bridged: each gap
-    // bridged and each coarser grid adds pixels and spares the calls of rectangles (a thin line
-    // across the back buffer is many small rectangles of cells, or a few of tiles). Each
-    // rectangle is then cut down to the changed cells inside it. None when drawing in full costs
-    // less: a region that many elements of their own textures reach in pieces (a map whose
-    // symbols all moved) is drawn in full, when the pieces are more than a few dozen and cost
-    // more than the pixels the region spares.
-    std::optional<std::vector<d3d8::Rect>> CheapestRects(const std::vector<uint8_t>& dirty) {
-        constexpr int64_t kFewPieces = 64;
-        boxes_.assign(keep_.size(), d3d8::Rect{0, 0, 0, 0});
-        for (size_t k = from_; k < keep_.size(); ++k) {
-            d3d8::Rect box;
-            if (ScreenBox(keep_[k], d3d8::MatrixMultiply(view_, keep_[k].projection), width_,
-                          height_, box))
-                boxes_[k] = box;
-        }
-        std::optional<std::vector<d3d8::Rect>> best;
-        RegionCost bestCost;
-        // Gaps of up to kWidestGap pixels: wider ones add more pixels than a rectangle's calls
-        // cost.
-        constexpr uint32_t kWidestGap = 8 * kTile;
-        // The grids from the cells up to the tiles, each made from the next finer one. A finer
-        // grid is tried only while the coarser one paid without bridging a gap: where bridging
-        // pays, a rectangle's calls weigh more than the pixels a finer one would spare.
-        std::vector<std::vector<uint8_t>> grids;
-        for (uint32_t side = 2 * kCell; side <= kTile; side *= 2) {
-            const std::vector<uint8_t>& fine = grids.empty() ? dirty : grids.back();
-            const uint32_t fineCols = (width_ + side / 2 - 1) / (side / 2),
-                           fineRows = (height_ + side / 2 - 1) / (side / 2);
-            const uint32_t cols = (width_ + side - 1) / side, rows = (height_ + side - 1) / side;
-            std::vector<uint8_t> coarse(size_t(cols) * rows, 0);
-            for (uint32_t y = 0; y < fineRows; ++y) {
-                const uint8_t* from = fine.data() + size_t(y) * fineCols;
-                uint8_t* to = coarse.data() + size_t(y / 2) * cols;
-                for (uint32_t x = 0; x < fineCols; ++x) to[x / 2] |= from[x];
-            }
-            grids.push_back(std::move(coarse));
-        }
-        for (uint32_t side = kTile, level = uint32_t(grids.size()); side >= kCell; side /= 2) {
-            const std::vector<uint8_t>& grid = level == 0 ? dirty : grids[level - 1];
-            --level;
-            const uint32_t cols = (width_ + side - 1) / side, rows = (height_ + side - 1) / side;
-            bool better = false, bridged = false;
-            for (uint32_t gap = 0; gap * side <= kWidestGap;
-                 gap = std::max(kTile / side, gap * 2)) {
-                auto rects = CellRects(grid, cols, rows, width_, height_, side, gap);
-                if (rects.size() == 1 && rects[0] == Whole()) break;
-                if (side > kCell) Shrink(rects, dirty);
-                const RegionCost c = Cost(rects);
-                if (!best || c.Pixels() < bestCost.Pixels()) {
-                    best = std::move(rects);
-                    bestCost = c;
-                    better = true;
-                    bridged = gap > 0;
-                }
-            }
-            if (!better || bridged) break;
-        }
-        if (!best) return std::nullopt;
-        if (bestCost.calls <= kFewPieces ||
-            bestCost.calls * kCallPixels < WholeCost() - bestCost.inside - bestCost.area)
-            return best;
-        return std::nullopt;
-    }
-
-    // Cuts each rectangle (on whole cells) down to the box of the changed cells inside it; one
-    // that holds none goes.
-    void Shrink(std::vector<d3d8::Rect>& rects, const std::vector<uint8_t>& dirty) const {
-        size_t n = 0;
-        for (const d3d8::Rect& r : rects) {
-            const uint32_t x0 = uint32_t(r.left) / kCell, x1 = (uint32_t(r.right) + kCell - 1) / kCell;
-            const uint32_t y0 = uint32_t(r.top) / kCell, y1 = (uint32_t(r.bottom) + kCell - 1) / kCell;
-            uint32_t l = x1, t = y1, rt = x0, b = y0;
-            for (uint32_t cy = y0; cy < y1; ++cy)
-                for (uint32_t cx = x0; cx < x1; ++cx)
-                    if (dirty[size_t(cy) * cellCols_ + cx]) {
-                        l = std::min(l, cx), rt = std::max(rt, cx + 1);
-                        t = std::min(t, cy), b = std::max(b, cy + 1);
-                    }
-            if (l >= rt) continue;
-            rects[n++] = {int32_t(l * kCell), int32_t(t * kCell),
-                          int32_t(std::min(width_, rt * kCell)), int32_t(std::min(height_, b * kCell))};
-        }
-        rects.resize(n);
-    }
-
-    d3d8::Rect Whole() const { return {0, 0, int32_t(width_), int32_t(height_)}; }
-    bool IsLayer(size_t k) const { return keep_[k].kind != Kind::Element; }
-
-    // An opaque full-gauge layer replaces what it covers: it needs no blend. In a frame drawn
-    // in part, a draw outside the region is left out and the others are clipped to it.
-    void Send(Submitter& out, size_t k, bool inLayer = false) {
-        const VistrelDraw& d = keep_[k];
-        bool blend = !(keepEffects_[k].opaque && d.kind != Kind::Element);
-        // An element may be sent ahead of the draws before it that its box does not meet.
-        // The box the region's cost worked out, when it did.
+    // An opaque full-gauge layer replaces what it covers: it needs no blend.
+    void Send(size_t k, bool inLayer = false) {
+        const VistrelDraw& d = kept_.draws[k];
+        bool blend = !(kept_.effects[k].opaque && d.kind != Kind::Element);
+        // An element may be sent ahead of the draws before it that its box does not meet. The
+        // box the region's cost worked out, when it did.
         d3d8::Rect box{0, 0, 0, 0};
         bool touches;
-        if (k < boxes_.size() && k >= from_) {
-            box = boxes_[k];
+        if (k < within_.boxes.size() && k >= within_.from) {
+            box = within_.boxes[k];
             touches = box.right > box.left;
         } else {
-            touches = ScreenBox(d, d3d8::MatrixMultiply(view_, d.projection), width_, height_, box);
+            touches = ScreenBox(d, d3d8::MatrixMultiply(screen_.view, d.projection), screen_.width,
+                                screen_.height, box);
         }
         const d3d8::Rect* ahead = d.kind == Kind::Element ? &box : nullptr;
-        if (!region_ || inLayer) return out.Draw(d, blend, inLayer ? nullptr : ahead);
-        if (!touches || std::none_of(region_->begin(), region_->end(),
+        const auto& region = within_.rects;
+        if (!region || inLayer) return out_.Draw(d, blend, inLayer ? nullptr : ahead);
+        if (!touches || std::none_of(region->begin(), region->end(),
                                      [&](const d3d8::Rect& r) { return Overlaps(r, box); }))
             return;
         VistrelDraw clipped = d;
         if (d.clip) {
-            auto both = Intersect(*d.clip, *region_);
+            auto both = Intersect(*d.clip, *region);
             if (both.empty()) return;
             clipped.clip = std::make_shared<const std::vector<d3d8::Rect>>(std::move(both));
         } else {
-            clipped.clip = region_;
+            clipped.clip = region;
         }
-        out.Draw(clipped, blend, ahead);
+        out_.Draw(clipped, blend, ahead);
     }
 
-    void SendLayer(Submitter& out, d3d8::Layer& layer) {
-        out.Flush();
-        if (region_)
-            dev_.DrawLayer(layer, *region_);
+    void SendLayer(d3d8::Layer& layer) {
+        out_.Flush();
+        if (within_.rects)
+            dev_.DrawLayer(layer, *within_.rects);
         else
             dev_.DrawLayer(layer);
     }
 
     // A run of layers: composed once it holds still, then drawn as one.
-    void SendRun(Submitter& out, const SegmentOf& g, VistrelRenderState::Run& r) {
-        std::vector<VistrelDraw> draws(keep_.begin() + ptrdiff_t(g.from),
-                                       keep_.begin() + ptrdiff_t(g.to));
+    void SendRun(const Segment& g, VistrelRenderState::Run& r, VistrelRender::RenderCounts& counts) {
+        std::vector<VistrelDraw> draws(kept_.draws.begin() + ptrdiff_t(g.from),
+                                       kept_.draws.begin() + ptrdiff_t(g.to));
         const bool same = r.draws == draws;
         using Verdict = VistrelRenderState::Run::Verdict;
         if (same && r.verdict == Verdict::Unknown) {
             std::vector<const VistrelDraw*> parts;
-            for (size_t k = g.from; k < g.to; ++k) parts.push_back(&keep_[k]);
-            const bool exact = ComposesExactly(parts, view_, width_, height_);
+            for (size_t k = g.from; k < g.to; ++k) parts.push_back(&kept_.draws[k]);
+            const bool exact = ComposesExactly(parts, screen_);
             r.verdict = exact ? Verdict::Exact : Verdict::Inexact;
-            if (!exact) ++st_.counts.layersRefused;
+            if (!exact) ++counts.layersRefused;
         }
         if (same && r.verdict == Verdict::Inexact) {
-            for (size_t k = g.from; k < g.to; ++k) Send(out, k);
+            for (size_t k = g.from; k < g.to; ++k) Send(k);
         } else if (same && r.composed) {
-            SendLayer(out, *r.layer);
-            ++st_.counts.layersReused;
+            SendLayer(*r.layer);
+            ++counts.layersReused;
         } else if (same) {
             if (!r.layer) r.layer = dev_.CreateLayer();
-            out.Flush();
+            out_.Flush();
             dev_.BeginLayer(*r.layer);
-            for (size_t k = g.from; k < g.to; ++k) Send(out, k, true);
-            out.Flush();
+            for (size_t k = g.from; k < g.to; ++k) Send(k, true);
+            out_.Flush();
             dev_.EndLayer();
-            SendLayer(out, *r.layer);
+            SendLayer(*r.layer);
             r.composed = true;
-            ++st_.counts.layersComposed;
+            ++counts.layersComposed;
         } else {
-            for (size_t k = g.from; k < g.to; ++k) Send(out, k);
+            for (size_t k = g.from; k < g.to; ++k) Send(k);
             r.draws = std::move(draws);
             r.composed = false;
             r.verdict = Verdict::Unknown;
         }
     }
 
-    void TakeUnderlay(Submitter& out, VistrelRenderState::Underlay& under) {
+    // A copy of the back buffer as the draws before `takeAt` left it.
+    void TakeUnderlay(VistrelRenderState::Underlay& under, size_t takeAt, int32_t back) {
         if (!under.layer) under.layer = dev_.CreateLayer();
-        out.Flush();
+        out_.Flush();
         dev_.CopyToLayer(*under.layer);
-        under.backColor = back_;
-        under.draws.assign(keep_.begin(), keep_.begin() + ptrdiff_t(takeAt_));
+        under.backColor = back;
+        under.draws.assign(kept_.draws.begin(), kept_.draws.begin() + ptrdiff_t(takeAt));
         under.taken = true;
-        ++st_.counts.underlaysTaken;
     }
 
+  private:
     d3d8::Device& dev_;
-    VistrelRenderState& st_;
-    const std::vector<VistrelDraw>& frame_;
-    const int32_t back_;
-    const d3d8::PresentParameters& pp_;
-    const d3d8::Matrix view_;
-    const uint32_t width_, height_, cols_, rows_, cellCols_, cellRows_;
-    bool hadLast_ = false;
-    std::vector<Effect> effects_;
-    size_t start_ = 0;
-    std::vector<VistrelDraw> keep_;
-    std::vector<Effect> keepEffects_;
-    std::vector<SegmentOf> segments_;
-    size_t still_ = 0, from_ = 0, takeAt_ = 0, takeAtAny_ = 0, takeAtHeld_ = 0;
-    std::shared_ptr<const std::vector<d3d8::Rect>> region_;
-    // For each kept draw, the tiles that later opaque layers hide (nullptr: none).
-    std::vector<std::shared_ptr<const std::vector<uint8_t>>> hiddenAt_;
-    // The changed elements of one paint between the same two unchanged draws, in this frame and
-    // the last, and the cells they leave as they were (see Settle).
-    struct PaintGroup {
-        size_t gap;
-        Paint paint;
-        std::vector<const VistrelDraw*> now, last;
-        std::vector<size_t> nowAt, lastAt;  // where they lie in their frames, in order
-        std::vector<uint8_t> tiles, unsettle;
-        // Whether all of this group's draws come before all of another's, in both frames.
-        bool Below(const PaintGroup& o) const {
-            return nowAt.back() < o.nowAt.front() && lastAt.back() < o.lastAt.front();
-        }
-    };
-    std::vector<PaintGroup> groups_;
-    // The screen box of each kept draw (none: empty), for the cost of a region.
-    std::vector<d3d8::Rect> boxes_;
+    Submitter& out_;
+    const KeptDraws& kept_;
+    const Within& within_;
+    const Screen& screen_;
 };
 
+// What the frame is drawn on: the underlay where it stands in for the leading draws, or the
+// background colour, within the region (none of it when nothing changed).
+void DrawBase(d3d8::Device& dev, VistrelRenderState& st, const Within& within, int32_t back) {
+    const auto& region = within.rects;
+    const bool nothing = region && region->empty();
+    const auto backColor = static_cast<d3d8::D3DCOLOR>(back);
+    if (within.from > 0 && !nothing) {
+        if (region)
+            dev.DrawLayer(*st.underlay.layer, *region);
+        else
+            dev.DrawLayer(*st.underlay.layer);
+        ++st.counts.underlaysReused;
+    } else if (region) {
+        if (!nothing)
+            dev.Clear(uint32_t(region->size()), region->data(), d3d8::D3DCLEAR_TARGET, backColor,
+                      1.0f, 0);
+    } else {
+        dev.Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, backColor, 1.0f, 0);
+    }
+}
+
+// Clears (or draws the underlay), sends the draws segment by segment, composing the runs of
+// layers that held still and taking the underlay at `takeAt` (0: none), keeps what the next
+// frame is compared with, and presents.
+void SendFrame(d3d8::Device& dev, VistrelRenderState& st, KeptDraws& kept,
+               const std::vector<Segment>& segments, const Within& within, const Screen& screen,
+               size_t takeAt, int32_t back) {
+    const auto& region = within.rects;
+    const bool nothing = region && region->empty();
+    if (!region) st.counts.pixels += uint64_t(screen.width) * screen.height;
+    if (region)
+        for (const d3d8::Rect& r : *region)
+            st.counts.pixels += uint64_t(r.right - r.left) * uint64_t(r.bottom - r.top);
+    Submitter out(dev, st.counts, true, true);
+    d3d8::SceneGuard scene(dev);
+    DrawBase(dev, st, within, back);
+    FrameSender sender(dev, out, kept, within, screen);
+    size_t run = 0;
+    for (const Segment& g : segments) {
+        VistrelRenderState::Run* r = nullptr;
+        if (g.run) {
+            if (st.runs.size() <= run) st.runs.resize(run + 1);
+            r = &st.runs[run++];
+        }
+        if (g.to <= within.from || nothing) continue;  // the underlay holds it, or nothing changed
+        if (!r || g.from < within.from) {
+            for (size_t k = std::max(g.from, within.from); k < g.to; ++k) sender.Send(k);
+        } else {
+            sender.SendRun(g, *r, st.counts);
+        }
+        if (g.to == takeAt) {
+            sender.TakeUnderlay(st.underlay, takeAt, back);
+            ++st.counts.underlaysTaken;
+        }
+    }
+    st.runs.resize(run);
+    st.lastShows.clear();
+    for (const VistrelDraw& d : kept.draws) st.lastShows.push_back(ShowsOf(d));
+    st.lastKept = std::move(kept.draws);
+    st.lastHiddenAt = std::move(kept.hiddenAt);
+    st.lastKeptBackColor = back;
+    out.Finish(st.world, st.projection);
+    scene.End();
+    dev.Present(nullptr, nullptr, 0, nullptr);
+    st.haveLastKept = true;
+}
+
+// One frame on the composited path, in the stages it runs through: what each draw does to the
+// pixels and the draws that can change any, what later opaque layers hide of them, the runs of
+// layers that stand together and the underlay, where the frame differs from the last one, and
+// the draws sent to the device.
+void DrawComposited(d3d8::Device& dev, VistrelRenderState& st, int32_t back) {
+    const auto& pp = dev.GetPresentParameters();
+    const Screen screen(dev.GetTransform(d3d8::D3DTS_VIEW), pp.BackBufferWidth,
+                        pp.BackBufferHeight, dev.GetRenderState(d3d8::D3DRS_CULLMODE));
+    // Until this frame is drawn in full, the back buffer is no base for the next one.
+    const bool hadLast = st.haveLastKept;
+    st.haveLastKept = false;
+    const bool comparable = hadLast && st.lastKeptBackColor == back;
+    KeptDraws kept = KeepDraws(st.frame, screen, screen.cull);
+    Occlude(kept, screen, st.occluders);
+    st.counts.dropped += st.frame.size() - kept.draws.size();
+    const std::vector<Segment> segments = Segments(kept.draws);
+    const UnderlayPlan plan = PlanUnderlay(kept.draws, segments, st, hadLast, comparable, back);
+    const Within within = WhereChanged(screen, kept, st, plan, comparable);
+    if (within.rects) ++st.counts.partial;
+    SendFrame(dev, st, kept, segments, within, screen, within.rects ? 0 : plan.takeAtAny, back);
+}
+
 }  // namespace
+}  // namespace VistrelFrame
 
 namespace VistrelRender {
 
@@ -1932,91 +379,14 @@ void SetDrawPath(UserVistrel& control, DrawPath path) {
 
 }  // namespace VistrelRender
 
-void VistrelRenderer::SnapFrame(UserVistrel& c) {
-    d3d8::Device& dev = Dev(c);
-    VistrelRenderState& st = State(c);
-    if (!dev.OffersLayers()) return;
-    const auto& pp = dev.GetPresentParameters();
-    const double width = pp.BackBufferWidth, height = pp.BackBufferHeight;
-    const double steps = VistrelRender::kPixelGrid;
-    const d3d8::Matrix view = dev.GetTransform(d3d8::D3DTS_VIEW);
-    const bool sameView = view == st.snapView && pp.BackBufferWidth == st.snapWidth &&
-                          pp.BackBufferHeight == st.snapHeight;
-    st.snapView = view;
-    st.snapWidth = pp.BackBufferWidth;
-    st.snapHeight = pp.BackBufferHeight;
-    std::vector<VistrelDraw> from = st.frame;
-    bool haveM = false;
-    d3d8::Matrix m, projection;
-    for (size_t k = 0; k < st.frame.size(); ++k) {
-        VistrelDraw& d = st.frame[k];
-        if (d.kind != Kind::Element || !Affine(d.world)) continue;
-        if (sameView && k < st.snapFrom.size() && d == st.snapFrom[k]) {
-            d = st.snapTo[k];
-            continue;
-        }
-        for (d3d8::Vertex& x : d.v) x = Folded(x, d.world);
-        d.world = d3d8::MatrixIdentity();
-        // Cut while the quad is still the parallelogram the cut needs.
-        TrimQuad(d);
-        if (!haveM || !(projection == d.projection)) {
-            m = d3d8::MatrixMultiply(view, projection = d.projection);
-            haveM = true;
-        }
-        auto at = [&](int r, int col) { return static_cast<double>(m(r, col)); };
-        d3d8::Vertex snapped[4];
-        bool all = true;
-        for (int i = 0; i < 4 && all; ++i) {
-            const d3d8::Vertex& v = d.v[i];
-            const double x = v.x, y = v.y, z = v.z;
-            const double cw = x * at(0, 3) + y * at(1, 3) + z * at(2, 3) + at(3, 3);
-            const double cx = x * at(0, 0) + y * at(1, 0) + z * at(2, 0) + at(3, 0);
-            const double cy = x * at(0, 1) + y * at(1, 1) + z * at(2, 1) + at(3, 1);
-            if (!(cw > 0)) {
-                all = false;
-                break;
-            }
-            // The corner's place on the back buffer, put on the grid, and the point of the
-            // same depth that lands there.
-            const double gx = std::round((cx / cw + 1) / 2 * width * steps) / steps;
-            const double gy = std::round((1 - cy / cw) / 2 * height * steps) / steps;
-            const double nx = 2 * gx / width - 1, ny = 1 - 2 * gy / height;
-            const double wz = z * at(2, 3) + at(3, 3);
-            const double a11 = at(0, 0) - nx * at(0, 3), a12 = at(1, 0) - nx * at(1, 3);
-            const double a21 = at(0, 1) - ny * at(0, 3), a22 = at(1, 1) - ny * at(1, 3);
-            const double b1 = nx * wz - (z * at(2, 0) + at(3, 0));
-            const double b2 = ny * wz - (z * at(2, 1) + at(3, 1));
-            const double det = a11 * a22 - a12 * a21;
-            const double sx = (b1 * a22 - a12 * b2) / det, sy = (a11 * b2 - a21 * b1) / det;
-            if (!(det != 0) || !std::isfinite(sx) || !std::isfinite(sy)) {
-                all = false;
-                break;
-            }
-            snapped[i] = v;
-            snapped[i].x = static_cast<float>(sx);
-            snapped[i].y = static_cast<float>(sy);
-        }
-        if (all) std::copy(std::begin(snapped), std::end(snapped), d.v);
-    }
-    st.snapFrom.swap(from);
-    st.snapTo = st.frame;
-}
-
 void VistrelRenderer::DrawFrame(UserVistrel& c) {
     d3d8::Device& dev = Dev(c);
     VistrelRenderState& st = State(c);
     const int32_t back = c.backColorA_;
     if (!(st.path == VistrelRender::DrawPath::Composited && dev.OffersLayers() &&
-          StatesAsSetUp(dev))) {
-        DrawLayered(dev, st, back);
+          VistrelFrame::StatesAsSetUp(dev))) {
+        VistrelFrame::DrawLayered(dev, st, back);
         return;
     }
-    CompositedFrame frame(dev, st, back);
-    frame.Judge();
-    frame.Keep();
-    frame.Occlude();
-    frame.Segment();
-    frame.PlanUnderlay();
-    frame.FindRegion();
-    frame.Submit();
+    VistrelFrame::DrawComposited(dev, st, back);
 }

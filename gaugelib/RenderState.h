@@ -306,7 +306,11 @@ struct VistrelRenderer {
                                              const std::string& xRight, double widthRatio);
     static std::string FormatTicLabel(UserVistrel& c, std::string& text, int16_t ring);
 
-    // Rebuild steps of the render pass.
+    // The quad of an element over the box given, its texture laid straight on it (the start
+    // quad: 0 top left, 1 top right, 2 bottom left, 3 bottom right).
+    static void Quad(clsShapes3D& e, double left, double right, double top, double bottom,
+                     int32_t color);
+    // Rebuild steps of the render pass (UserVistrelRebuild.cpp).
     static void RebuildTicRing(UserVistrel& c, int16_t i, Pass& pass);
     static void RebuildAnnular(UserVistrel& c, int16_t i);
     static void RebuildCaption(UserVistrel& c, int16_t i, Pass& pass);

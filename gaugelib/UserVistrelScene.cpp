@@ -16,15 +16,6 @@ using Vistrel::Sng;
 
 namespace {
 
-// The start quad: 0 top left, 1 top right, 2 bottom left, 3 bottom right.
-void Quad(clsShapes3D& e, double left, double right, double top, double bottom, int32_t color) {
-    e.Vertices(4);
-    e.DefineQUAD(0, Sng(left), Sng(top), 0.0f, color, 0.0f, 0.0f);
-    e.DefineQUAD(1, Sng(right), Sng(top), 0.0f, color, 1.0f, 0.0f);
-    e.DefineQUAD(2, Sng(left), Sng(bottom), 0.0f, color, 0.0f, 1.0f);
-    e.DefineQUAD(3, Sng(right), Sng(bottom), 0.0f, color, 1.0f, 1.0f);
-}
-
 // MainTextures keeps its entries up to the new upper bound and drops those above.
 void Redim(TextureTable& table, int32_t size) {
     if (size < 0) Fail(9);

@@ -15,6 +15,8 @@ namespace Vistrel {
 inline constexpr double kDegToRad = 0.0174532930056254;
 // Degrees per radian: 180 over single-precision pi.
 inline constexpr double kRadToDeg = 57.295777918682;
+// A full turn in radians, as the render pass brings angles into one turn.
+inline constexpr double kFullTurn = 6.28318530717958;
 
 [[noreturn]] inline void Fail(int number) {
     vb::Raise(number);

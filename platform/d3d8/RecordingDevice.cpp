@@ -153,15 +153,20 @@ void RecordingDevice::DoDrawLayer(Layer& layer, const std::vector<Rect>& rects) 
 }
 
 void RecordingDevice::DoReadBack(Image& image) {
-    image.width = int32_t(BackBufferWidth());
-    image.height = int32_t(BackBufferHeight());
-    image.rgba.resize(size_t(image.width) * image.height * 4);
-    for (size_t i = 0; i < image.rgba.size(); i += 4) {
-        image.rgba[i] = uint8_t(lastClear_ >> 16);
-        image.rgba[i + 1] = uint8_t(lastClear_ >> 8);
-        image.rgba[i + 2] = uint8_t(lastClear_);
-        image.rgba[i + 3] = 255;
-    }
+    const auto width = int32_t(BackBufferWidth()), height = int32_t(BackBufferHeight());
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    // An image this device filled with the same colour already reads so: the recorder draws no
+    // pixels, and a frame of a display cycle would write its whole picture again for nothing.
+    if (image.width == width && image.height == height && image.rgba.size() == bytes &&
+        image.rgba.data() == filled_.data && filled_.color == lastClear_)
+        return;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(bytes);
+    const uint8_t pixel[4] = {uint8_t(lastClear_ >> 16), uint8_t(lastClear_ >> 8),
+                              uint8_t(lastClear_), 255};
+    for (size_t i = 0; i < bytes; i += 4) std::memcpy(&image.rgba[i], pixel, 4);
+    filled_ = {image.rgba.data(), lastClear_};
 }
 
 std::vector<RecordedCall> RecordingDevice::CallsOf(CallKind kind) const {

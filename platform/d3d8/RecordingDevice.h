@@ -116,6 +116,11 @@ class RecordingDevice : public BasicDevice {
     std::vector<RecordedCall> calls_;
     CallKind drawKind_ = CallKind::DrawPrimitiveUP;
     D3DCOLOR lastClear_ = 0;
+    // The pixels of the image DoReadBack last filled, and the colour it filled them with.
+    struct Filled {
+        const uint8_t* data = nullptr;
+        D3DCOLOR color = 0;
+    } filled_;
     bool layers_;
 };
 

@@ -326,5 +326,24 @@ TEST(RecordingDevice, FactoryDefaultMakesRecordingDevices) {
     EXPECT_EQ(dev->PresentedImage().ArgbAt(3, 3), 0xFF336699u);
 }
 
+// The recorder's picture is its last clear colour, frame after frame and after a new colour; a
+// copy read apart reads it too.
+TEST(RecordingDevice, EachPresentReadsTheLastClearColour) {
+    RecordingDevice dev(Params(10, 20));
+    for (D3DCOLOR clear : {0xFF336699u, 0xFF336699u, 0xFF102030u, 0xFF102030u, 0xFF336699u}) {
+        dev.Clear(0, nullptr, D3DCLEAR_TARGET, clear, 1.0f, 0);
+        dev.Present();
+        const Image& image = dev.PresentedImage();
+        ASSERT_EQ(image.width, 10);
+        ASSERT_EQ(image.height, 20);
+        EXPECT_EQ(image.ArgbAt(0, 0), clear);
+        EXPECT_EQ(image.ArgbAt(9, 19), clear);
+    }
+    EXPECT_EQ(dev.ReadBackBuffer().ArgbAt(1, 1), 0xFF336699u);
+    dev.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030u, 1.0f, 0);
+    dev.Present();
+    EXPECT_EQ(dev.PresentedImage().ArgbAt(5, 5), 0xFF102030u);
+}
+
 }  // namespace
 }  // namespace d3d8

@@ -56,51 +56,15 @@
 #include "platform/win32/Path.h"
 #include "platform/win32/System.h"
 #include "shell/ShellGlobals.h"
+#include "bench/displays/glass/GlassBenchSupport.h"
 #include "tests/displays/glass/GlassFlight.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A program folder of its own: the sample navigation data, or a large made-up one.
-class Folder {
-  public:
-    Folder() {
-        root_ = fs::temp_directory_path() / ("skyrend-glass-bench-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "FMS" / "db");
-        fs::create_directories(root_ / "txt");
-        win32::App::SetPath(root_.string());
-        win32::SetHostName("PANEL");
-    }
-    ~Folder() {
-        win32::App::SetPath(std::nullopt);
-        win32::SetHostName(std::nullopt);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    std::string NavPath() const { return (root_ / "FMS" / "db" / "brantec.mdb").string(); }
-
-  private:
-    fs::path root_;
-};
-
-void LoadSample(UserVistrel& g, const std::string& file, int16_t pixels) {
-    g.AvionelPath(std::string(SKYREND_SOURCE_DIR) + "/data");
-    g.CockpitPath("Cockpits\\Generic\\gauges1");
-    g.QuadSize(2);
-    g.RelativeResolution(1.0f);
-    g.ReadIniFile(file);
-    g.RenderWidth(pixels);
-    g.RenderHeight(pixels);
-    g.DirectionX(0);
-    g.DirectionY(1);
-    g.Enabled(true);
-    g.ControlInitialised(true);
-    g.Initialise();
-    if (g.HasNavMap()) g.InitData();
-    g.InitScale();
-}
+using glassbench::Folder;
+using glassbench::LoadSample;
 
 void Cruise(panel::PanelState& s) {
     glassflight::Fly(s, glassflight::kCruise);
@@ -266,10 +230,7 @@ void RunPfdCycle(benchmark::State& state, float mcpHeading, int64_t first,
     }
     d3d8::gl::UseGlDevices();
     panel::PanelState& s = panel::State();
-    glassflight::Fly(s, {.ias = 250, .alt = 6000, .heading = 66.5f, .mcpSpeed = 250,
-                         .mcpAlt = 6000, .mcpHeading = mcpHeading, .gs = 270, .tas = 275,
-                         .mach = 0.42f, .baro = 1013, .thrust = "MCP_SPD", .roll = "HDG_SEL",
-                         .pitchMode = "ALT_HOLD", .range = 40});
+    glassflight::Fly(s, glassflight::Level(mcpHeading));
     UserVistrel pfd;
     LoadSample(pfd, "PFD", static_cast<int16_t>(state.range(0)));
     int64_t i = first;
@@ -315,13 +276,7 @@ BENCHMARK(BM_PfdTurn)
 // drift by a hair each tick (a ten-thousandth of a degree), a render with the values held between
 // ticks.
 void BM_PfdDrift(benchmark::State& state) {
-    RunPfdCycle(state, 66, 0, [](panel::PanelState& s, int64_t i) {
-        if (i % 2 != 0) return;
-        const float k = static_cast<float>(i / 2);
-        s.SmoothPitch = s.CurrentPitch = 2.5f + 1e-4f * k;
-        s.SmoothBank = s.CurrentBank = 0.3f + 1e-4f * k;
-        s.SmoothHeading = s.CurrentHeading = 66.5f + 1e-4f * k;
-    });
+    RunPfdCycle(state, 66, 0, glassflight::Drift);
 }
 BENCHMARK(BM_PfdDrift)->Arg(400)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -4,9 +4,14 @@
 // flight's standard-rate turn as the program's display cycle sees it; and a map's symbols as the
 // host hands them over.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +19,64 @@
 
 #include "panel/FrameIntake.h"
 #include "panel/PanelState.h"
+#include "platform/win32/Path.h"
+#include "platform/win32/System.h"
 
 namespace glassflight {
+
+// A sample glass gauge (PFD, ND1 .. ND7, CDU of the sample cockpit, in `gauges`) read and built
+// as the panel builds it, on whatever device factory is installed; `edit` changes the definition
+// before it is built. False when the gauge's device could not be made.
+inline bool LoadSampleGauge(UserVistrel& g, const std::string& file, int16_t pixels,
+                            const std::string& gauges = "gauges1",
+                            const std::function<void(UserVistrel&)>& edit = {}) {
+    g.AvionelPath(std::string(SKYREND_SOURCE_DIR) + "/data");
+    g.CockpitPath("Cockpits\\Generic\\" + gauges);
+    g.QuadSize(2);
+    g.RelativeResolution(1.0f);
+    g.ReadIniFile(file);
+    if (edit) edit(g);
+    g.RenderWidth(pixels);
+    g.RenderHeight(pixels);
+    g.DirectionX(0);
+    g.DirectionY(1);
+    g.Enabled(true);
+    g.ControlInitialised(true);
+    if (!g.Initialise()) return false;
+    if (g.HasNavMap()) g.InitData();
+    g.InitScale();
+    return true;
+}
+
+// A program folder of its own (its navigation database's folder and its log's), this PC named
+// PANEL, for as long as it lives.
+class ProgramFolder {
+  public:
+    ProgramFolder() {
+        static int counter = 0;
+        root_ = std::filesystem::temp_directory_path() /
+                ("skyrend-glass-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_ / "FMS" / "db");
+        std::filesystem::create_directories(root_ / "txt");
+        win32::App::SetPath(root_.string());
+        win32::SetHostName("PANEL");
+    }
+    ~ProgramFolder() {
+        win32::App::SetPath(std::nullopt);
+        win32::SetHostName(std::nullopt);
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+    std::filesystem::path Root() const { return root_; }
+    std::string NavPath() const { return (root_ / "FMS" / "db" / "brantec.mdb").string(); }
+
+  private:
+    std::filesystem::path root_;
+};
 
 // The parallel arrays of a map's symbols and their labels (a label of no text shows none).
 struct MapSymbols {
@@ -138,6 +199,25 @@ inline bool Turn(panel::PanelState& s, int64_t i) {
     s.FastSmoothing = 0.35f;
     panel::SmoothValues(s);
     return true;
+}
+
+// Level at 6,000 ft and 250 kt on heading 066.5, the autopilot holding the altitude and turning to
+// `mcpHeading`: where the scripted turn and the level drift start.
+inline Flight Level(float mcpHeading) {
+    return {.ias = 250, .alt = 6000, .heading = 66.5f, .mcpSpeed = 250, .mcpAlt = 6000,
+            .mcpHeading = mcpHeading, .gs = 270, .tas = 275, .mach = 0.42f, .baro = 1013,
+            .thrust = "MCP_SPD", .roll = "HDG_SEL", .pitchMode = "ALT_HOLD", .range = 40};
+}
+
+// Render `i` in level flight as the simulator sends it: the pitch, the bank and the heading drift
+// by a hair each tick (a ten-thousandth of a degree), a render with the values held between
+// ticks.
+inline void Drift(panel::PanelState& s, int64_t i) {
+    if (i % 2 != 0) return;
+    const float k = static_cast<float>(i / 2);
+    s.SmoothPitch = s.CurrentPitch = 2.5f + 1e-4f * k;
+    s.SmoothBank = s.CurrentBank = 0.3f + 1e-4f * k;
+    s.SmoothHeading = s.CurrentHeading = 66.5f + 1e-4f * k;
 }
 
 }  // namespace glassflight

@@ -22,6 +22,7 @@
 #include "platform/d3d8/RecordingDevice.h"
 #include "platform/win32/NumberFormat.h"
 #include "shell/ShellGlobals.h"
+#include "tests/displays/glass/GlassFlight.h"
 #include "tests/render/RenderTestSupport.h"
 
 namespace glasstest {
@@ -61,21 +62,7 @@ class GlassTest : public ::testing::Test {
 inline void LoadSample(UserVistrel& g, const std::string& file, int16_t pixels = 260,
                        const std::string& gauges = "gauges1",
                        const std::function<void(UserVistrel&)>& edit = {}) {
-    g.AvionelPath(SampleRoot());
-    g.CockpitPath("Cockpits\\Generic\\" + gauges);
-    g.QuadSize(2);
-    g.RelativeResolution(1.0f);
-    g.ReadIniFile(file);
-    if (edit) edit(g);
-    g.RenderWidth(pixels);
-    g.RenderHeight(pixels);
-    g.DirectionX(0);
-    g.DirectionY(1);
-    g.Enabled(true);
-    g.ControlInitialised(true);
-    ASSERT_TRUE(g.Initialise());
-    if (g.HasNavMap()) g.InitData();
-    g.InitScale();
+    ASSERT_TRUE(glassflight::LoadSampleGauge(g, file, pixels, gauges, edit));
 }
 
 // What a cycle left in the gauge.
@@ -118,35 +105,13 @@ namespace glasstest {
 
 // A program folder of its own with a navigation database, and the FMC master's share (this PC
 // or another) with its temporary database: the map's databases.
-class MapFolder {
+class MapFolder : public glassflight::ProgramFolder {
   public:
-    MapFolder() {
-        static int counter = 0;
-        root_ = std::filesystem::temp_directory_path() /
-                ("skyrend-glass-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_ / "FMS" / "db");
-        std::filesystem::create_directories(root_ / "txt");
-        win32::App::SetPath(root_.string());
-        win32::SetHostName("PANEL");
-    }
-    ~MapFolder() {
-        win32::App::SetPath(std::nullopt);
-        win32::SetHostName(std::nullopt);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    MapFolder(const MapFolder&) = delete;
-    MapFolder& operator=(const MapFolder&) = delete;
-
-    std::filesystem::path Root() const { return root_; }
     // What the program logged.
     std::string Log() const {
-        std::ifstream in(root_ / "txt" / "log.txt", std::ios::binary);
+        std::ifstream in(Root() / "txt" / "log.txt", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    std::string NavPath() const { return (root_ / "FMS" / "db" / "brantec.mdb").string(); }
-
     // The sample navigation database.
     void UseSampleNavData() {
         std::filesystem::copy_file(SampleRoot() + "/FMS/db/brantec.mdb", NavPath(),
@@ -187,7 +152,6 @@ class MapFolder {
     }
 
   private:
-    std::filesystem::path root_;
     std::unique_ptr<modMain::RunningMark> running_;
 };
 

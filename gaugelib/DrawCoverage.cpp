@@ -1,0 +1,508 @@
+// What a quad does to the pixel centres of the back buffer, judged from its geometry and the
+// alpha its texture keeps.
+
+#include "gaugelib/DrawCoverage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace VistrelFrame {
+
+namespace {
+
+// The map of the unit square onto the quad whose corners (0, 0), (1, 0), (0, 1), (1, 1) go to
+// (x[0], y[0]) .. (x[3], y[3]): the vertex order of a start quad.
+Map3 SquareTo(const double x[4], const double y[4]) {
+    double dx1 = x[1] - x[3], dx2 = x[2] - x[3], dx3 = x[0] - x[1] + x[3] - x[2];
+    double dy1 = y[1] - y[3], dy2 = y[2] - y[3], dy3 = y[0] - y[1] + y[3] - y[2];
+    double g = 0, h = 0;
+    double det = dx1 * dy2 - dx2 * dy1;
+    if ((dx3 != 0.0 || dy3 != 0.0) && det != 0.0) {
+        g = (dx3 * dy2 - dx2 * dy3) / det;
+        h = (dx1 * dy3 - dx3 * dy1) / det;
+    }
+    return {{{x[1] - x[0] + g * x[1], x[2] - x[0] + h * x[2], x[0]},
+             {y[1] - y[0] + g * y[1], y[2] - y[0] + h * y[2], y[0]},
+             {g, h, 1.0}}};
+}
+
+bool Invert(const Map3& a, Map3& out) {
+    const auto& m = a.m;
+    double c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
+    double c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
+    double c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+    double det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
+    if (det == 0.0 || !std::isfinite(det)) return false;
+    double r = 1.0 / det;
+    out = {{{c00 * r, (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * r,
+             (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * r},
+            {c01 * r, (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * r,
+             (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * r},
+            {c02 * r, (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * r,
+             (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * r}}};
+    return true;
+}
+
+
+}  // namespace
+
+bool QuadMap::Set(const VistrelDraw& d, const d3d8::Matrix& view, uint32_t width,
+                  uint32_t height) {
+    d3d8::Matrix m = d3d8::MatrixMultiply(d3d8::MatrixMultiply(d.world, view), d.projection);
+    double sx[4], sy[4], tu[4], tv[4];
+    for (int i = 0; i < 4; ++i) {
+        Clip p = ToClip(d.v[i], m);
+        if (!(p.w > 0.0f)) return false;
+        sx[i] = (p.x / p.w + 1.0) / 2.0 * width;
+        sy[i] = (1.0 - p.y / p.w) / 2.0 * height;
+        tu[i] = d.v[i].tu;
+        tv[i] = d.v[i].tv;
+    }
+    // A quad whose corners do not turn one way round on the screen (a bow tie) is no map of
+    // the square that a tile's corners bound.
+    const int ring[4] = {0, 1, 3, 2};
+    int turns = 0;
+    for (int k = 0; k < 4; ++k) {
+        int a = ring[k], b = ring[(k + 1) % 4], n = ring[(k + 2) % 4];
+        double t = (sx[b] - sx[a]) * (sy[n] - sy[b]) - (sy[b] - sy[a]) * (sx[n] - sx[b]);
+        turns += t > 0 ? 1 : t < 0 ? -1 : 0;
+    }
+    if (turns != 4 && turns != -4) return false;
+    if (!Invert(SquareTo(sx, sy), toSquare_)) return false;
+    toTexture_ = SquareTo(tu, tv);
+    double side = std::min(
+        {std::hypot(sx[1] - sx[0], sy[1] - sy[0]), std::hypot(sx[2] - sx[0], sy[2] - sy[0]),
+         std::hypot(sx[3] - sx[1], sy[3] - sy[1]), std::hypot(sx[3] - sx[2], sy[3] - sy[2])});
+    if (!(side > 4.0)) return false;
+    // Whether a pixel centre this near the edge is covered is left to rounding.
+    margin_ = 0.05 / side;
+    // The side of the plane the quad lies on (the other side of the horizon maps back through
+    // infinity).
+    double cx = (sx[0] + sx[1] + sx[2] + sx[3]) / 4, cy = (sy[0] + sy[1] + sy[2] + sy[3]) / 4;
+    const auto& s = toSquare_.m;
+    horizon_ = s[2][0] * cx + s[2][1] * cy + s[2][2] > 0 ? 1 : -1;
+    return true;
+}
+
+bool QuadMap::ToSquare(double x, double y, double& a, double& b) const {
+    const auto& s = toSquare_.m;
+    if ((s[2][0] * x + s[2][1] * y + s[2][2]) * horizon_ <= 0) return false;
+    return toSquare_.Apply(x, y, a, b);
+}
+
+void TextureAlpha::Set(const d3d8::Texture* texture, bool read) {
+    if (!read) {
+        uniform_ = Cover::Part;
+        blocks_ = nullptr;
+        return;
+    }
+    d3d8::Texture::AlphaRange a{255, 255};
+    if (texture) a = texture->Alpha();
+    uniform_ = a.max == 0 ? Cover::Clear : a.min == 255 ? Cover::Opaque : Cover::Part;
+    blocks_ = a.min != a.max ? &texture->Blocks() : nullptr;
+    if (blocks_) {
+        texW_ = texture->Width();
+        texH_ = texture->Height();
+        pixels_ = texture->Pixels();  // read: shared pixels stay shared
+    }
+}
+
+Cover TextureAlpha::InBox(double u0, double u1, double v0, double v1) const {
+    uint8_t lo = 255, hi = 0;
+    if (!Footprint(u0, u1, v0, v1, lo, hi)) return Cover::Part;
+    return hi == 0 ? Cover::Clear : lo == 255 ? Cover::Opaque : Cover::Part;
+}
+
+Cover TextureAlpha::At(double u, double v) const {
+    double fx = std::floor(u * texW_ - 0.5), fy = std::floor(v * texH_ - 0.5);
+    if (!std::isfinite(fx) || !std::isfinite(fy)) return Cover::Part;
+    auto wrap = [](double f, uint32_t n) {
+        double r = std::fmod(f, double(n));
+        return uint32_t(r < 0 ? r + n : r);
+    };
+    uint8_t lo = 255, hi = 0;
+    for (int dy = -1; dy <= 2; ++dy)
+        for (int dx = -1; dx <= 2; ++dx) {
+            auto alpha =
+                uint8_t(pixels_[size_t(wrap(fy + dy, texH_)) * texW_ + wrap(fx + dx, texW_)] >> 24);
+            lo = std::min(lo, alpha);
+            hi = std::max(hi, alpha);
+        }
+    return hi == 0 ? Cover::Clear : lo == 255 ? Cover::Opaque : Cover::Part;
+}
+
+bool TextureAlpha::Footprint(double u0, double u1, double v0, double v1, uint8_t& lo,
+                             uint8_t& hi) const {
+    double fx0 = std::floor(u0 * texW_ - 0.5) - 1, fx1 = std::floor(u1 * texW_ - 0.5) + 2;
+    double fy0 = std::floor(v0 * texH_ - 0.5) - 1, fy1 = std::floor(v1 * texH_ - 0.5) + 2;
+    if (!std::isfinite(fx0) || !std::isfinite(fx1) || !std::isfinite(fy0) ||
+        !std::isfinite(fy1))
+        return false;
+    const uint32_t k = d3d8::Texture::AlphaBlocks::kBlock;
+    // The block columns (or rows) that the texel span f0..f1 touches, wrapped: one run of them,
+    // or two where the span wraps round the texture's edge.
+    struct Runs {
+        uint32_t from[2], to[2];  // inclusive
+        int n;
+    };
+    auto span = [&](double f0, double f1, uint32_t n, uint32_t count) {
+        if (f1 - f0 + 1 >= double(n)) return Runs{{0, 0}, {count - 1, 0}, 1};
+        auto wrap = [n](int64_t t) { return uint32_t(((t % n) + n) % n); };
+        const uint32_t w0 = wrap(int64_t(f0)), w1 = wrap(int64_t(f1));
+        if (w0 <= w1) return Runs{{w0 / k, 0}, {w1 / k, 0}, 1};
+        return Runs{{w0 / k, 0}, {count - 1, w1 / k}, 2};
+    };
+    const Runs cols = span(fx0, fx1, texW_, blocks_->cols);
+    const Runs rows = span(fy0, fy1, texH_, blocks_->rows);
+    for (int ry = 0; ry < rows.n; ++ry)
+        for (uint32_t r = rows.from[ry]; r <= rows.to[ry]; ++r)
+            for (int rx = 0; rx < cols.n; ++rx)
+                for (uint32_t c = cols.from[rx]; c <= cols.to[rx]; ++c) {
+                    const size_t at = size_t(r) * blocks_->cols + c;
+                    lo = std::min(lo, blocks_->lo[at]);
+                    hi = std::max(hi, blocks_->hi[at]);
+                }
+    return true;
+}
+
+Cover Coverage::Tile(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, bool* within) const {
+    if (within) *within = false;
+    const double px[4] = {double(x0), double(x1), double(x0), double(x1)};
+    const double py[4] = {double(y0), double(y0), double(y1), double(y1)};
+    double a[4], b[4];
+    for (int i = 0; i < 4; ++i)
+        if (!quad_.ToSquare(px[i], py[i], a[i], b[i])) return Cover::Part;
+    const double m = quad_.Margin();
+    auto all = [&](auto test) {
+        for (int i = 0; i < 4; ++i)
+            if (!test(i)) return false;
+        return true;
+    };
+    // The tile maps to a convex quadrilateral of the quad's square: beyond one of the square's
+    // sides with all four corners, it is beyond it throughout.
+    if (all([&](int i) { return a[i] < -m; }) || all([&](int i) { return a[i] > 1 + m; }) ||
+        all([&](int i) { return b[i] < -m; }) || all([&](int i) { return b[i] > 1 + m; }))
+        return Cover::Clear;
+    bool inside = all([&](int i) { return a[i] >= m && a[i] <= 1 - m; }) &&
+                  all([&](int i) { return b[i] >= m && b[i] <= 1 - m; });
+    if (within) *within = inside;
+    Cover cover = alpha_.Uniform();
+    if (alpha_.Varies()) {
+        double u0 = 1e30, v0 = 1e30, u1 = -1e30, v1 = -1e30;
+        for (int i = 0; i < 4; ++i) {
+            double u, v;
+            if (!quad_.ToTexture(a[i], b[i], u, v)) return Cover::Part;
+            u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+        }
+        cover = alpha_.InBox(u0, u1, v0, v1);
+    }
+    if (shows_) {
+        // Beyond one side of the box where the texture shows with all four corners: the tile
+        // reads nothing there.
+        double u[4], v[4];
+        for (int i = 0; i < 4; ++i)
+            if (!quad_.ToTexture(a[i], b[i], u[i], v[i])) return Cover::Part;
+        if (all([&](int i) { return u[i] < shows_->u0; }) ||
+            all([&](int i) { return u[i] > shows_->u1; }) ||
+            all([&](int i) { return v[i] < shows_->v0; }) ||
+            all([&](int i) { return v[i] > shows_->v1; }))
+            return Cover::Clear;
+    }
+    if (cover == Cover::Clear) return cover;
+    if (!inside) return Cover::Part;
+    return cover;
+}
+
+Cover Coverage::At(uint32_t x, uint32_t y) const {
+    double a, b;
+    if (!quad_.ToSquare(x, y, a, b)) return Cover::Part;
+    const double m = quad_.Margin();
+    if (a < -m || a > 1 + m || b < -m || b > 1 + m) return Cover::Clear;
+    bool edge = a < m || a > 1 - m || b < m || b > 1 - m;
+    Cover cover = alpha_.Uniform();
+    if (alpha_.Varies()) {
+        double u, v;
+        if (!quad_.ToTexture(a, b, u, v)) return Cover::Part;
+        cover = alpha_.At(u, v);
+    }
+    if (edge && cover == Cover::Opaque) cover = Cover::Part;
+    return cover;
+}
+
+namespace {
+
+// The part of a quad the rasteriser draws, as the half-planes inside its edges (c * x + e * y +
+// f: the signed distance in pixels, positive inside), over the rows of pixel centres it may reach:
+// the quad cut to the depth range (z from 0 to w), a convex polygon of up to 6 edges.
+struct Edges {
+    static constexpr int kMost = 8;
+    double c[kMost], e[kMost], f[kMost], inv[kMost];  // inv: 1 / c, or 0 where c is 0
+    int n = 0;
+    double margin = 0;  // how far from an edge a pixel centre's cover is left open
+    int32_t y0, y1;
+    const std::vector<d3d8::Rect>* clip;
+    bool now;  // a quad of this frame (or of the last)
+};
+
+// Whether a screen position lies on the grid the corners are put on (VistrelRender::kPixelGrid
+// steps a pixel), up to the roundings of single precision.
+bool OnGrid(double v) {
+    const double steps = v * VistrelRender::kPixelGrid;
+    return std::fabs(steps - std::nearbyint(steps)) < 1.0 / 64;
+}
+
+// The quad's corners in clip space, in their order round it, cut by the planes z >= 0 and
+// z <= w; false when nothing is left.
+bool CutToDepth(const VistrelDraw& d, const Screen& screen, std::vector<Clip>& out) {
+    const d3d8::Matrix m =
+        d3d8::MatrixMultiply(d3d8::MatrixMultiply(d.world, screen.view), d.projection);
+    const int ring[4] = {0, 1, 3, 2};
+    std::vector<Clip> in;
+    for (int k : ring) in.push_back(ToClip(d.v[k], m));
+    for (int plane = 0; plane < 2; ++plane) {
+        auto distance = [plane](const Clip& p) { return plane == 0 ? p.z : p.w - p.z; };
+        out.clear();
+        for (size_t k = 0; k < in.size(); ++k) {
+            const Clip& a = in[k];
+            const Clip& b = in[(k + 1) % in.size()];
+            const double da = distance(a), db = distance(b);
+            if (da >= 0) out.push_back(a);
+            if ((da >= 0) != (db >= 0)) {
+                const float t = float(da / (da - db));
+                out.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z),
+                               a.w + t * (b.w - a.w)});
+            }
+        }
+        in.swap(out);
+        if (in.empty()) return false;
+    }
+    out.swap(in);
+    return true;
+}
+
+// What the rasteriser draws of the quad, as its edges: false when that cannot be told by edges
+// (behind the eye, not convex on the screen); true with no edges when it draws nothing (cut away,
+// of no area, or facing the way the cull mode leaves out).
+bool EdgesOf(const VistrelDraw& d, const Screen& screen, const PaintMargins& margins, Edges& q) {
+    q.n = 0;
+    q.y0 = 1, q.y1 = 0;
+    q.clip = d.clip ? d.clip.get() : nullptr;
+    std::vector<Clip> cut;
+    if (!CutToDepth(d, screen, cut)) return true;
+    const size_t n = cut.size();
+    double sx[Edges::kMost], sy[Edges::kMost];
+    for (size_t k = 0; k < n; ++k) {
+        if (!(cut[k].w > 0.0f)) return false;
+        sx[k] = (cut[k].x / cut[k].w + 1.0) / 2.0 * screen.width;
+        sy[k] = (1.0 - cut[k].y / cut[k].w) / 2.0 * screen.height;
+        if (!std::isfinite(sx[k]) || !std::isfinite(sy[k])) return false;
+    }
+    // Corners on the grid lie on the rasteriser's own sub-pixel steps: only the roundings of
+    // the transforms part where it puts them from where they fall here.
+    bool onGrid = n == 4;
+    for (size_t k = 0; k < n && onGrid; ++k) onGrid = OnGrid(sx[k]) && OnGrid(sy[k]);
+    q.margin = onGrid ? margins.onGrid : margins.any;
+    const double margin = q.margin;
+    double area = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t b = (k + 1) % n;
+        area += sx[k] * sy[b] - sx[b] * sy[k];
+    }
+    // Screen y runs down: a clockwise polygon has a positive area.
+    if (area == 0.0 || (screen.cull == d3d8::D3DCULL_CCW && area < 0) ||
+        (screen.cull == d3d8::D3DCULL_CW && area > 0))
+        return true;
+    const double sign = area > 0 ? 1.0 : -1.0;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t b = (k + 1) % n, c = (k + 2) % n;
+        const double t = (sx[b] - sx[k]) * (sy[c] - sy[b]) - (sy[b] - sy[k]) * (sx[c] - sx[b]);
+        if (sign * t < 0) return false;
+    }
+    for (size_t k = 0; k < n; ++k) {
+        const size_t b = (k + 1) % n;
+        const double ex = sx[b] - sx[k], ey = sy[b] - sy[k], len = std::hypot(ex, ey);
+        if (!(len > 0)) continue;  // corners that fell together
+        const int i = q.n++;
+        q.c[i] = -sign * ey / len;
+        q.e[i] = sign * ex / len;
+        q.f[i] = sign * (ey * sx[k] - ex * sy[k]) / len;
+        q.inv[i] = q.c[i] != 0.0 ? 1.0 / q.c[i] : 0.0;
+    }
+    if (q.n < 3) {
+        q.n = 0;
+        return true;
+    }
+    double top = sy[0], bottom = sy[0];
+    for (size_t k = 1; k < n; ++k) top = std::min(top, sy[k]), bottom = std::max(bottom, sy[k]);
+    q.y0 = int32_t(std::max(0.0, std::ceil(top - margin)));
+    q.y1 = int32_t(std::min(double(screen.height) - 1, std::floor(bottom + margin)));
+    return true;
+}
+
+struct Span {
+    int32_t a, b;  // pixel centres a..b
+};
+
+// Adds the pixel centres a..b of row y (clipped to the back buffer and to the quad's clip).
+void AddSpan(const Edges& q, int32_t y, double lo, double hi, uint32_t width,
+             std::vector<Span>& out) {
+    if (!(lo <= hi)) return;
+    // Strictly inside the bounds: a centre on a bound is not counted. (Bounds brought into the
+    // back buffer first, so that the whole parts below are those of floor and ceil.)
+    lo = std::max(lo, -1.0);
+    hi = std::min(hi, double(width));
+    if (!(lo <= hi)) return;
+    auto xa = int32_t(lo), xb = int32_t(hi);
+    if (double(xa) > lo) --xa;  // floor
+    ++xa;
+    if (double(xb) < hi) ++xb;  // ceil
+    --xb;
+    xa = std::max(xa, 0);
+    xb = std::min(xb, int32_t(width) - 1);
+    if (xa > xb) return;
+    if (!q.clip) {
+        out.push_back({xa, xb});
+        return;
+    }
+    for (const d3d8::Rect& r : *q.clip)
+        if (r.top <= y && y < r.bottom) {
+            const int32_t a = std::max(xa, r.left), b = std::min(xb, r.right - 1);
+            if (a <= b) out.push_back({a, b});
+        }
+}
+
+// The pixel centres of row y more than `margin` inside every edge of the quad (`inner`) and less
+// than `margin` outside (`outer`), as spans.
+void SpansOf(const Edges& q, int32_t y, double margin, uint32_t width, std::vector<Span>& outer,
+             std::vector<Span>& inner) {
+    double loOut = -1e300, hiOut = 1e300, loIn = -1e300, hiIn = 1e300;
+    for (int k = 0; k < q.n; ++k) {
+        const double rest = q.e[k] * y + q.f[k];
+        if (q.c[k] == 0.0) {
+            if (rest <= -margin) return;
+            if (rest <= margin) loIn = 1e300;  // nothing inside by the margin
+        } else if (q.c[k] > 0) {
+            loOut = std::max(loOut, (-margin - rest) * q.inv[k]);
+            loIn = std::max(loIn, (margin - rest) * q.inv[k]);
+        } else {
+            hiOut = std::min(hiOut, (-margin - rest) * q.inv[k]);
+            hiIn = std::min(hiIn, (margin - rest) * q.inv[k]);
+        }
+    }
+    AddSpan(q, y, loOut, hiOut, width, outer);
+    AddSpan(q, y, loIn, hiIn, width, inner);
+}
+
+// Sorts and merges spans that overlap or touch.
+void Merge(std::vector<Span>& spans) {
+    // A row mostly holds few spans: those sorted by insertion.
+    auto before = [](const Span& l, const Span& r) { return l.a < r.a; };
+    if (spans.size() > 16)
+        std::sort(spans.begin(), spans.end(), before);
+    else
+        for (size_t i = 1; i < spans.size(); ++i)
+            for (size_t j = i; j > 0 && before(spans[j], spans[j - 1]); --j)
+                std::swap(spans[j], spans[j - 1]);
+    size_t n = 0;
+    for (size_t i = 0; i < spans.size();) {
+        Span m = spans[i++];
+        while (i < spans.size() && spans[i].a <= m.b + 1) m.b = std::max(m.b, spans[i++].b);
+        spans[n++] = m;
+    }
+    spans.resize(n);
+}
+
+// Where both of two merged lists of spans hold.
+void Both(const std::vector<Span>& x, const std::vector<Span>& y, std::vector<Span>& out) {
+    out.clear();
+    for (size_t i = 0, j = 0; i < x.size() && j < y.size();) {
+        const int32_t a = std::max(x[i].a, y[j].a), b = std::min(x[i].b, y[j].b);
+        if (a <= b) out.push_back({a, b});
+        if (x[i].b < y[j].b)
+            ++i;
+        else
+            ++j;
+    }
+}
+
+// Marks the cells of cell row `cy` that the pixel centres a..b lie in, but for those of tiles
+// `hidden` holds.
+void MarkCells(std::vector<uint8_t>& cells, const Screen& screen, uint32_t cy, int32_t a,
+               int32_t b, const std::vector<uint8_t>* hidden) {
+    const size_t row = size_t(cy) * screen.cellCols;
+    for (auto cx = uint32_t(a) / kCell; cx <= uint32_t(b) / kCell; ++cx)
+        if (!hidden || !(*hidden)[size_t(cy / kCellsPerTile) * screen.cols + cx / kCellsPerTile])
+            cells[row + cx] = 1;
+}
+
+}  // namespace
+
+bool PaintChange(const std::vector<const VistrelDraw*>& now,
+                 const std::vector<const VistrelDraw*>& last, const Screen& screen,
+                 const PaintMargins& margins, const std::vector<uint8_t>* hidden,
+                 std::vector<uint8_t>& changed, std::vector<uint8_t>& scratch,
+                 std::vector<uint32_t>& reach) {
+    reach.clear();
+    std::vector<Edges> quads;
+    quads.reserve(now.size() + last.size());
+    for (const std::vector<const VistrelDraw*>* side : {&now, &last})
+        for (const VistrelDraw* d : *side) {
+            Edges q;
+            if (!EdgesOf(*d, screen, margins, q)) return false;
+            q.now = side == &now;
+            if (q.n > 0 && q.y0 <= q.y1) quads.push_back(q);
+        }
+    // The quads by their first rows, those that cross the row at hand kept apart.
+    std::vector<const Edges*> byRow;
+    byRow.reserve(quads.size());
+    for (const Edges& q : quads) byRow.push_back(&q);
+    std::sort(byRow.begin(), byRow.end(), [](const Edges* l, const Edges* r) { return l->y0 < r->y0; });
+    std::vector<const Edges*> active;
+    size_t next = 0;
+    std::vector<Span> outer, innerNow, innerLast, inner;
+    for (int32_t y = byRow.empty() ? 0 : byRow.front()->y0; next < byRow.size() || !active.empty();
+         ++y) {
+        if (active.empty()) y = std::max(y, byRow[next]->y0);  // to the next quad's first row
+        while (next < byRow.size() && byRow[next]->y0 <= y) active.push_back(byRow[next++]);
+        std::erase_if(active, [y](const Edges* q) { return q->y1 < y; });
+        outer.clear();
+        innerNow.clear();
+        innerLast.clear();
+        for (const Edges* q : active)
+            SpansOf(*q, y, q->margin, screen.width, outer, q->now ? innerNow : innerLast);
+        if (outer.empty()) continue;
+        Merge(outer);
+        Merge(innerNow);
+        Merge(innerLast);
+        Both(innerNow, innerLast, inner);
+        // What may be covered in either frame, less what is covered for sure in both: a pixel
+        // there may hold the paint in one frame and not in the other.
+        const uint32_t cy = uint32_t(y) / kCell;
+        const size_t row = size_t(cy) * screen.cellCols;
+        size_t j = 0;
+        for (const Span& s : outer) {
+            for (auto cx = uint32_t(s.a) / kCell; cx <= uint32_t(s.b) / kCell; ++cx)
+                if (!scratch[row + cx]) {
+                    scratch[row + cx] = 1;
+                    reach.push_back(uint32_t(row + cx));
+                }
+            int32_t x = s.a;
+            while (x <= s.b) {
+                while (j < inner.size() && inner[j].b < x) ++j;
+                if (j < inner.size() && inner[j].a <= x) {
+                    x = inner[j].b + 1;  // covered for sure in both
+                    continue;
+                }
+                const int32_t end = std::min(s.b, j < inner.size() ? inner[j].a - 1 : s.b);
+                MarkCells(changed, screen, cy, x, end, hidden);
+                x = end + 1;
+            }
+        }
+    }
+    for (uint32_t c : reach) scratch[c] = 0;
+    std::sort(reach.begin(), reach.end());
+    return true;
+}
+
+}  // namespace VistrelFrame

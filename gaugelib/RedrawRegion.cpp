@@ -1,0 +1,309 @@
+// Where a frame differs from the last one: the cells a changed draw of either frame may change.
+
+#include "gaugelib/RedrawRegion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+
+#include "gaugelib/DrawCoverage.h"
+
+namespace VistrelFrame {
+
+namespace {
+
+// The colour an element gives every pixel it covers, where that is the same wherever its quad
+// lies: an opaque texture of one colour throughout (or none), the same colours at every corner.
+// Two elements of one paint leave a pixel that each covers the same.
+struct Paint {
+    uint64_t serial = 0, generation = 0;
+    d3d8::D3DCOLOR diffuse = 0, specular = 0;
+    bool operator==(const Paint&) const = default;
+};
+
+// The paint of an element whose corners share their colours (whether its texture is of one
+// opaque colour is for the caller to tell: a texture of an earlier frame may be gone). A draw's
+// alpha comes of its texture alone (the states every pass sets up), so the corners' alpha is no
+// part of its paint: a bar drawn twice, once with its diffuse alpha 0, is one paint.
+bool CornersAlike(const VistrelDraw& d, Paint& paint) {
+    if (d.kind != Kind::Element) return false;
+    constexpr d3d8::D3DCOLOR kColour = 0xFFFFFFu;
+    for (int i = 1; i < 4; ++i)
+        if ((d.v[i].diffuse & kColour) != (d.v[0].diffuse & kColour) ||
+            d.v[i].specular != d.v[0].specular)
+            return false;
+    paint = {d.textureSerial, d.textureGeneration, d.v[0].diffuse & kColour, d.v[0].specular};
+    return true;
+}
+
+// Whether a texture reads one opaque colour at every texel, so that a filtered sample anywhere
+// reads it too (only small textures are read through: the uniform-colour ones are 8 texels
+// square).
+bool OneOpaqueColour(const d3d8::Texture* t) {
+    if (!t) return true;  // alpha from the texture: opaque white where there is none
+    if (uint64_t(t->Width()) * t->Height() > 4096 || t->Alpha().min != 255) return false;
+    const d3d8::D3DCOLOR* px = std::as_const(*t).Pixels();
+    const size_t n = size_t(t->Width()) * t->Height();
+    for (size_t i = 1; i < n; ++i)
+        if ((px[i] & 0xFFFFFFu) != (px[0] & 0xFFFFFFu)) return false;
+    return n > 0;
+}
+
+// Marks the cells of its box in which a draw may change a pixel: where its quad (and, for a draw
+// of this frame, the alpha of its texture) leaves a cell clear, or where later opaque layers of its
+// frame hide it (`hidden`, by tiles), it changes none there. A quad too thin to judge by its
+// square (a line) marks the cells its triangles reach. Each tile is judged whole first: one that
+// the draw leaves clear (or covers throughout) needs no look at its cells.
+void Mark(const Screen& screen, const VistrelDraw& d, const VistrelRenderState::Shows* shows,
+          const std::vector<uint8_t>* hidden, std::vector<uint8_t>& dirty) {
+    const d3d8::Matrix& view = screen.view;
+    const uint32_t width = screen.width, height = screen.height;
+    d3d8::Rect box;
+    if (!ScreenBox(d, d3d8::MatrixMultiply(view, d.projection), width, height, box)) return;
+    Coverage cover;
+    const bool judged = cover.Set(d, view, width, height, !shows);
+    cover.SetShows(shows);
+    double sx[4], sy[4];
+    const bool placed = !judged && OnScreen(d, view, width, height, sx, sy);
+    const double tx0[3] = {sx[0], sx[1], sx[2]}, ty0[3] = {sy[0], sy[1], sy[2]};
+    const double tx1[3] = {sx[1], sx[3], sx[2]}, ty1[3] = {sy[1], sy[3], sy[2]};
+    // 1: the draw may change a pixel of the box, 0: none, 2: it cannot tell. Inside the
+    // quad, a texture that mixes with the tile's pixels mixes with its cells' too, but
+    // for gaps a few pixels wide that a cut quad leaves little of: its cells are not judged.
+    auto touches = [&](const TileBox& b) -> int {
+        if (judged) {
+            bool within = false;
+            const Cover c = cover.Tile(b.x0, b.y0, b.x1, b.y1, &within);
+            return c == Cover::Clear ? 0 : c == Cover::Opaque || within ? 1 : 2;
+        }
+        if (!placed) return 1;
+        // A pixel beyond a triangle's edge by less than one may still be touched.
+        const double x0 = b.x0 - 1.5, y0 = b.y0 - 1.5, x1 = b.x1 + 1.5, y1 = b.y1 + 1.5;
+        return TriangleReaches(tx0, ty0, x0, y0, x1, y1) ||
+                       TriangleReaches(tx1, ty1, x0, y0, x1, y1)
+                   ? 2
+                   : 0;
+    };
+    const uint32_t cx0 = uint32_t(box.left) / kCell, cx1 = uint32_t(box.right - 1) / kCell;
+    const uint32_t cy0 = uint32_t(box.top) / kCell, cy1 = uint32_t(box.bottom - 1) / kCell;
+    for (auto ty = uint32_t(box.top) / kTile; ty <= uint32_t(box.bottom - 1) / kTile; ++ty)
+        for (auto tx = uint32_t(box.left) / kTile; tx <= uint32_t(box.right - 1) / kTile;
+             ++tx) {
+            if (hidden && (*hidden)[size_t(ty) * screen.cols + tx]) continue;
+            // The cells of the tile within the box, and whether any is still open.
+            const uint32_t x0 = std::max(cx0, tx * kCellsPerTile),
+                           x1 = std::min(cx1, (tx + 1) * kCellsPerTile - 1);
+            const uint32_t y0 = std::max(cy0, ty * kCellsPerTile),
+                           y1 = std::min(cy1, (ty + 1) * kCellsPerTile - 1);
+            auto open = [&](size_t at) { return !dirty[at]; };
+            bool any = false;
+            for (uint32_t cy = y0; cy <= y1 && !any; ++cy)
+                for (uint32_t cx = x0; cx <= x1 && !any; ++cx)
+                    any = open(size_t(cy) * screen.cellCols + cx);
+            if (!any) continue;
+            const int whole = touches(TileAt(tx, ty, width, height));
+            if (whole == 0) continue;
+            for (uint32_t cy = y0; cy <= y1; ++cy)
+                for (uint32_t cx = x0; cx <= x1; ++cx) {
+                    const size_t at = size_t(cy) * screen.cellCols + cx;
+                    if (open(at))
+                        dirty[at] =
+                            whole == 1 || touches(TileAt(cx, cy, width, height, kCell)) != 0;
+                }
+        }
+}
+
+// The changed elements of one opaque paint between the same two unchanged draws, in this frame and
+// the last; the cells where what they cover changed, and those they may reach (see PaintChange).
+struct PaintGroup {
+    size_t gap;
+    Paint paint;
+    std::vector<const VistrelDraw*> now, last;
+    std::vector<size_t> nowAt, lastAt;  // where they lie in their frames, in order
+    std::vector<uint32_t> reach;  // the cells they may touch in either frame, in order
+    bool judged = false;          // false: its draws mark their cells themselves
+    // Whether all of this group's draws come before all of another's, in both frames.
+    bool Below(const PaintGroup& o) const {
+        return !nowAt.empty() && !o.nowAt.empty() && !lastAt.empty() && !o.lastAt.empty() &&
+               nowAt.back() < o.nowAt.front() && lastAt.back() < o.lastAt.front();
+    }
+};
+
+// The groups of paint, and the group of each changed draw of either frame (SIZE_MAX: none).
+struct Paints {
+    std::vector<PaintGroup> groups;
+    std::vector<size_t> nowGroup, lastGroup;
+    bool Judged(size_t g) const { return g != SIZE_MAX && groups[g].judged; }
+};
+
+// Groups the changed elements of one opaque paint by the unchanged draws before them. The gap of
+// a changed draw: how many unchanged draws come before it, in either frame.
+Paints GroupPaints(const FrameSide& now, const FrameSide& last) {
+    Paints s;
+    std::vector<PaintGroup>& groups = s.groups;
+    s.nowGroup.assign(now.draws.size(), SIZE_MAX);
+    s.lastGroup.assign(last.draws.size(), SIZE_MAX);
+    // The groups by their gap and paint.
+    std::unordered_map<uint64_t, std::vector<size_t>> byKey;
+    auto key = [](size_t gap, const Paint& p) {
+        return (uint64_t(gap) * 0x9E3779B97F4A7C15ull) ^ (p.serial * 0xC2B2AE3D27D4EB4Full) ^
+               (p.generation << 17) ^ (uint64_t(p.diffuse) << 32) ^ p.specular;
+    };
+    auto find = [&](size_t gap, const Paint& p) {
+        const auto at = byKey.find(key(gap, p));
+        if (at != byKey.end())
+            for (size_t g : at->second)
+                if (groups[g].gap == gap && groups[g].paint == p) return g;
+        return SIZE_MAX;
+    };
+    size_t gap = 0;
+    for (size_t k = 0; k < now.draws.size(); ++k) {
+        Paint p;
+        if (!now.changed[k]) {
+            ++gap;
+        } else if ((*now.effects)[k].opaque && CornersAlike(now.draws[k], p) &&
+                   OneOpaqueColour(now.draws[k].texture)) {
+            size_t g = find(gap, p);
+            if (g == SIZE_MAX) {
+                groups.push_back({gap, p, {}, {}, {}, {}, {}, false});
+                g = groups.size() - 1;
+                byKey[key(gap, p)].push_back(g);
+            }
+            groups[g].now.push_back(&now.draws[k]);
+            groups[g].nowAt.push_back(k);
+            s.nowGroup[k] = g;
+        }
+    }
+    // A draw of the last frame of a paint that one of this frame shows: the texture is the same
+    // (its serial and generation say so), so it was of one opaque colour then too.
+    gap = 0;
+    for (size_t k = 0; k < last.draws.size(); ++k) {
+        Paint p;
+        if (!last.changed[k]) {
+            ++gap;
+        } else if (CornersAlike(last.draws[k], p)) {
+            const size_t g = find(gap, p);
+            if (g == SIZE_MAX) continue;
+            groups[g].last.push_back(&last.draws[k]);
+            groups[g].lastAt.push_back(k);
+            s.lastGroup[k] = g;
+        }
+    }
+    return s;
+}
+
+// The tiles that later opaque layers hide for every draw of a group, in both frames (nullptr:
+// none).
+std::shared_ptr<std::vector<uint8_t>> HiddenForAll(const PaintGroup& g, const FrameSide& now,
+                                                   const FrameSide& last) {
+    std::shared_ptr<std::vector<uint8_t>> all;
+    const std::vector<uint8_t>* seen = nullptr;  // draws of a frame mostly share one
+    for (const auto& [at, side] : {std::pair{&g.nowAt, &now}, std::pair{&g.lastAt, &last}})
+        for (size_t k : *at) {
+            const std::vector<uint8_t>* h = side->hiddenAt[k].get();
+            if (!h) return nullptr;
+            if (h == seen) continue;
+            seen = h;
+            if (!all) {
+                all = std::make_shared<std::vector<uint8_t>>(*h);
+            } else {
+                for (size_t t = 0; t < h->size(); ++t) (*all)[t] &= (*h)[t];
+            }
+        }
+    return all;
+}
+
+// Where elements of one paint that changed may change a pixel: a pixel that the changed elements
+// of one paint between the same two unchanged draws cover in both frames holds that paint after
+// them in both, whatever lay beneath (the sky of an attitude ball, turned a little: only where
+// its edge moved does a pixel change); one they reach in neither frame is as the other draws
+// leave it. Draws of another paint between the same two unchanged draws mark their cells
+// themselves; where the elements of two paints there may both reach a cell, the order of the two
+// may differ, and it is marked, unless one group's draws all come before the other's in both
+// frames (the ground drawn over the sky).
+// Whether a group's cover is worth judging pixel centre by pixel centre: where its quads crept by
+// a quarter of a pixel at most (the drift of a steady flight), or where one of them is wide enough to
+// cover cells in both frames (the sky of an attitude ball). Thin quads that moved further (a map's dashes as
+// it turns) cover nothing for sure in both frames, and their draws mark their cells themselves
+// at less cost.
+bool WorthJudging(const PaintGroup& g, const Screen& screen) {
+    constexpr double kCreep = 0.25, kWide = 8.0;
+    for (const std::vector<const VistrelDraw*>* side : {&g.now, &g.last})
+        for (const VistrelDraw* d : *side) {
+            double sx[4], sy[4];
+            if (!OnScreen(*d, screen.view, screen.width, screen.height, sx, sy)) return true;
+            double narrowest = 1e300;
+            for (const auto& [a, b] : {std::pair{0, 1}, {1, 3}, {3, 2}, {2, 0}})
+                narrowest = std::min(narrowest, std::hypot(sx[b] - sx[a], sy[b] - sy[a]));
+            if (narrowest >= kWide) return true;
+        }
+    if (g.now.size() != g.last.size()) return false;
+    for (size_t k = 0; k < g.now.size(); ++k) {
+        double nx[4], ny[4], lx[4], ly[4];
+        if (!OnScreen(*g.now[k], screen.view, screen.width, screen.height, nx, ny) ||
+            !OnScreen(*g.last[k], screen.view, screen.width, screen.height, lx, ly))
+            return true;
+        for (int i = 0; i < 4; ++i)
+            if (std::fabs(nx[i] - lx[i]) > kCreep || std::fabs(ny[i] - ly[i]) > kCreep)
+                return false;
+    }
+    return true;
+}
+
+void MarkPaints(const Screen& screen, const FrameSide& now, const FrameSide& last, Paints& paints,
+                std::vector<uint8_t>& dirty) {
+    std::vector<uint8_t> scratch(dirty.size(), 0);
+    std::vector<PaintGroup>& groups = paints.groups;
+    for (PaintGroup& g : groups) {
+        g.judged = false;
+        if (!WorthJudging(g, screen)) continue;
+        const auto hidden = HiddenForAll(g, now, last);
+        g.judged = PaintChange(g.now, g.last, screen, PaintMargins{}, hidden.get(), dirty, scratch,
+                               g.reach);
+    }
+    // Pairs of one gap whose order may differ: where both may reach a cell.
+    for (size_t a = 0; a < groups.size(); ++a)
+        for (size_t b = a + 1; b < groups.size() && groups[b].gap == groups[a].gap; ++b) {
+            const PaintGroup &ga = groups[a], &gb = groups[b];
+            if (!ga.judged || !gb.judged || ga.Below(gb) || gb.Below(ga)) continue;
+            for (size_t i = 0, j = 0; i < ga.reach.size() && j < gb.reach.size();) {
+                if (ga.reach[i] < gb.reach[j]) {
+                    ++i;
+                } else if (gb.reach[j] < ga.reach[i]) {
+                    ++j;
+                } else {
+                    dirty[ga.reach[i]] = 1;
+                    ++i, ++j;
+                }
+            }
+        }
+}
+
+}  // namespace
+
+std::vector<uint8_t> ChangedCells(const Screen& screen, const FrameSide& now,
+                                  const FrameSide& last) {
+    Paints paints = GroupPaints(now, last);
+    std::vector<uint8_t> dirty(size_t(screen.cellCols) * screen.cellRows, 0);
+    MarkPaints(screen, now, last, paints, dirty);
+    for (size_t k = 0; k < now.draws.size(); ++k)
+        if (now.changed[k] && !paints.Judged(paints.nowGroup[k]))
+            Mark(screen, now.draws[k], nullptr, now.hiddenAt[k].get(), dirty);
+    for (size_t k = 0; k < last.draws.size(); ++k)
+        if (last.changed[k] && !paints.Judged(paints.lastGroup[k]))
+            Mark(screen, last.draws[k], &(*last.shows)[k], last.hiddenAt[k].get(), dirty);
+    return dirty;
+}
+
+Region FindRegion(const Screen& screen, const FrameSide& now, const FrameSide& last,
+                  size_t from) {
+    Region region;
+    const std::vector<uint8_t> cells = ChangedCells(screen, now, last);
+    region.boxes = DrawBoxes(now.draws, screen, from);
+    region.rects = CheapestRects(cells, now.draws, region.boxes, from, screen);
+    return region;
+}
+
+}  // namespace VistrelFrame

@@ -1,0 +1,336 @@
+// The redraw region as a function of two frames' draws: for each case of a table, a frame of flat
+// quads and the frame after it, the region the composited path would draw the second one within.
+// The pixels that differ between the two frames are worked out apart, by the pixel-centre rule of
+// Direct3D (a pixel takes the colour of the last opaque quad whose area holds its centre): every
+// one of them must lie in the region, and the region must keep to where the case says a change
+// can be (no draw in full where a few cells changed, no cells of a paint that only turned a hair
+// inside itself).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "gaugelib/DrawGeometry.h"
+#include "gaugelib/DrawMatching.h"
+#include "gaugelib/RedrawRegion.h"
+
+namespace {
+
+using namespace VistrelFrame;
+
+constexpr uint32_t kSide = 256;
+
+// A quad of one colour: a box turned by `turn` degrees about its centre, in pixels (centres on
+// whole coordinates, y down).
+struct Flat {
+    double x0, y0, x1, y1;
+    uint32_t colour;
+    double turn = 0;
+    VistrelDraw::Kind kind = VistrelDraw::Kind::Element;
+    // The corners' diffuse alpha: a draw's alpha comes of its texture (here none: opaque).
+    uint32_t alpha = 0xFF;
+};
+
+// The corners of a flat quad in the vertex order of a start quad: top left, top right, bottom
+// left, bottom right.
+void Corners(const Flat& f, double x[4], double y[4]) {
+    const double cx = (f.x0 + f.x1) / 2, cy = (f.y0 + f.y1) / 2;
+    const double a = f.turn * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
+    const double bx[4] = {f.x0, f.x1, f.x0, f.x1}, by[4] = {f.y0, f.y0, f.y1, f.y1};
+    for (int i = 0; i < 4; ++i) {
+        x[i] = cx + (bx[i] - cx) * c - (by[i] - cy) * s;
+        y[i] = cy + (bx[i] - cx) * s + (by[i] - cy) * c;
+    }
+}
+
+// Pixels straight onto clip space: x to -1..1 across, y to 1..-1 down.
+d3d8::Matrix PixelProjection() {
+    d3d8::Matrix m;
+    m(0, 0) = 2.0f / kSide;
+    m(1, 1) = -2.0f / kSide;
+    m(2, 2) = 1;
+    m(3, 0) = -1;
+    m(3, 1) = 1;
+    m(3, 3) = 1;
+    return m;
+}
+
+VistrelDraw DrawOf(const Flat& f) {
+    VistrelDraw d;
+    d.kind = f.kind;
+    d.world = d3d8::MatrixIdentity();
+    d.projection = PixelProjection();
+    double x[4], y[4];
+    Corners(f, x, y);
+    for (int i = 0; i < 4; ++i) {
+        d.v[i].x = float(x[i]);
+        d.v[i].y = float(y[i]);
+        d.v[i].z = 0.5f;
+        d.v[i].diffuse = (f.alpha << 24) | f.colour;
+        d.v[i].tu = float(i % 2);
+        d.v[i].tv = float(i / 2);
+    }
+    return d;
+}
+
+// The picture a frame gives, worked out from the quads alone: a quad that turns the way the cull
+// mode leaves out (counter-clockwise on the screen, for D3DCULL_CCW) is not drawn.
+std::vector<uint32_t> Picture(const std::vector<Flat>& frame, uint32_t cull) {
+    std::vector<uint32_t> px(size_t(kSide) * kSide, 0);
+    for (const Flat& f : frame) {
+        double x[4], y[4];
+        Corners(f, x, y);
+        const int ring[4] = {0, 1, 3, 2};
+        double area = 0;
+        for (int k = 0; k < 4; ++k)
+            area += x[ring[k]] * y[ring[(k + 1) % 4]] - x[ring[(k + 1) % 4]] * y[ring[k]];
+        if ((cull == d3d8::D3DCULL_CCW && area < 0) || (cull == d3d8::D3DCULL_CW && area > 0))
+            continue;
+        for (uint32_t py = 0; py < kSide; ++py)
+            for (uint32_t pxl = 0; pxl < kSide; ++pxl) {
+                int sign = 0;
+                bool in = true;
+                for (int k = 0; k < 4 && in; ++k) {
+                    const int a = ring[k], b = ring[(k + 1) % 4];
+                    const double e = (x[b] - x[a]) * (py - y[a]) - (y[b] - y[a]) * (pxl - x[a]);
+                    const int s = e > 0 ? 1 : e < 0 ? -1 : 0;
+                    if (sign == 0) sign = s;
+                    in = s != 0 && s == sign;
+                }
+                if (in) px[size_t(py) * kSide + pxl] = f.colour;
+            }
+    }
+    return px;
+}
+
+struct Box {
+    int32_t left, top, right, bottom;
+};
+
+struct Case {
+    std::string name;
+    std::vector<Flat> last, now;
+    // The tiles that later opaque layers of the frame hide, the same in both frames.
+    std::vector<Box> hidden;
+    // What the region may hold: none, drawn in full, or rectangles within these boxes; with
+    // `notIn`, no rectangle meets these boxes.
+    enum class Expect { Nothing, Full, Within } expect;
+    std::vector<Box> within, notIn;
+    uint32_t cull = d3d8::D3DCULL_NONE;
+};
+
+const Flat kGround{-8, -8, kSide + 8, kSide + 8, 0x404040};
+
+const std::vector<Case> kCases = {
+    {"NothingChanged",
+     {kGround, {40.5, 40.5, 80.5, 80.5, 0xFF0000}},
+     {kGround, {40.5, 40.5, 80.5, 80.5, 0xFF0000}},
+     {},
+     Case::Expect::Nothing,
+     {},
+     {}},
+    // Moved by a step of the corners' grid, no edge across a pixel centre: no pixel changes, and
+    // nothing is drawn.
+    {"ASquareMovedPastNoPixelCentre",
+     {kGround, {40.3, 40.3, 80.3, 80.3, 0xFF0000}},
+     {kGround, {40.3 + 1.0 / 64, 40.3 + 1.0 / 64, 80.3 + 1.0 / 64, 80.3 + 1.0 / 64, 0xFF0000}},
+     {},
+     Case::Expect::Nothing,
+     {},
+     {}},
+    // Bars of a pitch ladder, thinner than a cell, the first drawn again with its diffuse alpha
+    // 0 (which the texture's alpha overrides) before the second, moved by a step of the grid.
+    {"ThinBarsMovedPastNoPixelCentre",
+     {kGround,
+      {60.3, 100.3, 190.3, 105.3, 0xFFFFFF},
+      {60.3, 100.3, 190.3, 105.3, 0xFFFFFF, 0, VistrelDraw::Kind::Element, 0},
+      {60.3, 140.3, 190.3, 145.3, 0xFFFFFF}},
+     {kGround,
+      {60.3, 100.3 + 1.0 / 64, 190.3, 105.3 + 1.0 / 64, 0xFFFFFF},
+      {60.3, 100.3 + 1.0 / 64, 190.3, 105.3 + 1.0 / 64, 0xFFFFFF, 0, VistrelDraw::Kind::Element, 0},
+      {60.3, 140.3 + 1.0 / 64, 190.3, 145.3 + 1.0 / 64, 0xFFFFFF}},
+     {},
+     Case::Expect::Nothing,
+     {},
+     {}},
+    {"ASquareMoved",
+     {kGround, {40.5, 40.5, 80.5, 80.5, 0xFF0000}},
+     {kGround, {56.5, 40.5, 96.5, 80.5, 0xFF0000}},
+     {},
+     Case::Expect::Within,
+     {{32, 32, 104, 88}},
+     {}},
+    {"ASquareChangedColour",
+     {kGround, {100.5, 20.5, 130.5, 60.5, 0xFF0000}},
+     {kGround, {100.5, 20.5, 130.5, 60.5, 0x00FF00}},
+     {},
+     Case::Expect::Within,
+     {{96, 16, 136, 64}},
+     {}},
+    // One paint turned a hair: only along its edges does a pixel change, not inside it.
+    {"APaintTurnedAHair",
+     {kGround, {48.5, 48.5, 208.5, 208.5, 0x3060C0, 1.0}},
+     {kGround, {48.5, 48.5, 208.5, 208.5, 0x3060C0, 1.5}},
+     {},
+     Case::Expect::Within,
+     {{40, 40, 216, 216}},
+     {{64, 64, 192, 192}}},
+    // Sky and ground of an attitude ball: the ground drawn over the sky in both frames, turned a
+    // hair; the sky settles where it covers, and so does the ground.
+    {"GroundOverSkyTurned",
+     {kGround, {48.5, 48.5, 208.5, 208.5, 0x3060C0, 1.0}, {48.5, 128.5, 208.5, 208.5, 0x805020, 1.0}},
+     {kGround, {48.5, 48.5, 208.5, 208.5, 0x3060C0, 1.5}, {48.5, 128.5, 208.5, 208.5, 0x805020, 1.5}},
+     {},
+     Case::Expect::Within,
+     {{40, 40, 216, 216}},
+     {{64, 64, 192, 112}, {64, 144, 192, 192}}},
+    // Two paints over the same place that trade which lies on top: every pixel of it changes
+    // though each paint covers what it covered.
+    {"TwoPaintsTradePlaces",
+     {kGround, {64.5, 64.5, 160.5, 160.5, 0xFF0000, 0.1}, {64.5, 64.5, 160.5, 160.5, 0x0000FF, 0.2}},
+     {kGround, {64.5, 64.5, 160.5, 160.5, 0x0000FF, 0.1}, {64.5, 64.5, 160.5, 160.5, 0xFF0000, 0.2}},
+     {},
+     Case::Expect::Within,
+     {{56, 56, 168, 168}},
+     {}},
+    // A line a pixel wide laid across the back buffer, moved by two pixels.
+    {"AThinLineMoved",
+     {kGround, {20.5, 127.7, 236.5, 128.4, 0xFFFFFF, 30}},
+     {kGround, {20.5, 129.7, 236.5, 130.4, 0xFFFFFF, 30}},
+     {},
+     Case::Expect::Within,
+     {{16, 56, 240, 204}},
+     {{16, 16, 64, 48}, {192, 208, 240, 240}}},
+    // A square of one paint turned to face away, which the cull mode leaves out: where it lay
+    // the ground shows again, though the paint's quads lie where they lay.
+    {"APaintTurnedAwayIsLeftOut",
+     {kGround, {40.5, 40.5, 80.5, 80.5, 0xFF0000}, {120.5, 40.5, 160.5, 80.5, 0xFF0000}},
+     {kGround, {80.5, 40.5, 40.5, 80.5, 0xFF0000}, {120.5, 40.5, 160.5, 80.5, 0xFF0000}},
+     {},
+     Case::Expect::Within,
+     {{32, 32, 88, 88}},
+     {{112, 32, 168, 88}},
+     d3d8::D3DCULL_CCW},
+    // A square moving under tiles that an opaque layer above it hides: those change nothing.
+    // The layer is wider than a gap the region bridges.
+    {"AMoveUnderAnOpaqueLayer",
+     {kGround, {40.5, 40.5, 216.5, 80.5, 0xFF0000}},
+     {kGround, {56.5, 40.5, 232.5, 80.5, 0xFF0000}},
+     {{64, 32, 208, 96}},
+     Case::Expect::Within,
+     {{32, 32, 240, 88}},
+     {{64, 32, 208, 96}}},
+    {"ASquareAppeared",
+     {kGround},
+     {kGround, {150.5, 150.5, 170.5, 170.5, 0x00FFFF}},
+     {},
+     Case::Expect::Within,
+     {{144, 144, 176, 176}},
+     {}},
+    {"ASquareWentAway",
+     {kGround, {150.5, 30.5, 170.5, 50.5, 0x00FFFF}},
+     {kGround},
+     {},
+     Case::Expect::Within,
+     {{144, 24, 176, 56}},
+     {}},
+    // Every pixel changed: drawn in full.
+    {"TheGroundChangedColour",
+     {kGround, {40.5, 40.5, 80.5, 80.5, 0xFF0000}},
+     {{-8, -8, kSide + 8, kSide + 8, 0x505050}, {40.5, 40.5, 80.5, 80.5, 0xFF0000}},
+     {},
+     Case::Expect::Full,
+     {},
+     {}},
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RedrawRegion : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RedrawRegion, HoldsEveryChangedPixelAndKeepsToTheChange) {
+    const Case& c = GetParam();
+    const Screen screen(d3d8::MatrixIdentity(), kSide, kSide, c.cull);
+    std::vector<VistrelDraw> last, now;
+    for (const Flat& f : c.last) last.push_back(DrawOf(f));
+    for (const Flat& f : c.now) now.push_back(DrawOf(f));
+    auto hiddenTiles = std::make_shared<std::vector<uint8_t>>(size_t(screen.cols) * screen.rows, 0);
+    for (const Box& b : c.hidden)
+        for (int32_t ty = b.top / int32_t(kTile); ty < b.bottom / int32_t(kTile); ++ty)
+            for (int32_t tx = b.left / int32_t(kTile); tx < b.right / int32_t(kTile); ++tx)
+                (*hiddenTiles)[size_t(ty) * screen.cols + size_t(tx)] = 1;
+    std::shared_ptr<const std::vector<uint8_t>> hidden;
+    if (!c.hidden.empty()) hidden = hiddenTiles;
+    // The ground lies beneath the layer as everything else does.
+    std::vector<std::shared_ptr<const std::vector<uint8_t>>> nowHidden(now.size(), hidden),
+        lastHidden(last.size(), hidden);
+    std::vector<Effect> effects;
+    for (const VistrelDraw& d : now)
+        effects.push_back(Judge(d, d.projection, kSide, kSide, c.cull));
+    std::vector<VistrelRenderState::Shows> shows;
+    for (const VistrelDraw& d : last) shows.push_back(ShowsOf(d));
+    const DrawMatch match = MatchDraws(now, last);
+    const FrameSide nowSide{now, match.nowChanged, nowHidden, &effects, nullptr};
+    const FrameSide lastSide{last, match.lastChanged, lastHidden, nullptr, &shows};
+    const Region region = FindRegion(screen, nowSide, lastSide, 0);
+
+    // The pixels that changed, outside the hidden boxes (the layer covers them in both frames).
+    const std::vector<uint32_t> before = Picture(c.last, c.cull), after = Picture(c.now, c.cull);
+    auto inBoxes = [](const std::vector<Box>& boxes, int32_t x, int32_t y) {
+        for (const Box& b : boxes)
+            if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) return true;
+        return false;
+    };
+    size_t changed = 0, missed = 0;
+    for (int32_t y = 0; y < int32_t(kSide); ++y)
+        for (int32_t x = 0; x < int32_t(kSide); ++x) {
+            if (inBoxes(c.hidden, x, y)) continue;
+            if (before[size_t(y) * kSide + size_t(x)] == after[size_t(y) * kSide + size_t(x)])
+                continue;
+            ++changed;
+            if (!region.rects) continue;  // drawn in full
+            bool held = false;
+            for (const d3d8::Rect& r : *region.rects)
+                held = held || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+            missed += !held;
+        }
+    EXPECT_EQ(missed, 0u) << "of " << changed << " changed pixels";
+
+    switch (c.expect) {
+        case Case::Expect::Nothing:
+            EXPECT_EQ(changed, 0u);
+            ASSERT_TRUE(region.rects.has_value());
+            EXPECT_TRUE(region.rects->empty());
+            break;
+        case Case::Expect::Full:
+            EXPECT_FALSE(region.rects.has_value());
+            break;
+        case Case::Expect::Within:
+            EXPECT_GT(changed, 0u);
+            ASSERT_TRUE(region.rects.has_value()) << "drawn in full";
+            for (const d3d8::Rect& r : *region.rects) {
+                bool inside = false;
+                for (const Box& b : c.within)
+                    inside = inside || (r.left >= b.left && r.right <= b.right &&
+                                        r.top >= b.top && r.bottom <= b.bottom);
+                EXPECT_TRUE(inside) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+                for (const Box& b : c.notIn)
+                    EXPECT_FALSE(r.left < b.right && b.left < r.right && r.top < b.bottom &&
+                                 b.top < r.bottom)
+                        << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+            }
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoFrames, RedrawRegion, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
+
+}  // namespace
