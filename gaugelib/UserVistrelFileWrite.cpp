@@ -29,9 +29,56 @@ std::string GroupName(const char* kind, int i) {
     return std::string(kind) + std::to_string(i);
 }
 
-}  // namespace
+// A save in progress: the file's text in memory, filled key by key with the private-profile
+// writer's placement, and stored once at the end. A key the writer would refuse (a text with a
+// line break) spoils the save, which then stores nothing.
+class GaugeText {
+  public:
+    IniDocument& Document() { return doc_; }
 
-namespace {
+    // Numbers in the ini class's form ("." as the decimal point); texts exactly as they are.
+    void Put(const std::string& section, const std::string& key, const vb::Variant& value) {
+        std::string text =
+            value.IsString() ? value.StringValue() : clsReadWrite::TextToStore(value);
+        // A member of type Double that the gauge keeps in single precision (a picture's scale)
+        // is written as the Single it is: 0.9, not the 0.899999976158142 of its binary fraction.
+        if (value.Type() == vb::VarType::Double) {
+            const double d = value.ToDouble();
+            const float single = static_cast<float>(d);
+            if (std::isfinite(d) && static_cast<double>(single) == d)
+                text = clsReadWrite::TextToStore(vb::Variant(single));
+        }
+        // A fraction the file holds with more digits than the gauge keeps reads back as the
+        // gauge's value: it stays as written, so a save changes only what changed.
+        if (const std::string* held = doc_.Value(section, key); held && *held != text) {
+            const vb::VarType type = value.Type();
+            double read = 0;
+            const char* end = held->data() + held->size();
+            const auto parsed = std::from_chars(held->data(), end, read);
+            const bool number = parsed.ec == std::errc() && parsed.ptr == end;
+            // (Some members of type Double keep single precision.)
+            const float single = static_cast<float>(read);
+            if (number && ((type == vb::VarType::Single && single == value.ToSingle()) ||
+                           (type == vb::VarType::Double &&
+                            (read == value.ToDouble() ||
+                             static_cast<double>(single) == value.ToDouble()))))
+                return;
+        }
+        if (!doc_.Put(section, key, text)) failed_ = true;
+    }
+    bool Failed() const { return failed_; }
+    // Whether the text differs from what was read: an unchanged file is not written again.
+    bool Changed() const { return doc_.Text() != original_; }
+    void Start(IniDocument doc) {
+        doc_ = std::move(doc);
+        original_ = doc_.Text();
+    }
+
+  private:
+    IniDocument doc_;
+    std::string original_;
+    bool failed_ = false;
+};
 
 // Reading members for a save must not acknowledge changes that the next render still has to
 // draw: the changed flags that some gets clear are put back afterwards.
