@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "fms/clsFMS.h"
+#include "panel/PanelServices.h"
+#include "panel/PanelState.h"
+#include "platform/forms/Placement.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -274,6 +277,102 @@ void frmMainClient::ClearStatusText(int16_t panel, const std::string& text) {
         sbStatusBar.SetPanelText(panel, "");
 }
 
+void frmMainClient::TakeBackStatusText(int16_t panel, const std::string& prefix) {
+    if (panel >= 1 && panel <= sbStatusBar.PanelCount() &&
+        sbStatusBar.PanelText(panel).rfind(prefix, 0) == 0)
+        sbStatusBar.SetPanelText(panel, "");
+}
+
+shell::MainWindowChoices frmMainClient::Choices() const {
+    shell::MainWindowChoices c;
+    c.PanelEnabled = chkPanel.Value() == forms::vbChecked;
+    c.ShowGaugeNames = mnuShowNames.Checked();
+    c.NoBorder = mnuNoBorder.Checked();
+    c.LockGauges = mnuLock.Checked();
+    c.GlareOn = mnuGlare.Checked();
+    c.ResolX = ResolX();
+    c.ResolY = ResolY();
+    c.SubPanelCount = cboSub.ListCount();
+    c.SubPanel = cboSub.ListIndex();
+    c.SubPanelText = cboSub.Text();
+    c.SticksText = txtSticks.Text();
+    c.PollText = txtPoll.Text();
+    c.Place = forms::RectOf(*this);
+    c.Hwnd = Hwnd();
+    return c;
+}
+
+void frmMainClient::ShowPanelNews(shell::PanelNews news) {
+    const panel::PanelState::LoadedFacts& facts = panel::State().Facts;
+    switch (news) {
+        case shell::PanelNews::FrameTaken:
+            MirrorMcp();
+            return;
+        case shell::PanelNews::PanelRead:
+            PanelName = facts.Name;
+            TickConversion(facts.ResolutionEntry);
+            return;
+        case shell::PanelNews::FlapsRead:
+            // With no increment from the simulator the user types the flap angles into the box.
+            txtflaps.SetText(facts.FlapLine);
+            txtflaps.SetEnabled(facts.FlapsTyped);
+            txtflaps.SetVisible(facts.FlapsTyped);
+            Label14.SetVisible(facts.FlapsTyped);
+            FlapsAsRead = facts.FlapLine;
+            return;
+        case shell::PanelNews::FmsTypeRead:
+            if (facts.FmsType >= 0 && facts.FmsType < FMSType.Count())
+                FMSType[facts.FmsType].SetChecked(true);
+            return;
+    }
+}
+
+void frmMainClient::TickConversion(int16_t entry) {
+    for (int16_t i = 0; i <= 6; ++i) Conversion[i].SetChecked(i == entry);
+}
+
+namespace {
+
+void SetBox(forms::CheckBox& box, int16_t value) {
+    int16_t v = value != 0 ? forms::vbChecked : forms::vbUnchecked;
+    if (box.Value() != v) box.SetValue(v);
+}
+
+void SetBox(forms::TextBox& box, const std::string& text) {
+    if (box.Text() != text) box.SetText(text);
+}
+
+}  // namespace
+
+void frmMainClient::MirrorMcp() {
+    const panel::PanelState& s = panel::State();
+    SetBox(ApConn, s.McpApDiscon);
+    SetBox(ApLeft, s.McpCmdLA);
+    SetBox(ApCnt, s.McpCmdC);
+    SetBox(ApRgt, s.McpCmdRB);
+    SetBox(AtArm, s.McpAt);
+    SetBox(N1, s.McpN1);
+    SetBox(Spd, s.McpSpd);
+    SetBox(AtSpd, s.McpAtSpd);
+    SetBox(Vorloc, s.McpVorLoc);
+    SetBox(App, s.McpApp);
+    SetBox(HdgSel, s.McpHdgHld);
+    SetBox(Alt, s.McpAltHld);
+    SetBox(Vspd, s.McpVs);
+    SetBox(TOGA, s.McpToga);
+    SetBox(LNAV, s.McpLnav);
+    SetBox(VNAV, s.McpVnav);
+    SetBox(Lvlchg, s.McpLvlChg);
+    SetBox(txtMcpAlt, vb::CStr(s.McpAlt));
+    SetBox(txtMcpHdg, vb::CStr(s.McpHeading));
+    SetBox(txtMcpN1, vb::CStr(s.McpRpm));
+    SetBox(txtMcpSpd, vb::CStr(s.McpSpeed));
+    SetBox(txtMcpVspd, vb::CStr(s.McpVSpeed));
+    SetBox(txtMcpCrs, vb::CStr(s.McpCourse));
+    const auto& phase = panel::Svc().Fms.PhaseOfFlight;
+    SetBox(txtPhase, phase ? phase() : std::string());
+}
+
 void frmMainClient::SetTabs() {
     forms::Control* order[] = {&cboDir,   &cboSub,    &txtflaps, &cmdTemplates, &chkPanel, &txtCPU,
                                &cmdPanel, &cmdStop,   &cmdExit,  &txtHost,      &txtIP,    &txtPort,
@@ -418,8 +517,9 @@ void frmMainClient::mnuDepth_Click() {
 
 void frmMainClient::mnuColour_Click() {
     // Cancel keeps the backlight's colour as it was.
-    if (!modMain::ChooseBackColor(BacklightSampleColor)) return;
-    shell::G().PanelLighting.BacklightColor = BacklightSampleColor;
+    shell::PanelLightingSettings& l = shell::G().PanelLighting;
+    if (!modMain::ChooseBackColor(l.BacklightSampleColor)) return;
+    l.BacklightColor = l.BacklightSampleColor;
 }
 
 void frmMainClient::mnuGlare_Click() {

@@ -23,6 +23,7 @@
 #include "platform/forms/Timer.h"
 #include "platform/forms/Winsock.h"
 #include "platform/win32/ChildProcess.h"
+#include "shell/MainWindowPort.h"
 #include "shell/modMain.h"
 
 class frmMainClient : public forms::Form {
@@ -50,6 +51,12 @@ class frmMainClient : public forms::Form {
     // The status bar takes no empty text: a notice is taken back explicitly, and only while it
     // is still what the panel shows.
     void ClearStatusText(int16_t panel, const std::string& text);
+    // The same for whatever text was said under the prefix.
+    void TakeBackStatusText(int16_t panel, const std::string& prefix);
+    // What the user set here that the panel, the sticks and the dialogs go by.
+    shell::MainWindowChoices Choices() const;
+    // Shows what changed on the panel, read from the panel's state.
+    void ShowPanelNews(shell::PanelNews news);
     void StartAllSticks();
     void KillAllSticks();
     void SetTabs();
@@ -228,9 +235,6 @@ class frmMainClient : public forms::Form {
     // The MCP hardware program started from the Hardware menu (closed by the full exit).
     win32::ChildProcess& McpProcess() { return mcp_; }
 
-    // The stored colour of the palette form's sample shape (light grey until one is chosen).
-    int32_t BacklightSampleColor = 0xE0E0E0;
-
     // The flap line as DoFlaps last read it (the exit writes only a changed, non-empty line).
     std::string FlapsAsRead;
 
@@ -239,6 +243,10 @@ class frmMainClient : public forms::Form {
 
   private:
     void BuildLayout();
+    // The autopilot frame mirrors the simulator's MCP as the panel's last frame gave it.
+    void MirrorMcp();
+    // Ticks the Conversion entry of a design resolution (6: none of the fixed sizes).
+    void TickConversion(int16_t entry);
     void WireEvents();
     void ProcessorClockSteps();
     void GeometryGuard();

@@ -144,13 +144,8 @@ void SelectSubPanel(int16_t n) {
 
 void SelectSubPanelByAxis(int16_t v) {
     forms::ComboBox& sub = MainClient().cboSub;
-    int16_t c = sub.ListCount();
-    if (c == 0) return;
-    double x = (32767.0 - v) / 32767.0 * c - 0.5;
-    int16_t i = vb::CInt(x);
-    if (i < 0) i = 0;
-    if (i >= c) i = static_cast<int16_t>(c - 1);
-    if (i != sub.ListIndex()) sub.SetListIndex(i);
+    const int16_t i = SubPanelOfAxis(v, sub.ListCount());
+    if (i >= 0 && i != sub.ListIndex()) sub.SetListIndex(i);
 }
 
 }  // namespace modClient

@@ -269,6 +269,17 @@ struct PanelState {
     int16_t FlapIndex = 0;
     int16_t RadioDigitsOnly = 0;
 
+    // What the load and the flap file gave that the main window shows of the panel: it reads
+    // them when the panel tells it so (shell::PanelNews).
+    struct LoadedFacts {
+        std::string Name;             // the panel file's [General] Name
+        int16_t ResolutionEntry = 6;  // the Conversion entry of the design resolution (6: other)
+        std::string FlapLine;         // the flap angles as read
+        bool FlapsTyped = false;      // no flap increment from the simulator: the user types them
+        int16_t FmsType = -1;         // the FMS type of the FMS's aircraft, -1 none
+        bool operator==(const LoadedFacts&) const = default;
+    } Facts;
+
     float MapLat() const { return static_cast<float>(MapLatValue); }
     void SetMapLat(float v) { MapLatValue = v; }
     float MapLon() const { return static_cast<float>(MapLonValue); }

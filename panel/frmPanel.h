@@ -158,7 +158,6 @@ class frmPanel : public forms::Form {
     // The tick's steps after the intake.
     void TickAfterIntake();
     void NdStepFromShare();
-    void MirrorMcp();
     void RemotePanelSelection();
     void ReportTickError(const std::string& description);
     bool CduPageActive() const;

@@ -8,9 +8,7 @@
 #include "panel/PanelServices.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
-#include "platform/forms/ComboBox.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/Timer.h"
 #include "platform/vb/Conversions.h"
 #include "platform/win32/MessageLoop.h"
 #include "shell/MainWindowPort.h"
@@ -41,9 +39,7 @@ void frmPanel::Form_KeyDown(int16_t& keyCode, int16_t shift) {
     if (keyCode >= 16 && keyCode <= 18) {
         SetKeyPreview(true);
     } else if (shell::MainWindowPort* main = shell::LoadedMainWindow()) {
-        // The key timer turns key preview on again once it fires.
-        main->tmrkey().SetEnabled(false);
-        main->tmrkey().SetEnabled(true);
+        main->KeyTaken();
     }
 }
 
@@ -331,10 +327,10 @@ void SelectEntryLater(std::function<void(shell::MainWindowPort&)> select) {
 
 void frmPanel::SetPanel(int16_t n) {
     SelectEntryLater([n](shell::MainWindowPort& main) {
-        forms::ComboBox& sub = main.cboSub();
-        if (sub.ListIndex() < 0) return;
-        if (n >= 0 && n < sub.ListCount())
-            sub.SetListIndex(n);
+        const shell::MainWindowChoices c = main.Choices();
+        if (c.SubPanel < 0) return;
+        if (n >= 0 && n < c.SubPanelCount)
+            main.ShowSubPanel(n);
         else
             main.ReloadPanel();
     });
@@ -342,19 +338,18 @@ void frmPanel::SetPanel(int16_t n) {
 
 void frmPanel::DecrementPanel(int16_t step, int16_t floor) {
     SelectEntryLater([step, floor](shell::MainWindowPort& main) {
-        forms::ComboBox& sub = main.cboSub();
-        const int16_t i = sub.ListIndex();
-        if (i > 0 && i > floor) sub.SetListIndex(static_cast<int16_t>(std::max(0, i - step)));
+        const int16_t i = main.Choices().SubPanel;
+        if (i > 0 && i > floor) main.ShowSubPanel(static_cast<int16_t>(std::max(0, i - step)));
     });
 }
 
 void frmPanel::IncrementPanel(int16_t step, int16_t ceiling) {
     SelectEntryLater([step, ceiling](shell::MainWindowPort& main) {
-        forms::ComboBox& sub = main.cboSub();
-        const int16_t c = sub.ListCount();
-        const int16_t i = sub.ListIndex();
+        const shell::MainWindowChoices ch = main.Choices();
+        const int16_t c = ch.SubPanelCount;
+        const int16_t i = ch.SubPanel;
         if (i < c - 1 && i < ceiling)
-            sub.SetListIndex(static_cast<int16_t>(std::min(c - 1, i + step)));
+            main.ShowSubPanel(static_cast<int16_t>(std::min(c - 1, i + step)));
     });
 }
 

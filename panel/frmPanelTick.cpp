@@ -11,9 +11,7 @@
 #include "panel/PlanningView.h"
 #include "panel/frmPanel.h"
 #include "planning/NavDatabase.h"
-#include "platform/forms/CheckBox.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/TextBox.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/MessageLoop.h"
@@ -50,10 +48,7 @@ class PanelIntakeActions : public panel::FrameIntakeActions {
         UserVistrel& flaps = panel_.FlapInd.Gauge();
         if (!flaps.ControlInitialised()) return;
         flaps.ControlInitialised(false);
-        if (shell::MainWindowPort* main = shell::LoadedMainWindow())
-            main->DoFlaps();
-        else
-            panel::DoFlaps();
+        panel::DoFlaps();
         if (!panel::Init3DGauge(panel_.FlapInd, 0, "")) return;
         if (panel::Svc().Instruments.InitAcfGauge)
             panel::Svc().Instruments.InitAcfGauge(panel_.FlapInd);
@@ -66,17 +61,8 @@ class PanelIntakeActions : public panel::FrameIntakeActions {
 // The flight plan's recalculation belongs to the planner: one that fails (a missing aircraft
 // file) is reported, and the panel's own steps of the tick still run.
 void Recalculate(shell::MainWindowPort& main) {
-    panel::Trap("Skyrend data Error: ", [&] { main.ReCalcFlightplanAndperfdata(); });
+    panel::Trap("Skyrend data Error: ", [&] { main.RefreshFlightPlan(); });
     panel::TakePlanningWrites();
-}
-
-void SetBox(forms::CheckBox& box, int16_t value) {
-    int16_t v = value != 0 ? forms::vbChecked : forms::vbUnchecked;
-    if (box.Value() != v) box.SetValue(v);
-}
-
-void SetBox(forms::TextBox& box, const std::string& text) {
-    if (box.Text() != text) box.SetText(text);
 }
 
 }  // namespace
@@ -130,7 +116,7 @@ void frmPanel::TickAfterIntake() {
     if (panel::IsMaster() && waypoint != s.ActiveWaypoint && !waypoint.empty() && main)
         Recalculate(*main);
     NdStepFromShare();
-    MirrorMcp();
+    if (main) main->Show(shell::PanelNews::FrameTaken);
     RemotePanelSelection();
     panel::SmoothValues(s);
     if (s.FlapLever != s.FlapIndex) {
@@ -138,7 +124,7 @@ void frmPanel::TickAfterIntake() {
         if (panel::IsMaster() && main) Recalculate(*main);
         if (panel::Svc().Glass.RecalcDash) panel::Svc().Glass.RecalcDash();
     }
-    if (main && main->chkPanel().Value() == forms::vbChecked) display();
+    if (main && main->Choices().PanelEnabled) display();
 }
 
 // The PLAN map follows the waypoint step kept on the FMC share. The file is read off the
@@ -156,37 +142,6 @@ void frmPanel::NdStepFromShare() {
     if (panel::Svc().Glass.StepWaypoints) panel::Svc().Glass.StepWaypoints(step);
 }
 
-void frmPanel::MirrorMcp() {
-    shell::MainWindowPort* main = shell::LoadedMainWindow();
-    if (!main) return;
-    const panel::PanelState& s = panel::State();
-    SetBox(main->ApConn(), s.McpApDiscon);
-    SetBox(main->ApLeft(), s.McpCmdLA);
-    SetBox(main->ApCnt(), s.McpCmdC);
-    SetBox(main->ApRgt(), s.McpCmdRB);
-    SetBox(main->AtArm(), s.McpAt);
-    SetBox(main->N1(), s.McpN1);
-    SetBox(main->Spd(), s.McpSpd);
-    SetBox(main->AtSpd(), s.McpAtSpd);
-    SetBox(main->Vorloc(), s.McpVorLoc);
-    SetBox(main->App(), s.McpApp);
-    SetBox(main->HdgSel(), s.McpHdgHld);
-    SetBox(main->Alt(), s.McpAltHld);
-    SetBox(main->Vspd(), s.McpVs);
-    SetBox(main->TOGA(), s.McpToga);
-    SetBox(main->LNAV(), s.McpLnav);
-    SetBox(main->VNAV(), s.McpVnav);
-    SetBox(main->Lvlchg(), s.McpLvlChg);
-    SetBox(main->txtMcpAlt(), vb::CStr(s.McpAlt));
-    SetBox(main->txtMcpHdg(), vb::CStr(s.McpHeading));
-    SetBox(main->txtMcpN1(), vb::CStr(s.McpRpm));
-    SetBox(main->txtMcpSpd(), vb::CStr(s.McpSpeed));
-    SetBox(main->txtMcpVspd(), vb::CStr(s.McpVSpeed));
-    SetBox(main->txtMcpCrs(), vb::CStr(s.McpCourse));
-    const auto& phase = panel::Svc().Fms.PhaseOfFlight;
-    SetBox(main->txtPhase(), phase ? phase() : std::string());
-}
-
 // The simulator asks for another sub-panel. Selecting one reloads the panel, which must not
 // happen under this tick: the selection runs from the loop once the tick has returned.
 void frmPanel::RemotePanelSelection() {
@@ -196,9 +151,8 @@ void frmPanel::RemotePanelSelection() {
     win32::Loop().Post([swap] {
         shell::MainWindowPort* main = shell::LoadedMainWindow();
         if (!main) return;
-        if (swap > 3)
-            main->SelectSubPanelByAxis(swap);
-        else
-            main->SelectSubPanel(static_cast<int16_t>(swap - 2));
+        const int16_t count = main->Choices().SubPanelCount;
+        main->ShowSubPanel(swap > 3 ? modClient::SubPanelOfAxis(swap, count)
+                                    : static_cast<int16_t>(swap - 2));
     });
 }

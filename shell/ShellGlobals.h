@@ -75,6 +75,9 @@ struct PanelLightingSettings {
     int16_t BacklightDepth = 0;  // opacity of the backlight overlay, 0 to 255
     int32_t BacklightColor = 0;
     int16_t GlareOn = 0;  // the "Glare On" menu state, 1 or 0
+    // The colour of the palette form's sample shape, the colour dialog's start (light grey
+    // until one is chosen).
+    int32_t BacklightSampleColor = 0xE0E0E0;
 };
 
 // The longest PollMessage kept while no tick collects it: one datagram's worth.
