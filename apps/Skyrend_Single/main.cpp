@@ -13,7 +13,7 @@
 
 #include "apps/ProgramServices.h"
 #include "mainwindow/frmMainClient.h"
-#include "mainwindow/modClient.h"
+#include "mainwindow/modClientStart.h"
 #include "panel/qt/PanelViews.h"
 #include "platform/d3d8/gl/GlDevice.h"
 #include "platform/qt/QtFormView.h"
@@ -62,7 +62,6 @@ bool KeepMainWindow(int argc, char** argv) {
 }
 
 void ShowMainWindowBesidePanel() {
-    simlink::Host().HideMainWindow = [] {};
     frmMainClient& main = MainClient();
     const shell::ClientSettingGlobals& s = shell::G().ClientSettings;
     const float gap = 8 * 15.0f;
@@ -91,11 +90,13 @@ int main(int argc, char** argv) {
         std::fflush(nullptr);
         std::_Exit(code);
     };
+    const bool keepMainWindow = KeepMainWindow(argc, argv);
+    services.KeepMainWindow = keepMainWindow;
     program::InstallProgramServices(services);
     StartScreenshots(&app);
     // A logout (SIGTERM), a lost session (SIGHUP) or Ctrl+C is the Exit command.
     modClient::TakeExitSignals();
     modClient::Main();
-    if (KeepMainWindow(argc, argv)) ShowMainWindowBesidePanel();
+    if (keepMainWindow) ShowMainWindowBesidePanel();
     return loop.Run();
 }
