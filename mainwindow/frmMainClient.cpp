@@ -369,7 +369,7 @@ void frmMainClient::MirrorMcp() {
     SetBox(txtMcpSpd, vb::CStr(s.McpSpeed));
     SetBox(txtMcpVspd, vb::CStr(s.McpVSpeed));
     SetBox(txtMcpCrs, vb::CStr(s.McpCourse));
-    const auto& phase = panel::Svc().Fms.PhaseOfFlight;
+    const auto& phase = SKYREND_WIRED(panel::Svc().Fms.PhaseOfFlight);
     SetBox(txtPhase, phase ? phase() : std::string());
 }
 

@@ -27,25 +27,26 @@ void FrameIntakeActions::SetEngines(int16_t count, int16_t type) {
 void FrameIntakeActions::WriteRadio(int16_t, int16_t, const std::string&) {}
 void FrameIntakeActions::SwitchBacklighting(int16_t) {}
 void FrameIntakeActions::FmsLnavCriteria(int16_t v) {
-    if (Svc().Fms.LnavCriteria) Svc().Fms.LnavCriteria(v);
+    if (const auto& f = SKYREND_WIRED(panel::Svc().Fms.LnavCriteria)) f(v);
 }
 void FrameIntakeActions::FmsCrossingLat(float v) {
-    if (Svc().Fms.CrossingLat) Svc().Fms.CrossingLat(v);
+    if (const auto& f = SKYREND_WIRED(panel::Svc().Fms.CrossingLat)) f(v);
 }
 void FrameIntakeActions::FmsCrossingLon(float v) {
-    if (Svc().Fms.CrossingLon) Svc().Fms.CrossingLon(v);
+    if (const auto& f = SKYREND_WIRED(panel::Svc().Fms.CrossingLon)) f(v);
 }
 std::string FrameIntakeActions::FmsMessageId() {
-    return Svc().Fms.MessageId ? Svc().Fms.MessageId() : std::string();
+    const auto& f = SKYREND_WIRED(panel::Svc().Fms.MessageId);
+    return f ? f() : std::string();
 }
 void FrameIntakeActions::FmsSetMessageId(const std::string& id) {
-    if (Svc().Fms.SetMessageId) Svc().Fms.SetMessageId(id);
+    if (const auto& f = SKYREND_WIRED(panel::Svc().Fms.SetMessageId)) f(id);
 }
 void FrameIntakeActions::FmsPhaseOfFlight(int16_t phase) {
-    if (Svc().Fms.PhaseOfFlightEnum) Svc().Fms.PhaseOfFlightEnum(phase);
+    if (const auto& f = SKYREND_WIRED(panel::Svc().Fms.PhaseOfFlightEnum)) f(phase);
 }
 void FrameIntakeActions::FmsDxToActiveWaypoint(const WaypointDistance& d) {
-    if (Svc().Fms.DxToActiveWaypoint) Svc().Fms.DxToActiveWaypoint(d.nm);
+    if (const auto& f = SKYREND_WIRED(panel::Svc().Fms.DxToActiveWaypoint)) f(d.nm);
     // The FMS's trip counts with this distance only for the waypoint it was derived for.
     planning::FmsServices& fms = planning::Fms();
     fms.DxToActiveWaypoint = d.nm;
@@ -64,10 +65,10 @@ std::optional<WaypointDistance> FrameIntakeActions::DistanceToActiveWaypoint(dou
     return d;
 }
 void FrameIntakeActions::FmsCrsToActiveWaypoint(float v) {
-    if (Svc().Fms.CrsToActiveWaypoint) Svc().Fms.CrsToActiveWaypoint(v);
+    if (const auto& f = SKYREND_WIRED(panel::Svc().Fms.CrsToActiveWaypoint)) f(v);
 }
 void FrameIntakeActions::SwitchMode(const std::string& mode) {
-    if (Svc().Glass.SwitchMode) Svc().Glass.SwitchMode(mode);
+    if (const auto& f = SKYREND_WIRED(panel::Svc().Glass.SwitchMode)) f(mode);
 }
 void FrameIntakeActions::PanelPowerChanged(int16_t) {}
 void FrameIntakeActions::FlapIncrementChanged() {}

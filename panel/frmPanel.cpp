@@ -144,7 +144,7 @@ void frmPanel::Form_Load() {
     LoadDesignFiles();
     // Last: the link start waits for the simulator and lets timers run meanwhile, which then
     // find everything above done.
-    if (StartSimLinkHook()) StartSimLinkHook()();
+    if (const auto& start = SKYREND_WIRED(StartSimLinkHook())) start();
 }
 
 std::function<void()>& frmPanel::StartSimLinkHook() {

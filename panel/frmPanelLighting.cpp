@@ -5,6 +5,7 @@
 #include "panel/PanelServices.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
+#include "shell/ShellGlobals.h"
 
 namespace {
 
@@ -158,14 +159,13 @@ void frmPanel::SwitchBacklighting(int16_t OnOff) {
     for (panel::PanelGauge g : colEngGauges)
         if (g.Name() != "EngInd" && g.Name() != "EngAnn")
             panel::TrapGauge(g, "SwitchBacklighting: ", [&] { SetGaugeLighting(g); });
-    const panel::InstrumentServices& inst = panel::Svc().Instruments;
-    if (inst.InitRadio)
+    if (const auto& initRadio = SKYREND_WIRED(panel::Svc().Instruments.InitRadio))
         for (panel::PanelGauge g : colRadioGauges)
-            panel::TrapGauge(g, "Init Radio: ", [&] { inst.InitRadio(g); });
-    if (inst.InitMisc)
+            panel::TrapGauge(g, "Init Radio: ", [&] { initRadio(g); });
+    if (const auto& initMisc = SKYREND_WIRED(panel::Svc().Instruments.InitMisc))
         for (panel::PanelGauge g : colMiscGauges)
             if (g.Name() == "ApGa" || g.Name() == "Cntls")
-                panel::TrapGauge(g, "Init Misc: ", [&] { inst.InitMisc(g); });
+                panel::TrapGauge(g, "Init Misc: ", [&] { initMisc(g); });
 }
 
 void frmPanel::SetNight() {

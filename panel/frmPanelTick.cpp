@@ -50,8 +50,8 @@ class PanelIntakeActions : public panel::FrameIntakeActions {
         flaps.ControlInitialised(false);
         panel::DoFlaps();
         if (!panel::Init3DGauge(panel_.FlapInd, 0, "")) return;
-        if (panel::Svc().Instruments.InitAcfGauge)
-            panel::Svc().Instruments.InitAcfGauge(panel_.FlapInd);
+        if (const auto& init = SKYREND_WIRED(panel::Svc().Instruments.InitAcfGauge))
+            init(panel_.FlapInd);
     }
 
   private:
@@ -122,7 +122,7 @@ void frmPanel::TickAfterIntake() {
     if (s.FlapLever != s.FlapIndex) {
         s.FlapIndex = s.FlapLever;
         if (panel::IsMaster() && main) Recalculate(*main);
-        if (panel::Svc().Glass.RecalcDash) panel::Svc().Glass.RecalcDash();
+        if (const auto& recalc = SKYREND_WIRED(panel::Svc().Glass.RecalcDash)) recalc();
     }
     if (main && main->Choices().PanelEnabled) display();
 }
@@ -139,7 +139,7 @@ void frmPanel::NdStepFromShare() {
     std::string step = stepReader_.Poll(modMain::FmsShareFilePath("STEP"), win32::GetTickCount());
     if (step.empty() || step == lastStepActedOn_ || !vb::TryCDbl(step)) return;
     lastStepActedOn_ = step;
-    if (panel::Svc().Glass.StepWaypoints) panel::Svc().Glass.StepWaypoints(step);
+    if (const auto& stepTo = SKYREND_WIRED(panel::Svc().Glass.StepWaypoints)) stepTo(step);
 }
 
 // The simulator asks for another sub-panel. Selecting one reloads the panel, which must not

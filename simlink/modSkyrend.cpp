@@ -8,6 +8,7 @@
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
+#include "shell/ShellGlobals.h"
 #include "simlink/AnswerPace.h"
 #include "simlink/SimExchanges.h"
 
@@ -25,12 +26,44 @@ SimLinkHost& Host() {
     return host;
 }
 
+SimLinkHost HeadlessHost(std::function<void(const std::string& text)> say) {
+    SimLinkHost host;
+    host.WriteLog = [say](const std::string& line) {
+        if (say) say(line);
+    };
+    host.SetStatusText = [say](int16_t, const std::string& text) {
+        if (say) say(text);
+    };
+    host.ClearStatusText = [](int16_t, const std::string&) {};
+    host.SetMainCaption = [](const std::string&) {};
+    host.HideMainWindow = [] {};
+    host.ShowMainWindow = [] {};
+    host.MainWindowVisible = [] { return false; };
+    host.ExitRequested = [] { return false; };
+    host.End = [] {};
+    return host;
+}
+
 void WriteLog(const std::string& line) {
-    if (Host().WriteLog) Host().WriteLog(line);
+    if (const auto& f = shell::Wired(Host().WriteLog, "simlink::Host().WriteLog")) f(line);
 }
 
 void SetStatusText(int16_t panel, const std::string& text) {
-    if (Host().SetStatusText) Host().SetStatusText(panel, text);
+    if (const auto& f = shell::Wired(Host().SetStatusText, "simlink::Host().SetStatusText"))
+        f(panel, text);
+}
+
+void ShowMainWindow() {
+    if (const auto& f = shell::Wired(Host().ShowMainWindow, "simlink::Host().ShowMainWindow")) f();
+}
+
+void HideMainWindow() {
+    if (const auto& f = shell::Wired(Host().HideMainWindow, "simlink::Host().HideMainWindow")) f();
+}
+
+bool MainWindowVisible() {
+    const auto& f = shell::Wired(Host().MainWindowVisible, "simlink::Host().MainWindowVisible");
+    return f && f();
 }
 
 void CriticalBox(const std::string& text, const std::string& title) {
@@ -50,8 +83,8 @@ void StopPanelTimer() {
 }
 
 void EndProgram() {
-    if (Host().End) {
-        Host().End();
+    if (const auto& end = shell::Wired(Host().End, "simlink::Host().End")) {
+        end();
         // A host whose End returns (a test) must still not see the caller carry on.
         throw ProgramEnded();
     }
@@ -100,8 +133,8 @@ void Tell(const clsFSUIPC& link, AnswerPace::Notice notice) {
         SetStatusText(2, kNoFlightDataError);
         WriteLog(text + ", trying again");
         // The main window carries the status bar (and Exit).
-        if (host.ShowMainWindow && host.MainWindowVisible && !host.MainWindowVisible()) {
-            host.ShowMainWindow();
+        if (!MainWindowVisible()) {
+            ShowMainWindow();
             w.showedMainWindow = true;
         }
         return;
@@ -109,8 +142,9 @@ void Tell(const clsFSUIPC& link, AnswerPace::Notice notice) {
     WriteLog(text);
     if (notice == AnswerPace::Notice::InTime) return;
     // The data come again: the silence's traces go.
-    if (host.ClearStatusText) host.ClearStatusText(2, kNoFlightDataError);
-    if (w.showedMainWindow && host.HideMainWindow) host.HideMainWindow();
+    if (const auto& clear = shell::Wired(host.ClearStatusText, "simlink::Host().ClearStatusText"))
+        clear(2, kNoFlightDataError);
+    if (w.showedMainWindow) HideMainWindow();
     w.showedMainWindow = false;
 }
 
@@ -211,9 +245,10 @@ const char kStartTimerOwner = 0;
 void RunTick() {
     const auto& x = Exchanges();
     if (simlink::Link().XPlane() != 0) {
-        if (x.XPlaneTick) x.XPlaneTick();
+        if (const auto& tick = shell::Wired(x.XPlaneTick, "modSkyrend::Exchanges().XPlaneTick"))
+            tick();
     } else {
-        if (x.FsTick) x.FsTick();
+        if (const auto& tick = shell::Wired(x.FsTick, "modSkyrend::Exchanges().FsTick")) tick();
     }
 }
 
@@ -222,7 +257,7 @@ void FinishStart() {
     TheStart().running = false;
     simlink::WriteLog("ready start");
     win32::Loop().SetTimer(host.MainWindow, 0, kDataClockMs, [] { SimTick(); });
-    if (host.HideMainWindow) host.HideMainWindow();
+    simlink::HideMainWindow();
 }
 
 void ReadFlaps(uint64_t id) {
@@ -263,7 +298,7 @@ void WaitUntilReady(uint64_t id, bool announced) {
             bool told = announced;
             if (busy && !told) {
                 simlink::SetStatusText(1, "Waiting for " + link.FSVersion() + " to be ready");
-                if (simlink::Host().ShowMainWindow) simlink::Host().ShowMainWindow();
+                simlink::ShowMainWindow();
                 told = true;
             }
             if (!busy) {
@@ -271,7 +306,9 @@ void WaitUntilReady(uint64_t id, bool announced) {
                 FirstTick(id);
                 return;
             }
-            if (simlink::Host().ExitRequested && simlink::Host().ExitRequested()) {
+            const auto& exitRequested =
+                shell::Wired(simlink::Host().ExitRequested, "simlink::Host().ExitRequested");
+            if (exitRequested && exitRequested()) {
                 simlink::WriteLog("simulator not ready, exit");
                 TheStart().running = false;
                 simlink::EndProgram();
@@ -285,10 +322,10 @@ void LinkOpened(uint64_t id) {
     auto& host = simlink::Host();
     auto& v = StartValues();
     clsFSUIPC& link = simlink::Link();
-    if (host.SetMainCaption)
-        host.SetMainCaption(host.ProductName + " " + std::to_string(host.VersionMajor) + "." +
-                            std::to_string(host.VersionMinor) + " on: " + link.FSVersion() +
-                            ", UIPC version: " + link.IPCVersion());
+    if (const auto& caption = shell::Wired(host.SetMainCaption, "simlink::Host().SetMainCaption"))
+        caption(host.ProductName + " " + std::to_string(host.VersionMajor) + "." +
+                std::to_string(host.VersionMinor) + " on: " + link.FSVersion() +
+                ", UIPC version: " + link.IPCVersion());
 
     v.Fs2kVersion = 2;
     v.EfisPresets = {0, 0, 5, 10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -334,7 +371,9 @@ bool StartInProgress() {
 void StartSimLink() {
     // A host that put in no exchanges of its own gets the read sets and decoders.
     if (!Exchanges().FsTick && !Exchanges().XPlaneTick) SimExchanges::Install();
-    if (Exchanges().ResetRecords) Exchanges().ResetRecords();
+    if (const auto& reset =
+            shell::Wired(Exchanges().ResetRecords, "modSkyrend::Exchanges().ResetRecords"))
+        reset();
     StartRun& run = TheStart();
     run.running = true;
     const uint64_t id = ++run.id;

@@ -109,6 +109,8 @@ class FreshPanel : public ::testing::Test {
     void SetUp() override {
         panel::ResetState();
         panel::ResetServices();
+        // The intake alone: nothing above the panel is there.
+        panel::FillAbsentServices();
         panel::ResetErrorLog();
         shell::ResetGlobals();
     }
@@ -136,7 +138,9 @@ class PanelProgram : public shelltest::ProgramFolder {
   protected:
     void SetUp() override {
         shelltest::ProgramFolder::SetUp();
+        // The panel alone: its displays, the FMS and the set-up dialogs are left out.
         panel::ResetServices();
+        panel::FillAbsentServices();
         panel::ResetErrorLog();
         frmPanel::SetDesignFolder(std::string(SKYREND_SOURCE_DIR) + "/data/AGauge");
         ASSERT_TRUE(RunStart());
