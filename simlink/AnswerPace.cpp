@@ -14,7 +14,7 @@ AnswerPace::Notice AnswerPace::Silence() {
     return Notice::Silent;
 }
 
-AnswerPace::Notice AnswerPace::Answered(uint32_t answerMs, uint32_t waitedMs, bool sendsFailed) {
+AnswerPace::Notice AnswerPace::Answered(uint32_t waitedMs, bool sendsFailed) {
     if (silent_) {
         silent_ = false;
         run_ = 0;
@@ -25,17 +25,17 @@ AnswerPace::Notice AnswerPace::Answered(uint32_t answerMs, uint32_t waitedMs, bo
             return Notice::Again;
         }
         slow_ = true;
-        slowMs_ = std::max(answerMs, waitedMs);
+        slowMs_ = waitedMs;
         return Notice::Slow;
     }
-    const bool late = answerMs > kLateMs;
+    const bool late = waitedMs > kLateMs;
     if (slow_ == late) {
         run_ = 0;
         runMs_ = 0;
         return Notice::None;
     }
     ++run_;
-    runMs_ += answerMs;
+    runMs_ += waitedMs;
     if (!slow_ && run_ >= kLateRun) {
         slow_ = true;
         slowMs_ = static_cast<uint32_t>(runMs_ / static_cast<uint64_t>(run_));

@@ -7,7 +7,8 @@ namespace simlink {
 // How the simulator has been answering, and when the user is to hear about it. Each notice is
 // said once, when the state changes, so that a simulator that answers late every time is said
 // once and stays said, rather than flipping between "does not answer" and "answers again" on
-// every exchange.
+// every exchange. An answer's lateness is what the exchange waited on the loop's clock, from its
+// going out to its outcome taken up there: what holds the frames back, and what a test drives.
 //
 //   in time  --5 late answers in a row-->  slow  --10 answers in time in a row-->  in time
 //      any state --no answer for SilenceAfterMs, or a send failed-->  silent
@@ -34,9 +35,9 @@ class AnswerPace {
     uint32_t SilenceAfterMs() const;
     // The exchange has waited SilenceAfterMs, or one of its sends failed.
     Notice Silence();
-    // The exchange was answered. answerMs: the send that was answered; waitedMs: the whole
-    // exchange, retries included; sendsFailed: whether a send of it failed first.
-    Notice Answered(uint32_t answerMs, uint32_t waitedMs, bool sendsFailed);
+    // The exchange was answered after waitedMs (the whole exchange, retries included);
+    // sendsFailed: whether a send of it failed first.
+    Notice Answered(uint32_t waitedMs, bool sendsFailed);
     // The link gave up: start afresh.
     void Reset() { *this = AnswerPace{}; }
 

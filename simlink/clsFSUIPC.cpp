@@ -108,14 +108,9 @@ std::optional<SendOutcome> SendBatch(const SendTarget& t, SendPacing& pacing) {
             pacing.SendFailed();
             if (!waitUntil(static_cast<uint64_t>(i) * slot)) return std::nullopt;
         }
-        const auto sent = std::chrono::steady_clock::now();
         if (ipc::SendMessageTimeout(t.window, t.msg, t.atom, 0, timeout, &o.answer,
                                     pacing.Interrupt())) {
             o.sent = true;
-            o.answerMs =
-                static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now() - sent)
-                                          .count());
             return o;
         }
         if (ipc::GetLastError() == ipc::ERROR_CANCELLED) return std::nullopt;

@@ -172,7 +172,7 @@ void ExchangeEnded(const clsFSUIPC& link, const SendOutcome& outcome) {
     // Every send failed: the link gives up, and says so itself.
     if (!outcome.sent) return;
     const uint32_t waited = win32::GetTickCount() - w.startedAt;
-    Tell(link, w.pace.Answered(outcome.answerMs, waited, outcome.failedSends > 0));
+    Tell(link, w.pace.Answered(waited, outcome.failedSends > 0));
 }
 
 void ForgetExchanges(const clsFSUIPC& link) {

@@ -11,29 +11,27 @@ namespace {
 using simlink::AnswerPace;
 using Notice = AnswerPace::Notice;
 
-// One event of an exchange: an answer after answerMs (waitedMs in all, sendsFailed), or the
-// silence notice (the wait passed SilenceAfterMs, or a send failed).
+// One event of an exchange: an answer after waitedMs (sendsFailed), or the silence notice (the
+// wait passed SilenceAfterMs, or a send failed).
 struct Event {
     bool silence;
-    uint32_t answerMs;
     uint32_t waitedMs;
     bool sendsFailed;
 };
 Event Answer(uint32_t ms) {
-    return {false, ms, ms, false};
+    return {false, ms, false};
 }
 Event Silence() {
-    return {true, 0, 0, false};
+    return {true, 0, false};
 }
-Event AnswerAfterFailedSends(uint32_t ms, uint32_t waited) {
-    return {false, ms, waited, true};
+Event AnswerAfterFailedSends(uint32_t waited) {
+    return {false, waited, true};
 }
 
 std::vector<Notice> Said(const std::vector<Event>& events, AnswerPace& pace) {
     std::vector<Notice> said;
     for (const Event& e : events) {
-        const Notice n =
-            e.silence ? pace.Silence() : pace.Answered(e.answerMs, e.waitedMs, e.sendsFailed);
+        const Notice n = e.silence ? pace.Silence() : pace.Answered(e.waitedMs, e.sendsFailed);
         if (n != Notice::None) said.push_back(n);
     }
     return said;
@@ -90,18 +88,17 @@ TEST(AnswerPaceTest, EachChangeIsSaidOnce) {
          {Notice::Silent, Notice::Slow},
          1500},
         {"gone and back: silence, answers again",
-         Repeat(Answer(40), 10) + Repeat(Silence(), 3) +
-             Repeat(AnswerAfterFailedSends(40, 2500), 1) + Repeat(Answer(40), 50),
+         Repeat(Answer(40), 10) + Repeat(Silence(), 3) + Repeat(AnswerAfterFailedSends(2500), 1) +
+             Repeat(Answer(40), 50),
          {Notice::Silent, Notice::Again},
          0},
         {"slow, gone, back in time: the pace is seen afresh",
-         Repeat(Answer(300), 5) + Repeat(Silence(), 1) +
-             Repeat(AnswerAfterFailedSends(40, 2500), 1) + Repeat(Answer(40), 50),
+         Repeat(Answer(300), 5) + Repeat(Silence(), 1) + Repeat(AnswerAfterFailedSends(2500), 1) +
+             Repeat(Answer(40), 50),
          {Notice::Slow, Notice::Silent, Notice::Again},
          300},
-        // A manual test clock may show the wait longer than the answer took: the longer counts.
-        {"silent on the clock, answered at once",
-         Repeat(Silence(), 1) + std::vector<Event>{{false, 3, 1000, false}},
+        {"silent for a second, then answered",
+         Repeat(Silence(), 1) + Repeat(Answer(1000), 1),
          {Notice::Silent, Notice::Slow},
          1000},
     };
@@ -121,7 +118,7 @@ TEST(AnswerPaceTest, SilenceIsWaitedForLongerWhileTheSimulatorIsKnownSlow) {
     Said(Repeat(Answer(300), 5), pace);
     EXPECT_EQ(pace.SilenceAfterMs(), AnswerPace::kSilenceMs)
         << "twice 300 ms is less than a second";
-    Said(Repeat(Silence(), 1) + Repeat(AnswerAfterFailedSends(40, 2500), 1), pace);
+    Said(Repeat(Silence(), 1) + Repeat(AnswerAfterFailedSends(2500), 1), pace);
     Said(Repeat(Silence(), 1) + Repeat(Answer(1500), 1), pace);
     EXPECT_EQ(pace.SilenceAfterMs(), 3000u);
     pace.Reset();
