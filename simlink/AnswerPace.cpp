@@ -14,12 +14,17 @@ AnswerPace::Notice AnswerPace::Silence() {
     return Notice::Silent;
 }
 
-AnswerPace::Notice AnswerPace::Answered(uint32_t waitedMs, bool sendsFailed) {
+AnswerPace::Notice AnswerPace::SendFailed(bool timedOut) {
+    if (timedOut && slow_) return Notice::None;
+    return Silence();
+}
+
+AnswerPace::Notice AnswerPace::Answered(uint32_t waitedMs, bool moduleWasGone) {
     if (silent_) {
         silent_ = false;
         run_ = 0;
         runMs_ = 0;
-        if (sendsFailed) {
+        if (moduleWasGone) {
             // It was gone or stopped: what it takes now is seen afresh.
             slow_ = false;
             return Notice::Again;

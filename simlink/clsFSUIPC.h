@@ -60,6 +60,7 @@ struct SendOutcome {
     int32_t code = 0;         // not sent: FSUIPC_ERR_TIMEOUT or FSUIPC_ERR_SENDMSG
     int32_t answer = 0;       // sent: the module's answer
     int32_t failedSends = 0;  // sends that failed before the answer (or all of them)
+    int32_t timedOutSends = 0;  // of them, the ones the module did not answer in time
 };
 
 class clsFSUIPC {

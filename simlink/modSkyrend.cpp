@@ -148,21 +148,31 @@ void Tell(const clsFSUIPC& link, AnswerPace::Notice notice) {
     w.showedMainWindow = false;
 }
 
-}  // namespace
-
-void ExchangeStarted(const clsFSUIPC& link) {
-    Watch& w = TheWatch();
-    w.link = &link;
-    w.startedAt = win32::GetTickCount();
-    win32::Loop().SetTimer(&kWatchTimerOwner, 0, w.pace.SilenceAfterMs(), [] {
+// Silence is told once the exchange (or, for a slow simulator, its latest send) has gone
+// unanswered for what the pace allows.
+void WatchForSilence() {
+    win32::Loop().SetTimer(&kWatchTimerOwner, 0, TheWatch().pace.SilenceAfterMs(), [] {
         win32::Loop().KillTimer(&kWatchTimerOwner, 0);
         Watch& watch = TheWatch();
         if (watch.link && watch.link->ExchangeInFlight()) Tell(*watch.link, watch.pace.Silence());
     });
 }
 
-void ExchangeSendFailed(const clsFSUIPC& link) {
-    Tell(link, TheWatch().pace.Silence());
+}  // namespace
+
+void ExchangeStarted(const clsFSUIPC& link) {
+    Watch& w = TheWatch();
+    w.link = &link;
+    w.startedAt = win32::GetTickCount();
+    WatchForSilence();
+}
+
+void ExchangeSendFailed(const clsFSUIPC& link, bool timedOut) {
+    Watch& w = TheWatch();
+    const AnswerPace::Notice notice = w.pace.SendFailed(timedOut);
+    // A slow simulator's next send is given its time in full.
+    if (notice == AnswerPace::Notice::None && !w.pace.Silent()) WatchForSilence();
+    Tell(link, notice);
 }
 
 void ExchangeEnded(const clsFSUIPC& link, const SendOutcome& outcome) {
@@ -172,7 +182,7 @@ void ExchangeEnded(const clsFSUIPC& link, const SendOutcome& outcome) {
     // Every send failed: the link gives up, and says so itself.
     if (!outcome.sent) return;
     const uint32_t waited = win32::GetTickCount() - w.startedAt;
-    Tell(link, w.pace.Answered(waited, outcome.failedSends > 0));
+    Tell(link, w.pace.Answered(waited, outcome.failedSends > outcome.timedOutSends));
 }
 
 void ForgetExchanges(const clsFSUIPC& link) {

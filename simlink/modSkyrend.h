@@ -78,7 +78,8 @@ void StopPanelTimer();  // timer id 0 on the panel window
 // window; see AnswerPace for when): the link calls these on the loop's thread as an exchange of
 // the running program goes out, as one of its sends fails, and as it comes back.
 void ExchangeStarted(const clsFSUIPC& link);
-void ExchangeSendFailed(const clsFSUIPC& link);
+// timedOut: the send was not answered in time (else the module is not there).
+void ExchangeSendFailed(const clsFSUIPC& link, bool timedOut);
 void ExchangeEnded(const clsFSUIPC& link, const SendOutcome& outcome);
 // The link is released: nothing more of its exchanges is waited for.
 void ForgetExchanges(const clsFSUIPC& link);
