@@ -27,6 +27,8 @@ namespace {
 // A frame that has not changed for this long comes from a link that no longer runs (a live
 // frame changes every second at least: it carries the simulator's clock).
 constexpr uint32_t kStaleFrameMs = 3000;
+constexpr const char* kStalePrefix = "Skyrend data Error: ";
+constexpr const char* kStaleText = "no new flight data from the simulator";
 
 // What the tick does at the fields it hangs on, on this panel window.
 class PanelIntakeActions : public panel::FrameIntakeActions {
@@ -82,10 +84,14 @@ void frmPanel::StartPanel() {
         if (frame != s.LastFrame) {
             s.LastFrame = frame;
             s.LastFrameChangeMs = now;
+            // The frames come again: what was said of their absence goes.
+            if (s.FrameStale)
+                panel::ReportRecovered(std::string(kStalePrefix) + kStaleText,
+                                       "Skyrend data: new flight data from the simulator again");
             s.FrameStale = false;
         } else if (!s.FrameStale && now - s.LastFrameChangeMs >= kStaleFrameMs) {
             s.FrameStale = true;
-            panel::ReportError("Skyrend data Error: ", "no new flight data from the simulator");
+            panel::ReportError(kStalePrefix, kStaleText);
         }
         PanelIntakeActions actions(*this);
         if (!panel::TakeFrame(frame, s, panel::ProgramIntakeContext(), actions)) return;

@@ -167,6 +167,28 @@ TEST_F(Window, AFrameThatStopsChangingIsFlaggedStale) {
     EXPECT_FALSE(panel::State().FrameStale);
 }
 
+// Frames every 1.5 s after a pause of more than three seconds (a simulator that answers that
+// late, at the start): the word on the pause goes with the first new frame, and a later pause is
+// said again.
+TEST_F(Window, TheWordOnAStaleFrameGoesWhenFramesComeAgain) {
+    const std::string stale = "Skyrend data Error: no new flight data from the simulator";
+    const std::string frame = FrameBuilder().Text();
+    Tick(frame);
+    loop.Advance(3060);
+    Tick(frame);
+    ASSERT_EQ(Status2(), stale);
+    for (int n = 1; n <= 20; ++n) {
+        loop.Advance(1500);
+        Tick(FrameBuilder().Slot(147, std::to_string(n)).Text());
+        ASSERT_NE(Status2(), stale) << "frame " << n;
+    }
+    EXPECT_TRUE(Logged("Skyrend data: new flight data from the simulator again"));
+    loop.Advance(3000);
+    Tick(FrameBuilder().Slot(147, "20").Text());
+    EXPECT_EQ(Status2(), stale);
+    EXPECT_EQ(LoggedTimes(stale), 2);
+}
+
 // In PLAN mode the map follows the STEP file of the FMC share: read off the interface thread,
 // acted on when it changes, and skipped when it is empty or no number.
 TEST_F(Window, ThePlanMapFollowsTheShareStepOnChange) {
