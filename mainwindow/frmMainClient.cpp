@@ -256,6 +256,7 @@ void frmMainClient::Form_Load() {
     LoadClientSettings();
     Move(static_cast<float>(g.ClientSettings.MainLeft),
          static_cast<float>(g.ClientSettings.MainTop), Width(), Height());
+    placed_ = true;
 }
 
 std::string frmMainClient::TextPath() const {

@@ -81,8 +81,11 @@ class frmMainClient : public forms::Form {
 
     // --- Exits -------------------------------------------------------------------------------
     [[noreturn]] void cmdExit_Click();
+    // The Exit command of a signal (a logout, a lost session, Ctrl+C): nobody may be there to
+    // answer a box, so the exit's failures are only logged.
+    [[noreturn]] void ExitOnSignal();
     // The one shut-down routine of every exit path.
-    [[noreturn]] void Shutdown();
+    [[noreturn]] void Shutdown(bool bySignal = false);
     // A shut-down has begun (a box it shows lets other events run).
     bool Exiting() const { return exiting_; }
 
@@ -264,6 +267,9 @@ class frmMainClient : public forms::Form {
     float resolX_ = 0;
     float resolY_ = 0;
     bool exiting_ = false;
+    // The load has put the window where the settings keep it: until then its own place is no
+    // place of the user's.
+    bool placed_ = false;
     // The processor clock as the settings hold it and as the load showed it: a stored 99 ("ask
     // the system") stays 99 in the file while the user leaves the shown clock as it is.
     int16_t storedProcSpeed_ = 99;

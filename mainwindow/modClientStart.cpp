@@ -54,7 +54,7 @@ void TakeExitSignals() {
         frmMainClient* main = forms::Forms::Peek<frmMainClient>();
         if (main && main->Exiting()) return;
         modMain::WriteLog(std::string(win32::ExitSignalName(signal)) + ": Exit");
-        if (main) main->cmdExit_Click();
+        if (main) main->ExitOnSignal();
         modMain::WriteLog("Quit");
         shell::EndProgram(0);
     });

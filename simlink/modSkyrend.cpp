@@ -229,6 +229,13 @@ void ResetLink() {
     TheWatch() = Watch{};
 }
 
+void StopForExit() {
+    StopDataClock();
+    modSkyrend::ForgetStart();
+    // Closing abandons the exchange in flight: neither its notes nor its outcome run.
+    if (LinkSlot()) LinkSlot()->CloseLink();
+}
+
 }  // namespace simlink
 
 namespace modSkyrend {

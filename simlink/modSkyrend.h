@@ -96,6 +96,10 @@ clsFSUIPC& Link();
 // Drops the client (closing its link, abandoning its exchange and a start in progress) so that
 // the next Link() starts afresh (tests).
 void ResetLink();
+// The program is ending: the data clock stops, a start in progress is dropped and the link is
+// closed, abandoning the exchange in flight, so that nothing of the link runs, says or shows
+// anything while the exit saves (a box of the exit runs the loop).
+void StopForExit();
 
 }  // namespace simlink
 

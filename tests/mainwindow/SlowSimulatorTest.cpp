@@ -54,12 +54,14 @@ TEST_F(SlowSimulator, TheWindowsComeFirstAndExitWorksWhileTheFirstAnswerIsHeld) 
     ASSERT_TRUE(InFlight());
     EXPECT_TRUE(PressExit());
     EXPECT_TRUE(Logged("Quit"));
-    EXPECT_TRUE(InFlight()) << "Exit did not wait for the simulator";
+    // Exit did not wait for the simulator: the exchange out was given up, its answer never came.
+    EXPECT_FALSE(InFlight());
     EXPECT_FALSE(Logged("ready start"));
 }
 
 // The link runs; then the simulator holds its answers. Within a second of the test's clock the
-// panel takes a key, a menu entry works and Exit ends the program, the answer still out.
+// panel takes a key, a menu entry works and Exit ends the program, giving up the answer still
+// out.
 TEST_F(SlowSimulator, KeysMenusAndExitWithinASecondWhileAnAnswerIsHeld) {
     ASSERT_TRUE(RunStart());
     ASSERT_TRUE(linktest::SettleStart(loop));
@@ -85,7 +87,7 @@ TEST_F(SlowSimulator, KeysMenusAndExitWithinASecondWhileAnAnswerIsHeld) {
     EXPECT_LT(loop.Now() - asked, 1000u);
     EXPECT_TRUE(PressExit());
     EXPECT_TRUE(Logged("Quit"));
-    EXPECT_TRUE(InFlight());
+    EXPECT_FALSE(InFlight()) << "the exchange out was given up";
 }
 
 // Every answer 150 ms late on the test's clock: said once, steadily, with what the answers take;
