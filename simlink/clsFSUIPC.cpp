@@ -173,7 +173,9 @@ void clsFSUIPC::PrepareInit() {
 }
 
 void clsFSUIPC::InitFailed(int32_t dwresult) {
-    simlink::CriticalBox(moduleName_ + " Connection failed: " + IpcErrorText(dwresult),
+    // The start ends the program once the box is answered: the box says so, and what to do.
+    simlink::CriticalBox(moduleName_ + " Connection failed: " + IpcErrorText(dwresult) + "\r\n" +
+                             simlink::EndsNow(moduleName_),
                          "Initialization error");
 }
 

@@ -192,19 +192,23 @@ void ForgetExchanges(const clsFSUIPC& link) {
     w.link = nullptr;
 }
 
+std::string EndsNow(const std::string& module) {
+    std::string program = win32::App::Title();
+    if (program.empty()) program = Host().ProductName;
+    return program + " ends now. Check that the simulator is running with " + module +
+           ", then start " + program + " again.";
+}
+
 void LinkLost(const clsFSUIPC& link, const std::string& logLine, int32_t code) {
     WriteLog(logLine);
     TheWatch().pace.Reset();
     TheWatch().showedMainWindow = false;
-    std::string program = win32::App::Title();
-    if (program.empty()) program = Host().ProductName;
     const std::string& module = link.ModuleName();
     const bool silent = code == FSUIPC_ERR_TIMEOUT || code == FSUIPC_ERR_SENDMSG;
-    CriticalBox(std::string(silent ? "The simulator stopped answering" : "The link to the simulator failed") +
+    CriticalBox(std::string(silent ? "The simulator stopped answering"
+                                   : "The link to the simulator failed") +
                     " (" + module + ": " + link.IpcErrorText(code) +
-                    "), so no new flight data can come.\r\n" + program +
-                    " ends now. Check that the simulator is running with " + module +
-                    ", then start " + program + " again.",
+                    "), so no new flight data can come.\r\n" + EndsNow(module),
                 module + " Process error");
     EndProgram();
 }

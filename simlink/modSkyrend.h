@@ -86,6 +86,8 @@ void ForgetExchanges(const clsFSUIPC& link);
 // The link gave up (every send failed): logs the line, tells the user in a message box what
 // happened and what to do, and ends the program.
 [[noreturn]] void LinkLost(const clsFSUIPC& link, const std::string& logLine, int32_t code);
+// What a box that ends the program for the link adds: that the program ends, and what to do.
+std::string EndsNow(const std::string& module);
 inline constexpr uint32_t kSilenceNoticeMs = AnswerPace::kSilenceMs;
 // What the error panel says while no new flight data come.
 inline constexpr const char* kNoFlightDataError =
