@@ -271,17 +271,32 @@ void frmMainClient::SetStatusText(int16_t panel, const std::string& text) {
     if (vb::Trim(text).empty()) return;
     if (panel < 1 || panel > sbStatusBar.PanelCount()) return;
     sbStatusBar.SetPanelText(panel, text);
+    if (panel != 2) return;
+    // Panel 2 shows the latest fault; its tooltip keeps the ones before it within reach.
+    std::erase(faults_, text);
+    faults_.insert(faults_.begin(), text);
+    if (faults_.size() > kFaultsKept) faults_.resize(kFaultsKept);
+    std::string list;
+    for (const std::string& f : faults_) list += (list.empty() ? "" : "\n") + f;
+    sbStatusBar.SetToolTipText(list);
+    // With this window hidden, the panel's own status line says it.
+    if (!Visible()) shell::SayFaultOnPanel(text);
+}
+
+void frmMainClient::StatusTextGone(int16_t panel) {
+    sbStatusBar.SetPanelText(panel, "");
+    if (panel == 2) shell::SayFaultOnPanel("");
 }
 
 void frmMainClient::ClearStatusText(int16_t panel, const std::string& text) {
     if (panel >= 1 && panel <= sbStatusBar.PanelCount() && sbStatusBar.PanelText(panel) == text)
-        sbStatusBar.SetPanelText(panel, "");
+        StatusTextGone(panel);
 }
 
 void frmMainClient::TakeBackStatusText(int16_t panel, const std::string& prefix) {
     if (panel >= 1 && panel <= sbStatusBar.PanelCount() &&
         sbStatusBar.PanelText(panel).rfind(prefix, 0) == 0)
-        sbStatusBar.SetPanelText(panel, "");
+        StatusTextGone(panel);
 }
 
 shell::MainWindowChoices frmMainClient::Choices() const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
@@ -53,6 +54,9 @@ class frmMainClient : public forms::Form {
     void ClearStatusText(int16_t panel, const std::string& text);
     // The same for whatever text was said under the prefix.
     void TakeBackStatusText(int16_t panel, const std::string& prefix);
+    // The faults said in status panel 2, the latest first: its tooltip lists them.
+    const std::vector<std::string>& FaultsSaid() const { return faults_; }
+    static constexpr size_t kFaultsKept = 10;
     // What the user set here that the panel, the sticks and the dialogs go by.
     shell::MainWindowChoices Choices() const;
     // Shows what changed on the panel, read from the panel's state.
@@ -270,6 +274,8 @@ class frmMainClient : public forms::Form {
     // The load has put the window where the settings keep it: until then its own place is no
     // place of the user's.
     bool placed_ = false;
+    std::vector<std::string> faults_;
+    void StatusTextGone(int16_t panel);
     // The processor clock as the settings hold it and as the load showed it: a stored 99 ("ask
     // the system") stays 99 in the file while the user leaves the shown clock as it is.
     int16_t storedProcSpeed_ = 99;

@@ -103,6 +103,15 @@ void frmPanel::BuildDesign() {
     }
     // Every gauge of the design waits hidden until the loader sets it up and shows it.
     for (panel::PanelGauge g : AllGauges()) g.SetVisible(false);
+    lblStatus.SetVisible(false);
+    lblStatus.SetBackStyle(1);
+    lblStatus.SetBackColor(0);
+    lblStatus.SetForeColor(0x00C0FF);  // amber (a COLORREF)
+    forms::FontSpec font;
+    font.Name = "Arial";
+    font.Size = 9;
+    font.Bold = true;
+    lblStatus.SetFont(font);
 }
 
 void frmPanel::LoadDesignFiles() {

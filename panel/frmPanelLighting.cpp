@@ -1,5 +1,7 @@
 // Gauge colours, panel power with the black cockpit, and day and night lighting.
 
+#include <algorithm>
+
 #include "gaugelib/UserVistrel.h"
 #include "panel/PanelErrors.h"
 #include "panel/PanelServices.h"
@@ -127,6 +129,51 @@ void frmPanel::BlankGauges(int16_t blank) {
     }
     for (panel::GaugeCollection* c : {&colDigGauges, &colTapeGauges, &colVBControls})
         for (panel::PanelGauge g : *c) hide(g);
+}
+
+// --- the wait for flight data and the status line ----------------------------------------------
+
+void frmPanel::WaitForFlightData() {
+    if (waiting_) return;
+    waiting_ = true;
+    heldOff_.clear();
+    for (panel::PanelGauge g : AllGauges()) {
+        forms::Control& c = g.Control();
+        heldOff_.emplace_back(&c, c.Visible());
+        c.SetVisible(false);
+    }
+    ShowStatusLine();
+}
+
+void frmPanel::EndWaitForFlightData() {
+    if (!waiting_) return;
+    waiting_ = false;
+    // Gauges the panel no longer has are not in AllGauges: only those it has come back.
+    for (panel::PanelGauge g : AllGauges()) {
+        forms::Control& c = g.Control();
+        for (const auto& [control, visible] : heldOff_)
+            if (control == &c) c.SetVisible(visible);
+    }
+    heldOff_.clear();
+    ShowStatusLine();
+}
+
+void frmPanel::SayFault(const std::string& text) {
+    fault_ = text;
+    ShowStatusLine();
+}
+
+void frmPanel::ShowStatusLine() {
+    const std::string& text = !fault_.empty() ? fault_ : waiting_ ? std::string(kWaitingText) : "";
+    if (text.empty()) {
+        lblStatus.SetVisible(false);
+        return;
+    }
+    // One line of the panel's foot, readable over any gauge: light text on black.
+    constexpr float kLineHeight = 300;  // twips
+    lblStatus.Move(0, std::max(0.0f, ScaleHeight() - kLineHeight), ScaleWidth(), kLineHeight);
+    lblStatus.SetCaption(" " + text);
+    lblStatus.SetVisible(true);
 }
 
 void frmPanel::SetRadioBrightness(int16_t power) {

@@ -43,6 +43,8 @@ class PanelIntakeActions : public panel::FrameIntakeActions {
     }
     void SwitchBacklighting(int16_t value) override { panel_.SwitchBacklighting(value); }
     void PanelPowerChanged(int16_t power) override {
+        // The gauges come back from the wait first: power off keeps what they are.
+        panel_.EndWaitForFlightData();
         panel_.BlankGauges(power == 0 ? 1 : 0);
         panel_.SetRadioBrightness(panel::State().BatterySwitch);
     }
@@ -77,7 +79,11 @@ void frmPanel::StartPanel() {
         s.FastSmoothing = 0.35f;
         if (g.ServerMessage == "Xterm") g.ServerMessage.clear();
         const std::string frame = FlightData().SimDataFrame;
-        if (frame.empty()) return;
+        // Until its first flight data the panel has nothing to show: it waits, and says so.
+        if (frame.empty()) {
+            if (s.FramesApplied == 0) WaitForFlightData();
+            return;
+        }
         // A link that stopped leaves its last frame behind: flag it rather than show it as
         // live.
         const uint32_t now = win32::GetTickCount();
@@ -94,7 +100,13 @@ void frmPanel::StartPanel() {
             panel::ReportError(kStalePrefix, kStaleText);
         }
         PanelIntakeActions actions(*this);
-        if (!panel::TakeFrame(frame, s, panel::ProgramIntakeContext(), actions)) return;
+        const bool taken = panel::TakeFrame(frame, s, panel::ProgramIntakeContext(), actions);
+        if (s.FramesApplied == 0) {
+            WaitForFlightData();
+            return;
+        }
+        EndWaitForFlightData();
+        if (!taken) return;
         TickAfterIntake();
     } catch (const vb::Error& e) {
         ReportTickError(e.Description());

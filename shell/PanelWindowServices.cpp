@@ -36,6 +36,10 @@ void DisplayPanel() {
     if (Panel().Display) Panel().Display();
 }
 
+void SayFaultOnPanel(const std::string& text) {
+    if (Panel().SayFault) Panel().SayFault(text);
+}
+
 forms::Form* LoadedSetupForm() {
     return Panel().LoadedSetupForm ? Panel().LoadedSetupForm() : nullptr;
 }

@@ -100,6 +100,8 @@ struct RecordingActions : panel::FrameIntakeActions {
     void SetClock(float, int16_t, int16_t) override {}
     std::vector<std::string> rejected, refused;
     void FieldRejected(const std::string& text) override { rejected.push_back(text); }
+    std::vector<std::string> fitsAgain;
+    void FieldFitsAgain(const std::string& said) override { fitsAgain.push_back(said); }
     void FrameRefused(const std::string& text) override { refused.push_back(text); }
 };
 

@@ -127,8 +127,9 @@ TEST_F(Window, AValueOutOfRangeIsToldOnceAndTheRestOfThePanelGoesOn) {
     const auto stored = StoredFiles();
     for (int i = 0; i < 5; ++i)
         Tick(FrameBuilder().Engine(1, 9, "1E+300").Field(16, std::to_string(141 + i)).Text());
-    const std::string told = "Skyrend data: flight-data engine 1 field 9 reads \"1E+300\", which "
-                             "does not fit; it keeps its last value";
+    const std::string told =
+        "Skyrend data: CHT 1 (flight-data engine 1 field 9) reads "
+        "\"1E+300\", which does not fit: no reading until one does";
     EXPECT_EQ(Status2(), told);
     EXPECT_EQ(LoggedTimes(told), 1);
     EXPECT_EQ(cycles, 6) << "every tick drew the panel";
