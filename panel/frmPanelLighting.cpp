@@ -174,6 +174,8 @@ void frmPanel::ShowStatusLine() {
     lblStatus.Move(0, std::max(0.0f, ScaleHeight() - kLineHeight), ScaleWidth(), kLineHeight);
     lblStatus.SetCaption(" " + text);
     lblStatus.SetVisible(true);
+    // Over the gauges at the foot, those loaded after it too.
+    lblStatus.ZOrder(0);
 }
 
 void frmPanel::SetRadioBrightness(int16_t power) {
