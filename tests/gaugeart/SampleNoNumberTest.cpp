@@ -19,19 +19,12 @@
 #include "gaugelib/UserVistrel.h"
 #include "panel/PanelErrors.h"
 #include "platform/agauge/AGauge.h"
+#include "tests/support/PanelReadings.h"
 
 namespace {
 
 using simserver::SimKind;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-simserver::Assignment Double(uint32_t offset, double v) {
-    std::vector<uint8_t> bytes(8);
-    std::memcpy(bytes.data(), &v, 8);
-    return {offset, bytes};
-}
+using namespace readings;
 
 // A twin-jet in cruise whose engine 1 reports the given EGT, fuel flow, CHT and N1 doubles (the
 // N1 double is the X-Plane link's for a turbine of type 5).
@@ -68,15 +61,6 @@ class SampleNoNumber : public ::testing::TestWithParam<SimKind> {
         engine::DisplayEng();
         instruments::DisplayCntls(p, panel::State());
         return p;
-    }
-    static std::string Readout(agauge::AGauge& g) {
-        g.CaptionID(0);
-        return g.CaptionText();
-    }
-    static bool NeedleShown(panel::VistrelControl& c) {
-        UserVistrel& g = c.Gauge();
-        g.NeedleID(0);
-        return g.NeedleOn();
     }
     std::string Log() const {
         std::ifstream in(log_);

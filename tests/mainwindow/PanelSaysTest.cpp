@@ -19,21 +19,14 @@
 #include "simlink/modSkyrend.h"
 #include "tests/mainwindow/ProgramFolder.h"
 #include "tests/simlink/LinkSettle.h"
+#include "tests/support/PanelReadings.h"
 #include "tools/simserver/SimServer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using simserver::SimKind;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-simserver::Assignment Double(uint32_t offset, double v) {
-    std::vector<uint8_t> bytes(8);
-    std::memcpy(bytes.data(), &v, 8);
-    return {offset, bytes};
-}
+using namespace readings;
 
 class PanelSays : public shelltest::ProgramFolder, public ::testing::WithParamInterface<SimKind> {
   protected:
@@ -86,15 +79,6 @@ class PanelSays : public shelltest::ProgramFolder, public ::testing::WithParamIn
     // The data clock's exchanges and the panel's ticks for a while.
     void Run(int ticks) {
         for (int i = 0; i < ticks; ++i) ASSERT_TRUE(linktest::Tick(loop));
-    }
-    static std::string Readout(agauge::AGauge& g) {
-        g.CaptionID(0);
-        return g.CaptionText();
-    }
-    static bool NeedleShown(panel::VistrelControl& c) {
-        UserVistrel& g = c.Gauge();
-        g.NeedleID(0);
-        return g.NeedleOn();
     }
     std::string StatusLine() {
         frmPanel& p = Panel();
