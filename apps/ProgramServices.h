@@ -19,6 +19,8 @@ struct ProgramServices {
     // The joysticks (the input's stick service and its panel side). Left out where the sticks
     // are not wanted; the main window then only logs their steps.
     bool Sticks = true;
+    // The main window stays on screen beside the panel: the link's start does not hide it.
+    bool KeepMainWindow = false;
 };
 
 void InstallProgramServices(const ProgramServices& services);

@@ -7,7 +7,7 @@
 #include "apps/ProgramServices.h"
 #include "fms/clsFMS.h"
 #include "fuzz/FuzzSupport.h"
-#include "mainwindow/modClient.h"
+#include "mainwindow/modClientStart.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
 #include "platform/win32/ManualLoop.h"

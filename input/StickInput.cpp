@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "input/clsJoyst.h"
-#include "platform/forms/CheckBox.h"
-#include "platform/forms/TextBox.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
@@ -29,7 +27,7 @@ StickInput*& Instance() {
 
 // The stick count and the polling time as their boxes hold them.
 int16_t StickCount() {
-    return vb::CInt(vb::Val(vb::Trim(shell::MainWindow().txtSticks().Text())));
+    return vb::CInt(vb::Val(vb::Trim(shell::MainWindow().Choices().SticksText)));
 }
 
 }  // namespace
@@ -84,7 +82,7 @@ bool StickInput::InitJoystick() {
             "Init joysticks: no joystick can be used; joysticks stay on in the settings and "
             "start when \"Enable joysticks\" is checked again";
         modMain::WriteLog(text);
-        main.SetStatusText(2, text);
+        main.Say(2, text);
         return false;
     }
     const int16_t wanted = StickCount();
@@ -93,14 +91,13 @@ bool StickInput::InitJoystick() {
                       win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Information);
         // The count box's change stops the sticks; checking the box again starts them for the
         // new count. That start is the only one.
-        main.txtSticks().SetText(vb::CStr(count));
-        main.chkStick().SetValue(forms::vbChecked);
+        main.SticksFound(count);
         return false;
     }
     std::string failure;
     for (int16_t n = 0; n < wanted && failure.empty(); ++n) ReadStick(n, failure);
     if (!failure.empty()) {
-        main.SetStatusText(2, "Stick init Error: " + failure);
+        main.Say(2, "Stick init Error: " + failure);
         modMain::WriteLog("Init Stick: " + failure);
     }
     return true;
@@ -118,7 +115,7 @@ void StickInput::ReadStick(int16_t n, std::string& failure) {
         // A stick without its file works, with no functions until its dialog's OK writes one.
         const std::string shown = win32::Path::Shown(path);
         modMain::WriteLog("Init Stick: " + shown + " not found, the stick has no functions");
-        shell::MainWindow().SetStatusText(2, "Stick init: " + shown + " not found");
+        shell::MainWindow().Say(2, "Stick init: " + shown + " not found");
         read.Settings = StickSettings{};
         for (StickAxisSettings& a : read.Settings.Axes) a.Invert = 0;
     } else {
@@ -144,14 +141,14 @@ void StickInput::StartAllSticks() {
     try {
         const int16_t count = StickCount();
         const uint32_t interval =
-            static_cast<uint32_t>(std::max<int32_t>(0, vb::CLng(shell::MainWindow().txtPoll().Text())));
+            static_cast<uint32_t>(std::max<int32_t>(0, vb::CLng(shell::MainWindow().Choices().PollText)));
         for (int16_t n = 0; n < count; ++n) {
             frmCStick* stick = StickForm(n);
             if (!stick) vb::Raise(vb::err::ObjectVariableNotSet);
             win32::Loop().SetTimer(stick, 0, interval, [stick] { modMain::StickTimerProc(stick); });
         }
     } catch (const vb::Error& e) {
-        shell::MainWindow().SetStatusText(2, "Start sticks: " + e.Description());
+        shell::MainWindow().Say(2, "Start sticks: " + e.Description());
         modMain::WriteLog("Start sticks: " + e.Description());
     }
 }

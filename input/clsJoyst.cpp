@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/forms/Form.h"
 #include "platform/win32/UiService.h"
 #include "shell/MainWindowPort.h"
 
@@ -51,7 +50,7 @@ bool clsJoyst::DInput_Init(int16_t& count) {
             input->GetDIDevices(dinput::kClassGameController, dinput::kEnumAttachedOnly);
         count = static_cast<int16_t>(found.size() > 8 ? 8 : found.size());
         if (count == 0) {
-            shell::MainWindow().SetStatusText(1, "No input devices available");
+            shell::MainWindow().Say(1, "No input devices available");
             return false;
         }
         auto& devices = JoystickDevices();
@@ -61,7 +60,7 @@ bool clsJoyst::DInput_Init(int16_t& count) {
             std::unique_ptr<dinput::Device>& d = devices[static_cast<size_t>(i)];
             Check(input->CreateDevice(found[static_cast<size_t>(i - 1)].GuidInstance, d));
             Check(d->SetCommonDataFormat(dinput::kFormatJoystick));
-            Check(d->SetCooperativeLevel(shell::MainWindow().Window().Hwnd(),
+            Check(d->SetCooperativeLevel(shell::MainWindow().Choices().Hwnd,
                                          dinput::kCoopBackground | dinput::kCoopNonExclusive));
             Check(d->SetProperty(dinput::kPropBufferSize, {0, 0, 10}));
             dinput::DevCaps caps{};

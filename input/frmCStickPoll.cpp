@@ -9,7 +9,6 @@
 #include "input/frmCStick.h"
 #include "input/modClientAxis.h"
 #include "platform/dinput/DirectInput.h"
-#include "platform/forms/ComboBox.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -76,9 +75,9 @@ void ShowValue(forms::TextBox& box, int16_t v) {
     if (box.Text() != text) box.SetText(std::string(text));
 }
 
-forms::ComboBox* SubPanelList() {
-    shell::MainWindowPort* main = shell::LoadedMainWindow();
-    return main ? &main->cboSub() : nullptr;
+// How many entries the main window's sub-panel list has (0 without a main window).
+int16_t SubPanelCount(shell::MainWindowPort* main) {
+    return main ? main->Choices().SubPanelCount : 0;
 }
 
 }  // namespace
@@ -103,19 +102,19 @@ void frmCStick::PollStick() {
 
 int16_t frmCStick::LocalAnalog(int16_t code, int16_t value) {
     if (code != kSubPanelCode) return 0;
-    forms::ComboBox* list = SubPanelList();
-    const int16_t count = list ? list->ListCount() : 0;
+    shell::MainWindowPort* main = shell::LoadedMainWindow();
+    const int16_t count = SubPanelCount(main);
     const int16_t index = vb::CInt((32767.0 - value) / 32767 * count - 0.5);
     if (index == poll.LastSubPanel || index < 0 || index >= count) return 0;
     poll.LastSubPanel = index;
-    list->SetListIndex(index);
+    main->ShowSubPanel(index);
     return 1;
 }
 
 void frmCStick::LocalSwitch(int16_t code, int16_t value) {
     if (code != kSubPanelCode) return;
-    forms::ComboBox* list = SubPanelList();
-    if (list && value >= 0 && value < list->ListCount()) list->SetListIndex(value);
+    shell::MainWindowPort* main = shell::LoadedMainWindow();
+    if (value >= 0 && value < SubPanelCount(main)) main->ShowSubPanel(value);
 }
 
 void frmCStick::PollState(const dinput::JoyState& state) {

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "fms/clsFMS.h"
+#include "panel/PanelServices.h"
+#include "panel/PanelState.h"
+#include "platform/forms/Placement.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -253,6 +256,7 @@ void frmMainClient::Form_Load() {
     LoadClientSettings();
     Move(static_cast<float>(g.ClientSettings.MainLeft),
          static_cast<float>(g.ClientSettings.MainTop), Width(), Height());
+    placed_ = true;
 }
 
 std::string frmMainClient::TextPath() const {
@@ -267,11 +271,122 @@ void frmMainClient::SetStatusText(int16_t panel, const std::string& text) {
     if (vb::Trim(text).empty()) return;
     if (panel < 1 || panel > sbStatusBar.PanelCount()) return;
     sbStatusBar.SetPanelText(panel, text);
+    if (panel != 2) return;
+    // Panel 2 shows the latest fault; its tooltip keeps the ones before it within reach.
+    std::erase(faults_, text);
+    faults_.insert(faults_.begin(), text);
+    if (faults_.size() > kFaultsKept) faults_.resize(kFaultsKept);
+    std::string list;
+    for (const std::string& f : faults_) list += (list.empty() ? "" : "\n") + f;
+    sbStatusBar.SetToolTipText(list);
+    // With this window hidden, the panel's own status line says it.
+    if (!Visible()) shell::SayFaultOnPanel(text);
+}
+
+void frmMainClient::StatusTextGone(int16_t panel) {
+    sbStatusBar.SetPanelText(panel, "");
+    if (panel == 2) shell::SayFaultOnPanel("");
 }
 
 void frmMainClient::ClearStatusText(int16_t panel, const std::string& text) {
     if (panel >= 1 && panel <= sbStatusBar.PanelCount() && sbStatusBar.PanelText(panel) == text)
-        sbStatusBar.SetPanelText(panel, "");
+        StatusTextGone(panel);
+}
+
+void frmMainClient::TakeBackStatusText(int16_t panel, const std::string& prefix) {
+    if (panel >= 1 && panel <= sbStatusBar.PanelCount() &&
+        sbStatusBar.PanelText(panel).rfind(prefix, 0) == 0)
+        StatusTextGone(panel);
+}
+
+shell::MainWindowChoices frmMainClient::Choices() const {
+    shell::MainWindowChoices c;
+    c.PanelEnabled = chkPanel.Value() == forms::vbChecked;
+    c.ShowGaugeNames = mnuShowNames.Checked();
+    c.NoBorder = mnuNoBorder.Checked();
+    c.LockGauges = mnuLock.Checked();
+    c.GlareOn = mnuGlare.Checked();
+    c.ResolX = ResolX();
+    c.ResolY = ResolY();
+    c.SubPanelCount = cboSub.ListCount();
+    c.SubPanel = cboSub.ListIndex();
+    c.SubPanelText = cboSub.Text();
+    c.SticksText = txtSticks.Text();
+    c.PollText = txtPoll.Text();
+    c.Place = forms::RectOf(*this);
+    c.Hwnd = Hwnd();
+    return c;
+}
+
+void frmMainClient::ShowPanelNews(shell::PanelNews news) {
+    const panel::PanelState::LoadedFacts& facts = panel::State().Facts;
+    switch (news) {
+        case shell::PanelNews::FrameTaken:
+            MirrorMcp();
+            return;
+        case shell::PanelNews::PanelRead:
+            PanelName = facts.Name;
+            TickConversion(facts.ResolutionEntry);
+            return;
+        case shell::PanelNews::FlapsRead:
+            // With no increment from the simulator the user types the flap angles into the box.
+            txtflaps.SetText(facts.FlapLine);
+            txtflaps.SetEnabled(facts.FlapsTyped);
+            txtflaps.SetVisible(facts.FlapsTyped);
+            Label14.SetVisible(facts.FlapsTyped);
+            FlapsAsRead = facts.FlapLine;
+            return;
+        case shell::PanelNews::FmsTypeRead:
+            if (facts.FmsType >= 0 && facts.FmsType < FMSType.Count())
+                FMSType[facts.FmsType].SetChecked(true);
+            return;
+    }
+}
+
+void frmMainClient::TickConversion(int16_t entry) {
+    for (int16_t i = 0; i <= 6; ++i) Conversion[i].SetChecked(i == entry);
+}
+
+namespace {
+
+void SetBox(forms::CheckBox& box, int16_t value) {
+    int16_t v = value != 0 ? forms::vbChecked : forms::vbUnchecked;
+    if (box.Value() != v) box.SetValue(v);
+}
+
+void SetBox(forms::TextBox& box, const std::string& text) {
+    if (box.Text() != text) box.SetText(text);
+}
+
+}  // namespace
+
+void frmMainClient::MirrorMcp() {
+    const panel::PanelState& s = panel::State();
+    SetBox(ApConn, s.McpApDiscon);
+    SetBox(ApLeft, s.McpCmdLA);
+    SetBox(ApCnt, s.McpCmdC);
+    SetBox(ApRgt, s.McpCmdRB);
+    SetBox(AtArm, s.McpAt);
+    SetBox(N1, s.McpN1);
+    SetBox(Spd, s.McpSpd);
+    SetBox(AtSpd, s.McpAtSpd);
+    SetBox(Vorloc, s.McpVorLoc);
+    SetBox(App, s.McpApp);
+    SetBox(HdgSel, s.McpHdgHld);
+    SetBox(Alt, s.McpAltHld);
+    SetBox(Vspd, s.McpVs);
+    SetBox(TOGA, s.McpToga);
+    SetBox(LNAV, s.McpLnav);
+    SetBox(VNAV, s.McpVnav);
+    SetBox(Lvlchg, s.McpLvlChg);
+    SetBox(txtMcpAlt, vb::CStr(s.McpAlt));
+    SetBox(txtMcpHdg, vb::CStr(s.McpHeading));
+    SetBox(txtMcpN1, vb::CStr(s.McpRpm));
+    SetBox(txtMcpSpd, vb::CStr(s.McpSpeed));
+    SetBox(txtMcpVspd, vb::CStr(s.McpVSpeed));
+    SetBox(txtMcpCrs, vb::CStr(s.McpCourse));
+    const auto& phase = SKYREND_WIRED(panel::Svc().Fms.PhaseOfFlight);
+    SetBox(txtPhase, phase ? phase() : std::string());
 }
 
 void frmMainClient::SetTabs() {
@@ -421,10 +536,11 @@ void frmMainClient::mnuDepth_Click() {
 void frmMainClient::mnuColour_Click() {
     // The dialog opens on the backlight's colour in force; Cancel, or OK without a change,
     // keeps it as it was.
-    int32_t colour = shell::G().PanelLighting.BacklightColor;
+    shell::PanelLightingSettings& l = shell::G().PanelLighting;
+    int32_t colour = l.BacklightColor;
     if (!modMain::ChooseBackColor(colour)) return;
-    BacklightSampleColor = colour;
-    shell::G().PanelLighting.BacklightColor = colour;
+    l.BacklightSampleColor = colour;
+    l.BacklightColor = colour;
 }
 
 void frmMainClient::mnuGlare_Click() {

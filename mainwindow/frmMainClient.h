@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
@@ -24,6 +25,7 @@
 #include "platform/forms/Winsock.h"
 #include "platform/win32/ChildProcess.h"
 #include "shell/modClient.h"
+#include "shell/MainWindowPort.h"
 #include "shell/modMain.h"
 
 class frmMainClient : public forms::Form {
@@ -51,6 +53,15 @@ class frmMainClient : public forms::Form {
     // The status bar takes no empty text: a notice is taken back explicitly, and only while it
     // is still what the panel shows.
     void ClearStatusText(int16_t panel, const std::string& text);
+    // The same for whatever text was said under the prefix.
+    void TakeBackStatusText(int16_t panel, const std::string& prefix);
+    // The faults said in status panel 2, the latest first: its tooltip lists them.
+    const std::vector<std::string>& FaultsSaid() const { return faults_; }
+    static constexpr size_t kFaultsKept = 10;
+    // What the user set here that the panel, the sticks and the dialogs go by.
+    shell::MainWindowChoices Choices() const;
+    // Shows what changed on the panel, read from the panel's state.
+    void ShowPanelNews(shell::PanelNews news);
     void StartAllSticks();
     void KillAllSticks();
     void SetTabs();
@@ -75,8 +86,11 @@ class frmMainClient : public forms::Form {
 
     // --- Exits -------------------------------------------------------------------------------
     [[noreturn]] void cmdExit_Click();
+    // The Exit command of a signal (a logout, a lost session, Ctrl+C): nobody may be there to
+    // answer a box, so the exit's failures are only logged.
+    [[noreturn]] void ExitOnSignal();
     // The one shut-down routine of every exit path.
-    [[noreturn]] void Shutdown();
+    [[noreturn]] void Shutdown(bool bySignal = false);
     // A shut-down has begun (a box it shows lets other events run).
     bool Exiting() const { return exiting_; }
 
@@ -237,9 +251,6 @@ class frmMainClient : public forms::Form {
     // The MCP hardware program started from the Hardware menu (closed by the full exit).
     win32::ChildProcess& McpProcess() { return mcp_; }
 
-    // The stored colour of the palette form's sample shape (light grey until one is chosen).
-    int32_t BacklightSampleColor = 0xE0E0E0;
-
     // The flap line as DoFlaps last read it (the exit writes only a changed, non-empty line).
     std::string FlapsAsRead;
 
@@ -248,6 +259,10 @@ class frmMainClient : public forms::Form {
 
   private:
     void BuildLayout();
+    // The autopilot frame mirrors the simulator's MCP as the panel's last frame gave it.
+    void MirrorMcp();
+    // Ticks the Conversion entry of a design resolution (6: none of the fixed sizes).
+    void TickConversion(int16_t entry);
     void WireEvents();
     void ProcessorClockSteps();
     void GeometryGuard();
@@ -265,6 +280,11 @@ class frmMainClient : public forms::Form {
     float resolX_ = 0;
     float resolY_ = 0;
     bool exiting_ = false;
+    // The load has put the window where the settings keep it: until then its own place is no
+    // place of the user's.
+    bool placed_ = false;
+    std::vector<std::string> faults_;
+    void StatusTextGone(int16_t panel);
     // The processor clock as the settings hold it and as the load showed it: a stored 99 ("ask
     // the system") stays 99 in the file while the user leaves the shown clock as it is.
     int16_t storedProcSpeed_ = 99;

@@ -7,7 +7,7 @@
 
 #include "fms/clsFMS.h"
 #include "mainwindow/frmMainClient.h"
-#include "mainwindow/modClient.h"
+#include "mainwindow/modClientStart.h"
 #include "planning/PlanningHost.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"

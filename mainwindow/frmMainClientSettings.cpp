@@ -26,6 +26,7 @@
 #include "shell/modClient.h"
 #include "shell/modLocale.h"
 #include "shell/modMain.h"
+#include "simlink/modSkyrend.h"
 
 namespace fs = std::filesystem;
 
@@ -462,13 +463,22 @@ void frmMainClient::cmdExit_Click() {
     Shutdown();
 }
 
+void frmMainClient::ExitOnSignal() {
+    Shutdown(true);
+}
+
 // Every way out of the program ends here: the Exit button, the main window's close box, the
-// gauge dialog's Exit and a user close of the panel window, so none of them skips a step.
-void frmMainClient::Shutdown() {
+// gauge dialog's Exit, a user close of the panel window and the exit signals, so none of them
+// skips a step. It runs as one sequence: the link is stopped first, so that no tick, answer or
+// box of the link can come between the steps; every save runs, whatever the one before it met;
+// and what failed is said at the end, in one box, once everything is done.
+void frmMainClient::Shutdown(bool bySignal) {
     shell::Globals& g = shell::G();
     shell::ClientSettingGlobals& s = g.ClientSettings;
     const int failedBefore = modMain::SaveFailureCount();
     exiting_ = true;
+    simlink::StopForExit();
+    modMain::HoldSaveFailureBoxes();
     modMain::WriteLog("Exit");
     modMain::WriteLog("terminating child apps...");
     modApps::QuitChildApps();
@@ -489,8 +499,12 @@ void frmMainClient::Shutdown() {
     RestorePanelWindow();
     shell::UnloadPanelWindow();
     WriteFlapsLine(s.CockpitFolder, txtflaps.Text(), FlapsAsRead);
-    s.MainTop = static_cast<int32_t>(std::lround(Top()));
-    s.MainLeft = static_cast<int32_t>(std::lround(Left()));
+    // An exit that comes while the load still runs (a signal under a box of the start) keeps
+    // the place the settings gave.
+    if (placed_) {
+        s.MainTop = static_cast<int32_t>(std::lround(Top()));
+        s.MainLeft = static_cast<int32_t>(std::lround(Left()));
+    }
     SaveCfg();
     if (chkStick.Value() == forms::vbChecked) KillAllSticks();
     modLocale::RestoreSeparators();
@@ -507,6 +521,12 @@ void frmMainClient::Shutdown() {
     forms::Forms::Unload(*this);
     fms::ReleaseFMS();
     modMain::WriteLog("Quit");
+    const std::vector<std::string> failed = modMain::TakeHeldSaveFailures();
+    if (!failed.empty() && !bySignal) {
+        std::string text;
+        for (const std::string& line : failed) text += (text.empty() ? "" : "\r\n") + line;
+        win32::MsgBox(text, win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation, "File error");
+    }
     // A setting or position that could not be stored ends the run as a failure, so that a
     // session or a script that started the program learns of it.
     shell::EndProgram(modMain::SaveFailureCount() != failedBefore ? 1 : 0);

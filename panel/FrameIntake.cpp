@@ -1,6 +1,7 @@
 #include "panel/FrameIntake.h"
 
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <optional>
 
@@ -27,25 +28,26 @@ void FrameIntakeActions::SetEngines(int16_t count, int16_t type) {
 void FrameIntakeActions::WriteRadio(int16_t, int16_t, const std::string&) {}
 void FrameIntakeActions::SwitchBacklighting(int16_t) {}
 void FrameIntakeActions::FmsLnavCriteria(int16_t v) {
-    if (Svc().Fms.LnavCriteria) Svc().Fms.LnavCriteria(v);
+    if (const auto& f = SKYREND_WIRED(panel::Svc().Fms.LnavCriteria)) f(v);
 }
 void FrameIntakeActions::FmsCrossingLat(float v) {
-    if (Svc().Fms.CrossingLat) Svc().Fms.CrossingLat(v);
+    if (const auto& f = SKYREND_WIRED(panel::Svc().Fms.CrossingLat)) f(v);
 }
 void FrameIntakeActions::FmsCrossingLon(float v) {
-    if (Svc().Fms.CrossingLon) Svc().Fms.CrossingLon(v);
+    if (const auto& f = SKYREND_WIRED(panel::Svc().Fms.CrossingLon)) f(v);
 }
 std::string FrameIntakeActions::FmsMessageId() {
-    return Svc().Fms.MessageId ? Svc().Fms.MessageId() : std::string();
+    const auto& f = SKYREND_WIRED(panel::Svc().Fms.MessageId);
+    return f ? f() : std::string();
 }
 void FrameIntakeActions::FmsSetMessageId(const std::string& id) {
-    if (Svc().Fms.SetMessageId) Svc().Fms.SetMessageId(id);
+    if (const auto& f = SKYREND_WIRED(panel::Svc().Fms.SetMessageId)) f(id);
 }
 void FrameIntakeActions::FmsPhaseOfFlight(int16_t phase) {
-    if (Svc().Fms.PhaseOfFlightEnum) Svc().Fms.PhaseOfFlightEnum(phase);
+    if (const auto& f = SKYREND_WIRED(panel::Svc().Fms.PhaseOfFlightEnum)) f(phase);
 }
 void FrameIntakeActions::FmsDxToActiveWaypoint(const WaypointDistance& d) {
-    if (Svc().Fms.DxToActiveWaypoint) Svc().Fms.DxToActiveWaypoint(d.nm);
+    if (const auto& f = SKYREND_WIRED(panel::Svc().Fms.DxToActiveWaypoint)) f(d.nm);
     // The FMS's trip counts with this distance only for the waypoint it was derived for.
     planning::FmsServices& fms = planning::Fms();
     fms.DxToActiveWaypoint = d.nm;
@@ -64,15 +66,18 @@ std::optional<WaypointDistance> FrameIntakeActions::DistanceToActiveWaypoint(dou
     return d;
 }
 void FrameIntakeActions::FmsCrsToActiveWaypoint(float v) {
-    if (Svc().Fms.CrsToActiveWaypoint) Svc().Fms.CrsToActiveWaypoint(v);
+    if (const auto& f = SKYREND_WIRED(panel::Svc().Fms.CrsToActiveWaypoint)) f(v);
 }
 void FrameIntakeActions::SwitchMode(const std::string& mode) {
-    if (Svc().Glass.SwitchMode) Svc().Glass.SwitchMode(mode);
+    if (const auto& f = SKYREND_WIRED(panel::Svc().Glass.SwitchMode)) f(mode);
 }
 void FrameIntakeActions::PanelPowerChanged(int16_t) {}
 void FrameIntakeActions::FlapIncrementChanged() {}
 void FrameIntakeActions::FieldRejected(const std::string& text) {
     ReportError("", text);
+}
+void FrameIntakeActions::FieldFitsAgain(const std::string& said) {
+    ReportRecovered(said, said + "a value that fits again");
 }
 void FrameIntakeActions::FrameRefused(const std::string& text) {
     ReportError("", text);
@@ -117,6 +122,35 @@ std::string Describe(int32_t index, int32_t engines) {
         return "engine " + std::to_string(e) + " field " + std::to_string((index - 45) % 34 + 1);
     }
     return "field " + std::to_string(index - 34 * (engines - 1));
+}
+
+// A field as the pilot knows it, with where it is in the frame (what the log line points to):
+// "EGT 1 (flight-data engine 1 field 7)"; a field no instrument names, by its place alone.
+std::string Named(int32_t index, int32_t engines) {
+    static const std::pair<int32_t, const char*> kFixed[] = {
+        {4, "latitude"},       {5, "longitude"},     {6, "altitude"},   {7, "radio altitude"},
+        {8, "variation"},      {10, "pitch"},        {11, "bank"},      {12, "heading"},
+        {13, "slip"},          {14, "ground speed"}, {15, "TAS"},       {16, "IAS"},
+        {17, "barber pole"},   {18, "V/S"},          {19, "turn rate"}, {23, "NAV 1 radial"},
+        {25, "NAV 1 heading"}, {29, "NAV 2 radial"}, {33, "DME 1"},     {35, "DME 2"},
+        {37, "ADF bearing"},   {43, "fuel quantity"}};
+    static const char* const kEngine[26] = {
+        nullptr,     "EPR",   "N1",      "N2",        "MAP",       "OIL P",   "OIL T",
+        "EGT",       "FF",    "CHT",     "ITT",       "PROP RPM",  "TORQUE",  "OIL QTY",
+        "VIB",       "HYD P", "HYD QTY", "FUEL P",    "CARB HEAT", "MAGNETO", "THROTTLE",
+        "FUEL USED", "ROTOR", "MIXTURE", "GEN VOLTS", "GEN AMPS"};
+    const std::string place = "flight-data " + Describe(index, engines);
+    const char* name = nullptr;
+    std::string engine;
+    if (index <= 44) {
+        for (const auto& [i, n] : kFixed)
+            if (i == index) name = n;
+    } else if (index < 45 + 34 * engines) {
+        const int32_t p = (index - 45) % 34 + 1;
+        if (p <= 25) name = kEngine[p];
+        engine = " " + std::to_string((index - 45) / 34 + 1);
+    }
+    return name ? name + engine + " (" + place + ")" : place;
 }
 
 // The station idents (NAV 1, NAV 2, ADF, ADF 2) are the only tokens that may be empty: a
@@ -199,11 +233,17 @@ namespace {
 
 constexpr double kDegToRad = 0.0174532930056254;
 
+// The fields one frame refused (a field may be read more than once in a frame).
+using Refused = std::bitset<PanelState::kFieldKeys>;
+
 class Fields {
   public:
-    Fields(PanelState& s, int16_t engines, FrameIntakeActions& actions)
-        : s_(s), engines_(engines), tail_(34 * (static_cast<int32_t>(engines) - 1)),
-          actions_(actions) {}
+    Fields(PanelState& s, int16_t engines, FrameIntakeActions& actions, Refused& refusedNow)
+        : s_(s),
+          engines_(engines),
+          tail_(34 * (static_cast<int32_t>(engines) - 1)),
+          actions_(actions),
+          refusedNow_(refusedNow) {}
 
     const std::string& At(int32_t index) const {
         if (index < 0 || index > 512) vb::Raise(vb::err::SubscriptOutOfRange);
@@ -242,7 +282,13 @@ class Fields {
         try {
             auto value = convert(token);
             s_.LastGoodTokens[key] = token;
-            s_.FieldGood[key] = true;
+            // Good again (the frame's own token, not the last good one put in for a token this
+            // frame refused): the next bad spell is said again.
+            if (!refusedNow_[key] && s_.FieldBad[key]) {
+                s_.FieldBad[key] = false;
+                if (s_.FieldReported[key]) actions_.FieldFitsAgain(Said(index));
+                s_.FieldReported[key] = false;
+            }
             return value;
         } catch (const vb::Error&) {
             Reject(index, key);
@@ -272,13 +318,18 @@ class Fields {
     // A field's place independent of the engine count: fixed and engine fields by their index
     // as with four engines, tail slots after them.
     size_t Key(int32_t index) const { return FrameFieldKey(index, engines_); }
+    // How what is said of a refused field begins.
+    std::string Said(int32_t index) const {
+        return "Skyrend data: " + Named(index, engines_) + " reads ";
+    }
     void Reject(int32_t index, size_t key) {
         std::string& token = Mutable(index);
+        s_.FieldBad[key] = true;
+        refusedNow_[key] = true;
         if (!s_.FieldReported[key]) {
             s_.FieldReported[key] = true;
-            actions_.FieldRejected("Skyrend data: flight-data " + Describe(index, engines_) +
-                                   " reads \"" + token +
-                                   "\", which does not fit; it keeps its last value");
+            actions_.FieldRejected(Said(index) + "\"" + token +
+                                   "\", which does not fit: no reading until one does");
         }
         token = s_.LastGoodTokens[key];
     }
@@ -287,6 +338,7 @@ class Fields {
     int16_t engines_;
     int32_t tail_;
     FrameIntakeActions& actions_;
+    Refused& refusedNow_;
 };
 
 std::string SingleText(float v) {
@@ -707,11 +759,12 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
 
 void ApplyFrame(PanelState& s, const IntakeContext& ctx, FrameIntakeActions& actions) {
     int16_t engines = 0;
+    Refused refused;
     {
-        Fields fixed(s, 1, actions);
+        Fields fixed(s, 1, actions, refused);
         ApplyFixed(s, fixed, actions, engines);
     }
-    Fields f(s, engines, actions);
+    Fields f(s, engines, actions, refused);
     ApplyEngines(s, f, engines);
     s.FrameEngines = engines;
     ApplyTail(s, f, ctx, actions);
@@ -730,6 +783,7 @@ bool TakeFrame(std::string_view frame, PanelState& s, const IntakeContext& ctx,
                                      "; it is not taken, the panel keeps the last good frame");
             return true;
         case Split::Taken:
+            ++s.FramesApplied;
             ApplyFrame(s, ctx, actions);
             return true;
     }

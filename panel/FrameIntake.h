@@ -66,6 +66,9 @@ class FrameIntakeActions {
     // A field whose token did not fit its type: told once per field with what the user reads
     // (shown in status panel 2 and logged).
     virtual void FieldRejected(const std::string& text);
+    // A field told as refused fits again: what was said of it (every text that begins with
+    // `said`) is taken back, and the log says it reads again.
+    virtual void FieldFitsAgain(const std::string& said);
     // A frame refused for its shape: told once per wrong shape (status panel 2 and the log).
     virtual void FrameRefused(const std::string& text);
     // The simulator clock, for the rest of the program.

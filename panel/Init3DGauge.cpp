@@ -35,7 +35,7 @@ std::map<const UserVistrel*, std::string>& LoadedFiles() {
 
 bool ShowGaugeNames() {
     shell::MainWindowPort* main = shell::LoadedMainWindow();
-    return main && main->mnuShowNames().Checked();
+    return main && main->Choices().ShowGaugeNames;
 }
 
 }  // namespace

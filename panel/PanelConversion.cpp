@@ -5,13 +5,12 @@
 #include "panel/GaugeSaves.h"
 #include "panel/PanelErrors.h"
 #include "panel/PanelLoader.h"
+#include "panel/PanelState.h"
 #include "panel/PanelSetupStore.h"
 #include "panel/SafeSave.h"
 #include "panel/frmPanel.h"
-#include "platform/forms/ControlArray.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Label.h"
-#include "platform/forms/Menu.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/UiService.h"
@@ -72,8 +71,9 @@ Resolution& LoadedResolution() {
 
 void doconvert(float height, float width) {
     shell::MainWindowPort* main = shell::LoadedMainWindow();
-    Old() = {main ? static_cast<float>(main->ResolX()) : LoadedResolution().width,
-             main ? static_cast<float>(main->ResolY()) : LoadedResolution().height};
+    const shell::MainWindowChoices choices = main ? main->Choices() : shell::MainWindowChoices{};
+    Old() = {main ? static_cast<float>(choices.ResolX) : LoadedResolution().width,
+             main ? static_cast<float>(choices.ResolY) : LoadedResolution().height};
     // Without the panel's own resolution there is nothing to scale from: nothing is touched.
     if (Old().x <= 0 || Old().y <= 0 || height <= 0 || width <= 0) {
         win32::MsgBox("The panel's resolution is not known; nothing was converted",
@@ -96,14 +96,14 @@ void doconvert(float height, float width) {
 }
 
 void SetConversionMenuChecks(float XRes, float YRes) {
-    shell::MainWindowPort* main = shell::LoadedMainWindow();
-    if (!main) return;
     static const float sizes[6][2] = {{640, 480},  {800, 600},  {1024, 768},
                                       {1152, 864}, {1280, 960}, {1600, 1200}};
     int16_t tick = 6;
     for (int16_t i = 0; i < 6; ++i)
         if (XRes == sizes[i][0] && YRes == sizes[i][1]) tick = i;
-    for (int16_t i = 0; i <= 6; ++i) main->Conversion()[i].SetChecked(i == tick);
+    State().Facts.ResolutionEntry = tick;
+    if (shell::MainWindowPort* main = shell::LoadedMainWindow())
+        main->Show(shell::PanelNews::PanelRead);
 }
 
 void MirrorGauges(float panelWidth) {

@@ -5,8 +5,6 @@
 #include <map>
 
 #include "panel/PanelGauge.h"
-#include "platform/forms/Forms.h"
-#include "platform/forms/StatusBar.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/MessageLoop.h"
 #include "shell/MainWindowPort.h"
@@ -65,9 +63,7 @@ void ReportError(const std::string& prefix, const std::string& description) {
 }
 
 void ReportRecovered(const std::string& prefix, const std::string& line) {
-    if (shell::MainWindowPort* main = shell::LoadedMainWindow())
-        if (main->sbStatusBar().PanelText(2).rfind(prefix, 0) == 0)
-            main->sbStatusBar().SetPanelText(2, "");
+    if (shell::MainWindowPort* main = shell::LoadedMainWindow()) main->TakeBack(2, prefix);
     auto& seen = Log().seen;
     for (auto it = seen.lower_bound(prefix); it != seen.end() && it->first.rfind(prefix, 0) == 0;)
         it = seen.erase(it);

@@ -19,10 +19,7 @@
 #include "panel/ThinSetup.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/Label.h"
 #include "platform/forms/Screen.h"
-#include "platform/forms/TextBox.h"
-#include "platform/forms/Timer.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
@@ -93,7 +90,8 @@ void General(LoadContext& c, float& XRes, float& YRes) {
     LoadedResolution() = {XRes, YRes};
     SetConversionMenuChecks(XRes, YRes);
     const std::string name = vb::CStr(read("Name"));
-    if (shell::MainWindowPort* main = Main()) main->PanelName() = name;
+    State().Facts.Name = name;
+    if (shell::MainWindowPort* main = Main()) main->Show(shell::PanelNews::PanelRead);
     c.setup.txtPanelName = name;
     const int16_t engines = vb::CInt(Required(read("Engines"), "Engines"));
     FlightDataGlobals& link = FlightData();
@@ -219,10 +217,7 @@ void Stages(bool& success, float& XRes, float& YRes) {
     // The flap detents follow the cockpit's flap file from the first load on (the displays,
     // the performance model and the sticks read them), and the flap indicator is set up from a
     // file that matches them.
-    if (shell::MainWindowPort* main = Main())
-        main->DoFlaps();
-    else
-        DoFlaps();
+    DoFlaps();
 
     GlassStage(c);
     AircraftStage(c);
@@ -247,7 +242,7 @@ void Stages(bool& success, float& XRes, float& YRes) {
 
     success = true;
     forms::Screen::SetMousePointer(0);
-    if (shell::MainWindowPort* main = Main()) main->tmrShow().SetEnabled(true);
+    if (shell::MainWindowPort* main = Main()) main->RunDisplayCycle(true);
 }
 
 }  // namespace
@@ -286,13 +281,11 @@ std::string DoFlaps() {
     FlapsOutcome o = RebuildFlapDetents(
         FlapIncrement(), s.CockpitFolder,
         "gauges" + (panelName.empty() ? std::string() : panelName.substr(panelName.size() - 1)));
-    // With no increment from the simulator the user types the flap angles into the box.
-    if (shell::MainWindowPort* main = Main()) {
-        main->txtflaps().SetText(o.line);
-        main->txtflaps().SetEnabled(o.typedEntry);
-        main->txtflaps().SetVisible(o.typedEntry);
-        main->Label14().SetVisible(o.typedEntry);
-    }
+    // With no increment from the simulator the user types the flap angles into the main
+    // window's box.
+    State().Facts.FlapLine = o.line;
+    State().Facts.FlapsTyped = o.typedEntry;
+    if (shell::MainWindowPort* main = Main()) main->Show(shell::PanelNews::FlapsRead);
     return o.line;
 }
 

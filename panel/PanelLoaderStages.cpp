@@ -13,7 +13,6 @@
 #include "panel/frmPanel.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/Menu.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/UiService.h"
@@ -174,10 +173,12 @@ void GlassStage(LoadContext& c) {
         if (fms.ConfigFms) fms.ConfigFms();
         TakePlanningWrites();
         const std::string aircraft = fms.Aircraft ? fms.Aircraft() : std::string();
-        if (shell::MainWindowPort* main = shell::LoadedMainWindow())
-            for (size_t i = 0; i < kinds::kFmsTypes.size(); ++i)
-                if (aircraft == kinds::kFmsTypes[i])
-                    main->FMSType()[static_cast<int16_t>(i)].SetChecked(true);
+        for (size_t i = 0; i < kinds::kFmsTypes.size(); ++i)
+            if (aircraft == kinds::kFmsTypes[i]) {
+                State().Facts.FmsType = static_cast<int16_t>(i);
+                if (shell::MainWindowPort* main = shell::LoadedMainWindow())
+                    main->Show(shell::PanelNews::FmsTypeRead);
+            }
         loadFirst = true;
     }
     // Every load that starts the CDU hands the FMS this window's CDU: the one it held before

@@ -2,9 +2,7 @@
 // What the panel core calls of the subsystems above it: the display routines and set-up
 // routines of the glass cockpit, engine and flight instruments, the FMS behind the CDU and the
 // instrument set-up dialog. Those folders include the panel, never the other way round: each
-// fills its entries at start-up (apps/ calls their install routines), one family at a time. An
-// entry left empty is a subsystem that is not there yet and does nothing (a query answers as
-// the thin service below says).
+// fills its entries at start-up (apps/ calls their install routines), one family at a time.
 
 #include <cstdint>
 #include <functional>
@@ -103,5 +101,11 @@ struct Services {
 Services& Svc();
 // Every entry empty again (tests).
 void ResetServices();
+// Every entry no family filled, set to do nothing (a query answers empty, 0): for a run of the
+// panel without some of the families above it, which the test or the fuzz target says so by
+// calling this once it installed the ones it looks at. An entry left empty is a wiring fault:
+// the test build ends where it is used (shell::UnsetHook). The program's own wiring fills every
+// entry and never calls this. The EPR target stays empty, which has a meaning of its own.
+void FillAbsentServices();
 
 }  // namespace panel

@@ -25,6 +25,9 @@ void InstallShellServices() {
     p.Convert = [](float h, float w) { doconvert(h, w); };
     p.SetConversionMenuChecks = [](float x, float y) { SetConversionMenuChecks(x, y); };
     p.DoFlaps = [] { return DoFlaps(); };
+    p.SayFault = [](const std::string& text) {
+        if (frmPanel* panel = forms::Forms::Peek<frmPanel>()) panel->SayFault(text);
+    };
     // What the gauges draw without (a picture missing or unreadable) reaches the user as the
     // panel's other faults do: the log and the status bar.
     VistrelRender::SetLogSink([](const std::string& line) {

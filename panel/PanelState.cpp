@@ -24,7 +24,8 @@ void PanelState::ResetForLoad() {
     FrameFields.fill("0");
     LastGoodTokens.fill("0");
     FieldReported.fill(false);
-    FieldGood.fill(false);
+    FieldBad.fill(false);
+    FramesApplied = 0;
     ReportedOnce.clear();
     CustomNeedleTable = {};
 }
@@ -41,7 +42,7 @@ size_t FrameFieldKey(int32_t index, int32_t engines) {
 
 bool PanelState::HasReading(int32_t index) const {
     const size_t key = FrameFieldKey(index, FrameEngines);
-    return key >= kFieldKeys || FieldGood[key] || !FieldReported[key];
+    return key >= kFieldKeys || !FieldBad[key];
 }
 
 bool PanelState::TakenFromFrame(int32_t index) const {
@@ -83,7 +84,7 @@ bool EngineHasReading(const PanelState& s, const std::array<T, 5> PanelState::*v
     const int p = BlockPosition(values);
     if (p == 0 || e < 1 || e > 4) return true;
     const size_t key = static_cast<size_t>(45 + 34 * (e - 1) + (p - 1));
-    return s.FieldGood[key] || !s.FieldReported[key];
+    return !s.FieldBad[key];
 }
 
 }  // namespace

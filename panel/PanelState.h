@@ -93,6 +93,8 @@ struct PanelState {
     int16_t FrameEngines = 1;
     // No new frame has come from the simulator for a while: the values below are not live.
     bool FrameStale = false;
+    // Frames applied since the load: none yet, and the panel has nothing to show.
+    int32_t FramesApplied = 0;
     std::string LastFrame;
     uint32_t LastFrameChangeMs = 0;
     // The last token of each field that converted, by field (fixed fields 1..44, engine fields
@@ -100,17 +102,19 @@ struct PanelState {
     // field reads as this instead, so one bad value costs only its own field.
     static constexpr size_t kFieldKeys = 373;
     std::array<std::string, kFieldKeys> LastGoodTokens;
-    // The fields whose bad token has been reported since the load (each is reported once).
+    // The fields whose bad token has been reported since they last converted (each bad spell
+    // is reported once).
     std::array<bool, kFieldKeys> FieldReported{};
-    // The fields that have converted at least once since the load.
-    std::array<bool, kFieldKeys> FieldGood{};
+    // The fields whose latest token was refused: they have no value to show now.
+    std::array<bool, kFieldKeys> FieldBad{};
     // The refused frame shapes and the derived values that did not fit, each reported once
     // since the load.
     std::set<std::string> ReportedOnce;
 
-    // False for a field whose every token since the load was refused: it has no value to show,
-    // so it is shown as no reading and drives no caution. Frame index `index` with the engine
-    // count of the frame last applied; engine value `values` of engine e (1 to 4).
+    // False for a field whose latest token was refused (never good since the load, or gone
+    // bad since): it has no value to show, so it is shown as no reading and drives no caution
+    // until a good token comes. Frame index `index` with the engine count of the frame last
+    // applied; engine value `values` of engine e (1 to 4).
     bool HasReading(int32_t index) const;
     bool HasSlotReading(int32_t slot) const { return HasReading(slot + 34 * (FrameEngines - 1)); }
     bool HasReading(const std::array<float, 5> PanelState::*values, int e) const;
@@ -276,6 +280,17 @@ struct PanelState {
     std::string ActiveWaypoint;
     int16_t FlapIndex = 0;
     int16_t RadioDigitsOnly = 0;
+
+    // What the load and the flap file gave that the main window shows of the panel: it reads
+    // them when the panel tells it so (shell::PanelNews).
+    struct LoadedFacts {
+        std::string Name;             // the panel file's [General] Name
+        int16_t ResolutionEntry = 6;  // the Conversion entry of the design resolution (6: other)
+        std::string FlapLine;         // the flap angles as read
+        bool FlapsTyped = false;      // no flap increment from the simulator: the user types them
+        int16_t FmsType = -1;         // the FMS type of the FMS's aircraft, -1 none
+        bool operator==(const LoadedFacts&) const = default;
+    } Facts;
 
     float MapLat() const { return static_cast<float>(MapLatValue); }
     void SetMapLat(float v) { MapLatValue = v; }

@@ -103,6 +103,15 @@ void frmPanel::BuildDesign() {
     }
     // Every gauge of the design waits hidden until the loader sets it up and shows it.
     for (panel::PanelGauge g : AllGauges()) g.SetVisible(false);
+    lblStatus.SetVisible(false);
+    lblStatus.SetBackStyle(1);
+    lblStatus.SetBackColor(0);
+    lblStatus.SetForeColor(0x00C0FF);  // amber (a COLORREF)
+    forms::FontSpec font;
+    font.Name = "Arial";
+    font.Size = 9;
+    font.Bold = true;
+    lblStatus.SetFont(font);
 }
 
 void frmPanel::LoadDesignFiles() {
@@ -144,7 +153,7 @@ void frmPanel::Form_Load() {
     LoadDesignFiles();
     // Last: the link start waits for the simulator and lets timers run meanwhile, which then
     // find everything above done.
-    if (StartSimLinkHook()) StartSimLinkHook()();
+    if (const auto& start = SKYREND_WIRED(StartSimLinkHook())) start();
 }
 
 std::function<void()>& frmPanel::StartSimLinkHook() {
@@ -166,7 +175,7 @@ void frmPanel::Form_QueryUnload(int16_t& cancel, int16_t unloadMode) {
     win32::MsgBox("Please do NOT use Alt-F4, use R-click and Gauge menu, Exit",
                   win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Critical);
     // The one shut-down routine: a user's close leaves nothing unsaved.
-    if (shell::MainWindowPort* main = shell::LoadedMainWindow()) main->QuitDirectly();
+    if (shell::MainWindowPort* main = shell::LoadedMainWindow()) main->Quit();
     shell::EndProgram(0);
 }
 

@@ -147,6 +147,20 @@ class frmPanel : public forms::Form {
         MfdActiveVal{this, "MfdActiveVal"}, CustomLbl{this, "CustomLbl"},
         CustomVal{this, "CustomVal"};
 
+    // --- what the panel says itself ------------------------------------------------------------
+    // The panel's own status line, along its foot: what the user must know while the main
+    // window (and its status bar) is hidden. Shown only while there is something to say.
+    forms::Label lblStatus{this, "lblStatus"};
+    // A fault said in status panel 2 of the main window while that window is hidden; "" takes
+    // it back.
+    void SayFault(const std::string& text);
+    // From the load until its first flight data the panel reads nothing: every gauge is held
+    // off (no reading, no caution) and the status line says that the panel waits.
+    bool WaitingForFlightData() const { return waiting_; }
+    void WaitForFlightData();
+    void EndWaitForFlightData();
+    static constexpr const char* kWaitingText = "Waiting for the simulator: no flight data yet";
+
     // Every control array of gauges, for code that looks gauges up by name.
     std::vector<VistrelArray*> VistrelArrays();
     std::vector<AGaugeArray*> AGaugeArrays();
@@ -161,14 +175,19 @@ class frmPanel : public forms::Form {
     // The tick's steps after the intake.
     void TickAfterIntake();
     void NdStepFromShare();
-    void MirrorMcp();
     void RemotePanelSelection();
     void ReportTickError(const std::string& description);
     bool CduPageActive() const;
     void Command(const std::string& text);
 
+    void ShowStatusLine();
+
     // The visibility each control had when the panel's power went off.
     std::vector<std::pair<forms::Control*, bool>> blanked_;
+    // The visibility each gauge had when the wait for flight data began.
+    std::vector<std::pair<forms::Control*, bool>> heldOff_;
+    bool waiting_ = false;
+    std::string fault_;
     panel::ShareValueReader stepReader_;
     std::string lastStepActedOn_;
 };

@@ -8,9 +8,7 @@
 #include "panel/PanelServices.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
-#include "platform/forms/ComboBox.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/Timer.h"
 #include "platform/vb/Conversions.h"
 #include "platform/win32/MessageLoop.h"
 #include "shell/MainWindowPort.h"
@@ -41,9 +39,7 @@ void frmPanel::Form_KeyDown(int16_t& keyCode, int16_t shift) {
     if (keyCode >= 16 && keyCode <= 18) {
         SetKeyPreview(true);
     } else if (shell::MainWindowPort* main = shell::LoadedMainWindow()) {
-        // The key timer turns key preview on again once it fires.
-        main->tmrkey().SetEnabled(false);
-        main->tmrkey().SetEnabled(true);
+        main->KeyTaken();
     }
 }
 
@@ -77,7 +73,7 @@ void frmPanel::ExecuteAnalogCodes(int16_t code, double value) {
 }
 
 bool frmPanel::CduPageActive() const {
-    const auto& name = panel::Svc().Fms.CduPageName;
+    const auto& name = SKYREND_WIRED(panel::Svc().Fms.CduPageName);
     return name && !name().empty();
 }
 
@@ -108,7 +104,7 @@ void frmPanel::ExecuteCduCodes(int16_t keyCode) {
         shell::SetStatusText(2, "Unknown keycode");
         return;
     }
-    if (panel::Svc().Fms.TypeScratchpad) panel::Svc().Fms.TypeScratchpad(c);
+    if (const auto& type = SKYREND_WIRED(panel::Svc().Fms.TypeScratchpad)) type(c);
 }
 
 // --- local command codes ---------------------------------------------------------------------
@@ -116,7 +112,6 @@ void frmPanel::ExecuteCduCodes(int16_t keyCode) {
 void frmPanel::ExecuteLocalCodes(int16_t code) {
     if (code <= 0) return;
     panel::PanelState& s = panel::State();
-    panel::FmsServices& fms = panel::Svc().Fms;
     if (s.NdModeMax == 0) s.NdModeMax = 3;
     if (s.NdModeMin == 0) s.NdModeMin = 1;
     auto range = [&](int16_t r) {
@@ -216,27 +211,32 @@ void frmPanel::ExecuteLocalCodes(int16_t code) {
         return range(kRanges[code - 92]);
     }
     if (code >= 114 && code <= 140) {
-        if (CduPageActive() && fms.TypeSpecificCduCommands) fms.TypeSpecificCduCommands(code);
+        if (!CduPageActive()) return;
+        if (const auto& cdu = SKYREND_WIRED(panel::Svc().Fms.TypeSpecificCduCommands)) cdu(code);
         return;
     }
     if (code >= 301 && code <= 310) return SetPanel(static_cast<int16_t>(code - 301));
     if (code >= 311 && code <= 317) {
         const int16_t mode = static_cast<int16_t>(code - 310);
-        if (panel::Svc().Glass.SwitchMode) panel::Svc().Glass.SwitchMode(Num(mode));
+        if (const auto& switchMode = SKYREND_WIRED(panel::Svc().Glass.SwitchMode))
+            switchMode(Num(mode));
         return Command("A 102 " + Num(mode) + " ");
     }
     if (code == 400 || code == 401) {
-        if (ND.Gauge().Mode() == "PLAN" && panel::Svc().Glass.CycleWaypoints)
-            panel::Svc().Glass.CycleWaypoints(code == 400 ? 1 : -1);
+        if (ND.Gauge().Mode() != "PLAN") return;
+        if (const auto& cycle = SKYREND_WIRED(panel::Svc().Glass.CycleWaypoints))
+            cycle(code == 400 ? 1 : -1);
         return;
     }
     if (!CduPageActive()) return;
     if (code == 500) {
-        if (fms.TypeSpecificCduCommands) fms.TypeSpecificCduCommands(500);
+        if (const auto& cdu = SKYREND_WIRED(panel::Svc().Fms.TypeSpecificCduCommands)) cdu(500);
     } else if (code >= 501 && code <= 506) {
-        if (fms.Cdu_Lsk) fms.Cdu_Lsk(static_cast<int16_t>(code - 500));
+        if (const auto& lsk = SKYREND_WIRED(panel::Svc().Fms.Cdu_Lsk))
+            lsk(static_cast<int16_t>(code - 500));
     } else if (code >= 507 && code <= 512) {
-        if (fms.Cdu_Rsk) fms.Cdu_Rsk(static_cast<int16_t>(code - 506));
+        if (const auto& rsk = SKYREND_WIRED(panel::Svc().Fms.Cdu_Rsk))
+            rsk(static_cast<int16_t>(code - 506));
     }
     // Codes from 513 up name no line select key: ignored.
 }
@@ -331,10 +331,10 @@ void SelectEntryLater(std::function<void(shell::MainWindowPort&)> select) {
 
 void frmPanel::SetPanel(int16_t n) {
     SelectEntryLater([n](shell::MainWindowPort& main) {
-        forms::ComboBox& sub = main.cboSub();
-        if (sub.ListIndex() < 0) return;
-        if (n >= 0 && n < sub.ListCount())
-            sub.SetListIndex(n);
+        const shell::MainWindowChoices c = main.Choices();
+        if (c.SubPanel < 0) return;
+        if (n >= 0 && n < c.SubPanelCount)
+            main.ShowSubPanel(n);
         else
             main.ReloadPanel();
     });
@@ -342,19 +342,18 @@ void frmPanel::SetPanel(int16_t n) {
 
 void frmPanel::DecrementPanel(int16_t step, int16_t floor) {
     SelectEntryLater([step, floor](shell::MainWindowPort& main) {
-        forms::ComboBox& sub = main.cboSub();
-        const int16_t i = sub.ListIndex();
-        if (i > 0 && i > floor) sub.SetListIndex(static_cast<int16_t>(std::max(0, i - step)));
+        const int16_t i = main.Choices().SubPanel;
+        if (i > 0 && i > floor) main.ShowSubPanel(static_cast<int16_t>(std::max(0, i - step)));
     });
 }
 
 void frmPanel::IncrementPanel(int16_t step, int16_t ceiling) {
     SelectEntryLater([step, ceiling](shell::MainWindowPort& main) {
-        forms::ComboBox& sub = main.cboSub();
-        const int16_t c = sub.ListCount();
-        const int16_t i = sub.ListIndex();
+        const shell::MainWindowChoices ch = main.Choices();
+        const int16_t c = ch.SubPanelCount;
+        const int16_t i = ch.SubPanel;
         if (i < c - 1 && i < ceiling)
-            sub.SetListIndex(static_cast<int16_t>(std::min(c - 1, i + step)));
+            main.ShowSubPanel(static_cast<int16_t>(std::min(c - 1, i + step)));
     });
 }
 
@@ -386,7 +385,8 @@ int16_t frmPanel::NdModeDown(int16_t step, int16_t floor) {
     if (m == 0) return 0;
     int16_t r = m > floor ? static_cast<int16_t>(m - step) : m;
     if (r < 1 || r > 7) r = m;
-    if (r >= 1 && r <= 7 && panel::Svc().Glass.SwitchMode) panel::Svc().Glass.SwitchMode(Num(r));
+    if (r < 1 || r > 7) return r;
+    if (const auto& switchMode = SKYREND_WIRED(panel::Svc().Glass.SwitchMode)) switchMode(Num(r));
     return r;
 }
 
@@ -395,7 +395,8 @@ int16_t frmPanel::NdModeUp(int16_t step, int16_t ceiling) {
     if (m == 0) return 0;
     int16_t r = m < ceiling ? static_cast<int16_t>(m + step) : m;
     if (r < 1 || r > 7) r = m;
-    if (r >= 1 && r <= 7 && panel::Svc().Glass.SwitchMode) panel::Svc().Glass.SwitchMode(Num(r));
+    if (r < 1 || r > 7) return r;
+    if (const auto& switchMode = SKYREND_WIRED(panel::Svc().Glass.SwitchMode)) switchMode(Num(r));
     return r;
 }
 
@@ -422,7 +423,7 @@ void frmPanel::SelectionStep(panel::PanelGauge gauge) {
     // one must not make the dialog save its values into the wrong gauge.
     if (vb::Val(Tag()) != 0) return;
     cntgauge = gauge;
-    if (panel::Svc().Setup.ShowLocate) panel::Svc().Setup.ShowLocate();
+    if (const auto& locate = SKYREND_WIRED(panel::Svc().Setup.ShowLocate)) locate();
 }
 
 void frmPanel::ButtonStep(panel::PanelGauge gauge, int16_t button) {

@@ -5,6 +5,7 @@
 #include "panel/PanelLoader.h"
 #include "panel/PanelServices.h"
 #include "panel/frmPanel.h"
+#include "shell/ShellGlobals.h"
 
 void frmPanel::display() {
     // A routine that waits on the user (a message box pumps the loop) must not find the next
@@ -21,31 +22,34 @@ void frmPanel::display() {
 
     // Every routine is trapped on its own: one that fails is reported and the rest of the
     // panel is still drawn.
-    const panel::DisplayRoutines& d = panel::Svc().Display;
-    panel::Trap("Displaylabel Error: ", d.DisplayLabel);
-    panel::Trap("DisplayAcf Error: ", d.DisplayAcf);
+    panel::Trap("Displaylabel Error: ", SKYREND_WIRED(panel::Svc().Display.DisplayLabel));
+    panel::Trap("DisplayAcf Error: ", SKYREND_WIRED(panel::Svc().Display.DisplayAcf));
     panel::Trap("DisplayPFD Error: ", [&] {
         UserVistrel& pfd = PFD.Gauge();
         if (!pfd.Enabled()) return;
         const std::string family = pfd.Family();
         if (family == "Boeing") {
-            if (d.DisplayPfdBoeing) d.DisplayPfdBoeing();
+            if (const auto& pfd = SKYREND_WIRED(panel::Svc().Display.DisplayPfdBoeing)) pfd();
         } else if (family == "Cessna") {
-            if (d.DisplayPfdCessna) d.DisplayPfdCessna();
+            if (const auto& pfd = SKYREND_WIRED(panel::Svc().Display.DisplayPfdCessna)) pfd();
         }
     });
     panel::Trap("DisplayND Error: ", [&] {
-        if (ND.Gauge().Enabled() && d.DisplayND) d.DisplayND();
+        if (!ND.Gauge().Enabled()) return;
+        if (const auto& nd = SKYREND_WIRED(panel::Svc().Display.DisplayND)) nd();
     });
     panel::Trap("DisplayCDU Error: ", [&] {
-        if (CDU.Gauge().Enabled() && d.DisplayCDU) d.DisplayCDU();
+        if (!CDU.Gauge().Enabled()) return;
+        if (const auto& cdu = SKYREND_WIRED(panel::Svc().Display.DisplayCDU)) cdu();
     });
-    panel::Trap("DisplayNav Error: ", d.DisplayNav);
-    panel::Trap("DisplayEng Error, check amount of panel engines ", d.DisplayEng);
-    panel::Trap("DisplayRadio Error: ", d.DisplayRadio);
-    panel::Trap("DisplayMiscv Error: ", d.DisplayMisc);
-    panel::Trap("DisplayAP Error: ", d.DisplayAP);
+    panel::Trap("DisplayNav Error: ", SKYREND_WIRED(panel::Svc().Display.DisplayNav));
+    panel::Trap("DisplayEng Error, check amount of panel engines ",
+                SKYREND_WIRED(panel::Svc().Display.DisplayEng));
+    panel::Trap("DisplayRadio Error: ", SKYREND_WIRED(panel::Svc().Display.DisplayRadio));
+    panel::Trap("DisplayMiscv Error: ", SKYREND_WIRED(panel::Svc().Display.DisplayMisc));
+    panel::Trap("DisplayAP Error: ", SKYREND_WIRED(panel::Svc().Display.DisplayAP));
     panel::Trap("DisplayCntls Error: ", [&] {
-        if (Cntls.Visible() && d.DisplayCntls) d.DisplayCntls();
+        if (!Cntls.Visible()) return;
+        if (const auto& cntls = SKYREND_WIRED(panel::Svc().Display.DisplayCntls)) cntls();
     });
 }

@@ -1,10 +1,13 @@
 // Gauge colours, panel power with the black cockpit, and day and night lighting.
 
+#include <algorithm>
+
 #include "gaugelib/UserVistrel.h"
 #include "panel/PanelErrors.h"
 #include "panel/PanelServices.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
+#include "shell/ShellGlobals.h"
 
 namespace {
 
@@ -128,6 +131,53 @@ void frmPanel::BlankGauges(int16_t blank) {
         for (panel::PanelGauge g : *c) hide(g);
 }
 
+// --- the wait for flight data and the status line ----------------------------------------------
+
+void frmPanel::WaitForFlightData() {
+    if (waiting_) return;
+    waiting_ = true;
+    heldOff_.clear();
+    for (panel::PanelGauge g : AllGauges()) {
+        forms::Control& c = g.Control();
+        heldOff_.emplace_back(&c, c.Visible());
+        c.SetVisible(false);
+    }
+    ShowStatusLine();
+}
+
+void frmPanel::EndWaitForFlightData() {
+    if (!waiting_) return;
+    waiting_ = false;
+    // Gauges the panel no longer has are not in AllGauges: only those it has come back.
+    for (panel::PanelGauge g : AllGauges()) {
+        forms::Control& c = g.Control();
+        for (const auto& [control, visible] : heldOff_)
+            if (control == &c) c.SetVisible(visible);
+    }
+    heldOff_.clear();
+    ShowStatusLine();
+}
+
+void frmPanel::SayFault(const std::string& text) {
+    fault_ = text;
+    ShowStatusLine();
+}
+
+void frmPanel::ShowStatusLine() {
+    const std::string& text = !fault_.empty() ? fault_ : waiting_ ? std::string(kWaitingText) : "";
+    if (text.empty()) {
+        lblStatus.SetVisible(false);
+        return;
+    }
+    // One line of the panel's foot, readable over any gauge: light text on black.
+    constexpr float kLineHeight = 300;  // twips
+    lblStatus.Move(0, std::max(0.0f, ScaleHeight() - kLineHeight), ScaleWidth(), kLineHeight);
+    lblStatus.SetCaption(" " + text);
+    lblStatus.SetVisible(true);
+    // Over the gauges at the foot, those loaded after it too.
+    lblStatus.ZOrder(0);
+}
+
 void frmPanel::SetRadioBrightness(int16_t power) {
     const int16_t level = static_cast<int16_t>(power * 255);
     for (int16_t d : {0, 1, 2, 3, 4, 5, 6, 8}) {
@@ -158,14 +208,13 @@ void frmPanel::SwitchBacklighting(int16_t OnOff) {
     for (panel::PanelGauge g : colEngGauges)
         if (g.Name() != "EngInd" && g.Name() != "EngAnn")
             panel::TrapGauge(g, "SwitchBacklighting: ", [&] { SetGaugeLighting(g); });
-    const panel::InstrumentServices& inst = panel::Svc().Instruments;
-    if (inst.InitRadio)
+    if (const auto& initRadio = SKYREND_WIRED(panel::Svc().Instruments.InitRadio))
         for (panel::PanelGauge g : colRadioGauges)
-            panel::TrapGauge(g, "Init Radio: ", [&] { inst.InitRadio(g); });
-    if (inst.InitMisc)
+            panel::TrapGauge(g, "Init Radio: ", [&] { initRadio(g); });
+    if (const auto& initMisc = SKYREND_WIRED(panel::Svc().Instruments.InitMisc))
         for (panel::PanelGauge g : colMiscGauges)
             if (g.Name() == "ApGa" || g.Name() == "Cntls")
-                panel::TrapGauge(g, "Init Misc: ", [&] { inst.InitMisc(g); });
+                panel::TrapGauge(g, "Init Misc: ", [&] { initMisc(g); });
 }
 
 void frmPanel::SetNight() {

@@ -12,9 +12,7 @@
 #include "panel/frmPanel.h"
 #include "planning/NavDatabase.h"
 #include "planning/Planner.h"
-#include "platform/forms/CheckBox.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/TextBox.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/MessageLoop.h"
@@ -31,6 +29,8 @@ namespace {
 // A frame that has not changed for this long comes from a link that no longer runs (a live
 // frame changes every second at least: it carries the simulator's clock).
 constexpr uint32_t kStaleFrameMs = 3000;
+constexpr const char* kStalePrefix = "Skyrend data Error: ";
+constexpr const char* kStaleText = "no new flight data from the simulator";
 
 // What the tick does at the fields it hangs on, on this panel window.
 class PanelIntakeActions : public panel::FrameIntakeActions {
@@ -45,6 +45,8 @@ class PanelIntakeActions : public panel::FrameIntakeActions {
     }
     void SwitchBacklighting(int16_t value) override { panel_.SwitchBacklighting(value); }
     void PanelPowerChanged(int16_t power) override {
+        // The gauges come back from the wait first: power off keeps what they are.
+        panel_.EndWaitForFlightData();
         panel_.BlankGauges(power == 0 ? 1 : 0);
         panel_.SetRadioBrightness(panel::State().BatterySwitch);
     }
@@ -52,13 +54,10 @@ class PanelIntakeActions : public panel::FrameIntakeActions {
         UserVistrel& flaps = panel_.FlapInd.Gauge();
         if (!flaps.ControlInitialised()) return;
         flaps.ControlInitialised(false);
-        if (shell::MainWindowPort* main = shell::LoadedMainWindow())
-            main->DoFlaps();
-        else
-            panel::DoFlaps();
+        panel::DoFlaps();
         if (!panel::Init3DGauge(panel_.FlapInd, 0, "")) return;
-        if (panel::Svc().Instruments.InitAcfGauge)
-            panel::Svc().Instruments.InitAcfGauge(panel_.FlapInd);
+        if (const auto& init = SKYREND_WIRED(panel::Svc().Instruments.InitAcfGauge))
+            init(panel_.FlapInd);
     }
 
   private:
@@ -68,17 +67,8 @@ class PanelIntakeActions : public panel::FrameIntakeActions {
 // The flight plan's recalculation belongs to the planner: one that fails (a missing aircraft
 // file) is reported, and the panel's own steps of the tick still run.
 void Recalculate(shell::MainWindowPort& main) {
-    panel::Trap("Skyrend data Error: ", [&] { main.ReCalcFlightplanAndperfdata(); });
+    panel::Trap("Skyrend data Error: ", [&] { main.RefreshFlightPlan(); });
     panel::TakePlanningWrites();
-}
-
-void SetBox(forms::CheckBox& box, int16_t value) {
-    int16_t v = value != 0 ? forms::vbChecked : forms::vbUnchecked;
-    if (box.Value() != v) box.SetValue(v);
-}
-
-void SetBox(forms::TextBox& box, const std::string& text) {
-    if (box.Text() != text) box.SetText(text);
 }
 
 }  // namespace
@@ -91,20 +81,34 @@ void frmPanel::StartPanel() {
         s.FastSmoothing = 0.35f;
         if (g.ServerMessage == "Xterm") g.ServerMessage.clear();
         const std::string frame = FlightData().SimDataFrame;
-        if (frame.empty()) return;
+        // Until its first flight data the panel has nothing to show: it waits, and says so.
+        if (frame.empty()) {
+            if (s.FramesApplied == 0) WaitForFlightData();
+            return;
+        }
         // A link that stopped leaves its last frame behind: flag it rather than show it as
         // live.
         const uint32_t now = win32::GetTickCount();
         if (frame != s.LastFrame) {
             s.LastFrame = frame;
             s.LastFrameChangeMs = now;
+            // The frames come again: what was said of their absence goes.
+            if (s.FrameStale)
+                panel::ReportRecovered(std::string(kStalePrefix) + kStaleText,
+                                       "Skyrend data: new flight data from the simulator again");
             s.FrameStale = false;
         } else if (!s.FrameStale && now - s.LastFrameChangeMs >= kStaleFrameMs) {
             s.FrameStale = true;
-            panel::ReportError("Skyrend data Error: ", "no new flight data from the simulator");
+            panel::ReportError(kStalePrefix, kStaleText);
         }
         PanelIntakeActions actions(*this);
-        if (!panel::TakeFrame(frame, s, panel::ProgramIntakeContext(), actions)) return;
+        const bool taken = panel::TakeFrame(frame, s, panel::ProgramIntakeContext(), actions);
+        if (s.FramesApplied == 0) {
+            WaitForFlightData();
+            return;
+        }
+        EndWaitForFlightData();
+        if (!taken) return;
         TickAfterIntake();
     } catch (const vb::Error& e) {
         ReportTickError(e.Description());
@@ -152,15 +156,15 @@ void frmPanel::TickAfterIntake() {
         });
     }
     NdStepFromShare();
-    MirrorMcp();
+    if (main) main->Show(shell::PanelNews::FrameTaken);
     RemotePanelSelection();
     panel::SmoothValues(s);
     if (s.FlapLever != s.FlapIndex) {
         s.FlapIndex = s.FlapLever;
         if (panel::IsMaster() && main) Recalculate(*main);
-        if (panel::Svc().Glass.RecalcDash) panel::Svc().Glass.RecalcDash();
+        if (const auto& recalc = SKYREND_WIRED(panel::Svc().Glass.RecalcDash)) recalc();
     }
-    if (main && main->chkPanel().Value() == forms::vbChecked) display();
+    if (main && main->Choices().PanelEnabled) display();
 }
 
 // The PLAN map follows the waypoint step kept on the FMC share. The file is read off the
@@ -180,38 +184,7 @@ void frmPanel::NdStepFromShare() {
                                               win32::GetTickCount());
     if (step.empty() || step == lastStepActedOn_ || !vb::TryCDbl(step)) return;
     lastStepActedOn_ = step;
-    if (panel::Svc().Glass.StepWaypoints) panel::Svc().Glass.StepWaypoints(step);
-}
-
-void frmPanel::MirrorMcp() {
-    shell::MainWindowPort* main = shell::LoadedMainWindow();
-    if (!main) return;
-    const panel::PanelState& s = panel::State();
-    SetBox(main->ApConn(), s.McpApDiscon);
-    SetBox(main->ApLeft(), s.McpCmdLA);
-    SetBox(main->ApCnt(), s.McpCmdC);
-    SetBox(main->ApRgt(), s.McpCmdRB);
-    SetBox(main->AtArm(), s.McpAt);
-    SetBox(main->N1(), s.McpN1);
-    SetBox(main->Spd(), s.McpSpd);
-    SetBox(main->AtSpd(), s.McpAtSpd);
-    SetBox(main->Vorloc(), s.McpVorLoc);
-    SetBox(main->App(), s.McpApp);
-    SetBox(main->HdgSel(), s.McpHdgHld);
-    SetBox(main->Alt(), s.McpAltHld);
-    SetBox(main->Vspd(), s.McpVs);
-    SetBox(main->TOGA(), s.McpToga);
-    SetBox(main->LNAV(), s.McpLnav);
-    SetBox(main->VNAV(), s.McpVnav);
-    SetBox(main->Lvlchg(), s.McpLvlChg);
-    SetBox(main->txtMcpAlt(), vb::CStr(s.McpAlt));
-    SetBox(main->txtMcpHdg(), vb::CStr(s.McpHeading));
-    SetBox(main->txtMcpN1(), vb::CStr(s.McpRpm));
-    SetBox(main->txtMcpSpd(), vb::CStr(s.McpSpeed));
-    SetBox(main->txtMcpVspd(), vb::CStr(s.McpVSpeed));
-    SetBox(main->txtMcpCrs(), vb::CStr(s.McpCourse));
-    const auto& phase = panel::Svc().Fms.PhaseOfFlight;
-    SetBox(main->txtPhase(), phase ? phase() : std::string());
+    if (const auto& stepTo = SKYREND_WIRED(panel::Svc().Glass.StepWaypoints)) stepTo(step);
 }
 
 // The simulator asks for another sub-panel. Selecting one reloads the panel, which must not
@@ -223,9 +196,8 @@ void frmPanel::RemotePanelSelection() {
     win32::Loop().Post([swap] {
         shell::MainWindowPort* main = shell::LoadedMainWindow();
         if (!main) return;
-        if (swap > 3)
-            main->SelectSubPanelByAxis(swap);
-        else
-            main->SelectSubPanel(static_cast<int16_t>(swap - 2));
+        const int16_t count = main->Choices().SubPanelCount;
+        main->ShowSubPanel(swap > 3 ? modClient::SubPanelOfAxis(swap, count)
+                                    : static_cast<int16_t>(swap - 2));
     });
 }

@@ -181,7 +181,7 @@ void frmLocate::ReinitGauge() {
             // A gauge whose drawing cannot be made again is left as it is; the panel goes on.
             modMain::WriteLog(std::string("Gauge type: ") + e.what());
         }
-        if (redraw && main && main->chkPanel().Value() == forms::vbChecked) p->display();
+        if (redraw && main && main->Choices().PanelEnabled) p->display();
     }
     Close(true);
 }

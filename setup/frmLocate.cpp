@@ -80,7 +80,7 @@ shell::MainWindowPort* Main() {
 }
 
 void DisplayTimer(bool on) {
-    if (shell::MainWindowPort* m = Main()) m->tmrShow().SetEnabled(on);
+    if (shell::MainWindowPort* m = Main()) m->RunDisplayCycle(on);
 }
 
 void PanelTag(const char* tag) {
@@ -453,9 +453,10 @@ void frmLocate::KindStep() {
 void frmLocate::Form_Activate() {
     chkRepeat.SetValue(repeat_ == "1" ? forms::vbChecked : forms::vbUnchecked);
     if (shell::MainWindowPort* m = Main()) {
-        Gauge(0).SetChecked(m->mnuNoBorder().Checked());
-        Gauge(1).SetChecked(m->mnuLock().Checked());
-        Gauge(3).SetChecked(m->mnuGlare().Checked());
+        const shell::MainWindowChoices c = m->Choices();
+        Gauge(0).SetChecked(c.NoBorder);
+        Gauge(1).SetChecked(c.LockGauges);
+        Gauge(3).SetChecked(c.GlareOn);
     }
     SetHeight(kDialogHeight);
     // Back from the flight instrument settings, where that dialog was.
@@ -827,7 +828,7 @@ void frmLocate::Gauge_Click(int16_t index) {
             s.NoBorder = item.Checked() ? 1 : 0;
             s.PreviousCockpitFolder = s.CockpitFolder;
             if (main) {
-                std::string text = main->cboSub().Text();
+                std::string text = main->Choices().SubPanelText;
                 s.PanelFile = modMain::NextField(text, ' ');
             }
             s.GaugesFolder =
@@ -836,10 +837,7 @@ void frmLocate::Gauge_Click(int16_t index) {
             // The reload rebuilds the panel window and its gauges: the dialog goes first, as
             // Cancel, so that nothing holds on to a gauge of the old window.
             Close(false);
-            if (!main) return;
-            main->SetPanelFull(s.NoBorder == 1 ? 120 : 0, s.NoBorder == 1 ? 60 : -60);
-            main->SaveCfg();
-            main->ReLoadAcft();
+            if (main) main->BorderSwitched();
             return;
         }
         case 1: {
@@ -864,7 +862,7 @@ void frmLocate::Gauge_Click(int16_t index) {
         }
         case 5:
             Close(false, false);
-            if (main) main->QuitDirectly();
+            if (main) main->Quit();
             return;
         default:
             return;
@@ -894,12 +892,11 @@ void frmLocate::Backlighting_Click(int16_t index) {
             return;
         }
         default: {
-            shell::MainWindowPort* main = Main();
             // The dialog opens on the backlight's colour in force; Cancel, or OK without a
             // change, keeps it as it was.
             int32_t colour = l.BacklightColor;
             if (!modMain::ChooseBackColor(colour)) return;
-            if (main) main->BacklightSampleColor() = colour;
+            l.BacklightSampleColor = colour;
             l.BacklightColor = colour;
             return;
         }

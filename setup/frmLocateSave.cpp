@@ -97,7 +97,7 @@ bool frmLocate::SaveCurrentGauge() {
         }
     }
     // The panel window keeps the size the settings give it: it holds more than this gauge.
-    if (shell::MainWindowPort* m = shell::LoadedMainWindow()) m->tmrShow().SetEnabled(true);
+    if (shell::MainWindowPort* m = shell::LoadedMainWindow()) m->RunDisplayCycle(true);
     return true;
 }
 

@@ -689,7 +689,7 @@ void frmSetup::Form_Activate() {
     if (opener_)
         opener = *opener_;
     else if (shell::MainWindowPort* main = Main())
-        opener = forms::RectOf(main->Window());
+        opener = main->Choices().Place;
     opener_.reset();
     forms::PlaceCentredOn(*this, opener);
     SetTabs();
@@ -839,7 +839,7 @@ void frmSetup::cmdOK_Click() {
     }
     forms::Forms::Unload<frmPanel>();
     BuildPanel();
-    if (shell::MainWindowPort* main = Main()) main->tmrShow().SetEnabled(true);
+    if (shell::MainWindowPort* main = Main()) main->RunDisplayCycle(true);
     Hide();
     opened_.reset();
 }
@@ -856,7 +856,7 @@ void frmSetup::cmdCancel_Click() {
     txtX.SetText("0");
     txtY.SetText("0");
     Store().OffsetX = Store().OffsetY = 0;
-    if (shell::MainWindowPort* main = Main()) main->tmrShow().SetEnabled(true);
+    if (shell::MainWindowPort* main = Main()) main->RunDisplayCycle(true);
     Hide();
     opened_.reset();
 }

@@ -1,26 +1,48 @@
 #pragma once
-// What the panel, the sticks and the set-up dialogs use of the main window: its controls, by
-// their names on the window, and the few routines of it they call. The main window sits above
-// them (mainwindow/) and is reached only through this port, which the program's wiring sets at
-// start-up (apps/ProgramServices.h). A program without a main window sets none.
+// What the panel, the sticks and the set-up dialogs ask of the main window, in their own words:
+// the user's choices on it, read as plain data, and a few operations. None of them reaches a
+// control of the main window. The main window sits above them (mainwindow/) and reads the
+// panel's state itself for what it shows of it (the autopilot mirror, the flap line, the panel's
+// name); the panel only tells it when that changed. The program's wiring sets the port at
+// start-up (apps/ProgramServices.h); a program without a main window sets none.
 
 #include <cstdint>
 #include <string>
 
-namespace forms {
-class CheckBox;
-class ComboBox;
-class Form;
-class Label;
-class Menu;
-class StatusBar;
-class TextBox;
-class Timer;
-template <class T>
-class ControlArray;
-}  // namespace forms
+#include "platform/forms/Placement.h"
 
 namespace shell {
+
+// What the user set on the main window that the panel, the sticks and the dialogs go by.
+struct MainWindowChoices {
+    bool PanelEnabled = false;    // "Enable panel": the display cycle draws the panel
+    bool ShowGaugeNames = false;  // Panel menu "Show gauge names"
+    bool NoBorder = false;        // Panel menu "No Border"
+    bool LockGauges = false;      // Panel menu "Lock Gauges"
+    bool GlareOn = false;         // Panel menu "Glare On"
+    // The panel's design resolution as the settings give it (pixels).
+    int16_t ResolX = 0;
+    int16_t ResolY = 0;
+    // The sub-panel list: how many entries, the one chosen (-1: none) and its text.
+    int16_t SubPanelCount = 0;
+    int16_t SubPanel = -1;
+    std::string SubPanelText;
+    // The joystick boxes as typed: how many sticks, and their polling time in ms.
+    std::string SticksText;
+    std::string PollText;
+    // Where the window is (a dialog opened from it opens on it) and its handle (the owner the
+    // sticks are bound to).
+    forms::ScreenRect Place;
+    uintptr_t Hwnd = 0;
+};
+
+// What changed on the panel that the main window shows of it (it reads panel::State() then).
+enum class PanelNews {
+    FrameTaken,   // a frame was taken in: the autopilot mirror and the flight phase
+    PanelRead,    // a load read the panel file: its name and design resolution
+    FlapsRead,    // the flap angles were read (or are to be typed)
+    FmsTypeRead,  // the CDU's start found the FMS's aircraft among the FMS types
+};
 
 class MainWindowPort {
   public:
@@ -28,70 +50,34 @@ class MainWindowPort {
 
     // Whether the main window is loaded; every other entry loads it when it is not.
     virtual bool Loaded() const = 0;
-    virtual forms::Form& Window() = 0;
+    virtual MainWindowChoices Choices() const = 0;
 
-    // --- the panel ---------------------------------------------------------------------------
-    virtual forms::CheckBox& chkPanel() = 0;
-    virtual forms::ComboBox& cboSub() = 0;
-    virtual forms::TextBox& txtflaps() = 0;
-    virtual forms::Label& Label14() = 0;
-    virtual forms::Timer& tmrShow() = 0;
-    virtual forms::Timer& tmrkey() = 0;
-    virtual forms::StatusBar& sbStatusBar() = 0;
-    virtual forms::Menu& mnuNoBorder() = 0;
-    virtual forms::Menu& mnuLock() = 0;
-    virtual forms::Menu& mnuGlare() = 0;
-    virtual forms::Menu& mnuShowNames() = 0;
-    virtual forms::ControlArray<forms::Menu>& Conversion() = 0;
-    virtual forms::ControlArray<forms::Menu>& FMSType() = 0;
-    virtual std::string& PanelName() = 0;
-    virtual int32_t& BacklightSampleColor() = 0;
-    virtual int16_t ResolX() = 0;
-    virtual int16_t ResolY() = 0;
+    // Says a text in status panel 1 (progress) or 2 (a fault); a blank text is not taken.
+    virtual void Say(int16_t panel, const std::string& text) = 0;
+    // Takes back what was said in the panel under the prefix, while it still shows there.
+    virtual void TakeBack(int16_t panel, const std::string& prefix) = 0;
+    virtual void Show(PanelNews news) = 0;
 
-    // --- the sticks --------------------------------------------------------------------------
-    virtual forms::CheckBox& chkStick() = 0;
-    virtual forms::TextBox& txtSticks() = 0;
-    virtual forms::TextBox& txtPoll() = 0;
-
-    // --- the autopilot frame, which mirrors the simulator's MCP -----------------------------
-    virtual forms::CheckBox& ApConn() = 0;
-    virtual forms::CheckBox& ApLeft() = 0;
-    virtual forms::CheckBox& ApCnt() = 0;
-    virtual forms::CheckBox& ApRgt() = 0;
-    virtual forms::CheckBox& AtArm() = 0;
-    virtual forms::CheckBox& TOGA() = 0;
-    virtual forms::CheckBox& LNAV() = 0;
-    virtual forms::CheckBox& VNAV() = 0;
-    virtual forms::CheckBox& Alt() = 0;
-    virtual forms::CheckBox& Vorloc() = 0;
-    virtual forms::CheckBox& HdgSel() = 0;
-    virtual forms::CheckBox& Spd() = 0;
-    virtual forms::CheckBox& AtSpd() = 0;
-    virtual forms::CheckBox& Vspd() = 0;
-    virtual forms::CheckBox& N1() = 0;
-    virtual forms::CheckBox& App() = 0;
-    virtual forms::CheckBox& Lvlchg() = 0;
-    virtual forms::TextBox& txtMcpAlt() = 0;
-    virtual forms::TextBox& txtMcpCrs() = 0;
-    virtual forms::TextBox& txtMcpHdg() = 0;
-    virtual forms::TextBox& txtMcpSpd() = 0;
-    virtual forms::TextBox& txtMcpVspd() = 0;
-    virtual forms::TextBox& txtMcpN1() = 0;
-    virtual forms::TextBox& txtPhase() = 0;
-
-    // --- routines ----------------------------------------------------------------------------
-    virtual void SetStatusText(int16_t panel, const std::string& text) = 0;
-    virtual void DoFlaps() = 0;
+    // The flight plan and the performance data worked out again (a new active waypoint, the
+    // flaps moved).
+    virtual void RefreshFlightPlan() = 0;
+    // The display cycle runs (after a load, or a dialog that held it), or holds while a dialog
+    // works on a gauge.
+    virtual void RunDisplayCycle(bool run) = 0;
+    // A key was taken on the panel: its key preview comes back once the key timer has run.
+    virtual void KeyTaken() = 0;
+    // Loads the panel of the sub-panel list's entry (a number of the list; the entry shown now
+    // stays as it is).
+    virtual void ShowSubPanel(int16_t index) = 0;
+    // Loads the panel shown now again.
     virtual void ReloadPanel() = 0;
-    virtual void ReLoadAcft() = 0;
-    virtual void SaveCfg() = 0;
-    virtual void SetPanelFull(int16_t widen, int16_t move) = 0;
-    virtual void ReCalcFlightplanAndperfdata() = 0;
-    [[noreturn]] virtual void QuitDirectly() = 0;
-    // Remote panel switching on request of the frame: by list index, or by an axis value.
-    virtual void SelectSubPanel(int16_t n) = 0;
-    virtual void SelectSubPanelByAxis(int16_t v) = 0;
+    // The panel's border was switched elsewhere (ClientSettings.NoBorder): the panel's size
+    // follows it, the settings are saved and the panel is loaded again.
+    virtual void BorderSwitched() = 0;
+    // Fewer sticks are there than the stick box asks for: it shows how many there are.
+    virtual void SticksFound(int16_t count) = 0;
+    // The quick exit.
+    [[noreturn]] virtual void Quit() = 0;
 };
 
 // The main window while it is loaded; nullptr when it is not, or when the program has none.

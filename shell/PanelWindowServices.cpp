@@ -1,6 +1,5 @@
 #include "shell/PanelWindowServices.h"
 
-#include "platform/forms/CheckBox.h"
 #include "platform/forms/Form.h"
 #include "shell/MainWindowPort.h"
 #include "shell/ShellGlobals.h"
@@ -37,6 +36,10 @@ void DisplayPanel() {
     if (Panel().Display) Panel().Display();
 }
 
+void SayFaultOnPanel(const std::string& text) {
+    if (Panel().SayFault) Panel().SayFault(text);
+}
+
 forms::Form* LoadedSetupForm() {
     return Panel().LoadedSetupForm ? Panel().LoadedSetupForm() : nullptr;
 }
@@ -61,7 +64,7 @@ namespace modMain {
 
 void PanelTimerProc() {
     shell::MainWindowPort* main = shell::LoadedMainWindow();
-    if (!main || main->chkPanel().Value() != forms::vbChecked) return;
+    if (!main || !main->Choices().PanelEnabled) return;
     if (shell::G().ServerMessage.empty()) return;
     shell::StartPanel();
 }

@@ -97,7 +97,7 @@ void SetFMC(const std::string& host) {
 }
 
 void SetStatusText(int16_t panel, const std::string& text) {
-    if (MainWindowPort* main = LoadedMainWindow()) main->SetStatusText(panel, text);
+    if (MainWindowPort* main = LoadedMainWindow()) main->Say(panel, text);
 }
 
 void EndProgram(int code) {

@@ -82,6 +82,9 @@ struct PanelLightingSettings {
     int16_t BacklightDepth = 0;  // opacity of the backlight overlay, 0 to 255
     int32_t BacklightColor = 0;
     int16_t GlareOn = 0;  // the "Glare On" menu state, 1 or 0
+    // The colour of the palette form's sample shape, the colour dialog's start (light grey
+    // until one is chosen).
+    int32_t BacklightSampleColor = 0xE0E0E0;
 };
 
 // The longest PollMessage kept while no tick collects it: one datagram's worth.
@@ -158,6 +161,15 @@ void SetEndProgramHook(std::function<void(int)> hook);
 // once, the hook's name on stderr, so no test passes on a quiet default. Elsewhere it returns
 // and the hook's default goes on.
 void UnsetHook(const char* name);
+// A hook of the program's wiring where it is used: the hook itself, after UnsetHook(name) when
+// nobody set it (so the caller's default goes on only outside the test build).
+template <class Hook>
+const Hook& Wired(const Hook& hook, const char* name) {
+    if (!hook) UnsetHook(name);
+    return hook;
+}
+// Wired, named as written: SKYREND_WIRED(panel::Svc().Glass.SwitchMode).
+#define SKYREND_WIRED(hook) ::shell::Wired((hook), #hook)
 
 // Thrown by the test hook that EndProgramThrows() installs.
 struct ProgramEnded {

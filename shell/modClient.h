@@ -40,6 +40,10 @@ SingleOrDouble FloorToHalf(const float& x);
 // mode 1 none, any other mode any number.
 std::string FilterNumericText(const std::string& text, int32_t& mode, bool& allowMinus);
 
+// The sub-panel list's entry an axis value picks (32767 the first, -32768 the last) among count
+// entries; -1 when the list is empty.
+int16_t SubPanelOfAxis(int16_t value, int16_t count);
+
 // The text after the last "\"; the empty text when there is none.
 std::string FileNameOfPath(const std::string& path);
 

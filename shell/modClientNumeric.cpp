@@ -1,8 +1,10 @@
 // The rounding, snapping and numeric-entry routines of modClient. Every intermediate value is
 // kept as a Single where the routine works in single precision, because readouts and stored
 // values elsewhere are compared with these exact results.
+#include <algorithm>
 #include <cmath>
 
+#include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/NumberFormat.h"
 #include "shell/modClient.h"
@@ -32,6 +34,13 @@ int16_t RoundToInt(const float& x) {
     float r = HalfUp(x);
     if (!(r >= -32768.0f && r <= 32767.0f)) vb::Raise(vb::err::Overflow);
     return static_cast<int16_t>(r);
+}
+
+int16_t SubPanelOfAxis(int16_t value, int16_t count) {
+    if (count <= 0) return -1;
+    const double x = (32767.0 - value) / 32767.0 * count - 0.5;
+    const int16_t i = vb::CInt(x);
+    return std::clamp<int16_t>(i, 0, static_cast<int16_t>(count - 1));
 }
 
 float RoundHalfUp(const float& x) {

@@ -28,6 +28,12 @@ void ReportSaveFailure(const std::string& what, const std::string& file);
 // How many saves have failed in this run: the exit ends with a failure status when one of its
 // own saves failed.
 int SaveFailureCount();
+// From now on a save that fails is logged and said in status panel 2 as before, but shows no
+// box: its text is kept for the caller, which says them all at once (the exit, whose saves must
+// all run, none of them held by a box that nobody answers).
+void HoldSaveFailureBoxes();
+// The texts held since HoldSaveFailureBoxes, which ends there: a failure shows its box again.
+std::vector<std::string> TakeHeldSaveFailures();
 
 // The log file's path as the program builds it (TextPath + "\log.txt").
 std::string LogFilePath();

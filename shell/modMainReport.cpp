@@ -11,6 +11,11 @@ namespace modMain {
 
 namespace {
 int failures = 0;
+bool holding = false;
+std::vector<std::string>& Held() {
+    static std::vector<std::string> held;
+    return held;
+}
 }  // namespace
 
 void ReportSaveFailure(const std::string& what, const std::string& file) {
@@ -19,7 +24,23 @@ void ReportSaveFailure(const std::string& what, const std::string& file) {
     ++failures;
     WriteLog(text);
     shell::SetStatusText(2, text);
+    if (holding) {
+        Held().push_back(text);
+        return;
+    }
     win32::MsgBox(text, win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation, "File error");
+}
+
+void HoldSaveFailureBoxes() {
+    holding = true;
+    Held().clear();
+}
+
+std::vector<std::string> TakeHeldSaveFailures() {
+    holding = false;
+    std::vector<std::string> texts;
+    texts.swap(Held());
+    return texts;
 }
 
 int SaveFailureCount() {

@@ -14,28 +14,33 @@ AnswerPace::Notice AnswerPace::Silence() {
     return Notice::Silent;
 }
 
-AnswerPace::Notice AnswerPace::Answered(uint32_t answerMs, uint32_t waitedMs, bool sendsFailed) {
+AnswerPace::Notice AnswerPace::SendFailed(bool timedOut) {
+    if (timedOut && slow_) return Notice::None;
+    return Silence();
+}
+
+AnswerPace::Notice AnswerPace::Answered(uint32_t waitedMs, bool moduleWasGone) {
     if (silent_) {
         silent_ = false;
         run_ = 0;
         runMs_ = 0;
-        if (sendsFailed) {
+        if (moduleWasGone) {
             // It was gone or stopped: what it takes now is seen afresh.
             slow_ = false;
             return Notice::Again;
         }
         slow_ = true;
-        slowMs_ = std::max(answerMs, waitedMs);
+        slowMs_ = waitedMs;
         return Notice::Slow;
     }
-    const bool late = answerMs > kLateMs;
+    const bool late = waitedMs > kLateMs;
     if (slow_ == late) {
         run_ = 0;
         runMs_ = 0;
         return Notice::None;
     }
     ++run_;
-    runMs_ += answerMs;
+    runMs_ += waitedMs;
     if (!slow_ && run_ >= kLateRun) {
         slow_ = true;
         slowMs_ = static_cast<uint32_t>(runMs_ / static_cast<uint64_t>(run_));

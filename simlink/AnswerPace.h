@@ -7,12 +7,17 @@ namespace simlink {
 // How the simulator has been answering, and when the user is to hear about it. Each notice is
 // said once, when the state changes, so that a simulator that answers late every time is said
 // once and stays said, rather than flipping between "does not answer" and "answers again" on
-// every exchange.
+// every exchange. An answer's lateness is what the exchange waited on the loop's clock, from its
+// going out to its outcome taken up there: what holds the frames back, and what a test drives.
 //
 //   in time  --5 late answers in a row-->  slow  --10 answers in time in a row-->  in time
 //      any state --no answer for SilenceAfterMs, or a send failed-->  silent
-//   silent --answer after a failed send-->  in time ("answers again")
-//   silent --late answer, no send failed-->  slow (it answered, only late)
+//          (but a send of a slow simulator that timed out is its slowness, not silence)
+//   silent --answer after a send failed with an error-->  in time ("answers again")
+//   silent --late answer, no send failed but by its time-out-->  slow (it answered, only late)
+//
+// A simulator about as late as a send's time-out has every other send time out and the next
+// one answered: that is a slow simulator, within the time the link gives it, not a lost one.
 class AnswerPace {
   public:
     // An answer later than two ticks of the data clock holds the frames back.
@@ -32,11 +37,15 @@ class AnswerPace {
     // How long an exchange may stay unanswered before the user is told: a second, or twice
     // what a simulator known to be slow takes.
     uint32_t SilenceAfterMs() const;
-    // The exchange has waited SilenceAfterMs, or one of its sends failed.
+    // The exchange has waited SilenceAfterMs.
     Notice Silence();
-    // The exchange was answered. answerMs: the send that was answered; waitedMs: the whole
-    // exchange, retries included; sendsFailed: whether a send of it failed first.
-    Notice Answered(uint32_t answerMs, uint32_t waitedMs, bool sendsFailed);
+    // A send of the exchange failed: timedOut, the module did not answer within the send's
+    // time-out; else the module is not there (the connection failed). Silence, but for a time-out
+    // while the simulator is known slow: its next send is waited for (None).
+    Notice SendFailed(bool timedOut);
+    // The exchange was answered after waitedMs (the whole exchange, retries included);
+    // moduleWasGone: a send of it failed with an error first (a time-out does not count).
+    Notice Answered(uint32_t waitedMs, bool moduleWasGone);
     // The link gave up: start afresh.
     void Reset() { *this = AnswerPace{}; }
 

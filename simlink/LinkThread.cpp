@@ -5,14 +5,16 @@
 namespace simlink {
 
 // What the loop side and the link thread share. Everything is read and written under the mutex;
-// a completion or note carries the number of its job and runs only while that job is still the
-// one in hand, so that an abandoned job leaves no trace on the loop.
+// a completion or note carries the number of its own job (never the number in hand when it is
+// posted, which an abandon has already moved on) and runs only while that job is still the one
+// in hand, so that an abandoned job leaves no trace on the loop.
 struct LinkThread::Shared {
     std::mutex mutex;
     std::condition_variable changed;
     LinkThread* owner = nullptr;
     ipc::Interrupt interrupt;
     std::uint64_t current = 0;  // the job in hand
+    std::uint64_t serving = 0;  // the job the thread runs (or ran last)
     Job job;                    // handed over, not yet taken up by the thread
     win32::MessageLoop* loop = nullptr;
     Call done;
@@ -56,7 +58,7 @@ void LinkThread::Note(Call note) {
     win32::MessageLoop* loop;
     {
         std::lock_guard lock(s.mutex);
-        id = s.current;
+        id = s.serving;
         loop = s.loop;
     }
     if (!loop) return;
@@ -93,6 +95,7 @@ void LinkThread::Serve() {
         Job job = std::move(s.job);
         s.job = nullptr;
         const std::uint64_t id = s.current;
+        s.serving = id;
         s.running = true;
         lock.unlock();
         job(s.interrupt);

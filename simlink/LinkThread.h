@@ -36,7 +36,8 @@ class LinkThread {
     // Hands the job to the thread; done runs on loop once the job has returned. False (and
     // nothing runs) while an earlier job's completion has not run yet.
     bool Run(Job job, win32::MessageLoop& loop, Call done);
-    // From the job: posts a note to the job's loop (dropped when the job is abandoned).
+    // From the job: posts a note to the job's loop (dropped when the job is abandoned, also when
+    // it is posted after the abandon).
     void Note(Call note);
     // From a job's start until its completion ran on the loop, or until it was abandoned.
     bool Busy() const { return busy_; }

@@ -52,8 +52,8 @@ class SendPacing {
     virtual uint32_t ElapsedMs() const = 0;
     // False when the wait was broken off: the batch is abandoned.
     virtual bool SleepMs(uint32_t ms) = 0;
-    // A send failed and another follows.
-    virtual void SendFailed() {}
+    // A send failed (timedOut: it was not answered in time) and another follows.
+    virtual void SendFailed(bool timedOut) { (void)timedOut; }
     virtual const ipc::Interrupt* Interrupt() const { return nullptr; }
 };
 
@@ -73,7 +73,7 @@ class LoopPacing : public SendPacing {
 // The link thread: the real clock, and waits that end when the exchange is abandoned.
 class ThreadPacing : public SendPacing {
   public:
-    ThreadPacing(const ipc::Interrupt& interrupt, std::function<void()> sendFailed)
+    ThreadPacing(const ipc::Interrupt& interrupt, std::function<void(bool)> sendFailed)
         : interrupt_(interrupt), sendFailed_(std::move(sendFailed)) {}
     uint32_t ElapsedMs() const override {
         return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -81,12 +81,12 @@ class ThreadPacing : public SendPacing {
                                          .count());
     }
     bool SleepMs(uint32_t ms) override { return interrupt_.Wait(ms); }
-    void SendFailed() override { sendFailed_(); }
+    void SendFailed(bool timedOut) override { sendFailed_(timedOut); }
     const ipc::Interrupt* Interrupt() const override { return &interrupt_; }
 
   private:
     const ipc::Interrupt& interrupt_;
-    std::function<void()> sendFailed_;
+    std::function<void(bool)> sendFailed_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
@@ -105,22 +105,18 @@ std::optional<SendOutcome> SendBatch(const SendTarget& t, SendPacing& pacing) {
     };
     for (int32_t i = 0; i < t.timing.sends; ++i) {
         if (i > 0) {
-            pacing.SendFailed();
+            pacing.SendFailed(o.code == FSUIPC_ERR_TIMEOUT);
             if (!waitUntil(static_cast<uint64_t>(i) * slot)) return std::nullopt;
         }
-        const auto sent = std::chrono::steady_clock::now();
         if (ipc::SendMessageTimeout(t.window, t.msg, t.atom, 0, timeout, &o.answer,
                                     pacing.Interrupt())) {
             o.sent = true;
-            o.answerMs =
-                static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now() - sent)
-                                          .count());
             return o;
         }
         if (ipc::GetLastError() == ipc::ERROR_CANCELLED) return std::nullopt;
         o.code = ipc::GetLastError() == 0 ? FSUIPC_ERR_TIMEOUT : FSUIPC_ERR_SENDMSG;
         ++o.failedSends;
+        if (o.code == FSUIPC_ERR_TIMEOUT) ++o.timedOutSends;
     }
     if (t.timing.sends > 0 &&
         !waitUntil(static_cast<uint64_t>(t.timing.sends - 1) * slot + timeout))
@@ -177,7 +173,9 @@ void clsFSUIPC::PrepareInit() {
 }
 
 void clsFSUIPC::InitFailed(int32_t dwresult) {
-    simlink::CriticalBox(moduleName_ + " Connection failed: " + IpcErrorText(dwresult),
+    // The start ends the program once the box is answered: the box says so, and what to do.
+    simlink::CriticalBox(moduleName_ + " Connection failed: " + IpcErrorText(dwresult) + "\r\n" +
+                             simlink::EndsNow(moduleName_),
                          "Initialization error");
 }
 
@@ -482,8 +480,8 @@ bool clsFSUIPC::BeginProcessRequests(int32_t& dwresult,
     simlink::ExchangeStarted(*this);
     thread_.Run(
         [this, target, outcome](const ipc::Interrupt& interrupt) {
-            ThreadPacing pacing(interrupt, [this] {
-                thread_.Note([this] { simlink::ExchangeSendFailed(*this); });
+            ThreadPacing pacing(interrupt, [this](bool timedOut) {
+                thread_.Note([this, timedOut] { simlink::ExchangeSendFailed(*this, timedOut); });
             });
             if (std::optional<SendOutcome> o = SendBatch(target, pacing)) *outcome = *o;
         },

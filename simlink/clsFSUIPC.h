@@ -59,8 +59,8 @@ struct SendOutcome {
     bool sent = false;
     int32_t code = 0;         // not sent: FSUIPC_ERR_TIMEOUT or FSUIPC_ERR_SENDMSG
     int32_t answer = 0;       // sent: the module's answer
-    uint32_t answerMs = 0;    // sent: how long the answered send took
     int32_t failedSends = 0;  // sends that failed before the answer (or all of them)
+    int32_t timedOutSends = 0;  // of them, the ones the module did not answer in time
 };
 
 class clsFSUIPC {

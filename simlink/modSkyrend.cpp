@@ -8,6 +8,7 @@
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
+#include "shell/ShellGlobals.h"
 #include "simlink/AnswerPace.h"
 #include "simlink/SimExchanges.h"
 
@@ -25,12 +26,44 @@ SimLinkHost& Host() {
     return host;
 }
 
+SimLinkHost HeadlessHost(std::function<void(const std::string& text)> say) {
+    SimLinkHost host;
+    host.WriteLog = [say](const std::string& line) {
+        if (say) say(line);
+    };
+    host.SetStatusText = [say](int16_t, const std::string& text) {
+        if (say) say(text);
+    };
+    host.ClearStatusText = [](int16_t, const std::string&) {};
+    host.SetMainCaption = [](const std::string&) {};
+    host.HideMainWindow = [] {};
+    host.ShowMainWindow = [] {};
+    host.MainWindowVisible = [] { return false; };
+    host.ExitRequested = [] { return false; };
+    host.End = [] {};
+    return host;
+}
+
 void WriteLog(const std::string& line) {
-    if (Host().WriteLog) Host().WriteLog(line);
+    if (const auto& f = shell::Wired(Host().WriteLog, "simlink::Host().WriteLog")) f(line);
 }
 
 void SetStatusText(int16_t panel, const std::string& text) {
-    if (Host().SetStatusText) Host().SetStatusText(panel, text);
+    if (const auto& f = shell::Wired(Host().SetStatusText, "simlink::Host().SetStatusText"))
+        f(panel, text);
+}
+
+void ShowMainWindow() {
+    if (const auto& f = shell::Wired(Host().ShowMainWindow, "simlink::Host().ShowMainWindow")) f();
+}
+
+void HideMainWindow() {
+    if (const auto& f = shell::Wired(Host().HideMainWindow, "simlink::Host().HideMainWindow")) f();
+}
+
+bool MainWindowVisible() {
+    const auto& f = shell::Wired(Host().MainWindowVisible, "simlink::Host().MainWindowVisible");
+    return f && f();
 }
 
 void CriticalBox(const std::string& text, const std::string& title) {
@@ -50,8 +83,8 @@ void StopPanelTimer() {
 }
 
 void EndProgram() {
-    if (Host().End) {
-        Host().End();
+    if (const auto& end = shell::Wired(Host().End, "simlink::Host().End")) {
+        end();
         // A host whose End returns (a test) must still not see the caller carry on.
         throw ProgramEnded();
     }
@@ -100,8 +133,8 @@ void Tell(const clsFSUIPC& link, AnswerPace::Notice notice) {
         SetStatusText(2, kNoFlightDataError);
         WriteLog(text + ", trying again");
         // The main window carries the status bar (and Exit).
-        if (host.ShowMainWindow && host.MainWindowVisible && !host.MainWindowVisible()) {
-            host.ShowMainWindow();
+        if (!MainWindowVisible()) {
+            ShowMainWindow();
             w.showedMainWindow = true;
         }
         return;
@@ -109,9 +142,20 @@ void Tell(const clsFSUIPC& link, AnswerPace::Notice notice) {
     WriteLog(text);
     if (notice == AnswerPace::Notice::InTime) return;
     // The data come again: the silence's traces go.
-    if (host.ClearStatusText) host.ClearStatusText(2, kNoFlightDataError);
-    if (w.showedMainWindow && host.HideMainWindow) host.HideMainWindow();
+    if (const auto& clear = shell::Wired(host.ClearStatusText, "simlink::Host().ClearStatusText"))
+        clear(2, kNoFlightDataError);
+    if (w.showedMainWindow) HideMainWindow();
     w.showedMainWindow = false;
+}
+
+// Silence is told once the exchange (or, for a slow simulator, its latest send) has gone
+// unanswered for what the pace allows.
+void WatchForSilence() {
+    win32::Loop().SetTimer(&kWatchTimerOwner, 0, TheWatch().pace.SilenceAfterMs(), [] {
+        win32::Loop().KillTimer(&kWatchTimerOwner, 0);
+        Watch& watch = TheWatch();
+        if (watch.link && watch.link->ExchangeInFlight()) Tell(*watch.link, watch.pace.Silence());
+    });
 }
 
 }  // namespace
@@ -120,15 +164,15 @@ void ExchangeStarted(const clsFSUIPC& link) {
     Watch& w = TheWatch();
     w.link = &link;
     w.startedAt = win32::GetTickCount();
-    win32::Loop().SetTimer(&kWatchTimerOwner, 0, w.pace.SilenceAfterMs(), [] {
-        win32::Loop().KillTimer(&kWatchTimerOwner, 0);
-        Watch& watch = TheWatch();
-        if (watch.link && watch.link->ExchangeInFlight()) Tell(*watch.link, watch.pace.Silence());
-    });
+    WatchForSilence();
 }
 
-void ExchangeSendFailed(const clsFSUIPC& link) {
-    Tell(link, TheWatch().pace.Silence());
+void ExchangeSendFailed(const clsFSUIPC& link, bool timedOut) {
+    Watch& w = TheWatch();
+    const AnswerPace::Notice notice = w.pace.SendFailed(timedOut);
+    // A slow simulator's next send is given its time in full.
+    if (notice == AnswerPace::Notice::None && !w.pace.Silent()) WatchForSilence();
+    Tell(link, notice);
 }
 
 void ExchangeEnded(const clsFSUIPC& link, const SendOutcome& outcome) {
@@ -138,7 +182,7 @@ void ExchangeEnded(const clsFSUIPC& link, const SendOutcome& outcome) {
     // Every send failed: the link gives up, and says so itself.
     if (!outcome.sent) return;
     const uint32_t waited = win32::GetTickCount() - w.startedAt;
-    Tell(link, w.pace.Answered(outcome.answerMs, waited, outcome.failedSends > 0));
+    Tell(link, w.pace.Answered(waited, outcome.failedSends > outcome.timedOutSends));
 }
 
 void ForgetExchanges(const clsFSUIPC& link) {
@@ -148,19 +192,23 @@ void ForgetExchanges(const clsFSUIPC& link) {
     w.link = nullptr;
 }
 
+std::string EndsNow(const std::string& module) {
+    std::string program = win32::App::Title();
+    if (program.empty()) program = Host().ProductName;
+    return program + " ends now. Check that the simulator is running with " + module +
+           ", then start " + program + " again.";
+}
+
 void LinkLost(const clsFSUIPC& link, const std::string& logLine, int32_t code) {
     WriteLog(logLine);
     TheWatch().pace.Reset();
     TheWatch().showedMainWindow = false;
-    std::string program = win32::App::Title();
-    if (program.empty()) program = Host().ProductName;
     const std::string& module = link.ModuleName();
     const bool silent = code == FSUIPC_ERR_TIMEOUT || code == FSUIPC_ERR_SENDMSG;
-    CriticalBox(std::string(silent ? "The simulator stopped answering" : "The link to the simulator failed") +
+    CriticalBox(std::string(silent ? "The simulator stopped answering"
+                                   : "The link to the simulator failed") +
                     " (" + module + ": " + link.IpcErrorText(code) +
-                    "), so no new flight data can come.\r\n" + program +
-                    " ends now. Check that the simulator is running with " + module +
-                    ", then start " + program + " again.",
+                    "), so no new flight data can come.\r\n" + EndsNow(module),
                 module + " Process error");
     EndProgram();
 }
@@ -183,6 +231,13 @@ void ResetLink() {
     modSkyrend::ForgetStart();
     LinkSlot().reset();
     TheWatch() = Watch{};
+}
+
+void StopForExit() {
+    StopDataClock();
+    modSkyrend::ForgetStart();
+    // Closing abandons the exchange in flight: neither its notes nor its outcome run.
+    if (LinkSlot()) LinkSlot()->CloseLink();
 }
 
 }  // namespace simlink
@@ -211,9 +266,10 @@ const char kStartTimerOwner = 0;
 void RunTick() {
     const auto& x = Exchanges();
     if (simlink::Link().XPlane() != 0) {
-        if (x.XPlaneTick) x.XPlaneTick();
+        if (const auto& tick = shell::Wired(x.XPlaneTick, "modSkyrend::Exchanges().XPlaneTick"))
+            tick();
     } else {
-        if (x.FsTick) x.FsTick();
+        if (const auto& tick = shell::Wired(x.FsTick, "modSkyrend::Exchanges().FsTick")) tick();
     }
 }
 
@@ -222,7 +278,7 @@ void FinishStart() {
     TheStart().running = false;
     simlink::WriteLog("ready start");
     win32::Loop().SetTimer(host.MainWindow, 0, kDataClockMs, [] { SimTick(); });
-    if (host.HideMainWindow) host.HideMainWindow();
+    simlink::HideMainWindow();
 }
 
 void ReadFlaps(uint64_t id) {
@@ -263,7 +319,7 @@ void WaitUntilReady(uint64_t id, bool announced) {
             bool told = announced;
             if (busy && !told) {
                 simlink::SetStatusText(1, "Waiting for " + link.FSVersion() + " to be ready");
-                if (simlink::Host().ShowMainWindow) simlink::Host().ShowMainWindow();
+                simlink::ShowMainWindow();
                 told = true;
             }
             if (!busy) {
@@ -271,7 +327,9 @@ void WaitUntilReady(uint64_t id, bool announced) {
                 FirstTick(id);
                 return;
             }
-            if (simlink::Host().ExitRequested && simlink::Host().ExitRequested()) {
+            const auto& exitRequested =
+                shell::Wired(simlink::Host().ExitRequested, "simlink::Host().ExitRequested");
+            if (exitRequested && exitRequested()) {
                 simlink::WriteLog("simulator not ready, exit");
                 TheStart().running = false;
                 simlink::EndProgram();
@@ -285,10 +343,10 @@ void LinkOpened(uint64_t id) {
     auto& host = simlink::Host();
     auto& v = StartValues();
     clsFSUIPC& link = simlink::Link();
-    if (host.SetMainCaption)
-        host.SetMainCaption(host.ProductName + " " + std::to_string(host.VersionMajor) + "." +
-                            std::to_string(host.VersionMinor) + " on: " + link.FSVersion() +
-                            ", UIPC version: " + link.IPCVersion());
+    if (const auto& caption = shell::Wired(host.SetMainCaption, "simlink::Host().SetMainCaption"))
+        caption(host.ProductName + " " + std::to_string(host.VersionMajor) + "." +
+                std::to_string(host.VersionMinor) + " on: " + link.FSVersion() +
+                ", UIPC version: " + link.IPCVersion());
 
     v.Fs2kVersion = 2;
     v.EfisPresets = {0, 0, 5, 10, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -334,7 +392,9 @@ bool StartInProgress() {
 void StartSimLink() {
     // A host that put in no exchanges of its own gets the read sets and decoders.
     if (!Exchanges().FsTick && !Exchanges().XPlaneTick) SimExchanges::Install();
-    if (Exchanges().ResetRecords) Exchanges().ResetRecords();
+    if (const auto& reset =
+            shell::Wired(Exchanges().ResetRecords, "modSkyrend::Exchanges().ResetRecords"))
+        reset();
     StartRun& run = TheStart();
     run.running = true;
     const uint64_t id = ++run.id;

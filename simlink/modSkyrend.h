@@ -19,8 +19,10 @@ inline const char kPanelWindowMark = 0;
 
 // What the link asks of its host program beyond the message loop and the UI service of
 // platform/win32 (timers, DoEvents, Sleep and message boxes go through win32::Loop() and
-// win32::Ui()). The shell wires these to its log, status bar and main window; tests wire them
-// to recorders. A hook left empty does nothing, except End, which then ends the process.
+// win32::Ui()). The program's wiring (apps/ProgramServices.h) sets these to its log, status
+// bar and main window; tests set them
+// to recorders. A hook left empty is a fault of that wiring: the test build ends there, naming
+// it (shell::UnsetHook); elsewhere it does nothing, except End, which then ends the process.
 struct SimLinkHost {
     std::function<void(const std::string& line)> WriteLog;
     std::function<void(int16_t panel, const std::string& text)> SetStatusText;
@@ -46,6 +48,11 @@ struct SimLinkHost {
 };
 
 SimLinkHost& Host();
+// A host for a run of the link without the program around it (the tools, the fuzz targets, the
+// tests of one part of the link): what the link says, log lines and status texts alike, goes to
+// `say` (nowhere when it is empty); the main window's hooks do nothing, the window is never on
+// screen and no exit is asked for; End returns, so EndProgram throws ProgramEnded.
+SimLinkHost HeadlessHost(std::function<void(const std::string& text)> say = {});
 
 // Thrown by EndProgram when the End hook returns (tests): nothing after an end may run.
 struct ProgramEnded : std::exception {
@@ -55,6 +62,10 @@ struct ProgramEnded : std::exception {
 // The link's services, for the link itself and its read sets.
 void WriteLog(const std::string& line);
 void SetStatusText(int16_t panel, const std::string& text);
+// The main window: shown while the link waits on the simulator, hidden once it runs.
+void ShowMainWindow();
+void HideMainWindow();
+bool MainWindowVisible();
 // A message box with the critical icon and an OK button.
 void CriticalBox(const std::string& text, const std::string& title);
 // Blocks the UI thread through the message loop (a manual loop in tests just moves its clock).
@@ -67,13 +78,16 @@ void StopPanelTimer();  // timer id 0 on the panel window
 // window; see AnswerPace for when): the link calls these on the loop's thread as an exchange of
 // the running program goes out, as one of its sends fails, and as it comes back.
 void ExchangeStarted(const clsFSUIPC& link);
-void ExchangeSendFailed(const clsFSUIPC& link);
+// timedOut: the send was not answered in time (else the module is not there).
+void ExchangeSendFailed(const clsFSUIPC& link, bool timedOut);
 void ExchangeEnded(const clsFSUIPC& link, const SendOutcome& outcome);
 // The link is released: nothing more of its exchanges is waited for.
 void ForgetExchanges(const clsFSUIPC& link);
 // The link gave up (every send failed): logs the line, tells the user in a message box what
 // happened and what to do, and ends the program.
 [[noreturn]] void LinkLost(const clsFSUIPC& link, const std::string& logLine, int32_t code);
+// What a box that ends the program for the link adds: that the program ends, and what to do.
+std::string EndsNow(const std::string& module);
 inline constexpr uint32_t kSilenceNoticeMs = AnswerPace::kSilenceMs;
 // What the error panel says while no new flight data come.
 inline constexpr const char* kNoFlightDataError =
@@ -84,6 +98,10 @@ clsFSUIPC& Link();
 // Drops the client (closing its link, abandoning its exchange and a start in progress) so that
 // the next Link() starts afresh (tests).
 void ResetLink();
+// The program is ending: the data clock stops, a start in progress is dropped and the link is
+// closed, abandoning the exchange in flight, so that nothing of the link runs, says or shows
+// anything while the exit saves (a box of the exit runs the loop).
+void StopForExit();
 
 }  // namespace simlink
 

@@ -46,6 +46,16 @@ int16_t SignedByte(uint8_t b) {
     return static_cast<int16_t>(static_cast<int8_t>(b));
 }
 
+// An angle or a count the module gives as a word or a long: the read set keeps the raw bits in
+// signed arrays, but the value is unsigned, as the FS link reads it (a wind from 249 degrees is
+// 45329, not -20207, and a heading past south is no negative one).
+uint16_t Unsigned(int16_t word) {
+    return static_cast<uint16_t>(word);
+}
+uint32_t Unsigned(int32_t value) {
+    return static_cast<uint32_t>(value);
+}
+
 // A 64-bit fixed-point value given as its two 32-bit halves: the signed whole part in the
 // high half and the fraction in the low half. The fraction is unsigned: read as a signed value
 // a fraction of one half or more would come out one whole unit low (an altitude a metre short
@@ -86,7 +96,7 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     Guarded("LightsSwitch", [&] { g.LightsSwitch = x.XpBytes0280[3]; });
     Guarded("PitotSwitch", [&] { g.PitotSwitch = x.XpBytes0280[4]; });
     Guarded("MagVariation", [&] {
-        double v = x.XpWords02A0[1] * 360.0 / 65536.0;
+        double v = Unsigned(x.XpWords02A0[1]) * 360.0 / 65536.0;
         g.MagVariation = ToSingle(v > 180 ? v - 360 : v);
     });
 
@@ -139,7 +149,8 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     Guarded("Altitude", [&] { g.Altitude = ToDouble(Fixed64(pos[5], pos[6]) * 3.28275); });
     Guarded("Pitch", [&] { g.Pitch = ToSingle(-(double)x.XpLongs0578[1] * 360.0 / k2Pow32); });
     Guarded("Bank", [&] { g.Bank = ToSingle(x.XpLongs0578[2] * 360.0 / k2Pow32); });
-    Guarded("TrueHeading", [&] { g.TrueHeading = ToSingle(x.XpLongs0578[3] * 360.0 / k2Pow32); });
+    Guarded("TrueHeading",
+            [&] { g.TrueHeading = ToSingle(Unsigned(x.XpLongs0578[3]) * 360.0 / k2Pow32); });
     Guarded("MagHeading", [&] { g.MagHeading = ToSingle(double(g.TrueHeading) - g.MagVariation); });
     Guarded("MagHeading", [&] {
         if (g.MagHeading < 0) g.MagHeading = ToSingle(g.MagHeading + 360.0);
@@ -178,7 +189,8 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     flag(x.XpLongs07FC[5], g.ApToga, wordCFailed);
     flag(x.XpLongs07FC[4], g.ApYawDamper, wordCFailed);
     Guarded("ApAltitude", [&] { g.ApAltitude = ToLong(x.XpLongs07D0[2] / 19975.372); });
-    Guarded("ApHeading", [&] { g.ApHeading = ToSingle(Divide(x.XpWords07CC[1], g.FactorApHeading)); });
+    Guarded("ApHeading",
+            [&] { g.ApHeading = ToSingle(Divide(Unsigned(x.XpWords07CC[1]), g.FactorApHeading)); });
     Guarded("ApMach", [&] { g.ApMach = ToSingle(x.XpLongs07E4[2] / 65500.0); });
     Guarded("ApAirspeed", [&] { g.ApAirspeed = x.XpWords07E2[1]; });
     Guarded("ApVerticalSpeed", [&] { g.ApVerticalSpeed = x.XpWords07F2[1]; });
@@ -255,23 +267,27 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     AppendNumber(g.TimeText, now.Second);
 
     // Receivers, gyro, ADF, idents.
-    Guarded("Heading", [&] { n1.Heading = ToSingle(x.XpWords0870[1] * 360.0 / 65535.0); });
-    Guarded("GyroDrift", [&] { g.GyroDrift = ToSingle(x.XpWords0C3E[1] * 360.0 / 65536.0); });
+    Guarded("Heading",
+            [&] { n1.Heading = ToSingle(Unsigned(x.XpWords0870[1]) * 360.0 / 65535.0); });
+    Guarded("GyroDrift",
+            [&] { g.GyroDrift = ToSingle(Unsigned(x.XpWords0C3E[1]) * 360.0 / 65536.0); });
     n1.Needle = SignedByte(x.XpBytes0C48[1]);
     n1.GsNeedle = SignedByte(x.XpBytes0C48[2]);
     n1.ToFrom = x.XpBytes0C48[4];
     n1.GsActive = x.XpBytes0C48[5];
     n1.Obs = x.XpWords0C4E[1];
-    Guarded("Radial", [&] { n1.Radial = ToInteger(x.XpWords0C4E[2] * 360.0 / 65536.0); });
+    Guarded("Radial", [&] { n1.Radial = ToInteger(Unsigned(x.XpWords0C4E[2]) * 360.0 / 65536.0); });
     n2.Needle = SignedByte(x.XpBytes0C59[1]);
     n2.Flags = x.XpBytes0C59[2];
     n2.ToFrom = x.XpBytes0C59[3];
     n2.GsNeedle = SignedByte(x.XpBytes0C59[4]);
     n2.GsActive = x.XpBytes0C59[5];
     n2.Obs = x.XpWords0C5E[1];
-    Guarded("Radial", [&] { n2.Radial = ToInteger(x.XpWords0C5E[2] * 360.0 / 65536.0); });
-    Guarded("AdfBearing", [&] { g.AdfBearing = ToSingle(x.XpWords0C5E[3] * 360.0 / 65536.0); });
-    Guarded("Adf2Bearing", [&] { g.Adf2Bearing = ToSingle(x.XpWords02D4[3] * 360.0 / 65536.0); });
+    Guarded("Radial", [&] { n2.Radial = ToInteger(Unsigned(x.XpWords0C5E[2]) * 360.0 / 65536.0); });
+    Guarded("AdfBearing",
+            [&] { g.AdfBearing = ToSingle(Unsigned(x.XpWords0C5E[3]) * 360.0 / 65536.0); });
+    Guarded("Adf2Bearing",
+            [&] { g.Adf2Bearing = ToSingle(Unsigned(x.XpWords02D4[3]) * 360.0 / 65536.0); });
     const auto& b30 = g.Fs.Block3000;
     g.Nav1Ident = Ident(&b30[1], kIdentFieldSize);
     g.Nav2Ident = Ident(&b30[32], kIdentFieldSize);
@@ -287,8 +303,9 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     Guarded("FdBank", [&] { g.FdBank = ToSingle(sd[45] < -32767 ? 0 : sd[45]); });
     const auto& ew = x.XpWords0D98;
     Guarded("OutsideAirTemp", [&] { g.OutsideAirTemp = ToSingle(ew[26] / 256.0); });
-    Guarded("WindSpeed", [&] { g.WindSpeed = ew[27]; });
-    Guarded("WindDirection", [&] { g.WindDirection = ToSingle(ew[28] * 360.0 / 65536.0); });
+    Guarded("WindSpeed", [&] { g.WindSpeed = Unsigned(ew[27]); });
+    Guarded("WindDirection",
+            [&] { g.WindDirection = ToSingle(Unsigned(ew[28]) * 360.0 / 65536.0); });
     Guarded("SeaLevelPressure", [&] { g.SeaLevelPressure = ToSingle(x.XpWords0F1C[23] / 16.0); });
     Guarded("WindTopAltitude", [&] { g.WindTopAltitude = ToLong(x.XpWords0F1C[43] * 3.28275); });
     Guarded("MachNumber", [&] { g.MachNumber = ToSingle(x.XpWords11BA[3] / 20480.0); });

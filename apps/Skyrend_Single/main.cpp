@@ -6,23 +6,28 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "apps/ProgramServices.h"
 #include "mainwindow/frmMainClient.h"
-#include "mainwindow/modClient.h"
+#include "mainwindow/modClientStart.h"
 #include "panel/qt/PanelViews.h"
 #include "platform/d3d8/gl/GlDevice.h"
+#include "platform/forms/Forms.h"
 #include "platform/qt/QtFormView.h"
 #include "platform/qt/QtMessageLoop.h"
 #include "platform/qt/QtUiService.h"
 #include "platform/win32/MessageLoop.h"
+#include "platform/win32/SystemLoop.h"
 #include "platform/win32/UiService.h"
 #include "shell/ShellGlobals.h"
 #include "shell/clsSystem.h"
+#include "shell/modMain.h"
 #include "simlink/modSkyrend.h"
 
 namespace {
@@ -61,8 +66,58 @@ bool KeepMainWindow(int argc, char** argv) {
     return false;
 }
 
+// The boxes of a program whose display has gone: none can be shown, so each is logged and
+// answered with its first button (an input box with its default, a dialog as cancelled).
+class NoDisplayUi : public win32::UiService {
+  public:
+    win32::MsgBoxResult MsgBox(const std::string& text, win32::MsgBoxButtons buttons,
+                               win32::MsgBoxIcon, const std::string& title) override {
+        modMain::WriteLog("No display for the box " + title + ": " + text);
+        return buttons == win32::MsgBoxButtons::YesNo ? win32::MsgBoxResult::Yes
+                                                      : win32::MsgBoxResult::OK;
+    }
+    std::string InputBox(const std::string&, const std::string&,
+                         const std::string& defaultText) override {
+        return defaultText;
+    }
+    std::optional<win32::ColorRef> ChooseColor(win32::ColorRef) override { return std::nullopt; }
+    std::optional<win32::FontChoice> ChooseFont(const win32::FontChoice&) override {
+        return std::nullopt;
+    }
+    std::string GetOpenFileName(const win32::FileDialogRequest&) override { return ""; }
+    std::string GetSaveFileName(const win32::FileDialogRequest&) override { return ""; }
+};
+
+// The program ends as Exit does, without the windows: nothing is shown on or taken down from a
+// display that is gone, and no event of the toolkit runs any more.
+void EndWithoutTheDisplay() {
+    frmMainClient* main = forms::Forms::Peek<frmMainClient>();
+    if (!main || main->Exiting()) return;
+    static NoDisplayUi ui;
+    win32::SetUi(&ui);
+    static win32::SystemLoop loop;
+    win32::SetLoop(&loop);
+    forms::Forms::AbandonViews();
+    modMain::WriteLog("The display went away: Exit");
+    main->ExitOnSignal();
+}
+
+// Qt ends the process with exit(1) when the X display goes away (the X server died, the session
+// ended without a signal), from inside its event processing, right after it warns that the
+// connection broke. At that warning the program is still whole: it ends there as Exit does.
+QtMessageHandler qtMessages = nullptr;
+void WatchForTheDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    static bool ending = false;
+    if (qtMessages)
+        qtMessages(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    if (ending || type != QtWarningMsg || !text.startsWith("The X11 connection broke")) return;
+    ending = true;
+    EndWithoutTheDisplay();
+}
+
 void ShowMainWindowBesidePanel() {
-    simlink::Host().HideMainWindow = [] {};
     frmMainClient& main = MainClient();
     const shell::ClientSettingGlobals& s = shell::G().ClientSettings;
     const float gap = 8 * 15.0f;
@@ -91,11 +146,15 @@ int main(int argc, char** argv) {
         std::fflush(nullptr);
         std::_Exit(code);
     };
+    const bool keepMainWindow = KeepMainWindow(argc, argv);
+    services.KeepMainWindow = keepMainWindow;
     program::InstallProgramServices(services);
     StartScreenshots(&app);
-    // A logout (SIGTERM), a lost session (SIGHUP) or Ctrl+C is the Exit command.
+    // A logout (SIGTERM), a lost session (SIGHUP) or Ctrl+C is the Exit command, and so is the
+    // end of the display.
     modClient::TakeExitSignals();
+    qtMessages = qInstallMessageHandler(WatchForTheDisplay);
     modClient::Main();
-    if (KeepMainWindow(argc, argv)) ShowMainWindowBesidePanel();
+    if (keepMainWindow) ShowMainWindowBesidePanel();
     return loop.Run();
 }

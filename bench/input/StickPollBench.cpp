@@ -14,7 +14,7 @@
 #include "input/StickInput.h"
 #include "input/modClientAxis.h"
 #include "mainwindow/frmMainClient.h"
-#include "mainwindow/modClient.h"
+#include "mainwindow/modClientStart.h"
 #include "panel/frmPanel.h"
 #include "platform/dinput/DirectInput.h"
 #include "platform/dinput/VirtualJoystick.h"

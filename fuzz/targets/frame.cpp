@@ -16,6 +16,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "panel/FrameIntake.h"
+#include "panel/PanelServices.h"
 #include "panel/PanelState.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/NumberFormat.h"
@@ -85,6 +86,12 @@ int Take(std::string_view frame, panel::PanelState& s, const panel::IntakeContex
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The intake alone: the FMS and the displays it feeds are left out.
+    panel::FillAbsentServices();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 40000) return 0;

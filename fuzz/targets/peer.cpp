@@ -13,7 +13,7 @@
 #include "fms/clsFMS.h"
 #include "fuzz/FuzzSupport.h"
 #include "mainwindow/frmMainClient.h"
-#include "mainwindow/modClient.h"
+#include "mainwindow/modClientStart.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Error.h"

@@ -14,6 +14,7 @@
 #include "platform/win32/NumberFormat.h"
 #include "simlink/FlightDataGlobals.h"
 #include "simlink/SimDataFrame.h"
+#include "simlink/modSkyrend.h"
 
 namespace {
 
@@ -27,6 +28,12 @@ void CheckFrame(const FlightDataGlobals& g) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The decoders alone: what they would say goes nowhere.
+    simlink::Host() = simlink::HeadlessHost();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 16384) return 0;

@@ -22,6 +22,7 @@
 #include "simlink/clsFSUIPC.h"
 #include "simlink/modFSDecode.h"
 #include "simlink/modFSRead.h"
+#include "simlink/modSkyrend.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ clsFSUIPC& Link() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The link alone: what it would say goes nowhere.
+    simlink::Host() = simlink::HeadlessHost();
     std::string run = fuzz::ScratchFolder() + "/run";
     ::mkdir(run.c_str(), 0700);
     ::setenv("SKYREND_RUNTIME_DIR", run.c_str(), 1);

@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(Take(Join(tokens), withGood));
             panel::PanelState good = panel::State();
             good.FieldReported = refused.FieldReported;
-            good.FieldGood = refused.FieldGood;
+            good.FieldBad = refused.FieldBad;
             good.ReportedOnce = refused.ReportedOnce;
             FUZZ_CHECK(good == refused);
             FUZZ_CHECK(withGood.calls == withBad.calls);

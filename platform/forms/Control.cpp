@@ -49,6 +49,11 @@ bool Control::EffectivelyEnabled() const {
     return enabled_ && (!parent_ || parent_->ChildrenEnabled());
 }
 
+void Control::ZOrder(int16_t position) {
+    zOrder_ = position == 0 ? 0 : 1;
+    Notify(Prop::ZOrder);
+}
+
 void Control::SetToolTipText(std::string v) {
     if (v == toolTip_) return;
     toolTip_ = std::move(v);

@@ -57,6 +57,7 @@ enum class Prop {
     WindowState,
     Style,
     TabOrder,
+    ZOrder,
 };
 
 enum class ControlKind {
@@ -131,6 +132,9 @@ class Control {
     void SetTag(std::string v) { tag_ = std::move(v); }
     const std::string& ToolTipText() const { return toolTip_; }
     void SetToolTipText(std::string v);
+    // Basic's ZOrder: 0 puts the control in front of its siblings, 1 behind them.
+    void ZOrder(int16_t position = 0);
+    int16_t ZOrderAsked() const { return zOrder_; }
     int32_t BackColor() const { return backColor_; }
     void SetBackColor(int32_t c);
     int32_t ForeColor() const { return foreColor_; }
@@ -198,6 +202,7 @@ class Control {
     bool visible_ = true;
     bool enabled_ = true;
     std::string tag_;
+    int16_t zOrder_ = -1;  // -1: never asked
     std::string toolTip_;
     int32_t backColor_ = vbButtonFace;
     int32_t foreColor_ = vbButtonText;

@@ -150,6 +150,10 @@ void Form::AttachView(std::unique_ptr<FormView> view) {
     view_ = std::move(view);
 }
 
+void Form::AbandonView() {
+    (void)view_.release();
+}
+
 void Form::DestroyView() {
     // Released before anything else of the form, so the view never sees half a form.
     std::unique_ptr<FormView> gone = std::move(view_);

@@ -126,6 +126,9 @@ class Form : public Container, public MenuHolder {
     FormView* View() const { return view_.get(); }
     void AttachView(std::unique_ptr<FormView> view);
     void DestroyView();
+    // Lets go of the view without destroying it: for a toolkit whose display has gone, where
+    // nothing of the view can be taken down any more (the process is ending).
+    void AbandonView();
 
     // Every control of the form, containers before their contents.
     std::vector<Control*> AllControls() const;

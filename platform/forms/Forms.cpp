@@ -68,6 +68,11 @@ void Forms::PostReload(std::function<void()> reload) {
     win32::Loop().Post(std::move(reload));
 }
 
+void Forms::AbandonViews() {
+    SetViewFactory(nullptr);
+    for (auto& [type, form] : R().loaded) form->AbandonView();
+}
+
 std::vector<Form*> Forms::Loaded() {
     std::vector<Form*> out;
     for (auto& [type, form] : R().loaded) out.push_back(form.get());

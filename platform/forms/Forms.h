@@ -47,6 +47,9 @@ class Forms {
     static void UnloadAll();
     // Releases unloaded forms now instead of from the loop (tests, and the end of the program).
     static void ReleaseUnloaded();
+    // Every loaded form lets go of its view without destroying it, and no form gets a view
+    // from now on: the program goes on without the windows (its display has gone).
+    static void AbandonViews();
 
     static Form* ActiveForm();
 

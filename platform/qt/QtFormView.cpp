@@ -580,6 +580,12 @@ void FormWindowController::SyncCommon(Control& c, Prop p) {
         case Prop::Visible:
             w->setVisible(ShouldShow(c));
             break;
+        case Prop::ZOrder:
+            if (c.ZOrderAsked() == 0)
+                w->raise();
+            else
+                w->lower();
+            break;
         case Prop::Enabled:
             w->setEnabled(c.Enabled());
             break;

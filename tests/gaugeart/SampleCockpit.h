@@ -23,6 +23,7 @@
 #include "platform/win32/PrivateProfile.h"
 #include "platform/win32/ScriptedUi.h"
 #include "shell/ShellGlobals.h"
+#include "simlink/modSkyrend.h"
 
 namespace sampletest {
 
@@ -49,6 +50,9 @@ class SampleCockpit {
         frmPanel::SetDesignFolder((data / "AGauge").string());
         d3d8::gl::UseGlDevices();
         if (install) install();
+        // The FMS and the set-up dialogs are left out, and the link runs without the program.
+        panel::FillAbsentServices();
+        simlink::Host() = simlink::HeadlessHost();
         bool ok = false;
         float x = 0, y = 0;
         panel::InitPanel(ok, x, y);

@@ -1,7 +1,7 @@
 // The sample cockpit when the simulator sends a NaN or an infinity for an engine value: through
 // each link's decoder, the panel's tick and the display cycle, a value that has never been good
-// shows no reading and lights no caution, and one that goes bad in flight keeps its last
-// reading; either way the panel says which field it refused.
+// and one that goes bad in flight show no reading and light no caution until a good value
+// comes; either way the panel says which instrument's field it refused.
 
 #include <gtest/gtest.h>
 
@@ -19,19 +19,12 @@
 #include "gaugelib/UserVistrel.h"
 #include "panel/PanelErrors.h"
 #include "platform/agauge/AGauge.h"
+#include "tests/support/PanelReadings.h"
 
 namespace {
 
 using simserver::SimKind;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-simserver::Assignment Double(uint32_t offset, double v) {
-    std::vector<uint8_t> bytes(8);
-    std::memcpy(bytes.data(), &v, 8);
-    return {offset, bytes};
-}
+using namespace readings;
 
 // A twin-jet in cruise whose engine 1 reports the given EGT, fuel flow, CHT and N1 doubles (the
 // N1 double is the X-Plane link's for a turbine of type 5).
@@ -69,15 +62,6 @@ class SampleNoNumber : public ::testing::TestWithParam<SimKind> {
         instruments::DisplayCntls(p, panel::State());
         return p;
     }
-    static std::string Readout(agauge::AGauge& g) {
-        g.CaptionID(0);
-        return g.CaptionText();
-    }
-    static bool NeedleShown(panel::VistrelControl& c) {
-        UserVistrel& g = c.Gauge();
-        g.NeedleID(0);
-        return g.NeedleOn();
-    }
     std::string Log() const {
         std::ifstream in(log_);
         std::stringstream text;
@@ -101,8 +85,9 @@ TEST_P(SampleNoNumber, AValueNeverGoodShowsNoReadingAndLightsNoCaution) {
         EXPECT_EQ(Readout(p.tpEGT(0)), panel::kNoReading);
         EXPECT_FALSE(NeedleShown(p.Egtemp(0))) << "EGT needle";
         EXPECT_TRUE(NeedleShown(p.Egtemp(1)));
-        EXPECT_NE(Log().find("Skyrend data: flight-data engine 1 field 7 reads \"-1.#INF\""),
-                  std::string::npos)
+        EXPECT_NE(
+            Log().find("Skyrend data: EGT 1 (flight-data engine 1 field 7) reads \"-1.#INF\""),
+            std::string::npos)
             << Log();
     } else {
         EXPECT_EQ(Readout(p.dgN1(0)), panel::kNoReading);
@@ -111,12 +96,12 @@ TEST_P(SampleNoNumber, AValueNeverGoodShowsNoReadingAndLightsNoCaution) {
         EXPECT_EQ(Readout(p.dgN1(1)), "80");
         // The controls bar's "RPM 1 LOW" (function 15) has no N1 to find low.
         EXPECT_EQ(instruments::EvaluateControlFunction(15, s).lamp, instruments::Lamp::Off);
-        EXPECT_NE(Log().find("Skyrend data: flight-data engine 1 field 2 reads \"-1.#IND\""),
+        EXPECT_NE(Log().find("Skyrend data: N1 1 (flight-data engine 1 field 2) reads \"-1.#IND\""),
                   std::string::npos)
             << Log();
     }
-    EXPECT_NE(Log().find("Skyrend data: flight-data engine 1 field 8 reads \"-1.#IND\", which "
-                         "does not fit; it keeps its last value"),
+    EXPECT_NE(Log().find("Skyrend data: FF 1 (flight-data engine 1 field 8) reads \"-1.#IND\", "
+                         "which does not fit: no reading until one does"),
               std::string::npos)
         << Log();
     // The first good value shows.
@@ -128,23 +113,37 @@ TEST_P(SampleNoNumber, AValueNeverGoodShowsNoReadingAndLightsNoCaution) {
     }
 }
 
-TEST_P(SampleNoNumber, AValueGoneBadInFlightKeepsItsLastReadingAndIsSaid) {
+TEST_P(SampleNoNumber, AValueGoneBadInFlightShowsNoReadingAndIsSaid) {
     const bool fs = GetParam() == SimKind::FS;
     frmPanel& p = Cycle(Engine1(GetParam(), 1400, 4650, 350, 85));
-    const std::string egt = Readout(p.dgEGT(0)), ff = Readout(p.dgFF(0)), n1 = Readout(p.dgN1(0));
-    EXPECT_EQ(ff, "4650");
+    EXPECT_EQ(Readout(p.dgFF(0)), "4650");
+    const std::string ff2 = Readout(p.dgFF(1));
     Cycle(Engine1(GetParam(), -kInf, kNaN, kInf, kNaN));
-    EXPECT_EQ(Readout(p.dgFF(0)), ff);
-    EXPECT_TRUE(NeedleShown(p.FFlow(0)));
-    EXPECT_EQ(Readout(p.dgEGT(0)), egt);
-    EXPECT_EQ(Readout(p.dgN1(0)), n1);
-    EXPECT_EQ(panel::State().EngCHT[1], 350.0f);
-    EXPECT_NE(Log().find("flight-data engine 1 field 8 reads \"-1.#IND\""), std::string::npos)
-        << Log();
-    EXPECT_NE(Log().find(fs ? "flight-data engine 1 field 9 reads \"1.#INF\""
-                            : "flight-data engine 1 field 2 reads \"-1.#IND\""),
+    const panel::PanelState& s = panel::State();
+    EXPECT_EQ(Readout(p.dgFF(0)), panel::kNoReading);
+    EXPECT_FALSE(NeedleShown(p.FFlow(0))) << "fuel flow needle";
+    EXPECT_EQ(Readout(p.dgFF(1)), ff2) << "engine 2 reads on";
+    EXPECT_TRUE(NeedleShown(p.FFlow(1)));
+    EXPECT_FALSE(s.HasReading(&panel::PanelState::EngCHT, 1));
+    if (fs) {
+        EXPECT_EQ(Readout(p.dgEGT(0)), panel::kNoReading);
+        EXPECT_FALSE(NeedleShown(p.Egtemp(0))) << "EGT needle";
+    } else {
+        EXPECT_EQ(Readout(p.dgN1(0)), panel::kNoReading);
+        EXPECT_FALSE(NeedleShown(p.N1(0))) << "N1 needle";
+        EXPECT_EQ(instruments::EvaluateControlFunction(15, s).lamp, instruments::Lamp::Off);
+    }
+    EXPECT_NE(Log().find("FF 1 (flight-data engine 1 field 8) reads \"-1.#IND\""),
               std::string::npos)
         << Log();
+    EXPECT_NE(Log().find(fs ? "CHT 1 (flight-data engine 1 field 9) reads \"1.#INF\""
+                            : "N1 1 (flight-data engine 1 field 2) reads \"-1.#IND\""),
+              std::string::npos)
+        << Log();
+    // Good again: it reads again.
+    Cycle(Engine1(GetParam(), 1400, 4700, 350, 86));
+    EXPECT_EQ(Readout(p.dgFF(0)), "4700");
+    EXPECT_TRUE(NeedleShown(p.FFlow(0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, SampleNoNumber, ::testing::Values(SimKind::FS, SimKind::XPlane),

@@ -82,6 +82,37 @@ TEST_F(ExitSignal, EachSignalFinishesTheSaveUnderWayThenRunsTheExit) {
     }
 }
 
+// A logout while the start is still loading the main window, under a box of the start that
+// runs the loop (here the loop runs from inside the load's first save, as a box there would run
+// it): the exit keeps the main window's place as the settings give it, not the place of a
+// window the start has not yet put there.
+TEST_F(ExitSignal, ASignalWhileTheStartLoadsKeepsTheMainWindowsPlace) {
+    bool underTheBox = false;
+    int status = -1;
+    win32::FileFaults f;
+    f.beforeRename = [&] {
+        if (underTheBox) return;
+        underTheBox = true;
+        ::raise(SIGTERM);
+        // The program ends here; what the test's end of the program leaves running after it is
+        // no part of the test.
+        try {
+            loop.DoEvents();
+        } catch (const shell::ProgramEnded& e) {
+            status = e.code;
+        }
+    };
+    {
+        win32::FileFaultScope during(f);
+        RunStart();
+    }
+    ASSERT_TRUE(underTheBox);
+    EXPECT_EQ(status, 0) << testing::PrintToString(LogLines());
+    EXPECT_TRUE(Logged("SIGTERM: Exit"));
+    EXPECT_EQ(Ini("MainTop"), "600");
+    EXPECT_EQ(Ini("MainLeft"), "900");
+}
+
 // A run killed in the middle of a save left its scratch files; the next start removes them and
 // says so, and leaves those of a process that still runs (another program saving now) and
 // every file of another name.

@@ -14,7 +14,7 @@
 #include "apps/ProgramServices.h"
 #include "fms/clsFMS.h"
 #include "mainwindow/frmMainClient.h"
-#include "mainwindow/modClient.h"
+#include "mainwindow/modClientStart.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"

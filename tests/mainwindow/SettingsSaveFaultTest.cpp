@@ -136,12 +136,10 @@ TEST_F(SettingsSaveFault, AnExitOntoAFullDiskKeepsTheFlapsAndTheSettings) {
         "Save flaps: " + dir.Native("Cockpits/Generic/Flaps.cfg") +
             " could not be saved (disk full)",
         "Save config: " + dir.Native("Avionel.ini") + " could not be saved (disk full)"};
-    std::vector<std::string> boxes;
-    for (const auto& shown : ui.History()) {
-        EXPECT_EQ(shown.title, "File error");
-        boxes.push_back(shown.text);
-    }
-    EXPECT_EQ(boxes, said);
+    // One box, at the end, says every failure of the exit.
+    ASSERT_EQ(ui.History().size(), 1u);
+    EXPECT_EQ(ui.Last().title, "File error");
+    EXPECT_EQ(ui.Last().text, said[0] + "\r\n" + said[1] + "\r\n" + said[2]);
     for (const std::string& line : said) EXPECT_TRUE(Logged(line)) << line;
     EXPECT_TRUE(Logged("Quit"));
 

@@ -42,6 +42,24 @@ std::string LostText(const std::string& reason) {
            "simulator is running with FSUIPC, then start Skyrend_Single again.";
 }
 
+// A simulator killed before it answered the start's first exchange: the start's box says why,
+// that the program ends and what to do; then the program ends.
+TEST_F(SimLinkLoss, ASimulatorKilledBeforeItsFirstAnswerIsExplainedAtTheStart) {
+    GiveUpQuickly();
+    server.Hold();
+    ASSERT_TRUE(RunStart());
+    loop.DoEvents();
+    ASSERT_TRUE(simlink::Link().ExchangeInFlight()) << "the start asked the simulator";
+    server.Stop();
+    EXPECT_TRUE(Ends([&] { linktest::AwaitExchange(loop); }));
+    EXPECT_TRUE(Logged("fsuipc fail"));
+    EXPECT_EQ(ui.Last().title, "Initialization error");
+    EXPECT_EQ(ui.Last().text,
+              "FSUIPC Connection failed: " + simlink::Link().IpcErrorText(FSUIPC_ERR_SENDMSG) +
+                  "\r\nSkyrend_Single ends now. Check that the simulator is running with FSUIPC, "
+                  "then start Skyrend_Single again.");
+}
+
 TEST_F(SimLinkLoss, AGoneSimulatorIsExplainedBeforeTheProgramEnds) {
     Started();
     const auto stored = StoredFiles();

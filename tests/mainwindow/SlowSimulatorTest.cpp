@@ -21,6 +21,16 @@ class SlowSimulator : public shelltest::LinkedProgram {
     bool PressExit() {
         return Ends([&] { Main().cmdExit.UserClick(); });
     }
+    // One tick of the data clock whose answer the simulator holds for ms of the test's clock,
+    // from the moment the exchange goes out.
+    bool LateTick(uint64_t ms) {
+        server.Hold();
+        for (int i = 0; i < modSkyrend::kDataClockMs && !InFlight(); ++i) loop.Advance(1);
+        if (!InFlight()) return false;
+        loop.Advance(ms);
+        server.Release();
+        return linktest::AwaitExchange(loop);
+    }
     int LoggedStarting(const std::string& prefix) const {
         int n = 0;
         for (const auto& l : LogLines())
@@ -44,12 +54,14 @@ TEST_F(SlowSimulator, TheWindowsComeFirstAndExitWorksWhileTheFirstAnswerIsHeld) 
     ASSERT_TRUE(InFlight());
     EXPECT_TRUE(PressExit());
     EXPECT_TRUE(Logged("Quit"));
-    EXPECT_TRUE(InFlight()) << "Exit did not wait for the simulator";
+    // Exit did not wait for the simulator: the exchange out was given up, its answer never came.
+    EXPECT_FALSE(InFlight());
     EXPECT_FALSE(Logged("ready start"));
 }
 
 // The link runs; then the simulator holds its answers. Within a second of the test's clock the
-// panel takes a key, a menu entry works and Exit ends the program, the answer still out.
+// panel takes a key, a menu entry works and Exit ends the program, giving up the answer still
+// out.
 TEST_F(SlowSimulator, KeysMenusAndExitWithinASecondWhileAnAnswerIsHeld) {
     ASSERT_TRUE(RunStart());
     ASSERT_TRUE(linktest::SettleStart(loop));
@@ -75,31 +87,33 @@ TEST_F(SlowSimulator, KeysMenusAndExitWithinASecondWhileAnAnswerIsHeld) {
     EXPECT_LT(loop.Now() - asked, 1000u);
     EXPECT_TRUE(PressExit());
     EXPECT_TRUE(Logged("Quit"));
-    EXPECT_TRUE(InFlight());
+    EXPECT_FALSE(InFlight()) << "the exchange out was given up";
 }
 
-// Every answer 150 ms late (real time, from the stand-in): said once, steadily, with what the
-// answers take; nothing said of silence; once the answers are in time again, that is said once.
+// Every answer 150 ms late on the test's clock: said once, steadily, with what the answers take;
+// nothing said of silence; once the answers are in time again, that is said once. What the
+// answers take in real time counts for nothing: the answers held come when the test lets them.
 TEST_F(SlowSimulator, ASlowSimulatorIsSaidOnceAndItsReturnToo) {
     ASSERT_TRUE(RunStart());
     ASSERT_TRUE(linktest::SettleStart(loop));
-    server.SetAnswerDelayMs(150);
     const std::string slow = "FSUIPC answers slowly: ";
-    for (int i = 0; i < 12; ++i) ASSERT_TRUE(linktest::Tick(loop));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(LateTick(150));
+    EXPECT_EQ(LoggedStarting(slow), 0) << "four late answers are not yet slow";
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(LateTick(150));
     EXPECT_EQ(LoggedStarting(slow), 1) << testing::PrintToString(LogLines());
-    const std::string said = Main().sbStatusBar.PanelText(1);
-    ASSERT_EQ(said.rfind(slow, 0), 0u) << said;
-    EXPECT_GE(std::stoi(said.substr(slow.size())), 150);
+    EXPECT_EQ(Main().sbStatusBar.PanelText(1), slow + "150 ms");
     EXPECT_EQ(LoggedStarting("FSUIPC does not answer"), 0);
     EXPECT_FALSE(Main().Visible());
     EXPECT_FALSE(FlightData().SimDataFrame.empty());
 
-    server.SetAnswerDelayMs(0);
-    for (int i = 0; i < 60 && !Logged("FSUIPC answers in time again"); ++i)
-        ASSERT_TRUE(linktest::Tick(loop));
+    for (int i = 0; i < 9; ++i) ASSERT_TRUE(linktest::Tick(loop));
+    EXPECT_FALSE(Logged("FSUIPC answers in time again")) << "nine in time are not yet back";
+    ASSERT_TRUE(linktest::Tick(loop));
     EXPECT_EQ(LoggedTimes("FSUIPC answers in time again"), 1);
     EXPECT_EQ(Main().sbStatusBar.PanelText(1), "FSUIPC answers in time again");
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(linktest::Tick(loop));
     EXPECT_EQ(LoggedStarting(slow), 1);
+    EXPECT_EQ(LoggedTimes("FSUIPC answers in time again"), 1);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "mainwindow/modApps.h"
-#include "mainwindow/modClient.h"
+#include "mainwindow/modClientStart.h"
 #include "platform/win32/FileReplace.h"
 #include "setup/frmSetup.h"
 #include "shell/clsSystem.h"

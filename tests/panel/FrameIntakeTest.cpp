@@ -206,22 +206,22 @@ TEST_F(Intake, AValueThatDoesNotFitCostsOnlyItsField) {
     const Case cases[] = {
         {"CHT of engine 1 at 1e300 (FS)",
          [](FrameBuilder& f, const std::string& v) { f.Engine(1, 9, v); }, "180", "1E+300", 53,
-         "engine 1 field 9", [](St s) { return s.EngCHT[1]; }},
+         "CHT 1 (flight-data engine 1 field 9)", [](St s) { return s.EngCHT[1]; }},
         {"ground speed beyond an Integer",
          [](FrameBuilder& f, const std::string& v) { f.Field(14, v); }, "250", "40000", 14,
-         "field 14", [](St s) { return s.CurrentGS(); }},
+         "ground speed (flight-data field 14)", [](St s) { return s.CurrentGS(); }},
         {"altitude not a number", [](FrameBuilder& f, const std::string& v) { f.Field(6, v); },
-         "5000", "nan", 6, "field 6", [](St s) { return s.FrameAltitude; }},
+         "5000", "nan", 6, "altitude (flight-data field 6)", [](St s) { return s.FrameAltitude; }},
         {"altitude infinite", [](FrameBuilder& f, const std::string& v) { f.Field(6, v); }, "5000",
-         "inf", 6, "field 6", [](St s) { return s.FrameAltitude; }},
+         "inf", 6, "altitude (flight-data field 6)", [](St s) { return s.FrameAltitude; }},
         {"aileron trim beyond a Long (X-Plane)",
          [](FrameBuilder& f, const std::string& v) { f.Slot(101, v); }, "12",
-         "5.7295777918682E+301", 101, "field 101", [](St s) { return s.AileronTrim; }},
+         "5.7295777918682E+301", 101, "flight-data field 101", [](St s) { return s.AileronTrim; }},
         {"flight director beyond an Integer",
          [](FrameBuilder& f, const std::string& v) { f.Slot(149, v); }, "1", "1E+10", 149,
-         "field 149", [](St s) { return s.FdSwitch; }},
+         "flight-data field 149", [](St s) { return s.FdSwitch; }},
         {"Com 2 not a number", [](FrameBuilder& f, const std::string& v) { f.Slot(86, v); },
-         "121.5", "l21.5", 86, "field 86", [](St s) { return s.Com2Freq; }},
+         "121.5", "l21.5", 86, "flight-data field 86", [](St s) { return s.Com2Freq; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,9 +245,21 @@ TEST_F(Intake, AValueThatDoesNotFitCostsOnlyItsField) {
         EXPECT_EQ(S().FdPitch, 6.0f);
         EXPECT_EQ(S().EngEGT[1], 601.0f);
         ASSERT_EQ(actions.rejected.size(), 1u) << "told once for three ticks";
-        EXPECT_EQ(actions.rejected[0], std::string("Skyrend data: flight-data ") + c.named +
-                                           " reads \"" + c.bad +
-                                           "\", which does not fit; it keeps its last value");
+        EXPECT_EQ(actions.rejected[0], std::string("Skyrend data: ") + c.named + " reads \"" +
+                                           c.bad +
+                                           "\", which does not fit: no reading until one does");
+        // Gone bad, it has no reading (the displays show none and light no caution from it)
+        // until a token that fits comes; then it reads again.
+        EXPECT_FALSE(S().HasReading(c.index));
+        EXPECT_TRUE(S().HasReading(16));
+        ASSERT_EQ(Take(first.Text()), 0);
+        EXPECT_TRUE(S().HasReading(c.index));
+        EXPECT_EQ(actions.fitsAgain,
+                  std::vector<std::string>{std::string("Skyrend data: ") + c.named + " reads "});
+        // A second bad spell is told again.
+        ASSERT_EQ(Take(second.Text()), 0);
+        EXPECT_FALSE(S().HasReading(c.index));
+        EXPECT_EQ(actions.rejected.size(), 2u);
     }
 }
 

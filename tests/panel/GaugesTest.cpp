@@ -205,7 +205,10 @@ namespace {
 // readout shows its engine's value, a 3D gauge whose device is missing is skipped and
 // reported, and the cycle goes on.
 TEST_F(Gauges, TheStandInsShowLiveValuesAndSkipAFailingGauge) {
+    // The stand-ins fill the entries no family filled: here, every display entry.
+    panel::ResetServices();
     panel::InstallDisplayStandIns();
+    panel::FillAbsentServices();
     frmPanel& p = Panel();
     p.Asi.SetVisible(true);
     p.colAcfGauges.Add(p.Asi);  // never set up: it has no device

@@ -56,6 +56,8 @@ class LoaderFixture : public ::testing::Test {
         FlightData().EngineCount = 0;
         scope.emplace(ui);
         FakeSetups();
+        // The loader with its fake set-ups: the families above the panel are left out.
+        panel::FillAbsentServices();
     }
 
     void TearDown() override {

@@ -100,6 +100,8 @@ struct RecordingActions : panel::FrameIntakeActions {
     void SetClock(float, int16_t, int16_t) override {}
     std::vector<std::string> rejected, refused;
     void FieldRejected(const std::string& text) override { rejected.push_back(text); }
+    std::vector<std::string> fitsAgain;
+    void FieldFitsAgain(const std::string& said) override { fitsAgain.push_back(said); }
     void FrameRefused(const std::string& text) override { refused.push_back(text); }
 };
 
@@ -109,6 +111,8 @@ class FreshPanel : public ::testing::Test {
     void SetUp() override {
         panel::ResetState();
         panel::ResetServices();
+        // The intake alone: nothing above the panel is there.
+        panel::FillAbsentServices();
         panel::ResetErrorLog();
         shell::ResetGlobals();
     }
@@ -136,7 +140,9 @@ class PanelProgram : public shelltest::ProgramFolder {
   protected:
     void SetUp() override {
         shelltest::ProgramFolder::SetUp();
+        // The panel alone: its displays, the FMS and the set-up dialogs are left out.
         panel::ResetServices();
+        panel::FillAbsentServices();
         panel::ResetErrorLog();
         frmPanel::SetDesignFolder(std::string(SKYREND_SOURCE_DIR) + "/data/AGauge");
         ASSERT_TRUE(RunStart());

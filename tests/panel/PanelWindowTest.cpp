@@ -127,8 +127,9 @@ TEST_F(Window, AValueOutOfRangeIsToldOnceAndTheRestOfThePanelGoesOn) {
     const auto stored = StoredFiles();
     for (int i = 0; i < 5; ++i)
         Tick(FrameBuilder().Engine(1, 9, "1E+300").Field(16, std::to_string(141 + i)).Text());
-    const std::string told = "Skyrend data: flight-data engine 1 field 9 reads \"1E+300\", which "
-                             "does not fit; it keeps its last value";
+    const std::string told =
+        "Skyrend data: CHT 1 (flight-data engine 1 field 9) reads "
+        "\"1E+300\", which does not fit: no reading until one does";
     EXPECT_EQ(Status2(), told);
     EXPECT_EQ(LoggedTimes(told), 1);
     EXPECT_EQ(cycles, 6) << "every tick drew the panel";
@@ -165,6 +166,28 @@ TEST_F(Window, AFrameThatStopsChangingIsFlaggedStale) {
     EXPECT_NE(Status2().find("no new flight data"), std::string::npos);
     Tick(FrameBuilder().Slot(147, "12").Text());
     EXPECT_FALSE(panel::State().FrameStale);
+}
+
+// Frames every 1.5 s after a pause of more than three seconds (a simulator that answers that
+// late, at the start): the word on the pause goes with the first new frame, and a later pause is
+// said again.
+TEST_F(Window, TheWordOnAStaleFrameGoesWhenFramesComeAgain) {
+    const std::string stale = "Skyrend data Error: no new flight data from the simulator";
+    const std::string frame = FrameBuilder().Text();
+    Tick(frame);
+    loop.Advance(3060);
+    Tick(frame);
+    ASSERT_EQ(Status2(), stale);
+    for (int n = 1; n <= 20; ++n) {
+        loop.Advance(1500);
+        Tick(FrameBuilder().Slot(147, std::to_string(n)).Text());
+        ASSERT_NE(Status2(), stale) << "frame " << n;
+    }
+    EXPECT_TRUE(Logged("Skyrend data: new flight data from the simulator again"));
+    loop.Advance(3000);
+    Tick(FrameBuilder().Slot(147, "20").Text());
+    EXPECT_EQ(Status2(), stale);
+    EXPECT_EQ(LoggedTimes(stale), 2);
 }
 
 // In PLAN mode the map follows the STEP file of the FMC share: read off the interface thread,

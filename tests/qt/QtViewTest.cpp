@@ -376,3 +376,36 @@ TEST_F(QtViewTest, CloseBoxUnloadsThroughQueryUnloadModeZero) {
 }
 
 }  // namespace
+
+namespace {
+
+struct frmStack : Form {
+    Label lblUnder{this, "lblUnder"};
+    Label lblOver{this, "lblOver"};
+    frmStack() : Form("frmStack") {
+        Move(600, 300, 4000, 3000);
+        lblUnder.Move(120, 120, 1500, 600);
+        lblOver.Move(600, 300, 1500, 600);
+    }
+};
+
+// ZOrder 0 brings a control in front of the siblings made after it, 1 sends it behind them, as
+// on the screen the user looks at: the widget found where the two overlap.
+TEST_F(QtViewTest, ZOrderPutsAControlInFrontOrBehind) {
+    frmStack& f = Forms::Get<frmStack>();
+    f.Show();
+    auto* view = dynamic_cast<qtviews::QtFormView*>(f.View());
+    ASSERT_NE(view, nullptr);
+    QWidget* under = view->WidgetOf(f.lblUnder);
+    QWidget* over = view->WidgetOf(f.lblOver);
+    QWidget* parent = under->parentWidget();
+    const QPoint both = over->geometry().topLeft() + QPoint(5, 5);
+    ASSERT_TRUE(under->geometry().contains(both));
+    EXPECT_EQ(parent->childAt(both), over) << "made last, in front";
+    f.lblUnder.ZOrder(0);
+    EXPECT_EQ(parent->childAt(both), under);
+    f.lblUnder.ZOrder(1);
+    EXPECT_EQ(parent->childAt(both), over);
+}
+
+}  // namespace

@@ -67,6 +67,7 @@ class SetupFixture : public paneltest::LoaderFixture {
         r.InitDigitals = [](panel::PanelGauge g) { panel::thin::InitGauge2D(g, "Init Dig: "); };
         r.InitTapes = [](panel::PanelGauge g) { panel::thin::InitGauge2D(g, "Init Tapes: "); };
         shell::G().Fmc.HasMaster = true;
+        panel::FillAbsentServices();
     }
     void TearDown() override {
         forms::Forms::SetViewFactory(nullptr);

@@ -11,29 +11,37 @@ namespace {
 using simlink::AnswerPace;
 using Notice = AnswerPace::Notice;
 
-// One event of an exchange: an answer after answerMs (waitedMs in all, sendsFailed), or the
-// silence notice (the wait passed SilenceAfterMs, or a send failed).
+// One event of an exchange: an answer after waitedMs (after sends that failed with an error, or
+// not), the silence (the wait passed SilenceAfterMs), or a send that failed (timed out, or with
+// an error: the module is not there).
 struct Event {
-    bool silence;
-    uint32_t answerMs;
+    enum Kind { kAnswer, kSilence, kTimedOut, kGone } kind;
     uint32_t waitedMs;
-    bool sendsFailed;
+    bool moduleWasGone;
 };
 Event Answer(uint32_t ms) {
-    return {false, ms, ms, false};
+    return {Event::kAnswer, ms, false};
 }
 Event Silence() {
-    return {true, 0, 0, false};
+    return {Event::kSilence, 0, false};
 }
-Event AnswerAfterFailedSends(uint32_t ms, uint32_t waited) {
-    return {false, ms, waited, true};
+Event AnswerAfterFailedSends(uint32_t waited) {
+    return {Event::kAnswer, waited, true};
+}
+Event TimedOut() {
+    return {Event::kTimedOut, 0, false};
+}
+Event Gone() {
+    return {Event::kGone, 0, false};
 }
 
 std::vector<Notice> Said(const std::vector<Event>& events, AnswerPace& pace) {
     std::vector<Notice> said;
     for (const Event& e : events) {
-        const Notice n =
-            e.silence ? pace.Silence() : pace.Answered(e.answerMs, e.waitedMs, e.sendsFailed);
+        const Notice n = e.kind == Event::kSilence    ? pace.Silence()
+                         : e.kind == Event::kTimedOut ? pace.SendFailed(true)
+                         : e.kind == Event::kGone     ? pace.SendFailed(false)
+                                                      : pace.Answered(e.waitedMs, e.moduleWasGone);
         if (n != Notice::None) said.push_back(n);
     }
     return said;
@@ -90,18 +98,32 @@ TEST(AnswerPaceTest, EachChangeIsSaidOnce) {
          {Notice::Silent, Notice::Slow},
          1500},
         {"gone and back: silence, answers again",
-         Repeat(Answer(40), 10) + Repeat(Silence(), 3) +
-             Repeat(AnswerAfterFailedSends(40, 2500), 1) + Repeat(Answer(40), 50),
+         Repeat(Answer(40), 10) + Repeat(Silence(), 3) + Repeat(AnswerAfterFailedSends(2500), 1) +
+             Repeat(Answer(40), 50),
          {Notice::Silent, Notice::Again},
          0},
         {"slow, gone, back in time: the pace is seen afresh",
-         Repeat(Answer(300), 5) + Repeat(Silence(), 1) +
-             Repeat(AnswerAfterFailedSends(40, 2500), 1) + Repeat(Answer(40), 50),
+         Repeat(Answer(300), 5) + Repeat(Silence(), 1) + Repeat(AnswerAfterFailedSends(2500), 1) +
+             Repeat(Answer(40), 50),
          {Notice::Slow, Notice::Silent, Notice::Again},
          300},
-        // A manual test clock may show the wait longer than the answer took: the longer counts.
-        {"silent on the clock, answered at once",
-         Repeat(Silence(), 1) + std::vector<Event>{{false, 3, 1000, false}},
+        // About as late as a send's time-out: every other send times out and the next one is
+        // answered. Slow, said once; its time-outs are not silence, and nothing flips.
+        {"2 s late: sends time out and the next is answered",
+         Repeat(Silence(), 1) + Repeat(TimedOut(), 1) + Repeat(Answer(4102), 1) +
+             Repeat(Repeat(TimedOut(), 1) + Repeat(Answer(4102), 1) + Repeat(Answer(2002), 2), 20),
+         {Notice::Silent, Notice::Slow},
+         4102},
+        {"not known slow: the first time-out is silence",
+         Repeat(Answer(40), 10) + Repeat(TimedOut(), 3) + Repeat(Answer(6300), 1),
+         {Notice::Silent, Notice::Slow},
+         6300},
+        {"slow, then gone: a failed connection is silence at once",
+         Repeat(Answer(300), 5) + Repeat(Gone(), 2) + Repeat(AnswerAfterFailedSends(2500), 1),
+         {Notice::Slow, Notice::Silent, Notice::Again},
+         0},
+        {"silent for a second, then answered",
+         Repeat(Silence(), 1) + Repeat(Answer(1000), 1),
          {Notice::Silent, Notice::Slow},
          1000},
     };
@@ -121,7 +143,7 @@ TEST(AnswerPaceTest, SilenceIsWaitedForLongerWhileTheSimulatorIsKnownSlow) {
     Said(Repeat(Answer(300), 5), pace);
     EXPECT_EQ(pace.SilenceAfterMs(), AnswerPace::kSilenceMs)
         << "twice 300 ms is less than a second";
-    Said(Repeat(Silence(), 1) + Repeat(AnswerAfterFailedSends(40, 2500), 1), pace);
+    Said(Repeat(Silence(), 1) + Repeat(AnswerAfterFailedSends(2500), 1), pace);
     Said(Repeat(Silence(), 1) + Repeat(Answer(1500), 1), pace);
     EXPECT_EQ(pace.SilenceAfterMs(), 3000u);
     pace.Reset();

@@ -183,7 +183,8 @@ TEST_F(LinkFault, ARefusedConnectionAtTheStartShowsTheInitialisationError) {
         EXPECT_EQ(ui_.Last().title, "Initialization error");
         EXPECT_EQ(ui_.Last().text,
                   "FSUIPC Connection failed: Cannot link to FSUIPC; Start your sim first! Is "
-                  "FSUIPC present, wrong version?");
+                  "FSUIPC present, wrong version?\r\n" +
+                      simlink::EndsNow("FSUIPC"));
         EXPECT_TRUE(Logged("fsuipc fail"));
     }
 }

@@ -32,7 +32,7 @@ class SimLinkTest : public ::testing::Test {
         uiScope_ = std::make_unique<win32::UiScope>(ui_);
 
         auto& host = simlink::Host();
-        host = simlink::SimLinkHost{};
+        host = simlink::HeadlessHost();
         host.WriteLog = [this](const std::string& s) { log_.push_back(s); };
         host.SetStatusText = [this](int16_t panel, const std::string& s) {
             status_.emplace_back(panel, s);
@@ -51,7 +51,7 @@ class SimLinkTest : public ::testing::Test {
         simlink::ResetLink();
         if (server_) server_->Stop();
         server_.reset();
-        simlink::Host() = simlink::SimLinkHost{};
+        simlink::Host() = simlink::HeadlessHost();
         uiScope_.reset();
         loopScope_.reset();
         ::unsetenv("SKYREND_RUNTIME_DIR");

@@ -103,7 +103,8 @@ TEST_F(ClientTest, FailedInitShowsTheBoxWithTheCodeText) {
     EXPECT_EQ(box.buttons, win32::MsgBoxButtons::OK);
     EXPECT_EQ(box.text,
               "FSUIPC Connection failed: Cannot link to FSUIPC; Start your sim first! Is FSUIPC "
-              "present, wrong version?");
+              "present, wrong version?\r\n" +
+                  simlink::EndsNow("FSUIPC"));
     EXPECT_FALSE(simlink::Link().IPC_Available());
 }
 

@@ -72,7 +72,9 @@ int main(int argc, char** argv) {
 
     ConsoleUi ui;
     win32::UiScope uiScope(ui);
+    // No main window: what would be shown there is written to standard error.
     auto& host = simlink::Host();
+    host = simlink::HeadlessHost();
     host.WriteLog = [](const std::string& line) {
         std::cerr << "framedump: log: " << line << "\n";
     };

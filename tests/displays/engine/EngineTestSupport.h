@@ -215,6 +215,7 @@ class EngineFolder : public paneltest::LoaderFixture {
         panel::ResetServices();
         panel::ResetLoaderServices();
         engine::Install();
+        panel::FillAbsentServices();
         FreshEngineState();
     }
     void TearDown() override {

@@ -37,6 +37,8 @@ class GlassTest : public ::testing::Test {
     void SetUp() override {
         panel::ResetState();
         panel::ResetServices();
+        // The glass displays' tests install what they look at; the rest is left out.
+        panel::FillAbsentServices();
         panel::ResetErrorLog();
         shell::ResetGlobals();
         glass::ResetState();

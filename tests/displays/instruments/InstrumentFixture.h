@@ -66,6 +66,8 @@ class InstrumentTest : public ::testing::Test {
         MaxFlapAngle() = 0;
         scope.emplace(ui);
         instruments::SetRenderHook([this](UserVistrel& g) { ++renders[&g]; });
+        // The instruments' tests install what they look at; the rest is left out.
+        panel::FillAbsentServices();
         panel = &forms::Forms::Get<frmPanel>();
     }
     void TearDown() override {

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-// The start sequence and the routines of modClient that act on the main window.
+// The start sequence and the routines of modClient that act on the main window (the shell's
+// routines of modClient, which need no window: shell/modClient.h).
 namespace modClient {
 
 // The program's entry: run-time file check, write test, log and temporary database reset,
@@ -16,9 +17,6 @@ void ShowSyncError(const std::string& reason);
 // SIGTERM, SIGHUP and SIGINT from now on run the Exit command (the main window's full exit)
 // between two messages of the loop; before the main window is there they end the program.
 void TakeExitSignals();
-
-// Connects the simulator link's log, status bar, caption and end to the shell.
-void WireSimLink();
 
 // Remote panel switching on request of the frame.
 void SelectSubPanel(int16_t n);

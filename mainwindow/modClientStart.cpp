@@ -1,9 +1,8 @@
 // The start sequence of modClient and its routines that act on the main window.
-#include "mainwindow/modClient.h"
+#include "mainwindow/modClientStart.h"
 
 #include <filesystem>
 
-#include "fms/FmsHost.h"
 #include "mainwindow/frmMainClient.h"
 #include "planning/modPlanning.h"
 #include "platform/forms/Forms.h"
@@ -50,49 +49,12 @@ void FillPalette(shell::PaletteColors& p) {
 
 }  // namespace
 
-void WireSimLink() {
-    simlink::SimLinkHost& host = simlink::Host();
-    host.WriteLog = [](const std::string& line) { modMain::WriteLog(line); };
-    host.SetStatusText = [](int16_t panel, const std::string& text) {
-        if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
-            main->SetStatusText(panel, text);
-    };
-    host.ClearStatusText = [](int16_t panel, const std::string& text) {
-        if (frmMainClient* main = forms::Forms::Peek<frmMainClient>())
-            main->ClearStatusText(panel, text);
-    };
-    host.SetMainCaption = [](const std::string& caption) {
-        if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->SetCaption(caption);
-    };
-    host.HideMainWindow = [] {
-        if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->Hide();
-    };
-    host.MainWindowVisible = [] {
-        frmMainClient* main = forms::Forms::Peek<frmMainClient>();
-        return main && main->Visible();
-    };
-    host.ShowMainWindow = [] {
-        if (frmMainClient* main = forms::Forms::Peek<frmMainClient>()) main->Show();
-    };
-    host.End = [] { shell::EndProgram(1); };
-    host.MainWindow = MainWindowOwner();
-    host.PanelWindow = shell::PanelTimerOwner();
-    host.ProductName = shell::kProductName;
-    host.VersionMajor = shell::kVersionMajor;
-    host.VersionMinor = shell::kVersionMinor;
-    // A command the FMS queues (a peer's, the EXEC lamp) goes out on the panel's next tick,
-    // as the panel's own commands do.
-    fms::Host().SetPendingCommand = [](const std::string& command) {
-        shell::G().PendingCommand = command;
-    };
-}
-
 void TakeExitSignals() {
     win32::TakeExitSignals([](int signal) {
         frmMainClient* main = forms::Forms::Peek<frmMainClient>();
         if (main && main->Exiting()) return;
         modMain::WriteLog(std::string(win32::ExitSignalName(signal)) + ": Exit");
-        if (main) main->cmdExit_Click();
+        if (main) main->ExitOnSignal();
         modMain::WriteLog("Quit");
         shell::EndProgram(0);
     });
@@ -101,7 +63,6 @@ void TakeExitSignals() {
 void Main() {
     shell::Globals& g = shell::G();
     win32::App::SetTitle(shell::kProgramTitle);
-    WireSimLink();
     modMain::WriteLog("Checking system files...");
     CheckSystemFiles();
     modMain::WriteLog("Checking file/directory access...");
@@ -144,13 +105,8 @@ void SelectSubPanel(int16_t n) {
 
 void SelectSubPanelByAxis(int16_t v) {
     forms::ComboBox& sub = MainClient().cboSub;
-    int16_t c = sub.ListCount();
-    if (c == 0) return;
-    double x = (32767.0 - v) / 32767.0 * c - 0.5;
-    int16_t i = vb::CInt(x);
-    if (i < 0) i = 0;
-    if (i >= c) i = static_cast<int16_t>(c - 1);
-    if (i != sub.ListIndex()) sub.SetListIndex(i);
+    const int16_t i = SubPanelOfAxis(v, sub.ListCount());
+    if (i >= 0 && i != sub.ListIndex()) sub.SetListIndex(i);
 }
 
 }  // namespace modClient

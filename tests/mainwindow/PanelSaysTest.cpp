@@ -1,0 +1,165 @@
+// The program as a user runs it, the main window hidden, the sample cockpit's panel on the
+// screen, against the simulator stand-in through each link (FS and X-Plane): before the first
+// flight data the panel reads nothing, lights no caution and says that it waits; a value that
+// goes bad in flight shows no reading, and the panel's own status line says which instrument's
+// value it refused, while the main window's status bar keeps every fault within reach.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "gaugelib/UserVistrel.h"
+#include "panel/PanelState.h"
+#include "platform/agauge/AGauge.h"
+#include "shell/clsSystem.h"
+#include "simlink/FlightDataGlobals.h"
+#include "simlink/modSkyrend.h"
+#include "tests/mainwindow/ProgramFolder.h"
+#include "tests/simlink/LinkSettle.h"
+#include "tests/support/PanelReadings.h"
+#include "tools/simserver/SimServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using simserver::SimKind;
+using namespace readings;
+
+class PanelSays : public shelltest::ProgramFolder, public ::testing::WithParamInterface<SimKind> {
+  protected:
+    void SetUp() override {
+        ProgramFolder::SetUp();
+        clsSystem::SetCPUSpeedForTests(2400);
+        // The sample program folder's cockpit, gauges, pictures and FMS data.
+        const fs::path data = fs::path(SKYREND_SOURCE_DIR) / "data";
+        for (const char* folder :
+             {"Cockpits", "Repository", "GBmp", "Imagery", "MBmp", "FMS", "AGauge"})
+            fs::copy(data / folder, dir.Native(folder),
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::create_directories(dir.Native("run"));
+        ::setenv("SKYREND_RUNTIME_DIR", dir.Native("run").c_str(), 1);
+        simlink::ResetLink();
+        // As at a program's start: no frame yet.
+        FlightData() = FlightDataGlobals{};
+        frmPanel::StartSimLinkHook() = [] { modSkyrend::StartSimLink(); };
+        simserver::ServerOptions options;
+        options.kind = GetParam();
+        server = std::make_unique<simserver::SimServer>(options);
+        // A twin-jet in cruise, as the sample cockpit's own tests fly it.
+        std::string why;
+        const auto cruise = simserver::ParseAssignmentFile(
+            std::string(SKYREND_SOURCE_DIR) + "/tests/gaugeart/fixtures/cruise.set", &why);
+        ASSERT_TRUE(cruise) << why;
+        for (const simserver::Assignment& a : *cruise) server->Set(a);
+        ASSERT_TRUE(server->Start());
+    }
+    void TearDown() override {
+        server->Release();
+        simlink::ResetLink();
+        server->Stop();
+        ::unsetenv("SKYREND_RUNTIME_DIR");
+        clsSystem::SetCPUSpeedForTests(-1);
+        ProgramFolder::TearDown();
+    }
+    frmPanel& Panel() { return *forms::Forms::Peek<frmPanel>(); }
+    // Engine 1 reports these EGT and fuel flow doubles (through X-Plane its N1 for the EGT: a
+    // turbine of type 5 gives it as a double).
+    void Engine1(double egt, double ff) {
+        server->Set(Double(0x0918, ff));
+        if (GetParam() == SimKind::FS) {
+            server->Set(Double(0x3B70, egt));
+        } else {
+            server->Set({0x0609, {5}});
+            server->Set(Double(0x2000, egt));
+        }
+    }
+    // The data clock's exchanges and the panel's ticks for a while.
+    void Run(int ticks) {
+        for (int i = 0; i < ticks; ++i) ASSERT_TRUE(linktest::Tick(loop));
+    }
+    std::string StatusLine() {
+        frmPanel& p = Panel();
+        return p.lblStatus.Visible() ? p.lblStatus.Caption() : std::string();
+    }
+    std::unique_ptr<simserver::SimServer> server;
+};
+
+TEST_P(PanelSays, BeforeTheFirstFrameItWaitsAndReadsNothing) {
+    server->Hold();
+    ASSERT_TRUE(RunStart());
+    loop.DoEvents();
+    ASSERT_TRUE(simlink::Link().ExchangeInFlight()) << "the start asks the simulator";
+    // Less than the second after which the link says the simulator does not answer.
+    loop.Advance(600);
+    ASSERT_FALSE(Main().Visible());
+    frmPanel& p = Panel();
+    ASSERT_TRUE(p.WaitingForFlightData());
+    EXPECT_EQ(StatusLine(), std::string(" ") + frmPanel::kWaitingText);
+    // No gauge reads, no lamp is lit: every one is held off.
+    for (panel::PanelGauge g : p.AllGauges()) EXPECT_FALSE(g.Visible()) << g.Name();
+
+    server->Release();
+    ASSERT_TRUE(linktest::SettleStart(loop));
+    Run(20);
+    EXPECT_FALSE(p.WaitingForFlightData());
+    EXPECT_EQ(StatusLine().find(frmPanel::kWaitingText), std::string::npos) << StatusLine();
+    EXPECT_TRUE(p.dgFF(0).Visible());
+    EXPECT_NE(Readout(p.dgFF(0)), panel::kNoReading);
+    EXPECT_TRUE(p.Asi.Visible());
+}
+
+TEST_P(PanelSays, AValueGoneBadShowsNoReadingAndThePanelSaysWhich) {
+    const bool fs = GetParam() == SimKind::FS;
+    Engine1(fs ? 1400 : 85, 4650);
+    ASSERT_TRUE(RunStart());
+    ASSERT_TRUE(linktest::SettleStart(loop));
+    Run(20);
+    frmPanel& p = Panel();
+    ASSERT_FALSE(Main().Visible());
+    ASSERT_EQ(Readout(p.dgFF(0)), "4650");
+
+    Engine1(fs ? -kInf : kNaN, kNaN);
+    Run(20);
+    EXPECT_EQ(Readout(p.dgFF(0)), panel::kNoReading);
+    EXPECT_FALSE(NeedleShown(p.FFlow(0)));
+    if (fs) {
+        EXPECT_EQ(Readout(p.dgEGT(0)), panel::kNoReading);
+    } else {
+        EXPECT_EQ(Readout(p.dgN1(0)), panel::kNoReading);
+    }
+    const std::string ff =
+        "Skyrend data: FF 1 (flight-data engine 1 field 8) reads \"-1.#IND\", "
+        "which does not fit: no reading until one does";
+    const std::string other = fs ? "Skyrend data: EGT 1 (flight-data engine 1 field 7) reads "
+                                   "\"-1.#INF\", which does not fit: no reading until one does"
+                                 : "Skyrend data: N1 1 (flight-data engine 1 field 2) reads "
+                                   "\"-1.#IND\", which does not fit: no reading until one does";
+    // The panel's user reads the latest fault on the panel itself; the status bar has every one.
+    const std::string line = StatusLine();
+    EXPECT_TRUE(line == " " + ff || line == " " + other) << line;
+    const std::vector<std::string>& said = Main().FaultsSaid();
+    EXPECT_NE(std::find(said.begin(), said.end(), ff), said.end());
+    EXPECT_NE(std::find(said.begin(), said.end(), other), said.end());
+    EXPECT_NE(Main().sbStatusBar.ToolTipText().find(ff), std::string::npos);
+    EXPECT_NE(Main().sbStatusBar.ToolTipText().find(other), std::string::npos);
+
+    // Good again: it reads again, and what was said of it goes.
+    Engine1(fs ? 1400 : 85, 4700);
+    Run(20);
+    EXPECT_EQ(Readout(p.dgFF(0)), "4700");
+    EXPECT_EQ(StatusLine().find("FF 1"), std::string::npos) << StatusLine();
+    EXPECT_EQ(Main().sbStatusBar.PanelText(2).find(" 1 (flight-data engine 1"), std::string::npos)
+        << Main().sbStatusBar.PanelText(2);
+    EXPECT_TRUE(
+        Logged("Skyrend data: FF 1 (flight-data engine 1 field 8) reads a value that fits again"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, PanelSays, ::testing::Values(SimKind::FS, SimKind::XPlane),
+                         [](const auto& info) {
+                             return info.param == SimKind::FS ? "FS" : "XPlane";
+                         });
+
+}  // namespace
