@@ -282,6 +282,7 @@ class Fields {
         try {
             auto value = convert(token);
             s_.LastGoodTokens[key] = token;
+            if (!refusedNow_[key]) s_.FieldGood[key] = true;
             // Good again (the frame's own token, not the last good one put in for a token this
             // frame refused): the next bad spell is said again.
             if (!refusedNow_[key] && s_.FieldBad[key]) {

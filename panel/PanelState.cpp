@@ -25,6 +25,7 @@ void PanelState::ResetForLoad() {
     LastGoodTokens.fill("0");
     FieldReported.fill(false);
     FieldBad.fill(false);
+    FieldGood.fill(false);
     FramesApplied = 0;
     ReportedOnce.clear();
     CustomNeedleTable = {};

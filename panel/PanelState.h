@@ -107,6 +107,8 @@ struct PanelState {
     std::array<bool, kFieldKeys> FieldReported{};
     // The fields whose latest token was refused: they have no value to show now.
     std::array<bool, kFieldKeys> FieldBad{};
+    // The fields that have converted at least once since the load.
+    std::array<bool, kFieldKeys> FieldGood{};
     // The refused frame shapes and the derived values that did not fit, each reported once
     // since the load.
     std::set<std::string> ReportedOnce;
