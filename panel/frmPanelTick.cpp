@@ -136,14 +136,17 @@ void frmPanel::TickAfterIntake() {
         // which the master's restart replaces: the planner's handle follows the file.
         if (s.NavModeFMS) planning::FollowTempDatabase();
     }
-    // Master recalculation on a new active waypoint.
+    // Master recalculation on a new active waypoint. A link without an FMS sends "0" for none:
+    // taken as an ident it differed from the route's every frame, and the master recalculated
+    // its plan and rebuilt the map on each one.
     const std::string& waypoint =
         s.FrameFields[static_cast<size_t>(188 + 34 * (s.FrameEngines - 1))];
-    if (panel::IsMaster() && waypoint != s.ActiveWaypoint && !waypoint.empty() && main)
+    const bool namesWaypoint = !waypoint.empty() && waypoint != "0";
+    if (panel::IsMaster() && namesWaypoint && waypoint != s.ActiveWaypoint && main)
         Recalculate(*main);
     // A link without an FMS names no active waypoint (its placeholder "0"): the master moves
     // its route on by the aircraft's position, and the distance follows the new waypoint.
-    if (panel::IsMaster() && (waypoint.empty() || waypoint == "0") && s.HasReading(4) &&
+    if (panel::IsMaster() && !namesWaypoint && s.HasReading(4) &&
         s.HasReading(5)) {
         panel::Trap("Skyrend data Error: ", [&] {
             if (!planning::SequencePassedWaypoint(s.MapLatValue, s.MapLonValue, s.CurrentGSValue,

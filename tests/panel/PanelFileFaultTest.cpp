@@ -7,12 +7,14 @@
 
 #include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
-#include "mainwindow/modClient.h"
+#include "panel/PanelErrors.h"
+#include "mainwindow/modClientStart.h"
 #include "panel/frmPanel.h"
 #include "platform/d3d8/gl/GlDevice.h"
 #include "shell/clsSystem.h"
 #include "simlink/FlightDataGlobals.h"
 #include "tests/mainwindow/ProgramFolder.h"
+#include "tests/panel/PanelTestSupport.h"
 
 namespace {
 
@@ -25,9 +27,13 @@ class PanelFileFault : public shelltest::ProgramFolder {
     void SetUp() override {
         ProgramFolder::SetUp();
         clsSystem::SetCPUSpeedForTests(2400);
-        // No simulator: the panel tick has no frame to take (one left by another test's link
-        // would make it run the planner on this folder).
-        FlightData().SimDataFrame.clear();
+        // A plain frame of the simulator's, so that the gauges are shown (the panel holds them
+        // off until its first frame); not one left by another test's link, which would make the
+        // tick run the planner on this folder.
+        FlightData().SimDataFrame = paneltest::FrameBuilder().Text();
+        // What an earlier test said counts against the log's lines a minute, on a clock that
+        // starts again with each test.
+        panel::ResetErrorLog();
         const fs::path data = fs::path(SKYREND_SOURCE_DIR) / "data";
         for (const char* folder : {"GBmp", "Imagery"})
             fs::copy(data / folder, dir.Native(folder), fs::copy_options::recursive);
