@@ -227,6 +227,18 @@ const GoneBadRow kGoneBadRows[] = {
      "1500",
      {{6, "2000"}},
      {{"PFD radio height readout", [](frmPanel& p) { return Caption3D(p.PFD, el::pfd::kRadioHeight); }}}},
+    {"TAS",
+     15,
+     "291",
+     {},
+     {{"ASI TAS readout", [](frmPanel& p) { return Caption3D(p.Asi, 2); }},
+      {"ND TAS readout", [](frmPanel& p) { return Caption3D(p.ND, el::nd::kTrueAirspeed); }}}},
+    {"ground speed",
+     14,
+     "280",
+     {},
+     {{"ND ground speed readout",
+       [](frmPanel& p) { return Caption3D(p.ND, el::nd::kGroundSpeed); }}}},
     {"V/S",
      18,
      "1500",
@@ -306,6 +318,7 @@ class SampleGoneBad : public ::testing::TestWithParam<std::tuple<GoneBadRow, con
         engine::DisplayEng();
         instruments::DisplayAcf(p, s);
         glass::DisplayPfdBoeing(p.PFD.Gauge());
+        glass::DisplayND(p.ND.Gauge());
         std::vector<std::string> out;
         for (const auto& [what, read] : std::get<0>(GetParam()).shown)
             out.push_back(std::string(what) + ": " + read(p));
