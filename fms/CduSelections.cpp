@@ -9,6 +9,7 @@
 #include "planning/clsTrip.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Strings.h"
+#include "shell/ShellGlobals.h"
 
 namespace fms {
 
@@ -150,7 +151,7 @@ void CduPages::SelectPerfLine(bool left, int16_t line) {
     }
     if (!complete) p.SetRSK(6, "");
     // Handed to the panel's key command as a key of its own, never through the system's input.
-    if (Host().KeyCommand) Host().KeyCommand(kKeyG);
+    if (const auto& key = SKYREND_WIRED(Host().KeyCommand)) key(kKeyG);
 }
 
 void CduPages::SelectTakeoffLine(bool left, int16_t line) {

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "shell/ShellGlobals.h"
+
 namespace fms {
 
 FmsHostServices& Host() {
@@ -16,8 +18,8 @@ void SendPendingCommand(const std::string& command) {
 }
 
 FrameValues CurrentFrame() {
-    const FmsHostServices& h = Host();
-    return h.Frame ? h.Frame() : h.Values;
+    if (const auto& frame = SKYREND_WIRED(Host().Frame)) return frame();
+    return Host().Values;
 }
 
 std::pair<int, int> Today() {

@@ -162,7 +162,9 @@ void RunReadoutKind(const ReadoutKind& kind, agauge::AGauge& g, int e) {
     if (kind.noNegative && v < 0) v = 0;
     v = Rounded(v, kind.rounding);
     g.CaptionID(0);
-    if (kind.value && !s.HasReading(kind.value, e + 1))
+    // The fuel temperature is tail slot 122 of the frame.
+    const bool reading = kind.value ? s.HasReading(kind.value, e + 1) : s.HasSlotReading(122);
+    if (!reading)
         g.Caption(vb::Variant(std::string(panel::kNoReading)));
     else
         g.Caption(vb::Variant(v));

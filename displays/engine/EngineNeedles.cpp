@@ -107,8 +107,9 @@ double FuelDivisor(Context& c) {
     return c.g.Caption() == "USG/Hr" ? FuelWeight() : 1.0;
 }
 
-// A needle whose field has never held a good value is taken off the dial rather than left at a
-// value it does not have; the first good value brings it back. Acts on the selected needle.
+// A needle whose field has no reading (never good, or gone bad) is taken off the dial rather
+// than left at a value it does not have; the next good value brings it back. Acts on the
+// selected needle.
 void ShowNeedle(EngineState& state, UserVistrel& g, bool reading) {
     const auto key = std::make_pair(static_cast<const UserVistrel*>(&g), g.NeedleID());
     if (!reading) {
@@ -135,6 +136,7 @@ Set SetNeedle(Context& c, int16_t k) {
     if (kind.curve != Curve::None && g.NeedleHasSens()) {
         const double x = kind.curve == Curve::Hundredth ? r / 100 : r * FullScale(g);
         g.DoSensitivity(0, g.NeedleID(), static_cast<float>(x));
+        ShowNeedle(c.state, g, s.in.reading);
         s.curved = true;
         return s;
     }
@@ -174,7 +176,11 @@ void SmoothedBand(Context& c, const Set& s) {
         const float limit = static_cast<float>(g.AnnularStartValue());
         if (s.value > limit) colour = kRed;
     }
-    const float smoothed = (c.state.tables.*(c.kind.table)).Advance(c.step.e, s.in.raw, factor);
+    SmoothTable& table = c.state.tables.*(c.kind.table);
+    // Without a reading the band stands where one never good stands, not sliding down from the
+    // last good value.
+    if (!s.in.reading) table[c.step.e] = 0;
+    const float smoothed = table.Advance(c.step.e, s.in.raw, factor);
     if (c.kind.limitColour) {
         g.AnnularID(4);
         g.AnnularColor(colour);
@@ -236,9 +242,13 @@ void N1Readout(Context& c) {
 void EngineFail(Context& c) {
     if (c.codeBase != "Boeing") return;
     UserVistrel& g = c.g;
-    const int16_t mixture = PerEngine(c.panel.EngMixture, c.step.e + 1);
+    const int n = c.step.e + 1;
+    const int16_t mixture = PerEngine(c.panel.EngMixture, n);
     g.CaptionID(1);
-    if (mixture >= 1 && c.state.tables.N2[c.step.e] < 49) {
+    // An N2 or a mixture without a reading says nothing of the engine.
+    const bool known = c.panel.HasReading(&panel::PanelState::EngRPM2, n) &&
+                       c.panel.HasReading(&panel::PanelState::EngMixture, n);
+    if (known && mixture >= 1 && c.state.tables.N2[c.step.e] < 49) {
         g.CaptionColor(kAmberCaption);
         g.Caption("ENG FAIL");
         g.CaptionOn(true);
@@ -261,8 +271,10 @@ void CessnaOil(Context& c) {
     }
     const NeedleInput p = ReadNeedle(g, 0, c.step.e);
     g.NeedleValue(p.raw * p.scalar);
+    ShowNeedle(c.state, g, p.reading);
     const NeedleInput t = ReadNeedle(g, 1, c.step.e);
     g.NeedleValue(modMain::CelsiusToFahrenheit(static_cast<float>(t.raw * t.scalar)));
+    ShowNeedle(c.state, g, t.reading);
 }
 
 // "Mooney" oil temperature: Fahrenheit on needle 0, no band.
@@ -275,6 +287,7 @@ void MooneyOilTemp(Context& c) {
     }
     const NeedleInput t = ReadNeedle(g, 0, c.step.e);
     g.NeedleValue(t.scalar * modMain::CelsiusToFahrenheit(static_cast<float>(t.raw)));
+    ShowNeedle(c.state, g, t.reading);
 }
 
 // "Cessna" and "Baron" EGT gauges: EGT on needle 0, the second needle fuel flow (Cessna) or a
@@ -294,6 +307,7 @@ void TwinEgt(Context& c, bool cessna) {
             else
                 v = modMain::FahrenheitToCelsius(static_cast<float>(in.raw * in.scalar));
             g.NeedleValue(v);
+            ShowNeedle(c.state, g, in.reading);
         }
         Render(g);
     }
@@ -310,10 +324,13 @@ void DashN2(Context& c) {
     UserVistrel& g = c.g;
     const NeedleInput own = ReadNeedle(g, 0, c.step.e);
     g.NeedleValue(own.raw * own.scalar);
+    ShowNeedle(c.state, g, own.reading);
     g.NeedleID(1);
     const double parameter = vb::CDbl(g.NeedleParameter());
-    const double second = FrameNumber(vb::CLng(parameter + 34));
-    g.NeedleValue(second * g.NeedleScalar());
+    const int32_t index = vb::CLng(parameter + 34);
+    const bool reading = c.panel.HasReading(index);
+    g.NeedleValue(reading ? FrameNumber(index) * g.NeedleScalar() : 0.0);
+    ShowNeedle(c.state, g, reading);
 }
 
 struct Style {
@@ -386,7 +403,10 @@ const NeedleKind* FindNeedleKind(std::string_view name) {
 NeedleInput ReadSelected(UserVistrel& gauge, int e) {
     const double parameter = vb::CDbl(gauge.NeedleParameter());
     const int32_t index = vb::CLng(parameter + static_cast<double>(BlockStride()) * e);
-    return {FrameNumber(index), gauge.NeedleScalar(), panel::State().HasReading(index)};
+    // A field without a reading stands where one never good stands (its value 0), so no band,
+    // limit colour or smoothed table goes on from the last good value.
+    if (!panel::State().HasReading(index)) return {0, gauge.NeedleScalar(), false};
+    return {FrameNumber(index), gauge.NeedleScalar(), true};
 }
 
 NeedleInput ReadNeedle(UserVistrel& gauge, int16_t k, int e) {

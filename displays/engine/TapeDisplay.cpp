@@ -368,9 +368,14 @@ const TapeKind* FindTapeKind(std::string_view name) {
 void RunTapeKind(const TapeKind& kind, agauge::AGauge& t, int e) {
     const panel::PanelState& ps = panel::State();
     EngineState& state = State();
-    const float raw = PerEngine(ps.*(kind.value), e + 1);
-    const float smoothed =
-        (state.tables.*(kind.table)).Advance(e, static_cast<double>(raw), SmoothingFactor());
+    // A value without a reading (never good, or gone bad) stands at the foot of the scale with
+    // no number, in the scale's normal colour: no limit colour from a value the tape does not
+    // have.
+    const bool reading = ps.HasReading(kind.value, e + 1);
+    const float raw = reading ? PerEngine(ps.*(kind.value), e + 1) : 0.0f;
+    SmoothTable& table = state.tables.*(kind.table);
+    if (!reading) table[e] = 0;
+    const float smoothed = table.Advance(e, static_cast<double>(raw), SmoothingFactor());
     // A tape no set-up has seen takes its family from its design and shows its readout.
     auto [it, fresh] = state.tapes.try_emplace(&t);
     if (fresh) {
@@ -398,8 +403,7 @@ void RunTapeKind(const TapeKind& kind, agauge::AGauge& t, int e) {
             EprBar(s);
             break;
     }
-    // A value that has never been good stands at the foot of the scale with no number.
-    if (s.settings.readoutOn && !ps.HasReading(kind.value, e + 1)) {
+    if (s.settings.readoutOn && !reading) {
         t.CaptionID(0);
         t.Caption(vb::Variant(std::string(panel::kNoReading)));
     }

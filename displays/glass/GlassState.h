@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gaugelib/PartsOff.h"
 #include "panel/SourceWatch.h"
 #include "planning/FlightplanLeg.h"
 
@@ -107,6 +108,8 @@ struct WindowState {
     uint32_t SeenDataChanges = 0, SeenCopies = 0, SeenRoutes = 0;
     // The PFD pitch ladder's rings as its definition gives them, and the rungs they show.
     PitchLadderWindow Ladder;
+    // The parts of the displays taken off while the value they draw has no reading.
+    PartsOff NoReading;
 };
 
 struct GlassState {

@@ -88,9 +88,16 @@ void NdElements(UserVistrel& g) {
     for (int16_t c : {nd::kBlank13, nd::kBlank14, nd::kBlank15}) SetCaption(g, c, "");
     SetNeedle(g, nd::kAircraft, 0);
 
-    SetCaption(g, nd::kGroundSpeed, Pic(s.CurrentGSValue, "000"));
-    SetCaption(g, nd::kTrueAirspeed, Pic(s.CurrentTAS, "000"));
-    SetCaption(g, nd::kWind, Pic(s.WindDirection, "000") + "\xB0/" + Pic(s.WindSpeed, "00"));
+    // Ground speed (field 14), TAS (field 15) and the wind (tail slots 125, 126) as readouts,
+    // "---" while their field has no reading.
+    const auto reading = [](bool ok, const std::string& text) {
+        return ok ? text : std::string(panel::kNoReading);
+    };
+    SetCaption(g, nd::kGroundSpeed, reading(s.HasReading(14), Pic(s.CurrentGSValue, "000")));
+    SetCaption(g, nd::kTrueAirspeed, reading(s.HasReading(15), Pic(s.CurrentTAS, "000")));
+    SetCaption(g, nd::kWind,
+               reading(s.HasSlotReading(125) && s.HasSlotReading(126),
+                       Pic(s.WindDirection, "000") + "\xB0/" + Pic(s.WindSpeed, "00")));
 
     SetVorAdfDisplay1(g);
     SetVorAdfDisplay2(g);

@@ -35,10 +35,23 @@ float Rd(float x, int16_t n) {
     return modClient::RoundToDecimals(x, n);
 }
 
+// The frame fields the display draws (PanelState::HasReading): a part whose value has no
+// reading is taken off, a readout shows kNoReading, and no marker follows from it.
+constexpr int32_t kFieldAlt = 6, kFieldRadioHeight = 7, kFieldHeading = 12, kFieldGroundSpeed = 14,
+                  kFieldIas = 16, kFieldVs = 18, kSlotMach = 138;
+
+std::string Or(bool reading, const std::string& text) {
+    return reading ? text : std::string(panel::kNoReading);
+}
+
 void BoeingCycle(UserVistrel& g) {
     panel::PanelState& s = panel::State();
     GlassState& gs = State();
     const float ias = s.SmoothIAS, alt = s.SmoothAlt;
+    PartsOff& off = gs.Window->NoReading;
+    const bool iasOk = s.HasReading(kFieldIas), altOk = s.HasReading(kFieldAlt),
+               radioOk = s.HasReading(kFieldRadioHeight), headingOk = s.HasReading(kFieldHeading),
+               vsOk = s.HasReading(kFieldVs);
 
     // 1. Attitude.
     for (int16_t a : {pfd::kSky, pfd::kGround}) {
@@ -51,17 +64,19 @@ void BoeingCycle(UserVistrel& g) {
         SetTic(g, t, static_cast<double>(gs.Speeds.VelocityStall) - ias - 150);
     const double pole = static_cast<double>(Rd(s.BarberPole, 0)) - ias;
     SetTic(g, pfd::kBarberPole, pole);
+    for (int16_t t : {pfd::kStallBand0, pfd::kStallBand1, pfd::kBarberPole}) off.Tic(g, t, iasOk);
     g.TicID(pfd::kBarberPoleHigh);
-    g.TicON(ias >= 65);
+    g.TicON(iasOk && ias >= 65);
     g.TicValue(pole);
     // 3. The speed bugs of the flight phase.
     PlaceSpeedBugs(g);
     // 4. The target altitude marker.
     {
         const double ref = s.EfisMins > 0 ? s.CurrentGAlt() : alt;
+        const bool refOk = s.EfisMins > 0 ? radioOk : altOk;
         const double d = RoundEven(s.EfisMinsValue - ref);
         g.BugID(pfd::kTargetAltitude);
-        if (-400 < d && d < 400) {
+        if (refOk && -400 < d && d < 400) {
             g.BugOn(true);
             g.BugValue(d);
             g.BugColor(65280);
@@ -102,18 +117,20 @@ void BoeingCycle(UserVistrel& g) {
     SetCaption(g, pfd::kNavDme, nav1.DmeHeard() ? Txt(nav1.Dme) : "");
     if (alt < 3000) {
         SetCaption(g, pfd::kRadioLabel, "RADIO");
-        SetCaption(g, pfd::kRadioHeight, Pic(s.CurrentGAltValue, "0000"));
+        SetCaption(g, pfd::kRadioHeight, Or(radioOk, Pic(s.CurrentGAltValue, "0000")));
     } else {
         SetCaption(g, pfd::kRadioLabel, "");
         SetCaption(g, pfd::kRadioHeight, "");
     }
     SetCaption(g, pfd::kCourseText, "CRS " + Pic(nav1.SelectedCourse, "000"));
-    SetCaption(g, pfd::kHeadingText, "HDG " + Pic(s.SmoothHeading, "000"));
+    SetCaption(g, pfd::kHeadingText, "HDG " + Or(headingOk, Pic(s.SmoothHeading, "000")));
     SetCaption(g, pfd::kBaroLabel, "BARO");
-    SetCaption(g, pfd::kAltitudeText, Txt(RoundEven(alt)));
+    SetCaption(g, pfd::kAltitudeText, Or(altOk, Txt(RoundEven(alt))));
     // 11. The speed tape.
     SetTic(g, pfd::kSpeedTape0, -ias);
     SetTic(g, pfd::kSpeedTape1, -ias);
+    off.Tic(g, pfd::kSpeedTape0, iasOk);
+    off.Tic(g, pfd::kSpeedTape1, iasOk);
     // 12. Vertical speed on a square-root scale: up in a climb, down in a descent, level within
     // a tenth of a foot a minute.
     {
@@ -123,21 +140,25 @@ void BoeingCycle(UserVistrel& g) {
         g.NeedleID(pfd::kVerticalSpeed);
         g.NeedleLength(5.0);
         g.NeedleValue(std::fabs(v) > 7 ? 7 * sign : v);
+        off.Needle(g, pfd::kVerticalSpeed, vsOk);
     }
     // 13. The speed readout: tens in the box, the ones on their drum.
     SetTic(g, pfd::kSpeedOnes, -ias);
-    SetCaption(g, pfd::kSpeedTens, Pic(ias > 10 ? std::floor(ias / 10.0) : 0.0, "00"));
+    off.Tic(g, pfd::kSpeedOnes, iasOk);
+    SetCaption(g, pfd::kSpeedTens, Or(iasOk, Pic(ias > 10 ? std::floor(ias / 10.0) : 0.0, "00")));
     // 14, 15. The selected speed.
     SetCaption(g, pfd::kSpeedSelected, s.McpCo != 0 ? Txt(Rd(s.McpMach, 3)) : Txt(s.McpSpeed));
     {
         const double d = RoundEven(static_cast<double>(s.McpSpeed) - ias);
         g.BugID(pfd::kSelectedSpeed);
         g.BugValue(d <= -60 ? ias - 60.0 : d >= 60 ? ias + 60.0 : s.McpSpeed);
+        off.Bug(g, pfd::kSelectedSpeed, iasOk);
     }
     // 16. Ground speed, or Mach above 0.4.
     SetCaption(g, pfd::kGroundSpeedOrMach,
-               s.CurrentMach <= 0.4f ? Txt(static_cast<double>(s.CurrentGSValue))
-                                     : Txt(Rd(s.CurrentMach, 3)));
+               s.CurrentMach <= 0.4f
+                   ? Or(s.HasReading(kFieldGroundSpeed), Txt(static_cast<double>(s.CurrentGSValue)))
+                   : Or(s.HasSlotReading(kSlotMach), Txt(Rd(s.CurrentMach, 3))));
     // 17 to 20. The altitude tape and its 2000-ft band labels.
     const double tape = -alt / 100.0;
     for (int16_t t : {pfd::kAltTapeLow, pfd::kAltTapeHigh, pfd::kAltTapeMarks}) SetTic(g, t, tape);
@@ -162,13 +183,16 @@ void BoeingCycle(UserVistrel& g) {
     for (int16_t t : {high ? pfd::kAltTapeHigh : pfd::kAltTapeLow,
                       high ? pfd::kAltTapeBandLabels : pfd::kAltTapeLowLabels}) {
         g.TicID(t);
-        g.TicON(true);
+        g.TicON(altOk);
     }
+    off.Tic(g, pfd::kAltTapeMarks, altOk);
     // 21, 22. The altitude drums and the thousands.
     const AltitudeReadout drums = AltitudeDrums(alt);
     SetTic(g, pfd::kAltTens, drums.tensDrum);
     SetTic(g, pfd::kAltHundreds, drums.hundredsDrum);
-    SetCaption(g, pfd::kAltThousands, Txt(drums.thousands));
+    off.Tic(g, pfd::kAltTens, altOk);
+    off.Tic(g, pfd::kAltHundreds, altOk);
+    SetCaption(g, pfd::kAltThousands, Or(altOk, Txt(drums.thousands)));
     // 23, 24. The selected altitude.
     {
         const double apAlt = s.McpAlt;
@@ -178,6 +202,7 @@ void BoeingCycle(UserVistrel& g) {
         const double d = RoundEven(apAlt - alt);
         g.BugID(pfd::kSelectedAltitude);
         g.BugValue(d <= -450 ? -450.0 : d >= 450 ? 450.0 : d);
+        off.Bug(g, pfd::kSelectedAltitude, altOk);
     }
     // 25. The altimeter setting.
     SetCaption(g, pfd::kBaro,
@@ -185,6 +210,8 @@ void BoeingCycle(UserVistrel& g) {
     // 26. Heading, drift and the selected heading.
     SetTic(g, pfd::kCompass0, -s.SmoothHeading);
     SetTic(g, pfd::kCompass1, -s.SmoothHeading);
+    off.Tic(g, pfd::kCompass0, headingOk);
+    off.Tic(g, pfd::kCompass1, headingOk);
     SetNeedle(g, pfd::kDrift, gs.DriftAngle);
     g.BugID(pfd::kSelectedHeading);
     g.BugValue(s.McpHeading);
@@ -192,7 +219,7 @@ void BoeingCycle(UserVistrel& g) {
     SetCaption(g, pfd::kHeadingH, "H");
     SetCaption(g, pfd::kHeadingMag, "MAG");
     // 27. Vertical speed in hundreds.
-    SetCaption(g, pfd::kVsReadout, Txt(std::floor(s.CurrentVS / 100.0) * 100));
+    SetCaption(g, pfd::kVsReadout, Or(vsOk, Txt(std::floor(s.CurrentVS / 100.0) * 100)));
     // 28. The flight director's bars, held to their travel.
     // Commands that have never been good are no command to follow: the bars stay away.
     if (s.FdSwitch > 0 && s.HasSlotReading(150) && s.HasSlotReading(151)) {

@@ -18,6 +18,15 @@ namespace ce = el::cessna;
 
 constexpr double kHalfPi = 1.5707963267948966;
 
+// The frame fields the display draws (PanelState::HasReading): a part whose value has no
+// reading is taken off and a readout shows kNoReading.
+constexpr int32_t kFieldAlt = 6, kFieldHeading = 12, kFieldTas = 15, kFieldIas = 16,
+                  kFieldVs = 18;
+
+std::string Or(bool reading, const std::string& text) {
+    return reading ? text : std::string(panel::kNoReading);
+}
+
 // A course brought into 0..360 the way the display's bugs take it.
 double Course(double c) {
     if (c > 360) c -= 360;
@@ -29,6 +38,9 @@ void CessnaCycle(UserVistrel& g) {
     panel::PanelState& s = panel::State();
     GlassState& gs = State();
     const float ias = s.CurrentIAS, alt = s.CurrentAlt;
+    PartsOff& off = gs.Window->NoReading;
+    const bool iasOk = s.HasReading(kFieldIas), altOk = s.HasReading(kFieldAlt),
+               headingOk = s.HasReading(kFieldHeading), vsOk = s.HasReading(kFieldVs);
 
     // 1 to 4. Attitude, bank scale, pitch ladder, bank pointer and slip.
     for (int16_t a : {ce::kSky, ce::kGround}) {
@@ -62,8 +74,9 @@ void CessnaCycle(UserVistrel& g) {
                   0.18 * sign * std::sqrt(std::fabs(static_cast<double>(vs))));
     }
     SetTic(g, ce::kSpeedOnes, -ias);
-    SetCaption(g, ce::kSpeedTens, Pic(ias > 10 ? std::floor(ias / 10.0) : 0.0, "00"));
-    SetCaption(g, ce::kTrueAirspeed, Txt(s.CurrentTAS));
+    for (int16_t t : {ce::kSpeedTape0, ce::kSpeedTape1, ce::kSpeedOnes}) off.Tic(g, t, iasOk);
+    SetCaption(g, ce::kSpeedTens, Or(iasOk, Pic(ias > 10 ? std::floor(ias / 10.0) : 0.0, "00")));
+    SetCaption(g, ce::kTrueAirspeed, Or(s.HasReading(kFieldTas), Txt(s.CurrentTAS)));
 
     // 9 to 12. The altitude tape and its band labels, ten a thousand.
     const double tape = -alt / 100.0;
@@ -90,9 +103,9 @@ void CessnaCycle(UserVistrel& g) {
         g.TicID(tape);
         g.TicLabelOffset(labelOffset);
         g.TicFlag(true);
-        g.TicON(true);
+        g.TicON(altOk);
         g.TicID(labels);
-        g.TicON(true);
+        g.TicON(altOk);
     };
     if (alt >= 1000)
         showTape(ce::kAltTapeHigh, ce::kAltTapeBandLabels);
@@ -103,7 +116,8 @@ void CessnaCycle(UserVistrel& g) {
     const AltitudeReadout drums = AltitudeDrums(alt);
     SetTic(g, ce::kAltTens, drums.tensDrum);
     SetTic(g, ce::kAltHundreds, drums.hundredsDrum);
-    SetCaption(g, ce::kAltThousands, Txt(drums.thousands));
+    for (int16_t t : {ce::kAltTens, ce::kAltHundreds, ce::kAltTapeMarks}) off.Tic(g, t, altOk);
+    SetCaption(g, ce::kAltThousands, Or(altOk, Txt(drums.thousands)));
     {
         const double apAlt = s.McpAlt;
         const double P = vb::CInt(std::floor(apAlt / 1000));
@@ -111,15 +125,16 @@ void CessnaCycle(UserVistrel& g) {
         SetCaption(g, ce::kAltSelectedRest, Txt(apAlt - 1000 * P));
         const double x = RoundEven(RoundEven(apAlt) - alt);
         g.BugID(ce::kSelectedAltitude);
-        g.BugOn(-400 < x && x < 400);
+        g.BugOn(altOk && -400 < x && x < 400);
         g.BugValue(x);
     }
 
     // 17, 18. Heading and the vertical speed as the needle shows it.
     SetTic(g, ce::kCompass0, -s.SmoothHeading);
     SetTic(g, ce::kCompass1, -s.SmoothHeading);
-    SetCaption(g, ce::kHeading, Txt(RoundEven(s.SmoothHeading)));
+    SetCaption(g, ce::kHeading, Or(headingOk, Txt(RoundEven(s.SmoothHeading))));
     SetNeedle(g, ce::kVerticalSpeed, s.CurrentVS);
+    off.Needle(g, ce::kVerticalSpeed, vsOk);
 
     // 19. The marker lamp.
     panel::NavRadio& nav1 = s.NavRadios[1];
@@ -160,6 +175,7 @@ void CessnaCycle(UserVistrel& g) {
     SetTic(g, ce::kCompass0, -s.SmoothHeading);
     SetTic(g, ce::kCompass1, -s.SmoothHeading);
     SetTic(g, ce::kCompass2, -s.SmoothHeading);
+    for (int16_t t : {ce::kCompass0, ce::kCompass1, ce::kCompass2}) off.Tic(g, t, headingOk);
     {
         // The heading bug follows the autopilot's selected heading.
         double h = s.McpHeading;

@@ -29,6 +29,27 @@ constexpr int32_t kFlagAsi = 225, kFlagAlti = 226, kFlagAttitude = 227, kFlagTur
 double ParameterValue(UserVistrel& g, const PanelState& s) {
     return FieldDouble(s, ParameterIndex(g.NeedleParameter()));
 }
+bool ParameterReads(UserVistrel& g, const PanelState& s) {
+    return s.HasReading(ParameterIndex(g.NeedleParameter()));
+}
+
+// The frame fields the instruments draw (PanelState::HasReading): a part whose value has no
+// reading is taken off (a readout shows kNoReading) and lights no caution.
+constexpr int32_t kFieldAlt = 6, kFieldRadioHeight = 7, kFieldPitch = 10, kFieldBank = 11,
+                  kFieldBall = 13, kFieldTas = 15, kFieldIas = 16, kFieldVs = 18,
+                  kFieldTurn = 19, kSlotMach = 138;
+
+PartsOff& Off() {
+    return Instruments().NoReading;
+}
+
+bool AttitudeReads(const PanelState& s) {
+    return s.HasReading(kFieldPitch) && s.HasReading(kFieldBank);
+}
+
+std::string TextOr(bool reading, const std::string& text) {
+    return reading ? text : std::string(panel::kNoReading);
+}
 
 // Digits 1 to 5 of v as drums show them: tic ring i gets -digit.
 void Drums(UserVistrel& g, const float (&d)[6], std::initializer_list<int16_t> ringsFromUnits,
@@ -36,11 +57,19 @@ void Drums(UserVistrel& g, const float (&d)[6], std::initializer_list<int16_t> r
     int digit = firstDigit;
     for (int16_t ring : ringsFromUnits) SetTic(g, ring, -static_cast<double>(d[digit--]));
 }
+// The drums of a value, taken off while it has no reading.
+void Drums(UserVistrel& g, const float (&d)[6], std::initializer_list<int16_t> ringsFromUnits,
+           bool reading) {
+    Drums(g, d, ringsFromUnits);
+    for (int16_t ring : ringsFromUnits) Off().Tic(g, ring, reading);
+}
 
 void Turnc(UserVistrel& g, const PanelState& s, float& turn) {
     if (turn > 6) turn = 6;
     if (turn != 0) SetScaledNeedle(g, 0, static_cast<double>(turn * 6));
+    Off().Needle(g, 0, s.HasReading(kFieldTurn));
     SetScaledNeedle(g, 1, s.BallDeflection);
+    Off().Needle(g, 1, s.HasReading(kFieldBall));
     if (g.CodeBase() == "Dash") {
         g.IconID(1);
         if (s.BatterySwitch < 1) {
@@ -63,20 +92,30 @@ void Asi(UserVistrel& g, const PanelState& s) {
                 g.DoSensitivity(0, n, static_cast<float>(v));
             else
                 g.NeedleValue(v);
+            g.NeedleID(n);
+            Off().Needle(g, n, ParameterReads(g, s));
         }
-        SetCaption(g, 2, Text(g.NeedleScalar() * static_cast<double>(s.CurrentTAS)));
-        SetCaption(g, 4, Text(TruncateToHundredths(s.CurrentMach)));
+        SetCaption(g, 2,
+                   TextOr(s.HasReading(kFieldTas),
+                          Text(g.NeedleScalar() * static_cast<double>(s.CurrentTAS))));
+        SetCaption(g, 4,
+                   TextOr(s.HasSlotReading(kSlotMach), Text(TruncateToHundredths(s.CurrentMach))));
     } else {
         double last = 0;
+        bool reading = true;
         for (int16_t n = 0; n < needles; ++n) {
             g.NeedleID(n);
             last = ParameterValue(g, s);
+            reading = ParameterReads(g, s);
             g.NeedleValue(last);
+            Off().Needle(g, n, reading);
         }
         const double v = last * g.NeedleScalar();
         const double drum = v >= 100 ? -100 : -v;
         SetTic(g, 2, drum);
         SetTic(g, 3, drum);
+        Off().Tic(g, 2, reading);
+        Off().Tic(g, 3, reading);
     }
     SetBug(g, 0, s.McpSpeed);
 }
@@ -89,11 +128,12 @@ void Alti(UserVistrel& g, const PanelState& s) {
     g.IconID(0);
     float d[6] = {};
     const std::string style = g.CodeBase();
-    auto altitudeIcon = [&] { g.IconOn(w < 10); };
+    const bool reading = s.HasReading(kFieldAlt);
+    auto altitudeIcon = [&] { g.IconOn(reading && w < 10); };
     if (style == "Dash") {
         SplitValue(v, d);
         altitudeIcon();
-        Drums(g, d, {5, 6, 7, 8, 9});
+        Drums(g, d, {5, 6, 7, 8, 9}, reading);
         SplitValue(s.EfisBaroInches * 100, d);
         Drums(g, d, {14, 15, 16, 17});
         SplitValue(s.EfisBaroValue, d);
@@ -101,7 +141,7 @@ void Alti(UserVistrel& g, const PanelState& s) {
     } else if (style == "Collins") {
         SplitValue(v, d);
         altitudeIcon();
-        Drums(g, d, {5, 6, 7, 8, 9});
+        Drums(g, d, {5, 6, 7, 8, 9}, reading);
         g.NeedleID(3);
         if (g.NeedleOn()) {
             ShowCaption(g, 2, true);
@@ -116,15 +156,15 @@ void Alti(UserVistrel& g, const PanelState& s) {
     } else if (style == "Beechcraft") {
         SplitValue(v, d);
         altitudeIcon();
-        Drums(g, d, {6, 7, 8, 9, 10});
+        Drums(g, d, {6, 7, 8, 9, 10}, reading);
         SetNeedle(g, 3, s.EfisBaroInches);
         SetNeedle(g, 4, s.EfisBaroValue);
     } else if (style == "Baron" || style == "Cessna") {
         g.NeedleID(3);
         if (g.NeedleOn()) g.NeedleValue(s.EfisBaroInches);
     } else {
-        if (w >= 10) {
-            g.Caption(Text(std::floor(v)));
+        if (!reading || w >= 10) {
+            g.Caption(TextOr(reading, Text(std::floor(v))));
             g.CaptionOn(true);
             g.IconOn(false);
         } else {
@@ -137,7 +177,9 @@ void Alti(UserVistrel& g, const PanelState& s) {
         if (g.NeedleOn()) g.NeedleValue(s.EfisBaroValue);
     }
     SetNeedle(g, 0, t);
+    Off().Needle(g, 0, reading);
     SetNeedle(g, 1, w);
+    Off().Needle(g, 1, reading);
     g.NeedleID(2);
     if (w >= 0) {
         g.NeedleSmoothing(true);
@@ -146,17 +188,26 @@ void Alti(UserVistrel& g, const PanelState& s) {
         g.NeedleSmoothing(false);
         g.NeedleValue(u + 10);
     }
+    Off().Needle(g, 2, reading);
 }
 
 void AltAsi(UserVistrel& g, const PanelState& s) {
+    const bool ias = s.HasReading(kFieldIas), alt = s.HasReading(kFieldAlt);
     if (g.HasSens()) {
-        g.DoSensitivity(0, g.NeedleID(), s.CurrentIAS);
+        const int16_t n = g.NeedleID();
+        g.DoSensitivity(0, n, s.CurrentIAS);
+        Off().Needle(g, n, ias);
     } else {
         const double v = -g.NeedleScalar() * static_cast<double>(s.CurrentIAS);
         SetTic(g, 2, v);
         SetTic(g, 3, v);
+        Off().Tic(g, 2, ias);
+        Off().Tic(g, 3, ias);
         g.TicID(4);
-        if (g.TicON()) g.TicValue(v);
+        if (g.TicON() || Off().IsOff(g, PartsOff::Part::Tic, 4)) {
+            g.TicValue(v);
+            Off().Tic(g, 4, ias);
+        }
     }
     SetCaption(g, 2, Text(s.EfisBaroValue));
     SetCaption(g, 4, Text(s.EfisBaroInches));
@@ -165,20 +216,24 @@ void AltAsi(UserVistrel& g, const PanelState& s) {
     SplitValue(v, d);
     const float w = v / 1000;
     const float r = (w - std::trunc(w)) * 1000;
-    ShowIcon(g, 7, w < 0);
-    ShowIcon(g, 8, w >= 0 && w < 10);
+    ShowIcon(g, 7, alt && w < 0);
+    ShowIcon(g, 8, alt && w >= 0 && w < 10);
     SetNeedle(g, 0, r);
-    Drums(g, d, {5, 6, 7, 8, 9});
+    Off().Needle(g, 0, alt);
+    Drums(g, d, {5, 6, 7, 8, 9}, alt);
 }
 
 void RadAlt(UserVistrel& g, const PanelState& s) {
     const int32_t h = s.CurrentGAltValue;
+    const bool reading = s.HasReading(kFieldRadioHeight);
     g.NeedleID(0);
     if (g.NeedleHasSens()) {
         g.DoSensitivity(0, 0, static_cast<float>(h));
-        g.NeedleOn(h < 2501);
+        g.NeedleID(0);
+        g.NeedleOn(reading && h < 2501);
     } else {
         g.NeedleValue(h);
+        Off().Needle(g, 0, reading);
     }
     if (g.CodeBase() == "Collins") {
         g.NeedleID(1);
@@ -186,7 +241,8 @@ void RadAlt(UserVistrel& g, const PanelState& s) {
             g.DoSensitivity(0, 1, static_cast<float>(s.DecisionHeight));
         else
             g.NeedleValue(s.DecisionHeight);
-        ColourIcon(g, 0, h < s.DecisionHeight ? colour::kOrange : 0x00408F);
+        // Below the decision height only by a height the gauge has.
+        ColourIcon(g, 0, reading && h < s.DecisionHeight ? colour::kOrange : 0x00408F);
     }
 }
 
@@ -202,6 +258,7 @@ void Verti(UserVistrel& g, const PanelState& s) {
     } else {
         g.NeedleValue(clamp ? max : v);
     }
+    Off().Needle(g, 0, s.HasReading(kFieldVs));
     if (g.Bugs() > 0) SetBug(g, 0, g.NeedleScalar() * static_cast<double>(s.McpVSpeed));
 }
 
@@ -217,6 +274,10 @@ void AInd(UserVistrel& g, PanelState& s, float& turn, float referenceSpeed) {
         SetTic(g, t, static_cast<double>(s.CompassAngle) - static_cast<double>(p), -bank);
     SetTic(g, 17, -p, -bank);
     SetNeedle(g, 0, bank);
+    const bool attitude = AttitudeReads(s);
+    for (int16_t t : {18, 19, 17}) Off().Tic(g, t, attitude);
+    for (int16_t t = 0; t <= 11; ++t) Off().Tic(g, t, attitude);
+    Off().Needle(g, 0, attitude);
 
     panel::NavRadio& nav1 = s.NavRadios[1];
     if (nav1.ToFrom != 0) {
@@ -235,7 +296,8 @@ void AInd(UserVistrel& g, PanelState& s, float& turn, float referenceSpeed) {
         SetNeedle(g, 5, (dash ? 24.0 : 40.0) / 254 * -nav1.GlideslopeNeedle);
         if (!dash) SetIcon(g, 2, 0);
     }
-    const bool attitudeFailed = FlagReadsOne(s, kFlagAttitude);
+    // An attitude without a reading shows the gauge's own failure flag.
+    const bool attitudeFailed = FlagReadsOne(s, kFlagAttitude) || !attitude;
     if (dash) {
         SetIcon(g, 0, attitudeFailed ? 0 : 180);
         SetIcon(g, 1, s.BatterySwitch < 1 ? 0 : 180);
@@ -246,7 +308,9 @@ void AInd(UserVistrel& g, PanelState& s, float& turn, float referenceSpeed) {
     if (style == "Collins" || dash) {
         if (turn > 6) turn = 6;
         if (turn != 0) SetScaledNeedle(g, 8, static_cast<double>(turn * 6));
+        Off().Needle(g, 8, s.HasReading(kFieldTurn));
         SetScaledNeedle(g, 6, s.BallDeflection);
+        Off().Needle(g, 6, s.HasReading(kFieldBall));
     }
     const double director = (-static_cast<double>(s.FdPitchSmooth) - pitch) / 3;
     if (style == "Bendix" || style == "Collins" || dash) {
@@ -256,7 +320,9 @@ void AInd(UserVistrel& g, PanelState& s, float& turn, float referenceSpeed) {
     }
     if (dash) {
         const int32_t h = s.CurrentGAltValue;
-        if (h >= -19) {
+        if (!s.HasReading(kFieldRadioHeight)) {
+            SetCaption(g, 0, panel::kNoReading);
+        } else if (h >= -19) {
             g.CaptionID(0);
             if (h > 2499)
                 g.Caption(" ");
@@ -267,6 +333,7 @@ void AInd(UserVistrel& g, PanelState& s, float& turn, float referenceSpeed) {
         const float f = static_cast<float>((static_cast<long double>(s.CurrentIAS) - 1.3L * vref) *
                                            23 / (0.4L * vref + 0.01L));
         SetNeedle(g, 9, f < 11.5f ? f : 11.5f);
+        Off().Needle(g, 9, s.HasReading(kFieldIas));
     }
 }
 
@@ -275,12 +342,16 @@ void Hori(UserVistrel& g, const PanelState& s) {
     static constexpr int16_t kRings[] = {18, 19, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 17};
     for (int16_t t : kRings) SetTic(g, t, -pitch, -bank);
     SetNeedle(g, 0, bank);
+    const bool attitude = AttitudeReads(s);
+    for (int16_t t : kRings) Off().Tic(g, t, attitude);
+    Off().Needle(g, 0, attitude);
     const std::string style = g.CodeBase();
     if (style == "Collins") {
         g.IconID(0);
         g.IconY((-static_cast<double>(s.FdPitchSmooth) - pitch) / 3 + 1.9);
         g.IconValue(static_cast<double>(bank) - static_cast<double>(s.FdBankSmooth));
         SetScaledNeedle(g, 3, s.BallDeflection);
+        Off().Needle(g, 3, s.HasReading(kFieldBall));
     } else if (style == "Dash") {
         SetIcon(g, 0, 0);
     } else if (s.FdSwitch != 0) {

@@ -10,6 +10,7 @@ void InstrumentState::BeginPanelLoad() {
     ReferencePending = true;
     GearIndParked = false;
     FlapLinParked = false;
+    NoReading.Clear();
 }
 
 namespace {

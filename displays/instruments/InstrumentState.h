@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "gaugelib/PartsOff.h"
+
 namespace instruments {
 
 // One row of the controls bar's tables: the button caption ("&" splits it into an upper and a
@@ -46,12 +48,16 @@ struct InstrumentState {
     bool FlapLinParked = false;
     // --- the navigation instruments ------------------------------------------------------------
     int16_t TtgMode = 0;  // 1: the HSI shows the time to go under "TTG"
+    // --- every instrument ---------------------------------------------------------------------
+    // The parts taken off while the value they draw has no reading (PanelState::HasReading).
+    PartsOff NoReading;
     // --- the controls bar --------------------------------------------------------------------
     std::vector<ControlRow> ControlFunctionTable;
     std::array<ControlRow, kControlSlots> ControlSlotTable{};
 
     // What a panel load starts afresh: the custom smoothing table (kept at its size), the
-    // pending reference speed, the parked gauges (a fresh window shows them).
+    // pending reference speed, the parked gauges (a fresh window shows them), the parts taken
+    // off (the window's gauges are new).
     void BeginPanelLoad();
 };
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <tuple>
+#include <utility>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -14,6 +17,8 @@
 
 #include "SamplePanel.h"
 #include "displays/engine/EngineDisplays.h"
+#include "displays/glass/GlassDisplays.h"
+#include "displays/glass/GlassElements.h"
 #include "displays/instruments/ControlFunctions.h"
 #include "displays/instruments/Instruments.h"
 #include "gaugelib/UserVistrel.h"
@@ -25,6 +30,7 @@ namespace {
 
 using simserver::SimKind;
 using namespace readings;
+namespace el = glass::el;
 
 // A twin-jet in cruise whose engine 1 reports the given EGT, fuel flow, CHT and N1 doubles (the
 // N1 double is the X-Plane link's for a turbine of type 5).
@@ -145,6 +151,212 @@ TEST_P(SampleNoNumber, AValueGoneBadInFlightShowsNoReadingAndIsSaid) {
     EXPECT_EQ(Readout(p.dgFF(0)), "4700");
     EXPECT_TRUE(NeedleShown(p.FFlow(0)));
 }
+
+// --- every display of the sample cockpit, field by field ------------------------------------
+
+// What a pilot reads off the parts of the sample's displays that draw one frame field.
+std::string Caption3D(panel::VistrelControl& c, int16_t n) {
+    UserVistrel& g = c.Gauge();
+    g.CaptionID(n);
+    return g.Caption();
+}
+std::string TicShown(panel::VistrelControl& c, int16_t n) {
+    UserVistrel& g = c.Gauge();
+    g.TicID(n);
+    return g.TicON() ? "on" : "off";
+}
+// A needle gauge's live band (annular 4): where it stands and its colour.
+std::string Band(panel::VistrelControl& c) {
+    UserVistrel& g = c.Gauge();
+    g.AnnularID(4);
+    return std::to_string(g.AnnularStopValue()) + " colour " + std::to_string(g.AnnularColor());
+}
+// A tape's bar (tic 2): its length and colour.
+std::string Bar(agauge::AGauge& t) {
+    t.TicID(2);
+    return std::to_string(t.TicOuterRadius()) + " colour " + std::to_string(t.TicColor());
+}
+std::string Lamp(agauge::AGauge& g, int16_t n) {
+    g.TicID(n);
+    return std::to_string(g.TicColor());
+}
+
+// One field of the frame: where it is (a fixed field, or position p of engine 1's block), the
+// good token, further tokens the view needs (the PFD names the radio height below 3,000 ft),
+// and what shows it.
+struct GoneBadRow {
+    const char* name;
+    int32_t index;
+    const char* good;
+    std::vector<std::pair<int32_t, std::string>> also;
+    std::vector<std::pair<const char*, std::string (*)(frmPanel&)>> shown;
+};
+
+constexpr int32_t Engine1Field(int p) {
+    return 45 + p - 1;
+}
+
+const GoneBadRow kGoneBadRows[] = {
+    {"IAS",
+     16,
+     "250",
+     {},
+     {{"ASI needle", [](frmPanel& p) { return std::to_string(NeedleShown(p.Asi)); }},
+      {"custom needle",
+       [](frmPanel& p) {
+           std::string shown;
+           for (panel::VistrelControl* c : p.Custom.Elements())
+               shown += std::to_string(NeedleShown(*c));
+           return shown;
+       }},
+      {"PFD speed readout", [](frmPanel& p) { return Caption3D(p.PFD, el::pfd::kSpeedTens); }},
+      {"PFD speed tape", [](frmPanel& p) { return TicShown(p.PFD, el::pfd::kSpeedTape0); }},
+      {"PFD speed drum", [](frmPanel& p) { return TicShown(p.PFD, el::pfd::kSpeedOnes); }}}},
+    {"altitude",
+     6,
+     "10000",
+     {},
+     {{"altimeter needle", [](frmPanel& p) { return std::to_string(NeedleShown(p.Alti)); }},
+      {"altimeter readout", [](frmPanel& p) { return Caption3D(p.Alti, 0); }},
+      {"PFD altitude readout", [](frmPanel& p) { return Caption3D(p.PFD, el::pfd::kAltitudeText); }},
+      {"PFD thousands readout", [](frmPanel& p) { return Caption3D(p.PFD, el::pfd::kAltThousands); }},
+      {"PFD altitude drum", [](frmPanel& p) { return TicShown(p.PFD, el::pfd::kAltTens); }},
+      {"PFD altitude tape", [](frmPanel& p) { return TicShown(p.PFD, el::pfd::kAltTapeHigh); }}}},
+    {"radio height",
+     7,
+     "1500",
+     {{6, "2000"}},
+     {{"PFD radio height readout", [](frmPanel& p) { return Caption3D(p.PFD, el::pfd::kRadioHeight); }}}},
+    {"TAS",
+     15,
+     "291",
+     {},
+     {{"ASI TAS readout", [](frmPanel& p) { return Caption3D(p.Asi, 2); }},
+      {"ND TAS readout", [](frmPanel& p) { return Caption3D(p.ND, el::nd::kTrueAirspeed); }}}},
+    {"ground speed",
+     14,
+     "280",
+     {},
+     {{"ND ground speed readout",
+       [](frmPanel& p) { return Caption3D(p.ND, el::nd::kGroundSpeed); }}}},
+    {"V/S",
+     18,
+     "1500",
+     {},
+     {{"VSI needle", [](frmPanel& p) { return std::to_string(NeedleShown(p.Verti)); }},
+      {"PFD V/S readout", [](frmPanel& p) { return Caption3D(p.PFD, el::pfd::kVsReadout); }}}},
+    {"EGT 1",
+     Engine1Field(7),
+     "980",
+     {},
+     {{"EGT readout", [](frmPanel& p) { return Readout(p.dgEGT(0)); }},
+      {"EGT needle", [](frmPanel& p) { return std::to_string(NeedleShown(p.Egtemp(0))); }},
+      {"EGT band", [](frmPanel& p) { return Band(p.Egtemp(0)); }},
+      {"EGT tape readout", [](frmPanel& p) { return Readout(p.tpEGT(0)); }},
+      {"EGT tape bar", [](frmPanel& p) { return Bar(p.tpEGT(0)); }}}},
+    {"FF 1",
+     Engine1Field(8),
+     "4650",
+     {},
+     {{"FF readout", [](frmPanel& p) { return Readout(p.dgFF(0)); }},
+      {"FF needle", [](frmPanel& p) { return std::to_string(NeedleShown(p.FFlow(0))); }},
+      {"FF band", [](frmPanel& p) { return Band(p.FFlow(0)); }}}},
+    {"N1 1",
+     Engine1Field(2),
+     "104",
+     {},
+     {{"N1 readout", [](frmPanel& p) { return Readout(p.dgN1(0)); }},
+      {"N1 needle", [](frmPanel& p) { return std::to_string(NeedleShown(p.N1(0))); }},
+      {"N1 band", [](frmPanel& p) { return Band(p.N1(0)); }},
+      {"N1 tape readout", [](frmPanel& p) { return Readout(p.tpN1(0)); }},
+      {"N1 tape bar", [](frmPanel& p) { return Bar(p.tpN1(0)); }}}},
+    // A low oil pressure with the starter on lights the annunciator's lamp.
+    {"OIL P 1",
+     Engine1Field(5),
+     "2",
+     {{Engine1Field(19), "1"}},
+     {{"oil pressure readout", [](frmPanel& p) { return Readout(p.dgOilP(0)); }},
+      {"oil pressure needle", [](frmPanel& p) { return std::to_string(NeedleShown(p.OilPress(0))); }},
+      {"oil pressure band", [](frmPanel& p) { return Band(p.OilPress(0)); }},
+      {"oil pressure tape readout", [](frmPanel& p) { return Readout(p.tpOilP(0)); }},
+      {"oil pressure lamp", [](frmPanel& p) { return Lamp(p.EngAnn(0), 2); }}}},
+};
+
+class SampleGoneBad : public ::testing::TestWithParam<std::tuple<GoneBadRow, const char*>> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(sampletest::Sample().Loaded());
+        panel::State().ResetForLoad();
+        panel::ResetErrorLog();
+        // The cruise frame as the link hands it over, whose tokens are set below.
+        sampletest::Serve("cruise", SimKind::FS);
+        cruise_ = FlightData().SimDataFrame;
+    }
+    // The cruise frame with the row's tokens and the field's own token.
+    std::string Frame(const std::string& token) const {
+        const GoneBadRow& row = std::get<0>(GetParam());
+        std::vector<std::string> tokens;
+        std::stringstream in(cruise_);
+        for (std::string t; std::getline(in, t, ' ');) tokens.push_back(t);
+        size_t data = 0;
+        while (data < tokens.size() && tokens[data] != "Data") ++data;
+        auto set = [&](int32_t index, const std::string& t) {
+            tokens.at(data + static_cast<size_t>(index) - 1) = t;
+        };
+        for (const auto& [index, t] : row.also) set(index, t);
+        set(row.index, token);
+        std::string out;
+        for (const std::string& t : tokens) out += t + " ";
+        return out;
+    }
+    // What the row's displays show after the panel has taken the frame for a while and drawn.
+    std::vector<std::string> Shown(const std::string& token) {
+        FlightData().SimDataFrame = Frame(token);
+        frmPanel& p = sampletest::Sample().Panel();
+        panel::PanelState& s = panel::State();
+        for (int tick = 0; tick < 30; ++tick) p.StartPanel();
+        engine::DisplayEng();
+        instruments::DisplayAcf(p, s);
+        glass::DisplayPfdBoeing(p.PFD.Gauge());
+        glass::DisplayND(p.ND.Gauge());
+        std::vector<std::string> out;
+        for (const auto& [what, read] : std::get<0>(GetParam()).shown)
+            out.push_back(std::string(what) + ": " + read(p));
+        return out;
+    }
+    std::string cruise_;
+};
+
+// A value that goes bad in flight shows as one that was never good shows: no number, no needle
+// or tape, no band or limit colour, no lamp; and a good value again reads again.
+TEST_P(SampleGoneBad, AValueGoneBadShowsAsOneNeverGood) {
+    const GoneBadRow& row = std::get<0>(GetParam());
+    const std::string bad = std::get<1>(GetParam());
+    const std::vector<std::string> never = Shown(bad);
+    const std::vector<std::string> good = Shown(row.good);
+    const std::vector<std::string> goneBad = Shown(bad);
+    EXPECT_EQ(goneBad, never) << row.name << " after " << row.good;
+    for (size_t i = 0; i < good.size(); ++i)
+        EXPECT_NE(good[i], never[i]) << row.name << ": a good value shows";
+    for (const std::string& line : never) {
+        if (line.find("readout") != std::string::npos) {
+            EXPECT_NE(line.find(panel::kNoReading), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(Shown(row.good), good) << row.name << " good again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, SampleGoneBad,
+    ::testing::Combine(::testing::ValuesIn(kGoneBadRows),
+                       ::testing::Values("-1.#IND", "1.#INF", "-1.#INF")),
+    [](const auto& info) {
+        std::string name = std::string(std::get<0>(info.param).name) + "_" +
+                           std::get<1>(info.param);
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
 
 INSTANTIATE_TEST_SUITE_P(Links, SampleNoNumber, ::testing::Values(SimKind::FS, SimKind::XPlane),
                          [](const auto& info) {

@@ -158,9 +158,12 @@ Session::Session(const std::string& programFolder, Where where) : inPlace_(where
         if (!text.empty()) messages_.push_back(text);
     };
     planning::Shell().WriteLog = [](const std::string&) {};
-    // On the ground, in the standard atmosphere, at noon.
+    // On the ground, in the standard atmosphere, at noon. The headless CDU has no panel: its
+    // frame is these values, and a key the FMS hands on to the panel goes nowhere.
     fms::Host().Values.CurrentOAT = 15;
     fms::Host().Values.GMT = 12.0f;
+    fms::Host().Frame = [] { return fms::Host().Values; };
+    fms::Host().KeyCommand = [](int16_t) {};
 
     int16_t counter = 0;
     planning::ThePlanner().ConfigFms(counter);
