@@ -44,7 +44,7 @@ bool VistrelRenderer::TicPointOnPlane(UserVistrel& c, int16_t tic, double k, dou
     const double range = Sng(sc.maxValue[s] - sc.minValue[s]);
     if (range == 0) return false;
     const double step = Sng(std::fabs(static_cast<double>(span) * ring.TicDelta() / range));
-    const double r = centre                  ? 0
+    const double r = centre ? 0
                      : ring.TicNormal() != 0
                          ? static_cast<double>(ring.LinScale()) * ring.TicLabelRadius()
                          : (ring.TicOuterRadius() + ring.TicInnerRadius()) / 2;
@@ -124,8 +124,10 @@ std::optional<VistrelRender::PlaneBox> VistrelRenderer::MaskOpeningAround(UserVi
     for (const double cx : {x0, x1})
         for (const double cy : {y0, y1}) {
             const d3d8::Vector3 q = d3d8::Vec3TransformCoord({Sng(cx), Sng(cy), 0.0f}, turn);
-            box.left = std::min<double>(box.left, q.x), box.right = std::max<double>(box.right, q.x);
-            box.bottom = std::min<double>(box.bottom, q.y), box.top = std::max<double>(box.top, q.y);
+            box.left = std::min<double>(box.left, q.x),
+            box.right = std::max<double>(box.right, q.x);
+            box.bottom = std::min<double>(box.bottom, q.y),
+            box.top = std::max<double>(box.top, q.y);
         }
     return box;
 }

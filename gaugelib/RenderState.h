@@ -365,8 +365,8 @@ struct VistrelRenderer {
     // scale s; the eye the view looks from at the gauge's centre.
     static d3d8::Matrix World(float rx, float ry, float rz, float sc, float tx, float ty, float tz,
                               float cx, float cy, float cz);
-    static d3d8::Matrix PlaceWorld(const UserVistrel& c, int16_t normal, double angle,
-                                   double ortho, size_t s);
+    static d3d8::Matrix PlaceWorld(const UserVistrel& c, int16_t normal, double angle, double ortho,
+                                   size_t s);
     static d3d8::Vector3 CameraEye(const UserVistrel& c);
     // Where the gauge's pictures show what (GaugePlane.cpp).
     static bool TicPointOnPlane(UserVistrel& c, int16_t tic, double k, double across,

@@ -67,7 +67,8 @@ bool FindWindow(UserVistrel& g, int16_t first, PitchLadderWindow& ladder) {
     for (size_t r = 0; r < ladder.rings.size(); ++r) {
         if (!ladder.rings[r].drum) continue;
         VistrelRender::PlanePoint centre;
-        if (!VistrelRender::TicCentreOnPlane(g, static_cast<int16_t>(first + r), centre)) return false;
+        if (!VistrelRender::TicCentreOnPlane(g, static_cast<int16_t>(first + r), centre))
+            return false;
         const std::optional<VistrelRender::PlaneBox> box =
             VistrelRender::MaskOpeningAround(g, centre.x, centre.y);
         if (!box) return false;
@@ -121,8 +122,10 @@ void ClipPitchLadder(UserVistrel& g, int16_t first, int16_t last) {
                 ring.texts.push_back(g.LabelValue(vb::Variant(static_cast<int32_t>(k))));
         }
     }
+    // Sought again each cycle until found: the mask is made, and the letters measured, once
+    // the gauge has a device; a gauge without a mask picture gives up at the first step.
     if (!w.Ladder.found)
-        w.Ladder.found = MeasureReach(g, first, w.Ladder) && FindWindow(g, first, w.Ladder);
+        w.Ladder.found = FindWindow(g, first, w.Ladder) && MeasureReach(g, first, w.Ladder);
     for (size_t r = 0; r < rings; ++r) {
         LadderRing& ring = w.Ladder.rings[r];
         if (!ring.drum) continue;
@@ -136,7 +139,8 @@ void ClipPitchLadder(UserVistrel& g, int16_t first, int16_t last) {
         bool window = w.Ladder.found;
         for (int k = 0; window && k <= n; ++k) {
             const std::optional<bool> in = InWindow(g, tic, k - shown, w.Ladder);
-            if (!in) window = false;
+            if (!in)
+                window = false;
             else if (*in) {
                 if (from < 0) from = k;
                 to = k;
@@ -145,7 +149,8 @@ void ClipPitchLadder(UserVistrel& g, int16_t first, int16_t last) {
         // A gauge that gives no window shows every rung of the definition.
         if (!window) from = 0, to = n;
         if (from < 0) continue;  // none in the window: the ring stays as it is
-        const double fromDeg = ring.startDeg + from * ring.delta, toDeg = ring.startDeg + to * ring.delta;
+        const double fromDeg = ring.startDeg + from * ring.delta,
+                     toDeg = ring.startDeg + to * ring.delta;
         if (fromDeg == ring.shownFrom && toDeg == ring.shownTo) continue;
         ring.shownFrom = fromDeg;
         ring.shownTo = toDeg;
@@ -157,7 +162,8 @@ void ClipPitchLadder(UserVistrel& g, int16_t first, int16_t last) {
         // A ring that names its numbers has as many as it shows.
         if (ring.labels != 0) g.TicLabels(static_cast<int16_t>(to - from + 1));
         for (int k = from; ring.labelled && k <= to; ++k)
-            g.LabelValue(vb::Variant(static_cast<int32_t>(k - from)), ring.texts[static_cast<size_t>(k)]);
+            g.LabelValue(vb::Variant(static_cast<int32_t>(k - from)),
+                         ring.texts[static_cast<size_t>(k)]);
         g.TicFlag(true);
     }
 }

@@ -335,8 +335,8 @@ TEST_F(Pfd, TheLadderKeepsToTheWindowOfItsOwnGauge) {
         glass::DisplayPfdBoeing(g);
         for (int16_t ring : {0, 1}) {
             g.TicID(ring);
-            const int n = static_cast<int>(std::lround((g.TicStopValue() - g.TicStartValue()) * 180 /
-                                                       3.14159265358979 / g.TicDelta())) + 1;
+            const double degrees = (g.TicStopValue() - g.TicStartValue()) * 180 / 3.14159265358979;
+            const int n = static_cast<int>(std::lround(degrees / g.TicDelta())) + 1;
             std::string numbers;
             for (int32_t k = 0; k < n; ++k) {
                 const std::string text = g.LabelValue(vb::Variant(k));
