@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -70,6 +71,29 @@ struct Span {
 };
 bool CaptionSpan(UserVistrel& control, int16_t font, const std::string& text,
                  const std::string& align, double x, const std::string& xRight, Span& span);
+
+// Where a point of tic ring `tic` lands on the plane the back and mask pictures lie in, in gauge
+// units, as the render places the ring with its value and ortho value of the moment: the point of
+// its circle at its tic `k` (0 its first; a fraction lies between tics), `across` gauge units off
+// the circle's plane before the ring is turned (along the tics of a ring stood on edge, where its
+// tic and label offsets put them), seen from the eye. `cut` when the scale's depth clip (or the
+// view's) leaves the point out. False for a ring the control does not have, a scale of no range,
+// or a point not in front of the eye.
+struct PlanePoint {
+    double x = 0, y = 0;
+    bool cut = false;
+};
+bool TicPointOnPlane(UserVistrel& control, int16_t tic, double k, double across, PlanePoint& at);
+// Where the centre of tic ring `tic`'s circle lands on that plane, as TicPointOnPlane.
+bool TicCentreOnPlane(UserVistrel& control, int16_t tic, PlanePoint& at);
+// The box about the opening the mask picture leaves at a point of that plane: of every texel it
+// hides less than half of what is under that is joined, side by side, to the point's. Nothing
+// while the control draws no mask picture (none given, or not made yet) or where the mask hides
+// the point itself.
+struct PlaneBox {
+    double left = 0, right = 0, bottom = 0, top = 0;
+};
+std::optional<PlaneBox> MaskOpeningAround(UserVistrel& control, double x, double y);
 
 // Where the drawing surface Pic1 lies in the control, in twips; all 0 until the control's first
 // resize, which puts it at the top-left corner. Its size follows the factors of the resize that
@@ -134,6 +158,9 @@ struct VistrelDraw {
 
     bool operator==(const VistrelDraw& o) const;
 };
+
+// Half the side of the back and mask pictures' quads at a PicScale of 1, in gauge units.
+inline constexpr double kPictureHalfSide = 20.75;
 
 // The eight texture tables of a control.
 struct VistrelTextures {
@@ -334,6 +361,19 @@ struct VistrelRenderer {
     static void SnapFrame(UserVistrel& c);
     static void SetProjection(UserVistrel& c, float zn, float zf);
     static void Place(UserVistrel& c, int16_t normal, double angle, double ortho, size_t s);
+    // The world Transform3D makes of these values, and the one Place sets for an element of
+    // scale s; the eye the view looks from at the gauge's centre.
+    static d3d8::Matrix World(float rx, float ry, float rz, float sc, float tx, float ty, float tz,
+                              float cx, float cy, float cz);
+    static d3d8::Matrix PlaceWorld(const UserVistrel& c, int16_t normal, double angle, double ortho,
+                                   size_t s);
+    static d3d8::Vector3 CameraEye(const UserVistrel& c);
+    // Where the gauge's pictures show what (GaugePlane.cpp).
+    static bool TicPointOnPlane(UserVistrel& c, int16_t tic, double k, double across,
+                                VistrelRender::PlanePoint& at, bool centre);
+    static bool TicCentreOnPlane(UserVistrel& c, int16_t tic, VistrelRender::PlanePoint& at);
+    static std::optional<VistrelRender::PlaneBox> MaskOpeningAround(UserVistrel& c, double x,
+                                                                    double y);
 
     // The nav-map loaders' shared point turn.
     static void RotatePoint2D(float& x, float& y, float angle);

@@ -260,8 +260,7 @@ bool VistrelRenderer::Initialise(UserVistrel& c) {
     dev.SetTextureStageState(0, d3d8::D3DTSS_MINFILTER, d3d8::D3DTEXF_LINEAR);
     dev.SetTextureStageState(0, d3d8::D3DTSS_MAGFILTER, d3d8::D3DTEXF_LINEAR);
 
-    st.cameraEye = {c.cameraPositionX_, c.cameraPositionY_,
-                    Sng(static_cast<double>(c.cameraDistanceFactor_) * -50.0)};
+    st.cameraEye = CameraEye(c);
     st.cameraUp = {c.directionX_, c.directionY_, 0.0f};
     st.view = d3d8::MatrixLookAtLH(st.cameraEye, d3d8::Vector3{0, 0, 0}, st.cameraUp);
     dev.SetTransform(d3d8::D3DTS_VIEW, st.view);
@@ -277,11 +276,20 @@ void VistrelRenderer::Transform3D(UserVistrel& c, float rx, float ry, float rz, 
                                   float ty, float tz, float cx, float cy, float cz) {
     VistrelRenderState& st = State(c);
     if (!st.device) Fail(91);
-    st.world = d3d8::MatrixIdentity();
+    st.world = World(rx, ry, rz, sc, tx, ty, tz, cx, cy, cz);
+    if (!st.collecting) st.device->SetTransform(d3d8::D3DTS_WORLD, st.world);
+}
+
+d3d8::Matrix VistrelRenderer::World(float rx, float ry, float rz, float sc, float tx, float ty,
+                                    float tz, float cx, float cy, float cz) {
     d3d8::Quaternion q = d3d8::QuaternionRotationYawPitchRoll(ry, rx, -rz);
     d3d8::Vector3 centre{cx, cy, cz}, move{tx, ty, tz};
-    st.world = d3d8::MatrixAffineTransformation(sc, &centre, &q, &move);
-    if (!st.collecting) st.device->SetTransform(d3d8::D3DTS_WORLD, st.world);
+    return d3d8::MatrixAffineTransformation(sc, &centre, &q, &move);
+}
+
+d3d8::Vector3 VistrelRenderer::CameraEye(const UserVistrel& c) {
+    return {c.cameraPositionX_, c.cameraPositionY_,
+            Sng(static_cast<double>(c.cameraDistanceFactor_) * -50.0)};
 }
 
 void VistrelRenderer::Transform3DZRaw(UserVistrel& c, float ra) {
@@ -571,6 +579,14 @@ void VistrelRenderer::SetProjection(UserVistrel& c, float zn, float zf) {
 }
 
 void VistrelRenderer::Place(UserVistrel& c, int16_t normal, double angle, double ortho, size_t s) {
+    VistrelRenderState& st = State(c);
+    if (!st.device) Fail(91);
+    st.world = PlaceWorld(c, normal, angle, ortho, s);
+    if (!st.collecting) st.device->SetTransform(d3d8::D3DTS_WORLD, st.world);
+}
+
+d3d8::Matrix VistrelRenderer::PlaceWorld(const UserVistrel& c, int16_t normal, double angle,
+                                         double ortho, size_t s) {
     auto& sc = c.scales_;
     float rx = 0.0f, ry = 0.0f;
     if (normal == 1) {
@@ -582,9 +598,9 @@ void VistrelRenderer::Place(UserVistrel& c, int16_t normal, double angle, double
         ry = kMinusQuarter;
     }
     float size = sc.relSize[s];
-    Transform3D(c, rx, ry, Sng(angle), size, Sng(sc.originX[s]), Sng(sc.originY[s]), 0.0f,
-                Sng(static_cast<double>(size) * sc.originX[s]),
-                Sng(static_cast<double>(size) * sc.originY[s]), 0.0f);
+    return World(rx, ry, Sng(angle), size, Sng(sc.originX[s]), Sng(sc.originY[s]), 0.0f,
+                 Sng(static_cast<double>(size) * sc.originX[s]),
+                 Sng(static_cast<double>(size) * sc.originY[s]), 0.0f);
 }
 
 void VistrelRenderer::DrawGauge(UserVistrel& c, int16_t drawId) {

@@ -55,9 +55,9 @@ void VistrelRenderer::InitScale(UserVistrel& c) {
         int32_t color;
     };
     Picture pictures[3] = {
-        {single(c.gaugeShape_, "Gauge"), 20.75 * c.backPicScale_, c.hasBackImage_ != 0,
+        {single(c.gaugeShape_, "Gauge"), kPictureHalfSide * c.backPicScale_, c.hasBackImage_ != 0,
          c.backPicture_, -1},
-        {single(c.maskShape_, "Mask"), 20.75 * c.maskPicScale_, c.hasMaskImage_ != 0,
+        {single(c.maskShape_, "Mask"), kPictureHalfSide * c.maskPicScale_, c.hasMaskImage_ != 0,
          c.maskPicture_, c.maskColorA_},
         {single(c.frameShape_, "Frame"), 42.5 * c.framePicScale_, c.hasFrameImage_ != 0,
          c.framePicture_, c.frameColorA_},

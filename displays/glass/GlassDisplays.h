@@ -84,10 +84,11 @@ std::optional<int16_t> StepWaypoints(const std::string& value);
 
 // --- the primary flight displays ------------------------------------------------------------
 // One cycle each; an error ends the cycle before Render and is reported ("DisplayPFD Error: ").
-// The pitch ladder's rungs and numbers (rings first..last) shown only where they lie, turned
-// with the bank, inside the attitude window: the rungs far up or down the drum reached out
-// over the tapes in a steep turn.
-void ClipPitchLadder(UserVistrel& pfd, int16_t first, int16_t last, double bankDeg);
+// The pitch ladder's rungs and numbers (rings first..last) shown only where they lie, as the
+// render places the drum with its pitch and bank, inside the attitude window the gauge's mask
+// picture leaves open: the rungs far up or down the drum reached out over the tapes in a steep
+// turn. A gauge without a mask picture shows every rung.
+void ClipPitchLadder(UserVistrel& pfd, int16_t first, int16_t last);
 void DisplayPfdBoeing(UserVistrel& pfd);
 void DisplayPfdCessna(UserVistrel& pfd);
 // Takes the speeds of the performance record over and switches the phase's speed bugs.

@@ -68,17 +68,24 @@ struct PfdSpeeds {
 };
 
 // One ring of the PFD pitch ladder as its definition gives it (its range in degrees, its
-// step, its turn in radians, its numbers) and the range of rungs it shows.
+// step, the turn of one step and its own turn in radians, its numbers) and the range of rungs it
+// shows. Only a drum (a ring stood on edge across the view) is kept to the window.
 struct LadderRing {
-    double startDeg = 0, stopDeg = 0, delta = 0, offset = 0;
-    bool labelled = false;
+    double startDeg = 0, stopDeg = 0, delta = 0, step = 0, offset = 0;
+    bool drum = false, labelled = false;
     int16_t labels = 0;  // the numbers it names, 0 when it writes its values
     std::vector<std::string> texts;
     double shownFrom = 0, shownTo = 0;
 };
+// The rings; how far across its drum a rung of the ladder reaches with its numbers (the rings'
+// tics and labels together), and the box of the attitude window the gauge's mask picture leaves
+// open about the drum, found once the gauge has drawn its mask and can measure its letters.
 struct PitchLadderWindow {
     const void* gauge = nullptr;
     std::vector<LadderRing> rings;
+    bool found = false;
+    double acrossFrom = 0, acrossTo = 0;
+    double left = 0, right = 0, bottom = 0, top = 0;
 };
 
 // What belongs to one panel window.

@@ -92,7 +92,7 @@ void BoeingCycle(UserVistrel& g) {
     };
     for (int16_t t = pfd::kPitchLadderFirst; t <= pfd::kPitchLadderLast; ++t) ladder(t);
     ladder(pfd::kPitchLadderExtra);
-    ClipPitchLadder(g, pfd::kPitchLadderFirst, pfd::kPitchLadderLast, s.SmoothBank);
+    ClipPitchLadder(g, pfd::kPitchLadderFirst, pfd::kPitchLadderLast);
     // 6. Bank pointer and slip.
     SetNeedle(g, pfd::kBankPointer, s.SmoothBank);
     SetNeedle(g, pfd::kSlip, s.McpYawDamper > 0 ? s.SmoothBank : -s.BallDeflection);

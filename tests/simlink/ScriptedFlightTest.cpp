@@ -261,6 +261,18 @@ TEST(ScriptedFlightPhases, NoInstrumentFails) {
     }
 }
 
+// The twin-jet's starter words are those of a jet's starter switch (0 off, 1 start, 2 generator),
+// the engines running with their starters off all through the loop: a piston's magneto word (3,
+// both) left its lamps without a caption of their own.
+TEST(ScriptedFlightPhases, TheJetsStartersAreOffWhileTheEnginesRun) {
+    win32::NumberFormat::Scope locale('.');
+    for (simserver::SimKind kind : {simserver::SimKind::FS, simserver::SimKind::XPlane})
+        for (const auto& f : FramesOfOneLoop(kind))
+            for (int e = 1; e <= 2; ++e)
+                ASSERT_EQ(f[static_cast<size_t>(EngineIndex(e, 19) - 1)], "0")
+                    << (kind == simserver::SimKind::FS ? "FS" : "X-Plane") << " engine " << e;
+}
+
 // --- the numbers agree ------------------------------------------------------------------------
 
 // The decoded frame of the scripted flight at one moment, read as the panel reads it.

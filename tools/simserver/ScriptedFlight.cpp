@@ -917,7 +917,9 @@ void ScriptedFlight::WriteFs(const State& s, OffsetSpace& o) const {
         const double lever = s.throttle >= 0 ? s.throttle : s.throttle + 399;
         o.SetU16(0x088C + w, static_cast<uint16_t>(std::lround(lever * 163.84)));
         o.SetU16(0x0890 + w, 16384);
-        o.SetU8(0x0892 + w, 3);
+        // A jet's starter switch: 0 off, 1 start, 2 generator; 3 is a piston's "both magnetos",
+        // which a jet's lamps have no words for. The engines run with their starters off.
+        o.SetU8(0x0892 + w, 0);
         o.SetU16(0x0896 + w, static_cast<uint16_t>(std::lround(s.n2 * 163.84)));
         o.SetU16(0x0898 + w, static_cast<uint16_t>(std::lround(n1 * 163.84)));
         o.SetU16(0x08A8 + w, static_cast<uint16_t>(std::lround((1 + n1 / 100) * 1024)));
@@ -955,7 +957,7 @@ void ScriptedFlight::WriteXPlane(const State& s, OffsetSpace& o) const {
         const double n1 = s.n1 * (e == 0 ? 1.0 : 0.995);
         o.SetS16(0x088C + w, ToWord(s.throttle * 163.84));  // reverse arrives negative
         o.SetS16(0x0890 + w, 16384);
-        o.SetS16(0x0892 + w, 3);
+        o.SetS16(0x0892 + w, 0);  // the starters off, as on FS
         o.SetS16(0x0896 + w, ToWord(s.n2 * 163.84));
         o.SetS16(0x0898 + w, ToWord(n1 * 163.84));
         o.SetS16(0x08A0 + w, ToWord((1 + n1 / 100) * 1024));

@@ -300,6 +300,53 @@ TEST_F(Pfd, TheLadderShowsTheRungsInsideItsWindow) {
     EXPECT_EQ(shown(0, 0), level);
 }
 
+// The window and the drum are the gauge's own: a user's PFD whose ladder drum is smaller, or
+// whose mask picture leaves a taller attitude window open, keeps the rungs inside its window, and
+// one without a mask picture shows them all. Rung d degrees from the front of a drum of radius
+// 14 r stands (0.93 + 14 r sin d) seen from 203.6 away, its numbers 4.65 either side; the
+// sample's window runs from -6.99 to 9.2 and 8.4 either side, times the mask's scale.
+TEST_F(Pfd, TheLadderKeepsToTheWindowOfItsOwnGauge) {
+    struct Case {
+        const char* name;
+        std::function<void(UserVistrel&)> edit;
+        const char* left;  // ring 0's numbers at 5 degrees nose up
+    };
+    const std::string all = "90 80 70 60 50 40 30 20 10 10 20 30 40 50 60 70 80 90 ";
+    const Case cases[] = {
+        {"a drum of half the radius: all of its front half fits",
+         [](UserVistrel& g) {
+             for (int16_t t : {0, 1, 2}) {
+                 g.TicID(t);
+                 g.TicLabelRadius(10);
+             }
+         },
+         "80 70 60 50 40 30 20 10 10 20 30 40 50 60 70 80 90 "},
+        {"a mask of 1.2 times the size: a window from -8.4 to 11",
+         [](UserVistrel& g) { g.MaskPicScale(1.2 * g.MaskPicScale()); }, "30 20 10 10 20 30 40 "},
+        {"no mask picture: no window", [](UserVistrel& g) { g.HasMaskImage(false); }, all.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glass::ResetState();  // a gauge of its own, wherever it lies
+        UserVistrel g;
+        LoadSample(g, "PFD", 200, "gauges1", c.edit);
+        S().SmoothPitch = 5;
+        S().SmoothBank = 0;
+        glass::DisplayPfdBoeing(g);
+        for (int16_t ring : {0, 1}) {
+            g.TicID(ring);
+            const double degrees = (g.TicStopValue() - g.TicStartValue()) * 180 / 3.14159265358979;
+            const int n = static_cast<int>(std::lround(degrees / g.TicDelta())) + 1;
+            std::string numbers;
+            for (int32_t k = 0; k < n; ++k) {
+                const std::string text = g.LabelValue(vb::Variant(k));
+                if (!text.empty()) numbers += text + " ";
+            }
+            EXPECT_EQ(numbers, c.left) << "ring " << ring;
+        }
+    }
+}
+
 TEST_F(Pfd, BandLabelsAreWrittenOncePerBand) {
     UserVistrel g;
     LoadSample(g, "PFD", 200);
