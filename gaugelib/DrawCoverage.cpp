@@ -232,6 +232,10 @@ Cover Coverage::At(uint32_t x, uint32_t y) const {
 
 namespace {
 
+// The grid steps from the origin a corner worked out exactly may lie (a million pixels): an
+// edge's products stay within 64 bits.
+constexpr int64_t kMostSteps = int64_t(1) << 26;
+
 // The part of a quad the rasteriser draws, as the half-planes inside its edges (c * x + e * y +
 // f: the signed distance in pixels, positive inside), over the rows of pixel centres it may reach:
 // the quad cut to the depth range (z from 0 to w), a convex polygon of up to 6 edges.
@@ -239,17 +243,32 @@ struct Edges {
     static constexpr int kMost = 8;
     double c[kMost], e[kMost], f[kMost], inv[kMost];  // inv: 1 / c, or 0 where c is 0
     int n = 0;
-    double margin = 0;  // how far from an edge a pixel centre's cover is left open
+    // An edge between corners on the grid within the back buffer, in whole steps of the grid (a
+    // pixel centre at (x, y) lies ic * x + ie * y + ifs steps squared inside it), judged without
+    // a margin.
+    bool exact[kMost];
+    int64_t ic[kMost], ie[kMost], ifs[kMost];
+    double edgeMargin[kMost];  // for an edge not judged in whole steps
     int32_t y0, y1;
     const std::vector<d3d8::Rect>* clip;
     bool now;  // a quad of this frame (or of the last)
 };
 
 // Whether a screen position lies on the grid the corners are put on (VistrelRender::kPixelGrid
-// steps a pixel), up to the roundings of single precision.
+// steps a pixel), up to the roundings of single precision, and near enough for its edges to be
+// worked out in whole steps of 64 bits.
 bool OnGrid(double v) {
     const double steps = v * VistrelRender::kPixelGrid;
-    return std::fabs(steps - std::nearbyint(steps)) < 1.0 / 64;
+    return std::fabs(steps) < double(kMostSteps) &&
+           std::fabs(steps - std::nearbyint(steps)) < 1.0 / 64;
+}
+
+// Whole quotients rounded down and up, for a divisor above 0.
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - (a % b != 0 && a < 0);
+}
+int64_t CeilDiv(int64_t a, int64_t b) {
+    return a / b + (a % b != 0 && a > 0);
 }
 
 // The quad's corners in clip space, in their order round it, cut by the planes z >= 0 and
@@ -302,8 +321,6 @@ bool EdgesOf(const VistrelDraw& d, const Screen& screen, const PaintMargins& mar
     // the transforms part where it puts them from where they fall here.
     bool onGrid = n == 4;
     for (size_t k = 0; k < n && onGrid; ++k) onGrid = OnGrid(sx[k]) && OnGrid(sy[k]);
-    q.margin = onGrid ? margins.onGrid : margins.any;
-    const double margin = q.margin;
     double area = 0;
     for (size_t k = 0; k < n; ++k) {
         const size_t b = (k + 1) % n;
@@ -319,15 +336,44 @@ bool EdgesOf(const VistrelDraw& d, const Screen& screen, const PaintMargins& mar
         const double t = (sx[b] - sx[k]) * (sy[c] - sy[b]) - (sy[b] - sy[k]) * (sx[c] - sx[b]);
         if (sign * t < 0) return false;
     }
+    // On the grid, the rasteriser's corners are the grid's points themselves (the roundings of
+    // the transforms are far below the half step of its own it rounds them to), and whether a
+    // pixel centre lies inside an edge is worked out as it does, in whole steps: only a centre on
+    // an edge is left to its rule of ties.
+    int64_t gx[Edges::kMost], gy[Edges::kMost];
+    // A quad that reaches beyond the back buffer is cut to it on the way (the clip volume lies
+    // half a pixel beyond its outer pixel centres): an edge between two corners within it is
+    // drawn from those corners, one that leaves it from a corner of the cut, rounded to a step of
+    // the rasteriser's own off its line.
+    bool inside[Edges::kMost];
+    for (size_t k = 0; k < n; ++k)
+        inside[k] = onGrid && sx[k] >= 0 && sx[k] <= screen.width - 1.0 && sy[k] >= 0 &&
+                    sy[k] <= screen.height - 1.0;
+    if (onGrid) {
+        for (size_t k = 0; k < n; ++k) {
+            gx[k] = int64_t(std::nearbyint(sx[k] * VistrelRender::kPixelGrid));
+            gy[k] = int64_t(std::nearbyint(sy[k] * VistrelRender::kPixelGrid));
+        }
+    }
+    const int64_t steps = VistrelRender::kPixelGrid;
     for (size_t k = 0; k < n; ++k) {
         const size_t b = (k + 1) % n;
         const double ex = sx[b] - sx[k], ey = sy[b] - sy[k], len = std::hypot(ex, ey);
-        if (!(len > 0)) continue;  // corners that fell together
+        if (onGrid ? gx[b] == gx[k] && gy[b] == gy[k] : !(len > 0))
+            continue;  // corners that fell together
         const int i = q.n++;
+        q.exact[i] = inside[k] && inside[b];
+        q.edgeMargin[i] = !onGrid ? margins.any : q.exact[i] ? 0.0 : margins.cut;
         q.c[i] = -sign * ey / len;
         q.e[i] = sign * ex / len;
         q.f[i] = sign * (ey * sx[k] - ex * sy[k]) / len;
         q.inv[i] = q.c[i] != 0.0 ? 1.0 / q.c[i] : 0.0;
+        if (q.exact[i]) {
+            const int64_t s = sign > 0 ? 1 : -1, dx = gx[b] - gx[k], dy = gy[b] - gy[k];
+            q.ic[i] = -s * steps * dy;
+            q.ie[i] = s * steps * dx;
+            q.ifs[i] = s * (dy * gx[k] - dx * gy[k]);
+        }
     }
     if (q.n < 3) {
         q.n = 0;
@@ -335,8 +381,19 @@ bool EdgesOf(const VistrelDraw& d, const Screen& screen, const PaintMargins& mar
     }
     double top = sy[0], bottom = sy[0];
     for (size_t k = 1; k < n; ++k) top = std::min(top, sy[k]), bottom = std::max(bottom, sy[k]);
-    q.y0 = int32_t(std::max(0.0, std::ceil(top - margin)));
-    q.y1 = int32_t(std::min(double(screen.height) - 1, std::floor(bottom + margin)));
+    if (onGrid) {
+        // A corner of the cut may lie a step of the grid beyond the corners' rows.
+        int64_t gTop = gy[0], gBottom = gy[0];
+        for (size_t k = 1; k < n; ++k)
+            gTop = std::min(gTop, gy[k]), gBottom = std::max(gBottom, gy[k]);
+        const int64_t slack = std::all_of(inside, inside + n, [](bool b) { return b; }) ? 0 : 1;
+        q.y0 = int32_t(std::clamp<int64_t>(CeilDiv(gTop - slack, steps), 0, screen.height));
+        q.y1 = int32_t(
+            std::clamp<int64_t>(FloorDiv(gBottom + slack, steps), -1, int64_t(screen.height) - 1));
+        return true;
+    }
+    q.y0 = int32_t(std::max(0.0, std::ceil(top - margins.any)));
+    q.y1 = int32_t(std::min(double(screen.height) - 1, std::floor(bottom + margins.any)));
     return true;
 }
 
@@ -372,13 +429,29 @@ void AddSpan(const Edges& q, int32_t y, double lo, double hi, uint32_t width,
         }
 }
 
-// The pixel centres of row y more than `margin` inside every edge of the quad (`inner`) and less
-// than `margin` outside (`outer`), as spans.
-void SpansOf(const Edges& q, int32_t y, double margin, uint32_t width, std::vector<Span>& outer,
+// The pixel centres of row y inside every edge of the quad for sure (`inner`: in whole steps, or
+// by more than the edge's margin) and those it may reach (`outer`), as spans.
+void SpansOf(const Edges& q, int32_t y, uint32_t width, std::vector<Span>& outer,
              std::vector<Span>& inner) {
     double loOut = -1e300, hiOut = 1e300, loIn = -1e300, hiIn = 1e300;
     for (int k = 0; k < q.n; ++k) {
-        const double rest = q.e[k] * y + q.f[k];
+        if (q.exact[k]) {
+            // Inside the edge, or on it (its rule of ties decides): the first or last such
+            // centre, whole (the spans count the centres strictly between their bounds).
+            const int64_t rest = q.ie[k] * y + q.ifs[k], c = q.ic[k];
+            if (c == 0) {
+                if (rest < 0) return;
+                if (rest == 0) loIn = 1e300;  // on the edge throughout
+            } else if (c > 0) {
+                loOut = std::max(loOut, double(CeilDiv(-rest, c)) - 0.5);
+                loIn = std::max(loIn, double(FloorDiv(-rest, c)) + 0.5);
+            } else {
+                hiOut = std::min(hiOut, double(FloorDiv(rest, -c)) + 0.5);
+                hiIn = std::min(hiIn, double(CeilDiv(rest, -c)) - 0.5);
+            }
+            continue;
+        }
+        const double rest = q.e[k] * y + q.f[k], margin = q.edgeMargin[k];
         if (q.c[k] == 0.0) {
             if (rest <= -margin) return;
             if (rest <= margin) loIn = 1e300;  // nothing inside by the margin
@@ -470,7 +543,7 @@ bool PaintChange(const std::vector<const VistrelDraw*>& now,
         innerNow.clear();
         innerLast.clear();
         for (const Edges* q : active)
-            SpansOf(*q, y, q->margin, screen.width, outer, q->now ? innerNow : innerLast);
+            SpansOf(*q, y, screen.width, outer, q->now ? innerNow : innerLast);
         if (outer.empty()) continue;
         Merge(outer);
         Merge(innerNow);

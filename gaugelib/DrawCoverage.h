@@ -104,13 +104,15 @@ class Coverage {
     const VistrelRenderState::Shows* shows_ = nullptr;
 };
 
-// How far (in pixels) from where a quad's edge falls here the rasteriser may draw it: for a quad
-// whose corners lie on the grid of VistrelRender::kPixelGrid steps a pixel, which are steps of
-// the rasteriser's own (it places corners on steps of 1/256 pixel, as Mesa's does, or of 1/64 at
-// the least), only the roundings of the transforms; for any other, half a step of the rasteriser
-// besides.
+// How far (in pixels) from where a quad's edge falls here the rasteriser may draw it. Corners on
+// the grid of VistrelRender::kPixelGrid steps a pixel are steps of the rasteriser's own (it
+// places corners on steps of 1/256 pixel, as Mesa's does, or of 1/64 at the least), where the
+// roundings of the transforms put them exactly: an edge between two of them within the back
+// buffer is judged in whole steps, as the rasteriser judges it, with no margin. An edge on the
+// grid that leaves the back buffer ends at a corner of the rasteriser's cut (`cut`); any other,
+// half a step of the rasteriser and the roundings of the transforms (`any`).
 struct PaintMargins {
-    double onGrid = 1.0 / 1024;
+    double cut = 1.0 / 1024;
     double any = 1.0 / 128;
 };
 

@@ -34,6 +34,8 @@ struct Flat {
     VistrelDraw::Kind kind = VistrelDraw::Kind::Element;
     // The corners' diffuse alpha: a draw's alpha comes of its texture (here none: opaque).
     uint32_t alpha = 0xFF;
+    // How far the right-hand corners lie above where the box puts them, in pixels.
+    double rise = 0;
 };
 
 // The corners of a flat quad in the vertex order of a start quad: top left, top right, bottom
@@ -44,7 +46,7 @@ void Corners(const Flat& f, double x[4], double y[4]) {
     const double bx[4] = {f.x0, f.x1, f.x0, f.x1}, by[4] = {f.y0, f.y0, f.y1, f.y1};
     for (int i = 0; i < 4; ++i) {
         x[i] = cx + (bx[i] - cx) * c - (by[i] - cy) * s;
-        y[i] = cy + (bx[i] - cx) * s + (by[i] - cy) * c;
+        y[i] = cy + (bx[i] - cx) * s + (by[i] - cy) * c - (i % 2 ? f.rise : 0);
     }
 }
 
@@ -154,6 +156,20 @@ const std::vector<Case> kCases = {
       {60.3, 100.3 + 1.0 / 64, 190.3, 105.3 + 1.0 / 64, 0xFFFFFF},
       {60.3, 100.3 + 1.0 / 64, 190.3, 105.3 + 1.0 / 64, 0xFFFFFF, 0, VistrelDraw::Kind::Element, 0},
       {60.3, 140.3 + 1.0 / 64, 190.3, 145.3 + 1.0 / 64, 0xFFFFFF}},
+     {},
+     Case::Expect::Nothing,
+     {},
+     {}},
+    // Corners on the grid, the long edges rising by 3/64 pixel across, moved a step of the grid
+    // along: pixel centres lie within 1/40,000 pixel of those edges, on the same side in both
+    // frames, and the rasteriser, whose corners are the grid's points, judges them so.
+    {"ASlantedEdgeMovedPastPixelCentresItAlmostMeets",
+     {kGround,
+      {40 + 5.0 / 64, 60 + 3.0 / 64, 200 + 5.0 / 64, 100 + 3.0 / 64, 0xFF0000, 0,
+       VistrelDraw::Kind::Element, 0xFF, 3.0 / 64}},
+     {kGround,
+      {40 + 6.0 / 64, 60 + 3.0 / 64, 200 + 6.0 / 64, 100 + 3.0 / 64, 0xFF0000, 0,
+       VistrelDraw::Kind::Element, 0xFF, 3.0 / 64}},
      {},
      Case::Expect::Nothing,
      {},
