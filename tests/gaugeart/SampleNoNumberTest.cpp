@@ -180,6 +180,22 @@ std::string Lamp(agauge::AGauge& g, int16_t n) {
     g.TicID(n);
     return std::to_string(g.TicColor());
 }
+std::string IconShown(panel::VistrelControl& c, int16_t n) {
+    UserVistrel& g = c.Gauge();
+    g.IconID(n);
+    return g.IconOn() ? "on" : "off";
+}
+std::string BugShown(panel::VistrelControl& c, int16_t n) {
+    UserVistrel& g = c.Gauge();
+    g.BugID(n);
+    return g.BugOn() ? "on" : "off";
+}
+// The radio DME head's text n: 0 the distance, 1 the speed, 2 the time.
+std::string DmeHead(frmPanel& p, int16_t n) {
+    agauge::AGauge& head = p.NavCom(6);
+    head.NeedleID(n);
+    return head.NeedleText();
+}
 
 // One field of the frame: where it is (a fixed field, or position p of engine 1's block), the
 // good token, further tokens the view needs (the PFD names the radio height below 3,000 ft),
@@ -194,6 +210,10 @@ struct GoneBadRow {
 
 constexpr int32_t Engine1Field(int p) {
     return 45 + p - 1;
+}
+// Tail slot s of the twin's frame.
+constexpr int32_t TailSlot(int s) {
+    return s + 34;
 }
 
 const GoneBadRow kGoneBadRows[] = {
@@ -245,6 +265,48 @@ const GoneBadRow kGoneBadRows[] = {
      {},
      {{"VSI needle", [](frmPanel& p) { return std::to_string(NeedleShown(p.Verti)); }},
       {"PFD V/S readout", [](frmPanel& p) { return Caption3D(p.PFD, el::pfd::kVsReadout); }}}},
+    {"heading",
+     12,
+     "120",
+     {},
+     {{"HSI card", [](frmPanel& p) { return TicShown(p.HSInd, 0); }}}},
+    // The HSI shows NAV 1 (slot 88 0), the DME head NAV 1's DME (slot 87 1).
+    {"NAV 1 TO/FROM",
+     21,
+     "1",
+     {{TailSlot(88), "0"}},
+     {{"HSI TO", [](frmPanel& p) { return IconShown(p.HSInd, 1); }},
+      {"HSI flag", [](frmPanel& p) {
+           UserVistrel& g = p.HSInd.Gauge();
+           g.IconID(3);
+           return std::to_string(g.IconValue());
+       }}}},
+    {"NAV 1 deviation",
+     22,
+     "60",
+     {{TailSlot(88), "0"}},
+     {{"HSI deviation bar", [](frmPanel& p) { return BugShown(p.HSInd, 6); }}}},
+    {"NAV 1 course",
+     TailSlot(84),
+     "75",
+     {{TailSlot(88), "0"}},
+     {{"HSI course readout", [](frmPanel& p) { return Caption3D(p.HSInd, 5); }},
+      {"HSI course pointer", [](frmPanel& p) { return BugShown(p.HSInd, 4); }},
+      {"HSI course bar", [](frmPanel& p) { return TicShown(p.HSInd, 4); }}}},
+    {"DME 1",
+     33,
+     "12.5",
+     {{TailSlot(87), "1"}, {TailSlot(88), "0"}, {34, "240"}},
+     {{"HSI DME readout", [](frmPanel& p) { return Caption3D(p.HSInd, 1); }},
+      {"DME head distance readout", [](frmPanel& p) { return DmeHead(p, 0); }},
+      {"DME head time readout", [](frmPanel& p) { return DmeHead(p, 2); }}}},
+    {"DME 1 speed",
+     34,
+     "240",
+     {{TailSlot(87), "1"}, {TailSlot(88), "0"}, {33, "12.5"}},
+     {{"HSI DME speed readout", [](frmPanel& p) { return Caption3D(p.HSInd, 3); }},
+      {"DME head speed readout", [](frmPanel& p) { return DmeHead(p, 1); }},
+      {"DME head time readout", [](frmPanel& p) { return DmeHead(p, 2); }}}},
     {"EGT 1",
      Engine1Field(7),
      "980",
@@ -317,6 +379,8 @@ class SampleGoneBad : public ::testing::TestWithParam<std::tuple<GoneBadRow, con
         for (int tick = 0; tick < 30; ++tick) p.StartPanel();
         engine::DisplayEng();
         instruments::DisplayAcf(p, s);
+        instruments::DisplayNav(p, s);
+        instruments::DisplayRadio(p, s);
         glass::DisplayPfdBoeing(p.PFD.Gauge());
         glass::DisplayND(p.ND.Gauge());
         std::vector<std::string> out;
