@@ -190,6 +190,12 @@ std::string BugShown(panel::VistrelControl& c, int16_t n) {
     g.BugID(n);
     return g.BugOn() ? "on" : "off";
 }
+// What the controls bar's function f shows: its lamp and its caption.
+std::string Function(int16_t f) {
+    const instruments::FunctionState state =
+        instruments::EvaluateControlFunction(f, panel::State());
+    return std::to_string(static_cast<int>(state.lamp)) + " " + state.caption.value_or("");
+}
 // The radio DME head's text n: 0 the distance, 1 the speed, 2 the time.
 std::string DmeHead(frmPanel& p, int16_t n) {
     agauge::AGauge& head = p.NavCom(6);
@@ -307,6 +313,42 @@ const GoneBadRow kGoneBadRows[] = {
      {{"HSI DME speed readout", [](frmPanel& p) { return Caption3D(p.HSInd, 3); }},
       {"DME head speed readout", [](frmPanel& p) { return DmeHead(p, 1); }},
       {"DME head time readout", [](frmPanel& p) { return DmeHead(p, 2); }}}},
+    // The controls bar's "FUEL LOW" (function 18) with both left tanks below 10.
+    {"fuel left main",
+     40,
+     "5",
+     {{38, "5"}},
+     {{"fuel needle", [](frmPanel& p) { return std::to_string(NeedleShown(p.Fuel(0))); }},
+      {"FUEL LOW lamp", [](frmPanel&) { return Function(18); }}}},
+    {"flaps",
+     TailSlot(139),
+     "16383",
+     {},
+     {{"flap needle", [](frmPanel& p) { return std::to_string(NeedleShown(p.FlapInd)); }},
+      {"controls bar flaps readout", [](frmPanel&) { return Function(4); }}}},
+    {"gear nose",
+     TailSlot(141),
+     "16383",
+     {},
+     {{"gear lamp", [](frmPanel&) { return Function(1); }},
+      {"gear indicator", [](frmPanel& p) { return std::to_string(p.GearInd.Visible()); }}}},
+    // The tank selector off: "TANK OFF" (function 65) red, function 5 its caption.
+    {"tank selector",
+     TailSlot(111),
+     "0",
+     {},
+     {{"TANK OFF lamp", [](frmPanel&) { return Function(65); }},
+      {"controls bar tank readout", [](frmPanel&) { return Function(5); }}}},
+    {"main bus volts",
+     TailSlot(216),
+     "20",
+     {},
+     {{"VOLTS LOW lamp", [](frmPanel&) { return Function(70); }}}},
+    {"pitot heat",
+     TailSlot(113),
+     "0",
+     {},
+     {{"PITOT HEAT OFF lamp", [](frmPanel&) { return Function(71); }}}},
     {"EGT 1",
      Engine1Field(7),
      "980",
@@ -381,6 +423,7 @@ class SampleGoneBad : public ::testing::TestWithParam<std::tuple<GoneBadRow, con
         instruments::DisplayAcf(p, s);
         instruments::DisplayNav(p, s);
         instruments::DisplayRadio(p, s);
+        instruments::DisplayMisc(p, s);
         glass::DisplayPfdBoeing(p.PFD.Gauge());
         glass::DisplayND(p.ND.Gauge());
         std::vector<std::string> out;
