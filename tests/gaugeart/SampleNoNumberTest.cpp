@@ -180,6 +180,16 @@ std::string Lamp(agauge::AGauge& g, int16_t n) {
     g.TicID(n);
     return std::to_string(g.TicColor());
 }
+std::string AnnularShown(panel::VistrelControl& c, int16_t n) {
+    UserVistrel& g = c.Gauge();
+    g.AnnularID(n);
+    return g.AnnularOn() ? "on" : "off";
+}
+std::string NeedleOn(panel::VistrelControl& c, int16_t n) {
+    UserVistrel& g = c.Gauge();
+    g.NeedleID(n);
+    return g.NeedleOn() ? "on" : "off";
+}
 std::string IconShown(panel::VistrelControl& c, int16_t n) {
     UserVistrel& g = c.Gauge();
     g.IconID(n);
@@ -305,6 +315,7 @@ const GoneBadRow kGoneBadRows[] = {
      {{TailSlot(87), "1"}, {TailSlot(88), "0"}, {34, "240"}},
      {{"HSI DME readout", [](frmPanel& p) { return Caption3D(p.HSInd, 1); }},
       {"DME head distance readout", [](frmPanel& p) { return DmeHead(p, 0); }},
+      {"PFD DME readout", [](frmPanel& p) { return Caption3D(p.PFD, el::pfd::kNavDme); }},
       {"DME head time readout", [](frmPanel& p) { return DmeHead(p, 2); }}}},
     {"DME 1 speed",
      34,
@@ -313,6 +324,27 @@ const GoneBadRow kGoneBadRows[] = {
      {{"HSI DME speed readout", [](frmPanel& p) { return Caption3D(p.HSInd, 3); }},
       {"DME head speed readout", [](frmPanel& p) { return DmeHead(p, 1); }},
       {"DME head time readout", [](frmPanel& p) { return DmeHead(p, 2); }}}},
+    // The PFD's attitude in its failure form without a pitch or a bank.
+    {"pitch",
+     10,
+     "5",
+     {},
+     {{"PFD sky", [](frmPanel& p) { return AnnularShown(p.PFD, el::pfd::kSky); }},
+      {"PFD ground", [](frmPanel& p) { return AnnularShown(p.PFD, el::pfd::kGround); }},
+      {"PFD pitch ladder", [](frmPanel& p) { return TicShown(p.PFD, el::pfd::kPitchLadderFirst); }},
+      {"PFD bank pointer", [](frmPanel& p) { return NeedleOn(p.PFD, el::pfd::kBankPointer); }}}},
+    {"bank",
+     11,
+     "10",
+     {},
+     {{"PFD sky", [](frmPanel& p) { return AnnularShown(p.PFD, el::pfd::kSky); }},
+      {"PFD pitch ladder", [](frmPanel& p) { return TicShown(p.PFD, el::pfd::kPitchLadderFirst); }},
+      {"PFD bank pointer", [](frmPanel& p) { return NeedleOn(p.PFD, el::pfd::kBankPointer); }}}},
+    {"altimeter setting",
+     TailSlot(117),
+     "1000",
+     {},
+     {{"PFD baro readout", [](frmPanel& p) { return Caption3D(p.PFD, el::pfd::kBaro); }}}},
     // The controls bar's "FUEL LOW" (function 18) with both left tanks below 10.
     {"fuel left main",
      40,
