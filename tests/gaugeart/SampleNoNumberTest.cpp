@@ -200,6 +200,10 @@ std::string BugShown(panel::VistrelControl& c, int16_t n) {
     g.BugID(n);
     return g.BugOn() ? "on" : "off";
 }
+std::string Caption2D(agauge::AGauge& g, int16_t n) {
+    g.CaptionID(n);
+    return g.CaptionText();
+}
 // What the controls bar's function f shows: its lamp and its caption.
 std::string Function(int16_t f) {
     const instruments::FunctionState state =
@@ -406,6 +410,26 @@ const GoneBadRow kGoneBadRows[] = {
       {"N1 band", [](frmPanel& p) { return Band(p.N1(0)); }},
       {"N1 tape readout", [](frmPanel& p) { return Readout(p.tpN1(0)); }},
       {"N1 tape bar", [](frmPanel& p) { return Bar(p.tpN1(0)); }}}},
+    // The twin-jet's starter on: the engine indicator's lamp red "Start On", the annunciator's
+    // starter lamp lit.
+    {"starter 1",
+     Engine1Field(19),
+     "1",
+     {},
+     {{"starter lamp", [](frmPanel& p) { return Lamp(p.EngInd(0), 0); }},
+      {"starter readout", [](frmPanel& p) { return Caption2D(p.EngInd(0), 0); }},
+      {"annunciator starter lamp", [](frmPanel& p) { return Lamp(p.EngAnn(0), 0); }}}},
+    {"anti-ice 1",
+     Engine1Field(18),
+     "1",
+     {},
+     {{"anti-ice lamp", [](frmPanel& p) { return Lamp(p.EngInd(0), 1); }}}},
+    {"fuel selector 1",
+     TailSlot(123),
+     "2",
+     {},
+     {{"tank lamp", [](frmPanel& p) { return Lamp(p.EngInd(0), 2); }},
+      {"tank readout", [](frmPanel& p) { return Caption2D(p.EngInd(0), 2); }}}},
     // A low oil pressure with the starter on lights the annunciator's lamp.
     {"OIL P 1",
      Engine1Field(5),
