@@ -39,8 +39,7 @@ float Rd(float x, int16_t n) {
 // reading is taken off, a readout shows kNoReading, and no marker follows from it.
 constexpr int32_t kFieldAlt = 6, kFieldRadioHeight = 7, kFieldPitch = 10, kFieldBank = 11,
                   kFieldHeading = 12, kFieldBall = 13, kFieldGroundSpeed = 14, kFieldIas = 16,
-                  kFieldVs = 18, kFieldDme1 = 33, kSlotAltimeterSetting = 117,
-                  kSlotMach = 138;
+                  kFieldVs = 18, kFieldDme1 = 33, kSlotMach = 138;
 
 std::string Or(bool reading, const std::string& text) {
     return reading ? text : std::string(panel::kNoReading);
@@ -221,7 +220,7 @@ void BoeingCycle(UserVistrel& g) {
     }
     // 25. The altimeter setting.
     SetCaption(g, pfd::kBaro,
-               Or(s.HasSlotReading(kSlotAltimeterSetting),
+               Or(s.HasAltimeterSetting(),
                   s.EfisBaro != 0 ? Txt(Rd(s.EfisBaroInches, 2)) : Txt(Rd(s.EfisBaroValue, 0))));
     // 26. Heading, drift and the selected heading.
     SetTic(g, pfd::kCompass0, -s.SmoothHeading);
