@@ -12,9 +12,8 @@ FmsHostServices& Host() {
 }
 
 void SendPendingCommand(const std::string& command) {
-    FmsHostServices& h = Host();
-    h.PendingCommand = command;
-    if (h.SetPendingCommand) h.SetPendingCommand(command);
+    Host().PendingCommand = command;
+    if (const auto& set = SKYREND_WIRED(Host().SetPendingCommand)) set(command);
 }
 
 FrameValues CurrentFrame() {
@@ -23,8 +22,11 @@ FrameValues CurrentFrame() {
 }
 
 std::pair<int, int> Today() {
-    const FmsHostServices& h = Host();
-    if (h.Today) return h.Today();
+    if (const auto& today = SKYREND_WIRED(Host().Today)) return today();
+    return ComputerDate();
+}
+
+std::pair<int, int> ComputerDate() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -32,7 +32,7 @@ struct FmsHostServices {
     // The panel's frame values; without the hook, Values.
     std::function<FrameValues()> Frame;
     FrameValues Values;
-    // Month and day of the computer's date; without the hook, the system clock's.
+    // Month and day of the date the CDU shows: the program's wiring gives the computer's.
     std::function<std::pair<int, int>()> Today;
     // The panel's key command for a key code (modifier mask x 1000 + key code + 1000); without
     // it a key the FMS hands on does nothing.
@@ -46,5 +46,7 @@ void SendPendingCommand(const std::string& command);
 FrameValues CurrentFrame();
 // Month and day of today.
 std::pair<int, int> Today();
+// Month and day of the computer's date by its system clock.
+std::pair<int, int> ComputerDate();
 
 }  // namespace fms

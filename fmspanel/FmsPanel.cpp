@@ -90,6 +90,7 @@ void Install() {
         v.SimClockSeconds = shell::G().PanelClockSeconds;
         return v;
     };
+    host.Today = fms::ComputerDate;
     // A key the FMS hands on runs its command of the key table; a key without one is not typed.
     host.KeyCommand = [](int16_t keyCode) {
         frmPanel* panel = forms::Forms::Peek<frmPanel>();

@@ -11,7 +11,7 @@
 
 class PartsOff {
   public:
-    enum class Part : uint8_t { Needle, Tic, Caption, Icon, Bug };
+    enum class Part : uint8_t { Needle, Tic, Caption, Icon, Bug, Annular };
 
     // Part `id` taken off while `reading` is false, put back when it is true again if it was
     // taken off here. The part is left selected.
@@ -30,6 +30,7 @@ class PartsOff {
     void Caption(UserVistrel& g, int16_t id, bool reading) { Show(g, Part::Caption, id, reading); }
     void Icon(UserVistrel& g, int16_t id, bool reading) { Show(g, Part::Icon, id, reading); }
     void Bug(UserVistrel& g, int16_t id, bool reading) { Show(g, Part::Bug, id, reading); }
+    void Annular(UserVistrel& g, int16_t id, bool reading) { Show(g, Part::Annular, id, reading); }
 
     // Whether this keeps a part taken off.
     bool IsOff(const UserVistrel& g, Part part, int16_t id) const {
@@ -55,6 +56,9 @@ class PartsOff {
             case Part::Bug:
                 g.BugID(id);
                 return;
+            case Part::Annular:
+                g.AnnularID(id);
+                return;
         }
     }
     static void On(UserVistrel& g, Part part, bool on) {
@@ -73,6 +77,9 @@ class PartsOff {
                 return;
             case Part::Bug:
                 g.BugOn(on);
+                return;
+            case Part::Annular:
+                g.AnnularOn(on);
                 return;
         }
     }

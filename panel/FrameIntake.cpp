@@ -550,6 +550,7 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
 
     // First-officer rule (altimeter), then the altitude rule.
     if (ctx.FirstOfficer) s.EfisBaroValue = s.FoBaroValue;
+    s.AltimeterSettingSlot = ctx.FirstOfficer ? 89 : 117;
     long double corrected =
         static_cast<long double>(s.FrameAltitude) -
         (static_cast<long double>(s.SimBaroSetting) - static_cast<long double>(s.EfisBaroValue)) *

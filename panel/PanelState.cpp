@@ -43,7 +43,10 @@ size_t FrameFieldKey(int32_t index, int32_t engines) {
 
 bool PanelState::HasReading(int32_t index) const {
     const size_t key = FrameFieldKey(index, FrameEngines);
-    return key >= kFieldKeys || !FieldBad[key];
+    const bool reads = key >= kFieldKeys || !FieldBad[key];
+    // The simulator's setting (slot 118) and the one shown are both in the correction.
+    if (index == 6) return reads && HasAltimeterSetting() && HasSlotReading(118);
+    return reads;
 }
 
 bool PanelState::TakenFromFrame(int32_t index) const {

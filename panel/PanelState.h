@@ -117,8 +117,14 @@ struct PanelState {
     // bad since): it has no value to show, so it is shown as no reading and drives no caution
     // until a good token comes. Frame index `index` with the engine count of the frame last
     // applied; engine value `values` of engine e (1 to 4).
+    // Field 6 is the altitude as the panel works it out, corrected by the altimeter settings:
+    // it has no reading while either setting has none.
     bool HasReading(int32_t index) const;
     bool HasSlotReading(int32_t slot) const { return HasReading(slot + 34 * (FrameEngines - 1)); }
+    // The tail slot the altimeter setting was last taken from: 117, or the first officer's 89.
+    int32_t AltimeterSettingSlot = 117;
+    // Whether that setting has a reading.
+    bool HasAltimeterSetting() const { return HasSlotReading(AltimeterSettingSlot); }
     bool HasReading(const std::array<float, 5> PanelState::*values, int e) const;
     bool HasReading(const std::array<int16_t, 5> PanelState::*values, int e) const;
     // True once a frame has given frame index `index` a value since the load: before the first

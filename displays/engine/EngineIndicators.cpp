@@ -57,6 +57,9 @@ constexpr TankRow kTankRows[] = {
 };
 constexpr TankRow kNoTank{6, Lamp::Off, "Disabled"};
 
+// The tail slots of the fuel selectors of engines 1 and 2.
+constexpr int32_t kSelectorSlots[] = {0, 123, 124};
+
 const TankRow* TankOf(int n, const panel::PanelState& s) {
     if (n > 2) return &kNoTank;
     const int16_t t = s.FuelSelector[static_cast<size_t>(n)];
@@ -116,9 +119,16 @@ void ShowEngineIndicator(agauge::AGauge& g, int e) {
     // Row 0; a value without a row keeps what the lamp showed. The engine's kind is the frame's,
     // as the panel took it: before the first frame there is none, and a jet's lamps would read
     // a piston's "Mag Off" until the magneto word next matched a row.
+    // A field without a reading lights no lamp and names no state.
+    auto noReading = [&g] {
+        g.TicColor(ColourOf(Lamp::Off));
+        g.Caption(vb::Variant(std::string(panel::kNoReading)));
+    };
     g.TicID(0);
     g.CaptionID(0);
-    if (s.TakenFromFrame(3)) {
+    if (s.TakenFromFrame(3) && !s.HasReading(&panel::PanelState::EngMagneto, n)) {
+        noReading();
+    } else if (s.TakenFromFrame(3)) {
         const bool piston = s.EngineType == 0;
         const int16_t magneto = PerEngine(s.EngMagneto, n);
         for (const StarterRow& r : kStarterRows) {
@@ -130,11 +140,16 @@ void ShowEngineIndicator(agauge::AGauge& g, int e) {
     }
     // Row 1: anti-ice.
     g.TicID(1);
-    g.TicColor(ColourOf(PerEngine(s.EngCarbHeat, n) != 0 ? Lamp::Amber : Lamp::Off));
+    g.TicColor(ColourOf(s.HasReading(&panel::PanelState::EngCarbHeat, n) &&
+                                PerEngine(s.EngCarbHeat, n) != 0
+                            ? Lamp::Amber
+                            : Lamp::Off));
     // Row 2: the tank.
     g.TicID(2);
     g.CaptionID(2);
-    if (const TankRow* t = TankOf(n, s)) {
+    if (n <= 2 && !s.HasSlotReading(kSelectorSlots[n])) {
+        noReading();
+    } else if (const TankRow* t = TankOf(n, s)) {
         g.TicColor(ColourOf(t->lamp));
         g.Caption(vb::Variant(std::string(t->text)));
     }
@@ -143,12 +158,14 @@ void ShowEngineIndicator(agauge::AGauge& g, int e) {
 void ShowEngineAnnunciator(agauge::AGauge& g, int e) {
     const panel::PanelState& s = panel::State();
     const int n = e + 1;
-    const int16_t starter = PerEngine(s.EngMagneto, n);
-    AnnunciatorLamp(g, 0, starter == 1);
+    // A starter without a reading lights neither lamp it drives.
+    const bool starterOn = s.HasReading(&panel::PanelState::EngMagneto, n) &&
+                           PerEngine(s.EngMagneto, n) == 1;
+    AnnunciatorLamp(g, 0, starterOn);
     // The middle lamp never lights.
     AnnunciatorLamp(g, 1, false);
     AnnunciatorLamp(g, 2,
-                    starter == 1 && s.HasReading(&panel::PanelState::EngOilPressure, n) &&
+                    starterOn && s.HasReading(&panel::PanelState::EngOilPressure, n) &&
                         PerEngine(s.EngOilPressure, n) < 5);
 }
 

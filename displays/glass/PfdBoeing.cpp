@@ -37,8 +37,9 @@ float Rd(float x, int16_t n) {
 
 // The frame fields the display draws (PanelState::HasReading): a part whose value has no
 // reading is taken off, a readout shows kNoReading, and no marker follows from it.
-constexpr int32_t kFieldAlt = 6, kFieldRadioHeight = 7, kFieldHeading = 12, kFieldGroundSpeed = 14,
-                  kFieldIas = 16, kFieldVs = 18, kSlotMach = 138;
+constexpr int32_t kFieldAlt = 6, kFieldRadioHeight = 7, kFieldPitch = 10, kFieldBank = 11,
+                  kFieldHeading = 12, kFieldBall = 13, kFieldGroundSpeed = 14, kFieldIas = 16,
+                  kFieldVs = 18, kFieldDme1 = 33, kSlotMach = 138;
 
 std::string Or(bool reading, const std::string& text) {
     return reading ? text : std::string(panel::kNoReading);
@@ -52,12 +53,16 @@ void BoeingCycle(UserVistrel& g) {
     const bool iasOk = s.HasReading(kFieldIas), altOk = s.HasReading(kFieldAlt),
                radioOk = s.HasReading(kFieldRadioHeight), headingOk = s.HasReading(kFieldHeading),
                vsOk = s.HasReading(kFieldVs);
+    // Without a pitch and a bank the attitude shows its failure form: no sky or ground, no
+    // ladder, no bank pointer or slip.
+    const bool attitudeOk = s.HasReading(kFieldPitch) && s.HasReading(kFieldBank);
 
     // 1. Attitude.
     for (int16_t a : {pfd::kSky, pfd::kGround}) {
         g.AnnularID(a);
         g.AnnularValue(-s.SmoothPitch);
         g.AnnularOrthoValue(-s.SmoothBank);
+        off.Annular(g, a, attitudeOk);
     }
     // 2. The low-speed and barber-pole bands of the speed tape.
     for (int16_t t : {pfd::kStallBand0, pfd::kStallBand1})
@@ -93,9 +98,15 @@ void BoeingCycle(UserVistrel& g) {
     for (int16_t t = pfd::kPitchLadderFirst; t <= pfd::kPitchLadderLast; ++t) ladder(t);
     ladder(pfd::kPitchLadderExtra);
     ClipPitchLadder(g, pfd::kPitchLadderFirst, pfd::kPitchLadderLast);
+    for (int16_t t = pfd::kPitchLadderFirst; t <= pfd::kPitchLadderLast; ++t)
+        off.Tic(g, t, attitudeOk);
+    off.Tic(g, pfd::kPitchLadderExtra, attitudeOk);
     // 6. Bank pointer and slip.
     SetNeedle(g, pfd::kBankPointer, s.SmoothBank);
-    SetNeedle(g, pfd::kSlip, s.McpYawDamper > 0 ? s.SmoothBank : -s.BallDeflection);
+    off.Needle(g, pfd::kBankPointer, attitudeOk);
+    const bool yawDamper = s.McpYawDamper > 0;
+    SetNeedle(g, pfd::kSlip, yawDamper ? s.SmoothBank : -s.BallDeflection);
+    off.Needle(g, pfd::kSlip, yawDamper ? attitudeOk : s.HasReading(kFieldBall));
     // 7. The ILS pointers. The glideslope's only while one is received: a VOR has none, and
     // a centred diamond would read as on the glideslope.
     const panel::NavRadio& nav1 = s.NavRadios[1];
@@ -114,7 +125,10 @@ void BoeingCycle(UserVistrel& g) {
     }
     // 8 to 10. Texts.
     SetCaption(g, pfd::kNavIdent, s.Nav1Ident);
-    SetCaption(g, pfd::kNavDme, nav1.DmeHeard() ? Txt(nav1.Dme) : "");
+    SetCaption(g, pfd::kNavDme,
+               !s.HasReading(kFieldDme1) ? panel::kNoReading
+               : nav1.DmeHeard()         ? Txt(nav1.Dme)
+                                         : "");
     if (alt < 3000) {
         SetCaption(g, pfd::kRadioLabel, "RADIO");
         SetCaption(g, pfd::kRadioHeight, Or(radioOk, Pic(s.CurrentGAltValue, "0000")));
@@ -206,7 +220,8 @@ void BoeingCycle(UserVistrel& g) {
     }
     // 25. The altimeter setting.
     SetCaption(g, pfd::kBaro,
-               s.EfisBaro != 0 ? Txt(Rd(s.EfisBaroInches, 2)) : Txt(Rd(s.EfisBaroValue, 0)));
+               Or(s.HasAltimeterSetting(),
+                  s.EfisBaro != 0 ? Txt(Rd(s.EfisBaroInches, 2)) : Txt(Rd(s.EfisBaroValue, 0))));
     // 26. Heading, drift and the selected heading.
     SetTic(g, pfd::kCompass0, -s.SmoothHeading);
     SetTic(g, pfd::kCompass1, -s.SmoothHeading);

@@ -20,8 +20,8 @@ constexpr double kHalfPi = 1.5707963267948966;
 
 // The frame fields the display draws (PanelState::HasReading): a part whose value has no
 // reading is taken off and a readout shows kNoReading.
-constexpr int32_t kFieldAlt = 6, kFieldHeading = 12, kFieldTas = 15, kFieldIas = 16,
-                  kFieldVs = 18;
+constexpr int32_t kFieldAlt = 6, kFieldPitch = 10, kFieldBank = 11, kFieldHeading = 12,
+                  kFieldBall = 13, kFieldTas = 15, kFieldIas = 16, kFieldVs = 18;
 
 std::string Or(bool reading, const std::string& text) {
     return reading ? text : std::string(panel::kNoReading);
@@ -42,27 +42,36 @@ void CessnaCycle(UserVistrel& g) {
     const bool iasOk = s.HasReading(kFieldIas), altOk = s.HasReading(kFieldAlt),
                headingOk = s.HasReading(kFieldHeading), vsOk = s.HasReading(kFieldVs);
 
-    // 1 to 4. Attitude, bank scale, pitch ladder, bank pointer and slip.
+    // 1 to 4. Attitude, bank scale, pitch ladder, bank pointer and slip. Without a pitch and a
+    // bank the attitude shows its failure form: none of them.
+    const bool attitudeOk = s.HasReading(kFieldPitch) && s.HasReading(kFieldBank);
     for (int16_t a : {ce::kSky, ce::kGround}) {
         g.AnnularID(a);
         g.AnnularValue(-s.SmoothPitch);
         g.AnnularOrthoValue(-s.SmoothBank);
+        off.Annular(g, a, attitudeOk);
     }
     SetTic(g, ce::kBankScale0, s.SmoothBank);
     SetTic(g, ce::kBankScale1, s.SmoothBank);
     SetTic(g, ce::kBankScaleInverse, -s.SmoothBank);
     SetTic(g, ce::kBankScale2, s.SmoothBank);
+    for (int16_t t : {ce::kBankScale0, ce::kBankScale1, ce::kBankScaleInverse, ce::kBankScale2})
+        off.Tic(g, t, attitudeOk);
     g.AnnularID(ce::kBankArc);
     g.AnnularValue(s.SmoothBank);
+    off.Annular(g, ce::kBankArc, attitudeOk);
     auto ladder = [&](int16_t t) {
         g.TicID(t);
         g.TicValue(-s.SmoothPitch);
         g.TicOrthoValue(-s.SmoothBank);
+        off.Tic(g, t, attitudeOk);
     };
     for (int16_t t = ce::kPitchLadderFirst; t <= ce::kPitchLadderLast; ++t) ladder(t);
     ladder(ce::kPitchLadderExtra);
     SetNeedle(g, ce::kBankPointer, s.SmoothBank);
+    off.Needle(g, ce::kBankPointer, attitudeOk);
     SetNeedle(g, ce::kSlip, -s.BallDeflection);
+    off.Needle(g, ce::kSlip, s.HasReading(kFieldBall));
 
     // 5 to 8. Speed tape, vertical speed, the speed readout and the true airspeed.
     SetTic(g, ce::kSpeedTape0, -ias);

@@ -74,6 +74,14 @@ double EngineValue(const PanelState& s, const panel::PerEngine<T> PanelState::*v
     if (!s.HasReading(values, E)) return std::numeric_limits<double>::quiet_NaN();
     return (s.*values)[E];
 }
+// A value the frame's tail slot gives, or its fields 38 to 41 (the fuel quantities); no
+// number while that field has no reading.
+double Reading(bool reads, double v) {
+    return reads ? v : std::numeric_limits<double>::quiet_NaN();
+}
+double SlotValue(const PanelState& s, int32_t slot, double v) {
+    return Reading(s.HasSlotReading(slot), v);
+}
 template <int E>
 double Rpm(const PanelState& s) {
     return EngineValue<E>(s, &PanelState::EngRPM1);
@@ -109,36 +117,39 @@ const std::array<ControlFunction, 72> kFunctions = [] {
         t[static_cast<size_t>(f)] = ControlFunction{v, first, second, c};
     };
     set(
-        1, [](const PanelState& s) -> double { return s.GearNose; }, kGearDown);
+        1, [](const PanelState& s) -> double { return SlotValue(s, 141, s.GearNose); }, kGearDown);
     set(
-        2, [](const PanelState& s) -> double { return s.GearLeft; }, kGearDown);
+        2, [](const PanelState& s) -> double { return SlotValue(s, 142, s.GearLeft); }, kGearDown);
     set(
-        3, [](const PanelState& s) -> double { return s.GearRight; }, kGearDown);
+        3, [](const PanelState& s) -> double { return SlotValue(s, 143, s.GearRight); }, kGearDown);
     set(
         4, [](const PanelState&) -> double { return 0; }, kAmberWhenSet, {}, Caption::Flaps);
     set(
-        5, [](const PanelState& s) -> double { return s.TankSelector; }, kGreenWhenSet,
+        5, [](const PanelState& s) -> double { return SlotValue(s, 111, s.TankSelector); }, kGreenWhenSet,
         {Test::Zero, 0, 0, Lamp::Red}, Caption::Tank);
     set(
-        6, [](const PanelState& s) -> double { return s.Lights; }, kGreenWhenSet);
+        6, [](const PanelState& s) -> double { return SlotValue(s, 108, s.Lights); }, kGreenWhenSet);
     set(
-        7, [](const PanelState& s) -> double { return s.NavLights; }, kGreenWhenSet);
+        7, [](const PanelState& s) -> double { return SlotValue(s, 120, s.NavLights); }, kGreenWhenSet);
     set(
-        8, [](const PanelState& s) -> double { return s.ParkingBrakes; }, kAmberWhenSet);
+        8, [](const PanelState& s) -> double { return SlotValue(s, 112, s.ParkingBrakes); }, kAmberWhenSet);
     set(
-        9, [](const PanelState& s) -> double { return s.PitotHeat; }, kGreenWhenSet);
-    set(10, [](const PanelState& s) -> double { return s.Spoilers; },
+        9, [](const PanelState& s) -> double { return SlotValue(s, 113, s.PitotHeat); }, kGreenWhenSet);
+    set(10, [](const PanelState& s) -> double { return SlotValue(s, 105, s.Spoilers); },
         {Test::Either, 3108, 4800, Lamp::Amber}, {Test::Above, 4800, 0, Lamp::Red});
     set(
-        11, [](const PanelState& s) -> double { return s.Strobes; }, kGreenWhenSet);
+        11, [](const PanelState& s) -> double { return SlotValue(s, 109, s.Strobes); }, kGreenWhenSet);
     set(
-        13, [](const PanelState& s) -> double { return s.Autofeather; }, kGreenWhenSet);
-    set(14, [](const PanelState& s) -> double { return s.TankSelector; },
+        13, [](const PanelState& s) -> double { return SlotValue(s, 210, s.Autofeather); }, kGreenWhenSet);
+    set(14, [](const PanelState& s) -> double { return SlotValue(s, 111, s.TankSelector); },
         {Test::Either, 14, 15, Lamp::Amber});
     set(15, Rpm<1>, kLowRpm);
     set(17, Rpm<1>, kLowRpm);
     set(
-        18, [](const PanelState& s) -> double { return s.FuelMainLeft < 10 && s.FuelAuxLeft < 10; },
+        18, [](const PanelState& s) -> double {
+            return Reading(s.HasReading(40) && s.HasReading(38),
+                           s.FuelMainLeft < 10 && s.FuelAuxLeft < 10);
+        },
         kAmberWhenSet);
     set(19, Magneto<1>, kMagneto1);
     set(20, OilPressure<1>, kLowOil);
@@ -146,24 +157,30 @@ const std::array<ControlFunction, 72> kFunctions = [] {
     set(23, Rpm<2>, kLowRpm);
     set(
         24,
-        [](const PanelState& s) -> double { return s.FuelMainRight < 10 && s.FuelAuxRight < 10; },
+        [](const PanelState& s) -> double {
+            return Reading(s.HasReading(41) && s.HasReading(39),
+                           s.FuelMainRight < 10 && s.FuelAuxRight < 10);
+        },
         kAmberWhenSet);
     set(25, Magneto<2>, kMagneto1);
     set(26, OilPressure<2>, kLowOil);
     set(
-        27, [](const PanelState& s) -> double { return s.Magnetos; }, kMagnetoWarning);
+        27, [](const PanelState& s) -> double { return SlotValue(s, 106, s.Magnetos); }, kMagnetoWarning);
     set(
-        30, [](const PanelState& s) -> double { return s.GearLever == 0 && s.FlapIndex > 14329; },
+        30, [](const PanelState& s) -> double { 
+            return Reading(s.HasSlotReading(110) && s.HasSlotReading(104),
+                           s.GearLever == 0 && s.FlapIndex > 14329);
+        },
         kGreenWhenSet);
     set(31, CarbHeat<1>, kHeat);
     set(32, CarbHeat<2>, kHeat);
     set(33, Magneto<1>, kMagnetoWarning);
     set(34, Magneto<2>, kMagnetoWarning);
     set(
-        35, [](const PanelState& s) -> double { return s.FuelSelector[1]; }, {}, {},
+        35, [](const PanelState& s) -> double { return SlotValue(s, 123, s.FuelSelector[1]); }, {}, {},
         Caption::FuelSelector);
     set(
-        36, [](const PanelState& s) -> double { return s.FuelSelector[2]; }, {}, {},
+        36, [](const PanelState& s) -> double { return SlotValue(s, 124, s.FuelSelector[2]); }, {}, {},
         Caption::FuelSelector);
     set(37, Magneto<1>, kMagneto2, {Test::Zero, 0, 0, Lamp::Amber});
     set(38, Magneto<2>, kMagneto2, {Test::Zero, 0, 0, Lamp::Amber});
@@ -182,16 +199,16 @@ const std::array<ControlFunction, 72> kFunctions = [] {
     set(55, Magneto<4>, kMagneto1);
     set(56, OilPressure<4>, kLowOil);
     set(
-        57, [](const PanelState& s) -> double { return s.Slot157To160[2]; }, kGreenWhenSet);
+        57, [](const PanelState& s) -> double { return SlotValue(s, 159, s.Slot157To160[2]); }, kGreenWhenSet);
     set(
-        62, [](const PanelState& s) -> double { return s.Slot157To160[1]; }, kAmberWhenSet);
+        62, [](const PanelState& s) -> double { return SlotValue(s, 158, s.Slot157To160[1]); }, kAmberWhenSet);
     set(
-        63, [](const PanelState& s) -> double { return s.Slot157To160[0]; }, kAmberWhenSet);
-    set(65, [](const PanelState& s) -> double { return s.TankSelector; },
+        63, [](const PanelState& s) -> double { return SlotValue(s, 157, s.Slot157To160[0]); }, kAmberWhenSet);
+    set(65, [](const PanelState& s) -> double { return SlotValue(s, 111, s.TankSelector); },
         {Test::Zero, 0, 0, Lamp::Red});
-    set(70, [](const PanelState& s) -> double { return s.MainBusVoltage; },
+    set(70, [](const PanelState& s) -> double { return SlotValue(s, 216, s.MainBusVoltage); },
         {Test::Below, 22, 0, Lamp::Red});
-    set(71, [](const PanelState& s) -> double { return s.PitotHeat; },
+    set(71, [](const PanelState& s) -> double { return SlotValue(s, 113, s.PitotHeat); },
         {Test::Zero, 0, 0, Lamp::Red});
     return t;
 }();
@@ -215,6 +232,11 @@ FunctionState EvaluateControlFunction(int16_t f, const PanelState& s) {
         case Caption::Flaps: {
             const int16_t angle = FlapDetentRule(s);
             Instruments().CurrentFlapDetent = angle;
+            if (!FlapsRead(s)) {
+                v = std::numeric_limits<double>::quiet_NaN();
+                out.caption = std::string("Flaps ") + panel::kNoReading;
+                break;
+            }
             v = angle;
             out.caption = "Flaps " + std::to_string(angle);
             break;
@@ -222,7 +244,10 @@ FunctionState EvaluateControlFunction(int16_t f, const PanelState& s) {
         case Caption::Tank: {
             static constexpr const char* kTanks[] = {"Tank Off",   "Tank All",   "Tank Left",
                                                      "Tank Right", "Tank L-Aux", "Tank R-Aux"};
-            if (v >= 0 && v <= 5) out.caption = kTanks[static_cast<int>(v)];
+            if (std::isnan(v))
+                out.caption = panel::kNoReading;
+            else if (v >= 0 && v <= 5)
+                out.caption = kTanks[static_cast<int>(v)];
             break;
         }
         case Caption::FuelSelector: {
@@ -231,7 +256,9 @@ FunctionState EvaluateControlFunction(int16_t f, const PanelState& s) {
                                                            {"L-Main", Lamp::Amber},
                                                            {"R-Main", Lamp::Amber},
                                                            {"R-Aux", Lamp::Amber}};
-            if (v >= 6) {
+            if (std::isnan(v)) {
+                out.caption = panel::kNoReading;
+            } else if (v >= 6) {
                 out.caption = "Disabled";
             } else if (v >= 1) {
                 const SelectorState& sel = kSelectors[static_cast<int>(v) - 1];

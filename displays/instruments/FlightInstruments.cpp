@@ -39,16 +39,8 @@ constexpr int32_t kFieldAlt = 6, kFieldRadioHeight = 7, kFieldPitch = 10, kField
                   kFieldBall = 13, kFieldTas = 15, kFieldIas = 16, kFieldVs = 18,
                   kFieldTurn = 19, kSlotMach = 138;
 
-PartsOff& Off() {
-    return Instruments().NoReading;
-}
-
 bool AttitudeReads(const PanelState& s) {
     return s.HasReading(kFieldPitch) && s.HasReading(kFieldBank);
-}
-
-std::string TextOr(bool reading, const std::string& text) {
-    return reading ? text : std::string(panel::kNoReading);
 }
 
 // Digits 1 to 5 of v as drums show them: tic ring i gets -digit.

@@ -63,6 +63,10 @@ struct InstrumentState {
 
 // The run's one instance.
 InstrumentState& Instruments();
+// Its parts taken off while their value has no reading.
+inline PartsOff& Off() {
+    return Instruments().NoReading;
+}
 // A fresh instance (tests).
 void ResetInstruments();
 

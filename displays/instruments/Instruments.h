@@ -52,6 +52,8 @@ int16_t SetFlaps98(int16_t lever);
 // The flap angle the flap displays show: SetFlaps98 of the lever on the oldest simulators,
 // else the left flap's position scaled to the largest flap angle.
 int16_t FlapDetentRule(const panel::PanelState& s);
+// Whether the frame field that rule reads the flaps from has a reading.
+bool FlapsRead(const panel::PanelState& s);
 
 // --- set-up ------------------------------------------------------------------------------------
 

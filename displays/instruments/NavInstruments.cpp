@@ -5,6 +5,7 @@
 #include "displays/instruments/GaugeDrive.h"
 #include "displays/instruments/InstrumentState.h"
 #include "displays/instruments/Instruments.h"
+#include "panel/PanelState.h"
 #include "panel/frmPanel.h"
 #include "platform/vb/Conversions.h"
 #include "shell/modClient.h"
@@ -100,31 +101,71 @@ void WetComp(UserVistrel& g, const PanelState& s) {
     SetTic(g, 1, c, t - 90);
 }
 
-void Glideslope(UserVistrel& g, const NavRadio& nav, double on, double off) {
-    if (nav.GlideslopeActive > 0) {
+// The frame fields of a receiver the HSI draws (PanelState::HasReading): a part whose value
+// has no reading is taken off, a readout shows kNoReading, and a TO/FROM without one reads as
+// no signal, so the flag shows.
+struct ReceiverFields {
+    int32_t toFrom, needle, radial, dme, dmeSpeed, courseSlot, glideslope, glideslopeActive;
+};
+// Receiver 2's glideslope is in the tail (slots 167, 168), given here as slots.
+constexpr ReceiverFields kReceiverFields[3] = {
+    {}, {21, 22, 23, 33, 34, 84, 24, 20}, {27, 28, 29, 35, 36, 85, -167, -168}};
+constexpr int32_t kFieldHeading = 12, kFieldTas = 15, kFieldAdfBearing = 37;
+
+// Whether field `f` of the table reads: a negative one is a tail slot.
+bool Reads(const PanelState& s, int32_t f) {
+    return f < 0 ? s.HasSlotReading(-f) : s.HasReading(f);
+}
+
+struct ReceiverReadings {
+    bool signal, needle, course, dme, dmeSpeed, glideslope, glideslopeActive;
+};
+ReceiverReadings ReadingsOf(const PanelState& s, int16_t sel) {
+    const ReceiverFields& f = kReceiverFields[sel];
+    return {Reads(s, f.toFrom),         Reads(s, f.needle),     s.HasSlotReading(f.courseSlot),
+            Reads(s, f.dme),            Reads(s, f.dmeSpeed),   Reads(s, f.glideslope),
+            Reads(s, f.glideslopeActive)};
+}
+
+void Glideslope(UserVistrel& g, const NavRadio& nav, const ReceiverReadings& r, double on,
+                double off) {
+    if (r.glideslopeActive && nav.GlideslopeActive > 0) {
         SetIcon(g, 4, on);
         SetNeedle(g, 0, -static_cast<double>(nav.GlideslopeNeedle) * 128 / 118);
     } else {
         SetIcon(g, 4, off);
         SetNeedle(g, 0, 0);
     }
+    Off().Needle(g, 0, r.glideslope && r.glideslopeActive);
 }
 
-void CourseBars(UserVistrel& g, const NavRadio& nav, float crs, float hdg) {
+void CourseBars(UserVistrel& g, const NavRadio& nav, float crs, float hdg, bool course,
+                bool deviation) {
     g.BugID(6);
     g.BugOrthoValue(static_cast<double>(crs) + 90);
     g.BugValue(270 + nav.Needle * 60.0 / 254);
+    Off().Bug(g, 6, course && deviation);
     SetTic(g, 4, static_cast<double>(crs) + 90 - hdg);
     SetTic(g, 5, static_cast<double>(crs) + 90 - hdg);
+    Off().Tic(g, 4, course);
+    Off().Tic(g, 5, course);
 }
 
 void HSInd(UserVistrel& g, const PanelState& s) {
     const float hdg = s.SmoothHeading;
-    for (int16_t t = 0; t <= 2; ++t) SetTic(g, t, -hdg);
+    const bool heading = s.HasReading(kFieldHeading);
+    for (int16_t t = 0; t <= 2; ++t) {
+        SetTic(g, t, -hdg);
+        Off().Tic(g, t, heading);
+    }
     SetBug(g, 7, Bearing(s.McpHeading));
     const int16_t sel = s.HsiSource != 0 ? 2 : 1;
     const NavRadio& nav = s.NavRadios[static_cast<size_t>(sel)];
+    const ReceiverReadings r = ReadingsOf(s, sel);
+    // A TO/FROM without a reading is no signal to show.
+    const int16_t toFrom = r.signal ? nav.ToFrom : int16_t{0};
     const float crs = Course(nav.SelectedCourse);
+    const bool course = r.course && heading;
     const std::string dme = "DME" + std::to_string(sel);
     if (g.CodeBase() != "Dash") {
         if (g.HasBackImage()) g.BackPicValue(-hdg);
@@ -132,47 +173,59 @@ void HSInd(UserVistrel& g, const PanelState& s) {
         g.CaptionColor(sel == 1 ? colour::kGreen : colour::kOrange);
         g.Caption(sel == 1 ? "VOR1" : "VOR2");
         const float speed = sel == 1 ? s.Dme1Speed : s.Dme2Speed;
-        if (nav.ToFrom != 0) {
+        if (toFrom != 0) {
             SetIcon(g, 3, 0);
-            ShowIcon(g, 1, nav.ToFrom == 1);
-            ShowIcon(g, 2, nav.ToFrom != 1);
+            ShowIcon(g, 1, toFrom == 1);
+            ShowIcon(g, 2, toFrom != 1);
         } else {
             SetIcon(g, 3, 310);
             ShowIcon(g, 1, false);
             ShowIcon(g, 2, false);
         }
-        SetCaption(g, 5, Text(static_cast<int32_t>(nav.SelectedCourse)));
+        SetCaption(g, 5, TextOr(r.course, Text(static_cast<int32_t>(nav.SelectedCourse))));
         SetBug(g, 4, crs);
+        Off().Bug(g, 4, course);
         SetBug(g, 5, static_cast<double>(crs) + 180);
-        CourseBars(g, nav, crs, hdg);
-        Glideslope(g, nav, 0, 50);
+        Off().Bug(g, 5, course);
+        CourseBars(g, nav, crs, hdg, course, r.needle);
+        Glideslope(g, nav, r, 0, 50);
         SetCaption(g, 0, dme);
-        SetCaption(g, 1, DmeText(nav));
+        SetCaption(g, 1, r.dme ? DmeText(nav) : std::string(panel::kNoReading));
         if (TtgMode() == 1) {
             SetCaption(g, 2, "TTG");
-            // No distance, no time to go.
-            SetCaption(g, 3, !nav.DmeHeard() ? std::string()
-                                             : Text(s.CurrentTAS > 0 ? TimeToGo(nav.Dme, speed) : 0.0f));
+            // No distance, no time to go; nor from a distance or speed without a reading.
+            const bool time = r.dme && r.dmeSpeed && s.HasReading(kFieldTas);
+            SetCaption(g, 3,
+                       !time            ? std::string(panel::kNoReading)
+                       : !nav.DmeHeard() ? std::string()
+                                         : Text(s.CurrentTAS > 0 ? TimeToGo(nav.Dme, speed) : 0.0f));
         } else {
             SetCaption(g, 2, "TAS");
-            SetCaption(g, 3, Text(modClient::RoundHalfUp(speed)));
+            SetCaption(g, 3, TextOr(r.dmeSpeed, Text(modClient::RoundHalfUp(speed))));
         }
-        const NavRadio& other = s.NavRadios[static_cast<size_t>(3 - sel)];
+        const int16_t otherSel = static_cast<int16_t>(3 - sel);
+        const NavRadio& other = s.NavRadios[static_cast<size_t>(otherSel)];
+        const bool otherRadial = Reads(s, kReceiverFields[otherSel].radial);
         SetBug(g, 0, Reciprocal(other.Radial));
+        Off().Bug(g, 0, otherRadial);
         SetBug(g, 1, other.Radial);
+        Off().Bug(g, 1, otherRadial);
         const float a = Bearing(s.AdfBearing);
+        const bool adf = heading && s.HasReading(kFieldAdfBearing);
         SetBug(g, 2, static_cast<double>(a + hdg));
+        Off().Bug(g, 2, adf);
         SetBug(g, 3, static_cast<double>(a + hdg) + 180);
+        Off().Bug(g, 3, adf);
         return;
     }
     g.BackPicValue(-hdg);
     SetIcon(g, 0, s.BatterySwitch > 0 ? 180 : 0);
-    if (nav.ToFrom != 0) {
+    if (toFrom != 0) {
         SetIcon(g, 3, 180);
         g.BugID(5);
-        g.BugOn(nav.ToFrom == 1);
+        g.BugOn(toFrom == 1);
         g.BugID(8);
-        g.BugOn(nav.ToFrom != 1);
+        g.BugOn(toFrom != 1);
     } else {
         SetIcon(g, 3, 0);
         g.BugID(5);
@@ -180,19 +233,25 @@ void HSInd(UserVistrel& g, const PanelState& s) {
         g.BugID(8);
         g.BugOn(false);
     }
-    SetCaption(g, 5, Text(static_cast<int32_t>(nav.SelectedCourse)));
+    SetCaption(g, 5, TextOr(r.course, Text(static_cast<int32_t>(nav.SelectedCourse))));
     for (int16_t b : {0, 4, 5, 8}) SetBug(g, b, crs);
     SetBug(g, 1, static_cast<double>(crs) + 180);
-    CourseBars(g, nav, crs, hdg);
-    Glideslope(g, nav, 180, 0);
+    for (int16_t b : {0, 1, 4}) Off().Bug(g, b, course);
+    CourseBars(g, nav, crs, hdg, course, r.needle);
+    Glideslope(g, nav, r, 180, 0);
     SetCaption(g, 0, dme);
-    SetCaption(g, 1, DmeText(nav));
-    if (nav.ToFrom != 0) {
+    SetCaption(g, 1, r.dme ? DmeText(nav) : std::string(panel::kNoReading));
+    const bool radial = Reads(s, kReceiverFields[sel].radial);
+    if (toFrom != 0) {
         SetBug(g, 2, Reciprocal(nav.Radial));
+        Off().Bug(g, 2, radial);
         SetBug(g, 3, nav.Radial);
+        Off().Bug(g, 3, radial);
     } else {
         SetBug(g, 2, static_cast<double>(hdg) + 90);
+        Off().Bug(g, 2, heading);
         SetBug(g, 3, static_cast<double>(hdg) - 90);
+        Off().Bug(g, 3, heading);
     }
 }
 

@@ -201,15 +201,24 @@ void DisplayRadio(frmPanel& p, PanelState& s) {
             // A receiver that hears no DME has no distance, nor a speed or time from it: the
             // head stays blank rather than read as over the station.
             const bool heard = nav.DmeHeard();
-            auto show = [&](int16_t n, float v) {
+            // A distance or speed whose field has no reading shows as none, and so does the
+            // time worked out from it.
+            const bool distanceReads = s.HasReading(nav1 ? 33 : 35),
+                       speedReads = s.HasReading(nav1 ? 34 : 36);
+            auto show = [&](int16_t n, float v, bool reading) {
                 a.NeedleID(n);
-                a.NeedleValue(heard ? vb::Variant(v) : vb::Variant(std::string()));
+                if (!reading)
+                    a.NeedleValue(vb::Variant(std::string(panel::kNoReading)));
+                else
+                    a.NeedleValue(heard ? vb::Variant(v) : vb::Variant(std::string()));
             };
-            show(0, distance);
-            show(1, speed);
+            show(0, distance, distanceReads);
+            show(1, speed, speedReads);
             // No time while the station's ground speed gives none (below 1 kt).
-            show(2, s.CurrentTAS > 0 && speed >= 1 ? modClient::RoundHalfUp(distance * 60 / speed)
-                                                   : 0.0f);
+            show(2,
+                 s.CurrentTAS > 0 && speed >= 1 ? modClient::RoundHalfUp(distance * 60 / speed)
+                                                : 0.0f,
+                 distanceReads && speedReads && s.HasReading(15));
             a.TicID(2);
             a.TicInnerRadius(nav1 ? 0.76f : 1.29f);
             a.TicOuterRadius(nav1 ? 1.0f : 1.53f);

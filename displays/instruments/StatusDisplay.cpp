@@ -27,6 +27,7 @@ using panel::PanelState;
 constexpr const char* kPrefix = "DisplayMiscv Error: ";
 constexpr int32_t kPhaseSlot = 176;
 constexpr int32_t kFlapsSlot = 139;
+constexpr int32_t kGearNoseSlot = 141;
 
 // Runs the work of a status gauge while it is shown, or parked by this display.
 template <class Work>
@@ -97,7 +98,8 @@ void GenAnn(agauge::AGauge& a, frmPanel& p, const PanelState& s) {
 
 void GearInd(agauge::AGauge& a, const PanelState& s, bool& parked) {
     const float gear = s.GearNose;
-    if (gear <= 0) {
+    // A gear position without a reading is nothing to show: no "DOWN" from the last good one.
+    if (gear <= 0 || !s.HasSlotReading(kGearNoseSlot)) {
         Park(a, parked, true);
         return;
     }

@@ -3,6 +3,7 @@
 // suction, ammeter and voltmeter, synchroscope, yoke, rudder and the two trim indicators.
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "displays/instruments/GaugeDrive.h"
@@ -75,38 +76,74 @@ void OnOff(UserVistrel& g, int16_t icon, int16_t caption, int32_t value, int32_t
     SetCaption(g, caption, value != 0 ? "ON" : "OFF");
 }
 
+// The tail slots of the controls indicator's switches.
+constexpr int32_t kSlotSpoilers = 105, kSlotMagnetos = 106, kSlotLights = 108, kSlotStrobes = 109,
+                  kSlotGearLever = 110, kSlotTank = 111, kSlotParkingBrakes = 112,
+                  kSlotPitotHeat = 113, kSlotCarbHeat = 114;
+
+// A switch whose field has no reading: its lamp unlit, its text kNoReading.
+void NoReadingLamp(UserVistrel& g, int16_t icon, int16_t caption, int32_t off) {
+    ColourIcon(g, icon, off);
+    SetCaption(g, caption, panel::kNoReading);
+}
+
 void CntInd(UserVistrel& g, const PanelState& s) {
     const int32_t off = s.Lighting.Off;
     const int16_t detent = FlapDetentRule(s);
     Instruments().CurrentFlapDetent = detent;
-    SetCaption(g, 2, Text(static_cast<int32_t>(detent)));
-    ColourIcon(g, 1, detent < 1 ? off : colour::kWhite);
+    const bool flaps = FlapsRead(s);
+    SetCaption(g, 2, TextOr(flaps, Text(static_cast<int32_t>(detent))));
+    ColourIcon(g, 1, !flaps || detent < 1 ? off : colour::kWhite);
+    auto reads = [&](int32_t slot) { return s.HasSlotReading(slot); };
 
     const std::string engine = Text(static_cast<int32_t>(s.MagnetoId));
     g.CaptionID(3);
     if (vb::CStr(g.Caption()) == "SPOILERS") {
         const LampState ext{s.Spoilers, "EXT", colour::kRed};
-        Lamp(g, 2, 4, s.Spoilers >= 4801 ? &ext : Find(kSpoilers, s.Spoilers), off);
+        if (!reads(kSlotSpoilers))
+            NoReadingLamp(g, 2, 4, off);
+        else
+            Lamp(g, 2, 4, s.Spoilers >= 4801 ? &ext : Find(kSpoilers, s.Spoilers), off);
     } else {
         g.Caption("CARB HEAT " + engine);
-        Lamp(g, 2, 4, Find(kCarbHeat, s.CarbHeat), off);
+        if (!reads(kSlotCarbHeat))
+            NoReadingLamp(g, 2, 4, off);
+        else
+            Lamp(g, 2, 4, Find(kCarbHeat, s.CarbHeat), off);
     }
     g.CaptionID(5);
+    const bool magnetos = reads(kSlotMagnetos);
     if (vb::CStr(g.Caption()).substr(0, 7) == "MAGNETO") {
         g.Caption("MAGNETO " + engine);
-        Lamp(g, 3, 6, Find(kMagnetos, s.Magnetos), off);
+        if (magnetos) Lamp(g, 3, 6, Find(kMagnetos, s.Magnetos), off);
     } else {
         g.Caption("JET START " + engine);
-        Lamp(g, 3, 6, Find(kJetStart, s.Magnetos), off);
+        if (magnetos) Lamp(g, 3, 6, Find(kJetStart, s.Magnetos), off);
     }
-    OnOff(g, 4, 10, s.Lights, colour::kYellow, off);
-    OnOff(g, 5, 8, s.Strobes, colour::kLightRed, off);
-    ColourIcon(g, 0, s.GearLever == 16383 ? colour::kGreen : colour::kBlack);
-    SetCaption(g, 0, s.GearLever == 16383 ? "GEAR DN" : "GEAR UP");
-    ColourIcon(g, 6, s.TankSelector < 1 ? off : colour::kWhite);
-    if (const LampState* t = Find(kTank, s.TankSelector)) SetCaption(g, 12, t->text);
-    OnOff(g, 7, 14, s.ParkingBrakes, colour::kLightRed, off);
-    OnOff(g, 8, 16, s.PitotHeat, colour::kLightRed, off);
+    if (!magnetos) NoReadingLamp(g, 3, 6, off);
+    auto onOff = [&](int32_t slot, int16_t icon, int16_t caption, int32_t value, int32_t lit) {
+        if (!reads(slot))
+            NoReadingLamp(g, icon, caption, off);
+        else
+            OnOff(g, icon, caption, value, lit, off);
+    };
+    onOff(kSlotLights, 4, 10, s.Lights, colour::kYellow);
+    onOff(kSlotStrobes, 5, 8, s.Strobes, colour::kLightRed);
+    if (!reads(kSlotGearLever)) {
+        ColourIcon(g, 0, colour::kBlack);
+        SetCaption(g, 0, panel::kNoReading);
+    } else {
+        ColourIcon(g, 0, s.GearLever == 16383 ? colour::kGreen : colour::kBlack);
+        SetCaption(g, 0, s.GearLever == 16383 ? "GEAR DN" : "GEAR UP");
+    }
+    if (!reads(kSlotTank))
+        NoReadingLamp(g, 6, 12, off);
+    else {
+        ColourIcon(g, 6, s.TankSelector < 1 ? off : colour::kWhite);
+        if (const LampState* t = Find(kTank, s.TankSelector)) SetCaption(g, 12, t->text);
+    }
+    onOff(kSlotParkingBrakes, 7, 14, s.ParkingBrakes, colour::kLightRed);
+    onOff(kSlotPitotHeat, 8, 16, s.PitotHeat, colour::kLightRed);
 }
 
 // --- fuel -------------------------------------------------------------------------------------
@@ -120,6 +157,9 @@ bool FuelBoxTicked(size_t box) {
 float TankQuantity(UserVistrel& g, const PanelState& s) {
     return static_cast<float>(FieldDouble(s, ParameterIndex(g.NeedleParameter())) *
                               g.ScaleMaxValue() * g.NeedleScalar() / 100);
+}
+bool TankReads(UserVistrel& g, const PanelState& s) {
+    return s.HasReading(ParameterIndex(g.NeedleParameter()));
 }
 
 void Fuel(frmPanel& p, const PanelState& s) {
@@ -136,6 +176,7 @@ void Fuel(frmPanel& p, const PanelState& s) {
                     g.NeedleID(k);
                     g.ScaleID(k);
                     g.NeedleValue(TankQuantity(g, s));
+                    Off().Needle(g, k, TankReads(g, s));
                 }
             }
             RenderGauge(g);
@@ -168,17 +209,25 @@ void SFuel(frmPanel& p, const PanelState& s) {
         panel::TrapGauge(panel::PanelGauge(c), kPrefix, [&] {
             UserVistrel& g = c.Gauge();
             g.NeedleID(0);
-            const float q = TankQuantity(g, s);
-            st.TankQuantity[static_cast<size_t>(i)] = q;
+            // A quantity without a reading: no needle, the band at the foot of the scale, no
+            // number and no lamp; nor an imbalance worked out from it on the other tank.
+            const bool reading = TankReads(g, s);
+            const float q = reading ? TankQuantity(g, s) : 0.0f;
+            st.TankQuantity[static_cast<size_t>(i)] =
+                reading ? q : std::numeric_limits<float>::quiet_NaN();
             g.NeedleValue(q);
+            Off().Needle(g, 0, reading);
             g.AnnularID(4);
             g.AnnularStopValue(q);
             const float whole = std::floor(q);
             g.CaptionID(2);
-            g.Caption(Text(whole));
+            g.Caption(TextOr(reading, Text(whole)));
             g.CaptionFlag(true);
-            SetCaption(g, 3, vb::Format(std::floor((q - whole) * 1000), "000"));
-            if (g.CodeBase() == "Boeing" && i <= 1) {
+            SetCaption(g, 3, reading ? vb::Format(std::floor((q - whole) * 1000), "000")
+                                     : std::string());
+            if (!reading && g.CodeBase() == "Boeing" && i <= 1) {
+                TankLamp(g, colour::kWhite, nullptr);
+            } else if (g.CodeBase() == "Boeing" && i <= 1) {
                 if (q < 2) {
                     TankLamp(g, colour::kAmber, "LOW");
                 } else if (q >= 2.5f) {
@@ -228,6 +277,8 @@ void Clock1(UserVistrel& g, PanelState& s) {
 
 void FlapInd(UserVistrel& g, const PanelState& s) {
     InstrumentState& st = Instruments();
+    // The needle the gauge has selected, left selected.
+    Off().Needle(g, g.NeedleID(), FlapsRead(s));
     if (g.CodeBase() == "Dash") {
         const int16_t detent = vb::CInt(static_cast<double>(s.FlapsLeft) / 16383 * MaxFlapAngle());
         st.CurrentFlapDetent = detent;
@@ -264,6 +315,10 @@ void BPress(UserVistrel& g, const PanelState& s) {
     const float hyd1 = s.EngHydPressure[1], hyd2 = s.EngHydPressure[2];
     const float v = hyd2 >= 2800 ? hyd2 : hyd1 > 1004 ? hyd1 : 1004.0f;
     g.NeedleValue(g.NeedleScalar() * static_cast<double>(v));
+    // Which system it shows depends on both pressures.
+    Off().Needle(g, g.NeedleID(),
+                 s.HasReading(&PanelState::EngHydPressure, 1) &&
+                     s.HasReading(&PanelState::EngHydPressure, 2));
 }
 
 // Suction, ammeter, voltmeter: every needle reads its own field, shifted to the frame's tail.
@@ -274,6 +329,7 @@ void Electrics(UserVistrel& g, const PanelState& s) {
         g.NeedleID(n);
         const int32_t index = vb::CInt(vb::CDbl(std::string_view(g.NeedleParameter())) + offset);
         g.NeedleValue(FieldDouble(s, index) * g.NeedleScalar());
+        Off().Needle(g, n, s.HasReading(index));
     }
 }
 
@@ -290,8 +346,12 @@ std::optional<double> FullTurnValue(UserVistrel& g) {
 void Sync(UserVistrel& g, const PanelState& s) {
     float& acc = Instruments().SyncAccumulator;
     g.NeedleID(0);
-    acc = acc + (s.EngPropRPM[2] - s.EngPropRPM[1]) * 10;
+    // A speed without a reading drives no difference: the pointer leaves its dial.
+    const bool reading = s.HasReading(&PanelState::EngPropRPM, 1) &&
+                         s.HasReading(&PanelState::EngPropRPM, 2);
+    if (reading) acc = acc + (s.EngPropRPM[2] - s.EngPropRPM[1]) * 10;
     g.NeedleValue(acc);
+    Off().Needle(g, 0, reading);
     // A full turn of the pointer looks like none: the accumulator keeps within one turn either
     // way, so that it never grows beyond the precision of small speed differences.
     if (std::optional<double> turn = FullTurnValue(g))
@@ -299,32 +359,47 @@ void Sync(UserVistrel& g, const PanelState& s) {
     g.NeedleID(0);
 }
 
+// The tail slots of the control positions.
+constexpr int32_t kSlotElevator = 99, kSlotAileron = 100, kSlotAileronTrim = 101,
+                  kSlotRudder = 102, kSlotRudderTrim = 103;
+
 void YokeInd(UserVistrel& g, const PanelState& s) {
     SetScaledNeedle(g, 0, s.Aileron / 745.0);
+    Off().Needle(g, 0, s.HasSlotReading(kSlotAileron));
     SetScaledNeedle(g, 1, s.Elevator / 745.0);
+    Off().Needle(g, 1, s.HasSlotReading(kSlotElevator));
 }
 
 void RudInd(UserVistrel& g, const PanelState& s) {
+    const bool rudder = s.HasSlotReading(kSlotRudder);
     if (g.CodeBase() != "Dash") {
         SetScaledNeedle(g, 0, s.Rudder / 745.0);
+        Off().Needle(g, 0, rudder);
         return;
     }
     const int16_t sp = s.Spoilers;
     const bool armed = sp >= 4001 && sp <= 4800;
+    const bool spoilers = s.HasSlotReading(kSlotSpoilers);
     for (int16_t n = 0; n <= 3; ++n) {
         g.NeedleID(n);
         g.NeedleValue(armed ? 50.0 : g.NeedleScalar() * sp / 16383.0 * 100);
+        Off().Needle(g, n, spoilers);
     }
     SetScaledNeedle(g, 4, s.Rudder / 16383.0 * 20);
+    Off().Needle(g, 4, rudder);
 }
 
 void ATrimInd(UserVistrel& g, const PanelState& s) {
+    const bool trim = s.HasSlotReading(kSlotAileronTrim);
     if (g.CodeBase() != "Dash") {
         SetScaledNeedle(g, 0, s.AileronTrim);
+        Off().Needle(g, 0, trim);
         return;
     }
     SetNeedle(g, 0, s.AileronTrim * 2.0 + 270);
+    Off().Needle(g, 0, trim);
     SetNeedle(g, 1, s.AileronTrim * 2.0 + 90);
+    Off().Needle(g, 1, trim);
 }
 
 void RTrimInd(UserVistrel& g, const PanelState& s) {
@@ -332,6 +407,7 @@ void RTrimInd(UserVistrel& g, const PanelState& s) {
         SetScaledNeedle(g, 0, s.RudderTrim);
     else
         SetNeedle(g, 0, s.RudderTrim * 6.0);
+    Off().Needle(g, 0, s.HasSlotReading(kSlotRudderTrim));
 }
 
 }  // namespace
@@ -339,6 +415,11 @@ void RTrimInd(UserVistrel& g, const PanelState& s) {
 int16_t FlapDetentRule(const PanelState& s) {
     if (SimulatorVersion() < 2) return SetFlaps98(s.FlapIndex);
     return vb::CInt(static_cast<double>(s.FlapsLeft) / 16383 * MaxFlapAngle());
+}
+
+bool FlapsRead(const PanelState& s) {
+    // The lever (slot 104) on the oldest simulators, the left flap (slot 139) on the others.
+    return s.HasSlotReading(SimulatorVersion() < 2 ? 104 : 139);
 }
 
 void DisplaySystems(frmPanel& p, PanelState& s) {

@@ -126,6 +126,10 @@ struct FreshGlobals {
         Navigate::ResetState();
         ResetCfg();
         fms::Host() = fms::FmsHostServices{};
+        // No panel: a command the FMS queues stays in Host().PendingCommand, and the date is
+        // the computer's.
+        fms::Host().SetPendingCommand = [](const std::string&) {};
+        fms::Host().Today = fms::ComputerDate;
     }
 };
 

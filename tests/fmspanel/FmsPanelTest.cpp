@@ -48,6 +48,10 @@ class CduOnThePanel : public paneltest::LoaderFixture {
         shell::G().Fmc.IsMaster = true;
         modMain::LoadKeyConfig();
         fmspanel::Install();
+        // The FMS's queued commands go out on the panel's tick, as the program wires them.
+        fms::Host().SetPendingCommand = [](const std::string& command) {
+            shell::G().PendingCommand = command;
+        };
         ASSERT_TRUE(Load());
         ASSERT_TRUE(fms::FMSExists() && fms::FMS().IsInitialised);
     }

@@ -180,6 +180,42 @@ std::string Lamp(agauge::AGauge& g, int16_t n) {
     g.TicID(n);
     return std::to_string(g.TicColor());
 }
+std::string AnnularShown(panel::VistrelControl& c, int16_t n) {
+    UserVistrel& g = c.Gauge();
+    g.AnnularID(n);
+    return g.AnnularOn() ? "on" : "off";
+}
+std::string NeedleOn(panel::VistrelControl& c, int16_t n) {
+    UserVistrel& g = c.Gauge();
+    g.NeedleID(n);
+    return g.NeedleOn() ? "on" : "off";
+}
+std::string IconShown(panel::VistrelControl& c, int16_t n) {
+    UserVistrel& g = c.Gauge();
+    g.IconID(n);
+    return g.IconOn() ? "on" : "off";
+}
+std::string BugShown(panel::VistrelControl& c, int16_t n) {
+    UserVistrel& g = c.Gauge();
+    g.BugID(n);
+    return g.BugOn() ? "on" : "off";
+}
+std::string Caption2D(agauge::AGauge& g, int16_t n) {
+    g.CaptionID(n);
+    return g.CaptionText();
+}
+// What the controls bar's function f shows: its lamp and its caption.
+std::string Function(int16_t f) {
+    const instruments::FunctionState state =
+        instruments::EvaluateControlFunction(f, panel::State());
+    return std::to_string(static_cast<int>(state.lamp)) + " " + state.caption.value_or("");
+}
+// The radio DME head's text n: 0 the distance, 1 the speed, 2 the time.
+std::string DmeHead(frmPanel& p, int16_t n) {
+    agauge::AGauge& head = p.NavCom(6);
+    head.NeedleID(n);
+    return head.NeedleText();
+}
 
 // One field of the frame: where it is (a fixed field, or position p of engine 1's block), the
 // good token, further tokens the view needs (the PFD names the radio height below 3,000 ft),
@@ -194,6 +230,10 @@ struct GoneBadRow {
 
 constexpr int32_t Engine1Field(int p) {
     return 45 + p - 1;
+}
+// Tail slot s of the twin's frame.
+constexpr int32_t TailSlot(int s) {
+    return s + 34;
 }
 
 const GoneBadRow kGoneBadRows[] = {
@@ -245,6 +285,119 @@ const GoneBadRow kGoneBadRows[] = {
      {},
      {{"VSI needle", [](frmPanel& p) { return std::to_string(NeedleShown(p.Verti)); }},
       {"PFD V/S readout", [](frmPanel& p) { return Caption3D(p.PFD, el::pfd::kVsReadout); }}}},
+    {"heading",
+     12,
+     "120",
+     {},
+     {{"HSI card", [](frmPanel& p) { return TicShown(p.HSInd, 0); }}}},
+    // The HSI shows NAV 1 (slot 88 0), the DME head NAV 1's DME (slot 87 1).
+    {"NAV 1 TO/FROM",
+     21,
+     "1",
+     {{TailSlot(88), "0"}},
+     {{"HSI TO", [](frmPanel& p) { return IconShown(p.HSInd, 1); }},
+      {"HSI flag", [](frmPanel& p) {
+           UserVistrel& g = p.HSInd.Gauge();
+           g.IconID(3);
+           return std::to_string(g.IconValue());
+       }}}},
+    {"NAV 1 deviation",
+     22,
+     "60",
+     {{TailSlot(88), "0"}},
+     {{"HSI deviation bar", [](frmPanel& p) { return BugShown(p.HSInd, 6); }}}},
+    {"NAV 1 course",
+     TailSlot(84),
+     "75",
+     {{TailSlot(88), "0"}},
+     {{"HSI course readout", [](frmPanel& p) { return Caption3D(p.HSInd, 5); }},
+      {"HSI course pointer", [](frmPanel& p) { return BugShown(p.HSInd, 4); }},
+      {"HSI course bar", [](frmPanel& p) { return TicShown(p.HSInd, 4); }}}},
+    {"DME 1",
+     33,
+     "12.5",
+     {{TailSlot(87), "1"}, {TailSlot(88), "0"}, {34, "240"}},
+     {{"HSI DME readout", [](frmPanel& p) { return Caption3D(p.HSInd, 1); }},
+      {"DME head distance readout", [](frmPanel& p) { return DmeHead(p, 0); }},
+      {"PFD DME readout", [](frmPanel& p) { return Caption3D(p.PFD, el::pfd::kNavDme); }},
+      {"DME head time readout", [](frmPanel& p) { return DmeHead(p, 2); }}}},
+    {"DME 1 speed",
+     34,
+     "240",
+     {{TailSlot(87), "1"}, {TailSlot(88), "0"}, {33, "12.5"}},
+     {{"HSI DME speed readout", [](frmPanel& p) { return Caption3D(p.HSInd, 3); }},
+      {"DME head speed readout", [](frmPanel& p) { return DmeHead(p, 1); }},
+      {"DME head time readout", [](frmPanel& p) { return DmeHead(p, 2); }}}},
+    // The PFD's attitude in its failure form without a pitch or a bank.
+    {"pitch",
+     10,
+     "5",
+     {},
+     {{"PFD sky", [](frmPanel& p) { return AnnularShown(p.PFD, el::pfd::kSky); }},
+      {"PFD ground", [](frmPanel& p) { return AnnularShown(p.PFD, el::pfd::kGround); }},
+      {"PFD pitch ladder", [](frmPanel& p) { return TicShown(p.PFD, el::pfd::kPitchLadderFirst); }},
+      {"PFD bank pointer", [](frmPanel& p) { return NeedleOn(p.PFD, el::pfd::kBankPointer); }}}},
+    {"bank",
+     11,
+     "10",
+     {},
+     {{"PFD sky", [](frmPanel& p) { return AnnularShown(p.PFD, el::pfd::kSky); }},
+      {"PFD pitch ladder", [](frmPanel& p) { return TicShown(p.PFD, el::pfd::kPitchLadderFirst); }},
+      {"PFD bank pointer", [](frmPanel& p) { return NeedleOn(p.PFD, el::pfd::kBankPointer); }}}},
+    {"altimeter setting",
+     TailSlot(117),
+     "1020",
+     {},
+     {{"PFD baro readout", [](frmPanel& p) { return Caption3D(p.PFD, el::pfd::kBaro); }},
+      {"altimeter needle", [](frmPanel& p) { return std::to_string(NeedleShown(p.Alti)); }},
+      {"altimeter readout", [](frmPanel& p) { return Caption3D(p.Alti, 0); }},
+      {"PFD altitude readout", [](frmPanel& p) { return Caption3D(p.PFD, el::pfd::kAltitudeText); }},
+      {"PFD altitude tape", [](frmPanel& p) { return TicShown(p.PFD, el::pfd::kAltTapeHigh); }}}},
+    // The altitude is corrected by the simulator's own setting too.
+    {"simulator altimeter setting",
+     TailSlot(118),
+     "1000",
+     {},
+     {{"altimeter needle", [](frmPanel& p) { return std::to_string(NeedleShown(p.Alti)); }},
+      {"altimeter readout", [](frmPanel& p) { return Caption3D(p.Alti, 0); }},
+      {"PFD altitude readout", [](frmPanel& p) { return Caption3D(p.PFD, el::pfd::kAltitudeText); }},
+      {"PFD thousands readout", [](frmPanel& p) { return Caption3D(p.PFD, el::pfd::kAltThousands); }}}},
+    // The controls bar's "FUEL LOW" (function 18) with both left tanks below 10.
+    {"fuel left main",
+     40,
+     "5",
+     {{38, "5"}},
+     {{"fuel needle", [](frmPanel& p) { return std::to_string(NeedleShown(p.Fuel(0))); }},
+      {"FUEL LOW lamp", [](frmPanel&) { return Function(18); }}}},
+    {"flaps",
+     TailSlot(139),
+     "16383",
+     {},
+     {{"flap needle", [](frmPanel& p) { return std::to_string(NeedleShown(p.FlapInd)); }},
+      {"controls bar flaps readout", [](frmPanel&) { return Function(4); }}}},
+    {"gear nose",
+     TailSlot(141),
+     "16383",
+     {},
+     {{"gear lamp", [](frmPanel&) { return Function(1); }},
+      {"gear indicator", [](frmPanel& p) { return std::to_string(p.GearInd.Visible()); }}}},
+    // The tank selector off: "TANK OFF" (function 65) red, function 5 its caption.
+    {"tank selector",
+     TailSlot(111),
+     "0",
+     {},
+     {{"TANK OFF lamp", [](frmPanel&) { return Function(65); }},
+      {"controls bar tank readout", [](frmPanel&) { return Function(5); }}}},
+    {"main bus volts",
+     TailSlot(216),
+     "20",
+     {},
+     {{"VOLTS LOW lamp", [](frmPanel&) { return Function(70); }}}},
+    {"pitot heat",
+     TailSlot(113),
+     "0",
+     {},
+     {{"PITOT HEAT OFF lamp", [](frmPanel&) { return Function(71); }}}},
     {"EGT 1",
      Engine1Field(7),
      "980",
@@ -270,6 +423,26 @@ const GoneBadRow kGoneBadRows[] = {
       {"N1 band", [](frmPanel& p) { return Band(p.N1(0)); }},
       {"N1 tape readout", [](frmPanel& p) { return Readout(p.tpN1(0)); }},
       {"N1 tape bar", [](frmPanel& p) { return Bar(p.tpN1(0)); }}}},
+    // The twin-jet's starter on: the engine indicator's lamp red "Start On", the annunciator's
+    // starter lamp lit.
+    {"starter 1",
+     Engine1Field(19),
+     "1",
+     {},
+     {{"starter lamp", [](frmPanel& p) { return Lamp(p.EngInd(0), 0); }},
+      {"starter readout", [](frmPanel& p) { return Caption2D(p.EngInd(0), 0); }},
+      {"annunciator starter lamp", [](frmPanel& p) { return Lamp(p.EngAnn(0), 0); }}}},
+    {"anti-ice 1",
+     Engine1Field(18),
+     "1",
+     {},
+     {{"anti-ice lamp", [](frmPanel& p) { return Lamp(p.EngInd(0), 1); }}}},
+    {"fuel selector 1",
+     TailSlot(123),
+     "2",
+     {},
+     {{"tank lamp", [](frmPanel& p) { return Lamp(p.EngInd(0), 2); }},
+      {"tank readout", [](frmPanel& p) { return Caption2D(p.EngInd(0), 2); }}}},
     // A low oil pressure with the starter on lights the annunciator's lamp.
     {"OIL P 1",
      Engine1Field(5),
@@ -317,6 +490,9 @@ class SampleGoneBad : public ::testing::TestWithParam<std::tuple<GoneBadRow, con
         for (int tick = 0; tick < 30; ++tick) p.StartPanel();
         engine::DisplayEng();
         instruments::DisplayAcf(p, s);
+        instruments::DisplayNav(p, s);
+        instruments::DisplayRadio(p, s);
+        instruments::DisplayMisc(p, s);
         glass::DisplayPfdBoeing(p.PFD.Gauge());
         glass::DisplayND(p.ND.Gauge());
         std::vector<std::string> out;

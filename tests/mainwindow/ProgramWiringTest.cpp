@@ -53,6 +53,7 @@ TEST(ProgramWiring, LeavesNoHookOfTheLinkThePanelOrTheFmsUnset) {
         {"fms SetPendingCommand", Set(fms::Host().SetPendingCommand)},
         {"fms Frame", Set(fms::Host().Frame)},
         {"fms KeyCommand", Set(fms::Host().KeyCommand)},
+        {"fms Today", Set(fms::Host().Today)},
         {"DisplayLabel", Set(d.DisplayLabel)},
         {"DisplayAcf", Set(d.DisplayAcf)},
         {"DisplayPfdBoeing", Set(d.DisplayPfdBoeing)},

@@ -263,6 +263,45 @@ TEST_F(Intake, AValueThatDoesNotFitCostsOnlyItsField) {
     }
 }
 
+// The altitude is field 6 corrected by the altimeter setting shown (slot 117, the first
+// officer's 89) and the simulator's (slot 118): with either of them refused it is worked out
+// from a last good setting, so it has no reading either; a setting the side does not use
+// takes none from it.
+TEST_F(Intake, TheAltitudeHasNoReadingWhileASettingItIsCorrectedByHasNone) {
+    struct Case {
+        const char* what;
+        bool firstOfficer;
+        int32_t refusedSlot;
+        bool altitudeReads;
+    };
+    const Case cases[] = {
+        {"captain, his setting", false, 117, false},
+        {"captain, the simulator's", false, 118, false},
+        {"captain, the first officer's", false, 89, true},
+        {"first officer, his setting", true, 89, false},
+        {"first officer, the simulator's", true, 118, false},
+        {"first officer, the captain's", true, 117, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel::ResetState();
+        const panel::IntakeContext ctx{c.firstOfficer, false, 0};
+        auto frame = [](const char* refused, int32_t slot) {
+            FrameBuilder f;
+            f.Field(6, "5000").Slot(89, "1003").Slot(117, "1003").Slot(118, "1013");
+            if (refused) f.Slot(slot, refused);
+            return f.Text();
+        };
+        ASSERT_EQ(Take(frame(nullptr, 0), ctx), 0);
+        EXPECT_TRUE(S().HasReading(6));
+        ASSERT_EQ(Take(frame("-1.#IND", c.refusedSlot), ctx), 0);
+        EXPECT_EQ(S().HasReading(6), c.altitudeReads);
+        EXPECT_EQ(S().HasAltimeterSetting(), c.refusedSlot == 118 || c.altitudeReads);
+        ASSERT_EQ(Take(frame(nullptr, 0), ctx), 0);
+        EXPECT_TRUE(S().HasReading(6)) << "good again";
+    }
+}
+
 // A frame with a token too many or too few would be applied with every field after the fault
 // one place off (the latitude read as the longitude, the speeds as the next field). It is
 // refused whole: every value and every field keeps the last good frame, and each wrong shape

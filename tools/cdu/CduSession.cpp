@@ -164,6 +164,9 @@ Session::Session(const std::string& programFolder, Where where) : inPlace_(where
     fms::Host().Values.GMT = 12.0f;
     fms::Host().Frame = [] { return fms::Host().Values; };
     fms::Host().KeyCommand = [](int16_t) {};
+    // Its date is the computer's, and a command it queues stays in Host().PendingCommand.
+    fms::Host().Today = fms::ComputerDate;
+    fms::Host().SetPendingCommand = [](const std::string&) {};
 
     int16_t counter = 0;
     planning::ThePlanner().ConfigFms(counter);
