@@ -210,6 +210,11 @@ std::string Function(int16_t f) {
         instruments::EvaluateControlFunction(f, panel::State());
     return std::to_string(static_cast<int>(state.lamp)) + " " + state.caption.value_or("");
 }
+std::string BugAt(panel::VistrelControl& c, int16_t n) {
+    UserVistrel& g = c.Gauge();
+    g.BugID(n);
+    return std::string(g.BugOn() ? "on" : "off") + " at " + std::to_string(g.BugValue());
+}
 // The radio DME head's text n: 0 the distance, 1 the speed, 2 the time.
 std::string DmeHead(frmPanel& p, int16_t n) {
     agauge::AGauge& head = p.NavCom(6);
@@ -289,7 +294,41 @@ const GoneBadRow kGoneBadRows[] = {
      12,
      "120",
      {},
-     {{"HSI card", [](frmPanel& p) { return TicShown(p.HSInd, 0); }}}},
+     {{"HSI card", [](frmPanel& p) { return TicShown(p.HSInd, 0); }},
+      {"heading indicator card", [](frmPanel& p) { return TicShown(p.DirInd, 0); }},
+      {"compass card", [](frmPanel& p) { return TicShown(p.WetComp, 0); }}}},
+    {"gyro drift",
+     TailSlot(153),
+     "2",
+     {},
+     {{"heading indicator card", [](frmPanel& p) { return TicShown(p.DirInd, 0); }}}},
+    {"ball",
+     13,
+     "0",
+     {},
+     {{"compass card", [](frmPanel& p) { return TicShown(p.WetComp, 0); }}}},
+    {"ADF bearing",
+     37,
+     "45",
+     {},
+     {{"ADF needle", [](frmPanel& p) { return BugShown(p.AdfInd, 0); }}}},
+    {"ADF card",
+     TailSlot(90),
+     "30",
+     {},
+     {{"ADF card", [](frmPanel& p) { return TicShown(p.AdfInd, 0); }},
+      {"ADF needle", [](frmPanel& p) { return BugShown(p.AdfInd, 0); }}}},
+    // With no signal the ADF's VOR 2 pointer lies at the card's 90 (card 0 here).
+    {"NAV 2 TO/FROM",
+     27,
+     "1",
+     {{TailSlot(90), "0"}, {29, "90"}},
+     {{"ADF VOR 2 pointer", [](frmPanel& p) { return BugAt(p.AdfInd, 1); }}}},
+    {"NAV 2 radial",
+     29,
+     "90",
+     {{27, "1"}},
+     {{"ADF VOR 2 pointer", [](frmPanel& p) { return BugShown(p.AdfInd, 1); }}}},
     // The HSI shows NAV 1 (slot 88 0), the DME head NAV 1's DME (slot 87 1).
     {"NAV 1 TO/FROM",
      21,
