@@ -390,6 +390,7 @@ const GoneBadRow kGoneBadRows[] = {
      {{"PFD baro readout", [](frmPanel& p) { return Caption3D(p.PFD, el::pfd::kBaro); }},
       {"altimeter needle", [](frmPanel& p) { return std::to_string(NeedleShown(p.Alti)); }},
       {"altimeter readout", [](frmPanel& p) { return Caption3D(p.Alti, 0); }},
+      {"altimeter setting needle", [](frmPanel& p) { return NeedleOn(p.Alti, 3); }},
       {"PFD altitude readout", [](frmPanel& p) { return Caption3D(p.PFD, el::pfd::kAltitudeText); }},
       {"PFD altitude tape", [](frmPanel& p) { return TicShown(p.PFD, el::pfd::kAltTapeHigh); }}}},
     // The altitude is corrected by the simulator's own setting too.
