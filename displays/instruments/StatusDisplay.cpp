@@ -30,7 +30,7 @@ constexpr int32_t kFlapsSlot = 139;
 constexpr int32_t kGearNoseSlot = 141;
 constexpr int32_t kElevatorTrimSlot = 116;
 // Where a pointer stands out of sight, as a tic's radii or a caption's Y of -99 do.
-constexpr float kOutOfSight = -99;
+constexpr double kOutOfSight = -99;
 
 // Runs the work of a status gauge while it is shown, or parked by this display.
 template <class Work>

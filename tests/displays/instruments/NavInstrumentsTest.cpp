@@ -283,6 +283,8 @@ TEST_F(NavInstruments, VorIndicatorFieldsWithoutAReading) {
     for (const Case& c : cases) {
         UserVistrel& g =
             Make(P().Vor1, {.needles = 3, .tics = 2, .captions = 3, .icons = 4}, c.style);
+        g.TicID(0);
+        g.TicON(true);
         panel::NavRadio& nav = S().NavRadios[1];
         nav.ToFrom = 1;
         nav.Needle = 127;
