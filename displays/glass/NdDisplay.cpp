@@ -33,7 +33,11 @@ std::string DmeText(float d) {
     return d >= 100 ? Pic(d, "000") : Pic(d, "00.0 ");
 }
 
-std::string RadioDmeText(const panel::NavRadio& nav) {
+// A receiver's DME distance: none while it hears no DME, "---" while its field (33 for
+// receiver 1, 35 for 2) has no reading.
+std::string RadioDmeText(const panel::PanelState& s, int receiver) {
+    if (!s.HasReading(receiver == 1 ? 33 : 35)) return std::string(panel::kNoReading);
+    const panel::NavRadio& nav = s.NavRadios[static_cast<size_t>(receiver)];
     return nav.DmeHeard() ? DmeText(nav.Dme) : "";
 }
 
@@ -176,14 +180,17 @@ void SetVorAdfDisplay1(UserVistrel& g) {
     switch (s.EfisNavSwitchL) {
         case 0: {
             SelectorBlock(g, nd::kSelector1, "VOR 1", PicText(s.Nav1Ident, "####"), "DME",
-                          RadioDmeText(nav1));
+                          RadioDmeText(s, 1));
             const std::string mode = g.Mode();
             if (mode != "PLAN" && mode != "MAP") {
                 SetCaption(g, nd::kCorner0, PicText(s.Nav1Ident, "0000"));
                 SetCaption(g, nd::kCorner0 + 1, "CRS");
-                SetCaption(g, nd::kCorner0 + 2, Pic(nav1.SelectedCourse, "000"));
+                // The course is tail slot 84.
+                SetCaption(g, nd::kCorner0 + 2,
+                           s.HasSlotReading(84) ? Pic(nav1.SelectedCourse, "000")
+                                                : std::string(panel::kNoReading));
                 SetCaption(g, nd::kCorner0 + 3, "DME");
-                SetCaption(g, nd::kCorner0 + 4, RadioDmeText(nav1));
+                SetCaption(g, nd::kCorner0 + 4, RadioDmeText(s, 1));
                 return;
             }
             const std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
@@ -209,7 +216,7 @@ void SetVorAdfDisplay2(UserVistrel& g) {
     switch (s.EfisNavSwitchR) {
         case 0:
             SelectorBlock(g, nd::kSelector2, "VOR 2", PicText(s.Nav2Ident, "####"), "DME",
-                          RadioDmeText(s.NavRadios[2]));
+                          RadioDmeText(s, 2));
             return;
         case 1:
             SelectorBlock(g, nd::kSelector2, "", "", "", "");

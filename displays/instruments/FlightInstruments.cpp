@@ -121,15 +121,24 @@ void Alti(UserVistrel& g, const PanelState& s) {
     float d[6] = {};
     const std::string style = g.CodeBase();
     const bool reading = s.HasReading(kFieldAlt);
+    // The setting's own drums and needles (slot 117 or the first officer's 89).
+    const bool baro = s.HasAltimeterSetting();
+    // A setting needle the gauge shows, or that a setting without a reading took off.
+    auto baroNeedle = [&](int16_t n, float value) {
+        g.NeedleID(n);
+        if (!g.NeedleOn() && !Off().IsOff(g, PartsOff::Part::Needle, n)) return;
+        g.NeedleValue(value);
+        Off().Needle(g, n, baro);
+    };
     auto altitudeIcon = [&] { g.IconOn(reading && w < 10); };
     if (style == "Dash") {
         SplitValue(v, d);
         altitudeIcon();
         Drums(g, d, {5, 6, 7, 8, 9}, reading);
         SplitValue(s.EfisBaroInches * 100, d);
-        Drums(g, d, {14, 15, 16, 17});
+        Drums(g, d, {14, 15, 16, 17}, baro);
         SplitValue(s.EfisBaroValue, d);
-        Drums(g, d, {10, 11, 12, 13});
+        Drums(g, d, {10, 11, 12, 13}, baro);
     } else if (style == "Collins") {
         SplitValue(v, d);
         altitudeIcon();
@@ -144,16 +153,17 @@ void Alti(UserVistrel& g, const PanelState& s) {
             ShowCaption(g, 2, false);
             SplitValue(s.EfisBaroValue, d);
         }
-        Drums(g, d, {10, 11, 12, 13});
+        Drums(g, d, {10, 11, 12, 13}, baro);
     } else if (style == "Beechcraft") {
         SplitValue(v, d);
         altitudeIcon();
         Drums(g, d, {6, 7, 8, 9, 10}, reading);
         SetNeedle(g, 3, s.EfisBaroInches);
+        Off().Needle(g, 3, baro);
         SetNeedle(g, 4, s.EfisBaroValue);
+        Off().Needle(g, 4, baro);
     } else if (style == "Baron" || style == "Cessna") {
-        g.NeedleID(3);
-        if (g.NeedleOn()) g.NeedleValue(s.EfisBaroInches);
+        baroNeedle(3, s.EfisBaroInches);
     } else {
         if (!reading || w >= 10) {
             g.Caption(TextOr(reading, Text(std::floor(v))));
@@ -163,10 +173,8 @@ void Alti(UserVistrel& g, const PanelState& s) {
             g.CaptionOn(false);
             g.IconOn(true);
         }
-        g.NeedleID(3);
-        if (g.NeedleOn()) g.NeedleValue(s.EfisBaroInches);
-        g.NeedleID(4);
-        if (g.NeedleOn()) g.NeedleValue(s.EfisBaroValue);
+        baroNeedle(3, s.EfisBaroInches);
+        baroNeedle(4, s.EfisBaroValue);
     }
     SetNeedle(g, 0, t);
     Off().Needle(g, 0, reading);
@@ -201,8 +209,9 @@ void AltAsi(UserVistrel& g, const PanelState& s) {
             Off().Tic(g, 4, ias);
         }
     }
-    SetCaption(g, 2, Text(s.EfisBaroValue));
-    SetCaption(g, 4, Text(s.EfisBaroInches));
+    const bool baro = s.HasAltimeterSetting();
+    SetCaption(g, 2, TextOr(baro, Text(s.EfisBaroValue)));
+    SetCaption(g, 4, TextOr(baro, Text(s.EfisBaroInches)));
     const float v = static_cast<float>(g.NeedleScalar() * static_cast<double>(s.CurrentAlt));
     float d[6] = {};
     SplitValue(v, d);

@@ -49,58 +49,6 @@ std::string DmeText(const NavRadio& nav) {
     return nav.DmeHeard() ? Text(nav.Dme) : std::string();
 }
 
-// The bug that points at the other receiver, or at CARD + 90 when it has no signal.
-double VorPointer(const NavRadio& nav, float card) {
-    return nav.ToFrom != 0 ? Reciprocal(nav.Radial) : static_cast<double>(card) + 90;
-}
-
-void Card(UserVistrel& g, float card) {
-    for (int16_t t = 0; t <= 2; ++t) SetTic(g, t, -card);
-    if (g.HasBackImage()) g.BackPicValue(-card);
-}
-
-void AdfInd(UserVistrel& g, const PanelState& s) {
-    const float card = s.AdfCard;
-    if (g.CodeBase() == "Collins") {
-        if (s.RmiSelect1 > 0) {
-            SetIcon(g, 1, 180);
-            SetBug(g, 0, VorPointer(s.NavRadios[1], card));
-        } else {
-            SetIcon(g, 1, 0);
-            SetBug(g, 0, static_cast<double>(Bearing(s.AdfBearing) + card));
-        }
-        if (s.RmiSelect2 > 0) {
-            SetIcon(g, 2, 180);
-            SetBug(g, 1, static_cast<double>(Bearing(s.Adf2Bearing) + card));
-        } else {
-            SetIcon(g, 2, 0);
-            SetBug(g, 1, VorPointer(s.NavRadios[2], card));
-        }
-        Card(g, card);
-    } else {
-        SetBug(g, 0, static_cast<double>(Bearing(s.AdfBearing) + card));
-        Card(g, card);
-        SetBug(g, 1, VorPointer(s.NavRadios[2], card));
-    }
-}
-
-void DirInd(UserVistrel& g, const PanelState& s) {
-    const float card = -s.SmoothHeading - s.GyroChart;
-    for (int16_t t = 0; t <= 2; ++t) SetTic(g, t, card);
-    SetBug(g, 0, s.McpHeading);
-    if (g.HasBackImage()) g.BackPicValue(card);
-}
-
-void WetComp(UserVistrel& g, const PanelState& s) {
-    const float c = s.SmoothHeading - 90;
-    const float t = s.BallDeflection / 3;
-    SetTic(g, 0, c, t - 90);
-    // The bug the control has selected: the compass's lubber line.
-    g.BugValue(static_cast<double>(s.ClockMinutes) - (c + 270));
-    g.BugOrthoValue(90 - t - c);
-    SetTic(g, 1, c, t - 90);
-}
-
 // The frame fields of a receiver the HSI draws (PanelState::HasReading): a part whose value
 // has no reading is taken off, a readout shows kNoReading, and a TO/FROM without one reads as
 // no signal, so the flag shows.
@@ -110,11 +58,93 @@ struct ReceiverFields {
 // Receiver 2's glideslope is in the tail (slots 167, 168), given here as slots.
 constexpr ReceiverFields kReceiverFields[3] = {
     {}, {21, 22, 23, 33, 34, 84, 24, 20}, {27, 28, 29, 35, 36, 85, -167, -168}};
-constexpr int32_t kFieldHeading = 12, kFieldTas = 15, kFieldAdfBearing = 37;
+constexpr int32_t kFieldHeading = 12, kFieldBall = 13, kFieldTas = 15, kFieldAdfBearing = 37,
+                  kSlotAdfCard = 90, kSlotClockMinutes = 146, kSlotGyroChart = 153,
+                  kSlotAdf2Bearing = 204;
 
 // Whether field `f` of the table reads: a negative one is a tail slot.
 bool Reads(const PanelState& s, int32_t f) {
     return f < 0 ? s.HasSlotReading(-f) : s.HasReading(f);
+}
+
+// The bug that points at receiver `sel`, or at CARD + 90 when it has no signal (a TO/FROM
+// without a reading is none); taken off while what it points by has no reading.
+void VorPointer(UserVistrel& g, int16_t bug, const PanelState& s, int16_t sel, float card,
+                bool cardReads) {
+    const NavRadio& nav = s.NavRadios[static_cast<size_t>(sel)];
+    const ReceiverFields& f = kReceiverFields[sel];
+    const bool signal = Reads(s, f.toFrom) && nav.ToFrom != 0;
+    SetBug(g, bug, signal ? Reciprocal(nav.Radial) : static_cast<double>(card) + 90);
+    Off().Bug(g, bug, signal ? Reads(s, f.radial) : cardReads);
+}
+
+void AdfPointer(UserVistrel& g, int16_t bug, float bearing, float card, bool reading) {
+    SetBug(g, bug, static_cast<double>(Bearing(bearing) + card));
+    Off().Bug(g, bug, reading);
+}
+
+void Card(UserVistrel& g, float card, bool reading) {
+    for (int16_t t = 0; t <= 2; ++t) {
+        SetTic(g, t, -card);
+        Off().Tic(g, t, reading);
+    }
+    if (g.HasBackImage()) g.BackPicValue(-card);
+}
+
+void AdfInd(UserVistrel& g, const PanelState& s) {
+    const float card = s.AdfCard;
+    // An RMI's card is the heading (DisplayNav), another's its own slot.
+    const bool cardReads =
+        g.AdfInRmiMode() ? s.HasReading(kFieldHeading) : s.HasSlotReading(kSlotAdfCard);
+    const bool adf = cardReads && s.HasReading(kFieldAdfBearing);
+    if (g.CodeBase() == "Collins") {
+        if (s.RmiSelect1 > 0) {
+            SetIcon(g, 1, 180);
+            VorPointer(g, 0, s, 1, card, cardReads);
+        } else {
+            SetIcon(g, 1, 0);
+            AdfPointer(g, 0, s.AdfBearing, card, adf);
+        }
+        if (s.RmiSelect2 > 0) {
+            SetIcon(g, 2, 180);
+            AdfPointer(g, 1, s.Adf2Bearing, card,
+                       cardReads && s.HasSlotReading(kSlotAdf2Bearing));
+        } else {
+            SetIcon(g, 2, 0);
+            VorPointer(g, 1, s, 2, card, cardReads);
+        }
+        Card(g, card, cardReads);
+    } else {
+        AdfPointer(g, 0, s.AdfBearing, card, adf);
+        Card(g, card, cardReads);
+        VorPointer(g, 1, s, 2, card, cardReads);
+    }
+}
+
+void DirInd(UserVistrel& g, const PanelState& s) {
+    const float card = -s.SmoothHeading - s.GyroChart;
+    const bool reading = s.HasReading(kFieldHeading) && s.HasSlotReading(kSlotGyroChart);
+    for (int16_t t = 0; t <= 2; ++t) {
+        SetTic(g, t, card);
+        Off().Tic(g, t, reading);
+    }
+    SetBug(g, 0, s.McpHeading);
+    if (g.HasBackImage()) g.BackPicValue(card);
+}
+
+void WetComp(UserVistrel& g, const PanelState& s) {
+    const float c = s.SmoothHeading - 90;
+    const float t = s.BallDeflection / 3;
+    const bool card = s.HasReading(kFieldHeading) && s.HasReading(kFieldBall);
+    SetTic(g, 0, c, t - 90);
+    Off().Tic(g, 0, card);
+    // The bug the control has selected: the compass's lubber line.
+    const int16_t bug = g.BugID();
+    g.BugValue(static_cast<double>(s.ClockMinutes) - (c + 270));
+    g.BugOrthoValue(90 - t - c);
+    Off().Bug(g, bug, card && s.HasSlotReading(kSlotClockMinutes));
+    SetTic(g, 1, c, t - 90);
+    Off().Tic(g, 1, card);
 }
 
 struct ReceiverReadings {
@@ -255,13 +285,19 @@ void HSInd(UserVistrel& g, const PanelState& s) {
     }
 }
 
-void Vor(UserVistrel& g, const NavRadio& nav, bool glideslope) {
+void Vor(UserVistrel& g, const PanelState& s, int16_t sel, bool glideslope) {
+    const NavRadio& nav = s.NavRadios[static_cast<size_t>(sel)];
+    const ReceiverFields& f = kReceiverFields[sel];
     const double course = 36.0 / 254 * nav.Needle, gs = 40.0 / 254 * -nav.GlideslopeNeedle;
+    // A TO/FROM or glideslope without a reading is no signal: the flag shows.
+    const int16_t toFrom = Reads(s, f.toFrom) ? nav.ToFrom : int16_t{0};
+    const bool gsActive = Reads(s, f.glideslopeActive) && nav.GlideslopeActive > 0;
+    const bool needle = Reads(s, f.needle), gsNeedle = Reads(s, f.glideslope);
     if (g.CodeBase() != "Legacy") {
         g.MaskpicValue(-nav.SelectedCourse);
-        if (nav.ToFrom != 0) {
-            ShowIcon(g, 2, nav.ToFrom == 1);
-            ShowIcon(g, 3, nav.ToFrom != 1);
+        if (toFrom != 0) {
+            ShowIcon(g, 2, toFrom == 1);
+            ShowIcon(g, 3, toFrom != 1);
             ShowIcon(g, 0, false);
             SetScaledNeedle(g, 1, course);
         } else {
@@ -270,22 +306,27 @@ void Vor(UserVistrel& g, const NavRadio& nav, bool glideslope) {
             ShowIcon(g, 0, true);
             SetNeedle(g, 1, 0);
         }
+        Off().Needle(g, 1, toFrom == 0 || needle);
         if (glideslope) {
             ShowIcon(g, 1, true);
-            if (nav.GlideslopeActive > 0) {
+            if (gsActive) {
                 g.IconColor(colour::kWhite);
                 SetScaledNeedle(g, 2, gs);
             } else {
                 g.IconColor(colour::kRed);
                 SetNeedle(g, 2, 0);
             }
+            Off().Needle(g, 2, !gsActive || gsNeedle);
         }
         return;
     }
+    const bool courseReads = s.HasSlotReading(f.courseSlot);
     SetTic(g, 0, -nav.SelectedCourse);
+    Off().Tic(g, 0, courseReads);
     SetTic(g, 1, -nav.SelectedCourse);
-    if (nav.ToFrom != 0) {
-        SetCaption(g, 0, nav.ToFrom == 1 ? "TO" : "FROM");
+    Off().Tic(g, 1, courseReads);
+    if (toFrom != 0) {
+        SetCaption(g, 0, toFrom == 1 ? "TO" : "FROM");
         ColourIcon(g, 0, colour::kSilver);
         SetScaledNeedle(g, 1, course);
     } else {
@@ -293,10 +334,11 @@ void Vor(UserVistrel& g, const NavRadio& nav, bool glideslope) {
         ColourIcon(g, 0, colour::kRed);
         SetNeedle(g, 1, 0);
     }
+    Off().Needle(g, 1, toFrom == 0 || needle);
     if (glideslope) {
         g.CaptionID(2);
         g.IconID(1);
-        if (nav.GlideslopeActive > 0) {
+        if (gsActive) {
             g.IconOn(false);
             g.Caption("");
             SetScaledNeedle(g, 2, gs);
@@ -305,6 +347,7 @@ void Vor(UserVistrel& g, const NavRadio& nav, bool glideslope) {
             g.Caption("GS");
             SetNeedle(g, 2, 0);
         }
+        Off().Needle(g, 2, !gsActive || gsNeedle);
     }
 }
 
@@ -325,9 +368,9 @@ void DisplayNav(frmPanel& p, PanelState& s) {
     DriveGauge(p.WetComp, kPrefix, s, kFlagCompass, [&](UserVistrel& g) { WetComp(g, s); });
     DriveGauge(p.HSInd, kPrefix, s, kNoFlag, [&](UserVistrel& g) { HSInd(g, s); });
     DriveGauge(p.Vor1, kPrefix, s, kFlagVor1,
-               [&](UserVistrel& g) { Vor(g, s.NavRadios[1], true); });
+               [&](UserVistrel& g) { Vor(g, s, 1, true); });
     DriveGauge(p.Vor2, kPrefix, s, kFlagVor2,
-               [&](UserVistrel& g) { Vor(g, s.NavRadios[2], false); });
+               [&](UserVistrel& g) { Vor(g, s, 2, false); });
 }
 
 }  // namespace instruments

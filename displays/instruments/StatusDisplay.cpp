@@ -28,6 +28,9 @@ constexpr const char* kPrefix = "DisplayMiscv Error: ";
 constexpr int32_t kPhaseSlot = 176;
 constexpr int32_t kFlapsSlot = 139;
 constexpr int32_t kGearNoseSlot = 141;
+constexpr int32_t kElevatorTrimSlot = 116;
+// Where a pointer stands out of sight, as a tic's radii or a caption's Y of -99 do.
+constexpr double kOutOfSight = -99;
 
 // Runs the work of a status gauge while it is shown, or parked by this display.
 template <class Work>
@@ -48,7 +51,11 @@ void TrimInd(agauge::AGauge& a, const PanelState& s) {
     a.CaptionID(1);
     const bool inverted = a.CaptionText() == "1";
     const double x = 2.0 * s.ElevatorTrim / 16383;
-    a.Let(25, vb::Variant(inverted ? 0.1 - x : x + 0.1));
+    // A trim without a reading has no place on the scale: the pointer is taken out of sight.
+    if (!s.HasSlotReading(kElevatorTrimSlot))
+        a.Let(25, vb::Variant(kOutOfSight));
+    else
+        a.Let(25, vb::Variant(inverted ? 0.1 - x : x + 0.1));
     const int holds = s.McpAltHld + s.McpGsHld + s.McpAttHld + s.McpLocHld;
     a.TicID(9);
     a.TicColor(holds != 0 ? colour::kRed : s.Lighting.Text);

@@ -255,23 +255,38 @@ void SFuel(frmPanel& p, const PanelState& s) {
 
 // --- the other systems gauges -------------------------------------------------------------------
 
+// The clock's slots: hours (with the minutes), minutes, seconds; the battery volts and the
+// outside air temperature the "Cessna" clock also shows.
+constexpr int32_t kSlotClockHours = 145, kSlotClockMinutes = 146, kSlotClockSeconds = 147,
+                  kSlotOat = 121, kSlotBatteryVolts = 213;
+
 void Clock1(UserVistrel& g, PanelState& s) {
     const std::string style = g.CodeBase();
+    const bool minutes = s.HasSlotReading(kSlotClockMinutes),
+               hours = minutes && s.HasSlotReading(kSlotClockHours),
+               seconds = s.HasSlotReading(kSlotClockSeconds);
     if (style == "Beechcraft") {
         SetScaledNeedle(g, 2, s.ClockSeconds * 0.2);
+        Off().Needle(g, 2, seconds);
         SetScaledNeedle(g, 1, s.ClockMinutes * 0.2);
+        Off().Needle(g, 1, minutes);
         SetScaledNeedle(g, 0, s.ClockHours);
+        Off().Needle(g, 0, hours);
     } else if (style == "Cessna") {
-        SetCaption(g, 1, vb::Format(std::floor(s.ClockHours), "00"));
-        SetCaption(g, 2, vb::Format(s.ClockMinutes, "00"));
-        SetCaption(g, 3, vb::Format(s.ClockSeconds, "00"));
-        SetCaption(g, 9, vb::Format(std::floor(s.BatteryVoltage), "00"));
-        SetCaption(g, 10, vb::Format(s.CurrentOAT, "00"));
+        SetCaption(g, 1, TextOr(hours, vb::Format(std::floor(s.ClockHours), "00")));
+        SetCaption(g, 2, TextOr(minutes, vb::Format(s.ClockMinutes, "00")));
+        SetCaption(g, 3, TextOr(seconds, vb::Format(s.ClockSeconds, "00")));
+        SetCaption(g, 9, TextOr(s.HasSlotReading(kSlotBatteryVolts),
+                                vb::Format(std::floor(s.BatteryVoltage), "00")));
+        SetCaption(g, 10, TextOr(s.HasSlotReading(kSlotOat), vb::Format(s.CurrentOAT, "00")));
     } else if (g.Needles() > 0) {
         if (s.ClockHours > 12) s.ClockHours = s.ClockHours - 12;
         SetNeedle(g, 2, s.ClockSeconds * 0.2);
+        Off().Needle(g, 2, seconds);
         SetNeedle(g, 0, s.ClockMinutes * 0.2);
+        Off().Needle(g, 0, minutes);
         SetNeedle(g, 1, s.ClockHours);
+        Off().Needle(g, 1, hours);
     }
 }
 

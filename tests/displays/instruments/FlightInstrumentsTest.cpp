@@ -2,6 +2,8 @@
 // element state out.
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "InstrumentFixture.h"
 
@@ -182,6 +184,61 @@ TEST_F(FlightInstruments, CollinsAltimeterShowsTheSettingOfTheShownBaroNeedle) {
     EXPECT_NEAR(Tic(g, 11), -9, 1e-5);
     EXPECT_NEAR(Tic(g, 13), -2, 1e-5);
     EXPECT_TRUE(CaptionShown(g, 2));
+}
+
+// An altimeter setting whose token was refused: each style's own setting drums and needles
+// are taken off and put back with the next good setting, and the standby altimeter's setting
+// readouts show no reading.
+TEST_F(FlightInstruments, AltimeterSettingWithoutAReading) {
+    S().EfisBaroValue = 1013;
+    S().EfisBaroInches = 29.92f;
+    S().CurrentAlt = 5000;
+    struct Case {
+        const char* style;
+        std::vector<int16_t> tics, needles;
+    };
+    const Case cases[] = {{"Dash", {10, 11, 12, 13, 14, 15, 16, 17}, {}},
+                          {"Collins", {10, 11, 12, 13}, {}},
+                          {"Beechcraft", {}, {3, 4}},
+                          {"Cessna", {}, {3}},
+                          {"Generic", {}, {3, 4}}};
+    bool& bad = S().FieldBad[panel::FrameFieldKey(117 + 34 * (S().FrameEngines - 1),
+                                                  S().FrameEngines)];
+    auto shown = [](UserVistrel& g, const Case& c) {
+        std::string out;
+        for (int16_t t : c.tics) {
+            g.TicID(t);
+            out += g.TicON() ? '1' : '0';
+        }
+        for (int16_t n : c.needles) {
+            g.NeedleID(n);
+            out += g.NeedleOn() ? '1' : '0';
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        UserVistrel& g =
+            Make(P().Alti, {.needles = 5, .tics = 18, .captions = 3, .icons = 1}, c.style);
+        const std::string all(c.tics.size() + c.needles.size(), '1');
+        bad = true;
+        DisplayAcf(P(), S());
+        EXPECT_EQ(shown(g, c), std::string(all.size(), '0')) << c.style;
+        DisplayAcf(P(), S());
+        EXPECT_EQ(shown(g, c), std::string(all.size(), '0')) << c.style << " stays off";
+        bad = false;
+        DisplayAcf(P(), S());
+        EXPECT_EQ(shown(g, c), all) << c.style << " reads again";
+    }
+    UserVistrel& standby =
+        Make(P().AltAsi, {.needles = 1, .tics = 10, .captions = 5, .icons = 9});
+    bad = true;
+    DisplayAcf(P(), S());
+    EXPECT_EQ(Caption(standby, 2), panel::kNoReading);
+    EXPECT_EQ(Caption(standby, 4), panel::kNoReading);
+    bad = false;
+    DisplayAcf(P(), S());
+    EXPECT_EQ(Caption(standby, 2), "1013");
+    EXPECT_EQ(Caption(standby, 4), "29.92");
 }
 
 TEST_F(FlightInstruments, StandbyAltimeterSplitsTheAltitudeWithinItsThousand) {

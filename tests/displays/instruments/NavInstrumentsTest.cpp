@@ -239,6 +239,79 @@ TEST_F(NavInstruments, VorIndicatorsInBothStyles) {
     }
 }
 
+// Whether needle n shows, and where.
+std::string NeedleAndValue(UserVistrel& g, int16_t n) {
+    g.NeedleID(n);
+    return std::string(g.NeedleOn() ? "on " : "off ") + std::to_string(g.NeedleValue());
+}
+
+// A receiver's field whose token was refused: the indicator shows what it shows for no value
+// (the flag, a needle taken off), not the last good one, and shows it again once it reads.
+TEST_F(NavInstruments, VorIndicatorFieldsWithoutAReading) {
+    struct Case {
+        const char* style;
+        int32_t field;  // frame field, or -tail slot
+        const char* what;
+        std::string (*read)(UserVistrel&);
+    };
+    const Case cases[] = {
+        {"", 21, "flag and course needle",
+         [](UserVistrel& g) {
+             return std::to_string(IconShown(g, 0)) + std::to_string(IconShown(g, 2)) + " " +
+                    NeedleAndValue(g, 1);
+         }},
+        {"", 22, "course needle", [](UserVistrel& g) { return NeedleAndValue(g, 1); }},
+        {"", 20, "glideslope flag and needle",
+         [](UserVistrel& g) { return std::to_string(IconColour(g, 1)) + " " + NeedleAndValue(g, 2); }},
+        {"", 24, "glideslope needle", [](UserVistrel& g) { return NeedleAndValue(g, 2); }},
+        {"Legacy", 21, "TO/FROM",
+         [](UserVistrel& g) {
+             g.CaptionID(0);
+             return g.Caption() + " " + NeedleAndValue(g, 1);
+         }},
+        {"Legacy", -84, "course card",
+         [](UserVistrel& g) {
+             g.TicID(0);
+             return std::string(g.TicON() ? "on" : "off");
+         }},
+        {"Legacy", 20, "glideslope flag",
+         [](UserVistrel& g) {
+             g.CaptionID(2);
+             return g.Caption() + " " + NeedleAndValue(g, 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        UserVistrel& g =
+            Make(P().Vor1, {.needles = 3, .tics = 2, .captions = 3, .icons = 4}, c.style);
+        g.TicID(0);
+        g.TicON(true);
+        panel::NavRadio& nav = S().NavRadios[1];
+        nav.ToFrom = 1;
+        nav.Needle = 127;
+        nav.GlideslopeActive = 1;
+        nav.GlideslopeNeedle = -127;
+        nav.SelectedCourse = 30;
+        const int32_t index = c.field < 0 ? -c.field + 34 * (S().FrameEngines - 1) : c.field;
+        bool& bad = S().FieldBad[panel::FrameFieldKey(index, S().FrameEngines)];
+        DisplayNav(P(), S());
+        const std::string good = c.read(g);
+        bad = true;
+        DisplayNav(P(), S());
+        const std::string none = c.read(g);
+        bad = false;
+        DisplayNav(P(), S());
+        EXPECT_NE(none, good) << c.style << " " << c.what;
+        EXPECT_EQ(c.read(g), good) << c.style << " " << c.what << " reads again";
+        // With no value at all the indicator shows the same.
+        nav.ToFrom = c.field == 21 ? 0 : nav.ToFrom;
+        nav.GlideslopeActive = c.field == 20 ? 0 : nav.GlideslopeActive;
+        if (c.field == 21 || c.field == 20) {
+            DisplayNav(P(), S());
+            EXPECT_EQ(c.read(g), none) << c.style << " " << c.what << " as no signal";
+        }
+    }
+}
+
 TEST_F(NavInstruments, AFlagThatIsNoNumberStopsOnlyItsInstrument) {
     UserVistrel& adf = Make(P().AdfInd, {.tics = 3, .bugs = 2});
     UserVistrel& dir = Make(P().DirInd, {.tics = 3, .bugs = 1});

@@ -1,7 +1,10 @@
 // The aircraft systems instruments, the flap lever table, the custom gauges and the
 // annunciator panel.
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "InstrumentFixture.h"
 
@@ -181,6 +184,36 @@ TEST_F(Systems, ClocksByStyle) {
     EXPECT_EQ(Caption(g, 3), "20");
     EXPECT_EQ(Caption(g, 9), "24");
     EXPECT_EQ(Caption(g, 10), "-03");
+}
+
+// A "Cessna" clock readout whose slot's token was refused shows no reading, not the last good
+// value, and reads again with the next good one; the others read on.
+TEST_F(Systems, CessnaClockReadoutsWithoutAReading) {
+    S().ClockHours = 9.25f;
+    S().ClockMinutes = 5;
+    S().ClockSeconds = 20;
+    S().BatteryVoltage = 24.7f;
+    S().CurrentOAT = -3;
+    UserVistrel& g = Make(P().Clock1, {.needles = 3, .captions = 11}, "Cessna");
+    const std::pair<int32_t, std::vector<int16_t>> cases[] = {
+        {145, {1}}, {146, {1, 2}}, {147, {3}}, {213, {9}}, {121, {10}}};
+    const std::vector<std::string> good = {"09", "05", "20", "24", "-03"};
+    const int16_t readouts[] = {1, 2, 3, 9, 10};
+    for (const auto& [slot, gone] : cases) {
+        bool& bad = S().FieldBad[panel::FrameFieldKey(slot + 34 * (S().FrameEngines - 1),
+                                                      S().FrameEngines)];
+        bad = true;
+        DisplayAcf(P(), S());
+        for (size_t i = 0; i < good.size(); ++i) {
+            const bool none = std::find(gone.begin(), gone.end(), readouts[i]) != gone.end();
+            EXPECT_EQ(Caption(g, readouts[i]), none ? std::string(panel::kNoReading) : good[i])
+                << "slot " << slot << " caption " << readouts[i];
+        }
+        bad = false;
+        DisplayAcf(P(), S());
+        for (size_t i = 0; i < good.size(); ++i)
+            EXPECT_EQ(Caption(g, readouts[i]), good[i]) << "slot " << slot << " reads again";
+    }
 }
 
 TEST_F(Systems, FlapIndicatorSpreadsTheDetentsOverItsDial) {
