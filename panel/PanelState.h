@@ -79,6 +79,10 @@ struct SetupOptions {
 
 // What a readout shows for a value that has no reading.
 inline constexpr char kNoReading[] = "---";
+// A readout's text: `text` while its value has a reading, else kNoReading.
+inline std::string TextOr(bool reading, const std::string& text) {
+    return reading ? text : std::string(kNoReading);
+}
 
 // Engine values, index 1 to 4 = engine number (0 unused).
 template <class T>

@@ -94,14 +94,11 @@ void NdElements(UserVistrel& g) {
 
     // Ground speed (field 14), TAS (field 15) and the wind (tail slots 125, 126) as readouts,
     // "---" while their field has no reading.
-    const auto reading = [](bool ok, const std::string& text) {
-        return ok ? text : std::string(panel::kNoReading);
-    };
-    SetCaption(g, nd::kGroundSpeed, reading(s.HasReading(14), Pic(s.CurrentGSValue, "000")));
-    SetCaption(g, nd::kTrueAirspeed, reading(s.HasReading(15), Pic(s.CurrentTAS, "000")));
+    SetCaption(g, nd::kGroundSpeed, panel::TextOr(s.HasReading(14), Pic(s.CurrentGSValue, "000")));
+    SetCaption(g, nd::kTrueAirspeed, panel::TextOr(s.HasReading(15), Pic(s.CurrentTAS, "000")));
     SetCaption(g, nd::kWind,
-               reading(s.HasSlotReading(125) && s.HasSlotReading(126),
-                       Pic(s.WindDirection, "000") + "\xB0/" + Pic(s.WindSpeed, "00")));
+               panel::TextOr(s.HasSlotReading(125) && s.HasSlotReading(126),
+                             Pic(s.WindDirection, "000") + "\xB0/" + Pic(s.WindSpeed, "00")));
 
     SetVorAdfDisplay1(g);
     SetVorAdfDisplay2(g);

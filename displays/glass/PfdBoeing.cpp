@@ -41,10 +41,6 @@ constexpr int32_t kFieldAlt = 6, kFieldRadioHeight = 7, kFieldPitch = 10, kField
                   kFieldHeading = 12, kFieldBall = 13, kFieldGroundSpeed = 14, kFieldIas = 16,
                   kFieldVs = 18, kFieldDme1 = 33, kSlotMach = 138;
 
-std::string Or(bool reading, const std::string& text) {
-    return reading ? text : std::string(panel::kNoReading);
-}
-
 void BoeingCycle(UserVistrel& g) {
     panel::PanelState& s = panel::State();
     GlassState& gs = State();
@@ -131,15 +127,16 @@ void BoeingCycle(UserVistrel& g) {
                                          : "");
     if (alt < 3000) {
         SetCaption(g, pfd::kRadioLabel, "RADIO");
-        SetCaption(g, pfd::kRadioHeight, Or(radioOk, Pic(s.CurrentGAltValue, "0000")));
+        SetCaption(g, pfd::kRadioHeight, panel::TextOr(radioOk, Pic(s.CurrentGAltValue, "0000")));
     } else {
         SetCaption(g, pfd::kRadioLabel, "");
         SetCaption(g, pfd::kRadioHeight, "");
     }
     SetCaption(g, pfd::kCourseText, "CRS " + Pic(nav1.SelectedCourse, "000"));
-    SetCaption(g, pfd::kHeadingText, "HDG " + Or(headingOk, Pic(s.SmoothHeading, "000")));
+    SetCaption(g, pfd::kHeadingText,
+               "HDG " + panel::TextOr(headingOk, Pic(s.SmoothHeading, "000")));
     SetCaption(g, pfd::kBaroLabel, "BARO");
-    SetCaption(g, pfd::kAltitudeText, Or(altOk, Txt(RoundEven(alt))));
+    SetCaption(g, pfd::kAltitudeText, panel::TextOr(altOk, Txt(RoundEven(alt))));
     // 11. The speed tape.
     SetTic(g, pfd::kSpeedTape0, -ias);
     SetTic(g, pfd::kSpeedTape1, -ias);
@@ -159,7 +156,8 @@ void BoeingCycle(UserVistrel& g) {
     // 13. The speed readout: tens in the box, the ones on their drum.
     SetTic(g, pfd::kSpeedOnes, -ias);
     off.Tic(g, pfd::kSpeedOnes, iasOk);
-    SetCaption(g, pfd::kSpeedTens, Or(iasOk, Pic(ias > 10 ? std::floor(ias / 10.0) : 0.0, "00")));
+    SetCaption(g, pfd::kSpeedTens,
+               panel::TextOr(iasOk, Pic(ias > 10 ? std::floor(ias / 10.0) : 0.0, "00")));
     // 14, 15. The selected speed.
     SetCaption(g, pfd::kSpeedSelected, s.McpCo != 0 ? Txt(Rd(s.McpMach, 3)) : Txt(s.McpSpeed));
     {
@@ -171,8 +169,9 @@ void BoeingCycle(UserVistrel& g) {
     // 16. Ground speed, or Mach above 0.4.
     SetCaption(g, pfd::kGroundSpeedOrMach,
                s.CurrentMach <= 0.4f
-                   ? Or(s.HasReading(kFieldGroundSpeed), Txt(static_cast<double>(s.CurrentGSValue)))
-                   : Or(s.HasSlotReading(kSlotMach), Txt(Rd(s.CurrentMach, 3))));
+                   ? panel::TextOr(s.HasReading(kFieldGroundSpeed),
+                                   Txt(static_cast<double>(s.CurrentGSValue)))
+                   : panel::TextOr(s.HasSlotReading(kSlotMach), Txt(Rd(s.CurrentMach, 3))));
     // 17 to 20. The altitude tape and its 2000-ft band labels.
     const double tape = -alt / 100.0;
     for (int16_t t : {pfd::kAltTapeLow, pfd::kAltTapeHigh, pfd::kAltTapeMarks}) SetTic(g, t, tape);
@@ -206,7 +205,7 @@ void BoeingCycle(UserVistrel& g) {
     SetTic(g, pfd::kAltHundreds, drums.hundredsDrum);
     off.Tic(g, pfd::kAltTens, altOk);
     off.Tic(g, pfd::kAltHundreds, altOk);
-    SetCaption(g, pfd::kAltThousands, Or(altOk, Txt(drums.thousands)));
+    SetCaption(g, pfd::kAltThousands, panel::TextOr(altOk, Txt(drums.thousands)));
     // 23, 24. The selected altitude.
     {
         const double apAlt = s.McpAlt;
@@ -219,9 +218,10 @@ void BoeingCycle(UserVistrel& g) {
         off.Bug(g, pfd::kSelectedAltitude, altOk);
     }
     // 25. The altimeter setting.
-    SetCaption(g, pfd::kBaro,
-               Or(s.HasAltimeterSetting(),
-                  s.EfisBaro != 0 ? Txt(Rd(s.EfisBaroInches, 2)) : Txt(Rd(s.EfisBaroValue, 0))));
+    SetCaption(
+        g, pfd::kBaro,
+        panel::TextOr(s.HasAltimeterSetting(), s.EfisBaro != 0 ? Txt(Rd(s.EfisBaroInches, 2))
+                                                               : Txt(Rd(s.EfisBaroValue, 0))));
     // 26. Heading, drift and the selected heading.
     SetTic(g, pfd::kCompass0, -s.SmoothHeading);
     SetTic(g, pfd::kCompass1, -s.SmoothHeading);
@@ -234,7 +234,7 @@ void BoeingCycle(UserVistrel& g) {
     SetCaption(g, pfd::kHeadingH, "H");
     SetCaption(g, pfd::kHeadingMag, "MAG");
     // 27. Vertical speed in hundreds.
-    SetCaption(g, pfd::kVsReadout, Or(vsOk, Txt(std::floor(s.CurrentVS / 100.0) * 100)));
+    SetCaption(g, pfd::kVsReadout, panel::TextOr(vsOk, Txt(std::floor(s.CurrentVS / 100.0) * 100)));
     // 28. The flight director's bars, held to their travel.
     // Commands that have never been good are no command to follow: the bars stay away.
     if (s.FdSwitch > 0 && s.HasSlotReading(150) && s.HasSlotReading(151)) {

@@ -23,10 +23,6 @@ constexpr double kHalfPi = 1.5707963267948966;
 constexpr int32_t kFieldAlt = 6, kFieldPitch = 10, kFieldBank = 11, kFieldHeading = 12,
                   kFieldBall = 13, kFieldTas = 15, kFieldIas = 16, kFieldVs = 18;
 
-std::string Or(bool reading, const std::string& text) {
-    return reading ? text : std::string(panel::kNoReading);
-}
-
 // A course brought into 0..360 the way the display's bugs take it.
 double Course(double c) {
     if (c > 360) c -= 360;
@@ -84,8 +80,9 @@ void CessnaCycle(UserVistrel& g) {
     }
     SetTic(g, ce::kSpeedOnes, -ias);
     for (int16_t t : {ce::kSpeedTape0, ce::kSpeedTape1, ce::kSpeedOnes}) off.Tic(g, t, iasOk);
-    SetCaption(g, ce::kSpeedTens, Or(iasOk, Pic(ias > 10 ? std::floor(ias / 10.0) : 0.0, "00")));
-    SetCaption(g, ce::kTrueAirspeed, Or(s.HasReading(kFieldTas), Txt(s.CurrentTAS)));
+    SetCaption(g, ce::kSpeedTens,
+               panel::TextOr(iasOk, Pic(ias > 10 ? std::floor(ias / 10.0) : 0.0, "00")));
+    SetCaption(g, ce::kTrueAirspeed, panel::TextOr(s.HasReading(kFieldTas), Txt(s.CurrentTAS)));
 
     // 9 to 12. The altitude tape and its band labels, ten a thousand.
     const double tape = -alt / 100.0;
@@ -126,7 +123,7 @@ void CessnaCycle(UserVistrel& g) {
     SetTic(g, ce::kAltTens, drums.tensDrum);
     SetTic(g, ce::kAltHundreds, drums.hundredsDrum);
     for (int16_t t : {ce::kAltTens, ce::kAltHundreds, ce::kAltTapeMarks}) off.Tic(g, t, altOk);
-    SetCaption(g, ce::kAltThousands, Or(altOk, Txt(drums.thousands)));
+    SetCaption(g, ce::kAltThousands, panel::TextOr(altOk, Txt(drums.thousands)));
     {
         const double apAlt = s.McpAlt;
         const double P = vb::CInt(std::floor(apAlt / 1000));
@@ -141,7 +138,7 @@ void CessnaCycle(UserVistrel& g) {
     // 17, 18. Heading and the vertical speed as the needle shows it.
     SetTic(g, ce::kCompass0, -s.SmoothHeading);
     SetTic(g, ce::kCompass1, -s.SmoothHeading);
-    SetCaption(g, ce::kHeading, Or(headingOk, Txt(RoundEven(s.SmoothHeading))));
+    SetCaption(g, ce::kHeading, panel::TextOr(headingOk, Txt(RoundEven(s.SmoothHeading))));
     SetNeedle(g, ce::kVerticalSpeed, s.CurrentVS);
     off.Needle(g, ce::kVerticalSpeed, vsOk);
 

@@ -36,8 +36,8 @@ bool ParameterReads(UserVistrel& g, const PanelState& s) {
 // The frame fields the instruments draw (PanelState::HasReading): a part whose value has no
 // reading is taken off (a readout shows kNoReading) and lights no caution.
 constexpr int32_t kFieldAlt = 6, kFieldRadioHeight = 7, kFieldPitch = 10, kFieldBank = 11,
-                  kFieldBall = 13, kFieldTas = 15, kFieldIas = 16, kFieldVs = 18,
-                  kFieldTurn = 19, kSlotMach = 138;
+                  kFieldBall = 13, kFieldTas = 15, kFieldIas = 16, kFieldVs = 18, kFieldTurn = 19,
+                  kSlotMach = 138;
 
 bool AttitudeReads(const PanelState& s) {
     return s.HasReading(kFieldPitch) && s.HasReading(kFieldBank);
@@ -88,10 +88,11 @@ void Asi(UserVistrel& g, const PanelState& s) {
             Off().Needle(g, n, ParameterReads(g, s));
         }
         SetCaption(g, 2,
-                   TextOr(s.HasReading(kFieldTas),
-                          Text(g.NeedleScalar() * static_cast<double>(s.CurrentTAS))));
-        SetCaption(g, 4,
-                   TextOr(s.HasSlotReading(kSlotMach), Text(TruncateToHundredths(s.CurrentMach))));
+                   panel::TextOr(s.HasReading(kFieldTas),
+                                 Text(g.NeedleScalar() * static_cast<double>(s.CurrentTAS))));
+        SetCaption(
+            g, 4,
+            panel::TextOr(s.HasSlotReading(kSlotMach), Text(TruncateToHundredths(s.CurrentMach))));
     } else {
         double last = 0;
         bool reading = true;
@@ -166,7 +167,7 @@ void Alti(UserVistrel& g, const PanelState& s) {
         baroNeedle(3, s.EfisBaroInches);
     } else {
         if (!reading || w >= 10) {
-            g.Caption(TextOr(reading, Text(std::floor(v))));
+            g.Caption(panel::TextOr(reading, Text(std::floor(v))));
             g.CaptionOn(true);
             g.IconOn(false);
         } else {
@@ -210,8 +211,8 @@ void AltAsi(UserVistrel& g, const PanelState& s) {
         }
     }
     const bool baro = s.HasAltimeterSetting();
-    SetCaption(g, 2, TextOr(baro, Text(s.EfisBaroValue)));
-    SetCaption(g, 4, TextOr(baro, Text(s.EfisBaroInches)));
+    SetCaption(g, 2, panel::TextOr(baro, Text(s.EfisBaroValue)));
+    SetCaption(g, 4, panel::TextOr(baro, Text(s.EfisBaroInches)));
     const float v = static_cast<float>(g.NeedleScalar() * static_cast<double>(s.CurrentAlt));
     float d[6] = {};
     SplitValue(v, d);

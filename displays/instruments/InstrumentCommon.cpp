@@ -71,10 +71,6 @@ std::string Text(int32_t v) {
     return vb::CStr(v);
 }
 
-std::string TextOr(bool reading, const std::string& text) {
-    return reading ? text : std::string(panel::kNoReading);
-}
-
 float TruncateToHundredths(float v) {
     if (!std::isfinite(v)) return v;
     // Seven significant digits are what a Single holds: d0.d1...d6 x 10^e.

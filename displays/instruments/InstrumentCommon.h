@@ -45,8 +45,6 @@ std::string Text(int32_t v);
 // The greatest multiple of 0.01 not above v, taken from v's own decimal digits (as a Single
 // holds them), so that 0.59 shows 0.59 although its binary value lies just below.
 float TruncateToHundredths(float v);
-// `text` while its value has a reading, else what a readout shows for none (panel::kNoReading).
-std::string TextOr(bool reading, const std::string& text);
 
 // --- drawing --------------------------------------------------------------------------------
 

@@ -107,8 +107,7 @@ void AdfInd(UserVistrel& g, const PanelState& s) {
         }
         if (s.RmiSelect2 > 0) {
             SetIcon(g, 2, 180);
-            AdfPointer(g, 1, s.Adf2Bearing, card,
-                       cardReads && s.HasSlotReading(kSlotAdf2Bearing));
+            AdfPointer(g, 1, s.Adf2Bearing, card, cardReads && s.HasSlotReading(kSlotAdf2Bearing));
         } else {
             SetIcon(g, 2, 0);
             VorPointer(g, 1, s, 2, card, cardReads);
@@ -152,8 +151,12 @@ struct ReceiverReadings {
 };
 ReceiverReadings ReadingsOf(const PanelState& s, int16_t sel) {
     const ReceiverFields& f = kReceiverFields[sel];
-    return {Reads(s, f.toFrom),         Reads(s, f.needle),     s.HasSlotReading(f.courseSlot),
-            Reads(s, f.dme),            Reads(s, f.dmeSpeed),   Reads(s, f.glideslope),
+    return {Reads(s, f.toFrom),
+            Reads(s, f.needle),
+            s.HasSlotReading(f.courseSlot),
+            Reads(s, f.dme),
+            Reads(s, f.dmeSpeed),
+            Reads(s, f.glideslope),
             Reads(s, f.glideslopeActive)};
 }
 
@@ -212,7 +215,7 @@ void HSInd(UserVistrel& g, const PanelState& s) {
             ShowIcon(g, 1, false);
             ShowIcon(g, 2, false);
         }
-        SetCaption(g, 5, TextOr(r.course, Text(static_cast<int32_t>(nav.SelectedCourse))));
+        SetCaption(g, 5, panel::TextOr(r.course, Text(static_cast<int32_t>(nav.SelectedCourse))));
         SetBug(g, 4, crs);
         Off().Bug(g, 4, course);
         SetBug(g, 5, static_cast<double>(crs) + 180);
@@ -226,12 +229,13 @@ void HSInd(UserVistrel& g, const PanelState& s) {
             // No distance, no time to go; nor from a distance or speed without a reading.
             const bool time = r.dme && r.dmeSpeed && s.HasReading(kFieldTas);
             SetCaption(g, 3,
-                       !time            ? std::string(panel::kNoReading)
-                       : !nav.DmeHeard() ? std::string()
-                                         : Text(s.CurrentTAS > 0 ? TimeToGo(nav.Dme, speed) : 0.0f));
+                       !time ? std::string(panel::kNoReading)
+                       : !nav.DmeHeard()
+                           ? std::string()
+                           : Text(s.CurrentTAS > 0 ? TimeToGo(nav.Dme, speed) : 0.0f));
         } else {
             SetCaption(g, 2, "TAS");
-            SetCaption(g, 3, TextOr(r.dmeSpeed, Text(modClient::RoundHalfUp(speed))));
+            SetCaption(g, 3, panel::TextOr(r.dmeSpeed, Text(modClient::RoundHalfUp(speed))));
         }
         const int16_t otherSel = static_cast<int16_t>(3 - sel);
         const NavRadio& other = s.NavRadios[static_cast<size_t>(otherSel)];
@@ -263,7 +267,7 @@ void HSInd(UserVistrel& g, const PanelState& s) {
         g.BugID(8);
         g.BugOn(false);
     }
-    SetCaption(g, 5, TextOr(r.course, Text(static_cast<int32_t>(nav.SelectedCourse))));
+    SetCaption(g, 5, panel::TextOr(r.course, Text(static_cast<int32_t>(nav.SelectedCourse))));
     for (int16_t b : {0, 4, 5, 8}) SetBug(g, b, crs);
     SetBug(g, 1, static_cast<double>(crs) + 180);
     for (int16_t b : {0, 1, 4}) Off().Bug(g, b, course);
@@ -367,10 +371,8 @@ void DisplayNav(frmPanel& p, PanelState& s) {
     DriveGauge(p.DirInd, kPrefix, s, kFlagHeading, [&](UserVistrel& g) { DirInd(g, s); });
     DriveGauge(p.WetComp, kPrefix, s, kFlagCompass, [&](UserVistrel& g) { WetComp(g, s); });
     DriveGauge(p.HSInd, kPrefix, s, kNoFlag, [&](UserVistrel& g) { HSInd(g, s); });
-    DriveGauge(p.Vor1, kPrefix, s, kFlagVor1,
-               [&](UserVistrel& g) { Vor(g, s, 1, true); });
-    DriveGauge(p.Vor2, kPrefix, s, kFlagVor2,
-               [&](UserVistrel& g) { Vor(g, s, 2, false); });
+    DriveGauge(p.Vor1, kPrefix, s, kFlagVor1, [&](UserVistrel& g) { Vor(g, s, 1, true); });
+    DriveGauge(p.Vor2, kPrefix, s, kFlagVor2, [&](UserVistrel& g) { Vor(g, s, 2, false); });
 }
 
 }  // namespace instruments

@@ -92,7 +92,7 @@ void CntInd(UserVistrel& g, const PanelState& s) {
     const int16_t detent = FlapDetentRule(s);
     Instruments().CurrentFlapDetent = detent;
     const bool flaps = FlapsRead(s);
-    SetCaption(g, 2, TextOr(flaps, Text(static_cast<int32_t>(detent))));
+    SetCaption(g, 2, panel::TextOr(flaps, Text(static_cast<int32_t>(detent))));
     ColourIcon(g, 1, !flaps || detent < 1 ? off : colour::kWhite);
     auto reads = [&](int32_t slot) { return s.HasSlotReading(slot); };
 
@@ -221,10 +221,10 @@ void SFuel(frmPanel& p, const PanelState& s) {
             g.AnnularStopValue(q);
             const float whole = std::floor(q);
             g.CaptionID(2);
-            g.Caption(TextOr(reading, Text(whole)));
+            g.Caption(panel::TextOr(reading, Text(whole)));
             g.CaptionFlag(true);
-            SetCaption(g, 3, reading ? vb::Format(std::floor((q - whole) * 1000), "000")
-                                     : std::string());
+            SetCaption(g, 3,
+                       reading ? vb::Format(std::floor((q - whole) * 1000), "000") : std::string());
             if (!reading && g.CodeBase() == "Boeing" && i <= 1) {
                 TankLamp(g, colour::kWhite, nullptr);
             } else if (g.CodeBase() == "Boeing" && i <= 1) {
@@ -273,12 +273,14 @@ void Clock1(UserVistrel& g, PanelState& s) {
         SetScaledNeedle(g, 0, s.ClockHours);
         Off().Needle(g, 0, hours);
     } else if (style == "Cessna") {
-        SetCaption(g, 1, TextOr(hours, vb::Format(std::floor(s.ClockHours), "00")));
-        SetCaption(g, 2, TextOr(minutes, vb::Format(s.ClockMinutes, "00")));
-        SetCaption(g, 3, TextOr(seconds, vb::Format(s.ClockSeconds, "00")));
-        SetCaption(g, 9, TextOr(s.HasSlotReading(kSlotBatteryVolts),
-                                vb::Format(std::floor(s.BatteryVoltage), "00")));
-        SetCaption(g, 10, TextOr(s.HasSlotReading(kSlotOat), vb::Format(s.CurrentOAT, "00")));
+        SetCaption(g, 1, panel::TextOr(hours, vb::Format(std::floor(s.ClockHours), "00")));
+        SetCaption(g, 2, panel::TextOr(minutes, vb::Format(s.ClockMinutes, "00")));
+        SetCaption(g, 3, panel::TextOr(seconds, vb::Format(s.ClockSeconds, "00")));
+        SetCaption(g, 9,
+                   panel::TextOr(s.HasSlotReading(kSlotBatteryVolts),
+                                 vb::Format(std::floor(s.BatteryVoltage), "00")));
+        SetCaption(g, 10,
+                   panel::TextOr(s.HasSlotReading(kSlotOat), vb::Format(s.CurrentOAT, "00")));
     } else if (g.Needles() > 0) {
         if (s.ClockHours > 12) s.ClockHours = s.ClockHours - 12;
         SetNeedle(g, 2, s.ClockSeconds * 0.2);
@@ -362,8 +364,8 @@ void Sync(UserVistrel& g, const PanelState& s) {
     float& acc = Instruments().SyncAccumulator;
     g.NeedleID(0);
     // A speed without a reading drives no difference: the pointer leaves its dial.
-    const bool reading = s.HasReading(&PanelState::EngPropRPM, 1) &&
-                         s.HasReading(&PanelState::EngPropRPM, 2);
+    const bool reading =
+        s.HasReading(&PanelState::EngPropRPM, 1) && s.HasReading(&PanelState::EngPropRPM, 2);
     if (reading) acc = acc + (s.EngPropRPM[2] - s.EngPropRPM[1]) * 10;
     g.NeedleValue(acc);
     Off().Needle(g, 0, reading);
@@ -375,8 +377,8 @@ void Sync(UserVistrel& g, const PanelState& s) {
 }
 
 // The tail slots of the control positions.
-constexpr int32_t kSlotElevator = 99, kSlotAileron = 100, kSlotAileronTrim = 101,
-                  kSlotRudder = 102, kSlotRudderTrim = 103;
+constexpr int32_t kSlotElevator = 99, kSlotAileron = 100, kSlotAileronTrim = 101, kSlotRudder = 102,
+                  kSlotRudderTrim = 103;
 
 void YokeInd(UserVistrel& g, const PanelState& s) {
     SetScaledNeedle(g, 0, s.Aileron / 745.0);
