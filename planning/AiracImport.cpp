@@ -1,6 +1,7 @@
 #include "planning/AiracImport.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -268,6 +269,16 @@ fs::path SourceFile(const std::string& folder, const std::string& name) {
     return win32::Path::Native(folder + "/" + name);
 }
 
+// The ending signal that came during the import (see RemoveBuildFileOnSignal), 0 while none.
+volatile sig_atomic_t gEndingSignal = 0;
+
+// What an import stopped by an ending signal throws; nothing of it is said but that.
+struct Abandoned {};
+
+void StopIfEnding() {
+    if (gEndingSignal != 0) throw Abandoned{};
+}
+
 struct Importer {
     dao::Database& db;
     ImportReport& report;
@@ -286,16 +297,14 @@ struct Importer {
         std::string bytes;
         if (!ReadFile(path, bytes))
             throw vb::Error(vb::err::FileNotFound, file + ": cannot be read");
-        try {
-            db.Execute(std::string("DROP TABLE ") + table);
-        } catch (const dao::DaoError&) {
-            // The table may not exist.
-        }
+        // Only a table that is there is dropped; a drop that fails is the file's fault.
+        if (db.TableExists(table)) db.Execute(std::string("DROP TABLE ") + table);
         create(db);
         dao::Transaction t(db);
         auto rs = db.OpenRecordset(table, dao::RecordsetType::Table);
         int32_t rows = 0;
         for (const SourceLine& l : SourceLines(bytes, headerLine)) {
+            StopIfEnding();
             Parsed<Line> p = parse(l.text);
             if (!p.value) {
                 report.errors.push_back(file + ":" + std::to_string(l.number) + ": " + p.error);
@@ -305,6 +314,10 @@ struct Importer {
                 if (store(*rs, *p.value)) ++rows;
             } catch (const vb::Error& e) {
                 rs->CancelUpdate();
+                // The file, not the line, is at fault: no later line would go in either.
+                if (e.Number() == dao::err::DiskFull || e.Number() == dao::err::Damaged ||
+                    gEndingSignal != 0)
+                    throw;
                 report.errors.push_back(file + ":" + std::to_string(l.number) + ": " +
                                         e.Description());
             }
@@ -325,73 +338,151 @@ namespace {
 // databases, in the same folder too, go their own way. The lock goes with the process, and its
 // holder removes the file when it lets go, so none is left beside the database: an import that
 // opened the file just before it was removed finds it gone once it holds the lock, and takes a
-// fresh one.
+// fresh one. The file says what it is and names the build file of its import, so that an import
+// killed outright leaves the next one the name of the only file it may clear; a file of that
+// name that says nothing of the sort is the user's, and is left as it is.
+constexpr std::string_view kLockMark = "Skyrend AIRAC import lock\n";
+
 class ImportLock {
   public:
     explicit ImportLock(const std::string& dbPath) : path_(dbPath + ".import-lock") {
         for (;;) {
-            fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            bool made = true, readOnly = false;
+            fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+            if (fd_ < 0 && errno == EEXIST) {
+                made = false;
+                fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+                if (fd_ < 0 && (errno == EACCES || errno == EPERM)) {
+                    // Another user's: it can still be asked whether an import holds it.
+                    readOnly = true;
+                    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+                }
+            }
             if (fd_ < 0) {
-                why_ = CannotLock(dbPath, errno);
+                why_ = CannotLock(dbPath, errno, made);
+                return;
+            }
+            struct stat held {};
+            if (::fstat(fd_, &held) != 0 || !S_ISREG(held.st_mode)) {
+                Drop();
+                why_ = "cannot import into " + dbPath + ": " + path_ +
+                       " is not an import's lock file (move it away)";
                 return;
             }
             if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
                 const int e = errno;
-                ::close(fd_);
-                fd_ = -1;
+                Drop();
                 refused_ = e == EWOULDBLOCK;
                 why_ = refused_ ? "another import of " + dbPath +
                                       " is running: this one is refused and changed nothing"
-                                : CannotLock(dbPath, e);
+                                : CannotLock(dbPath, e, false);
                 return;
             }
-            struct stat held {}, named {};
-            if (::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 &&
-                held.st_dev == named.st_dev && held.st_ino == named.st_ino)
-                return;
-            ::close(fd_);
-            fd_ = -1;
+            struct stat named {};
+            if (::stat(path_.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
+                held.st_ino != named.st_ino) {
+                Drop();
+                continue;
+            }
+            if (!made && !ReadLeftBehind(dbPath)) return;
+            if (readOnly) {
+                // Left by an import of another user that did not end: removed, and made again
+                // as this import's own.
+                if (::unlink(path_.c_str()) != 0) {
+                    const int e = errno;
+                    Drop();
+                    why_ = "cannot import into " + dbPath + ": the lock file " + path_ +
+                           " of an import of another user that did not end cannot be removed (" +
+                           std::strerror(e) + "); its owner or the administrator must remove it";
+                    return;
+                }
+                Drop();
+                continue;
+            }
+            owned_ = true;
+            return;
         }
     }
     ~ImportLock() {
         if (fd_ < 0) return;
-        ::unlink(path_.c_str());
+        if (owned_) ::unlink(path_.c_str());
         ::close(fd_);
     }
     ImportLock(const ImportLock&) = delete;
     ImportLock& operator=(const ImportLock&) = delete;
-    bool Held() const { return fd_ >= 0; }
+    bool Held() const { return fd_ >= 0 && owned_; }
     // Held by another import (rather than not to be had at all).
     bool Refused() const { return refused_; }
     const std::string& Why() const { return why_; }
     const std::string& Path() const { return path_; }
+    // The build file an import killed outright named in the lock it left ("" when none).
+    const std::string& LeftBuildFile() const { return left_; }
+    // Names this import's build file in the lock, for the import after a kill.
+    void Name(const std::string& buildFile) {
+        const std::string text = std::string(kLockMark) + buildFile + "\n";
+        if (::ftruncate(fd_, 0) == 0) {
+            [[maybe_unused]] ssize_t n = ::pwrite(fd_, text.data(), text.size(), 0);
+        }
+    }
 
   private:
-    static std::string CannotLock(const std::string& dbPath, int error) {
+    void Drop() {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    // A lock file that was there before: one an import left (it says so, or it is empty, as
+    // one killed between making and naming it leaves it) is taken over; anything else is the
+    // user's and is left alone.
+    bool ReadLeftBehind(const std::string& dbPath) {
+        std::string text(PATH_MAX + kLockMark.size() + 2, '\0');
+        const ssize_t n = ::pread(fd_, text.data(), text.size(), 0);
+        text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        if (text.empty()) return true;
+        if (text.rfind(kLockMark, 0) != 0 || text.back() != '\n') {
+            Drop();
+            why_ = "cannot import into " + dbPath + ": " + path_ +
+                   " is not an import's lock file (move it away)";
+            return false;
+        }
+        left_ = text.substr(kLockMark.size(), text.size() - kLockMark.size() - 1);
+        return true;
+    }
+    std::string CannotLock(const std::string& dbPath, int error, bool made) const {
         const fs::path folder = fs::path(dbPath).parent_path();
         const std::string dir = folder.empty() ? "." : folder.string();
         std::error_code ec;
         if (error == ENOENT && !fs::is_directory(dir, ec))
             return "cannot import into " + dbPath + ": the folder " + dir + " does not exist";
+        if (!made && (error == EACCES || error == EPERM))
+            return "cannot import into " + dbPath + ": the lock file " + path_ +
+                   " of another user cannot be read (" + std::strerror(error) +
+                   "); its owner or the administrator must remove it";
+        if (error == EISDIR || error == ELOOP || error == ENXIO)
+            return "cannot import into " + dbPath + ": " + path_ +
+                   " is not an import's lock file (move it away)";
         return "cannot import into " + dbPath + ": cannot make a lock file in " + dir + " (" +
                std::strerror(error) + ")";
     }
 
-    std::string path_, why_;
+    std::string path_, why_, left_;
     int fd_ = -1;
     bool refused_ = false;
+    bool owned_ = false;
 };
 
-// An import ended by a signal takes its build file with it. The handler may only unlink; it
-// then hands the signal on to what was there before (by default: the end of the process).
+// An import ended by a signal takes its build file with it. The handler may only unlink and
+// note the signal; it then hands the signal on to what was there before (by default: the end of
+// the process). Where that is the program's own exit, which runs once the import has returned,
+// the import sees the note at its next row or statement and stops there (`Abandon`): the exit
+// is not kept waiting, and the database in use is left as it was.
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 char gBuildFile[PATH_MAX];
 char gBuildJournal[PATH_MAX];
 char gLockFile[PATH_MAX];
 struct sigaction gPreviousAction[std::size(kEndingSignals)];
 bool gInstalled[std::size(kEndingSignals)];
-
 extern "C" void RemoveBuildFileOnSignal(int sig) {
+    gEndingSignal = sig;
     ::unlink(gBuildFile);
     ::unlink(gBuildJournal);
     ::unlink(gLockFile);
@@ -406,6 +497,7 @@ extern "C" void RemoveBuildFileOnSignal(int sig) {
 class BuildFileGuard {
   public:
     BuildFileGuard(const std::string& path, const std::string& lockFile) {
+        gEndingSignal = 0;
         std::snprintf(gBuildFile, sizeof gBuildFile, "%s", path.c_str());
         std::snprintf(gBuildJournal, sizeof gBuildJournal, "%s-journal", path.c_str());
         std::snprintf(gLockFile, sizeof gLockFile, "%s", lockFile.c_str());
@@ -433,6 +525,21 @@ class BuildFileGuard {
     BuildFileGuard& operator=(const BuildFileGuard&) = delete;
 };
 
+const char* SignalName(int sig) {
+    switch (sig) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
+        case SIGQUIT:
+            return "SIGQUIT";
+        default:
+            return "a signal";
+    }
+}
+
 // Whether a name beside the database is a build file an import made: the old fixed "<db>.new",
 // a name of its own ("<db>.new-" and mkstemp's six letters or digits), or the journal of
 // either. Other names that begin so ("<db>.newcycle", "<db>.new.backup") are the user's.
@@ -452,20 +559,20 @@ bool IsBuildFileName(const std::string& name, const std::string& db) {
     return n.empty() || n == "-journal";
 }
 
-// The build files of imports that did not end (a kill the handler cannot see, a power cut),
-// beside the database. With the lock held none of them is another's.
-void ClearOldBuildFiles(const std::string& dbPath, ImportReport& report) {
-    const fs::path db(dbPath);
-    const fs::path folder = db.parent_path().empty() ? fs::path(".") : db.parent_path();
-    const std::string name = db.filename().string();
+// The build file of an import that did not end (a kill the handler cannot see, a power cut),
+// as the lock it left names it, and that file's journal. Only a name of the import's own
+// pattern beside this database is taken from the lock: files that merely look like one are the
+// user's, and nothing else is touched. With the lock held no build file is another's.
+void ClearOldBuildFile(const std::string& dbPath, const std::string& named, ImportReport& report) {
+    if (named.empty()) return;
+    const fs::path left(named);
+    if (left.parent_path() != fs::path(dbPath).parent_path() ||
+        !IsBuildFileName(left.filename().string(), fs::path(dbPath).filename().string()))
+        return;
     std::error_code ec;
-    std::vector<fs::path> old;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (IsBuildFileName(e.path().filename().string(), name)) old.push_back(e.path());
-    for (const fs::path& p : old)
+    for (const std::string& p : {named, named + "-journal"})
         if (fs::remove(p, ec))
-            report.notes.push_back("an interrupted import's build file " + p.string() +
-                                   " was cleared");
+            report.notes.push_back("an interrupted import's build file " + p + " was cleared");
 }
 
 // A build file of this import's own, beside the database.
@@ -565,20 +672,48 @@ void BuildTables(dao::Database& db, Importer& imp, const std::string& sourceFold
 
 }  // namespace
 
-ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbPath,
+namespace {
+
+// The file a database path names: a link is followed, so that the import replaces the file the
+// link points at and leaves the link as it is.
+std::string FileNamedBy(const std::string& dbPath) {
+    std::error_code ec;
+    if (!fs::is_symlink(dbPath, ec)) return dbPath;
+    const fs::path real = fs::weakly_canonical(dbPath, ec);
+    return ec ? dbPath : real.string();
+}
+
+// The database in use, opened through SQLite with write access before anything of it is read
+// or copied: a journal that a program killed while writing it left beside it is played back
+// (and removed) by SQLite, so that neither the copy nor the new file ever meets it. Null when
+// the file cannot be opened; why goes to `fault`.
+std::shared_ptr<dao::Database> OpenInUse(const std::string& dbPath, std::string& fault) {
+    try {
+        return dao::Database::Open(dbPath);
+    } catch (const vb::Error& e) {
+        fault = e.Description();
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+ImportReport ImportAirac(const std::string& sourceFolder, const std::string& namedPath,
                          const std::function<void(const std::string&)>& status,
                          const std::string& worldFile) {
     ImportReport report;
     auto say = [&](const std::string& s) {
+        StopIfEnding();
         if (status) status(s);
     };
+    const std::string dbPath = FileNamedBy(namedPath);
     ImportLock lock(dbPath);
     if (!lock.Held()) {
         report.refused = lock.Refused();
         report.errors.push_back(lock.Why());
         return report;
     }
-    ClearOldBuildFiles(dbPath, report);
+    ClearOldBuildFile(dbPath, lock.LeftBuildFile(), report);
     std::string building;
     std::error_code ec;
     try {
@@ -588,24 +723,45 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
                 throw vb::Error(vb::err::FileNotFound,
                                 std::string(f) + " not found in " + sourceFolder);
         building = MakeBuildFile(dbPath);
+        lock.Name(building);
         BuildFileGuard guard(building, lock.Path());
         std::shared_ptr<dao::Database> db;
-        if (worldFile.empty() && fs::is_regular_file(dbPath, ec)) {
-            // The new cycle is built in a copy: World and Props come with it, the file in use
-            // stays whole until the copy is complete and sound.
-            fs::copy_file(dbPath, building, fs::copy_options::overwrite_existing, ec);
-            if (ec)
+        if (fs::is_regular_file(dbPath, ec)) {
+            std::string fault;
+            std::shared_ptr<dao::Database> inUse = OpenInUse(dbPath, fault);
+            if (!inUse && fs::exists(dbPath + "-journal", ec))
                 throw vb::Error(vb::err::PathFileAccessError,
-                                "cannot copy " + dbPath + ": " + ec.message());
-            try {
-                db = dao::Database::Open(building, {.bulk = true, .mapped = true});
-            } catch (const dao::DaoError& e) {
-                // A damaged file is built again from nothing; its World is lost with it.
-                report.errors.push_back(dbPath + " cannot be read (" + e.Description() +
-                                        "): the new database is built without it");
+                                dbPath + " cannot be opened (" + fault + "), and the journal " +
+                                    dbPath + "-journal of a write that never ended lies " +
+                                    "beside it; it would be played back into the new file. " +
+                                    "Move it away (it was left as it is) and import again");
+            if (worldFile.empty()) {
+                if (inUse) {
+                    // The new cycle is built in a copy: World and Props come with it, the file
+                    // in use stays whole until the copy is complete and sound.
+                    try {
+                        inUse->CopyTo(building);
+                        db = dao::Database::Open(building, {.bulk = true, .mapped = true});
+                        fault = db->QuickCheck();
+                    } catch (const dao::DaoError& e) {
+                        if (e.Number() == dao::err::DiskFull) throw;
+                        fault = e.Description();
+                    }
+                }
+                if (!fault.empty()) {
+                    // A damaged file is built again from nothing; its World is lost with it.
+                    report.errors.push_back(dbPath + " cannot be read (" + fault +
+                                            "): the new database is built without it");
+                    if (db) db->Close();
+                    db.reset();
+                }
             }
+            if (inUse) inUse->Close();
         }
         if (!db) db = dao::Database::Create(building, {.bulk = true, .mapped = true});
+        // Statements that run long (the indexes, the check) stop too when the program ends.
+        sqlite3_progress_handler(
+            db->Handle(), 10000, [](void*) { return gEndingSignal != 0 ? 1 : 0; }, nullptr);
         Importer imp{*db, report};
         if (!worldFile.empty()) {
             // A new World in the new file: the file in use keeps its own until the swap.
@@ -638,8 +794,10 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
             t.Commit();
         }
         // The new file must be sound before it replaces the one in use.
-        if (!db->IntegrityCheck())
+        if (!db->IntegrityCheck()) {
+            StopIfEnding();
             throw vb::Error(vb::err::DeviceIOError, "the new database fails its check");
+        }
         for (const char* t : kNavTables)
             if (db->TableIndexes(t).empty())
                 throw vb::Error(vb::err::DeviceIOError, std::string(t) + " has no index");
@@ -647,18 +805,23 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
             throw vb::Error(vb::err::DeviceIOError, "the version was not written");
         db->Close();
         db.reset();
+        StopIfEnding();
         // The planner's handle is closed for the swap and opened again on the new file.
-        const bool reopen = NavDatabase() && NavDatabase()->Name() == dbPath;
+        const bool reopen = NavDatabase() && (NavDatabase()->Name() == namedPath ||
+                                              NavDatabase()->Name() == dbPath);
+        const std::string reopenPath = reopen ? NavDatabase()->Name() : std::string();
         if (reopen) NavDatabase()->Close();
-        fs::rename(building, dbPath, ec);
-        if (ec)
-            throw vb::Error(vb::err::PathFileAccessError,
-                            "cannot replace " + dbPath + ": " + ec.message());
+        try {
+            dao::ReplaceDatabase(building, dbPath);
+        } catch (const vb::Error&) {
+            if (reopen) NavDatabase() = dao::Database::Open(reopenPath);
+            throw;
+        }
         report.ok = true;
         NavDatabaseReplaced();
         if (reopen) {
             try {
-                NavDatabase() = dao::Database::Open(dbPath);
+                NavDatabase() = dao::Database::Open(reopenPath);
             } catch (const vb::Error& e) {
                 report.errors.push_back(
                     "the new database is in place, but the planner could "
@@ -666,14 +829,26 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
                     e.Description());
             }
         }
-        say("Update AIRAC finished");
+        if (status) status("Update AIRAC finished");
+    } catch (const Abandoned&) {
+        report.abandoned = true;
     } catch (const vb::Error& e) {
-        report.errors.push_back(e.Description());
-        if (!building.empty()) {
-            fs::remove(building, ec);
-            fs::remove(building + "-journal", ec);
-        }
+        if (gEndingSignal != 0)
+            report.abandoned = true;
+        else
+            report.errors.push_back(e.Description());
     }
+    if (report.abandoned) {
+        report.ok = false;
+        report.errors.push_back(std::string("the import was abandoned on ") +
+                                SignalName(gEndingSignal) + ", as the program is ending: " +
+                                namedPath + " is as it was");
+    }
+    if (!report.ok && !building.empty()) {
+        fs::remove(building, ec);
+        fs::remove(building + "-journal", ec);
+    }
+    gEndingSignal = 0;
     return report;
 }
 
@@ -704,6 +879,11 @@ void UpdateAiracDatabase(const std::string& host) {
     ImportReport r =
         ImportAirac(native, NavDatabasePath(), [](const std::string& s) { StatusText(1, s); });
     for (const std::string& n : r.notes) Log("Update AIRAC: " + n);
+    if (r.abandoned) {
+        // The exit under way is told nothing else, and nobody is asked anything.
+        Log("Update AIRAC: " + r.errors.back());
+        return;
+    }
     for (const std::string& e : r.errors) Log("Update AIRAC: " + e);
     if (!r.ok) {
         StatusText(2, "Update AIRAC failed");
