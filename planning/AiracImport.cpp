@@ -17,9 +17,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <sstream>
+#include <unordered_map>
 
 #include "planning/NavDatabase.h"
 #include "planning/Planner.h"
@@ -279,35 +281,55 @@ void StopIfEnding() {
     if (gEndingSignal != 0) throw Abandoned{};
 }
 
+// The lines of a source file, each parsed (or the reason it cannot be taken) with its number.
+template <class Line>
+struct ParsedFile {
+    bool readable = false;
+    std::vector<std::pair<int32_t, Parsed<Line>>> lines;
+};
+
+// Reads and parses a source file on a thread of its own, so that the writer, which alone
+// touches the database, only stores rows: the parsers hold no state and touch nothing shared.
+template <class Line>
+std::future<ParsedFile<Line>> ParseAhead(fs::path path, bool headerLine,
+                                         Parsed<Line> (*parse)(std::string_view)) {
+    return std::async(std::launch::async, [path = std::move(path), headerLine, parse] {
+        ParsedFile<Line> out;
+        std::string bytes;
+        if (!ReadFile(path, bytes)) return out;
+        out.readable = true;
+        const std::vector<SourceLine> lines = SourceLines(bytes, headerLine);
+        out.lines.reserve(lines.size());
+        for (const SourceLine& l : lines) {
+            // An ending signal stops the writer; what is parsed after it is never stored.
+            if (gEndingSignal != 0) break;
+            out.lines.emplace_back(l.number, parse(l.text));
+        }
+        return out;
+    });
+}
+
 struct Importer {
     dao::Database& db;
     ImportReport& report;
 
-    // One table from one file: `file` names it in the messages; an AIRAC file starts with a
-    // header line, a World text file does not.
-    template <class Line, class Parse, class Store>
-    void Source(const std::string& folder, const char* file, const char* table,
-                void (*create)(dao::Database&), Parse parse, Store store) {
-        Table<Line>(SourceFile(folder, file), file, true, table, create, parse, store);
-    }
-
-    template <class Line, class Parse, class Store>
-    void Table(const fs::path& path, const std::string& file, bool headerLine, const char* table,
-               void (*create)(dao::Database&), Parse parse, Store store) {
-        std::string bytes;
-        if (!ReadFile(path, bytes))
-            throw vb::Error(vb::err::FileNotFound, file + ": cannot be read");
+    // One table from the lines of its file, parsed ahead on a thread of their own (see
+    // ParseAhead); `file` names it in the messages.
+    template <class Line, class Store>
+    void Table(std::future<ParsedFile<Line>>& parsed, const std::string& file, const char* table,
+               void (*create)(dao::Database&), Store store) {
+        ParsedFile<Line> lines = parsed.get();
+        if (!lines.readable) throw vb::Error(vb::err::FileNotFound, file + ": cannot be read");
         // Only a table that is there is dropped; a drop that fails is the file's fault.
         if (db.TableExists(table)) db.Execute(std::string("DROP TABLE ") + table);
         create(db);
         dao::Transaction t(db);
         auto rs = db.OpenRecordset(table, dao::RecordsetType::Table);
         int32_t rows = 0;
-        for (const SourceLine& l : SourceLines(bytes, headerLine)) {
+        for (auto& [number, p] : lines.lines) {
             StopIfEnding();
-            Parsed<Line> p = parse(l.text);
             if (!p.value) {
-                report.errors.push_back(file + ":" + std::to_string(l.number) + ": " + p.error);
+                report.errors.push_back(file + ":" + std::to_string(number) + ": " + p.error);
                 continue;
             }
             try {
@@ -318,7 +340,7 @@ struct Importer {
                 if (e.Number() == dao::err::DiskFull || e.Number() == dao::err::Damaged ||
                     gEndingSignal != 0)
                     throw;
-                report.errors.push_back(file + ":" + std::to_string(l.number) + ": " +
+                report.errors.push_back(file + ":" + std::to_string(number) + ": " +
                                         e.Description());
             }
         }
@@ -603,42 +625,172 @@ std::unique_ptr<dao::Recordset> WorldRow(dao::Database& db, const std::string& s
     return w;
 }
 
-void BuildTables(dao::Database& db, Importer& imp, const std::string& sourceFolder,
+// The World rows as the box look-ups of the navaids and runways see them, read once: one pass
+// over the table instead of a statement per row. A look-up answers what the statement of
+// WorldRow answers: the first row in table order whose position lies strictly inside the box
+// (bounds as the statement binds them, single precision), its ident equal as Jet compares
+// text where one is asked for; the values as the statement reads them.
+class WorldIndex {
+  public:
+    struct Row {
+        std::string id;
+        bool hasId = false;
+        double lat = 0, lon = 0;
+        dao::Value var, elev, range;
+    };
+
+    // False where the table is not as the import makes it (the statements then answer).
+    bool Load(dao::Database& db) {
+        sqlite3* h = db.Handle();
+        const char* type = nullptr;
+        const char* collation = nullptr;
+        if (sqlite3_table_column_metadata(h, "main", "World", "Id", &type, &collation, nullptr,
+                                          nullptr, nullptr) != SQLITE_OK ||
+            !collation || std::string_view(collation) != "JETTEXT")
+            return false;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT Id, Lat, Lon FROM World ORDER BY rowid", -1, &stmt,
+                               nullptr) != SQLITE_OK)
+            return false;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            Row row;
+            const int latType = sqlite3_column_type(stmt, 1), lonType = sqlite3_column_type(stmt, 2);
+            const bool placed = (latType == SQLITE_INTEGER || latType == SQLITE_FLOAT) &&
+                                (lonType == SQLITE_INTEGER || lonType == SQLITE_FLOAT);
+            row.lat = sqlite3_column_double(stmt, 1);
+            row.lon = sqlite3_column_double(stmt, 2);
+            if (sqlite3_column_type(stmt, 0) != SQLITE_NULL) {
+                row.hasId = true;
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                row.id.assign(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+            }
+            const auto at = static_cast<uint32_t>(rows_.size());
+            rows_.push_back(std::move(row));
+            // A position that is no number never lies inside a box.
+            if (placed) cells_[Cell(std::floor(rows_.back().lat), std::floor(rows_.back().lon))]
+                    .push_back(at);
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) return false;
+        // The values through the layer, as the statements read them.
+        auto values = db.OpenRecordset("SELECT Var, Elev, Range FROM World",
+                                       dao::RecordsetType::Snapshot);
+        for (Row& row : rows_) {
+            if (values->Eof()) return false;
+            row.var = values->Fields("Var");
+            row.elev = values->Fields("Elev");
+            row.range = values->Fields("Range");
+            values->MoveNext();
+        }
+        return values->Eof();
+    }
+
+    const Row* First(float lat, float lon, const std::string* id) const {
+        const double latLo = static_cast<float>(lat - 0.2f), latHi = static_cast<float>(lat + 0.2f);
+        const double lonLo = static_cast<float>(lon - 0.2f), lonHi = static_cast<float>(lon + 0.2f);
+        const Row* best = nullptr;
+        uint32_t bestAt = UINT32_MAX;
+        for (double a = std::floor(latLo); a <= std::floor(latHi); ++a)
+            for (double b = std::floor(lonLo); b <= std::floor(lonHi); ++b) {
+                auto cell = cells_.find(Cell(a, b));
+                if (cell == cells_.end()) continue;
+                for (uint32_t at : cell->second) {
+                    if (at >= bestAt) break;
+                    const Row& r = rows_[at];
+                    if (!(r.lat > latLo && r.lat < latHi && r.lon > lonLo && r.lon < lonHi))
+                        continue;
+                    if (id && (!r.hasId || dao::CompareJetText(r.id, *id) != 0)) continue;
+                    best = &r;
+                    bestAt = at;
+                    break;
+                }
+            }
+        return best;
+    }
+
+  private:
+    static int64_t Cell(double lat, double lon) {
+        return static_cast<int64_t>(lat) * 1000 + static_cast<int64_t>(lon);
+    }
+    std::vector<Row> rows_;
+    std::unordered_map<int64_t, std::vector<uint32_t>> cells_;
+};
+
+// The five source files, parsed ahead while the writer stores the rows of the one before.
+struct Sources {
+    std::future<ParsedFile<NavaidLine>> navaids;
+    std::future<ParsedFile<AirportLine>> airports;
+    std::future<ParsedFile<RunwayLine>> runways;
+    std::future<ParsedFile<FixLine>> fixes;
+    std::future<ParsedFile<RouteLine>> routes;
+
+    explicit Sources(const std::string& folder)
+        : navaids(ParseAhead<NavaidLine>(SourceFile(folder, "wpNavAid.txt"), true,
+                                         ParseNavaidLine)),
+          airports(ParseAhead<AirportLine>(SourceFile(folder, "airports.dat"), true,
+                                           ParseAirportLine)),
+          runways(ParseAhead<RunwayLine>(SourceFile(folder, "wpNavApt.txt"), true,
+                                         ParseRunwayLine)),
+          fixes(ParseAhead<FixLine>(SourceFile(folder, "wpNavFix.txt"), true, ParseFixLine)),
+          routes(ParseAhead<RouteLine>(SourceFile(folder, "wpNavRTE.txt"), true,
+                                       ParseRouteLine)) {}
+};
+
+void BuildTables(dao::Database& db, Importer& imp, Sources& src,
                  const std::function<void(const std::string&)>& say) {
+    WorldIndex world;
+    const bool indexed = world.Load(db);
     say("Updating Navaids...");
-    imp.Source<NavaidLine>(
-        sourceFolder, "wpNavAid.txt", "Navaids", CreateUpdNavaidsTable, ParseNavaidLine,
+    imp.Table<NavaidLine>(
+        src.navaids, "wpNavAid.txt", "Navaids", CreateUpdNavaidsTable,
         [&](dao::Recordset& rs, const NavaidLine& n) {
             if (n.Skip) return false;
-            auto w = WorldRow(db,
-                              "SELECT Var, Elev, Range FROM World WHERE Id = ? AND Lat > ? AND "
-                              "Lat < ? AND Lon > ? AND Lon < ?",
-                              {n.Id}, n.Lat, n.Lon);
+            dao::Value var(0), elev(0), range(RangeOfClass(n.RangeClass));
+            if (indexed) {
+                if (const WorldIndex::Row* w = world.First(n.Lat, n.Lon, &n.Id)) {
+                    var = w->var;
+                    elev = w->elev;
+                    range = w->range;
+                }
+            } else if (auto w = WorldRow(db,
+                                         "SELECT Var, Elev, Range FROM World WHERE Id = ? AND "
+                                         "Lat > ? AND Lat < ? AND Lon > ? AND Lon < ?",
+                                         {n.Id}, n.Lat, n.Lon)) {
+                var = w->Fields("Var");
+                elev = w->Fields("Elev");
+                range = w->Fields("Range");
+            }
             AddRow(rs, {{"Name", n.Name},
                         {"Id", n.Id},
                         {"Type", n.Type},
                         {"Lat", n.Lat},
                         {"Lon", n.Lon},
-                        {"Var", w ? w->Fields("Var") : dao::Value(0)},
-                        {"Elev", w ? w->Fields("Elev") : dao::Value(0)},
-                        {"Range", w ? w->Fields("Range") : dao::Value(RangeOfClass(n.RangeClass))},
+                        {"Var", var},
+                        {"Elev", elev},
+                        {"Range", range},
                         {"Freq", FormatFreq(n.Freq)}});
             return true;
         });
     say("Updating Airports...");
-    imp.Source<AirportLine>(sourceFolder, "airports.dat", "Airports", CreateUpdAirportsTable,
-                            ParseAirportLine, [&](dao::Recordset& rs, const AirportLine& a) {
-                                AddRow(rs, {{"Id", a.Id}, {"Lat", a.Lat}, {"Lon", a.Lon}});
-                                return true;
-                            });
+    imp.Table<AirportLine>(src.airports, "airports.dat", "Airports", CreateUpdAirportsTable,
+                           [&](dao::Recordset& rs, const AirportLine& a) {
+                               AddRow(rs, {{"Id", a.Id}, {"Lat", a.Lat}, {"Lon", a.Lon}});
+                               return true;
+                           });
     say("Updating Runways...");
-    imp.Source<RunwayLine>(
-        sourceFolder, "wpNavApt.txt", "Runways", CreateUpdRunwaysTable, ParseRunwayLine,
+    imp.Table<RunwayLine>(
+        src.runways, "wpNavApt.txt", "Runways", CreateUpdRunwaysTable,
         [&](dao::Recordset& rs, const RunwayLine& r) {
-            auto w = WorldRow(db,
-                              "SELECT Id, lat, lon, Var from World WHERE Lat > ? AND Lat < ? AND "
-                              "Lon > ? AND Lon < ?",
-                              {}, r.Lat, r.Lon);
+            dao::Value var(0);
+            if (indexed) {
+                if (const WorldIndex::Row* w = world.First(r.Lat, r.Lon, nullptr)) var = w->var;
+            } else if (auto w = WorldRow(db,
+                                         "SELECT Id, lat, lon, Var from World WHERE Lat > ? AND "
+                                         "Lat < ? AND Lon > ? AND Lon < ?",
+                                         {}, r.Lat, r.Lon)) {
+                var = w->Fields("Var");
+            }
             AddRow(rs, {{"Name", r.Name},
                         {"Id", r.Id},
                         {"Rwy", r.Rwy},
@@ -646,22 +798,22 @@ void BuildTables(dao::Database& db, Importer& imp, const std::string& sourceFold
                         {"Hdg", r.Hdg},
                         {"Lat", r.Lat},
                         {"Lon", r.Lon},
-                        {"Var", w ? w->Fields("Var") : dao::Value(0)},
+                        {"Var", var},
                         {"Freq", FormatFreq(r.Freq)},
                         {"ILSHdg", r.IlsHdg},
                         {"Elev", r.Elev}});
             return true;
         });
     say("Updating Navaids...");
-    imp.Source<FixLine>(
-        sourceFolder, "wpNavFix.txt", "Fixes", CreateUpdFixesTable, ParseFixLine,
-        [&](dao::Recordset& rs, const FixLine& x) {
-            AddRow(rs, {{"Id", x.Id}, {"Name", x.Name}, {"Lat", x.Lat}, {"Lon", x.Lon}});
-            return true;
-        });
+    imp.Table<FixLine>(src.fixes, "wpNavFix.txt", "Fixes", CreateUpdFixesTable,
+                       [&](dao::Recordset& rs, const FixLine& x) {
+                           AddRow(rs,
+                                  {{"Id", x.Id}, {"Name", x.Name}, {"Lat", x.Lat}, {"Lon", x.Lon}});
+                           return true;
+                       });
     say("Updating Routes...");
-    imp.Source<RouteLine>(
-        sourceFolder, "wpNavRTE.txt", "Routes", CreateUpdRteTable, ParseRouteLine,
+    imp.Table<RouteLine>(
+        src.routes, "wpNavRTE.txt", "Routes", CreateUpdRteTable,
         [&](dao::Recordset& rs, const RouteLine& r) {
             AddRow(
                 rs,
@@ -722,6 +874,10 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
             if (!fs::is_regular_file(SourceFile(sourceFolder, f), ec))
                 throw vb::Error(vb::err::FileNotFound,
                                 std::string(f) + " not found in " + sourceFolder);
+        // The source files are read and parsed on their own threads from now on.
+        Sources sources(sourceFolder);
+        std::future<ParsedFile<WorldLine>> worldLines;
+        if (!worldFile.empty()) worldLines = ParseAhead<WorldLine>(worldFile, false, ParseWorldLine);
         building = MakeBuildFile(dbPath);
         lock.Name(building);
         BuildFileGuard guard(building, lock.Path());
@@ -766,8 +922,8 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
         if (!worldFile.empty()) {
             // A new World in the new file: the file in use keeps its own until the swap.
             say("Reading World...");
-            imp.Table<WorldLine>(worldFile, worldFile, false, "World", CreateWorldAndProps,
-                                 ParseWorldLine, [&](dao::Recordset& rs, const WorldLine& w) {
+            imp.Table<WorldLine>(worldLines, worldFile, "World", CreateWorldAndProps,
+                                 [&](dao::Recordset& rs, const WorldLine& w) {
                                      AddRow(rs, {{"Id", w.Id},
                                                  {"Lat", w.Lat},
                                                  {"Lon", w.Lon},
@@ -781,7 +937,7 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
             report.errors.push_back("no World table: variation, elevation and range are not known");
         }
         if (!db->TableExists("Props")) db->Execute("CREATE TABLE Props (Version char(10))");
-        BuildTables(*db, imp, sourceFolder, say);
+        BuildTables(*db, imp, sources, say);
         say("Creating indexes...");
         {
             dao::Transaction t(*db);
