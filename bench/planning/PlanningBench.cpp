@@ -179,14 +179,14 @@ BENCHMARK(BM_AiracImportWorldText)->Unit(benchmark::kMillisecond)->Iterations(1)
 // The world-size import (15,000 navaids, 23,000 airports, 58,000 runways, 120,000 fixes, 72,000
 // airway rows, a World of 10,817 rows) with its new World into a new file, as `navdb import
 // --world` runs it, and the time of each of its phases (seconds, from the import's own steps):
-// World, navaids, airports, runways, fixes, routes, and the indexes with the check and the swap.
+// World, navaids, airports, runways, fixes, routes, the indexes, and the check with the swap.
 void BM_AiracImportWorldSizePhases(benchmark::State& state) {
     fs::create_directories(Root());
     MakeSource(Root() / "world-size", {15000, 23000, 58000, 120000, 72000});
     MakeWorldText(Root() / "world-size.txt", 10817);
     const std::string db = (Root() / "world-size.mdb").string();
-    static const char* const kPhases[] = {"world",  "navaids", "airports", "runways",
-                                          "fixes",  "routes",  "indexes"};
+    static const char* const kPhases[] = {"world", "navaids", "airports", "runways",
+                                          "fixes", "routes",  "indexes",  "check"};
     std::vector<double> sums(std::size(kPhases), 0);
     for (auto _ : state) {
         using Clock = std::chrono::steady_clock;

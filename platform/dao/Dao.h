@@ -126,8 +126,9 @@ class Database : public std::enable_shared_from_this<Database> {
     std::vector<std::string> TableIndexes(const std::string& table);
     // The columns of an index given by its program name.
     std::vector<std::string> IndexColumns(const std::string& table, const std::string& index);
-    // Runs "PRAGMA integrity_check"; true when the file is sound.
-    bool IntegrityCheck();
+    // Runs "PRAGMA integrity_check"; true when the file is sound. With a table: that table and
+    // its indexes alone (several handles may check the tables of one file side by side).
+    bool IntegrityCheck(const std::string& table = {});
     // Runs "PRAGMA quick_check" (the pages and their links, not the index entries): "" when
     // the file is sound, else SQLite's first finding.
     std::string QuickCheck();

@@ -359,9 +359,11 @@ std::vector<std::string> Database::IndexColumns(const std::string& table,
     return cols;
 }
 
-bool Database::IntegrityCheck() {
+bool Database::IntegrityCheck(const std::string& table) {
+    const std::string sql =
+        table.empty() ? std::string("PRAGMA integrity_check") : "PRAGMA integrity_check(" + table + ")";
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
         return false;
     bool ok = sqlite3_step(stmt) == SQLITE_ROW &&
               std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
@@ -572,6 +574,12 @@ void ReplaceDatabase(const std::string& built, const std::string& target, int bu
     if (existed &&
         sqlite3_open_v2(target.c_str(), &old, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_extended_result_codes(old, 1);
+        if (const int refused = LockErrorOf(old)) {
+            sqlite3_close_v2(old);
+            throw DaoError(err::CouldNotLock, "cannot replace " + target +
+                                                  ": the mount refuses file locks (errno " +
+                                                  std::to_string(refused) + ")");
+        }
         sqlite3_busy_timeout(old, busyTimeoutMs);
         // Taking the write lock reads the file's state first: a journal a writer left when it
         // died is played back into the file it belongs to, by SQLite, and removed.
