@@ -1,6 +1,7 @@
 #include "planning/AiracImport.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,9 +17,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <sstream>
+#include <unordered_map>
 
 #include "planning/NavDatabase.h"
 #include "planning/Planner.h"
@@ -268,44 +271,76 @@ fs::path SourceFile(const std::string& folder, const std::string& name) {
     return win32::Path::Native(folder + "/" + name);
 }
 
+// The ending signal that came during the import (see RemoveBuildFileOnSignal), 0 while none.
+volatile sig_atomic_t gEndingSignal = 0;
+
+// What an import stopped by an ending signal throws; nothing of it is said but that.
+struct Abandoned {};
+
+void StopIfEnding() {
+    if (gEndingSignal != 0) throw Abandoned{};
+}
+
+// The lines of a source file, each parsed (or the reason it cannot be taken) with its number.
+template <class Line>
+struct ParsedFile {
+    bool readable = false;
+    std::vector<std::pair<int32_t, Parsed<Line>>> lines;
+};
+
+// Reads and parses a source file on a thread of its own, so that the writer, which alone
+// touches the database, only stores rows: the parsers hold no state and touch nothing shared.
+template <class Line>
+std::future<ParsedFile<Line>> ParseAhead(fs::path path, bool headerLine,
+                                         Parsed<Line> (*parse)(std::string_view)) {
+    return std::async(std::launch::async, [path = std::move(path), headerLine, parse] {
+        ParsedFile<Line> out;
+        std::string bytes;
+        if (!ReadFile(path, bytes)) return out;
+        out.readable = true;
+        const std::vector<SourceLine> lines = SourceLines(bytes, headerLine);
+        out.lines.reserve(lines.size());
+        for (const SourceLine& l : lines) {
+            // An ending signal stops the writer; what is parsed after it is never stored.
+            if (gEndingSignal != 0) break;
+            out.lines.emplace_back(l.number, parse(l.text));
+        }
+        return out;
+    });
+}
+
 struct Importer {
     dao::Database& db;
     ImportReport& report;
 
-    // One table from one file: `file` names it in the messages; an AIRAC file starts with a
-    // header line, a World text file does not.
-    template <class Line, class Parse, class Store>
-    void Source(const std::string& folder, const char* file, const char* table,
-                void (*create)(dao::Database&), Parse parse, Store store) {
-        Table<Line>(SourceFile(folder, file), file, true, table, create, parse, store);
-    }
-
-    template <class Line, class Parse, class Store>
-    void Table(const fs::path& path, const std::string& file, bool headerLine, const char* table,
-               void (*create)(dao::Database&), Parse parse, Store store) {
-        std::string bytes;
-        if (!ReadFile(path, bytes))
-            throw vb::Error(vb::err::FileNotFound, file + ": cannot be read");
-        try {
-            db.Execute(std::string("DROP TABLE ") + table);
-        } catch (const dao::DaoError&) {
-            // The table may not exist.
-        }
+    // One table from the lines of its file, parsed ahead on a thread of their own (see
+    // ParseAhead); `file` names it in the messages.
+    template <class Line, class Store>
+    void Table(std::future<ParsedFile<Line>>& parsed, const std::string& file, const char* table,
+               void (*create)(dao::Database&), Store store) {
+        ParsedFile<Line> lines = parsed.get();
+        if (!lines.readable) throw vb::Error(vb::err::FileNotFound, file + ": cannot be read");
+        // Only a table that is there is dropped; a drop that fails is the file's fault.
+        if (db.TableExists(table)) db.Execute(std::string("DROP TABLE ") + table);
         create(db);
         dao::Transaction t(db);
         auto rs = db.OpenRecordset(table, dao::RecordsetType::Table);
         int32_t rows = 0;
-        for (const SourceLine& l : SourceLines(bytes, headerLine)) {
-            Parsed<Line> p = parse(l.text);
+        for (auto& [number, p] : lines.lines) {
+            StopIfEnding();
             if (!p.value) {
-                report.errors.push_back(file + ":" + std::to_string(l.number) + ": " + p.error);
+                report.errors.push_back(file + ":" + std::to_string(number) + ": " + p.error);
                 continue;
             }
             try {
                 if (store(*rs, *p.value)) ++rows;
             } catch (const vb::Error& e) {
                 rs->CancelUpdate();
-                report.errors.push_back(file + ":" + std::to_string(l.number) + ": " +
+                // The file, not the line, is at fault: no later line would go in either.
+                if (e.Number() == dao::err::DiskFull || e.Number() == dao::err::Damaged ||
+                    gEndingSignal != 0)
+                    throw;
+                report.errors.push_back(file + ":" + std::to_string(number) + ": " +
                                         e.Description());
             }
         }
@@ -325,73 +360,151 @@ namespace {
 // databases, in the same folder too, go their own way. The lock goes with the process, and its
 // holder removes the file when it lets go, so none is left beside the database: an import that
 // opened the file just before it was removed finds it gone once it holds the lock, and takes a
-// fresh one.
+// fresh one. The file says what it is and names the build file of its import, so that an import
+// killed outright leaves the next one the name of the only file it may clear; a file of that
+// name that says nothing of the sort is the user's, and is left as it is.
+constexpr std::string_view kLockMark = "Skyrend AIRAC import lock\n";
+
 class ImportLock {
   public:
     explicit ImportLock(const std::string& dbPath) : path_(dbPath + ".import-lock") {
         for (;;) {
-            fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            bool made = true, readOnly = false;
+            fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+            if (fd_ < 0 && errno == EEXIST) {
+                made = false;
+                fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+                if (fd_ < 0 && (errno == EACCES || errno == EPERM)) {
+                    // Another user's: it can still be asked whether an import holds it.
+                    readOnly = true;
+                    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+                }
+            }
             if (fd_ < 0) {
-                why_ = CannotLock(dbPath, errno);
+                why_ = CannotLock(dbPath, errno, made);
+                return;
+            }
+            struct stat held {};
+            if (::fstat(fd_, &held) != 0 || !S_ISREG(held.st_mode)) {
+                Drop();
+                why_ = "cannot import into " + dbPath + ": " + path_ +
+                       " is not an import's lock file (move it away)";
                 return;
             }
             if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
                 const int e = errno;
-                ::close(fd_);
-                fd_ = -1;
+                Drop();
                 refused_ = e == EWOULDBLOCK;
                 why_ = refused_ ? "another import of " + dbPath +
                                       " is running: this one is refused and changed nothing"
-                                : CannotLock(dbPath, e);
+                                : CannotLock(dbPath, e, false);
                 return;
             }
-            struct stat held {}, named {};
-            if (::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 &&
-                held.st_dev == named.st_dev && held.st_ino == named.st_ino)
-                return;
-            ::close(fd_);
-            fd_ = -1;
+            struct stat named {};
+            if (::stat(path_.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
+                held.st_ino != named.st_ino) {
+                Drop();
+                continue;
+            }
+            if (!made && !ReadLeftBehind(dbPath)) return;
+            if (readOnly) {
+                // Left by an import of another user that did not end: removed, and made again
+                // as this import's own.
+                if (::unlink(path_.c_str()) != 0) {
+                    const int e = errno;
+                    Drop();
+                    why_ = "cannot import into " + dbPath + ": the lock file " + path_ +
+                           " of an import of another user that did not end cannot be removed (" +
+                           std::strerror(e) + "); its owner or the administrator must remove it";
+                    return;
+                }
+                Drop();
+                continue;
+            }
+            owned_ = true;
+            return;
         }
     }
     ~ImportLock() {
         if (fd_ < 0) return;
-        ::unlink(path_.c_str());
+        if (owned_) ::unlink(path_.c_str());
         ::close(fd_);
     }
     ImportLock(const ImportLock&) = delete;
     ImportLock& operator=(const ImportLock&) = delete;
-    bool Held() const { return fd_ >= 0; }
+    bool Held() const { return fd_ >= 0 && owned_; }
     // Held by another import (rather than not to be had at all).
     bool Refused() const { return refused_; }
     const std::string& Why() const { return why_; }
     const std::string& Path() const { return path_; }
+    // The build file an import killed outright named in the lock it left ("" when none).
+    const std::string& LeftBuildFile() const { return left_; }
+    // Names this import's build file in the lock, for the import after a kill.
+    void Name(const std::string& buildFile) {
+        const std::string text = std::string(kLockMark) + buildFile + "\n";
+        if (::ftruncate(fd_, 0) == 0) {
+            [[maybe_unused]] ssize_t n = ::pwrite(fd_, text.data(), text.size(), 0);
+        }
+    }
 
   private:
-    static std::string CannotLock(const std::string& dbPath, int error) {
+    void Drop() {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    // A lock file that was there before: one an import left (it says so, or it is empty, as
+    // one killed between making and naming it leaves it) is taken over; anything else is the
+    // user's and is left alone.
+    bool ReadLeftBehind(const std::string& dbPath) {
+        std::string text(PATH_MAX + kLockMark.size() + 2, '\0');
+        const ssize_t n = ::pread(fd_, text.data(), text.size(), 0);
+        text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+        if (text.empty()) return true;
+        if (text.rfind(kLockMark, 0) != 0 || text.back() != '\n') {
+            Drop();
+            why_ = "cannot import into " + dbPath + ": " + path_ +
+                   " is not an import's lock file (move it away)";
+            return false;
+        }
+        left_ = text.substr(kLockMark.size(), text.size() - kLockMark.size() - 1);
+        return true;
+    }
+    std::string CannotLock(const std::string& dbPath, int error, bool made) const {
         const fs::path folder = fs::path(dbPath).parent_path();
         const std::string dir = folder.empty() ? "." : folder.string();
         std::error_code ec;
         if (error == ENOENT && !fs::is_directory(dir, ec))
             return "cannot import into " + dbPath + ": the folder " + dir + " does not exist";
+        if (!made && (error == EACCES || error == EPERM))
+            return "cannot import into " + dbPath + ": the lock file " + path_ +
+                   " of another user cannot be read (" + std::strerror(error) +
+                   "); its owner or the administrator must remove it";
+        if (error == EISDIR || error == ELOOP || error == ENXIO)
+            return "cannot import into " + dbPath + ": " + path_ +
+                   " is not an import's lock file (move it away)";
         return "cannot import into " + dbPath + ": cannot make a lock file in " + dir + " (" +
                std::strerror(error) + ")";
     }
 
-    std::string path_, why_;
+    std::string path_, why_, left_;
     int fd_ = -1;
     bool refused_ = false;
+    bool owned_ = false;
 };
 
-// An import ended by a signal takes its build file with it. The handler may only unlink; it
-// then hands the signal on to what was there before (by default: the end of the process).
+// An import ended by a signal takes its build file with it. The handler may only unlink and
+// note the signal; it then hands the signal on to what was there before (by default: the end of
+// the process). Where that is the program's own exit, which runs once the import has returned,
+// the import sees the note at its next row or statement and stops there (`Abandon`): the exit
+// is not kept waiting, and the database in use is left as it was.
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 char gBuildFile[PATH_MAX];
 char gBuildJournal[PATH_MAX];
 char gLockFile[PATH_MAX];
 struct sigaction gPreviousAction[std::size(kEndingSignals)];
 bool gInstalled[std::size(kEndingSignals)];
-
 extern "C" void RemoveBuildFileOnSignal(int sig) {
+    gEndingSignal = sig;
     ::unlink(gBuildFile);
     ::unlink(gBuildJournal);
     ::unlink(gLockFile);
@@ -406,6 +519,7 @@ extern "C" void RemoveBuildFileOnSignal(int sig) {
 class BuildFileGuard {
   public:
     BuildFileGuard(const std::string& path, const std::string& lockFile) {
+        gEndingSignal = 0;
         std::snprintf(gBuildFile, sizeof gBuildFile, "%s", path.c_str());
         std::snprintf(gBuildJournal, sizeof gBuildJournal, "%s-journal", path.c_str());
         std::snprintf(gLockFile, sizeof gLockFile, "%s", lockFile.c_str());
@@ -433,6 +547,21 @@ class BuildFileGuard {
     BuildFileGuard& operator=(const BuildFileGuard&) = delete;
 };
 
+const char* SignalName(int sig) {
+    switch (sig) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
+        case SIGQUIT:
+            return "SIGQUIT";
+        default:
+            return "a signal";
+    }
+}
+
 // Whether a name beside the database is a build file an import made: the old fixed "<db>.new",
 // a name of its own ("<db>.new-" and mkstemp's six letters or digits), or the journal of
 // either. Other names that begin so ("<db>.newcycle", "<db>.new.backup") are the user's.
@@ -452,20 +581,20 @@ bool IsBuildFileName(const std::string& name, const std::string& db) {
     return n.empty() || n == "-journal";
 }
 
-// The build files of imports that did not end (a kill the handler cannot see, a power cut),
-// beside the database. With the lock held none of them is another's.
-void ClearOldBuildFiles(const std::string& dbPath, ImportReport& report) {
-    const fs::path db(dbPath);
-    const fs::path folder = db.parent_path().empty() ? fs::path(".") : db.parent_path();
-    const std::string name = db.filename().string();
+// The build file of an import that did not end (a kill the handler cannot see, a power cut),
+// as the lock it left names it, and that file's journal. Only a name of the import's own
+// pattern beside this database is taken from the lock: files that merely look like one are the
+// user's, and nothing else is touched. With the lock held no build file is another's.
+void ClearOldBuildFile(const std::string& dbPath, const std::string& named, ImportReport& report) {
+    if (named.empty()) return;
+    const fs::path left(named);
+    if (left.parent_path() != fs::path(dbPath).parent_path() ||
+        !IsBuildFileName(left.filename().string(), fs::path(dbPath).filename().string()))
+        return;
     std::error_code ec;
-    std::vector<fs::path> old;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (IsBuildFileName(e.path().filename().string(), name)) old.push_back(e.path());
-    for (const fs::path& p : old)
+    for (const std::string& p : {named, named + "-journal"})
         if (fs::remove(p, ec))
-            report.notes.push_back("an interrupted import's build file " + p.string() +
-                                   " was cleared");
+            report.notes.push_back("an interrupted import's build file " + p + " was cleared");
 }
 
 // A build file of this import's own, beside the database.
@@ -496,42 +625,172 @@ std::unique_ptr<dao::Recordset> WorldRow(dao::Database& db, const std::string& s
     return w;
 }
 
-void BuildTables(dao::Database& db, Importer& imp, const std::string& sourceFolder,
+// The World rows as the box look-ups of the navaids and runways see them, read once: one pass
+// over the table instead of a statement per row. A look-up answers what the statement of
+// WorldRow answers: the first row in table order whose position lies strictly inside the box
+// (bounds as the statement binds them, single precision), its ident equal as Jet compares
+// text where one is asked for; the values as the statement reads them.
+class WorldIndex {
+  public:
+    struct Row {
+        std::string id;
+        bool hasId = false;
+        double lat = 0, lon = 0;
+        dao::Value var, elev, range;
+    };
+
+    // False where the table is not as the import makes it (the statements then answer).
+    bool Load(dao::Database& db) {
+        sqlite3* h = db.Handle();
+        const char* type = nullptr;
+        const char* collation = nullptr;
+        if (sqlite3_table_column_metadata(h, "main", "World", "Id", &type, &collation, nullptr,
+                                          nullptr, nullptr) != SQLITE_OK ||
+            !collation || std::string_view(collation) != "JETTEXT")
+            return false;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT Id, Lat, Lon FROM World ORDER BY rowid", -1, &stmt,
+                               nullptr) != SQLITE_OK)
+            return false;
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            Row row;
+            const int latType = sqlite3_column_type(stmt, 1), lonType = sqlite3_column_type(stmt, 2);
+            const bool placed = (latType == SQLITE_INTEGER || latType == SQLITE_FLOAT) &&
+                                (lonType == SQLITE_INTEGER || lonType == SQLITE_FLOAT);
+            row.lat = sqlite3_column_double(stmt, 1);
+            row.lon = sqlite3_column_double(stmt, 2);
+            if (sqlite3_column_type(stmt, 0) != SQLITE_NULL) {
+                row.hasId = true;
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                row.id.assign(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+            }
+            const auto at = static_cast<uint32_t>(rows_.size());
+            rows_.push_back(std::move(row));
+            // A position that is no number never lies inside a box.
+            if (placed) cells_[Cell(std::floor(rows_.back().lat), std::floor(rows_.back().lon))]
+                    .push_back(at);
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) return false;
+        // The values through the layer, as the statements read them.
+        auto values = db.OpenRecordset("SELECT Var, Elev, Range FROM World",
+                                       dao::RecordsetType::Snapshot);
+        for (Row& row : rows_) {
+            if (values->Eof()) return false;
+            row.var = values->Fields("Var");
+            row.elev = values->Fields("Elev");
+            row.range = values->Fields("Range");
+            values->MoveNext();
+        }
+        return values->Eof();
+    }
+
+    const Row* First(float lat, float lon, const std::string* id) const {
+        const double latLo = static_cast<float>(lat - 0.2f), latHi = static_cast<float>(lat + 0.2f);
+        const double lonLo = static_cast<float>(lon - 0.2f), lonHi = static_cast<float>(lon + 0.2f);
+        const Row* best = nullptr;
+        uint32_t bestAt = UINT32_MAX;
+        for (double a = std::floor(latLo); a <= std::floor(latHi); ++a)
+            for (double b = std::floor(lonLo); b <= std::floor(lonHi); ++b) {
+                auto cell = cells_.find(Cell(a, b));
+                if (cell == cells_.end()) continue;
+                for (uint32_t at : cell->second) {
+                    if (at >= bestAt) break;
+                    const Row& r = rows_[at];
+                    if (!(r.lat > latLo && r.lat < latHi && r.lon > lonLo && r.lon < lonHi))
+                        continue;
+                    if (id && (!r.hasId || dao::CompareJetText(r.id, *id) != 0)) continue;
+                    best = &r;
+                    bestAt = at;
+                    break;
+                }
+            }
+        return best;
+    }
+
+  private:
+    static int64_t Cell(double lat, double lon) {
+        return static_cast<int64_t>(lat) * 1000 + static_cast<int64_t>(lon);
+    }
+    std::vector<Row> rows_;
+    std::unordered_map<int64_t, std::vector<uint32_t>> cells_;
+};
+
+// The five source files, parsed ahead while the writer stores the rows of the one before.
+struct Sources {
+    std::future<ParsedFile<NavaidLine>> navaids;
+    std::future<ParsedFile<AirportLine>> airports;
+    std::future<ParsedFile<RunwayLine>> runways;
+    std::future<ParsedFile<FixLine>> fixes;
+    std::future<ParsedFile<RouteLine>> routes;
+
+    explicit Sources(const std::string& folder)
+        : navaids(ParseAhead<NavaidLine>(SourceFile(folder, "wpNavAid.txt"), true,
+                                         ParseNavaidLine)),
+          airports(ParseAhead<AirportLine>(SourceFile(folder, "airports.dat"), true,
+                                           ParseAirportLine)),
+          runways(ParseAhead<RunwayLine>(SourceFile(folder, "wpNavApt.txt"), true,
+                                         ParseRunwayLine)),
+          fixes(ParseAhead<FixLine>(SourceFile(folder, "wpNavFix.txt"), true, ParseFixLine)),
+          routes(ParseAhead<RouteLine>(SourceFile(folder, "wpNavRTE.txt"), true,
+                                       ParseRouteLine)) {}
+};
+
+void BuildTables(dao::Database& db, Importer& imp, Sources& src,
                  const std::function<void(const std::string&)>& say) {
+    WorldIndex world;
+    const bool indexed = world.Load(db);
     say("Updating Navaids...");
-    imp.Source<NavaidLine>(
-        sourceFolder, "wpNavAid.txt", "Navaids", CreateUpdNavaidsTable, ParseNavaidLine,
+    imp.Table<NavaidLine>(
+        src.navaids, "wpNavAid.txt", "Navaids", CreateUpdNavaidsTable,
         [&](dao::Recordset& rs, const NavaidLine& n) {
             if (n.Skip) return false;
-            auto w = WorldRow(db,
-                              "SELECT Var, Elev, Range FROM World WHERE Id = ? AND Lat > ? AND "
-                              "Lat < ? AND Lon > ? AND Lon < ?",
-                              {n.Id}, n.Lat, n.Lon);
+            dao::Value var(0), elev(0), range(RangeOfClass(n.RangeClass));
+            if (indexed) {
+                if (const WorldIndex::Row* w = world.First(n.Lat, n.Lon, &n.Id)) {
+                    var = w->var;
+                    elev = w->elev;
+                    range = w->range;
+                }
+            } else if (auto w = WorldRow(db,
+                                         "SELECT Var, Elev, Range FROM World WHERE Id = ? AND "
+                                         "Lat > ? AND Lat < ? AND Lon > ? AND Lon < ?",
+                                         {n.Id}, n.Lat, n.Lon)) {
+                var = w->Fields("Var");
+                elev = w->Fields("Elev");
+                range = w->Fields("Range");
+            }
             AddRow(rs, {{"Name", n.Name},
                         {"Id", n.Id},
                         {"Type", n.Type},
                         {"Lat", n.Lat},
                         {"Lon", n.Lon},
-                        {"Var", w ? w->Fields("Var") : dao::Value(0)},
-                        {"Elev", w ? w->Fields("Elev") : dao::Value(0)},
-                        {"Range", w ? w->Fields("Range") : dao::Value(RangeOfClass(n.RangeClass))},
+                        {"Var", var},
+                        {"Elev", elev},
+                        {"Range", range},
                         {"Freq", FormatFreq(n.Freq)}});
             return true;
         });
     say("Updating Airports...");
-    imp.Source<AirportLine>(sourceFolder, "airports.dat", "Airports", CreateUpdAirportsTable,
-                            ParseAirportLine, [&](dao::Recordset& rs, const AirportLine& a) {
-                                AddRow(rs, {{"Id", a.Id}, {"Lat", a.Lat}, {"Lon", a.Lon}});
-                                return true;
-                            });
+    imp.Table<AirportLine>(src.airports, "airports.dat", "Airports", CreateUpdAirportsTable,
+                           [&](dao::Recordset& rs, const AirportLine& a) {
+                               AddRow(rs, {{"Id", a.Id}, {"Lat", a.Lat}, {"Lon", a.Lon}});
+                               return true;
+                           });
     say("Updating Runways...");
-    imp.Source<RunwayLine>(
-        sourceFolder, "wpNavApt.txt", "Runways", CreateUpdRunwaysTable, ParseRunwayLine,
+    imp.Table<RunwayLine>(
+        src.runways, "wpNavApt.txt", "Runways", CreateUpdRunwaysTable,
         [&](dao::Recordset& rs, const RunwayLine& r) {
-            auto w = WorldRow(db,
-                              "SELECT Id, lat, lon, Var from World WHERE Lat > ? AND Lat < ? AND "
-                              "Lon > ? AND Lon < ?",
-                              {}, r.Lat, r.Lon);
+            dao::Value var(0);
+            if (indexed) {
+                if (const WorldIndex::Row* w = world.First(r.Lat, r.Lon, nullptr)) var = w->var;
+            } else if (auto w = WorldRow(db,
+                                         "SELECT Id, lat, lon, Var from World WHERE Lat > ? AND "
+                                         "Lat < ? AND Lon > ? AND Lon < ?",
+                                         {}, r.Lat, r.Lon)) {
+                var = w->Fields("Var");
+            }
             AddRow(rs, {{"Name", r.Name},
                         {"Id", r.Id},
                         {"Rwy", r.Rwy},
@@ -539,22 +798,22 @@ void BuildTables(dao::Database& db, Importer& imp, const std::string& sourceFold
                         {"Hdg", r.Hdg},
                         {"Lat", r.Lat},
                         {"Lon", r.Lon},
-                        {"Var", w ? w->Fields("Var") : dao::Value(0)},
+                        {"Var", var},
                         {"Freq", FormatFreq(r.Freq)},
                         {"ILSHdg", r.IlsHdg},
                         {"Elev", r.Elev}});
             return true;
         });
     say("Updating Navaids...");
-    imp.Source<FixLine>(
-        sourceFolder, "wpNavFix.txt", "Fixes", CreateUpdFixesTable, ParseFixLine,
-        [&](dao::Recordset& rs, const FixLine& x) {
-            AddRow(rs, {{"Id", x.Id}, {"Name", x.Name}, {"Lat", x.Lat}, {"Lon", x.Lon}});
-            return true;
-        });
+    imp.Table<FixLine>(src.fixes, "wpNavFix.txt", "Fixes", CreateUpdFixesTable,
+                       [&](dao::Recordset& rs, const FixLine& x) {
+                           AddRow(rs,
+                                  {{"Id", x.Id}, {"Name", x.Name}, {"Lat", x.Lat}, {"Lon", x.Lon}});
+                           return true;
+                       });
     say("Updating Routes...");
-    imp.Source<RouteLine>(
-        sourceFolder, "wpNavRTE.txt", "Routes", CreateUpdRteTable, ParseRouteLine,
+    imp.Table<RouteLine>(
+        src.routes, "wpNavRTE.txt", "Routes", CreateUpdRteTable,
         [&](dao::Recordset& rs, const RouteLine& r) {
             AddRow(
                 rs,
@@ -565,20 +824,86 @@ void BuildTables(dao::Database& db, Importer& imp, const std::string& sourceFold
 
 }  // namespace
 
-ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbPath,
+namespace {
+
+// The file a database path names: a link is followed, so that the import replaces the file the
+// link points at and leaves the link as it is.
+std::string FileNamedBy(const std::string& dbPath) {
+    std::error_code ec;
+    if (!fs::is_symlink(dbPath, ec)) return dbPath;
+    const fs::path real = fs::weakly_canonical(dbPath, ec);
+    return ec ? dbPath : real.string();
+}
+
+// The database in use, opened through SQLite with write access before anything of it is read
+// or copied: a journal that a program killed while writing it left beside it is played back
+// (and removed) by SQLite, so that neither the copy nor the new file ever meets it. Null when
+// the file cannot be opened; why goes to `fault`.
+std::shared_ptr<dao::Database> OpenInUse(const std::string& dbPath, std::string& fault) {
+    try {
+        return dao::Database::Open(dbPath);
+    } catch (const vb::Error& e) {
+        fault = e.Description();
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+// The integrity check of the new file, its tables split between two handles on two threads:
+// the same findings as one check of the whole file's tables and indexes, in about half the
+// time on two cores. Nothing else has the file open; it is read through a memory map.
+bool CheckBuilt(const std::string& building) {
+    auto check = [&building](std::vector<std::string> tables) {
+        try {
+            auto db = dao::Database::Open(building, {.readOnly = true, .mapped = true});
+            sqlite3_progress_handler(
+                db->Handle(), 10000, [](void*) { return gEndingSignal != 0 ? 1 : 0; }, nullptr);
+            for (const std::string& t : tables)
+                if (!db->IntegrityCheck(t)) return false;
+            return true;
+        } catch (const vb::Error&) {
+            return false;
+        }
+    };
+    // Every table of the file; the fixes' table with its indexes weighs about as much as all
+    // the others together.
+    std::vector<std::string> tables{"sqlite_master"};
+    try {
+        auto db = dao::Database::Open(building, {.readOnly = true});
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db->Handle(), "SELECT name FROM sqlite_master WHERE type = 'table'",
+                               -1, &stmt, nullptr) != SQLITE_OK)
+            return false;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+    } catch (const vb::Error&) {
+        return false;
+    }
+    std::vector<std::string> fixes, others;
+    for (std::string& t : tables) (t == "Fixes" ? fixes : others).push_back(std::move(t));
+    auto first = std::async(std::launch::async, check, std::move(fixes));
+    const bool rest = check(std::move(others));
+    return first.get() && rest;
+}
+
+ImportReport ImportAirac(const std::string& sourceFolder, const std::string& namedPath,
                          const std::function<void(const std::string&)>& status,
                          const std::string& worldFile) {
     ImportReport report;
     auto say = [&](const std::string& s) {
+        StopIfEnding();
         if (status) status(s);
     };
+    const std::string dbPath = FileNamedBy(namedPath);
     ImportLock lock(dbPath);
     if (!lock.Held()) {
         report.refused = lock.Refused();
         report.errors.push_back(lock.Why());
         return report;
     }
-    ClearOldBuildFiles(dbPath, report);
+    ClearOldBuildFile(dbPath, lock.LeftBuildFile(), report);
     std::string building;
     std::error_code ec;
     try {
@@ -587,31 +912,58 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
             if (!fs::is_regular_file(SourceFile(sourceFolder, f), ec))
                 throw vb::Error(vb::err::FileNotFound,
                                 std::string(f) + " not found in " + sourceFolder);
+        // The source files are read and parsed on their own threads from now on.
+        Sources sources(sourceFolder);
+        std::future<ParsedFile<WorldLine>> worldLines;
+        if (!worldFile.empty()) worldLines = ParseAhead<WorldLine>(worldFile, false, ParseWorldLine);
         building = MakeBuildFile(dbPath);
+        lock.Name(building);
         BuildFileGuard guard(building, lock.Path());
         std::shared_ptr<dao::Database> db;
-        if (worldFile.empty() && fs::is_regular_file(dbPath, ec)) {
-            // The new cycle is built in a copy: World and Props come with it, the file in use
-            // stays whole until the copy is complete and sound.
-            fs::copy_file(dbPath, building, fs::copy_options::overwrite_existing, ec);
-            if (ec)
+        if (fs::is_regular_file(dbPath, ec)) {
+            std::string fault;
+            std::shared_ptr<dao::Database> inUse = OpenInUse(dbPath, fault);
+            if (!inUse && fs::exists(dbPath + "-journal", ec))
                 throw vb::Error(vb::err::PathFileAccessError,
-                                "cannot copy " + dbPath + ": " + ec.message());
-            try {
-                db = dao::Database::Open(building, {.bulk = true, .mapped = true});
-            } catch (const dao::DaoError& e) {
-                // A damaged file is built again from nothing; its World is lost with it.
-                report.errors.push_back(dbPath + " cannot be read (" + e.Description() +
-                                        "): the new database is built without it");
+                                dbPath + " cannot be opened (" + fault + "), and the journal " +
+                                    dbPath + "-journal of a write that never ended lies " +
+                                    "beside it; it would be played back into the new file. " +
+                                    "Move it away (it was left as it is) and import again");
+            if (worldFile.empty()) {
+                if (inUse) {
+                    // The new cycle is built in a copy: World and Props come with it, the file
+                    // in use stays whole until the copy is complete and sound.
+                    try {
+                        inUse->CopyTo(building);
+                        db = dao::Database::Open(building, {.bulk = true, .mapped = true});
+                        fault = db->QuickCheck();
+                    } catch (const dao::DaoError& e) {
+                        if (e.Number() == dao::err::DiskFull) throw;
+                        fault = e.Description();
+                    }
+                }
+                if (!fault.empty()) {
+                    // A damaged file is built again from nothing; its World is lost with it.
+                    report.errors.push_back(dbPath + " cannot be read (" + fault +
+                                            "): the new database is built without it");
+                    if (db) db->Close();
+                    db.reset();
+                }
             }
+            if (inUse) inUse->Close();
         }
         if (!db) db = dao::Database::Create(building, {.bulk = true, .mapped = true});
+        // The index sorts may take a second core: the indexes come out as they do on one.
+        db->Execute("PRAGMA threads=2");
+        // Statements that run long (the indexes, the check) stop too when the program ends.
+        sqlite3_progress_handler(
+            db->Handle(), 10000, [](void*) { return gEndingSignal != 0 ? 1 : 0; }, nullptr);
         Importer imp{*db, report};
         if (!worldFile.empty()) {
             // A new World in the new file: the file in use keeps its own until the swap.
             say("Reading World...");
-            imp.Table<WorldLine>(worldFile, worldFile, false, "World", CreateWorldAndProps,
-                                 ParseWorldLine, [&](dao::Recordset& rs, const WorldLine& w) {
+            imp.Table<WorldLine>(worldLines, worldFile, "World", CreateWorldAndProps,
+                                 [&](dao::Recordset& rs, const WorldLine& w) {
                                      AddRow(rs, {{"Id", w.Id},
                                                  {"Lat", w.Lat},
                                                  {"Lon", w.Lon},
@@ -625,7 +977,7 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
             report.errors.push_back("no World table: variation, elevation and range are not known");
         }
         if (!db->TableExists("Props")) db->Execute("CREATE TABLE Props (Version char(10))");
-        BuildTables(*db, imp, sourceFolder, say);
+        BuildTables(*db, imp, sources, say);
         say("Creating indexes...");
         {
             dao::Transaction t(*db);
@@ -637,9 +989,6 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
             WriteDbVersion(*db);
             t.Commit();
         }
-        // The new file must be sound before it replaces the one in use.
-        if (!db->IntegrityCheck())
-            throw vb::Error(vb::err::DeviceIOError, "the new database fails its check");
         for (const char* t : kNavTables)
             if (db->TableIndexes(t).empty())
                 throw vb::Error(vb::err::DeviceIOError, std::string(t) + " has no index");
@@ -647,18 +996,29 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
             throw vb::Error(vb::err::DeviceIOError, "the version was not written");
         db->Close();
         db.reset();
+        // The new file must be sound before it replaces the one in use.
+        say("Checking the new database...");
+        if (!CheckBuilt(building)) {
+            StopIfEnding();
+            throw vb::Error(vb::err::DeviceIOError, "the new database fails its check");
+        }
+        StopIfEnding();
         // The planner's handle is closed for the swap and opened again on the new file.
-        const bool reopen = NavDatabase() && NavDatabase()->Name() == dbPath;
+        const bool reopen = NavDatabase() && (NavDatabase()->Name() == namedPath ||
+                                              NavDatabase()->Name() == dbPath);
+        const std::string reopenPath = reopen ? NavDatabase()->Name() : std::string();
         if (reopen) NavDatabase()->Close();
-        fs::rename(building, dbPath, ec);
-        if (ec)
-            throw vb::Error(vb::err::PathFileAccessError,
-                            "cannot replace " + dbPath + ": " + ec.message());
+        try {
+            dao::ReplaceDatabase(building, dbPath);
+        } catch (const vb::Error&) {
+            if (reopen) NavDatabase() = dao::Database::Open(reopenPath);
+            throw;
+        }
         report.ok = true;
         NavDatabaseReplaced();
         if (reopen) {
             try {
-                NavDatabase() = dao::Database::Open(dbPath);
+                NavDatabase() = dao::Database::Open(reopenPath);
             } catch (const vb::Error& e) {
                 report.errors.push_back(
                     "the new database is in place, but the planner could "
@@ -666,14 +1026,26 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbP
                     e.Description());
             }
         }
-        say("Update AIRAC finished");
+        if (status) status("Update AIRAC finished");
+    } catch (const Abandoned&) {
+        report.abandoned = true;
     } catch (const vb::Error& e) {
-        report.errors.push_back(e.Description());
-        if (!building.empty()) {
-            fs::remove(building, ec);
-            fs::remove(building + "-journal", ec);
-        }
+        if (gEndingSignal != 0)
+            report.abandoned = true;
+        else
+            report.errors.push_back(e.Description());
     }
+    if (report.abandoned) {
+        report.ok = false;
+        report.errors.push_back(std::string("the import was abandoned on ") +
+                                SignalName(gEndingSignal) + ", as the program is ending: " +
+                                namedPath + " is as it was");
+    }
+    if (!report.ok && !building.empty()) {
+        fs::remove(building, ec);
+        fs::remove(building + "-journal", ec);
+    }
+    gEndingSignal = 0;
     return report;
 }
 
@@ -704,6 +1076,11 @@ void UpdateAiracDatabase(const std::string& host) {
     ImportReport r =
         ImportAirac(native, NavDatabasePath(), [](const std::string& s) { StatusText(1, s); });
     for (const std::string& n : r.notes) Log("Update AIRAC: " + n);
+    if (r.abandoned) {
+        // The exit under way is told nothing else, and nobody is asked anything.
+        Log("Update AIRAC: " + r.errors.back());
+        return;
+    }
     for (const std::string& e : r.errors) Log("Update AIRAC: " + e);
     if (!r.ok) {
         StatusText(2, "Update AIRAC failed");

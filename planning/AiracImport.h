@@ -79,6 +79,9 @@ struct ImportReport {
     bool ok = false;
     // Another import of the same database was under way: this one did nothing.
     bool refused = false;
+    // An ending signal (the program's exit) came during the import: it stopped there, and the
+    // database is as it was. `errors` says only that.
+    bool abandoned = false;
     std::vector<std::pair<std::string, int32_t>> rows;  // table, rows written
     std::vector<std::string> errors;                    // every problem, as "file:line: reason"
     std::vector<std::string> notes;                     // what was cleared up on the way
@@ -92,9 +95,13 @@ struct ImportReport {
 // One import at a time per database: while another holds the database's lock ("<db>.import-lock",
 // removed when the import ends) the call is refused (`refused`); imports of other databases, in
 // the same folder too, are not held up. Each import builds in a file of its own
-// ("<db>.new-XXXXXX"), removed when the import fails or is ended by a signal; one left by an
-// import that was killed outright is cleared by the next import, which says so in `notes`, and
-// no other file beside the database is touched.
+// ("<db>.new-XXXXXX", named in the lock), removed when the import fails or is ended by a signal;
+// one left by an import that was killed outright is cleared by the next import, which says so
+// in `notes`, and no other file beside the database is touched. The database in use is opened
+// through SQLite before anything is read of it (a journal of a write that never ended is played
+// back into it), copied through SQLite's backup interface, checked, and built afresh when it
+// is not sound; the new file replaces it through dao::ReplaceDatabase. A database path that is a
+// link: the file it names is replaced, mode and group kept.
 ImportReport ImportAirac(const std::string& sourceFolder, const std::string& dbPath,
                          const std::function<void(const std::string&)>& status = {},
                          const std::string& worldFile = {});

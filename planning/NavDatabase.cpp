@@ -134,9 +134,11 @@ namespace {
 // A file shorter than its own header says: cut off while it was copied or written. SQLite
 // may open it and read the first pages; the rest fails query by query.
 std::string CutShort(const std::string& path) {
-    unsigned char h[100];
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return {};
+    // Read through SQLite: a descriptor of our own, closed again, would drop the locks this
+    // process holds on the file.
+    const std::optional<dao::FileHead> head = dao::ReadFileHead(path, 100);
+    if (!head) return {};
+    const auto* h = reinterpret_cast<const unsigned char*>(head->bytes.data());
     auto be32 = [&](int at) {
         return static_cast<uint64_t>(h[at]) << 24 | static_cast<uint64_t>(h[at + 1]) << 16 |
                static_cast<uint64_t>(h[at + 2]) << 8 | h[at + 3];
@@ -145,9 +147,8 @@ std::string CutShort(const std::string& path) {
     // The page count in the header holds only while its change counter matches.
     if (be32(24) != be32(92) || be32(28) == 0) return {};
     const uint64_t expected = be32(28) * pageSize;
-    std::error_code ec;
-    const uint64_t size = std::filesystem::file_size(path, ec);
-    if (ec || size >= expected) return {};
+    const uint64_t size = head->size;
+    if (size >= expected) return {};
     return "it is cut short (" + std::to_string(size) + " of " + std::to_string(expected) +
            " bytes)";
 }

@@ -209,9 +209,11 @@ MasterShareLook LookAtShare(const MasterShareAsk& ask, const std::string& mirror
             const std::string fresh = mirror + ".new";
             look.mirrorError = dao::CopyDatabase(look.tempPath, fresh, 1000, &look.mirrorFileError);
             if (look.mirrorError.empty()) {
-                fs::rename(fresh, mirror, ec);
-                if (ec) {
-                    look.mirrorError = ec.message();
+                // Replaced as a database, never as a plain file (see dao::ReplaceDatabase).
+                try {
+                    dao::ReplaceDatabase(fresh, mirror, 1000);
+                } catch (const vb::Error& e) {
+                    look.mirrorError = e.Description();
                     fs::remove(fresh, ec);
                 }
             }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "platform/dao/Dao.h"
 #include "platform/forms/ListControl.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -271,8 +272,13 @@ void ResetTempDatabase() {
         fs::remove(temp, ec);
         return;
     }
-    fs::rename(temp, to, ec);
-    if (ec) fs::remove(temp, ec);
+    // A journal that a master killed while writing temp.mdb left beside it must never meet the
+    // fresh file: the replacement goes through SQLite (dao::ReplaceDatabase).
+    try {
+        dao::ReplaceDatabase(temp, to);
+    } catch (const vb::Error&) {
+        fs::remove(temp, ec);
+    }
 }
 
 const void* MainWindowOwner() {

@@ -2,6 +2,7 @@
 // and the flight-plan calculation of a 60-leg route.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,8 +37,13 @@ std::string Ident(int i, int len) {
     return s;
 }
 
-// 20,000 navaids, 30,000 airports with one runway each, 150,000 fixes, 300,000 airway rows.
-void MakeWorldSource(const fs::path& dir) {
+// A source set of the given size: navaids, airports with `runwaysPerAirport` runways each
+// (the last airports take what is left), fixes and airway rows.
+struct SourceSize {
+    int navaids, airports, runways, fixes, routes;
+};
+
+void MakeSource(const fs::path& dir, const SourceSize& n) {
     fs::create_directories(dir);
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> la(-60, 70), lo(-180, 180);
@@ -46,35 +52,46 @@ void MakeWorldSource(const fs::path& dir) {
         apt(dir / "airports.dat", std::ios::binary), rwy(dir / "wpNavApt.txt", std::ios::binary),
         fix(dir / "wpNavFix.txt", std::ios::binary), rte(dir / "wpNavRTE.txt", std::ios::binary);
     for (auto* f : {&nav, &apt, &rwy, &fix, &rte}) *f << "generated\r\n";
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < n.navaids; ++i) {
         std::snprintf(buf, sizeof buf, "%-24s%-5s%-4s%10.6f%11.6f%6.2fH\r\n",
                       ("NAV" + std::to_string(i)).c_str(), Ident(i, 3).c_str(),
                       i % 3 ? "VOR " : "NDB ", la(rng), lo(rng), 108.0 + i % 100 / 10.0);
         nav << buf;
     }
-    for (int i = 0; i < 30000; ++i) {
+    int runways = 0;
+    for (int i = 0; i < n.airports; ++i) {
         const double a = la(rng), b = lo(rng);
         std::snprintf(buf, sizeof buf, "%-4s%10.6f%10.6f\r\n", Ident(i, 4).c_str(), a, b);
         apt << buf;
-        std::snprintf(buf, sizeof buf, "%-24s%-4s%-3s%5d%3d%10.6f%11.6f%6.2f%3d%5d\r\n", "AIRPORT",
-                      Ident(i, 4).c_str(), "09 ", 9000, 90, a, b, 110.1, 90, 100);
-        rwy << buf;
+        const int left = n.airports - i;
+        const int here = (n.runways - runways + left - 1) / left;
+        for (int k = 0; k < here; ++k, ++runways) {
+            std::snprintf(buf, sizeof buf, "%-24s%-4s%02d %5d%3d%10.6f%11.6f%6.2f%3d%5d\r\n",
+                          "AIRPORT", Ident(i, 4).c_str(), 1 + k * 9 % 36, 9000, 90, a + k * 1e-3,
+                          b, 110.1, 90, 100);
+            rwy << buf;
+        }
     }
     std::vector<std::pair<double, double>> fixes;
-    for (int i = 0; i < 150000; ++i) {
+    for (int i = 0; i < n.fixes; ++i) {
         const double a = la(rng), b = lo(rng);
         fixes.emplace_back(a, b);
         std::snprintf(buf, sizeof buf, "%-24s%-5s%10.6f%11.6f\r\n", Ident(i, 5).c_str(),
                       Ident(i, 5).c_str(), a, b);
         fix << buf;
     }
-    for (int i = 0; i < 300000; ++i) {
-        const int f = static_cast<int>((static_cast<int64_t>(i) * 7919) % 150000);
+    for (int i = 0; i < n.routes; ++i) {
+        const int f = static_cast<int>((static_cast<int64_t>(i) * 7919) % n.fixes);
         std::snprintf(buf, sizeof buf, "U%s %03d %s %.6f %.6f\r\n", Ident(i / 20, 4).c_str(),
                       i % 20 * 10, Ident(f, 5).c_str(), fixes[static_cast<size_t>(f)].first,
                       fixes[static_cast<size_t>(f)].second);
         rte << buf;
     }
+}
+
+// 20,000 navaids, 30,000 airports with one runway each, 150,000 fixes, 300,000 airway rows.
+void MakeWorldSource(const fs::path& dir) {
+    MakeSource(dir, {20000, 30000, 30000, 150000, 300000});
 }
 
 void MakeWorldTable(const std::string& db) {
@@ -98,13 +115,13 @@ void MakeWorldTable(const std::string& db) {
 }
 
 // The same World as a text file, as `navdb import --world` reads it.
-void MakeWorldText(const fs::path& file) {
+void MakeWorldText(const fs::path& file, int rows = 50000) {
     std::ofstream out(file, std::ios::binary);
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> la(-60, 70), lo(-180, 180);
     char buf[96];
     out << "; Id Lat Lon Var Elev Range\n";
-    for (int i = 0; i < 50000; ++i) {
+    for (int i = 0; i < rows; ++i) {
         const double a = la(rng), b = lo(rng);
         std::snprintf(buf, sizeof buf, "%s %.6f %.6f %d 100 100\n", Ident(i % 20000, 3).c_str(), a,
                       b, i % 20 - 10);
@@ -158,6 +175,41 @@ void BM_AiracImportWorldText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AiracImportWorldText)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The world-size import (15,000 navaids, 23,000 airports, 58,000 runways, 120,000 fixes, 72,000
+// airway rows, a World of 10,817 rows) with its new World into a new file, as `navdb import
+// --world` runs it, and the time of each of its phases (seconds, from the import's own steps):
+// World, navaids, airports, runways, fixes, routes, the indexes, and the check with the swap.
+void BM_AiracImportWorldSizePhases(benchmark::State& state) {
+    fs::create_directories(Root());
+    MakeSource(Root() / "world-size", {15000, 23000, 58000, 120000, 72000});
+    MakeWorldText(Root() / "world-size.txt", 10817);
+    const std::string db = (Root() / "world-size.mdb").string();
+    static const char* const kPhases[] = {"world", "navaids", "airports", "runways",
+                                          "fixes", "routes",  "indexes",  "check"};
+    std::vector<double> sums(std::size(kPhases), 0);
+    for (auto _ : state) {
+        using Clock = std::chrono::steady_clock;
+        std::vector<Clock::time_point> marks;
+        auto r = planning::ImportAirac(
+            (Root() / "world-size").string(), db,
+            [&](const std::string& step) {
+                if (step != "Update AIRAC finished") marks.push_back(Clock::now());
+            },
+            (Root() / "world-size.txt").string());
+        marks.push_back(Clock::now());
+        if (!r.ok || !r.errors.empty() || marks.size() != std::size(kPhases) + 1) {
+            state.SkipWithError("import failed");
+            break;
+        }
+        for (size_t i = 0; i < std::size(kPhases); ++i)
+            sums[i] += std::chrono::duration<double>(marks[i + 1] - marks[i]).count();
+    }
+    for (size_t i = 0; i < std::size(kPhases); ++i)
+        state.counters[kPhases[i]] =
+            benchmark::Counter(sums[i] / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_AiracImportWorldSizePhases)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FindWaypointRecord(benchmark::State& state) {
     EnsureWorldDatabase();

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,8 +126,19 @@ class Database : public std::enable_shared_from_this<Database> {
     std::vector<std::string> TableIndexes(const std::string& table);
     // The columns of an index given by its program name.
     std::vector<std::string> IndexColumns(const std::string& table, const std::string& index);
-    // Runs "PRAGMA integrity_check"; true when the file is sound.
-    bool IntegrityCheck();
+    // Runs "PRAGMA integrity_check"; true when the file is sound. With a table: that table and
+    // its indexes alone (several handles may check the tables of one file side by side).
+    bool IntegrityCheck(const std::string& table = {});
+    // Runs "PRAGMA quick_check" (the pages and their links, not the index entries): "" when
+    // the file is sound, else SQLite's first finding.
+    std::string QuickCheck();
+    // Copies the database, as one consistent state, into a new file at targetPath (replaced),
+    // through SQLite's backup interface, which reads under this handle's own locks: never a
+    // copy of the file's bytes, which takes a writer's half-done transaction with it and leaves
+    // its journal behind. The target gets no journal of its own (a file being built under a
+    // name of its own). A full disk is error 3026 naming the target; nothing is left at the
+    // target when the copy fails.
+    void CopyTo(const std::string& targetPath);
 
     sqlite3* Handle() const { return db_; }
 
@@ -256,10 +268,31 @@ class Transaction {
 std::string CopyDatabase(const std::string& sourcePath, const std::string& targetPath,
                          int busyTimeoutMs, int* fileError = nullptr);
 
+// Puts a database file built under a name of its own (`built`, on the target's file system) in
+// place of the one at `target`, by a rename, so that a reader of the old file keeps reading it
+// whole. A database file and its journal are one state: before the rename the old file is taken
+// with SQLite's write lock, which plays back (and removes) a journal a writer left when it died;
+// a journal still there after that belongs to no write and is removed, so that no journal of the
+// old file can ever pair with the new one. A journal SQLite cannot play back (no database to
+// take it, a file it may not write) is refused, naming it, and left where it is; so is a target
+// another program is writing (3260). The new file keeps the old one's mode and group.
+void ReplaceDatabase(const std::string& built, const std::string& target,
+                     int busyTimeoutMs = 2000);
+
 // The errno with which the file system refuses a lock on the file (ENOLCK: an NFS mount whose
 // lock service does not run; EOPNOTSUPP, ENOSYS), 0 when it takes locks or cannot be asked.
 // SQLite reports such a refusal as "database is locked", as if another program held the file.
+// Asked through a connection of SQLite's own (see Database::Open): a plain descriptor opened and
+// closed on a database file drops every lock the process holds on it.
 int LockRefusal(const std::string& nativePath);
+
+// The first bytes of a database file and its size, read through SQLite's own descriptor for the
+// same reason; nullopt when the file cannot be opened or is shorter than the bytes asked for.
+struct FileHead {
+    std::string bytes;
+    uint64_t size = 0;
+};
+std::optional<FileHead> ReadFileHead(const std::string& nativePath, size_t bytes);
 // Tests: every lock SQLite and LockRefusal ask for is refused with ENOLCK, as on such a mount;
 // false puts things back.
 void RefuseFileLocksForTests(bool refuse);

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdarg>
+#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 
@@ -28,6 +28,29 @@ bool FileIdentity(const std::string& path, unsigned long long& device, unsigned 
     device = static_cast<unsigned long long>(st.st_dev);
     inode = static_cast<unsigned long long>(st.st_ino);
     return true;
+}
+
+// The database file of a connection as SQLite holds it open: what is asked of the file goes
+// through SQLite's own descriptor. A descriptor of our own, closed again, would drop every POSIX
+// lock this process holds on the file, the write lock of another handle among them.
+sqlite3_file* MainFile(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK)
+        return nullptr;
+    return file && file->pMethods ? file : nullptr;
+}
+
+// The errno with which the file system refused SQLite's own test of the file's write lock
+// (ENOLCK, EOPNOTSUPP, ENOSYS), 0 when it took the question. SQLite itself says such a refusal
+// as "database is locked", but keeps the errno of the test on its file.
+int LockErrorOf(sqlite3* db) {
+    sqlite3_file* file = MainFile(db);
+    if (!file || !file->pMethods->xCheckReservedLock) return 0;
+    int reserved = 0;
+    if (file->pMethods->xCheckReservedLock(file, &reserved) == SQLITE_OK) return 0;
+    int error = 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS ? error : 0;
 }
 
 int JetTextCollation(void*, int na, const void* a, int nb, const void* b) {
@@ -67,11 +90,6 @@ std::shared_ptr<Database> Database::Open(const std::string& nativePath, OpenOpti
     std::error_code ec;
     if (nativePath.empty() || !fs::is_regular_file(nativePath, ec))
         throw DaoError(err::CannotFindFile, "Could not find file '" + nativePath + "'.");
-    // On a mount that refuses every lock SQLite would wait out its time-out for a lock nobody
-    // holds, then call the file locked.
-    if (const int refused = LockRefusal(nativePath))
-        throw DaoError(err::CouldNotLock, "Could not lock the database file: the mount refuses "
-                                          "file locks (errno " + std::to_string(refused) + ")");
     std::shared_ptr<Database> db(new Database());
     db->path_ = nativePath;
     db->readOnly_ = options.readOnly;
@@ -85,6 +103,14 @@ std::shared_ptr<Database> Database::Open(const std::string& nativePath, OpenOpti
         sqlite3_close_v2(db->db_);
         db->db_ = nullptr;
         throw DaoError(err::CannotFindFile, "Could not open '" + nativePath + "': " + msg);
+    }
+    // On a mount that refuses every lock SQLite would wait out its time-out for a lock nobody
+    // holds, then call the file locked. Asked of SQLite's own descriptor, never of one opened
+    // and closed beside it.
+    if (const int refused = LockErrorOf(db->db_)) {
+        db->Close();
+        throw DaoError(err::CouldNotLock, "Could not lock the database file: the mount refuses "
+                                          "file locks (errno " + std::to_string(refused) + ")");
     }
     sqlite3_create_collation_v2(db->db_, "JETTEXT", SQLITE_UTF8, nullptr, JetTextCollation,
                                 nullptr);
@@ -104,6 +130,15 @@ std::shared_ptr<Database> Database::Open(const std::string& nativePath, OpenOpti
     rc = sqlite3_exec(db->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = sqlite3_errmsg(db->db_);
+        const int code = sqlite3_extended_errcode(db->db_);
+        db->Close();
+        // A journal of a write that never ended is beside the file: only a handle that may
+        // write plays it back, and until then the file is not whole.
+        if (code == SQLITE_READONLY_ROLLBACK)
+            throw DaoError(err::CannotFindFile,
+                           "'" + nativePath + "' has a write that never ended: its journal " +
+                               nativePath + "-journal is played back only by a program that " +
+                               "may write the file");
         throw DaoError(err::CannotFindFile, "'" + nativePath + "' is not a database: " + msg);
     }
     return db;
@@ -324,9 +359,11 @@ std::vector<std::string> Database::IndexColumns(const std::string& table,
     return cols;
 }
 
-bool Database::IntegrityCheck() {
+bool Database::IntegrityCheck(const std::string& table) {
+    const std::string sql =
+        table.empty() ? std::string("PRAGMA integrity_check") : "PRAGMA integrity_check(" + table + ")";
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
         return false;
     bool ok = sqlite3_step(stmt) == SQLITE_ROW &&
               std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
@@ -423,47 +460,192 @@ std::unique_ptr<Recordset> Database::OpenRecordset(std::string_view source, Reco
     return rs;
 }
 
-std::string CopyDatabase(const std::string& sourcePath, const std::string& targetPath,
-                         int busyTimeoutMs, int* fileError) {
-    if (fileError) *fileError = 0;
-    sqlite3* from = nullptr;
+namespace {
+
+// Copies the database of an open connection through SQLite's backup interface: the pages come
+// from one read transaction of the source, so a writer's half-done transaction never enters the
+// copy, as it would a copy of the file's bytes. The target, a file of the caller's own, is made
+// afresh; nothing is left of it when the copy fails.
+std::string Backup(sqlite3* from, const std::string& targetPath, bool bulkTarget, int& rcOut,
+                   int* fileError) {
+    std::error_code ec;
+    fs::remove(targetPath, ec);
     sqlite3* to = nullptr;
     std::string why;
-    int rc = sqlite3_open_v2(sourcePath.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(from, 1);
-        sqlite3_busy_timeout(from, busyTimeoutMs);
-        rc = sqlite3_open_v2(targetPath.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    int rc = sqlite3_open_v2(targetPath.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);
-    }
     if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(to, 1);
+        // A file being built under a name of its own needs no journal of its own.
+        if (bulkTarget) sqlite3_exec(to, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
         // One step for the whole file: the pages come from one read transaction.
         sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
         if (!backup) {
-            rc = sqlite3_errcode(to);
+            rc = sqlite3_extended_errcode(to);
             why = sqlite3_errmsg(to);
         } else {
             rc = sqlite3_backup_step(backup, -1);
             if (rc == SQLITE_DONE) rc = SQLITE_OK;
             if (rc != SQLITE_OK) {
                 why = sqlite3_errstr(rc);
-                if (fileError && from) *fileError = sqlite3_system_errno(from);
+                if (fileError) {
+                    *fileError = sqlite3_system_errno(to);
+                    if (*fileError == 0) *fileError = sqlite3_system_errno(from);
+                }
             }
             sqlite3_backup_finish(backup);
         }
     } else {
-        sqlite3* failed = to ? to : from;
-        why = failed ? sqlite3_errmsg(failed) : sqlite3_errstr(rc);
-        if (fileError && failed) *fileError = sqlite3_system_errno(failed);
+        why = to ? sqlite3_errmsg(to) : sqlite3_errstr(rc);
+        if (fileError && to) *fileError = sqlite3_system_errno(to);
     }
-    sqlite3_close_v2(from);
     sqlite3_close_v2(to);
     if (rc != SQLITE_OK) {
-        std::error_code ec;
         fs::remove(targetPath, ec);
+        fs::remove(targetPath + "-journal", ec);
         if (why.empty()) why = sqlite3_errstr(rc);
     }
+    rcOut = rc;
     return rc == SQLITE_OK ? std::string() : why;
+}
+
+}  // namespace
+
+std::string CopyDatabase(const std::string& sourcePath, const std::string& targetPath,
+                         int busyTimeoutMs, int* fileError) {
+    if (fileError) *fileError = 0;
+    sqlite3* from = nullptr;
+    std::string why;
+    int rc = sqlite3_open_v2(sourcePath.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(from, 1);
+        sqlite3_busy_timeout(from, busyTimeoutMs);
+        why = Backup(from, targetPath, false, rc, fileError);
+    } else {
+        why = from ? sqlite3_errmsg(from) : sqlite3_errstr(rc);
+        if (fileError && from) *fileError = sqlite3_system_errno(from);
+    }
+    sqlite3_close_v2(from);
+    return why;
+}
+
+void Database::CopyTo(const std::string& targetPath) {
+    if (!db_) throw DaoError(err::General, "The database is closed.");
+    int rc = SQLITE_OK;
+    int fileError = 0;
+    const std::string why = Backup(db_, targetPath, true, rc, &fileError);
+    if (rc == SQLITE_OK) return;
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_FULL || fileError == ENOSPC)
+        throw DaoError(err::DiskFull, "disk full: " + targetPath + " could not be written");
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        throw DaoError(err::CouldNotLock, "Could not lock the database file: " + why);
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        throw DaoError(err::Damaged, "the file is damaged or cut short (" + why + ")");
+    throw DaoError(err::General, "cannot copy " + path_ + " to " + targetPath + ": " + why +
+                                     (fileError ? std::string(" (") + std::strerror(fileError) + ")"
+                                                : std::string()));
+}
+
+std::string Database::QuickCheck() {
+    if (!db_) return "the database is closed";
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return sqlite3_errmsg(db_);
+    std::string fault;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const char* first = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (!first || std::string(first) != "ok") fault = first ? first : "not sound";
+    } else {
+        fault = sqlite3_errmsg(db_);
+    }
+    sqlite3_finalize(stmt);
+    return fault;
+}
+
+void ReplaceDatabase(const std::string& built, const std::string& target, int busyTimeoutMs) {
+    const std::string journal = target + "-journal";
+    std::error_code ec;
+    sqlite3* old = nullptr;
+    bool held = false;  // a write lock on the old file: no write of another is under way
+    struct stat was {};
+    const bool existed = ::stat(target.c_str(), &was) == 0 && S_ISREG(was.st_mode);
+    if (existed &&
+        sqlite3_open_v2(target.c_str(), &old, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_extended_result_codes(old, 1);
+        if (const int refused = LockErrorOf(old)) {
+            sqlite3_close_v2(old);
+            throw DaoError(err::CouldNotLock, "cannot replace " + target +
+                                                  ": the mount refuses file locks (errno " +
+                                                  std::to_string(refused) + ")");
+        }
+        sqlite3_busy_timeout(old, busyTimeoutMs);
+        // Taking the write lock reads the file's state first: a journal a writer left when it
+        // died is played back into the file it belongs to, by SQLite, and removed.
+        const int rc = sqlite3_exec(old, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        held = rc == SQLITE_OK;
+        const int primary = rc & 0xFF;
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            sqlite3_close_v2(old);
+            throw DaoError(err::CouldNotLock, "cannot replace " + target +
+                                                  ": another program is writing it");
+        }
+    }
+    auto release = [&] {
+        if (held) sqlite3_exec(old, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(old);
+        old = nullptr;
+    };
+    if (fs::exists(fs::symlink_status(journal, ec))) {
+        if (!held) {
+            release();
+            throw DaoError(err::General,
+                           "cannot replace " + target + ": the journal " + journal +
+                               " of a write that never ended lies beside it, and SQLite could "
+                               "not play it back into " +
+                               (existed ? "the database" : "a database (there is none)") +
+                               "; it would be played back into the new file. Move it away (it "
+                               "was left as it is) and try again");
+        }
+        // With the write lock held and the journal still there, SQLite found it belongs to no
+        // write of this file (an empty or finished journal): it must not meet the new file.
+        fs::remove(journal, ec);
+    }
+    // The new file takes the old one's mode and group, as a file written in place keeps them.
+    if (existed) {
+        ::chmod(built.c_str(), was.st_mode & 07777);
+        if (::chown(built.c_str(), static_cast<uid_t>(-1), was.st_gid) != 0) {
+            // A group the process is no member of stays the process's own.
+        }
+    }
+    fs::rename(built, target, ec);
+    release();
+    if (ec)
+        throw DaoError(err::General, "cannot replace " + target + ": " + ec.message());
+}
+
+std::optional<FileHead> ReadFileHead(const std::string& nativePath, size_t bytes) {
+    // Through SQLite's own descriptor, for the reason MainFile gives; no statement runs, so a
+    // journal beside the file is neither read nor played back.
+    sqlite3* db = nullptr;
+    std::optional<FileHead> head;
+    if (sqlite3_open_v2(nativePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        if (sqlite3_file* file = MainFile(db)) {
+            sqlite3_int64 size = 0;
+            FileHead h;
+            h.bytes.resize(bytes);
+            if (file->pMethods->xFileSize(file, &size) == SQLITE_OK &&
+                static_cast<uint64_t>(size) >= bytes &&
+                file->pMethods->xRead(file, h.bytes.data(), static_cast<int>(bytes), 0) ==
+                    SQLITE_OK) {
+                h.size = static_cast<uint64_t>(size);
+                head = std::move(h);
+            }
+        }
+    }
+    sqlite3_close_v2(db);
+    return head;
 }
 
 namespace {
@@ -486,23 +668,15 @@ int RefusingFcntl(int fd, int cmd, ...) {
     return ::fcntl(fd, cmd, arg);
 }
 
-std::atomic<bool>& LocksRefused() {
-    static std::atomic<bool> refused{false};
-    return refused;
-}
-
 }  // namespace
 
 int LockRefusal(const std::string& nativePath) {
-    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return 0;
-    struct flock l {};
-    l.l_type = F_RDLCK;
-    l.l_whence = SEEK_SET;
-    const int rc = LocksRefused() ? RefusingFcntl(fd, F_GETLK, &l) : ::fcntl(fd, F_GETLK, &l);
-    const int error = rc == 0 ? 0 : errno;
-    ::close(fd);
-    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS ? error : 0;
+    sqlite3* db = nullptr;
+    int error = 0;
+    if (sqlite3_open_v2(nativePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        error = LockErrorOf(db);
+    sqlite3_close_v2(db);
+    return error;
 }
 
 void RefuseFileLocksForTests(bool refuse) {
@@ -510,7 +684,6 @@ void RefuseFileLocksForTests(bool refuse) {
     if (!vfs || !vfs->xSetSystemCall) return;
     vfs->xSetSystemCall(vfs, "fcntl",
                         refuse ? reinterpret_cast<sqlite3_syscall_ptr>(&RefusingFcntl) : nullptr);
-    LocksRefused() = refuse;
 }
 
 }  // namespace dao

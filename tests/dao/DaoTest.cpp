@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -403,6 +406,57 @@ TEST_F(DaoFile, AFileCutShortUnderItsReaderReadsAsDamaged) {
         EXPECT_EQ(e.Description().rfind("the file is damaged or cut short (", 0), 0u)
             << e.Description();
     }
+}
+
+// Whether another process could take the write lock of a database at once (BEGIN IMMEDIATE):
+// it must not while a handle of this process is inside a write transaction on it. The child
+// asks the kernel for SQLite's reserved byte itself: SQLite carried across fork() would answer
+// from the parent's memory of its locks rather than from the file.
+bool AnotherProcessTakesTheWriteLock(const std::string& path) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR);
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        l.l_start = 0x40000001;  // the reserved byte, after the pending byte at 1 GiB
+        l.l_len = 1;
+        if (fd < 0 || ::fcntl(fd, F_GETLK, &l) != 0) ::_exit(2);
+        ::_exit(l.l_type == F_UNLCK ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << status;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// POSIX drops every lock a process holds on a file when any descriptor of it on that file is
+// closed: whatever the layer asks of a database file while another handle of the process
+// writes it goes through SQLite, which keeps the locks. The last case, a plain open and close,
+// shows that the test sees a lock dropped.
+TEST_F(DaoFile, AnotherLookAtTheFileKeepsAWritersLock) {
+    AddNavaid("OLD", 1, 1);
+    dao::Transaction writing(*db_);
+    AddNavaid("NEW", 2, 2);
+    ASSERT_FALSE(AnotherProcessTakesTheWriteLock(path_));
+    const std::pair<const char*, std::function<void()>> looks[] = {
+        {"a second handle", [&] { Database::Open(path_)->Close(); }},
+        {"a read-only handle", [&] { Database::Open(path_, {.readOnly = true})->Close(); }},
+        {"the lock question", [&] { EXPECT_EQ(dao::LockRefusal(path_), 0); }},
+        {"the header", [&] {
+             auto head = dao::ReadFileHead(path_, 100);
+             ASSERT_TRUE(head);
+             EXPECT_EQ(head->bytes.substr(0, 15), "SQLite format 3");
+             EXPECT_EQ(head->size, fs::file_size(path_));
+         }},
+    };
+    for (const auto& [what, look] : looks) {
+        SCOPED_TRACE(what);
+        look();
+        EXPECT_FALSE(AnotherProcessTakesTheWriteLock(path_));
+    }
+    ::close(::open(path_.c_str(), O_RDONLY));
+    EXPECT_TRUE(AnotherProcessTakesTheWriteLock(path_));
 }
 
 TEST_F(DaoFile, FindFirstAndNextWithACondition) {

@@ -331,9 +331,10 @@ TEST_F(PlanningFixture, AnInterruptedImportLeavesNoBuildFile) {
     EXPECT_TRUE(ImportAirac(src, NavPath()).notes.empty());
 }
 
-// Files beside the database whose names only begin like a build file's are the user's: an
-// import leaves them as they were. Only what an import leaves behind (the old fixed name, a name
-// of its own and their journals) is cleared, and said.
+// Files beside the database whose names only begin like a build file's, or match its pattern,
+// are the user's: an import leaves them as they were. Only the build file a killed import named
+// in the lock it left (and that file's journal) is cleared, and said. A file or folder of the
+// lock's name that is no import's lock is left alone, and the import says why it cannot run.
 TEST_F(PlanningFixture, AnImportClearsOnlyBuildFilesAndLeavesNeighboursAlone) {
     BuildSampleDatabase();
     NavDatabase()->Close();
@@ -341,13 +342,17 @@ TEST_F(PlanningFixture, AnImportClearsOnlyBuildFilesAndLeavesNeighboursAlone) {
     const std::string src = (fs::path(SKYREND_SOURCE_DIR) / "data" / "Data").string();
     const fs::path folder = fs::path(NavPath()).parent_path();
     const std::vector<std::string> neighbours = {
-        "brantec.mdb.newcycle", "brantec.mdb.new.backup", "brantec.mdb.new-copy.mdb",
-        "brantec.mdb.new-", "brantec.mdb.new-AB12cd.old", "brantec.mdb.newer-journal"};
-    const std::vector<std::string> leftovers = {"brantec.mdb.new", "brantec.mdb.new-journal",
-                                                "brantec.mdb.new-AB12cd",
+        "brantec.mdb.newcycle",   "brantec.mdb.new.backup",     "brantec.mdb.new-copy.mdb",
+        "brantec.mdb.new-",       "brantec.mdb.new-AB12cd.old", "brantec.mdb.newer-journal",
+        "brantec.mdb.new-backup", "brantec.mdb.new-cycle2",     "brantec.mdb.new",
+        "brantec.mdb.new-journal"};
+    const std::vector<std::string> leftovers = {"brantec.mdb.new-AB12cd",
                                                 "brantec.mdb.new-AB12cd-journal"};
     for (const std::string& n : neighbours) Write(folder / n, "kept: " + n);
     for (const std::string& n : leftovers) Write(folder / n, "left by a killed import");
+    // The lock a killed import leaves: its mark and its build file.
+    Write(folder / "brantec.mdb.import-lock",
+          "Skyrend AIRAC import lock\n" + (folder / leftovers[0]).string() + "\n");
     ImportReport r = ImportAirac(src, NavPath());
     ASSERT_TRUE(r.ok) << testing::PrintToString(r.errors);
     for (const std::string& n : neighbours) {
@@ -360,10 +365,43 @@ TEST_F(PlanningFixture, AnImportClearsOnlyBuildFilesAndLeavesNeighboursAlone) {
         cleared.push_back("an interrupted import's build file " + (folder / n).string() +
                           " was cleared");
     }
-    std::vector<std::string> notes = r.notes;
-    std::sort(notes.begin(), notes.end());
-    std::sort(cleared.begin(), cleared.end());
-    EXPECT_EQ(notes, cleared);
+    EXPECT_EQ(r.notes, cleared);
+    EXPECT_FALSE(fs::exists(folder / "brantec.mdb.import-lock"));
+
+    // The lock's name taken by something of the user's.
+    const fs::path lock = folder / "brantec.mdb.import-lock";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a file of the user's", [&] { Write(lock, "my notes"); }},
+        {"a lock naming another file", [&] {
+             Write(lock, "Skyrend AIRAC import lock\n" + (folder / neighbours[0]).string() + "\n");
+         }},
+        {"a folder", [&] { fs::create_directories(lock / "inside"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const std::string before = ReadAll(NavPath());
+        const testsupport::FolderSnapshot snapshot(folder);
+        ImportReport refused = ImportAirac(src, NavPath());
+        if (std::string(c.what) == "a lock naming another file") {
+            // The mark is the import's: taken over, and a name not of the pattern cleared never.
+            EXPECT_TRUE(refused.ok) << testing::PrintToString(refused.errors);
+            EXPECT_TRUE(refused.notes.empty()) << testing::PrintToString(refused.notes);
+            EXPECT_EQ(ReadAll(folder / neighbours[0]), "kept: " + neighbours[0]);
+            continue;
+        }
+        EXPECT_FALSE(refused.ok);
+        EXPECT_FALSE(refused.refused);
+        ASSERT_EQ(refused.errors.size(), 1u) << testing::PrintToString(refused.errors);
+        EXPECT_EQ(refused.errors[0], "cannot import into " + NavPath() + ": " + lock.string() +
+                                         " is not an import's lock file (move it away)");
+        EXPECT_EQ(snapshot.ChangesSince(), std::set<std::string>{});
+        EXPECT_TRUE(ReadAll(NavPath()) == before);
+        fs::remove_all(lock);
+    }
 }
 
 // The lock is the database's, not its folder's: imports into two databases of one folder run
