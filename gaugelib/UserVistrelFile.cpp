@@ -1,12 +1,13 @@
 // Gauge definition files, the reading half: ReadIniFile (the writing half is in
-// UserVistrelFileWrite.cpp). Every key goes through the control's own members, so each value gets
-// the member's rules on the way in.
+// UserVistrelFileWrite.cpp), one loop over the keys of GaugeFileKeys.h. Every key goes through the
+// control's own members, so each value gets the member's rules on the way in.
 
 #include <cmath>
 #include <filesystem>
 #include <set>
 #include <utility>
 
+#include "gaugelib/GaugeFileKeys.h"
 #include "gaugelib/IniDocument.h"
 #include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
@@ -221,308 +222,160 @@ std::string ImagePath(const std::string& folder, const std::string& name) {
     return folder + "\\" + name;
 }
 
+using gaugefile::Key;
+using gaugefile::Kind;
+
+// A key's value as the file holds it, as the type of its kind.
+vb::Variant FileValue(const GaugeFile& f, const std::string& s, const Key& k) {
+    switch (k.kind) {
+        case Kind::Bool:
+        case Kind::BoolNumber:
+        case Kind::Curve:
+            return vb::Variant(f.Bool(s, k.name));
+        case Kind::Int:
+            return vb::Variant(f.Int(s, k.name));
+        case Kind::Count:
+            return vb::Variant(f.Count(s, k.name, kMostElements));
+        case Kind::WholeSingle:
+            return vb::Variant(Vistrel::Int(static_cast<double>(f.Single(s, k.name))));
+        case Kind::Long:
+            return vb::Variant(f.Long(s, k.name));
+        case Kind::Single:
+            return vb::Variant(f.Single(s, k.name));
+        case Kind::Double:
+            return vb::Variant(f.Double(s, k.name));
+        default: {
+            std::string text = f.Text(s, k.name);
+            if (text.empty() && k.blank) text = k.blank;
+            return vb::Variant(std::move(text));
+        }
+    }
+}
+
+// The value of a key the file does not hold, where the key has one.
+vb::Variant Fallback(const Key& k) {
+    switch (k.kind) {
+        case Kind::Bool:
+            return vb::Variant(k.fallback != 0);
+        case Kind::Long:
+            return vb::Variant(static_cast<int32_t>(k.fallback));
+        default:
+            return vb::Variant(k.fallback);
+    }
+}
+
+// A needle without a fitted curve still gets a straight one, with breakpoints at a third, a
+// half and three quarters of its scale's maximum.
+void StraightCurve(UserVistrel& c, const GaugeFile& f) {
+    c.ScaleMaxValue(f.Double(Index("Scale", c.NeedleScaleID()), "ScaleMaxValue"));
+    double m = c.ScaleMaxValue();
+    // A scale without a maximum still gets a straight curve: its breakpoints must not collapse
+    // onto 0, which would turn the curve quadratic.
+    if (m == 0.0) m = 1.0;
+    c.NeedleM1(1);
+    c.NeedleX2(Sng(m / 3));
+    c.NeedleM2(1);
+    c.NeedleX3(Sng(m * 0.5));
+    c.NeedleM3(1);
+    c.NeedleX4(Sng(m * 0.75));
+    c.NeedleM4(1);
+}
+
+// Reads one key into the control's member, by the key's kind.
+void LoadKey(UserVistrel& c, GaugeFile& f, const std::string& s, const Key& k) {
+    using namespace gaugefile;
+    if ((k.how & kWriteOnly) || k.kind == Kind::Index) return;
+    if (((k.how & kWithMap) && !c.HasNavMap()) || ((k.how & kWithCurve) && !c.NeedleHasSens()))
+        return;
+    switch (k.kind) {
+        case Kind::CodeBase:
+            if (!f.Text(s, "AircraftType").empty()) {
+                c.CodeBase(c.Family());
+                // An old file names its family as aircraft type: move it to CodeBase for good.
+                win32::WritePrivateProfileString(s, "AircraftType", std::string(), f.Path());
+                win32::WritePrivateProfileString(s, k.name, c.CodeBase(), f.Path());
+                f.Reread();
+            } else {
+                c.CodeBase(f.Text(s, k.name));
+            }
+            return;
+        case Kind::Caption: {
+            const std::string text = f.Text(s, k.name);
+            c.Caption(text.empty() ? std::string(" ") : text);
+            return;
+        }
+        case Kind::CaptionAlign: {
+            const bool centred = f.Present(s, "CaptionCenter") ? f.Bool(s, "CaptionCenter") : false;
+            const std::string align = f.Text(s, k.name);
+            c.CaptionAlign(!align.empty() ? align : std::string(centred ? "C" : "L"));
+            return;
+        }
+        case Kind::Picture:
+        case Kind::FramePicture: {
+            const std::string folder = k.kind == Kind::Picture
+                                           ? c.BitmapPath()
+                                           : c.AvionelPath() + "\\Imagery\\Frames";
+            const std::string path = ImagePath(folder, f.Text(s, k.name));
+            c.Let(k.Member(), vb::Variant(path));
+            c.Let(k.extra, vb::Variant(f.Picture(k.name, path)));
+            return;
+        }
+        case Kind::Labels: {
+            c.TicLabelRepeat(1);
+            c.TicLabels(f.Count(s, k.name, kMostLabels));
+            const int16_t labels = c.TicLabels();
+            for (int16_t j = 0; j < labels; ++j)
+                c.LabelValue(vb::Variant(j), f.Text(s, "LabelValue" + std::to_string(j)));
+            return;
+        }
+        default:
+            break;
+    }
+    if ((k.how & kIfThere) && !f.Present(s, k.name)) {
+        if (k.hasFallback) c.Let(k.Member(), Fallback(k));
+    } else {
+        const vb::Variant v = FileValue(f, s, k);
+        if (!(k.how & kUnused)) c.Let(k.Member(), v);
+        // A ring has a quad for every step of its delta: one with more than a ring can be built
+        // with is refused here, before a build would make a label texture for every step.
+        if (k.how & kRingEnd) {
+            const double first = f.Double(s, k.extra), last = v.ToDouble();
+            const double delta = c.TicDelta();
+            if (delta != 0 && !(std::fabs(last - first) / std::fabs(delta) + 1 <= kMostLabels))
+                Fail(vb::err::Overflow);
+        }
+    }
+    if (k.kind == Kind::Curve && !c.NeedleHasSens()) StraightCurve(c, f);
+}
+
 }  // namespace
 
 bool UserVistrel::ReadIniFile(const std::string& file) {
     GaugeFile f(GaugeFilePath(file));
     Ini();
-    const std::string meta = "Meta";
-
-    Family(f.Text(meta, "Family"));
-    std::string aircraft = f.Text(meta, "AircraftType");
-    if (!aircraft.empty()) {
-        CodeBase(family_);
-        // An old file names its family as aircraft type: move it to CodeBase for good.
-        win32::WritePrivateProfileString(meta, "AircraftType", std::string(), f.Path());
-        win32::WritePrivateProfileString(meta, "CodeBase", codeBase_, f.Path());
-        f.Reread();
-    } else {
-        CodeBase(f.Text(meta, "CodeBase"));
-    }
-    GaugeName(f.Text(meta, "GaugeName"));
-    Mode(f.Text(meta, "Mode"));
-    DispType(f.Text(meta, "DispType"));
-
-    Annulars(f.Count(meta, "Annulars", kMostElements));
-    Bugs(f.Count(meta, "Bugs", kMostElements));
-    Captions(f.Count(meta, "Captions", kMostElements));
-    Fonts(f.Count(meta, "Fonts", kMostElements));
-    Hubs(f.Count(meta, "Hubs", kMostElements));
-    Icons(f.Count(meta, "Icons", kMostElements));
-    Needles(f.Count(meta, "Needles", kMostElements));
-    Scales(f.Count(meta, "Scales", kMostElements));
-    tics(f.Count(meta, "tics", kMostElements));
-
-    GaugeFieldOfView(f.Single(meta, "GaugeFieldOfView"));
-    InflateLinScale(f.Single(meta, "InflateLinScale"));
-    CaptionDrawOrder(f.Int(meta, "CaptionDrawOrder"));
-    IconDrawOrder(f.Int(meta, "IconDrawOrder"));
-    if (f.Present(meta, "MaskDrawOrder"))
-        MaskDrawOrder(Vistrel::Int(static_cast<double>(f.Single(meta, "MaskDrawOrder"))));
-    HasNavMap(f.Bool(meta, "HasMap"));
-    if (hasNavMap_) {
-        NavLabelOffsetX(f.Single(meta, "NavLabelOffsetX"));
-        NavLabelOffsetY(f.Single(meta, "NavLabelOffsetY"));
-    }
-    if (f.Present(meta, "QuadSize")) QuadSize(f.Single(meta, "QuadSize"));
-    if (f.Present(meta, "RelativeResolution"))
-        RelativeResolution(f.Single(meta, "RelativeResolution"));
-
-    std::string folder = file;
-    if (!folder.empty() && folder.back() >= '0' && folder.back() <= '9') folder.pop_back();
-    folder += "_" + mode_ + "_" + dispType_;
-
-    if (f.Present(meta, "CameraPositionX")) cameraPositionX_ = f.Single(meta, "CameraPositionX");
-    if (f.Present(meta, "CameraPositionY")) cameraPositionY_ = f.Single(meta, "CameraPositionY");
-    if (f.Present(meta, "BlackGaugeEnabled")) BlackGaugeEnabled(f.Int(meta, "BlackGaugeEnabled"));
-
-    CreateGaugeShapes(folder);
-    const std::string& images = bitmapPath_;
-
-    for (int16_t i = 0; i < annularsCount_; ++i) {
-        annularID_ = i;
-        std::string s = Index("Annular", i);
-        AnnularOn(f.Bool(s, "AnnularOn"));
-        AnnularColor(f.Long(s, "AnnularColor"));
-        AnnularFloatOffset(f.Double(s, "AnnularFloatOffset"));
-        AnnularInnerRadius(f.Double(s, "AnnularInnerRadius"));
-        AnnularOuterRadius(f.Double(s, "AnnularOuterRadius"));
-        AnnularScaleID(f.Int(s, "AnnularScaleID"));
-        AnnularStartValue(f.Double(s, "AnnularStartValue"));
-        AnnularStopValue(f.Double(s, "AnnularStopValue"));
-        AnnularNormal(f.Int(s, "AnnularNormal"));
-        AnnularOffset(f.Single(s, "AnnularOffset"));
-    }
-
-    {
-        const std::string s = "Back";
-        BackColor(f.Long(s, "BackColor"));
-        BackPicture(ImagePath(images, f.Text(s, "BackPicture")));
-        BackPicScale(f.Double(s, "BackPicScale"));
-        MaskColor(f.Present(s, "MaskColor") ? f.Long(s, "MaskColor") : 0);
-        MaskPicture(ImagePath(images, f.Text(s, "MaskPicture")));
-        MaskPicScale(f.Double(s, "MaskPicScale"));
-        BorderWidth(f.Double(s, "BorderWidth"));
-        BevelInner(f.Double(s, "BevelInner"));
-        BevelOuter(f.Double(s, "BevelOuter"));
-        BevelWidth(f.Double(s, "BevelWidth"));
-        HasBackImage(f.Picture("BackPicture", backPicture_));
-        HasMaskImage(f.Picture("MaskPicture", maskPicture_));
-    }
-
-    cameraDistanceFactor_ = Sng(
-        Vistrel::Div(std::sin(0.7853981852531433),
-                     std::sin(static_cast<double>(Sng(gaugeFieldOfView_ * Vistrel::kDegToRad)))));
-
-    for (int16_t i = 0; i < bugsCount_; ++i) {
-        bugID_ = i;
-        std::string s = Index("Bug", i);
-        BugOn(f.Bool(s, "BugOn"));
-        BugColor(f.Long(s, "BugColor"));
-        BugLength(f.Double(s, "BugLength"));
-        BugScaleID(f.Int(s, "BugScaleID"));
-        BugTicID(f.Int(s, "BugTicID"));
-        BugValue(f.Double(s, "BugValue"));
-        BugWidth(f.Double(s, "BugWidth"));
-        BugBase(f.Double(s, "BugBase"));
-        BugNormal(f.Int(s, "BugNormal"));
-        BugImage(ImagePath(images, f.Text(s, "BugImage")));
-        HasBugImage(f.Picture("BugImage", BugImage()));
-    }
-
-    for (int16_t i = 0; i < captionsCount_; ++i) {
-        captionID_ = i;
-        std::string s = Index("Caption", i);
-        CaptionOn(f.Bool(s, "CaptionOn"));
-        std::string text = f.Text(s, "Caption");
-        Caption(text.empty() ? std::string(" ") : text);
-        CaptionColor(f.Long(s, "CaptionColor"));
-        CaptionBackColor(f.Long(s, "CaptionBackColor"));
-        bool centred = f.Present(s, "CaptionCenter") ? f.Bool(s, "CaptionCenter") : false;
-        std::string align = f.Text(s, "CaptionAlign");
-        CaptionAlign(!align.empty() ? align : std::string(centred ? "C" : "L"));
-        CaptionXRight(f.Text(s, "CaptionXRight"));
-        CaptionFontID(f.Int(s, "CaptionFontID"));
-        CaptionX(f.Double(s, "CaptionX"));
-        CaptionY(f.Double(s, "CaptionY"));
-    }
-
-    for (int16_t i = 0; i < fontsCount_; ++i) {
-        fontID_ = i;
-        std::string s = Index("Font", i);
-        Font(f.Text(s, "Font"));
-        FontBold(f.Bool(s, "FontBold"));
-        FontItalic(f.Bool(s, "FontItalic"));
-        Fontname(f.Text(s, "Fontname"));
-        FontSize(f.Single(s, "FontSize"));
-        FontResolution(f.Int(s, "FontResolution"));
-    }
-
-    {
-        const std::string s = "Frame";
-        FrameBottom(f.Double(s, "FrameBottom"));
-        FrameColor(f.Long(s, "FrameColor"));
-        FrameLeft(f.Double(s, "FrameLeft"));
-        FramePicture(ImagePath(avionelPath_ + "\\Imagery\\Frames", f.Text(s, "FramePicture")));
-        FramePicScale(f.Double(s, "FramePicScale"));
-        Frameright(f.Double(s, "Frameright"));
-        FrameShape(f.Text(s, "FrameShape"));
-        FrameStyle(f.Int(s, "FrameStyle"));
-        FrameTop(f.Double(s, "FrameTop"));
-        HasFrameImage(f.Picture("FramePicture", framePicture_));
-    }
-
-    for (int16_t i = 0; i < hubsCount_; ++i) {
-        hubID_ = i;
-        std::string s = Index("Hub", i);
-        HubOn(f.Bool(s, "HubOn"));
-        HubColor(f.Long(s, "HubColor"));
-        HubRadius(f.Double(s, "HubRadius"));
-        HubScaleID(f.Int(s, "HubScaleID"));
-        HubImage(ImagePath(images, f.Text(s, "HubImage")));
-        HasHubImage(f.Picture("HubImage", HubImage()));
-    }
-
-    for (int16_t i = 0; i < iconsCount_; ++i) {
-        iconID_ = i;
-        std::string s = Index("Icon", i);
-        IconOn(f.Bool(s, "IconOn"));
-        IconOpacity(f.Long(s, "IconOpacity"));
-        IconColor(f.Long(s, "IconColor"));
-        IconHeight(f.Double(s, "IconHeight"));
-        IconWidth(f.Double(s, "IconWidth"));
-        IconX(f.Double(s, "IconX"));
-        IconY(f.Double(s, "IconY"));
-        IconImage(ImagePath(images, f.Text(s, "IconImage")));
-        HasIconImage(f.Picture("IconImage", IconImage()));
-    }
-
-    for (int16_t i = 0; i < needlesCount_; ++i) {
-        needleID_ = i;
-        std::string s = Index("Needle", i);
-        NeedleOn(f.Bool(s, "NeedleOn"));
-        NeedleColor(f.Long(s, "NeedleColor"));
-        NeedleDigital(f.Bool(s, "NeedleDigital"));
-        NeedleDigitalColor(f.Long(s, "NeedleDigitalColor"));
-        NeedleDigitalBackColor(f.Long(s, "NeedleDigitalBackColor"));
-        NeedleDigitalDecimals(f.Int(s, "NeedleDigitalDecimals"));
-        NeedleDigitalFontID(f.Int(s, "NeedleDigitalFontID"));
-        NeedleDigitalX(f.Double(s, "NeedleDigitalX"));
-        NeedleDigitalY(f.Double(s, "NeedleDigitalY"));
-        NeedleLength(f.Double(s, "NeedleLength"));
-        NeedleScaleID(f.Int(s, "NeedleScaleID"));
-        NeedleShape(f.Text(s, "NeedleShape"));
-        NeedleStyle(f.Int(s, "NeedleStyle"));
-        NeedleValue(f.Double(s, "NeedleValue"));
-        NeedleScalar(f.Present(s, "NeedleScalar") ? f.Double(s, "NeedleScalar") : 1.0);
-        std::string parameter = f.Text(s, "NeedleParameter");
-        NeedleParameter(parameter.empty() ? std::string("0") : parameter);
-        NeedleStopValue(f.Present(s, "NeedleStopvalue") ? f.Double(s, "NeedleStopvalue") : 0.0);
-        NeedleSmoothing(f.Present(s, "NeedleSmoothing") ? f.Bool(s, "NeedleSmoothing") : false);
-        NeedleWidth(f.Double(s, "NeedleWidth"));
-        NeedleBase(f.Double(s, "NeedleBase"));
-        NeedleNormal(f.Int(s, "NeedleNormal"));
-        NeedleImage(ImagePath(images, f.Text(s, "NeedleImage")));
-        HasNeedleImage(f.Picture("NeedleImage", NeedleImage()));
-        if (f.Present(s, "NeedleHasSens")) NeedleHasSens(f.Bool(s, "NeedleHasSens"));
-        if (NeedleHasSens()) {
-            NeedleM1(f.Single(s, "NeedleM1"));
-            NeedleX2(f.Single(s, "NeedleX2"));
-            NeedleM2(f.Single(s, "NeedleM2"));
-            NeedleX3(f.Single(s, "NeedleX3"));
-            NeedleM3(f.Single(s, "NeedleM3"));
-            NeedleX4(f.Single(s, "NeedleX4"));
-            NeedleM4(f.Single(s, "NeedleM4"));
+    for (const gaugefile::Group& g : gaugefile::Groups()) {
+        const std::string section = g.section;
+        if (g.Elements()) {
+            const int16_t n = vb::CInt(Get(g.count));
+            for (int16_t i = 0; i < n; ++i) {
+                Let(g.selector, vb::Variant(i));
+                for (const gaugefile::Key& k : g.keys) LoadKey(*this, f, Index(g.section, i), k);
+            }
         } else {
-            ScaleMaxValue(f.Double(Index("Scale", NeedleScaleID()), "ScaleMaxValue"));
-            double m = ScaleMaxValue();
-            // A scale without a maximum still gets a straight curve: its breakpoints must
-            // not collapse onto 0, which would turn the curve quadratic.
-            if (m == 0.0) m = 1.0;
-            NeedleM1(1);
-            NeedleX2(Sng(m / 3));
-            NeedleM2(1);
-            NeedleX3(Sng(m * 0.5));
-            NeedleM3(1);
-            NeedleX4(Sng(m * 0.75));
-            NeedleM4(1);
+            for (const gaugefile::Key& k : g.keys) LoadKey(*this, f, section, k);
+        }
+        if (section == "Meta") {
+            // The gauge's pictures are in the folder of its name (less a last digit), mode and
+            // display type.
+            std::string folder = file;
+            if (!folder.empty() && folder.back() >= '0' && folder.back() <= '9') folder.pop_back();
+            CreateGaugeShapes(folder + "_" + mode_ + "_" + dispType_);
+        } else if (section == "Back") {
+            cameraDistanceFactor_ = Sng(Vistrel::Div(
+                std::sin(0.7853981852531433),
+                std::sin(static_cast<double>(Sng(gaugeFieldOfView_ * Vistrel::kDegToRad)))));
         }
     }
-
-    {
-        const std::string s = "Outline";
-        (void)f.Bool(s, "Outline");
-        (void)f.Text(s, "OutlineAlign");
-        (void)f.Text(s, "OutlineColor");
-        (void)f.Text(s, "OutlineTitle");
-        (void)f.Text(s, "OutlineWidth");
-    }
-
-    for (int16_t i = 0; i < scalesCount_; ++i) {
-        scaleID_ = i;
-        std::string s = Index("Scale", i);
-        ScaleON(f.Bool(s, "ScaleON"));
-        ScaleDirection(f.Int(s, "ScaleDirection"));
-        ScaleMaxValue(f.Double(s, "ScaleMaxValue"));
-        ScaleMinValue(f.Double(s, "ScaleMinValue"));
-        ScaleOriginX(f.Single(s, "ScaleOriginX"));
-        ScaleOriginY(f.Single(s, "ScaleOriginY"));
-        ScaleStartAngle(f.Double(s, "ScaleStartAngle"));
-        ScaleStopAngle(f.Double(s, "ScaleStopAngle"));
-        ScaleRelSize(f.Single(s, "ScaleRelSize"));
-        ScaleDrawOrder(f.Int(s, "ScaleDrawOrder"));
-        ScaleClipMin(f.Single(s, "ScaleClipMin"));
-        ScaleClipMax(f.Single(s, "ScaleClipMax"));
-        ScaleClipAnnular(f.Bool(s, "ScaleClipAnnular"));
-        ScaleClipTic(f.Bool(s, "ScaleClipTic"));
-        ScaleClipNeedle(f.Bool(s, "ScaleClipNeedle"));
-    }
-
-    for (int16_t i = 0; i < ticsCount_; ++i) {
-        ticID_ = i;
-        std::string s = Index("Tic", i);
-        TicON(f.Bool(s, "TicON"));
-        TicOpacity(f.Int(s, "TicOpacity"));
-        TicColor(f.Long(s, "TicColor"));
-        TicDelta(f.Double(s, "TicDelta"));
-        TicFloatOffset(f.Double(s, "TicFloatOffset"));
-        TicFontID(f.Int(s, "TicFontID"));
-        TicInnerRadius(f.Double(s, "TicInnerRadius"));
-        TicLabel(f.Bool(s, "TicLabel"));
-        TicLabelRadius(f.Double(s, "TicLabelRadius"));
-        TicLabelRotated(f.Bool(s, "TicLabelRotated"));
-        if (f.Present(s, "TicLabelXtraRotated"))
-            TicLabelXtraRotated(f.Bool(s, "TicLabelXtraRotated"));
-        TicOuterRadius(f.Double(s, "TicOuterRadius"));
-        TicScaleID(f.Int(s, "TicScaleID"));
-        double first = f.Double(s, "TicStartValue");
-        TicStartValue(first);
-        double last = f.Double(s, "TicStopValue");
-        TicStopValue(last);
-        // A ring has a quad for every step of its delta: one with more than a ring can be built
-        // with is refused here, before a build would make a label texture for every step.
-        double delta = TicDelta();
-        if (delta != 0 && !(std::fabs(last - first) / std::fabs(delta) + 1 <= kMostLabels))
-            Fail(vb::err::Overflow);
-        TicStyle(f.Int(s, "TicStyle"));
-        TicWidth(f.Double(s, "TicWidth"));
-        TicNormal(f.Int(s, "TicNormal"));
-        TicFactor(f.Single(s, "TicFactor"));
-        TicOffset(f.Single(s, "TicOffset"));
-        TicLabelOffset(f.Single(s, "TicLabelOffset"));
-        TicLabelColor(f.Long(s, "TicLabelColor"));
-        TicLabelBackColor(f.Long(s, "TicLabelBackColor"));
-        TicLabelRepeat(1);
-        TicLabelInvert(f.Bool(s, "TicLabelInvert"));
-        if (f.Present(s, "TicDecimals")) TicDecimals(f.Int(s, "TicDecimals"));
-        TicLabels(f.Count(s, "TicLabels", kMostLabels));
-        int16_t labels = TicLabels();
-        for (int16_t j = 0; j < labels; ++j)
-            LabelValue(vb::Variant(j), f.Text(s, "LabelValue" + std::to_string(j)));
-    }
-
-    if (f.Present("Private", "RmiMode")) AdfInRmiMode(f.Bool("Private", "RmiMode"));
-
     annularID_ = captionID_ = hubID_ = needleID_ = ticID_ = bugID_ = iconID_ = 0;
     return false;
 }

@@ -1,5 +1,6 @@
-// Gauge definition files, the writing half: WriteIniFile and WriteIniSection. Every key is read
-// through the control's own members, so the file holds the value a host would read.
+// Gauge definition files, the writing half: WriteIniFile and WriteIniSection, one loop over the
+// keys of GaugeFileKeys.h. Every key is read through the control's own members, so the file holds
+// the value a host would read.
 
 #include <charconv>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "gaugelib/GaugeFileKeys.h"
 #include "gaugelib/IniDocument.h"
 #include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
@@ -105,296 +107,85 @@ struct FlagKeeper {
 namespace {
 
 using V = vb::Variant;
+using gaugefile::Key;
+using gaugefile::Kind;
 
 struct Writer {
     UserVistrel& c;
     GaugeText& f;
     bool wholeFile;
 
-    void Meta() {
-        const std::string s = "Meta";
-        f.Put(s, "Family", V(c.Family()));
-        f.Put(s, "CodeBase", V(c.CodeBase()));
-        f.Put(s, "GaugeName", V(c.GaugeName()));
-        f.Put(s, "Mode", V(c.Mode()));
-        f.Put(s, "DispType", V(c.DispType()));
-        f.Put(s, "Annulars", V(c.Annulars()));
-        f.Put(s, "Bugs", V(c.Bugs()));
-        f.Put(s, "Captions", V(c.Captions()));
-        f.Put(s, "Fonts", V(c.Fonts()));
-        f.Put(s, "Hubs", V(c.Hubs()));
-        f.Put(s, "Icons", V(c.Icons()));
-        f.Put(s, "Needles", V(c.Needles()));
-        f.Put(s, "Scales", V(c.Scales()));
-        f.Put(s, "tics", V(c.tics()));
-        f.Put(s, "GaugeFieldOfView", V(c.GaugeFieldOfView()));
-        f.Put(s, "InflateLinScale", V(c.InflateLinScale()));
-        f.Put(s, "CaptionDrawOrder", V(c.CaptionDrawOrder()));
-        f.Put(s, "IconDrawOrder", V(c.IconDrawOrder()));
-        f.Put(s, "MaskDrawOrder", V(c.MaskDrawOrder()));
-        f.Put(s, "HasMap", V(c.HasNavMap()));
-        if (c.HasNavMap()) {
-            f.Put(s, "NavLabelOffsetX", V(c.NavLabelOffsetX()));
-            f.Put(s, "NavLabelOffsetY", V(c.NavLabelOffsetY()));
+    // The reader gives an empty caption one blank; a file that holds it empty keeps it so.
+    std::string SavedCaption(const std::string& s) {
+        std::string text = c.Caption();
+        if (text == " ") {
+            const std::string* stored = f.Document().Value(s, "Caption");
+            const std::string* length = f.Document().Value(s, "CaptionLength");
+            if (stored && stored->empty() && length && *length == "0") text.clear();
         }
-        f.Put(s, "QuadSize", V(c.QuadSize()));
-        f.Put(s, "RelativeResolution", V(c.RelativeResolution()));
-        f.Put(s, "CameraPositionX", V(c.CameraPositionX()));
-        f.Put(s, "CameraPositionY", V(c.CameraPositionY()));
-        f.Put(s, "BlackGaugeEnabled", V(c.BlackGaugeEnabled()));
+        return text;
     }
 
-    void Panel() {
-        const std::string s = "Panel";
-        f.Put(s, "Top", V(static_cast<int32_t>(c.ControlTop())));
-        f.Put(s, "Left", V(static_cast<int32_t>(c.ControlLeft())));
-        f.Put(s, "Height", V(static_cast<int32_t>(c.ControlHeight())));
-        f.Put(s, "Width", V(static_cast<int32_t>(c.ControlWidth())));
-        f.Put(s, "DirectionX", V(c.DirectionX()));
-    }
-
-    void Annulars() {
-        for (int16_t i = 0; i < c.Annulars(); ++i) {
-            c.AnnularID(i);
-            std::string s = GroupName("Annular", i);
-            f.Put(s, "AnnularID", V(i));
-            f.Put(s, "AnnularOn", V(c.AnnularOn()));
-            f.Put(s, "AnnularColor", V(c.AnnularColor()));
-            f.Put(s, "AnnularFloatOffset", V(c.AnnularFloatOffset()));
-            f.Put(s, "AnnularInnerRadius", V(c.AnnularInnerRadius()));
-            f.Put(s, "AnnularOuterRadius", V(c.AnnularOuterRadius()));
-            f.Put(s, "AnnularScaleID", V(c.AnnularScaleID()));
-            f.Put(s, "AnnularStartValue", V(c.AnnularStartValue()));
-            f.Put(s, "AnnularStopValue", V(c.AnnularStopValue()));
-            f.Put(s, "AnnularNormal", V(c.AnnularNormal()));
-            f.Put(s, "AnnularOffset", V(c.AnnularOffset()));
-        }
-    }
-
-    void Back() {
-        const std::string s = "Back";
-        f.Put(s, "BackColor", V(c.BackColor()));
-        f.Put(s, "BackPicture", V(modPublic::FileNameOfPath(c.BackPicture())));
-        f.Put(s, "BackPicScale", V(c.BackPicScale()));
-        f.Put(s, "MaskColor", V(c.MaskColor()));
-        f.Put(s, "MaskPicture", V(modPublic::FileNameOfPath(c.MaskPicture())));
-        f.Put(s, "MaskPicScale", V(c.MaskPicScale()));
-        f.Put(s, "BorderWidth", V(c.BorderWidth()));
-        f.Put(s, "BevelInner", V(c.BevelInner()));
-        f.Put(s, "BevelOuter", V(c.BevelOuter()));
-        f.Put(s, "BevelWidth", V(c.BevelWidth()));
-    }
-
-    void Bugs() {
-        for (int16_t i = 0; i < c.Bugs(); ++i) {
-            c.BugID(i);
-            std::string s = GroupName("Bug", i);
-            f.Put(s, "BugID", V(i));
-            f.Put(s, "BugOn", V(c.BugOn()));
-            f.Put(s, "BugColor", V(c.BugColor()));
-            f.Put(s, "BugLength", V(c.BugLength()));
-            f.Put(s, "BugScaleID", V(c.BugScaleID()));
-            f.Put(s, "BugTicID", V(c.BugTicID()));
-            f.Put(s, "BugValue", V(c.BugValue()));
-            f.Put(s, "BugWidth", V(c.BugWidth()));
-            f.Put(s, "BugBase", V(c.BugBase()));
-            f.Put(s, "BugNormal", V(c.BugNormal()));
-            f.Put(s, "BugImage", V(modPublic::FileNameOfPath(c.BugImage())));
-        }
-    }
-
-    void Captions() {
-        for (int16_t i = 0; i < c.Captions(); ++i) {
-            c.CaptionID(i);
-            std::string s = GroupName("Caption", i);
-            f.Put(s, "CaptionID", V(i));
-            f.Put(s, "CaptionOn", V(c.CaptionOn()));
-            // The reader gives an empty caption one blank; a file that holds it empty keeps it so.
-            std::string text = c.Caption();
-            if (text == " ") {
-                const std::string* stored = f.Document().Value(s, "Caption");
-                const std::string* length = f.Document().Value(s, "CaptionLength");
-                if (stored && stored->empty() && length && *length == "0") text.clear();
+    // Writes one key from the control's member, as the type of the key's kind.
+    void Put(const std::string& s, const Key& k, int16_t index) {
+        using namespace gaugefile;
+        if ((k.how & kReadOnly) || ((k.how & kWholeFile) && !wholeFile)) return;
+        if (((k.how & kWithMap) && !c.HasNavMap()) || ((k.how & kWithCurve) && !c.NeedleHasSens()))
+            return;
+        if (k.how & kUnused) return f.Put(s, k.name, V(std::string(k.extra)));
+        switch (k.kind) {
+            case Kind::Index:
+                return f.Put(s, k.name, V(index));
+            case Kind::Picture:
+            case Kind::FramePicture:
+                return f.Put(s, k.name, V(modPublic::FileNameOfPath(vb::CStr(c.Get(k.Source())))));
+            case Kind::Caption:
+                return f.Put(s, k.name, V(SavedCaption(s)));
+            case Kind::CaptionLength:
+                return f.Put(s, k.name, V(static_cast<int32_t>(SavedCaption(s).size())));
+            case Kind::Labels: {
+                const int16_t labels = c.TicLabels();
+                f.Put(s, k.name, V(labels));
+                for (int16_t j = 0; j < labels; ++j)
+                    f.Put(s, "LabelValue" + std::to_string(j), V(c.LabelValue(V(j))));
+                return;
             }
-            f.Put(s, "CaptionLength", V(static_cast<int32_t>(text.size())));
-            f.Put(s, "Caption", V(text));
-            f.Put(s, "CaptionColor", V(c.CaptionColor()));
-            f.Put(s, "CaptionBackColor", V(c.CaptionBackColor()));
-            f.Put(s, "CaptionAlign", V(c.CaptionAlign()));
-            if (wholeFile) f.Put(s, "CaptionXRight", V(c.CaptionXRight()));
-            f.Put(s, "CaptionFontID", V(c.CaptionFontID()));
-            f.Put(s, "CaptionX", V(c.CaptionX()));
-            f.Put(s, "CaptionY", V(c.CaptionY()));
+            default:
+                break;
+        }
+        const V v = c.Get(k.Source());
+        switch (k.kind) {
+            case Kind::Bool:
+            case Kind::Curve:
+                return f.Put(s, k.name, V(vb::CBool(v)));
+            case Kind::BoolNumber:
+                return f.Put(s, k.name, V(vb::CInt(vb::CBool(v))));
+            case Kind::Int:
+            case Kind::Count:
+            case Kind::WholeSingle:
+                return f.Put(s, k.name, V(vb::CInt(v)));
+            case Kind::Long:
+                return f.Put(s, k.name, V(vb::CLng(v)));
+            case Kind::Single:
+                return f.Put(s, k.name, V(vb::CSng(v)));
+            case Kind::Double:
+                return f.Put(s, k.name,
+                             V((k.how & kDegrees) ? vb::CDbl(v) / Vistrel::kDegToRad : vb::CDbl(v)));
+            default:
+                return f.Put(s, k.name, V(vb::CStr(v)));
         }
     }
 
-    void Fonts() {
-        for (int16_t i = 0; i < c.Fonts(); ++i) {
-            c.FontID(i);
-            std::string s = GroupName("Font", i);
-            f.Put(s, "FontID", V(i));
-            f.Put(s, "Font", V(c.Font()));
-            f.Put(s, "FontBold", V(vb::CInt(c.FontBold())));
-            f.Put(s, "FontItalic", V(vb::CInt(c.FontItalic())));
-            f.Put(s, "Fontname", V(c.Fontname()));
-            f.Put(s, "FontSize", V(c.FontSize()));
-            f.Put(s, "FontStrikeOut", V(c.FontStrikethru()));
-            f.Put(s, "FontUnderline", V(c.FontUnderline()));
-            f.Put(s, "FontResolution", V(c.FontResolution()));
+    void Group(const gaugefile::Group& g) {
+        if (!g.Elements()) {
+            for (const Key& k : g.keys) Put(g.section, k, 0);
+            return;
         }
-    }
-
-    void Frame() {
-        const std::string s = "Frame";
-        f.Put(s, "FrameBottom", V(c.FrameBottom()));
-        f.Put(s, "FrameColor", V(c.FrameColor()));
-        f.Put(s, "FrameLeft", V(c.FrameLeft()));
-        f.Put(s, "FramePicture", V(modPublic::FileNameOfPath(c.FramePicture())));
-        f.Put(s, "FramePicScale", V(c.FramePicScale()));
-        f.Put(s, "Frameright", V(c.Frameright()));
-        f.Put(s, "FrameShape", V(c.FrameShape()));
-        f.Put(s, "FrameStyle", V(c.FrameStyle()));
-        f.Put(s, "FrameTop", V(c.FrameTop()));
-    }
-
-    void Hubs() {
-        for (int16_t i = 0; i < c.Hubs(); ++i) {
-            c.HubID(i);
-            std::string s = GroupName("Hub", i);
-            f.Put(s, "HubID", V(i));
-            f.Put(s, "HubOn", V(c.HubOn()));
-            f.Put(s, "HubColor", V(c.HubColor()));
-            f.Put(s, "HubRadius", V(c.HubRadius()));
-            f.Put(s, "HubScaleID", V(c.HubScaleID()));
-            f.Put(s, "HubImage", V(modPublic::FileNameOfPath(c.HubImage())));
-        }
-    }
-
-    void Icons() {
-        for (int16_t i = 0; i < c.Icons(); ++i) {
-            c.IconID(i);
-            std::string s = GroupName("Icon", i);
-            f.Put(s, "IconID", V(i));
-            f.Put(s, "IconOn", V(c.IconOn()));
-            f.Put(s, "IconOpacity", V(c.IconOpacity()));
-            f.Put(s, "IconColor", V(c.IconColor()));
-            f.Put(s, "IconHeight", V(c.IconHeight()));
-            f.Put(s, "IconWidth", V(c.IconWidth()));
-            f.Put(s, "IconX", V(c.IconX()));
-            f.Put(s, "IconY", V(c.IconY()));
-            f.Put(s, "IconImage", V(modPublic::FileNameOfPath(c.IconImage())));
-        }
-    }
-
-    void Needles() {
-        for (int16_t i = 0; i < c.Needles(); ++i) {
-            c.NeedleID(i);
-            std::string s = GroupName("Needle", i);
-            f.Put(s, "NeedleID", V(i));
-            f.Put(s, "NeedleOn", V(c.NeedleOn()));
-            f.Put(s, "NeedleColor", V(c.NeedleColor()));
-            f.Put(s, "NeedleDigital", V(c.NeedleDigital()));
-            f.Put(s, "NeedleDigitalColor", V(c.NeedleDigitalColor()));
-            f.Put(s, "NeedleDigitalBackColor", V(c.NeedleDigitalBackColor()));
-            f.Put(s, "NeedleDigitalDecimals", V(c.NeedleDigitalDecimals()));
-            f.Put(s, "NeedleDigitalFontID", V(c.NeedleDigitalFontID()));
-            f.Put(s, "NeedleDigitalX", V(c.NeedleDigitalX()));
-            f.Put(s, "NeedleDigitalY", V(c.NeedleDigitalY()));
-            f.Put(s, "NeedleLength", V(c.NeedleLength()));
-            f.Put(s, "NeedleScaleID", V(c.NeedleScaleID()));
-            f.Put(s, "NeedleShape", V(c.NeedleShape()));
-            f.Put(s, "NeedleStyle", V(c.NeedleStyle()));
-            // The angle goes back by the factor it came in with, so a save never shifts it.
-            f.Put(s, "NeedleValue", V(c.NeedleValue() / Vistrel::kDegToRad));
-            f.Put(s, "NeedleScalar", V(c.NeedleScalar()));
-            f.Put(s, "NeedleParameter", V(c.NeedleParameter()));
-            f.Put(s, "NeedleWidth", V(c.NeedleWidth()));
-            f.Put(s, "NeedleBase", V(c.NeedleBase()));
-            f.Put(s, "NeedleNormal", V(c.NeedleNormal()));
-            f.Put(s, "NeedleImage", V(modPublic::FileNameOfPath(c.NeedleImage())));
-            f.Put(s, "NeedleStopvalue", V(c.NeedleStopValue()));
-            // The fitted curve and the smoothing go with every save, and a cleared curve is
-            // saved as cleared, so neither a whole-file save nor a stale key loses them.
-            f.Put(s, "NeedleHasSens", V(c.NeedleHasSens()));
-            if (c.NeedleHasSens()) {
-                f.Put(s, "NeedleM1", V(c.NeedleM1()));
-                f.Put(s, "NeedleX2", V(c.NeedleX2()));
-                f.Put(s, "NeedleM2", V(c.NeedleM2()));
-                f.Put(s, "NeedleX3", V(c.NeedleX3()));
-                f.Put(s, "NeedleM3", V(c.NeedleM3()));
-                f.Put(s, "NeedleX4", V(c.NeedleX4()));
-                f.Put(s, "NeedleM4", V(c.NeedleM4()));
-            }
-            f.Put(s, "NeedleSmoothing", V(c.NeedleSmoothing()));
-        }
-    }
-
-    void Outline() {
-        const std::string s = "Outline";
-        f.Put(s, "Outline", V(int16_t{0}));
-        f.Put(s, "OutlineAlign", V(int16_t{0}));
-        f.Put(s, "OutlineColor", V(int16_t{0}));
-        f.Put(s, "OutlineTitle", V(std::string()));
-        f.Put(s, "OutlineWidth", V(int16_t{0}));
-    }
-
-    void Scales() {
-        for (int16_t i = 0; i < c.Scales(); ++i) {
-            c.ScaleID(i);
-            std::string s = GroupName("Scale", i);
-            f.Put(s, "ScaleID", V(i));
-            f.Put(s, "ScaleON", V(c.ScaleON()));
-            f.Put(s, "ScaleDirection", V(c.ScaleDirection()));
-            f.Put(s, "ScaleMaxValue", V(c.ScaleMaxValue()));
-            f.Put(s, "ScaleMinValue", V(c.ScaleMinValue()));
-            f.Put(s, "ScaleOriginX", V(c.ScaleOriginX()));
-            f.Put(s, "ScaleOriginY", V(c.ScaleOriginY()));
-            f.Put(s, "ScaleStartAngle", V(c.ScaleStartAngle()));
-            f.Put(s, "ScaleStopAngle", V(c.ScaleStopAngle()));
-            f.Put(s, "ScaleRelSize", V(c.ScaleRelSize()));
-            f.Put(s, "ScaleDrawOrder", V(c.ScaleDrawOrder()));
-            f.Put(s, "ScaleClipMin", V(c.ScaleClipMinRaw()));
-            f.Put(s, "ScaleClipMax", V(c.ScaleClipMax()));
-            f.Put(s, "ScaleClipAnnular", V(c.ScaleClipAnnular()));
-            f.Put(s, "ScaleClipTic", V(c.ScaleClipTic()));
-            f.Put(s, "ScaleClipNeedle", V(c.ScaleClipNeedle()));
-        }
-    }
-
-    void Tics() {
-        for (int16_t i = 0; i < c.tics(); ++i) {
-            c.TicID(i);
-            std::string s = GroupName("Tic", i);
-            f.Put(s, "TicID", V(i));
-            f.Put(s, "TicON", V(c.TicON()));
-            f.Put(s, "TicOpacity", V(c.TicOpacity()));
-            f.Put(s, "TicColor", V(c.TicColor()));
-            f.Put(s, "TicDelta", V(c.TicDelta()));
-            f.Put(s, "TicFloatOffset", V(c.TicFloatOffset()));
-            f.Put(s, "TicFontID", V(c.TicFontID()));
-            f.Put(s, "TicInnerRadius", V(c.TicInnerRadius()));
-            f.Put(s, "TicLabel", V(c.TicLabel()));
-            f.Put(s, "TicLabelRadius", V(c.TicLabelRadius()));
-            f.Put(s, "TicLabelRotated", V(c.TicLabelRotated()));
-            f.Put(s, "TicLabelXtraRotated", V(c.TicLabelXtraRotated()));
-            f.Put(s, "TicOuterRadius", V(c.TicOuterRadius()));
-            f.Put(s, "TicScaleID", V(c.TicScaleID()));
-            f.Put(s, "TicStartValue", V(c.TicStartValue() / Vistrel::kDegToRad));
-            f.Put(s, "TicStopValue", V(c.TicStopValue() / Vistrel::kDegToRad));
-            f.Put(s, "TicStyle", V(c.TicStyle()));
-            f.Put(s, "TicWidth", V(c.TicWidth()));
-            f.Put(s, "TicNormal", V(c.TicNormal()));
-            f.Put(s, "TicFactor", V(c.TicFactor()));
-            f.Put(s, "TicOffset", V(c.TicOffset()));
-            f.Put(s, "TicLabelOffset", V(c.TicLabelOffset()));
-            f.Put(s, "TicLabelColor", V(c.TicLabelColor()));
-            f.Put(s, "TicLabelBackColor", V(c.TicLabelBackColor()));
-            f.Put(s, "TicLabelInvert", V(c.TicLabelInvert()));
-            f.Put(s, "TicDecimals", V(c.TicDecimals()));
-            int16_t labels = c.TicLabels();
-            f.Put(s, "TicLabels", V(labels));
-            for (int16_t j = 0; j < labels; ++j)
-                f.Put(s, "LabelValue" + std::to_string(j), V(c.LabelValue(V(j))));
+        const int16_t n = vb::CInt(c.Get(g.count));
+        for (int16_t i = 0; i < n; ++i) {
+            c.Let(g.selector, V(i));
+            const std::string s = GroupName(g.section, i);
+            for (const Key& k : g.keys) Put(s, k, i);
         }
     }
 
@@ -445,34 +236,10 @@ bool Save(UserVistrel& c, GaugeText& text, const std::string& path, const std::s
 
 namespace {
 
-void WriteGroup(Writer& w, const std::string& section) {
-    if (section == "Meta")
-        w.Meta();
-    else if (section == "Panel")
-        w.Panel();
-    else if (section == "Annulars")
-        w.Annulars();
-    else if (section == "Back")
-        w.Back();
-    else if (section == "Bugs")
-        w.Bugs();
-    else if (section == "Captions")
-        w.Captions();
-    else if (section == "Fonts")
-        w.Fonts();
-    else if (section == "Frame")
-        w.Frame();
-    else if (section == "Hubs")
-        w.Hubs();
-    else if (section == "Icons")
-        w.Icons();
-    else if (section == "Needles") {
-        w.Needles();
-        w.Outline();
-    } else if (section == "Scales")
-        w.Scales();
-    else if (section == "Tics")
-        w.Tics();
+// A section save: the groups of that name ("Needles" writes the outline after them).
+void WriteGroup(Writer& w, const std::string& name) {
+    for (const gaugefile::Group& g : gaugefile::Groups())
+        if (g.name && name == g.name) w.Group(g);
 }
 
 }  // namespace
@@ -522,19 +289,6 @@ bool UserVistrel::WriteIniFile(const std::string& file, bool killFile) {
         text.Start(std::move(old));
     }
     return Save(*this, text, path, native, true, true, [](Writer& w) {
-        w.Meta();
-        w.Panel();
-        w.Annulars();
-        w.Back();
-        w.Bugs();
-        w.Captions();
-        w.Fonts();
-        w.Frame();
-        w.Hubs();
-        w.Icons();
-        w.Needles();
-        w.Outline();
-        w.Scales();
-        w.Tics();
+        for (const gaugefile::Group& g : gaugefile::Groups()) w.Group(g);
     });
 }

@@ -15,6 +15,7 @@
 #include "shell/ShellGlobals.h"
 #include "shell/modClient.h"
 #include "simlink/FlightDataGlobals.h"
+#include "simlink/SimDataFrame.h"
 
 namespace panel {
 
@@ -402,7 +403,7 @@ void ApplyEngines(PanelState& s, Fields& f, int16_t engines) {
     for (int32_t e = 1; e <= engines; ++e) {
         // Room for four engines: the fifth fails the tick.
         if (e > 4) vb::Raise(vb::err::SubscriptOutOfRange);
-        const int32_t b = 45 + 34 * (e - 1) - 1;  // position p is at b + p
+        const int32_t b = SimDataFrame::EngineFieldIndex(e, 1) - 1;  // position p is at b + p
         auto S = [&](int p) { return f.S(b + p); };
         auto I = [&](int p) { return f.I(b + p); };
         s.EngEPR[e] = S(1);
@@ -431,7 +432,8 @@ void ApplyEngines(PanelState& s, Fields& f, int16_t engines) {
         s.EngGenVolts[e] = S(24);
         s.EngGenAmps[e] = S(25);
         if (const auto& target = Svc().Engine.GetEPRTarget)
-            f.Mutable(78 + 34 * (e - 1)) = SingleText(target(static_cast<int16_t>(e - 1)));
+            f.Mutable(SimDataFrame::EngineFieldIndex(e, 34)) =
+                SingleText(target(static_cast<int16_t>(e - 1)));
     }
 }
 

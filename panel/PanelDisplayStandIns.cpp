@@ -10,6 +10,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Format.h"
+#include "simlink/SimDataFrame.h"
 
 namespace panel {
 
@@ -18,7 +19,8 @@ namespace {
 // The frame index of a needle's frame field: a fixed field as it is, an engine field of the
 // gauge's engine (its array index), a tail slot after the frame's engine blocks.
 int32_t FieldIndex(int32_t slot, int16_t engineIndex, int16_t engines) {
-    if (slot >= 45 && slot <= 78) return slot + 34 * (engineIndex < 0 ? 0 : engineIndex);
+    if (slot >= 45 && slot <= 78)
+        return SimDataFrame::EngineFieldIndex(engineIndex < 0 ? 1 : engineIndex + 1, slot - 44);
     if (slot >= 79) return slot + 34 * (engines - 1);
     return slot;
 }
@@ -61,7 +63,8 @@ void Readouts(const GaugeCollection& c) {
             agauge::AGauge* a = g.AGauge();
             const int p = EngineField(g.Name());
             if (!a || !g.Visible() || p == 0) return;
-            const int32_t index = 45 + 34 * (g.Index() < 0 ? 0 : g.Index()) + p - 1;
+            const int32_t index =
+                SimDataFrame::EngineFieldIndex(g.Index() < 0 ? 1 : g.Index() + 1, p);
             std::optional<double> value = vb::TryCDbl(s.FrameFields[static_cast<size_t>(index)]);
             if (!value) return;
             a->CaptionID(0);

@@ -6,6 +6,7 @@
 
 #include "panel/PlanningView.h"
 #include "shell/ShellGlobals.h"
+#include "simlink/SimDataFrame.h"
 
 namespace panel {
 
@@ -87,7 +88,7 @@ template <class T>
 bool EngineHasReading(const PanelState& s, const std::array<T, 5> PanelState::*values, int e) {
     const int p = BlockPosition(values);
     if (p == 0 || e < 1 || e > 4) return true;
-    const size_t key = static_cast<size_t>(45 + 34 * (e - 1) + (p - 1));
+    const size_t key = static_cast<size_t>(SimDataFrame::EngineFieldIndex(e, p));
     return !s.FieldBad[key];
 }
 

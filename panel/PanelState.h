@@ -91,7 +91,7 @@ using PerEngine = std::array<T, 5>;
 struct PanelState {
     // --- the frame ----------------------------------------------------------------------------
     // The split frame, entries 0 to 512: fixed fields 1..44, engine field p of engine e at
-    // 45 + 34 (e - 1) + (p - 1), tail slot s (79..270) at s + 34 (E - 1).
+    // SimDataFrame::EngineFieldIndex(e, p), tail slot s (79..270) at s + 34 (E - 1).
     std::array<std::string, 513> FrameFields;
     // The engine count of the frame last applied (the tail's offset).
     int16_t FrameEngines = 1;

@@ -161,6 +161,10 @@ class frmPanel : public forms::Form {
     void EndWaitForFlightData();
     static constexpr const char* kWaitingText = "Waiting for the simulator: no flight data yet";
 
+    // The reader of the FMC share's STEP file that the map in PLAN mode follows (tests wait on
+    // its read).
+    panel::ShareValueReader& StepReader() { return stepReader_; }
+
     // Every control array of gauges, for code that looks gauges up by name.
     std::vector<VistrelArray*> VistrelArrays();
     std::vector<AGaugeArray*> AGaugeArrays();

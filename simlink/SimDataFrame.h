@@ -23,6 +23,13 @@ inline int EngineBlockCount(int engineCount) {
     return engineCount < 0 ? 0 : (engineCount > kMaxEngineBlocks ? kMaxEngineBlocks : engineCount);
 }
 
+// Where the panel finds value p (1 to 34) of engine e's block (1 to 4) once it has split the
+// frame into its fields, counted from 1 ("Data"): behind "Data", the engine count and type and
+// the 41 general fields.
+constexpr int EngineFieldIndex(int engine, int position) {
+    return 45 + kEngineBlockTokens * (engine - 1) + (position - 1);
+}
+
 // Token count of a frame with B engine blocks.
 constexpr int TokenCount(int blocks) {
     return 211 + kEngineBlockTokens * blocks;

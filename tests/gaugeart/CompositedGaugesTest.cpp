@@ -1,13 +1,10 @@
 // Every sample gauge and every fixture gauge drawn both ways, layered (every draw as the passes
 // make it) and composited (draws that change no pixel left out, layers composed, an underlay in
 // place of what held still), over a run of frames in which values move, layers turn and change
-// and hold still again: no pixel of any frame may part by more than one step in any channel, but
-// for a few where an element is cut down to the part of its quad that its texture shows: the cut
-// quad's corners are new to the rasteriser, which interpolates the texture coordinates from them
-// a hair's breadth apart, so a filtered sample over a sharp edge of the texture may round one
-// step the other way before the blend rounds again (two steps, at no more than one channel in
-// ten thousand). The fixture cases between them put the mask, the captions, the icons, the nav-map
-// layer and each scale in every pass of a two-pass gauge.
+// and hold still again: no pixel of any frame may part by more than one step in any channel
+// (both paths cut an element's quad to where its texture shows the same way, so both read the
+// same texels from the same corners). The fixture cases between them put the mask, the captions,
+// the icons, the nav-map layer and each scale in every pass of a two-pass gauge.
 
 #include <gtest/gtest.h>
 

@@ -48,10 +48,10 @@ TEST(SteadyTurn, TheStandbyAttitudeDrawsNextToNothingWhereNoPixelChanges) {
     }
     ASSERT_GT(changing, 0);
     ASSERT_GT(still, 0) << "no render without a change to look at";
-    // Drawn wherever the strips' and bars' cells lay, the renders that changed nothing drew a
-    // third of all the pixels drawn; with their edges judged within 1/1024 pixel, a fiftieth and
-    // more. What they still draw: the cells of the pointer's picture moved by a step of the
-    // grid, and about the strips' edges that leave the back buffer.
+    // The renders that changed no pixel draw at most a fiftieth of all the pixels drawn (drawn
+    // wherever the strips' and bars' cells lay, they drew a third). What they still draw: the
+    // cells of the pointer's picture moved by a step of the grid, and about the strips' edges
+    // that leave the back buffer.
     EXPECT_LE(idle * 50, drawn) << still << " renders that changed no pixel drew " << idle << " of "
                                 << drawn << " pixels";
 }

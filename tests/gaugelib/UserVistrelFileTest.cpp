@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "VistrelTestSupport.h"
+#include "gaugelib/GaugeFileKeys.h"
+#include "gaugelib/IniDocument.h"
 #include "gaugelib/UserVistrel.h"
+#include "platform/vb/Conversions.h"
 #include "platform/win32/FileReplace.h"
 #include "platform/win32/NumberFormat.h"
 #include "platform/win32/PrivateProfile.h"
@@ -405,5 +409,128 @@ TEST_F(GaugeFileTest, TextsComeBackAsTheyWereSaved) {
         b.ReadIniFile("Asi2");
         EXPECT_EQ(b.Caption(), text);
         EXPECT_EQ(b.LabelValue(vb::Variant(0)), text);
+    }
+}
+
+// Every gauge file of the sample cockpit and of its repository, as the program folder ships it:
+// loaded and saved in place (the gauge placed as the panel program places it) it is the same
+// file byte for byte; saved afresh and loaded again, it saves afresh to the same text again.
+TEST(SampleGaugeFiles, SaveAsTheyWereRead) {
+    namespace fs = std::filesystem;
+    const fs::path data = std::string(SKYREND_SOURCE_DIR) + "/data";
+    TempFolder dir;
+    for (const char* pictures : {"GBmp", "Imagery"})
+        fs::create_directory_symlink(data / pictures, dir.File(pictures));
+    int files = 0;
+    for (const char* cockpit :
+         {"Cockpits/Generic/gauges1", "Cockpits/Generic/gauges2", "Repository/Generic"}) {
+        std::string shown = cockpit;
+        std::replace(shown.begin(), shown.end(), '/', '\\');
+        for (const fs::directory_entry& e : fs::directory_iterator(data / cockpit)) {
+            std::ifstream in(e.path(), std::ios::binary);
+            const std::string original(std::istreambuf_iterator<char>(in), {});
+            if (e.path().extension() != ".ini" || original.find("[Meta]") == std::string::npos)
+                continue;
+            const std::string name = e.path().stem().string();
+            SCOPED_TRACE(std::string(cockpit) + "/" + name);
+            const std::string file = std::string(cockpit) + "/" + name + ".ini";
+            dir.Write(file, original);
+            win32::FlushPrivateProfileCache();
+            // Placed as the panel program places it, from the panel's own keys.
+            IniDocument doc;
+            ASSERT_TRUE(IniDocument::Load(dir.File(file), doc));
+            auto load = [&](UserVistrel& c) {
+                c.AvionelPath(dir.Path());
+                c.CockpitPath(shown);
+                c.ReadIniFile(name);
+                auto placed = [&](const char* key) {
+                    const std::string* v = doc.Value("Panel", key);
+                    return vb::CInt(vb::Variant(vb::Val(v ? *v : "0")));
+                };
+                c.ControlTop(placed("Top"));
+                c.ControlLeft(placed("Left"));
+                c.ControlHeight(placed("Height"));
+                c.ControlWidth(placed("Width"));
+                c.DirectionX(placed("DirectionX"));
+            };
+            UserVistrel a;
+            load(a);
+            ASSERT_TRUE(a.WriteIniFile(name, false));
+            EXPECT_TRUE(dir.Read(file) == original) << "saved in place, the file changed";
+
+            ASSERT_TRUE(a.WriteIniFile(name, true));
+            const std::string fresh = dir.Read(file);
+            UserVistrel b;
+            load(b);
+            ASSERT_TRUE(b.WriteIniFile(name, true));
+            EXPECT_TRUE(dir.Read(file) == fresh) << "saved afresh again, the text changed";
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 0) << "no gauge file found";
+}
+
+// Every key of the file goes through a member of the control that takes (for the loader) and
+// gives (for the writer) the type the key holds, so what is read is what is written.
+TEST(GaugeFileKeys, EachGoesThroughAMemberOfItsType) {
+    using gaugefile::Kind;
+    auto member = [](const char* name) -> const MemberInfo* {
+        const std::optional<int32_t> id = UserVistrel::DispIdOfName(name);
+        return id ? UserVistrel::MemberOfDispId(*id) : nullptr;
+    };
+    auto type = [](Kind kind) {
+        switch (kind) {
+            case Kind::Bool:
+            case Kind::BoolNumber:
+            case Kind::Curve:
+                return 'B';
+            case Kind::Int:
+            case Kind::Count:
+            case Kind::WholeSingle:
+            case Kind::Labels:
+                return 'I';
+            case Kind::Long:
+                return 'L';
+            case Kind::Single:
+                return 'S';
+            case Kind::Double:
+                return 'D';
+            default:
+                return 'T';
+        }
+    };
+    for (const gaugefile::Group& g : gaugefile::Groups()) {
+        if (g.Elements()) {
+            EXPECT_NE(member(g.count), nullptr) << g.count;
+            EXPECT_NE(member(g.selector), nullptr) << g.selector;
+        }
+        for (const gaugefile::Key& k : g.keys) {
+            SCOPED_TRACE(std::string(g.section) + " " + k.name);
+            if (k.kind == Kind::Index || k.kind == Kind::CaptionLength ||
+                (k.how & gaugefile::kUnused))
+                continue;
+            const MemberInfo* to = member(k.Member());
+            const MemberInfo* from = member(k.Source());
+            ASSERT_NE(to, nullptr);
+            ASSERT_NE(from, nullptr);
+            if (!(k.how & gaugefile::kWriteOnly)) {
+                EXPECT_TRUE(to->access == MemberAccess::ReadWrite ||
+                            to->access == MemberAccess::WriteOnly);
+                EXPECT_EQ(to->type, type(k.kind));
+            }
+            if (!(k.how & gaugefile::kReadOnly)) {
+                EXPECT_TRUE(from->access == MemberAccess::ReadWrite ||
+                            from->access == MemberAccess::ReadOnly);
+                // A value written as a wider type than its member's loses nothing.
+                const bool widened = from->type == 'I' && type(k.kind) == 'L';
+                if (!widened) {
+                    EXPECT_EQ(from->type, type(k.kind));
+                }
+            }
+            if (k.kind == Kind::Picture || k.kind == Kind::FramePicture) {
+                ASSERT_NE(member(k.extra), nullptr);
+                EXPECT_EQ(member(k.extra)->type, 'B');
+            }
+        }
     }
 }

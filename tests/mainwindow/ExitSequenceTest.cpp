@@ -36,12 +36,15 @@ class ExitSequence : public shelltest::LinkedProgram {
         t.sends = 3;
         t.retryPauseMs = 20;
     }
-    // While a box is open: the loop runs as the user reads it, on the test's clock and, for
-    // what the link thread posts, for a real while (bounded).
+    // While a box is open: the loop runs as the user reads it, for 4 s on the test's clock. The
+    // link has no exchange in hand, so nothing of it can come in from its thread, and starts
+    // none: whatever of it would still tick or give up does so on the loop's clock.
     void RunTheLoopAWhile() {
+        EXPECT_FALSE(simlink::Link().ExchangeInFlight());
         for (int i = 0; i < 40; ++i) {
             loop.Advance(100);
-            if (loop.WaitForPosted(100)) loop.DoEvents();
+            loop.DoEvents();
+            EXPECT_FALSE(simlink::Link().ExchangeInFlight()) << "after " << (i + 1) * 100 << " ms";
         }
     }
     // Runs the exit; its status, -1 when it did not end the program.

@@ -1,24 +1,128 @@
 // The program's wiring is one list (apps/ProgramServices.h): after it, no hook through which a
-// lower folder reaches one above it is left unset, the link's and the FMS's included; and a hook
-// used while unset ends a run of the test build, naming it, wherever it is used.
+// lower folder reaches one above it is left unset, the link's, the FMS's and the shell's reach
+// into the panel included (each struct of hooks read member by member, so none is left out); and
+// a hook used while unset ends a run of the test build, naming it, wherever it is used.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "apps/ProgramServices.h"
 #include "fms/FmsHost.h"
 #include "panel/FrameIntake.h"
 #include "panel/PanelServices.h"
 #include "panel/frmPanel.h"
+#include "shell/PanelWindowServices.h"
 #include "simlink/modSkyrend.h"
 
 namespace {
 
-template <class F>
-bool Set(const std::function<F>& hook) {
-    return static_cast<bool>(hook);
+// The hooks of one of the wiring's structs, read off the struct itself, so that a hook added to
+// it is checked without a word here: each member that is a std::function, by its name, and the
+// members of a member struct of hooks in turn (panel::Svc().Fms ...). Aggregates only, of at
+// most 20 members.
+namespace hooks {
+
+// Converts to any member's type: T{Any, Any, ...} compiles for as many as T has members.
+struct Any {
+    template <class U>
+    operator U() const;
+};
+template <class T, size_t... I>
+constexpr bool Takes(std::index_sequence<I...>) {
+    return requires { T{(void(I), Any{})...}; };
 }
+template <class T, size_t N = 0>
+constexpr size_t Count() {
+    if constexpr (Takes<T>(std::make_index_sequence<N + 1>{}))
+        return Count<T, N + 1>();
+    else
+        return N;
+}
+
+#define SKYREND_FIELDS(n, ...)       \
+    else if constexpr (N == n) {     \
+        auto& [__VA_ARGS__] = t;     \
+        return std::tie(__VA_ARGS__); \
+    }
+// The members of t, as references.
+template <size_t N, class T>
+constexpr auto Fields(T& t) {
+    static_assert(N <= 20, "a struct of more members than Fields takes");
+    if constexpr (N == 0) return std::tie();
+    SKYREND_FIELDS(1, f0)
+    SKYREND_FIELDS(2, f0, f1)
+    SKYREND_FIELDS(3, f0, f1, f2)
+    SKYREND_FIELDS(4, f0, f1, f2, f3)
+    SKYREND_FIELDS(5, f0, f1, f2, f3, f4)
+    SKYREND_FIELDS(6, f0, f1, f2, f3, f4, f5)
+    SKYREND_FIELDS(7, f0, f1, f2, f3, f4, f5, f6)
+    SKYREND_FIELDS(8, f0, f1, f2, f3, f4, f5, f6, f7)
+    SKYREND_FIELDS(9, f0, f1, f2, f3, f4, f5, f6, f7, f8)
+    SKYREND_FIELDS(10, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9)
+    SKYREND_FIELDS(11, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10)
+    SKYREND_FIELDS(12, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11)
+    SKYREND_FIELDS(13, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12)
+    SKYREND_FIELDS(14, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13)
+    SKYREND_FIELDS(15, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14)
+    SKYREND_FIELDS(16, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15)
+    SKYREND_FIELDS(17, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16)
+    SKYREND_FIELDS(18, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17)
+    SKYREND_FIELDS(19, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18)
+    SKYREND_FIELDS(20, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19)
+}
+#undef SKYREND_FIELDS
+
+// Never defined: only the names of its members are taken.
+template <class T>
+extern T kNoObject;
+template <auto P>
+consteval std::string_view Spelled() {
+    return __PRETTY_FUNCTION__;
+}
+// The name of member I, from how the compiler spells a pointer to it ("...::Name)").
+template <class T, size_t I>
+consteval std::string_view Name() {
+    constexpr std::string_view spelled = Spelled<&std::get<I>(Fields<Count<T>()>(kNoObject<T>))>();
+    constexpr size_t end = spelled.find(')', spelled.find("P = "));
+    constexpr size_t start = spelled.rfind("::", end) + 2;
+    return spelled.substr(start, end - start);
+}
+
+template <class M>
+constexpr bool kIsHook = false;
+template <class R, class... A>
+constexpr bool kIsHook<std::function<R(A...)>> = true;
+
+using Visit = std::function<void(const std::string& name, bool set)>;
+
+template <class T>
+void ForEach(const T& t, const std::string& prefix, const Visit& visit);
+
+template <class T, size_t I, class M>
+void One(const M& member, const std::string& prefix, const Visit& visit) {
+    const std::string name = prefix + std::string(Name<T, I>());
+    if constexpr (kIsHook<M>) {
+        visit(name, static_cast<bool>(member));
+    } else if constexpr (std::is_aggregate_v<M> && std::is_class_v<M>) {
+        ForEach(member, name + ".", visit);
+    }
+}
+
+template <class T>
+void ForEach(const T& t, const std::string& prefix, const Visit& visit) {
+    const auto fields = Fields<Count<T>()>(t);
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        (One<T, I>(std::get<I>(fields), prefix, visit), ...);
+    }(std::make_index_sequence<Count<T>()>{});
+}
+
+}  // namespace hooks
 
 // The hook's name as a death test's pattern: its dots and brackets as themselves.
 std::string Literally(const std::string& text) {
@@ -36,62 +140,21 @@ TEST(ProgramWiring, LeavesNoHookOfTheLinkThePanelOrTheFmsUnset) {
     panel::ResetServices();
     program::InstallProgramServices(program::HeadlessServices());
 
-    const simlink::SimLinkHost& link = simlink::Host();
-    const panel::Services& svc = panel::Svc();
-    const panel::DisplayRoutines& d = svc.Display;
-    const panel::FmsServices& f = svc.Fms;
-    const std::pair<const char*, bool> hooks[] = {
-        {"simlink WriteLog", Set(link.WriteLog)},
-        {"simlink SetStatusText", Set(link.SetStatusText)},
-        {"simlink ClearStatusText", Set(link.ClearStatusText)},
-        {"simlink SetMainCaption", Set(link.SetMainCaption)},
-        {"simlink HideMainWindow", Set(link.HideMainWindow)},
-        {"simlink ShowMainWindow", Set(link.ShowMainWindow)},
-        {"simlink MainWindowVisible", Set(link.MainWindowVisible)},
-        {"simlink ExitRequested", Set(link.ExitRequested)},
-        {"simlink End", Set(link.End)},
-        {"fms SetPendingCommand", Set(fms::Host().SetPendingCommand)},
-        {"fms Frame", Set(fms::Host().Frame)},
-        {"fms KeyCommand", Set(fms::Host().KeyCommand)},
-        {"fms Today", Set(fms::Host().Today)},
-        {"DisplayLabel", Set(d.DisplayLabel)},
-        {"DisplayAcf", Set(d.DisplayAcf)},
-        {"DisplayPfdBoeing", Set(d.DisplayPfdBoeing)},
-        {"DisplayPfdCessna", Set(d.DisplayPfdCessna)},
-        {"DisplayND", Set(d.DisplayND)},
-        {"DisplayCDU", Set(d.DisplayCDU)},
-        {"DisplayNav", Set(d.DisplayNav)},
-        {"DisplayEng", Set(d.DisplayEng)},
-        {"DisplayRadio", Set(d.DisplayRadio)},
-        {"DisplayMisc", Set(d.DisplayMisc)},
-        {"DisplayAP", Set(d.DisplayAP)},
-        {"DisplayCntls", Set(d.DisplayCntls)},
-        {"Glass SwitchMode", Set(svc.Glass.SwitchMode)},
-        {"Glass CycleWaypoints", Set(svc.Glass.CycleWaypoints)},
-        {"Glass StepWaypoints", Set(svc.Glass.StepWaypoints)},
-        {"Glass RecalcDash", Set(svc.Glass.RecalcDash)},
-        {"Instruments InitAcfGauge", Set(svc.Instruments.InitAcfGauge)},
-        {"Instruments InitMisc", Set(svc.Instruments.InitMisc)},
-        {"Instruments InitRadio", Set(svc.Instruments.InitRadio)},
-        {"Engine GetEPRTarget", Set(svc.Engine.GetEPRTarget)},
-        {"Fms CduPageName", Set(f.CduPageName)},
-        {"Fms TypeSpecificCduCommands", Set(f.TypeSpecificCduCommands)},
-        {"Fms Cdu_Lsk", Set(f.Cdu_Lsk)},
-        {"Fms Cdu_Rsk", Set(f.Cdu_Rsk)},
-        {"Fms TypeScratchpad", Set(f.TypeScratchpad)},
-        {"Fms LnavCriteria", Set(f.LnavCriteria)},
-        {"Fms CrossingLat", Set(f.CrossingLat)},
-        {"Fms CrossingLon", Set(f.CrossingLon)},
-        {"Fms MessageId", Set(f.MessageId)},
-        {"Fms SetMessageId", Set(f.SetMessageId)},
-        {"Fms PhaseOfFlightEnum", Set(f.PhaseOfFlightEnum)},
-        {"Fms PhaseOfFlight", Set(f.PhaseOfFlight)},
-        {"Fms DxToActiveWaypoint", Set(f.DxToActiveWaypoint)},
-        {"Fms CrsToActiveWaypoint", Set(f.CrsToActiveWaypoint)},
-        {"Setup ShowLocate", Set(svc.Setup.ShowLocate)},
-        {"the panel's link start", Set(frmPanel::StartSimLinkHook())},
+    std::set<std::string> found;
+    const hooks::Visit expectSet = [&](const std::string& name, bool set) {
+        EXPECT_TRUE(set) << name;
+        found.insert(name);
     };
-    for (const auto& [name, set] : hooks) EXPECT_TRUE(set) << name;
+    hooks::ForEach(simlink::Host(), "simlink::Host().", expectSet);
+    hooks::ForEach(fms::Host(), "fms::Host().", expectSet);
+    hooks::ForEach(panel::Svc(), "panel::Svc().", expectSet);
+    hooks::ForEach(shell::Panel(), "shell::Panel().", expectSet);
+    expectSet("frmPanel::StartSimLinkHook()", static_cast<bool>(frmPanel::StartSimLinkHook()));
+    // What the structs hold is found, by name, down to the families of the panel's services.
+    for (const char* hook : {"simlink::Host().End", "fms::Host().Today",
+                             "panel::Svc().Fms.FollowMaster", "panel::Svc().Display.DisplayCntls",
+                             "shell::Panel().Window", "shell::Panel().EnableSetupEngines"})
+        EXPECT_EQ(found.count(hook), 1u) << hook;
 }
 
 TEST(ProgramWiringDeathTest, AHookUsedWhileUnsetEndsTheRunNamingIt) {

@@ -3,6 +3,7 @@
 
 #include "gaugelib/UserVistrel.h"
 #include "panel/PanelDisplayStandIns.h"
+#include "simlink/SimDataFrame.h"
 #include "tests/panel/PanelTestSupport.h"
 
 namespace {
@@ -215,7 +216,7 @@ TEST_F(Gauges, TheStandInsShowLiveValuesAndSkipAFailingGauge) {
     agauge::AGauge& n1 = p.dgN1.Load(1);
     n1.SetVisible(true);
     p.colDigGauges.Add(n1);
-    panel::State().FrameFields[45 + 34 + 1] = "92.44";  // engine 2, block position 2
+    panel::State().FrameFields[SimDataFrame::EngineFieldIndex(2, 2)] = "92.44";
     p.display();
     n1.CaptionID(0);
     EXPECT_EQ(n1.CaptionText(), "92.4");

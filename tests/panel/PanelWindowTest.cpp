@@ -2,9 +2,7 @@
 // in for the display routines.
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "gaugelib/UserVistrel.h"
 #include "panel/PanelGauge.h"
@@ -207,11 +205,12 @@ TEST_F(Window, ThePlanMapFollowsTheShareStepOnChange) {
     auto write = [&](const std::string& v) {
         std::ofstream(step, std::ios::binary | std::ios::trunc) << v << "\r\n";
     };
+    // Each tick past the refresh period starts a read, and the next one takes what it read.
     auto tickAndRead = [&] {
         for (int i = 0; i < 4; ++i) {
             Tick(FrameBuilder().Slot(147, std::to_string(i)).Text());
             loop.Advance(600);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            Panel().StepReader().WaitForRead(panel::ShareValueReader::kTimeoutMs);
         }
     };
     write("");

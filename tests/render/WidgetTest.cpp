@@ -135,9 +135,9 @@ TEST_F(GaugeWidget, KeepsThePresentedImageAcrossFramesDrawnInPart) {
         rendertest::SetUpSpeedGauge(c, size);
         c.Render();
         same("the first frame at a size");
-        // Of the five moves, the long swing (130 to 180) may be drawn whole when its region
-        // costs more than the whole picture; the others are drawn in part at every size, so
-        // the picture kept is checked after partial copies at the new size too.
+        // Of the five moves at least three are drawn in part at every size (a long swing, as
+        // 130 to 180, may be drawn whole when its region costs more than the whole picture),
+        // so the picture kept is checked after partial copies at the new size too.
         int partial = 0;
         for (double speed : {130.0, 180.0, 60.0, 65.0, 250.0}) {
             c.NeedleID(0);

@@ -82,7 +82,7 @@ inline std::vector<std::string> Tokens(const std::string& frame) {
 
 // Positions in a frame with `blocks` engine blocks (1-based frame indices).
 inline int EngineIndex(int engine, int k) {
-    return 45 + 34 * (engine - 1) + (k - 1);
+    return SimDataFrame::EngineFieldIndex(engine, k);
 }
 inline int TailIndex(int blocks, int t) {
     return 44 + 34 * blocks + t;

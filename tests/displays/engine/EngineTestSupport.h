@@ -30,13 +30,14 @@
 #include "platform/win32/UiService.h"
 #include "shell/ShellGlobals.h"
 #include "simlink/FlightDataGlobals.h"
+#include "simlink/SimDataFrame.h"
 #include "tests/panel/LoaderFixture.h"
 
 namespace enginetest {
 
 // The frame index of engine block position p of engine number n.
 inline int EngineField(int n, int p) {
-    return 45 + 34 * (n - 1) + p - 1;
+    return SimDataFrame::EngineFieldIndex(n, p);
 }
 
 // The 3D gauges drawn since the test began.
