@@ -96,6 +96,15 @@ TEST_F(PlanningFixture, AJournalBesideTheDatabaseNeverEntersTheNewFile) {
         }
         ASSERT_TRUE(fs::exists(journal));
         ASSERT_GT(fs::file_size(journal), 0u);
+        {
+            // A reader cannot play the journal back, and says so rather than "not a database".
+            std::string refusal;
+            EXPECT_FALSE(OpenNavDatabaseChecked(NavPath(), {.readOnly = true}, refusal));
+            EXPECT_NE(refusal.find("has a write that never ended: its journal " + journal),
+                      std::string::npos)
+                << refusal;
+            EXPECT_NE(refusal.find("Run Update AIRAC"), std::string::npos) << refusal;
+        }
         ImportReport r = ImportAirac(kSource, NavPath());
         ASSERT_TRUE(r.ok) << testing::PrintToString(r.errors);
         EXPECT_FALSE(fs::exists(journal));
