@@ -85,47 +85,48 @@ struct Key {
     const char* blank = nullptr;
 
     constexpr Key(const char* n, Kind k, uint16_t h = kAlways) : name(n), kind(k), how(h) {}
+    // The key with what the table says of it besides its name, kind and how.
     constexpr Key As(const char* m) const {
-        Key k = *this;
-        k.member = m;
-        return k;
+        return With([&](Key& k) { k.member = m; });
     }
     constexpr Key From(const char* m) const {
-        Key k = *this;
-        k.source = m;
-        return k;
+        return With([&](Key& k) { k.source = m; });
     }
     constexpr Key Flag(const char* m) const {
-        Key k = *this;
-        k.extra = m;
-        return k;
-    }
-    constexpr Key Unused(const char* written) const {
-        Key k = *this;
-        k.how |= kUnused;
-        k.extra = written;
-        return k;
-    }
-    constexpr Key EndOfSweepFrom(const char* first) const {
-        Key k = *this;
-        k.how |= kRingEnd;
-        k.extra = first;
-        return k;
-    }
-    constexpr Key Or(double v) const {
-        Key k = *this;
-        k.how |= kIfThere;
-        k.fallback = v;
-        k.hasFallback = true;
-        return k;
+        return With([&](Key& k) { k.extra = m; });
     }
     constexpr Key BlankAs(const char* text) const {
-        Key k = *this;
-        k.blank = text;
-        return k;
+        return With([&](Key& k) { k.blank = text; });
+    }
+    constexpr Key Unused(const char* written) const {
+        return With([&](Key& k) {
+            k.how |= kUnused;
+            k.extra = written;
+        });
+    }
+    constexpr Key Or(double v) const {
+        return With([&](Key& k) {
+            k.how |= kIfThere;
+            k.fallback = v;
+            k.hasFallback = true;
+        });
+    }
+    constexpr Key EndOfSweepFrom(const char* first) const {
+        return With([&](Key& k) {
+            k.how |= kRingEnd;
+            k.extra = first;
+        });
     }
     const char* Member() const { return member ? member : name; }
     const char* Source() const { return source ? source : Member(); }
+
+  private:
+    template <class F>
+    constexpr Key With(F set) const {
+        Key k = *this;
+        set(k);
+        return k;
+    }
 };
 
 // A section of the file, or one section per element of a kind ("Annular0", "Annular1", ...).

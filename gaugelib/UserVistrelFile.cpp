@@ -312,9 +312,8 @@ void LoadKey(UserVistrel& c, GaugeFile& f, const std::string& s, const Key& k) {
         }
         case Kind::Picture:
         case Kind::FramePicture: {
-            const std::string folder = k.kind == Kind::Picture
-                                           ? c.BitmapPath()
-                                           : c.AvionelPath() + "\\Imagery\\Frames";
+            const std::string folder =
+                k.kind == Kind::Picture ? c.BitmapPath() : c.AvionelPath() + "\\Imagery\\Frames";
             const std::string path = ImagePath(folder, f.Text(s, k.name));
             c.Let(k.Member(), vb::Variant(path));
             c.Let(k.extra, vb::Variant(f.Picture(k.name, path)));

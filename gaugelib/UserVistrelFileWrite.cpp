@@ -169,8 +169,9 @@ struct Writer {
             case Kind::Single:
                 return f.Put(s, k.name, V(vb::CSng(v)));
             case Kind::Double:
-                return f.Put(s, k.name,
-                             V((k.how & kDegrees) ? vb::CDbl(v) / Vistrel::kDegToRad : vb::CDbl(v)));
+                return f.Put(
+                    s, k.name,
+                    V((k.how & kDegrees) ? vb::CDbl(v) / Vistrel::kDegToRad : vb::CDbl(v)));
             default:
                 return f.Put(s, k.name, V(vb::CStr(v)));
         }

@@ -45,9 +45,9 @@ constexpr size_t Count() {
         return N;
 }
 
-#define SKYREND_FIELDS(n, ...)       \
-    else if constexpr (N == n) {     \
-        auto& [__VA_ARGS__] = t;     \
+#define SKYREND_FIELDS(n, ...)        \
+    else if constexpr (N == n) {      \
+        auto& [__VA_ARGS__] = t;      \
         return std::tie(__VA_ARGS__); \
     }
 // The members of t, as references.
@@ -55,26 +55,26 @@ template <size_t N, class T>
 constexpr auto Fields(T& t) {
     static_assert(N <= 20, "a struct of more members than Fields takes");
     if constexpr (N == 0) return std::tie();
-    SKYREND_FIELDS(1, f0)
-    SKYREND_FIELDS(2, f0, f1)
-    SKYREND_FIELDS(3, f0, f1, f2)
-    SKYREND_FIELDS(4, f0, f1, f2, f3)
-    SKYREND_FIELDS(5, f0, f1, f2, f3, f4)
-    SKYREND_FIELDS(6, f0, f1, f2, f3, f4, f5)
-    SKYREND_FIELDS(7, f0, f1, f2, f3, f4, f5, f6)
-    SKYREND_FIELDS(8, f0, f1, f2, f3, f4, f5, f6, f7)
-    SKYREND_FIELDS(9, f0, f1, f2, f3, f4, f5, f6, f7, f8)
-    SKYREND_FIELDS(10, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9)
-    SKYREND_FIELDS(11, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10)
-    SKYREND_FIELDS(12, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11)
-    SKYREND_FIELDS(13, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12)
-    SKYREND_FIELDS(14, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13)
-    SKYREND_FIELDS(15, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14)
-    SKYREND_FIELDS(16, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15)
-    SKYREND_FIELDS(17, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16)
-    SKYREND_FIELDS(18, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17)
-    SKYREND_FIELDS(19, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18)
-    SKYREND_FIELDS(20, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19)
+    SKYREND_FIELDS(1, a)
+    SKYREND_FIELDS(2, a, b)
+    SKYREND_FIELDS(3, a, b, c)
+    SKYREND_FIELDS(4, a, b, c, d)
+    SKYREND_FIELDS(5, a, b, c, d, e)
+    SKYREND_FIELDS(6, a, b, c, d, e, f)
+    SKYREND_FIELDS(7, a, b, c, d, e, f, g)
+    SKYREND_FIELDS(8, a, b, c, d, e, f, g, h)
+    SKYREND_FIELDS(9, a, b, c, d, e, f, g, h, i)
+    SKYREND_FIELDS(10, a, b, c, d, e, f, g, h, i, j)
+    SKYREND_FIELDS(11, a, b, c, d, e, f, g, h, i, j, k)
+    SKYREND_FIELDS(12, a, b, c, d, e, f, g, h, i, j, k, l)
+    SKYREND_FIELDS(13, a, b, c, d, e, f, g, h, i, j, k, l, m)
+    SKYREND_FIELDS(14, a, b, c, d, e, f, g, h, i, j, k, l, m, n)
+    SKYREND_FIELDS(15, a, b, c, d, e, f, g, h, i, j, k, l, m, n, o)
+    SKYREND_FIELDS(16, a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p)
+    SKYREND_FIELDS(17, a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q)
+    SKYREND_FIELDS(18, a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r)
+    SKYREND_FIELDS(19, a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s)
+    SKYREND_FIELDS(20, a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, u)
 }
 #undef SKYREND_FIELDS
 
