@@ -62,6 +62,10 @@ class BoxReader {
     bool Bool(const forms::TextBox& b) {
         return Convert<bool>([&] { return vb::CBool(b.Text()); });
     }
+    // A box that still shows what the load put there: the element keeps its own value, which a
+    // setter that takes another unit than its getter gives (degrees in, radians out) would not
+    // give back exactly.
+    bool Kept(const forms::TextBox& b) const { return Untouched(b) != nullptr; }
     // A count of elements: 0 to 32767.
     int16_t Count(const forms::TextBox& b) {
         int16_t n = Int(b);

@@ -109,6 +109,8 @@ bool frmEdit::ApplyIcon() {
     int16_t id = 0;
     double height = 0, width = 0, value = 0;
     int32_t opacity = 0;
+    // The icon's value is shown in degrees and kept in radians.
+    const bool keepValue = r.Kept(txtIcon(5));
     if (r && count >= 1) {
         id = r.Id(Text7, count);
         height = r.Dbl(txtIcon(0));
@@ -125,7 +127,7 @@ bool frmEdit::ApplyIcon() {
             c.IconColor(SwatchColor(clrIcon(0)));
             c.IconOpacity(opacity);
             c.IconImage(c.BitmapPath() + "\\" + txtIcon(4).Text());
-            c.IconValue(value);
+            if (!keepValue) c.IconValue(value);
             c.IconOn(chkIcon.Value() == forms::vbChecked);
         }
     });

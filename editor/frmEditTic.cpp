@@ -188,6 +188,8 @@ bool frmEdit::ApplyTic() {
     int16_t id = r.Id(Text3, count);
     double inner = r.Dbl(txtTic(0)), outer = r.Dbl(txtTic(1));
     double start = r.Dbl(txtTic(2)), stop = r.Dbl(txtTic(3)), delta = r.Dbl(txtTic(4));
+    // The ring's start and stop are shown in degrees and kept in radians.
+    const bool keepStart = r.Kept(txtTic(2)), keepStop = r.Kept(txtTic(3));
     float offset = r.Sng(txtTic(5));
     double floatOffset = r.Radians(txtTic(6));
     float factor = r.Sng(txtTic(7));
@@ -205,8 +207,8 @@ bool frmEdit::ApplyTic() {
         c.tics(count);
         c.TicInnerRadius(inner);
         c.TicOuterRadius(outer);
-        c.TicStartValue(start);
-        c.TicStopValue(stop);
+        if (!keepStart) c.TicStartValue(start);
+        if (!keepStop) c.TicStopValue(stop);
         c.TicDelta(delta);
         c.TicOffset(offset);
         c.TicFloatOffset(floatOffset);

@@ -252,6 +252,7 @@ void frmTest::DoRenew() {
     try {
         g.ReadIniFile(name);
         gaugeLoaded_ = true;
+        shownFolder_ = vb::UCase(g.CockpitPath());
     } catch (const std::exception& e) {
         // The control holds what was read up to the fault; it must not be saved over the file.
         gaugeLoaded_ = false;
@@ -482,6 +483,15 @@ void frmTest::cmdSave_Click() {
     }
     if (!gaugeLoaded_) {
         refuse("The gauge could not be read and is not saved: " + name);
+        return;
+    }
+    // A gauge of another panel or aircraft is not the one on show: the save never writes over
+    // it (a new name there is a copy, and loses nothing).
+    std::error_code ec;
+    if (vb::UCase(g.CockpitPath()) != shownFolder_ &&
+        fs::exists(win32::Path::Native(win32::App::Path() + g.CockpitPath() + name + ".ini"), ec)) {
+        refuse("The gauge on show is not " + name + " of " + cboSub.Text() +
+               ", and that file is kept as it is; select the gauge to edit it.");
         return;
     }
     bool saved = false;

@@ -124,6 +124,8 @@ class frmTest : public forms::Form {
     bool renewPosted_ = false;
     bool framesStarted_ = false;
     bool gaugeLoaded_ = true;
+    // The folder of the gauge file on show (upper case): a save writes over no file of another.
+    std::string shownFolder_;
     bool exiting_ = false;
     // Set while the window itself moves the camera sliders: only the user's moves move the
     // camera.

@@ -132,6 +132,8 @@ void frmTest::cboDir_Click() {
     FillSublist();
     FillGaugeList();
     SelectSavedGauge();
+    // The gauge shown is the one listed: the other cockpit's.
+    cboGauges_Click();
 }
 
 void frmTest::cboSub_Click() {
@@ -141,6 +143,8 @@ void frmTest::cboSub_Click() {
     Gauge().CockpitPath("Cockpits\\" + CpDir + "\\" + GDir);
     FillGaugeList();
     SelectSavedGauge();
+    // The gauge shown is the one listed: the other panel's, never this one under its name.
+    cboGauges_Click();
 }
 
 void frmTest::cboGauges_Click() {

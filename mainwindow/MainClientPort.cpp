@@ -49,7 +49,7 @@ class Port final : public shell::MainWindowPort {
         main.txtSticks.SetText(vb::CStr(count));
         main.chkStick.SetValue(forms::vbChecked);
     }
-    [[noreturn]] void Quit() override { MainClient().QuitDirectly(); }
+    [[noreturn]] void ExitProgram() override { MainClient().QuitDirectly(); }
 };
 
 }  // namespace

@@ -326,6 +326,13 @@ void frmMainClient::ShowPanelNews(shell::PanelNews news) {
             return;
         case shell::PanelNews::PanelRead:
             PanelName = facts.Name;
+            // The design resolution is the loaded panel's, also after a reload of a converted
+            // panel or a switch to another one: a conversion, a mirror and the panel window's
+            // size start from it.
+            if (facts.XRes > 0 && facts.YRes > 0) {
+                resolX_ = facts.XRes;
+                resolY_ = facts.YRes;
+            }
             TickConversion(facts.ResolutionEntry);
             return;
         case shell::PanelNews::FlapsRead:

@@ -45,6 +45,8 @@ class frmMainClient : public forms::Form {
     void SendFsData(const std::string& text);
     // False when there is nothing left to start (see shell::StickService).
     bool InitJoystick();
+    // The close boxes' and the gauge dialog's way out: the full exit (Shutdown), so that nothing
+    // the user set is lost by the way the program is left.
     [[noreturn]] void QuitDirectly();
     int16_t SetDirlist();
     void FillSublist();

@@ -1,23 +1,29 @@
 #pragma once
-// Conversion of the current panel to another screen resolution: every gauge's file rewritten
-// with its position scaled by the new to old resolution on each axis, its size and font sizes
-// by the vertical ratio (a 2D gauge's width by the horizontal one), and the new resolution
-// written into the panel file. doconvert and SetConversionMenuChecks are declared with the
-// loader's entry points (PanelLoader.h).
+// Conversion of the current panel to another screen resolution. The gauge files of the panel's
+// gauges folder are rewritten from what they store: each place scaled by the new to old
+// resolution on its own axis, each size and font size by the vertical ratio (a 2D gauge's width
+// by the horizontal one), every other byte of the file kept; the panel file takes the new
+// resolution as its XRes and YRes. The old resolution is the one the panel file holds. doconvert
+// and SetConversionMenuChecks are declared with the loader's entry points (PanelLoader.h).
 
-#include "panel/PanelGauge.h"
+#include <optional>
+#include <string>
 
 namespace panel {
 
-void convertgauges(const GaugeCollection& collection, float height, float width);
-
-// The design resolution of the panel loaded last ([General] XRes and YRes): the old resolution
-// of a conversion where the main window is not there to give it.
-struct Resolution {
-    float width = 0, height = 0;
+// A resolution conversion's factors as the ratio of two resolutions, applied to a stored value
+// as value x to / from.
+struct ConversionRatio {
+    double verticalTo = 1, verticalFrom = 1;
+    double horizontalTo = 1, horizontalFrom = 1;
 };
-Resolution& LoadedResolution();
-// A label's record scaled: the whole record, font block and active colours included.
-void ConvVBCont(PanelGauge label, float verticalFactor, float horizontalFactor);
+
+// The bytes of one gauge file converted: a gauge definition file (".ini", its [Panel] Top,
+// Left, Height and Width), a 2D gauge's .cfg record (its "Top: ", "Left: ", "Height: ",
+// "Width: " and "FontSize: " lines) or a label's (the same, its width by the vertical ratio).
+// A value that scales to itself keeps its text; every other line stays byte for byte. Nullopt
+// for a file that is none of these.
+std::optional<std::string> ConvertedGaugeFile(const std::string& fileName, const std::string& bytes,
+                                              const ConversionRatio& ratio);
 
 }  // namespace panel

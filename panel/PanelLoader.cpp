@@ -9,7 +9,6 @@
 #include "panel/GaugeRecords.h"
 #include "panel/Init3DGauge.h"
 #include "panel/LoaderServices.h"
-#include "panel/PanelConversion.h"
 #include "panel/PanelErrors.h"
 #include "panel/PanelLoaderStages.h"
 #include "panel/PanelServices.h"
@@ -87,7 +86,8 @@ void General(LoadContext& c, float& XRes, float& YRes) {
     };
     XRes = vb::CSng(Required(read("XRes"), "XRes"));
     YRes = vb::CSng(Required(read("YRes"), "YRes"));
-    LoadedResolution() = {XRes, YRes};
+    State().Facts.XRes = XRes;
+    State().Facts.YRes = YRes;
     SetConversionMenuChecks(XRes, YRes);
     const std::string name = vb::CStr(read("Name"));
     State().Facts.Name = name;

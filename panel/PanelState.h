@@ -298,6 +298,7 @@ struct PanelState {
     struct LoadedFacts {
         std::string Name;             // the panel file's [General] Name
         int16_t ResolutionEntry = 6;  // the Conversion entry of the design resolution (6: other)
+        float XRes = 0, YRes = 0;     // the design resolution, [General] XRes and YRes
         std::string FlapLine;         // the flap angles as read
         bool FlapsTyped = false;      // no flap increment from the simulator: the user types them
         int16_t FmsType = -1;         // the FMS type of the FMS's aircraft, -1 none

@@ -175,7 +175,7 @@ void frmPanel::Form_QueryUnload(int16_t& cancel, int16_t unloadMode) {
     win32::MsgBox("Please do NOT use Alt-F4, use R-click and Gauge menu, Exit",
                   win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Critical);
     // The one shut-down routine: a user's close leaves nothing unsaved.
-    if (shell::MainWindowPort* main = shell::LoadedMainWindow()) main->Quit();
+    if (shell::MainWindowPort* main = shell::LoadedMainWindow()) main->ExitProgram();
     shell::EndProgram(0);
 }
 

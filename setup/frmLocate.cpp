@@ -862,7 +862,7 @@ void frmLocate::Gauge_Click(int16_t index) {
         }
         case 5:
             Close(false, false);
-            if (main) main->Quit();
+            if (main) main->ExitProgram();
             return;
         default:
             return;

@@ -24,6 +24,8 @@
 #include "platform/win32/UiService.h"
 #include "setup/PanelPalette.h"
 #include "setup/SetupFiles.h"
+#include "setup/frmAGauge.h"
+#include "setup/frmLocate.h"
 #include "shell/MainWindowPort.h"
 #include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
@@ -1070,7 +1072,12 @@ void InstallShellServices() {
     shell::PanelWindowServices& p = shell::Panel();
     p.SetupForm = []() -> forms::Form& { return forms::Forms::Get<frmSetup>(); };
     p.LoadedSetupForm = []() -> forms::Form* { return forms::Forms::Peek<frmSetup>(); };
-    p.UnloadSetupForm = [] { forms::Forms::Unload<frmSetup>(); };
+    p.UnloadSetupForm = [] {
+        forms::Forms::Unload<frmSetup>();
+        // The instrument set-up edits a gauge of the panel that goes: it goes with it, as its
+        // Cancel (a reload while a dialog it opened is modal cannot come from the user).
+        if (!forms::Forms::IsLoaded<frmAGauge>()) forms::Forms::Unload<frmLocate>();
+    };
     p.EnableSetupEngines = [] {
         if (frmSetup* f = forms::Forms::Peek<frmSetup>()) f->txtEng.SetEnabled(true);
     };

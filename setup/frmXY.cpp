@@ -183,7 +183,19 @@ void frmXY::InitForGauge() {
             PointY[static_cast<size_t>(i)] = Sng(x * x * Slope1 + x * Slope2 + Slope3);
         }
     }
+    RememberOpened(std::nullopt);
     Redraw();
+}
+
+void frmXY::RememberOpened(std::optional<input::SensitivityCurve> curve) {
+    OpenedX = PointX;
+    OpenedY = PointY;
+    OpenedKind = SelectedKind();
+    OpenedCurve = curve;
+}
+
+bool frmXY::AsOpened() const {
+    return PointX == OpenedX && PointY == OpenedY && SelectedKind() == OpenedKind;
 }
 
 void frmXY::InitForStick(int16_t stickIndex, int16_t rawReading,
@@ -221,6 +233,7 @@ void frmXY::InitForStick(int16_t stickIndex, int16_t rawReading,
             PointY[static_cast<size_t>(i)] = Sng(x * x * Slope1 + x * Slope2 + Slope3);
         }
     }
+    RememberOpened(curve);
     Redraw();
 }
 
@@ -552,6 +565,7 @@ void RefuseSegment(int a, int b) {
 bool frmXY::ApplyToGauge() {
     setup::GaugeEdits* e = Edits();
     if (!e) return false;
+    if (AsOpened()) return true;
     float s1, s2, s3, s4;
     float x3 = PointX[3];
     if (SelectedKind() == kLinear) {
@@ -595,6 +609,10 @@ bool frmXY::ApplyToGauge() {
 }
 
 bool frmXY::ApplyToStick() {
+    if (AsOpened() && OpenedCurve) {
+        StickResult = OpenedCurve;
+        return true;
+    }
     input::SensitivityCurve c;
     float x3 = PointX[3];
     if (SelectedKind() == kLinear) {

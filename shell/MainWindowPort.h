@@ -76,8 +76,10 @@ class MainWindowPort {
     virtual void BorderSwitched() = 0;
     // Fewer sticks are there than the stick box asks for: it shows how many there are.
     virtual void SticksFound(int16_t count) = 0;
-    // The quick exit.
-    [[noreturn]] virtual void Quit() = 0;
+    // The program's exit, as the main window's Exit runs it: every setting and position saved,
+    // the child program closed, the sticks stopped, the temporary database removed; no return.
+    // The panel's close box and the gauge dialog's Exit end the program this way.
+    [[noreturn]] virtual void ExitProgram() = 0;
 };
 
 // The main window while it is loaded; nullptr when it is not, or when the program has none.

@@ -29,11 +29,13 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTabBar>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <iostream>
+#include <optional>
 
 #include "platform/forms/Controls.h"
 #include "platform/qt/QtKeys.h"
@@ -273,6 +275,10 @@ class FormWindowController : public QObject {
     QElapsedTimer ownActivation;
     // The height the window was given for its menu bar.
     int menuOffset = 0;
+    // Where the window's frame is to stand, until the window system has told its frame: a
+    // window mapped before its frame is known is placed by its inner area, with the title bar
+    // above the place (off the screen at its top), and is moved once the frame is known.
+    std::optional<QPoint> framePlace;
     ulong lastKeyTime = 0;
 
     void Build();
@@ -820,10 +826,12 @@ void FormWindowController::SyncFormGeometry() {
     // reported yet would have its inner area there and its title bar above it. (A hidden one
     // is placed again so when it is shown.)
     const QPoint place(Px(form->Left()), Px(form->Top()));
-    if (QWindow* handle = window->windowHandle(); handle && window->isVisible())
+    if (QWindow* handle = window->windowHandle(); handle && window->isVisible()) {
         handle->setFramePosition(place);
-    else
+        framePlace = place;
+    } else {
         window->move(place);
+    }
     const QSize size(Px(form->ScaleWidth()), Px(form->ScaleHeight()) + menuHeight);
     if (form->BorderStyle() == 2) {
         window->setMinimumSize(0, 0);
@@ -848,8 +856,9 @@ void FormWindowController::SyncForm(Prop p) {
         case Prop::Visible:
             if (form->Visible()) {
                 window->show();
+                framePlace = QPoint(Px(form->Left()), Px(form->Top()));
                 if (QWindow* handle = window->windowHandle())
-                    handle->setFramePosition(QPoint(Px(form->Left()), Px(form->Top())));
+                    handle->setFramePosition(*framePlace);
                 window->raise();
                 window->activateWindow();
                 ownActivation.start();
@@ -1024,6 +1033,16 @@ bool FormWindowController::FilterEvent(QObject* obj, QEvent* ev) {
             break;
         case QEvent::Move:
         case QEvent::Resize:
+            if (obj == window && window->isVisible() && framePlace &&
+                window->frameGeometry().topLeft() != window->geometry().topLeft()) {
+                // The frame is known now: the window goes where its frame belongs.
+                const QPoint place = *framePlace;
+                framePlace.reset();
+                if (window->pos() != place) {
+                    window->move(place);
+                    return false;
+                }
+            }
             if (obj == window && window->isVisible()) {
                 float frameW = form->Width() - form->ScaleWidth();
                 float frameH = form->Height() - form->ScaleHeight();
@@ -1049,6 +1068,20 @@ bool FormWindowController::FilterEvent(QObject* obj, QEvent* ev) {
         case QEvent::WindowStateChange:
             if (obj == window) {
                 Qt::WindowStates s = window->windowState();
+                // A form without title-bar boxes (a set-up dialog) cannot be minimised: a window
+                // manager that offers it anyway would hide a dialog nothing brings back, and
+                // which holds the panel's gauge selections, or all input when modal.
+                if ((s & Qt::WindowMinimized) && !form->ControlBox()) {
+                    QPointer<QMainWindow> w(window);
+                    QTimer::singleShot(0, window, [w] {
+                        if (!w) return;
+                        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+                        w->show();
+                        w->raise();
+                        w->activateWindow();
+                    });
+                    break;
+                }
                 form->UserWindowState(s & Qt::WindowMinimized   ? vbMinimized
                                       : s & Qt::WindowMaximized ? vbMaximized
                                                                 : vbNormal);

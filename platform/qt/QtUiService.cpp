@@ -75,30 +75,34 @@ win32::MsgBoxResult QtUiService::MsgBox(const std::string& text, win32::MsgBoxBu
             box.setIcon(QMessageBox::NoIcon);
             break;
     }
+    // Return presses the first button, as on Windows; Escape and the close box are the box's
+    // Cancel, its No where it has no Cancel, its one button where it has only that.
+    QMessageBox::StandardButton first = QMessageBox::Ok, escape = QMessageBox::Ok;
     switch (buttons) {
         case win32::MsgBoxButtons::OK:
             box.setStandardButtons(QMessageBox::Ok);
             break;
         case win32::MsgBoxButtons::OKCancel:
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            escape = QMessageBox::Cancel;
             break;
         case win32::MsgBoxButtons::YesNo:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            first = QMessageBox::Yes;
+            escape = QMessageBox::No;
             break;
     }
-    switch (box.exec()) {
-        case QMessageBox::Cancel:
-            return win32::MsgBoxResult::Cancel;
-        case QMessageBox::Yes:
-            return win32::MsgBoxResult::Yes;
-        case QMessageBox::No:
-            return win32::MsgBoxResult::No;
-        default:
-            // Closing a Yes/No box is not possible on Windows; treat it as No here.
-            return buttons == win32::MsgBoxButtons::YesNo      ? win32::MsgBoxResult::No
-                   : buttons == win32::MsgBoxButtons::OKCancel ? win32::MsgBoxResult::Cancel
-                                                               : win32::MsgBoxResult::OK;
-    }
+    box.setDefaultButton(first);
+    box.setEscapeButton(escape);
+    box.exec();
+    // The button pressed, whatever code exec() returns for it: the close box and Escape press
+    // the escape button.
+    QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+    if (pressed == QMessageBox::NoButton) pressed = escape;
+    return pressed == QMessageBox::Cancel ? win32::MsgBoxResult::Cancel
+           : pressed == QMessageBox::Yes  ? win32::MsgBoxResult::Yes
+           : pressed == QMessageBox::No   ? win32::MsgBoxResult::No
+                                          : win32::MsgBoxResult::OK;
 }
 
 std::string QtUiService::InputBox(const std::string& prompt, const std::string& title,

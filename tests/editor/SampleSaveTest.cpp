@@ -206,6 +206,90 @@ TEST_F(SampleSave, ValuesNotMovedAreSavedAsRead) {
     }
 }
 
+// Every tab's Apply button pressed on every gauge of the sample, with nothing touched, and the
+// gauge saved, twice over: every file stays as it was read (a tic ring's start at -90 degrees
+// is still -90, not -89.9999999999999 growing with each run).
+TEST_F(SampleSave, AnUntouchedApplyOfEveryTabWritesEveryGaugeAsRead) {
+    const std::pair<frmEdit::Tab, forms::CommandButton frmEdit::*> applies[] = {
+        {frmEdit::kTabCaption, &frmEdit::SaveCaptions}, {frmEdit::kTabScale, &frmEdit::SaveScales},
+        {frmEdit::kTabTic, &frmEdit::SaveTics},         {frmEdit::kTabAnnular, &frmEdit::SaveAnnulars},
+        {frmEdit::kTabNeedle, &frmEdit::SaveNeedles},   {frmEdit::kTabBug, &frmEdit::SaveBugs},
+        {frmEdit::kTabIcon, &frmEdit::SaveIcons},       {frmEdit::kTabHub, &frmEdit::SaveHubs},
+        {frmEdit::kTabFont, &frmEdit::SaveFonts},       {frmEdit::kTabFrame, &frmEdit::SaveFrame},
+        {frmEdit::kTabBack, &frmEdit::SaveBack},        {frmEdit::kTabGlobal, &frmEdit::Command19},
+    };
+    int gauges = 0;
+    for (const char* panel : {"panel1 - Main panel", "panel2 - Cessna glass"}) {
+        const fs::path folder = root / "Cockpits" / "Generic" /
+                                (std::string("gauges") + std::string(panel).substr(5, 1));
+        std::set<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(folder))
+            if (e.path().extension() == ".ini") names.insert(e.path().stem().string());
+        for (const std::string& gauge : names) {
+            SCOPED_TRACE(gauge);
+            ++gauges;
+            Start(StateFile("Generic", panel, gauge));
+            ASSERT_EQ(MainWindow().cboGauges.Text(), gauge);
+            before.emplace(root);
+            const size_t boxes = ui.History().size();
+            for (int run = 0; run < 2; ++run) {
+                for (const auto& [tab, apply] : applies) {
+                    Edit().SSTab1.UserSelectTab(tab);
+                    (Edit().*apply).UserClick();
+                    loop.DoEvents();
+                }
+                Save();
+            }
+            EXPECT_EQ(ui.History().size(), boxes) << ui.Last().text;
+            EXPECT_EQ(Changed(), Keys{});
+            Close();
+        }
+    }
+    EXPECT_GE(gauges, 30);  // the whole sample, not a folder missed
+}
+
+// Another panel chosen while a gauge is on show brings up the gauge that panel's list shows,
+// so that a Save writes that gauge into its own file: the altimeter never lands in the Cessna
+// panel's PFD.ini. A panel with no gauges listed keeps the gauge on show, which a Save under
+// the name of a file of that panel leaves alone; under a new name it is a copy there.
+TEST_F(SampleSave, AnotherPanelChosenShowsItsGaugeAndASaveWritesNoOtherFile) {
+    Open("Alti", frmEdit::kTabCaption);
+    frmTest& t = MainWindow();
+    ASSERT_EQ(t.cboSub.List(1), "panel2 - Cessna glass");
+    t.cboSub.UserSelect(1);
+    loop.DoEvents();
+    EXPECT_EQ(t.cboGauges.Text(), "PFD");
+    EXPECT_EQ(Gauge().Family() + " " + Gauge().GaugeName(), "Cessna Primary Flight Display");
+    Save();
+    EXPECT_EQ(Changed(), Keys{});
+    // An edit now goes into the Cessna PFD's own file, and there alone.
+    t.Command4.UserClick();  // Small: the PFD's panel size
+    loop.DoEvents();
+    Save();
+    EXPECT_EQ(Changed(), (Keys{"Cockpits/Generic/gauges2/PFD.ini: Panel.Height",
+                               "Cockpits/Generic/gauges2/PFD.ini: Panel.Width"}));
+
+    // Back on the main panel, then a panel without gauges (its folder emptied): the altimeter
+    // stays on show; a Save under the name of a gauge file there (typed) is refused.
+    Close();
+    Open("Alti", frmEdit::kTabCaption);
+    fs::rename(root / "Cockpits" / "Generic" / "gauges2" / "PFD.ini",
+               root / "Cockpits" / "Generic" / "gauges2" / "PFD.kept");
+    MainWindow().cboSub.UserSelect(1);
+    loop.DoEvents();
+    EXPECT_EQ(MainWindow().cboGauges.Text(), "");
+    fs::rename(root / "Cockpits" / "Generic" / "gauges2" / "PFD.kept",
+               root / "Cockpits" / "Generic" / "gauges2" / "PFD.ini");
+    MainWindow().cboGauges.UserSetText("PFD");
+    Save();
+    EXPECT_EQ(Changed(), Keys{});
+    EXPECT_NE(ui.Last().text.find("The gauge on show is not PFD"), std::string::npos)
+        << ui.Last().text;
+    MainWindow().cboGauges.UserSetText("AltiCopy");
+    Save();
+    EXPECT_EQ(Changed(), Keys{"Cockpits/Generic/gauges2/AltiCopy.ini (new)"});
+}
+
 // The stagger dialog's close box is its Cancel: nothing moves, and the save after it writes
 // nothing. The property window has no close box; one the window system gives it anyway leaves it
 // open.

@@ -15,11 +15,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWindow>
 #include <QTabBar>
 #include <QTimer>
 
@@ -184,6 +191,67 @@ TEST_F(EditorViews, TheWindowsLieOnTheScreenWhole) {
     ScreenPicture({main, edit, dialog})
         .save(QString::fromStdString(std::string(SKYREND_SHOTS_DIR) + "/screen-editor.png"));
     forms::Forms::Unload<frmInput>();
+}
+
+// The property window's "Add ...?" question through the program's own box: OK (the mouse or
+// Return) adds the element and saves the gauge; Cancel, Escape and the close box leave the
+// count and the file as they were.
+TEST_F(EditorViews, TheAddQuestionAnswersWhatWasPressed) {
+    MainWindow();
+    PumpFor(300);
+    const fs::path asi = root / "Cockpits/Generic/gauges1/Asi.ini";
+    auto read = [&] {
+        std::ifstream in(asi, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto key = [](QMessageBox* box, int k) {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(to, &press);
+    };
+    const struct {
+        const char* way;
+        std::function<void(QMessageBox*)> press;
+        bool adds;
+    } ways[] = {
+        {"Cancel", [](QMessageBox* b) { b->button(QMessageBox::Cancel)->click(); }, false},
+        {"Escape", [&](QMessageBox* b) { key(b, Qt::Key_Escape); }, false},
+        {"close box", [](QMessageBox* b) { b->windowHandle()->close(); }, false},
+        {"OK", [](QMessageBox* b) { b->button(QMessageBox::Ok)->click(); }, true},
+        {"Return", [&](QMessageBox* b) { key(b, Qt::Key_Return); }, true},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        frmEdit& e = *forms::Forms::Peek<frmEdit>();
+        e.SSTab1.UserSelectTab(frmEdit::kTabCaption);
+        PumpFor(50);
+        const int count = MainWindow().Gauge().Captions();
+        ASSERT_EQ(e.CountBox(editor::kCaption).Text(), std::to_string(count));
+        const std::string file = read();
+        auto asked = std::make_shared<std::string>();
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !asked->empty()) return;
+            *asked = box->text().toStdString();
+            w.press(box);
+        });
+        poll.start();
+        e.CountBox(editor::kCaption).UserSetText(std::to_string(count + 1));
+        poll.stop();
+        PumpFor(100);
+        EXPECT_EQ(asked->rfind("Add ", 0), 0u) << *asked;
+        frmEdit& now = *forms::Forms::Peek<frmEdit>();
+        if (w.adds) {
+            EXPECT_EQ(MainWindow().Gauge().Captions(), count + 1);
+            EXPECT_NE(read(), file);
+        } else {
+            EXPECT_EQ(now.CountBox(editor::kCaption).Text(), std::to_string(count));
+            EXPECT_EQ(MainWindow().Gauge().Captions(), count);
+            EXPECT_EQ(read(), file);
+        }
+    }
 }
 
 }  // namespace

@@ -488,6 +488,37 @@ TEST_F(Start, MainWindowHelpers) {
     EXPECT_EQ(frmMainClient::LoByte(0x1234), 0x34);
 }
 
+// The main window's design resolution is the loaded panel's: after Convert 800 x 600 and a
+// Reload the menu ticks 800 x 600 and a custom conversion starts from it, and choosing another
+// panel takes that panel's.
+TEST_F(Start, TheDesignResolutionFollowsThePanelLoaded) {
+    ASSERT_TRUE(RunStart());
+    frmMainClient& m = Main();
+    EXPECT_EQ(m.Choices().ResolX, 1024);
+    const std::string panelFile = ReadFile(dir.Native("Cockpits/Generic/panel1.ini"));
+    ui.AnswerMsgBox(win32::MsgBoxResult::Yes);
+    m.Conversion_Click(1);
+    EXPECT_EQ(ui.Last().text, "Conversion ready. Select the panel again to reload it");
+    EXPECT_TRUE(m.Conversion[2].Checked());  // still the panel on show
+    m.ReLoadAcft();
+    EXPECT_EQ(m.Choices().ResolX, 800);
+    EXPECT_EQ(m.Choices().ResolY, 600);
+    EXPECT_TRUE(m.Conversion[1].Checked());
+    ui.Clear();
+    ui.AnswerText("50");
+    ui.AnswerMsgBox(win32::MsgBoxResult::No);
+    m.Conversion_Click(6);
+    EXPECT_EQ(ui.Last().text,
+              "Do you want to convert the current subpanel to 400 x 300 resolution?");
+    // Back to 1024 x 768: the panel file is as it was.
+    ui.AnswerMsgBox(win32::MsgBoxResult::Yes);
+    m.Conversion_Click(2);
+    EXPECT_EQ(ReadFile(dir.Native("Cockpits/Generic/panel1.ini")), panelFile);
+    m.cboSub.SetListIndex(1);  // the overhead panel, 800 x 600
+    EXPECT_EQ(m.Choices().ResolX, 800);
+    EXPECT_EQ(m.Choices().ResolY, 600);
+}
+
 TEST_F(Start, ConversionAndDepthAnswers) {
     ASSERT_TRUE(RunStart());
     frmMainClient& m = Main();

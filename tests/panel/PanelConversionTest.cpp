@@ -4,6 +4,8 @@
 #include "panel/GaugeCfg.h"
 #include "panel/PanelConversion.h"
 #include "panel/ThinSetup.h"
+#include "platform/win32/PrivateProfile.h"
+#include "platform/win32/ProfileDocument.h"
 #include "shell/clsIniRw.h"
 
 namespace {
@@ -26,6 +28,13 @@ class Conversion : public LoaderFixture {
     }
     std::string Gauges(const std::string& file) const {
         return dir.Read("Cockpits/Generic/gauges1/" + file);
+    }
+    void SetResolution(const std::string& x, const std::string& y) {
+        win32::ProfileDocument d(dir.Read("Cockpits/Generic/panel1.ini"));
+        d.Put("General", "XRes", x);
+        d.Put("General", "YRes", y);
+        ASSERT_TRUE(d.Save(dir.Native("Cockpits/Generic/panel1.ini")));
+        win32::FlushPrivateProfileCache();
     }
     vb::Variant Ini(const std::string& section, const std::string& key, const std::string& file) {
         return clsIniRw::ReadIniValue(section, key, dir.Win("Cockpits/Generic/" + file));
@@ -68,7 +77,8 @@ TEST_F(Conversion, AWholePanelToAnotherResolutionAndBack) {
 
 TEST_F(Conversion, ALabelsWidthFollowsTheVerticalFactor) {
     LoadSample();
-    panel::LoadedResolution() = {1280, 1024};
+    // The panel file's resolution is the one its gauge files are laid out for.
+    SetResolution("1280", "1024");
     panel::doconvert(768, 1024);  // 0.75 down, 0.8 across
     EXPECT_EQ(vb::CDbl(cfg::DecodeLabel(Gauges("MfdActiveLbl1.cfg")).width), 120 * 0.75f);
     EXPECT_EQ(vb::CDbl(cfg::DecodeGauge(cfg::Layout::Single, Gauges("AutoP.cfg")).width.value()),
@@ -77,11 +87,16 @@ TEST_F(Conversion, ALabelsWidthFollowsTheVerticalFactor) {
 
 TEST_F(Conversion, WithoutAnOldResolutionNothingIsTouched) {
     LoadSample();
-    const std::string radio = Gauges("NavCom1.cfg"), file = dir.Read("Cockpits/Generic/panel1.ini");
-    panel::LoadedResolution() = {0, 768};
-    panel::doconvert(600, 800);
-    EXPECT_EQ(Gauges("NavCom1.cfg"), radio);
-    EXPECT_EQ(dir.Read("Cockpits/Generic/panel1.ini"), file);
+    const std::string radio = Gauges("NavCom1.cfg");
+    for (const char* x : {"0", "wide", ""}) {
+        SCOPED_TRACE(x);
+        SetResolution(x, "768");
+        const std::string file = dir.Read("Cockpits/Generic/panel1.ini");
+        panel::doconvert(600, 800);
+        EXPECT_EQ(ui.Last().text, "The panel's resolution is not known; nothing was converted");
+        EXPECT_EQ(Gauges("NavCom1.cfg"), radio);
+        EXPECT_EQ(dir.Read("Cockpits/Generic/panel1.ini"), file);
+    }
 }
 
 }  // namespace

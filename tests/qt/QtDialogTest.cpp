@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -58,6 +62,97 @@ TEST(QtUiServiceTest, MessageBoxShowsTextTitleIconAndReturnsTheAnswer) {
     EXPECT_EQ(seen->title, "Exit program");
     EXPECT_EQ(seen->text, "Do you want to exit Avionel?");
     EXPECT_EQ(seen->icon, QMessageBox::Warning);
+}
+
+// Every kind of box, with every icon, answers what the user did: each button as itself, Return
+// as the first button (OK, Yes), Escape and the window's close box as Cancel, or No where the
+// box has no Cancel, or its one button.
+TEST(QtUiServiceTest, EveryBoxAnswersWhatWasPressed) {
+    TestApp();
+    qtviews::QtUiService ui;
+    using B = win32::MsgBoxButtons;
+    using R = win32::MsgBoxResult;
+    enum class Way { Click, Return, Escape, CloseBox };
+    struct Kind {
+        B buttons;
+        std::vector<std::pair<QMessageBox::StandardButton, R>> shown;  // in order
+        R onReturn, onEscape;
+    } kinds[] = {
+        {B::OK, {{QMessageBox::Ok, R::OK}}, R::OK, R::OK},
+        {B::OKCancel, {{QMessageBox::Ok, R::OK}, {QMessageBox::Cancel, R::Cancel}}, R::OK,
+         R::Cancel},
+        {B::YesNo, {{QMessageBox::Yes, R::Yes}, {QMessageBox::No, R::No}}, R::Yes, R::No},
+    };
+    const std::pair<win32::MsgBoxIcon, QMessageBox::Icon> icons[] = {
+        {win32::MsgBoxIcon::None, QMessageBox::NoIcon},
+        {win32::MsgBoxIcon::Critical, QMessageBox::Critical},
+        {win32::MsgBoxIcon::Exclamation, QMessageBox::Warning},
+        {win32::MsgBoxIcon::Information, QMessageBox::Information},
+        {win32::MsgBoxIcon::Question, QMessageBox::Question},
+    };
+    for (const Kind& k : kinds)
+        for (const auto& [icon, qtIcon] : icons) {
+            struct Act {
+                Way way;
+                QMessageBox::StandardButton button;
+                R answer;
+                const char* name;
+            };
+            std::vector<Act> acts;
+            for (const auto& [button, answer] : k.shown)
+                acts.push_back({Way::Click, button, answer, "click"});
+            acts.push_back({Way::Return, QMessageBox::NoButton, k.onReturn, "Return"});
+            acts.push_back({Way::Escape, QMessageBox::NoButton, k.onEscape, "Escape"});
+            acts.push_back({Way::CloseBox, QMessageBox::NoButton, k.onEscape, "close box"});
+            for (const Act& act : acts) {
+                SCOPED_TRACE(testing::Message()
+                             << "buttons " << static_cast<int>(k.buttons) << ", icon "
+                             << static_cast<int>(icon) << ", " << act.name << " "
+                             << static_cast<int>(act.button));
+                auto seen = std::make_shared<std::vector<QMessageBox::StandardButton>>();
+                auto seenIcon = std::make_shared<QMessageBox::Icon>(QMessageBox::NoIcon);
+                auto stuck = std::make_shared<bool>(false);
+                WhenModalUp([act, seen, seenIcon, stuck](QWidget* w) {
+                    auto* box = qobject_cast<QMessageBox*>(w);
+                    ASSERT_NE(box, nullptr);
+                    *seenIcon = box->icon();
+                    for (QAbstractButton* b : box->buttons())
+                        seen->push_back(box->standardButton(b));
+                    switch (act.way) {
+                        case Way::Click:
+                            box->button(act.button)->click();
+                            break;
+                        case Way::Return:
+                        case Way::Escape: {
+                            // Keys go where the user's keys go: to the widget with the focus.
+                            QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                                      : box;
+                            const int key = act.way == Way::Return ? Qt::Key_Return : Qt::Key_Escape;
+                            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                            QApplication::sendEvent(to, &press);
+                            break;
+                        }
+                        case Way::CloseBox:
+                            // As the window system closes it: a close of the window itself.
+                            box->windowHandle()->close();
+                            break;
+                    }
+                    // What did not close it must not leave the test waiting for ever.
+                    QTimer::singleShot(500, box, [box, stuck] {
+                        *stuck = true;
+                        box->done(-1);
+                    });
+                });
+                EXPECT_EQ(ui.MsgBox("Are you sure?", k.buttons, icon, "Box"), act.answer);
+                EXPECT_FALSE(*stuck) << "the box stayed open";
+                EXPECT_EQ(*seenIcon, qtIcon);
+                std::vector<QMessageBox::StandardButton> expected;
+                for (const auto& [button, answer] : k.shown) expected.push_back(button);
+                std::sort(seen->begin(), seen->end());
+                std::sort(expected.begin(), expected.end());
+                EXPECT_EQ(*seen, expected);
+            }
+        }
 }
 
 TEST(QtUiServiceTest, CancelledInputBoxGivesEmptyText) {

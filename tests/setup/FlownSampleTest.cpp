@@ -4,10 +4,13 @@
 // switches, the radios' own layout). The panel set-up's ways of moving gauges are then used on a
 // copy of the program folder, and every file is compared with what it was.
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "SetupFixture.h"
 #include "displays/engine/EngineDisplays.h"
@@ -18,6 +21,7 @@
 #include "gaugelib/UserVistrel.h"
 #include "panel/GaugeRecords.h"
 #include "panel/Init3DGauge.h"
+#include "panel/PanelLoader.h"
 #include "platform/win32/ProfileDocument.h"
 #include "simlink/FlightDataGlobals.h"
 #include "tests/support/FolderSnapshot.h"
@@ -26,6 +30,7 @@ namespace {
 
 using testsupport::FolderSnapshot;
 using Keys = std::set<std::string>;
+namespace fs = std::filesystem;
 
 class FlownSample : public setuptest::SetupFixture {
   protected:
@@ -136,6 +141,142 @@ TEST_F(FlownSample, TheOffsetsMoveTheShownGaugesPlacesAndNothingElse) {
     s.Show();
     s.txtX.UserSetText("-5");
     s.cmdOK.UserClick();
+    EXPECT_EQ(before.ChangesSince(), Keys{});
+}
+
+// The lines of a text, each without its line end.
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t p = 0; p < text.size();) {
+        size_t e = text.find('\n', p);
+        if (e == std::string::npos) e = text.size();
+        std::string line = text.substr(p, e - p);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+        p = e + 1;
+    }
+    return out;
+}
+
+// A gauge file's stored places, sizes and font sizes before and after a conversion by the
+// factors: each one scaled from its stored value on its axis, each other line as it was.
+// Returns what differs from that, one line each.
+std::vector<std::string> WrongScaling(const std::string& file, const std::string& was,
+                                      const std::string& now, double vf, double hf) {
+    std::vector<std::string> wrong;
+    const std::vector<std::string> a = SplitLines(was), b = SplitLines(now);
+    if (a.size() != b.size()) return {file + ": " + std::to_string(b.size()) + " lines, not " +
+                                      std::to_string(a.size())};
+    const bool ini = file.size() > 4 && file.compare(file.size() - 4, 4, ".ini") == 0;
+    const bool label = !ini && !a.empty() && a[0].rfind("\"Tag: \",", 0) == 0;
+    std::string section;
+    for (size_t i = 0; i < a.size(); ++i) {
+        std::string key;
+        std::string oldText, newText;
+        if (ini) {
+            if (!a[i].empty() && a[i][0] == '[') section = a[i];
+            const size_t eq = a[i].find('=');
+            if (section == "[Panel]" && eq != std::string::npos) {
+                key = a[i].substr(0, eq);
+                oldText = a[i].substr(eq + 1);
+                newText = b[i].substr(std::min(b[i].size(), eq + 1));
+            }
+        } else {
+            const size_t comma = a[i].find("\",");
+            if (comma != std::string::npos && a[i][0] == '"') {
+                key = a[i].substr(1, comma - 1);
+                oldText = a[i].substr(comma + 2);
+                newText = b[i].substr(std::min(b[i].size(), comma + 2));
+            }
+        }
+        double factor = 0;
+        if (key == "Top" || key == "Top: " || key == "Height" || key == "Height: " ||
+            key == "FontSize: ")
+            factor = vf;
+        else if (key == "Left" || key == "Left: ")
+            factor = hf;
+        else if (key == "Width")
+            factor = vf;  // a 3D gauge keeps its shape
+        else if (key == "Width: ")
+            factor = label ? vf : hf;
+        if (factor == 0 || oldText == "0") {
+            if (a[i] != b[i]) wrong.push_back(file + ": \"" + a[i] + "\" became \"" + b[i] + "\"");
+            continue;
+        }
+        if (b[i].compare(0, b[i].size() - newText.size(), a[i], 0, a[i].size() - oldText.size()))
+            wrong.push_back(file + ": \"" + b[i] + "\" is not the line of \"" + a[i] + "\"");
+        const double expected = vb::Val(oldText) * factor, got = vb::Val(newText);
+        if (std::abs(got - expected) > 1e-9 * std::max(1.0, std::abs(expected)))
+            wrong.push_back(file + ": " + key + " " + oldText + " became " + newText);
+    }
+    return wrong;
+}
+
+// Convert 800 x 600 on the sample as it flies: every gauge file of the panel's folder has its
+// places, sizes and font sizes scaled from what the file stores, and nothing else (no reading,
+// no colour the autopilot switched, no radio's flown height); the panel file takes the new
+// resolution alone. Loaded again and converted back to 1024 x 768, every file is as it was, byte
+// for byte, and the second conversion started from the panel's resolution of then, 800 x 600.
+TEST_F(FlownSample, AConversionScalesWhatTheFilesStoreAndBackGivesEveryFile) {
+    const FolderSnapshot before(dir.Root());
+    panel::doconvert(600, 800);
+    EXPECT_EQ(ui.Last().text, "Conversion ready. Select the panel again to reload it");
+    const FolderSnapshot after(dir.Root());
+    const std::string folder = "Cockpits/Generic/gauges1/";
+    Keys others, converted;
+    std::vector<std::string> wrong;
+    for (const std::string& c : FolderSnapshot::Changes(before, after)) {
+        const std::string file = c.substr(0, c.find(": "));
+        if (file.rfind(folder, 0) != 0) {
+            others.insert(c);
+            continue;
+        }
+        converted.insert(file);
+    }
+    EXPECT_EQ(others, (Keys{"Cockpits/Generic/panel1.ini: General.XRes",
+                            "Cockpits/Generic/panel1.ini: General.YRes"}));
+    int files = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(dir.Root()) / folder)) {
+        const std::string name = folder + e.path().filename().string();
+        const std::string ext = e.path().extension().string();
+        if (ext != ".ini" && ext != ".cfg") continue;
+        ++files;
+        for (const std::string& w : WrongScaling(name, *before.File(name), *after.File(name),
+                                                 0.78125, 0.78125))
+            wrong.push_back(w);
+        // Every gauge file stores a place or a size that is not 0.
+        EXPECT_TRUE(converted.count(name)) << name << " was not converted";
+    }
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+    EXPECT_GT(files, 70);
+    // Exactly: a radio's stored height, a font size between whole points.
+    EXPECT_NE(after.File(folder + "NavCom1.cfg")->find("\"Height: \",56.25\r\n"), std::string::npos);
+    EXPECT_NE(after.File(folder + "NavCom1.cfg")->find("\"FontSize: \",6.4453125\r\n"),
+              std::string::npos);
+    EXPECT_NE(after.File(folder + "Asi.ini")->find("Left=1.5625\r\n"), std::string::npos);
+
+    forms::Forms::Unload<frmSetup>();
+    forms::Forms::Unload<frmPanel>();
+    LoadPanel();
+    Fly();
+    panel::doconvert(768, 1024);
+    EXPECT_EQ(before.ChangesSince(), Keys{});
+}
+
+// Converted twice without a load between, the second conversion starts where the first left
+// the files (the panel file's resolution), not from the panel on show: 1024 x 768 to 1280 x 960
+// to 800 x 600 gives the files of a single conversion to 800 x 600, and back to 1024 x 768 the
+// files as they were.
+TEST_F(FlownSample, ConversionsInARowStartFromTheResolutionTheFilesAreFor) {
+    const FolderSnapshot before(dir.Root());
+    panel::doconvert(600, 800);
+    const FolderSnapshot once(dir.Root());
+    panel::doconvert(768, 1024);
+    EXPECT_EQ(before.ChangesSince(), Keys{});
+    panel::doconvert(960, 1280);
+    panel::doconvert(600, 800);
+    EXPECT_EQ(once.ChangesSince(), Keys{});
+    panel::doconvert(768, 1024);
     EXPECT_EQ(before.ChangesSince(), Keys{});
 }
 

@@ -402,6 +402,26 @@ TEST_F(SavedChanges, AnUntouchedColourDialogChangesNothing) {
     EXPECT_EQ(before.ChangesSince(), Keys{});
 }
 
+// OK on a needle's sensitivity curve with nothing moved, then OK and Save Gauge: the gauge's
+// file stays as it was (no curve switched on, no slopes fitted again).
+TEST_F(SavedChanges, AnUntouchedOkOnTheSensitivityCurveKeepsTheFile) {
+    for (panel::PanelGauge g : {panel::PanelGauge(Panel().Asi), panel::PanelGauge(Panel().Alti)}) {
+        SCOPED_TRACE(g.Name());
+        const FolderSnapshot before(dir.Root());
+        frmLocate& d = Open(g);
+        frmAGauge& s = Settings(d);
+        s.cmdSens.UserClick();
+        frmXY* curve = forms::Forms::Peek<frmXY>();
+        ASSERT_NE(curve, nullptr);
+        curve->cmdOK.UserClick();
+        EXPECT_FALSE(curve->Visible());
+        s.cmdExit.UserClick();  // the settings' OK
+        d.cmdExit.UserClick();  // Save Gauge
+        EXPECT_EQ(forms::Forms::Peek<frmLocate>(), nullptr);
+        EXPECT_EQ(before.ChangesSince(), Keys{});
+    }
+}
+
 // The close box of each gauge dialog is its Cancel: the sensitivity editor's goes back to the
 // settings, the settings' to the instrument set-up, whose own ends the dialog; every edit is put
 // back, no file changes, and the next press on a gauge opens the dialog again.

@@ -1,19 +1,33 @@
 // The main window as the user sees it when it is shown: a Qt window with its title, boxes,
 // menus and status bar, driven by the same model the shell's tests drive.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
+#include <QWindow>
+#include <filesystem>
+#include <functional>
+#include <set>
 
+#include "planning/AiracImport.h"
 #include "platform/qt/QtFormView.h"
+#include "platform/qt/QtUiService.h"
+#include "platform/win32/PrivateProfile.h"
 #include "shell/PanelWindowServices.h"
 #include "shell/clsSystem.h"
 #include "tests/mainwindow/ProgramFolder.h"
 #include "tests/qt/DialogCheck.h"
+#include "tests/qt/QtTestApp.h"
+#include "tests/support/FolderSnapshot.h"
 
 namespace {
 
@@ -102,6 +116,101 @@ TEST_F(MainWindowView, PanelSetupOpensOnTheScreenFromTheMainWindow) {
     EXPECT_EQ(CutOffControls(dialog), std::vector<std::string>{});
     QDir().mkpath(SKYREND_SHOTS_DIR);
     ScreenPicture({main, dialog}).save(QString(SKYREND_SHOTS_DIR) + "/screen-main-window.png");
+}
+
+// Acts on each message box that is up once the event loop runs, until stopped.
+class BoxWatch {
+  public:
+    explicit BoxWatch(std::function<void(QMessageBox*)> act) : act_(std::move(act)) {
+        poll_.setInterval(5);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == last_) return;
+            last_ = box;
+            texts.push_back(box->text().toStdString());
+            act_(box);
+        });
+        poll_.start();
+    }
+    std::vector<std::string> texts;
+
+  private:
+    std::function<void(QMessageBox*)> act_;
+    QTimer poll_;
+    QPointer<QMessageBox> last_;
+};
+
+// Flightplan > Update AIRAC through the program's own boxes: OK on its notice, by the mouse or
+// by Return, runs the import to its end and names the new cycle; Cancel, Escape and the close
+// box leave every file as it was and say so in the log.
+TEST_F(MainWindowView, UpdateAiracRunsOnOkAndStopsOnCancelThroughTheRealBoxes) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(SKYREND_SOURCE_DIR) / "data";
+    fs::copy(data / "Data", fs::path(dir.Root()) / "Data", fs::copy_options::recursive);
+    planning::ImportReport built =
+        planning::ImportAirac((data / "Data").string(), dir.Native("FMS/db/brantec.mdb"), {},
+                              (data / "FMS" / "db" / "world.txt").string());
+    ASSERT_TRUE(built.ok);
+    ASSERT_TRUE(RunStart());
+    frmMainClient& m = Main();
+    m.Show();
+    QApplication::processEvents();
+    auto* view = dynamic_cast<qtviews::QtFormView*>(m.View());
+    ASSERT_NE(view, nullptr);
+    QAction* airac = view->ActionOf(m.mnuAirac);
+    ASSERT_NE(airac, nullptr);
+    qtviews::QtUiService boxes;
+    win32::UiScope real(boxes);
+    const std::string notice = "About to update AIRAC, this will take some time, please wait...";
+    const std::string cycle = dir.Native("FMS/db/Copyright/cycle_info.txt");
+    auto key = [](QMessageBox* box, int k) {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(to, &press);
+    };
+    const struct {
+        const char* way;
+        std::function<void(QMessageBox*)> press;
+        bool imports;
+    } ways[] = {
+        {"Cancel", [](QMessageBox* b) { b->button(QMessageBox::Cancel)->click(); }, false},
+        {"Escape", [&](QMessageBox* b) { key(b, Qt::Key_Escape); }, false},
+        {"close box", [](QMessageBox* b) { b->windowHandle()->close(); }, false},
+        {"OK", [](QMessageBox* b) { b->button(QMessageBox::Ok)->click(); }, true},
+        {"Return", [&](QMessageBox* b) { key(b, Qt::Key_Return); }, true},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        fs::remove(cycle);
+        const testsupport::FolderSnapshot before(dir.Root());
+        const int cancelled = LoggedTimes("Update AIRAC cancelled");
+        BoxWatch watch([&](QMessageBox* b) {
+            if (b->text().toStdString() == notice)
+                w.press(b);
+            else if (QPushButton* first = b->defaultButton())
+                first->click();  // any other box: noted, and answered by its first button
+            else
+                b->reject();
+        });
+        airac->trigger();
+        PumpUntil([&] {
+            return fs::exists(cycle) || LoggedTimes("Update AIRAC cancelled") > cancelled;
+        });
+        ASSERT_FALSE(watch.texts.empty());
+        EXPECT_EQ(watch.texts.front(), notice);
+        EXPECT_EQ(watch.texts.size(), 1u) << watch.texts.back();
+        if (w.imports) {
+            EXPECT_TRUE(fs::exists(cycle));
+            EXPECT_EQ(LoggedTimes("Update AIRAC cancelled"), cancelled);
+            win32::FlushPrivateProfileCache();
+            EXPECT_EQ(win32::GetPrivateProfileString("Ident", "NavData", "",
+                                                     dir.Native("FMS/db/dbase.ini")),
+                      "SKY2601");
+        } else {
+            EXPECT_EQ(LoggedTimes("Update AIRAC cancelled"), cancelled + 1);
+            EXPECT_EQ(before.ChangesSince(), std::set<std::string>{});
+        }
+    }
 }
 
 }  // namespace

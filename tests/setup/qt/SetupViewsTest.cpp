@@ -18,6 +18,7 @@
 #include "setup/frmXY.h"
 #include "tests/qt/DialogCheck.h"
 #include "tests/qt/QtTestApp.h"
+#include "shell/PanelWindowServices.h"
 #include "tests/setup/SetupFixture.h"
 
 namespace {
@@ -193,6 +194,41 @@ TEST_F(SetupViews, TheDialogsHaveNoTitleBarBoxes) {
     a.cmdCancel.UserClick();
     QApplication::processEvents();
     if (frmLocate* back = forms::Forms::Peek<frmLocate>()) back->cmdCancel.UserClick();
+}
+
+// A window manager that offers a minimise box on every window (openbox) cannot hide a set-up
+// dialog: minimised, each comes straight back on show, so the panel's gauges, which wait for
+// the dialog, are never locked out by a window nobody can find. A reload of the panel closes
+// the instrument set-up as its Cancel: its gauge goes with the panel.
+TEST_F(SetupViews, ASetupDialogCannotBeMinimisedAndAReloadClosesIt) {
+    auto comesBack = [](forms::Form& f) {
+        SCOPED_TRACE(f.Name());
+        QMainWindow* w = View(f).Window();
+        QApplication::processEvents();
+        w->setWindowState(Qt::WindowMinimized);  // as the window manager's box does
+        PumpUntil([w] { return !w->isMinimized(); });
+        EXPECT_FALSE(w->isMinimized());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(f.WindowState(), forms::vbNormal);
+    };
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    s.Show();
+    comesBack(s);
+    s.cmdCancel.UserClick();
+    frmLocate* d = Select(Panel().Asi);
+    ASSERT_NE(d, nullptr);
+    comesBack(*d);
+    frmAGauge& a = forms::Forms::Get<frmAGauge>();
+    a.Show();  // modal in the program; shown modeless here
+    comesBack(a);
+    a.cmdCancel.UserClick();
+    QApplication::processEvents();
+    ASSERT_TRUE(forms::Forms::IsLoaded<frmLocate>());
+    const std::string asi = GaugeFile("Asi.ini");
+    shell::UnloadSetupForm();  // what a reload does before the panel goes
+    EXPECT_FALSE(forms::Forms::IsLoaded<frmLocate>());
+    EXPECT_EQ(Panel().Tag(), "0");
+    EXPECT_EQ(GaugeFile("Asi.ini"), asi);
 }
 
 TEST_F(SetupViews, TheCurveEditorDrawsItsGraph) {
