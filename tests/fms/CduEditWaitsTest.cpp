@@ -240,6 +240,19 @@ TEST_F(CduEditWaits, TheLegsKeyOpensTheFirstSubPage) {
     EXPECT_EQ(Text(LegsFromTheTop()).substr(0, 22), "FLW ZOBIK ZUMIR TAV ZA") << Screen();
 }
 
+// --- a page drawn after another -----------------------------------------------------------------
+
+TEST_F(CduEditWaits, DepArrIndexKeepsItsCentreWhateverPageWasDrawnBefore) {
+    Press("MENU,DEP_ARR");
+    const std::string index = Screen();
+    ASSERT_EQ(Row(2), "<DEP      ZXFA      ARR>") << index;
+    // APPROACH REF and PERF INIT place their centre texts to the right.
+    for (const char* before : {"INIT_REF,LSK4R", "INIT_REF,LSK3L", "CRZ"}) {
+        Press(std::string(before) + ",DEP_ARR");
+        EXPECT_EQ(Screen(), index) << "after " << before;
+    }
+}
+
 // --- a new cruise level is an edit ---------------------------------------------------------------
 
 class CduCruiseLevelEdit : public CduEditWaits {
