@@ -122,6 +122,8 @@ void CduPages::EnterLine(bool IsLeftKey, int16_t& line, std::string& ActionReque
         const LevelEntry level = TakeCruiseLevel(entry, shown);
         if (level == LevelEntry::Taken) {
             page.SetLSK(1, shown);
+            // The figures of the level just entered (after EXEC it was calculated at once).
+            if (route_.HasActiveRoute) ShowFiguresPageAgain();
         } else if (level == LevelEntry::OutOfRange) {
             // A number the aircraft cannot cruise at: the level shown stays.
             RefuseEntry(IsLeftKey, line, "INVALID ENTRY");

@@ -36,7 +36,14 @@ void CduPages::TypeSpecificCduCommands(int16_t code) {
         case 119:
             return ShowMenuPage(show);
         case 120:
-            return route_.ShowLegsPage(show);
+            route_.ShowLegsPage(show);
+            // The key opens the page at its first sub-page, whichever one was paged to before:
+            // the lines the pilot reads are those the next entry lands on.
+            if (active_ && active_->name() == "Legs" && active_->PAGE() != 1) {
+                active_->SetPAGE(1);
+                active_->WriteToGauge();
+            }
+            return;
         case 121:
             return ShowDepArrPage(show);
         case 122:
@@ -70,6 +77,8 @@ void CduPages::ExecuteIfArmed() {
     if (!route_.RouteModified || !route_.ExecPending || route_.DiscontinuityCount != 0) return;
     try {
         route_.ExecuteRoute();
+        // CLB, CRZ and DES show the figures of what was just executed.
+        ShowFiguresPageAgain();
     } catch (const std::exception& e) {
         ReportError("CduPage Error: ", e);
     }

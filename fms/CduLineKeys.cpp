@@ -122,7 +122,13 @@ void CduPages::LineKey(bool left, int16_t line) {
         const std::string text = lineText();
         previousLineText_ = text;
         entryLine_ = line;
-        if (!Holds(keyText, "---") && !Holds(keyText, kBoxes2) && keyText == sp_[1]) return;
+        // The course INT CRS offers is no value stored: typed (or copied) it is an entry
+        // like any other course, taken or refused.
+        const bool interceptCourse =
+            page.name() == "Legs" && !left && line == 6 && route_.LegsLineOneDirect;
+        if (!interceptCourse && !Holds(keyText, "---") && !Holds(keyText, kBoxes2) &&
+            keyText == sp_[1])
+            return;
         const bool routePage = page.name() == "Legs" || page.name() == "Rte";
         isLineReplace_ = routePage && !Holds(text, "---") && (left || !Holds(text, kBoxes2));
         if (left)
@@ -229,8 +235,10 @@ void CduPages::SearchWaypoint(const std::string& request, const std::string& tex
     if (isLineReplace_) {
         // Nothing is inserted into a route with a discontinuity: the line keeps its waypoint
         // and the scratchpad says so.
-        if (route_.DiscontinuityCount != 0 ||
-            route_.InsertWaypoint(line, text, name, lat, lon, type) == FmsRoute::kWaypointRefused)
+        if (route_.DiscontinuityCount != 0)
+            RefuseEntry(legs, line, kCloseTheBreakFirst);
+        else if (route_.InsertWaypoint(line, text, name, lat, lon, type) ==
+                 FmsRoute::kWaypointRefused)
             RefuseEntry(legs, line, "INVALID ENTRY");
     } else if (!legs) {
         const std::string via = target.LSK(line);
@@ -269,7 +277,9 @@ void CduPages::InsertFromListData(const std::string& request, const std::string&
                                   int16_t line) {
     clsCDU& target = Page(request == "SelectFromLegsExisting" ? "Legs" : "Rte");
     active_ = &target;
-    if (isLineReplace_ && route_.DiscontinuityCount == 0) {
+    if (isLineReplace_ && route_.DiscontinuityCount != 0) {
+        RefuseEntry(request == "SelectFromLegsExisting", line, kCloseTheBreakFirst);
+    } else if (isLineReplace_) {
         float lat = target.LatList(1), lon = target.LonList(1);
         std::string type = target.TypeList(1);
         if (route_.InsertWaypoint(line, text, target.NameList(1), lat, lon, type) ==
@@ -364,7 +374,7 @@ bool CduPages::InterceptIsFlyable(double course, float lat, float lon) {
     const double toWaypoint = std::hypot(ax, ay);
     // EXEC flies the legs from their start, the departure runway until take-off (as the
     // planner builds them then): the point lies no farther from it than the waypoint does.
-    const bool ground = planning::Fms().PhaseOfFlightEnum <= 2;
+    const bool ground = Navigate::RouteStartsAtRunway();
     const clsApt& dep = planning::Trip().dep();
     const double sx = east(ground ? dep.rwlon : g[0].Lon),
                  sy = (ground ? dep.rwlat : g[0].Lat) - wLat;
@@ -468,6 +478,7 @@ CduPages::LevelEntry CduPages::TakeCruiseLevel(const std::string& entry, std::st
     acft.SetCruiseFL(level);
     // The line shows the level as stored.
     shown = "FL" + std::to_string(level);
+    route_.CruiseLevelEntered();
     return LevelEntry::Taken;
 }
 
@@ -524,7 +535,11 @@ void CduPages::ExecuteForEntry() {
     // A route is waypoints between the ends: origin and destination alone are none.
     const bool route = rte.Initialised() && airport(rte.LSKAll(1)) && airport(rte.RSKAll(1)) &&
                        route_.RouteHasEntries();
-    if (route && route_.DiscontinuityCount == 0) route_.ExecuteRoute();
+    if (!route || route_.DiscontinuityCount != 0) return;
+    // Once a route has been executed, an edit of it waiting for EXEC is the pilot's to execute
+    // or erase: the entry is kept, and the edit goes on waiting with EXEC lit.
+    if (route_.HasActiveRoute && route_.RouteState() == "MOD") return;
+    route_.ExecuteRoute();
 }
 
 void CduPages::StoreTakeoffEntry(const std::string& text, int16_t line) {

@@ -27,6 +27,9 @@ class Recordset;
 
 namespace fms {
 
+// An insert refused while the route has a discontinuity: the waypoint is not the fault.
+inline constexpr const char* kCloseTheBreakFirst = "CLOSE DISCONTINUITY";
+
 class CduScreen;
 class FmsRoute;
 
@@ -172,6 +175,8 @@ class CduPages : public FmsCdu, public CduPageHost {
     void ShowCrzPage(bool& IsImpl);
     void ShowDesPage(bool& IsImpl);
     void ShowApproachPage(bool& IsImpl);
+    // CLB, CRZ or DES, when it is the page shown, built again from the figures of the moment.
+    void ShowFiguresPageAgain();
     // The list of the records of one ident (count 2 or more), to go back to the page named.
     void FillSelectDesiredWpt(dao::Recordset& records, int32_t count, bool isFix,
                               const std::string& parentName);
@@ -227,6 +232,7 @@ class CduPages : public FmsCdu, public CduPageHost {
     void Present(clsCDU& page, bool fmcPage = true);
     void Redraw();
     void ShowError(const std::string& message);
+    void ShowMessage(const std::string& text) override;
     // The CDU of a panel that is not the FMC master: the route and its data are the master's,
     // edited on the master's CDU, and nothing of them is changed here.
     bool EditsOnTheMaster() const;

@@ -52,6 +52,13 @@ bool IsTakeoffFlapEntry(const std::string& text) {
 
 namespace {
 
+// The page's own title, "MOD" before it while a cruise level entered after EXEC waits for EXEC.
+void TitleForLevel(clsCDU& p, bool pending) {
+    std::string title = p.TITLE();
+    if (title.rfind("MOD ", 0) == 0) title.erase(0, 4);
+    p.SetTITLE(pending ? "MOD " + title : title);
+}
+
 int16_t SegmentSpeed(int16_t low, int16_t high) {
     const float alt = CurrentFrame().CurrentAlt;
     return alt >= static_cast<float>(planning::Trip().TransAltitude) ? high : low;
@@ -167,6 +174,7 @@ void CduPages::ShowClbPage(bool& IsImpl) {
     if (Answered(IsImpl)) return;
     clsCDU& p = Loaded("Clb");
     const clsAcft& a = planning::Trip().Acft();
+    TitleForLevel(p, route_.CruiseLevelPending());
     const int16_t speed = SegmentSpeed(a.ClimbIasLowSegment, a.ClimbIasHighSegment);
     p.SetLSK(1, CruiseLevelText(a.CruiseFL()));
     p.SetLSK(2, std::to_string(speed) + "/" + vb::CStr(a.VelocityMachFmc));
@@ -182,6 +190,7 @@ void CduPages::ShowCrzPage(bool& IsImpl) {
     if (Answered(IsImpl)) return;
     clsCDU& p = Loaded("Crz");
     const clsAcft& a = planning::Trip().Acft();
+    TitleForLevel(p, route_.CruiseLevelPending());
     p.SetLSK(1, CruiseLevelText(a.CruiseFL()));
     p.SetLSK(2, vb::CStr(a.VelocityMachFmc));
     p.SetLSKlbl(4, "FUEL AT " + planning::Trip().Des().AptIcao);
@@ -205,6 +214,23 @@ void CduPages::ShowDesPage(bool& IsImpl) {
         p.SetRSKRo(n, true);
     }
     Present(p);
+}
+
+void CduPages::ShowFiguresPageAgain() {
+    if (!active_) return;
+    const std::string& name = active_->name();
+    const int16_t shown = active_->PAGE();
+    bool probe = false;
+    if (name == "Clb")
+        ShowClbPage(probe);
+    else if (name == "Crz")
+        ShowCrzPage(probe);
+    else if (name == "Des")
+        ShowDesPage(probe);
+    else
+        return;
+    active_->SetPAGE(shown);
+    active_->WriteToGauge();
 }
 
 void CduPages::ShowApproachPage(bool& IsImpl) {

@@ -110,11 +110,22 @@ std::optional<CduPages::ReloadRefusal> CduPages::WhyNoReload() {
         w.Type = text("Waypoints", "Type" + k);
         const std::string via = vb::Trim(text("Waypoints", "Via" + k));
         const std::string id = vb::Trim(w.ID);
-        if (n > 1 && !via.empty() && via != "DIRECT" && via != kInputPlaceholder) {
+        if (!via.empty() && via != "DIRECT" && via != kInputPlaceholder) {
             route_.LookupTable = "Routes";
             int32_t rows = 0;
             route_.OpenNavRecordsById(via, rows);
             if (rows == 0) return unknown("airway " + via + " to waypoint " + k + " " + id, via);
+            // The first waypoint is flown to direct from the departure runway: an airway there
+            // has no fix to be joined at.
+            if (n == 1 && !route_.IsFixOnAirway(via, id))
+                return ReloadRefusal{
+                    "the saved situation's waypoint " + id + " is not on airway " + via,
+                    id + " NOT ON " + via};
+            if (n == 1)
+                return ReloadRefusal{"the saved situation's first waypoint " + id +
+                                         " is reached via airway " + via +
+                                         " from the departure runway, which is on no airway",
+                                     via + " FROM RUNWAY"};
             for (const std::string& fix : {id, before})
                 if (!route_.IsFixOnAirway(via, fix))
                     return ReloadRefusal{

@@ -178,7 +178,11 @@ void VistrelCduScreen::LayOutRow(int16_t id) {
 
 // Only what changes is written: a caption whose colour or place is written again rebuilds its
 // text on the next render.
-void VistrelCduScreen::SetCaption(int16_t id, const std::string& text) {
+void VistrelCduScreen::SetCaption(int16_t id, const std::string& raw) {
+    // The pages write the degree mark as the CDU font's code 248; the gauge draws its captions
+    // in a Windows-1252 face, whose 248 is a letter: the degree sign is that face's 176.
+    std::string text = raw;
+    std::replace(text.begin(), text.end(), '\xF8', '\xB0');
     if (IsCentre(id)) {
         if (Control()) centres_[static_cast<size_t>(id - kFirstCentre)].text = text;
     } else if (UserVistrel* c = Select(id)) {

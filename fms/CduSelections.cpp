@@ -97,9 +97,10 @@ void CduPages::SelectFromList(int16_t line) {
                 }
             }
         }
-    } else if (route_.DiscontinuityCount == 0 &&
-               route_.InsertWaypoint(origin.line, ident, name, lat, lon, type) ==
-                   FmsRoute::kWaypointRefused) {
+    } else if (route_.DiscontinuityCount != 0) {
+        RefuseEntry(origin.page == "Legs", origin.line, kCloseTheBreakFirst);
+    } else if (route_.InsertWaypoint(origin.line, ident, name, lat, lon, type) ==
+               FmsRoute::kWaypointRefused) {
         RefuseEntry(origin.page == "Legs", origin.line, "INVALID ENTRY");
     }
     route_.PrepareNextRteLine();

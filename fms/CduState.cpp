@@ -152,6 +152,12 @@ void CduPages::ShowError(const std::string& message) {
     isError_ = true;
 }
 
+void CduPages::ShowMessage(const std::string& text) {
+    sp_[3] = text;
+    isMess_ = true;
+    Redraw();
+}
+
 bool CduPages::EditsOnTheMaster() const {
     const planning::PanelServices& panel = planning::Panel();
     return panel.HasMaster && !panel.IsMaster;

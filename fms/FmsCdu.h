@@ -55,6 +55,9 @@ class FmsCdu {
     virtual bool EntryReplacesValue() const = 0;
     // Course to the active waypoint, from the flight-data frame.
     virtual float CrsToActiveWaypoint() const = 0;
+    // A message of the FMS in the scratchpad (no entry error: nothing waits for it), which CLR
+    // takes away.
+    virtual void ShowMessage(const std::string& text) { (void)text; }
 };
 
 }  // namespace fms

@@ -70,6 +70,8 @@ class FmsRoute {
     std::string ActiveDestination;
     // The destination and alternate airports EXEC flew to, which ERASE gives back with the route.
     std::optional<clsApt> ActiveDestinationAirport, ActiveAlternateAirport;
+    // The cruise level the pilot had entered when EXEC executed the route (0: none entered).
+    int32_t ExecutedCruiseFL = 0;
     // The table of the identifier look-ups: "Airports", "Navaids", "Fixes", "Routes" (or
     // "Runways"); any other text is refused when a look-up runs.
     std::string LookupTable;
@@ -146,6 +148,11 @@ class FmsRoute {
     // What EXEC executed, for RouteState and ERASE; forgotten when another route is loaded.
     void NoteExecutedRoute();
     void ForgetExecutedRoute();
+    // A cruise level entered since EXEC, not yet executed: an edit like any other.
+    bool CruiseLevelPending() const;
+    // A cruise level was just entered: after EXEC the legs and the profile are calculated for
+    // it at once, and it waits for EXEC (or ERASE) with the route pages saying MOD.
+    void CruiseLevelEntered();
 
     // --- Database look-ups (navigation database) ------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "fms/FmsRoute.h"
 #include "fms/RouteSupport.h"
 #include "fms/ShareFiles.h"
+#include "planning/Navigate.h"
 #include "planning/PlanningHost.h"
 #include "platform/vb/Conversions.h"
 
@@ -62,8 +63,7 @@ float FmsRoute::ToFirstLeg(const FlightplanLeg& first) const {
     // Until the aircraft is off the ground the route starts at the departure runway (leg 0, as
     // the planner builds it then): row 1 shows the leg's own distance, so that the rows add up
     // to the route; in flight the distance still to go from the aircraft.
-    return planning::Fms().PhaseOfFlightEnum <= 2 ? first.DxInt
-                                                  : planning::Fms().DxToActiveWaypoint;
+    return Navigate::RouteStartsAtRunway() ? first.DxInt : planning::Fms().DxToActiveWaypoint;
 }
 
 std::string FmsRoute::LegSpeed(const FlightplanLeg& row, float tcDx, float tdDx) const {
@@ -250,10 +250,8 @@ void FmsRoute::FillLegsPages() {
                 legs.SetLSKAll(index, kBoxes5);
                 legs.SetLSKlblAll(index, "THEN");
                 afterMarker = true;
-                if (!RouteModified && !LegsLineOneDirect)
-                    legs.SetRSKAll(index, "-- / --");
-                else if (RouteModified && perfComplete)
-                    legs.SetRSKAll(index, LegSpeed(none, tcDx, tdDx) + " / " + FormatAltitude(0));
+                // A break is no point of the route: it has no speed or altitude to predict.
+                if (!RouteModified && !LegsLineOneDirect) legs.SetRSKAll(index, "-- / --");
                 prev = &none;
                 continue;
             }

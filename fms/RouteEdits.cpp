@@ -10,6 +10,7 @@
 #include "fms/FmsRoute.h"
 #include "fms/RouteSupport.h"
 #include "planning/NavDatabase.h"
+#include "planning/Navigate.h"
 #include "planning/clsApt.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Conversions.h"
@@ -26,6 +27,15 @@ constexpr double kPi = 3.14159265358979;
 
 bool Holds(const std::string& s, const char* part) {
     return s.find(part) != std::string::npos;
+}
+
+// The leg is the next fix of its airway after the leg before, where each of the two lies.
+bool FollowsOnAirway(const FlightplanLeg& before, const FlightplanLeg& leg) {
+    int32_t count = 0;
+    auto rs = Navigate::OpenAirwaySegment(leg.Via, Trimmed(before.ID), Trimmed(leg.ID), count,
+                                          Navigate::LatLon{before.Lat, before.Lon},
+                                          Navigate::LatLon{leg.Lat, leg.Lon});
+    return count == 1;
 }
 
 }  // namespace
@@ -251,10 +261,11 @@ void FmsRoute::RebuildRouteFromLegs() {
         if (!IsFixOnAirway(leg.Via, Trimmed(leg.ID))) {
             leg.Via = "DIRECT";
             leg.IsDisc = true;
-        }
-        if (leg.Via != "DIRECT" &&
-            !IsFixOnAirway(leg.Via, Trimmed(g[static_cast<size_t>(i) - 1].ID)))
+        } else if (!FollowsOnAirway(g[static_cast<size_t>(i) - 1], leg)) {
+            // Flown along the airway from the leg before, it would pass fixes the legs no longer
+            // hold (a leg deleted, or the legs closed up over a break): the leg is flown direct.
             leg.Via = "DIRECT";
+        }
     }
     RouteEntries.assign(1, RouteEntry{});
     for (int i = 1; i < dest && !g[static_cast<size_t>(i)].Via.empty(); ++i) {
@@ -362,11 +373,24 @@ bool FmsRoute::ReshuffleWpts(const std::string& active) {
     const int16_t last = Ub(RouteEntries);
     if (count < 1 || last < 1) return false;
     std::vector<FlightplanLeg>& g = Legs();
+    int16_t activeLeg = 0;
+    const bool activeIsLeg = FindLegIdent(active, activeLeg);
+    // Leg 0 takes the waypoint just passed, the leg before the active one (else the entry
+    // before it), and the route is flown on from there: the leg to the active waypoint starts
+    // where the aircraft left the route's last waypoint, not at the departure runway.
     auto legZeroTakes = [&](int16_t e) {
-        const RouteEntry& from = RouteEntries[static_cast<size_t>(e)];
-        g[0].SetID(from.ID);
-        g[0].Lat = from.Lat;
-        g[0].Lon = from.Lon;
+        if (activeIsLeg && activeLeg >= 2) {
+            const FlightplanLeg passed = g[static_cast<size_t>(activeLeg) - 1];
+            g[0].SetID(Trimmed(passed.ID));
+            g[0].Lat = passed.Lat;
+            g[0].Lon = passed.Lon;
+        } else {
+            const RouteEntry& from = RouteEntries[static_cast<size_t>(e)];
+            g[0].SetID(from.ID);
+            g[0].Lat = from.Lat;
+            g[0].Lon = from.Lon;
+        }
+        g[0].Type = kTypeInFlight;
     };
     auto entryOneTakesLeg = [&](int16_t k) {
         const FlightplanLeg& leg = g[static_cast<size_t>(k)];
@@ -389,8 +413,8 @@ bool FmsRoute::ReshuffleWpts(const std::string& active) {
         RouteEntries.erase(RouteEntries.begin() + 1);
         RouteEntries[1].Via = "DIRECT";
     } else {
-        int16_t k = 0;
-        const bool isLeg = FindLegIdent(active, k);
+        const int16_t k = activeLeg;
+        const bool isLeg = activeIsLeg;
         int16_t a = 0;
         for (int16_t i = 1; i <= last - 1 && !a; ++i)
             if (RouteEntries[static_cast<size_t>(i)].ID == active) a = i;

@@ -6,8 +6,10 @@
 #include "fms/FmsRoute.h"
 #include "fms/RouteSupport.h"
 #include "fms/ShareFiles.h"
+#include "performance/clsAcft.h"
 #include "performance/clsCfg.h"
 #include "planning/NavDatabase.h"
+#include "planning/Navigate.h"
 #include "planning/Planner.h"
 #include "planning/PlanningHost.h"
 #include "planning/clsApt.h"
@@ -116,6 +118,23 @@ void FmsRoute::Recalculate(bool mark) {
     std::optional<dao::Transaction> publish;
     if (auto& temp = planning::TempDatabase(); temp && temp->IsOpen()) publish.emplace(*temp);
     planning::ThePlanner().CalcFlightPlan(RouteModified);
+    // A cruise level entered before the weight was known (only the aircraft's ceiling limited
+    // it then) may lie above what the weight allows: the highest level the weight allows is
+    // planned instead, and the scratchpad says so.
+    clsAcft& acft = trip.Acft();
+    CduPage& perf = cdu_->PerfInitPage();
+    // The weight is known once PERF INIT shows it (no longer asks for it).
+    const bool weightKnown =
+        perf.Initialised() && perf.LSKAll(1).find(kEntryBox) == std::string::npos;
+    if (RouteModified && weightKnown && acft.MaxCruiseFL > 0 &&
+        acft.EnteredCruiseFL() > acft.MaxCruiseFL) {
+        const int32_t highest = acft.MaxCruiseFL;
+        acft.SetCruiseFL(highest);
+        planning::ThePlanner().CalcFlightPlan(RouteModified);
+        if (perf.RSKAll(1).find(kEntryBox) == std::string::npos)
+            perf.SetRSKAll(1, "FL" + std::to_string(highest));
+        cdu_->ShowMessage("MAX ALT FL" + std::to_string(highest));
+    }
     ProfileLegs = Legs();
 
     ShowRtePage();
@@ -155,7 +174,9 @@ void FmsRoute::ExecuteRoute(bool recalculate) {
     CduPage* active = cdu_->CduActive();
     if (active && active->name() == "Perf") active->SetRSK(6, "N1 LIMIT>");
 
-    if (recalculate) RecalculateRoute(false);
+    // An entry refused a moment ago (its message still shown) is no part of the route: EXEC
+    // executes the route as calculated from what the pages hold.
+    if (recalculate) Recalculate(false);
 
     ActiveLegs = Legs();
     ActiveRouteEntries = RouteEntries;
@@ -216,11 +237,16 @@ void FmsRoute::EraseRoute() {
     std::vector<FlightplanLeg>& g = Legs();
     g = ActiveLegs;
     for (FlightplanLeg& leg : g) leg.IsDisc = leg.IsMod = false;
-    g[0].Lat = trip.dep().rwlat;
-    g[0].Lon = trip.dep().rwlon;
+    // The executed route starts at the runway, or at the waypoint it was moved on past.
+    if (!g.empty() && !Navigate::IsPassedWaypoint(g[0])) {
+        g[0].Lat = trip.dep().rwlat;
+        g[0].Lon = trip.dep().rwlon;
+    }
     RouteEntries = ActiveRouteEntries;
     for (RouteEntry& e : RouteEntries) e.IsDisc = false;
     planning::TripWaypoints() = ActiveTripWaypoints;
+    // The cruise level EXEC executed goes back with the route, and the profile with it.
+    trip.Acft().SetCruiseFL(ExecutedCruiseFL);
     // The destination (and the alternate a new arrival runway made of the old one) go back with
     // the route: a new destination is an edit like any other, and EXEC would fly to it.
     if (ActiveDestinationAirport) {

@@ -5,6 +5,8 @@
 #include "fms/FmsHost.h"
 #include "fms/FmsRoute.h"
 #include "fms/RouteSupport.h"
+#include "performance/clsAcft.h"
+#include "planning/Navigate.h"
 #include "planning/clsApt.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -265,7 +267,7 @@ std::string FmsRoute::RouteState() const {
                   DestinationOf(planning::Trip()) != ActiveDestination;
     const std::vector<RouteEntry>& now = planning::TripWaypoints();
     const std::vector<RouteEntry>& executed = ActiveTripWaypoints;
-    edited = edited || now.size() != executed.size();
+    edited = edited || CruiseLevelPending() || now.size() != executed.size();
     for (size_t i = 1; !edited && i < now.size(); ++i)
         edited = Trimmed(now[i].ID) != Trimmed(executed[i].ID) || now[i].Via != executed[i].Via ||
                  Trimmed(now[i].Type) != Trimmed(executed[i].Type);
@@ -273,13 +275,30 @@ std::string FmsRoute::RouteState() const {
 }
 
 void FmsRoute::ForgetExecutedRoute() {
+    // A route loaded or cleared starts where the flight phase says (the runway on the ground),
+    // not at a waypoint another route was moved on past.
+    std::vector<FlightplanLeg>& g = Legs();
+    if (!g.empty() && Navigate::IsPassedWaypoint(g[0])) g[0].Type.clear();
     HasActiveRoute = false;
     ActiveDestinationAirport.reset();
     ActiveAlternateAirport.reset();
 }
 
+bool FmsRoute::CruiseLevelPending() const {
+    return HasActiveRoute && planning::Trip().Acft().EnteredCruiseFL() != ExecutedCruiseFL;
+}
+
+void FmsRoute::CruiseLevelEntered() {
+    // Before the first EXEC the level is only stored: the pre-flight's calculations take it.
+    if (!HasActiveRoute) return;
+    Recalculate(false);
+    MarkModificationPending();
+    TitleRoutePages();
+}
+
 void FmsRoute::NoteExecutedRoute() {
     HasActiveRoute = true;
+    ExecutedCruiseFL = planning::Trip().Acft().EnteredCruiseFL();
     ActiveDestination = DestinationOf(planning::Trip());
     ActiveDestinationAirport = planning::Trip().Des();
     ActiveAlternateAirport = planning::Trip().ALT();

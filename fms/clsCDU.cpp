@@ -316,16 +316,15 @@ void clsCDU::WriteToGauge() {
         screen->SetCaptionColor(left + 1, l.lskColor);
         screen->SetCaption(left + 1, l.text[PartIndex(LinePart::LSK)]);
         screen->SetCaptionFontID(left + 1, l.font[PartIndex(LinePart::LSK)]);
-        if (!l.cenLblCode.empty()) {
-            screen->SetCaptionAlign(centre, l.cenLblAlign);
-            screen->SetCaptionX(centre, l.cenLblX);
-        }
+        // A centre text without a column of its own is centred, as the gauge starts: it must
+        // not take the placement of the page drawn before it.
+        const bool ownLabel = !l.cenLblCode.empty(), ownValue = !l.cenCode.empty();
+        screen->SetCaptionAlign(centre, ownLabel ? l.cenLblAlign : std::string("C"));
+        screen->SetCaptionX(centre, ownLabel ? l.cenLblX : 0.0f);
         screen->SetCaption(centre, l.text[PartIndex(LinePart::CENlbl)]);
         screen->SetCaptionFontID(centre, l.font[PartIndex(LinePart::CENlbl)]);
-        if (!l.cenCode.empty()) {
-            screen->SetCaptionAlign(centre + 1, l.cenAlign);
-            screen->SetCaptionX(centre + 1, l.cenX);
-        }
+        screen->SetCaptionAlign(centre + 1, ownValue ? l.cenAlign : std::string("C"));
+        screen->SetCaptionX(centre + 1, ownValue ? l.cenX : 0.0f);
         screen->SetCaption(centre + 1, l.text[PartIndex(LinePart::CEN)]);
         screen->SetCaptionFontID(centre + 1, l.font[PartIndex(LinePart::CEN)]);
         screen->SetCaptionAlign(right, "R");

@@ -125,6 +125,8 @@ class clsAcft {
     // The pilot's cruise level (0 = none): the getter falls back on MaxCruiseFL.
     int32_t CruiseFL() const { return CruiseFL_ > 0 ? CruiseFL_ : MaxCruiseFL; }
     void SetCruiseFL(int32_t fl) { CruiseFL_ = fl; }
+    // The level the pilot entered, 0 when none was.
+    int32_t EnteredCruiseFL() const { return CruiseFL_; }
     // The entered cruise level when there is one, else the calculated level at the end of the
     // cruise.
     int32_t FinalCruiseFL() const { return CruiseFL_ > 0 ? CruiseFL_ : CalculatedCruiseFL; }

@@ -64,6 +64,29 @@ void RunwayLegFrom(FlightplanLeg& g, const clsApt& a, const std::string& id) {
     g.Lon = a.rwlon;
 }
 
+struct AirwayFixKind {
+    std::string type;
+    float freq = 0;
+};
+
+// The navaid of that ident at the airway row's place (its type and frequency), else a fix.
+AirwayFixKind KindOfAirwayFix(const std::string& fix, float lat, float lon) {
+    auto rs = Nav().OpenRecordset("SELECT Type, Lat, Lon, Freq FROM Navaids WHERE Id = ?",
+                                  dao::RecordsetType::Snapshot, {fix});
+    for (; !rs->Eof(); rs->MoveNext()) {
+        if (std::abs(rs->Fields("Lat").ToSingle() - lat) > 0.002f ||
+            std::abs(rs->Fields("Lon").ToSingle() - lon) > 0.002f)
+            continue;
+        AirwayFixKind k{rs->Fields("Type").ToString(), 0};
+        try {
+            k.freq = rs->Fields("Freq").ToSingle();
+        } catch (const vb::Error&) {
+        }
+        if (!vb::Trim(k.type).empty()) return k;
+    }
+    return {kTypeIntersection, 0};
+}
+
 // A leg of a route entry at a position (the entry's own or its record's).
 void EntryLeg(FlightplanLeg& g, const RouteEntry& e, float lat, float lon, const std::string& id,
               float freq, int16_t var, const std::string& type) {
@@ -496,11 +519,44 @@ bool PassedWaypoint(double lat, double lon, double gsKt, const FlightplanLeg& fr
                                ? outbound
                                : CourseDeg(to.Lat, to.Lon, from.Lat, from.Lon) + 180;
     if (std::abs(geodesy::Wrap180(CourseDeg(to.Lat, to.Lon, lat, lon) - inbound)) < 90) return true;
+    // Already on the leg after it: past the waypoint along that leg, within a turn's width of
+    // it, and nearer to it than to the leg into the waypoint. An aircraft that joined the route beyond the waypoint (or
+    // whose route was loaded after it had passed it) never crosses the line square to the
+    // leg in, where the airway turns sharply there.
+    {
+        // A plane of NM around the waypoint: east and north.
+        const double k = std::cos(to.Lat * geodesy::kRad) * geodesy::kNmPerDegree;
+        auto east = [&](double lo) { return std::remainder(lo - to.Lon, 360.0) * k; };
+        auto north = [&](double la) { return (la - to.Lat) * geodesy::kNmPerDegree; };
+        const double px = east(lon), py = north(lat);
+        auto toSegment = [&](double ax, double ay, double bx, double by) {
+            const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+            const double t =
+                len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0, 1.0) : 0.0;
+            return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+        };
+        const double nx = east(next.Lon), ny = north(next.Lat);
+        constexpr double kOnTheLegNm = 2;
+        const bool pastAlongNext = px * nx + py * ny > 0;
+        const double offNext = toSegment(0, 0, nx, ny);
+        if (pastAlongNext && offNext <= kOnTheLegNm &&
+            offNext < toSegment(east(from.Lon), north(from.Lat), 0, 0))
+            return true;
+    }
     constexpr double kBankDeg = 25, kG = 9.80665;
     const double mps = gsKt * geodesy::kMetresPerNm / 3600;
     const double radiusNm = mps * mps / (kG * std::tan(kBankDeg * geodesy::kRad)) / geodesy::kMetresPerNm;
     const double turn = std::min(std::abs(geodesy::Wrap180(outbound - inbound)), 120.0);
     return geodesy::DistanceNm(lat, lon, to.Lat, to.Lon) < radiusNm * std::tan(turn / 2 * geodesy::kRad);
+}
+
+bool IsPassedWaypoint(const FlightplanLeg& leg0) {
+    return vb::Trim(leg0.Type) == kTypeInFlight;
+}
+
+bool RouteStartsAtRunway() {
+    const std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
+    return planning::Fms().PhaseOfFlightEnum <= 2 && (legs.empty() || !IsPassedWaypoint(legs[0]));
 }
 
 float FirstLegStillToFly(const FlightplanLeg& leg1) {
@@ -583,7 +639,9 @@ void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
     l0.Lon = keep.Lon;
     l0.TAS = keptTas;
     l0.Alt = keep.Alt;
-    if (planning::Fms().PhaseOfFlightEnum <= 2) {
+    // The route starts at the departure runway until the aircraft has moved on along it: then
+    // leg 0 is the waypoint it passed last, whatever the flight phase says.
+    if (planning::Fms().PhaseOfFlightEnum <= 2 && !IsPassedWaypoint(keep)) {
         RunwayLegFrom(l0, trip.dep(), trip.dep().AptIcao);
     } else {
         l0.ID = keep.ID;
@@ -639,11 +697,16 @@ void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
                 g.Lon = rs->Fields("Lon").ToSingle();
                 g.SetID(fix);
                 g.Name = rs->Fields("FixId").ToString();
-                g.Freq = 0;
                 g.Var = st.MagVar;
-                g.Type = fix.size() > 3 ? kTypeIntersection : st.LegTypeText;
+                // Each fix is what the database has at its place: a rebuild of the route from
+                // these legs looks it up in its own table again.
+                const AirwayFixKind k = KindOfAirwayFix(fix, g.Lat, g.Lon);
+                g.Type = k.type;
+                g.Freq = k.freq;
                 g.Via = e.Via;
             }
+            // An airway that gives no leg leaves the flags of the leg before as they are.
+            if (count == 0) return;
             legs[i - 1].IsDisc = e.IsDisc;
             legs[i - 1].IsMod = e.IsMod;
         };
@@ -690,13 +753,20 @@ void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
             }
         };
         build();
+        if (i == legsBefore && e.IsDisc && i > 1) legs[i - 1].IsDisc = true;
         previousAt =
             i > legsBefore ? LatLon{legs[i - 1].Lat, legs[i - 1].Lon} : LatLon{e.Lat, e.Lon};
     }
     const int16_t L = static_cast<int16_t>(i - 1);
+    // An entry left out hands its discontinuity to the entry before: the route never loses a
+    // break the pilot still has to close.
     std::vector<RouteEntry> kept;
-    for (size_t k = 0; k < route.size(); ++k)
-        if (k == 0 || route[k].Type != "NONE") kept.push_back(route[k]);
+    for (size_t k = 0; k < route.size(); ++k) {
+        if (k == 0 || route[k].Type != "NONE")
+            kept.push_back(route[k]);
+        else if (route[k].IsDisc && kept.size() > 1)
+            kept.back().IsDisc = true;
+    }
     route = std::move(kept);
 
     ReadArea(L, area.latList, area.lonList, area.latMin, area.latMax, area.lonMin, area.lonMax,

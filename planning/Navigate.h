@@ -117,10 +117,18 @@ std::optional<float> DistanceToActiveWaypoint(double lat, double lon, float& wpL
 
 // Whether an aircraft at (lat, lon), `gsKt` over the ground, has passed the active waypoint `to`
 // of the leg from `from`, `next` the waypoint after it: abeam it (past the line square to the
-// leg's course through it) or inside the lead of the turn onto the leg to `next`, a fly-by turn
-// at 25 degrees of bank.
+// leg's course through it), inside the lead of the turn onto the leg to `next` (a fly-by turn
+// at 25 degrees of bank), or already on that leg: past `to` along it, within 2 NM of it and
+// nearer it than the leg from `from`.
 bool PassedWaypoint(double lat, double lon, double gsKt, const FlightplanLeg& from,
                     const FlightplanLeg& to, const FlightplanLeg& next);
+
+// Leg 0 is the waypoint the aircraft passed last (the route was moved on past it), not the
+// departure runway or the aircraft's position.
+bool IsPassedWaypoint(const FlightplanLeg& leg0);
+// The legs start at the departure runway: the flight phase is still INIT to TAKEOFF and the
+// route has not been moved on past a waypoint.
+bool RouteStartsAtRunway();
 
 // What is still to fly of the first leg: the distance to the active waypoint where one is known
 // for the waypoint at leg 1 now, else the whole leg (no frame yet, no position, a waypoint

@@ -302,7 +302,18 @@ void Planner::CalcFlightPlan(bool IsInitial) {
             const performance::PerfContext ctx = Context();
             const int16_t p = fms.PhaseOfFlightEnum;
             const int32_t level = vb::CLng(panel.CurrentAlt / 100.0);
-            if (p <= 2) {
+            // The calculations in flight start from the pre-flight calculation's figures. A
+            // route activated in flight before any ran gets them first: planned with the level
+            // entered, else the highest the weight allows. With no level even then there is
+            // nothing to plan for: the legs stand, the profile waits, and the pilot is told.
+            if (p >= 3 && p <= 6 && acft.MaxCruiseFL == 0)
+                acft.Flightpars(ctx, TRX, ADX, THW, TCW, DHW, DCW, CLX, DDX, CRTI, CRTF, Clbgemtas,
+                                Dscgemtas, 0);
+            const int32_t planned = acft.CruiseFL();
+            if (p >= 3 && p <= 6 && planned == 0) {
+                planning::StatusText(2, "No cruise level to plan the flight for: enter CRZ ALT "
+                                        "on the CRZ page or PERF INIT");
+            } else if (p <= 2) {
                 acft.Flightpars(ctx, TRX, ADX, THW, TCW, DHW, DCW, CLX, DDX, CRTI, CRTF, Clbgemtas,
                                 Dscgemtas, 0);
             } else if (p == 3) {
@@ -326,7 +337,8 @@ void Planner::CalcFlightPlan(bool IsInitial) {
             } else if (p == 7) {
                 acft.FlightparsApproach(ctx, DHW, DCW);
             }
-            FillPlanlist(CLX, DDX, CRTI, CRTF, Clbgemtas, Dscgemtas, fp_top);
+            if (!(p >= 3 && p <= 6 && planned == 0))
+                FillPlanlist(CLX, DDX, CRTI, CRTF, Clbgemtas, Dscgemtas, fp_top);
         }
         if (trip.Des().IsDisc) {
             double lat1 = trip.Des().rwlat * 0.0174532930056254,

@@ -2,6 +2,7 @@
 // drift, wind and heading pointers, the radio pointers and course bugs of the ND's mode, the
 // VOR/ADF text blocks and the moving map; and the CDU's cycle.
 
+#include <algorithm>
 #include <cmath>
 
 #include "displays/glass/GlassDisplays.h"
@@ -43,12 +44,15 @@ std::string RadioDmeText(const panel::PanelState& s, int receiver) {
 
 // The time of arrival at the active waypoint, HHMM and tenths of a minute, from the
 // simulator's clock and the ground speed; "000.0" while the aircraft stands. The frame's GMT
-// is the hour with the minutes as hundredths (13.05 for 13:05), so only its whole hours count:
-// the minutes and seconds are the clock's.
+// is the hour with the minutes as hundredths (13.05 for 13:05): its hours and minutes are
+// GMT's, the seconds the clock's. The clock's minutes are local time's, which in a zone of
+// half or three quarters of an hour are not GMT's.
 std::string EtaText(const panel::PanelState& s) {
     if (!(s.CurrentTAS > 0) || s.CurrentGSValue <= 0) return "000.0";
     const double hours = std::floor(static_cast<double>(s.GMT));
-    const double now = hours * 3600 + s.ClockMinutes * 60.0 + s.ClockSeconds;
+    const long minutes = std::clamp(
+        std::lround((static_cast<double>(s.GMT) - hours) * 100.0), 0L, 59L);
+    const double now = hours * 3600 + minutes * 60.0 + s.ClockSeconds;
     const double flight =
         static_cast<double>(planning::Fms().DxToActiveWaypoint) / s.CurrentGSValue * 3600;
     double tenths = std::nearbyint((now + flight) / 6);  // tenths of a minute

@@ -2,7 +2,9 @@
 // (data/FMS), as the headless `cdu` tool runs them, and the keys of the input pressed one after
 // the other. What must hold for every sequence: nothing crashes or leaks; after every key the
 // screen is 14 rows of at most 24 characters and EXEC is not armed while the route has a
-// discontinuity; at the end RTE and LEGS, each shown afresh, describe the same route (the
+// discontinuity; a LEGS delete of a leg leaves every other leg in the route; while an edit
+// waits for EXEC no key but EXEC (or RELOAD, another route) changes the route executed; at the
+// end RTE and LEGS, each shown afresh, describe the same route (the
 // route RTE lists is the one LEGS lists, in order and with the same breaks, as
 // cdutool::RouteMismatch compares them); no route EXEC wrote has a leg longer than the great
 // circle from its start to its destination plus the length of the route through its waypoints
@@ -26,6 +28,7 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,7 @@
 #include "fms/FmsRoute.h"
 #include "fms/clsFMS.h"
 #include "fuzz/FuzzSupport.h"
+#include "planning/FlightplanLeg.h"
 #include "planning/clsApt.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/PrivateProfile.h"
@@ -128,6 +132,21 @@ std::vector<std::string> AsLegsShowsThem(const std::vector<FlightplanLeg>& legs)
     return ids;
 }
 
+// The legs before the destination as the route holds them now, without the profile points
+// and the intercept point a recalculation puts in or takes out.
+std::vector<std::string> RouteLegIdents() {
+    const fms::FmsRoute& route = fms::FMS().Route();
+    const std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
+    std::vector<std::string> ids;
+    const int16_t dest = route.DestinationLeg();
+    for (int16_t i = 1; i < dest && static_cast<size_t>(i) < legs.size(); ++i) {
+        const FlightplanLeg& g = legs[static_cast<size_t>(i)];
+        if (g.Type == kTypeProfile || vb::Trim(g.ID) == fms::kInterceptIdent) continue;
+        ids.push_back(vb::Trim(g.ID));
+    }
+    return ids;
+}
+
 double ProcessorSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -166,7 +185,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     double began = ProcessorSeconds(), spent = 0;
     const fms::FmsRoute& route = fms::FMS().Route();
     std::vector<FlightplanLeg> executed;
+    bool afterDel = false;
     for (const cdutool::Key& key : parsed) {
+        // What the key may change (worked out apart from the time the keys take).
+        spent += ProcessorSeconds() - began;
+        const fms::clsCDU* shown = fms::FMS().Pages().Active();
+        // A LEGS delete of a leg: the legs lose that one and no other.
+        std::optional<std::vector<std::string>> afterDelete;
+        if (afterDel && shown && shown->name() == "Legs" &&
+            key.kind == cdutool::Key::Kind::LineLeft && key.code >= 1 && key.code <= 5 &&
+            session.Screen()[13].compare(0, 6, "DELETE") == 0) {
+            const auto row = route.LegsRowAt(shown->PAGE(), key.code);
+            const std::vector<std::string> ids = RouteLegIdents();
+            const std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
+            if (row.kind == fms::FmsRoute::ShownRow::Kind::Item && row.index > 1 &&
+                row.index < route.DestinationLeg() &&
+                legs[static_cast<size_t>(row.index)].Type != kTypeProfile) {
+                const std::string gone = vb::Trim(legs[static_cast<size_t>(row.index)].ID);
+                std::vector<std::string> expected;
+                bool dropped = false;
+                // The ident's place among the legs counted without the profile points.
+                int16_t place = 0;
+                for (int16_t i = 1; i < row.index; ++i)
+                    if (legs[static_cast<size_t>(i)].Type != kTypeProfile &&
+                        vb::Trim(legs[static_cast<size_t>(i)].ID) != fms::kInterceptIdent)
+                        ++place;
+                for (size_t i = 0; i < ids.size(); ++i) {
+                    if (!dropped && static_cast<int16_t>(i) == place && ids[i] == gone) {
+                        dropped = true;
+                        continue;
+                    }
+                    expected.push_back(ids[i]);
+                }
+                if (dropped) afterDelete = expected;
+            }
+        }
+        // An edit waiting for EXEC: no key but EXEC (and RELOAD, which loads another route)
+        // executes it; ERASE executes the route executed before.
+        const bool editWaits = route.RouteState() == "MOD";
+        const bool mayExecute = key.kind == cdutool::Key::Kind::Function &&
+                                (key.code == 128 || key.code == 140);  // EXEC, RELOAD
+        const std::vector<std::string> executedBefore = AsLegsShowsThem(executed);
+        began = ProcessorSeconds();
+
         session.Press(key);
         const std::vector<std::string> rows = session.Screen();
         FUZZ_CHECK(rows.size() == 14);
@@ -176,6 +237,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         spent += ProcessorSeconds() - began;
         executed = ExecutedLegs(session);
         FUZZ_CHECK(LegsWithinTheRoute(executed));
+        if (afterDelete && !fms::FMS().Pages().IsError()) {
+            const std::vector<std::string> now = RouteLegIdents();
+            if (now != *afterDelete) {
+                std::string a, b;
+                for (const std::string& id : *afterDelete) a += id + " ";
+                for (const std::string& id : now) b += id + " ";
+                fprintf(stderr, "cdukeys: a LEGS delete left %s, not %s\n", b.c_str(), a.c_str());
+            }
+            FUZZ_CHECK(now == *afterDelete);
+        }
+        if (editWaits && !mayExecute) {
+            if (AsLegsShowsThem(executed) != executedBefore)
+                fprintf(stderr, "cdukeys: %s executed the edit waiting for EXEC\n",
+                        key.name.c_str());
+            FUZZ_CHECK(AsLegsShowsThem(executed) == executedBefore);
+        }
+        afterDel = key.kind == cdutool::Key::Kind::Function && key.code == 130;  // DEL
         began = ProcessorSeconds();
     }
     spent += ProcessorSeconds() - began;

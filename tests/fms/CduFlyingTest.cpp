@@ -222,6 +222,15 @@ TEST_F(CduFlying, AReloadThatCannotBeDoneChangesNothingAndSaysWhy) {
          "airway UZ99 to waypoint 2 MRB is not in the navigation database", "UZ99 NOT IN DATABASE"},
         {"an airway the waypoint is not on", write("Waypoints", "Via2", "UZ22"),
          "waypoint MRB is not on airway UZ22", "MRB NOT ON UZ22"},
+        // The first waypoint's airway is checked as the later ones are.
+        {"a procedure as the first waypoint's airway", write("Waypoints", "Via1", "FLW1A"),
+         "airway FLW1A to waypoint 1 FLW is not in the navigation database",
+         "FLW1A NOT IN DATABASE"},
+        {"an airway the first waypoint is not on", write("Waypoints", "Via1", "UZ22"),
+         "waypoint FLW is not on airway UZ22", "FLW NOT ON UZ22"},
+        {"an airway from the departure runway", write("Waypoints", "Via1", "UZ10"),
+         "first waypoint FLW is reached via airway UZ10 from the departure runway",
+         "UZ10 FROM RUNWAY"},
     };
     for (const Case& c : cases) {
         const std::string saved = shelltest::ReadFile(TempTrip());

@@ -129,4 +129,11 @@ TEST_F(CduOnTheGauge, LabelRulesMakeWayForTheTextOverThem) {
     EXPECT_EQ(gauge.CaptionX(), 0);
 }
 
+TEST_F(CduOnTheGauge, TheCoursesDegreeMarkIsDrawnAsADegreeSign) {
+    // The pages' degree mark is the CDU font's 248; the gauge's face draws 176 as the sign.
+    Row(0, "216\xF8", "21 NM", "C", 0, "");
+    EXPECT_EQ(Text(fms::LeftLabelCaption(2)), "216\xB0");
+    EXPECT_EQ(Text(fms::CentreLabelCaption(2)), "21 NM");
+}
+
 }  // namespace

@@ -191,18 +191,21 @@ TEST(CduPageDrawing, TheShownSubPageGoesToTheFortyCaptions) {
     EXPECT_EQ(s.At(fms::LeftLabelCaption(1)).font, 0);
 }
 
-TEST(CduPageDrawing, ACentreAlignmentStaysWhereAPageSendsNone) {
+TEST(CduPageDrawing, ACentreTextWithoutAColumnOfItsOwnIsCentredWhateverWasDrawnBefore) {
     cdutest::FakeHost host;
     clsCDU first(&host, "Pos"), second(&host, "Deparr");
     first.SetCENCol(1, "R");
     first.SetCEN(1, "N50");
     first.WriteToGauge();
+    const fms::TextCduScreen::Caption& c = host.screen.At(fms::CentreLabelCaption(1) + 1);
+    ASSERT_EQ(c.align, "L");
+    ASSERT_EQ(c.x, 2);
     second.SetCEN(1, "ZXFA");
     second.WriteToGauge();
-    const fms::TextCduScreen::Caption& c = host.screen.At(fms::CentreLabelCaption(1) + 1);
     EXPECT_EQ(c.text, "ZXFA");
-    EXPECT_EQ(c.align, "L");
-    EXPECT_EQ(c.x, 2);
+    // As the gauge starts, not where the page before placed its text.
+    EXPECT_EQ(c.align, "C");
+    EXPECT_EQ(c.x, 0);
 }
 
 TEST(CduPageDrawing, TheScratchpadTakesThePagesEntryWhileAMessageShows) {

@@ -345,7 +345,8 @@ TEST_F(CduRoute, NothingIsInsertedAcrossABreakAndTheLineSaysSo) {
     ASSERT_EQ(zumir.substr(0, 5), "ZUMIR") << Screen();
     Press("ZETEL,LSK4L");
     EXPECT_EQ(Row(8), zumir);
-    EXPECT_EQ(vb::RTrim(Scratchpad()), "INVALID ENTRY");
+    // Not the waypoint is wrong: the break must be closed first.
+    EXPECT_EQ(vb::RTrim(Scratchpad()), "CLOSE DISCONTINUITY");
     ExpectOneRoute();
 }
 

@@ -27,6 +27,7 @@
 #include "tools/simserver/OffsetSpace.h"
 #include "tools/simserver/ScriptedFlight.h"
 #include "tools/cdu/CduSession.h"
+#include "tools/cdu/GreatCircle.h"
 
 namespace {
 
@@ -184,6 +185,55 @@ TEST_F(CduOnThePanel, PastFlwTheActiveWaypointMovesOnEverywhere) {
     ASSERT_TRUE(exec) << "the file the other panels load: " << why;
     ASSERT_GE(exec->size(), 2u);
     EXPECT_EQ((*exec)[1].TrimmedID(), "ZOBIK");
+
+    // The leg to ZOBIK starts at FLW, where the aircraft left the route's last waypoint, not at
+    // the departure runway: in the legs the ND draws, in the EXEC file, and on the CDU's line
+    // 1, whose course is the airway's great circle from FLW and whose distance is still to go.
+    constexpr double kFlwLat = 50.053, kFlwLon = 8.638, kZobikLat = 49.65, kZobikLon = 8.1;
+    const FlightplanLeg& inTheLegs = planning::FlightplanLegs()[0];
+    for (const FlightplanLeg* leg0 : {&inTheLegs, &(*exec)[0]}) {
+        EXPECT_NEAR(leg0->Lat, kFlwLat, 1e-4);
+        EXPECT_NEAR(leg0->Lon, kFlwLon, 1e-4);
+    }
+    EXPECT_EQ((*exec)[0].TrimmedID(), "FLW");
+    const double airway = cdutool::GreatCircleCourse(kFlwLat, kFlwLon, kZobikLat, kZobikLon);
+    EXPECT_NEAR(planning::FlightplanLegs()[0].CrsOut, airway, 1.0);
+    const std::string course = vb::Trim(Caption(fms::LeftLabelCaption(1)));
+    EXPECT_NEAR(std::stod(course), airway, 1.0) << course;
+    EXPECT_NEAR(std::stod(vb::Trim(Caption(fms::CentreLabelCaption(1)))), zobikNm, 0.1);
+}
+
+// The route loaded with the aircraft already well down UZ10 past FLW (the first frame after
+// the reload is the first the panel sees): the route moves on to ZOBIK at once, although the
+// aircraft never crosses the line square to the runway's leg into FLW.
+TEST_F(CduOnThePanel, ARouteLoadedPastItsFirstWaypointMovesOn) {
+    shell::SetFMC(win32::HostName());
+    const fs::path plan = dir.Native("FMS/plan");
+    fs::copy_file(plan / "ZXFAZXMB.trp", plan / "temp.trp", fs::copy_options::overwrite_existing);
+    fms::FMS().Pages().Cdu_Reload_Sit();
+    ASSERT_TRUE(planning::Fms().IsExecuted);
+    ASSERT_EQ(planning::FlightplanLegs()[1].TrimmedID(), "FLW");
+
+    win32::NumberFormat::Scope locale{'.', ','};
+    const simserver::RadioStations stations =
+        simserver::RadioStations::Load(std::string(SKYREND_SOURCE_DIR) + "/data");
+    simserver::ScriptedFlight flight(simserver::SimKind::FS, stations);
+    FlightDataGlobals link;
+    link.SimVersionCode = 8;
+    link.EngineCount = 2;
+    const auto& ev = simserver::ScriptedFlight::Timeline();
+    // Halfway from FLW to ZOBIK.
+    const double t = (ev.overFlw + ev.turnBack) / 2;
+    for (double s : {t, t + 1}) {
+        simserver::OffsetSpace space(simserver::SimKind::FS);
+        flight.Update(s, space);
+        decodetest::DecodeTick(space, false, link);
+        FlightData().SimDataFrame = link.SimDataFrame;
+        Panel().StartPanel();
+    }
+    EXPECT_EQ(planning::FlightplanLegs()[1].TrimmedID(), "ZOBIK");
+    EXPECT_EQ(panel::State().ActiveWaypoint, "ZOBIK");
+    EXPECT_EQ(planning::FlightplanLegs()[0].TrimmedID(), "FLW");
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ TEST_P(NdPictures, SampleDisplaysOverTheSampleNavData) {
     s.PlanLon = 7.6f;
     s.ClockMinutes = 41;
     s.ClockSeconds = 20;
-    s.GMT = 14;
+    s.GMT = 14.41f;  // 14:41, as the clock
     planning::Fms().DxToActiveWaypoint = 13.4f;
     UserVistrel nd;
     LoadSample(nd, p.file, 400);

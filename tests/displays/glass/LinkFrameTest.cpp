@@ -30,7 +30,8 @@ std::string LinkFrame(float lat, float lon,
     g.Longitude = lon;
     g.GroundSpeed = 240;
     g.TrueAirspeed = 290;
-    g.GmtTime = 14;
+    // GMT as the link gives it: the hour and the minutes as hundredths (14:30).
+    g.GmtTime = 14.30f;
     g.TimeText = "14 30 40";
     SimDataFrame::AppendEngineBlock(g.EngineBlocksText, g.EngineRecords[1]);
     SimDataFrame::Assemble(g);

@@ -37,7 +37,7 @@ class NdDisplay : public GlassTest {
         s.NavRadios[2].Dme = 99.96f;
         s.Nav1Ident = "KRS  ";
         s.Nav2Ident = "FFM  ";
-        s.GMT = 14;
+        s.GMT = 14.30f;  // 14:30, the minutes as hundredths of the hour
         s.ClockMinutes = 30;
         s.ClockSeconds = 40;
         planning::FlightplanLegs() = {Leg("ZXFA", 50, 8), Leg("ZOBIK", 49.6f, 8.1f)};
@@ -166,10 +166,11 @@ TEST_F(NdDisplay, TimeOfArrivalInSecondsWrappedAtMidnight) {
         float dist;
         const char* eta;
     };
+    // The frame's GMT carries its minutes as hundredths of the hour, as the clock's.
     const Case cases[] = {
-        {14, 30, 40, 250, 12.5f, "1433.7"},
-        {23, 50, 0, 300, 100, "0010.0"},  // 20 minutes of flight past midnight
-        {14, 59, 59, 250, 0, "1500.0"},   // never "1460"
+        {14.30f, 30, 40, 250, 12.5f, "1433.7"},
+        {23.50f, 50, 0, 300, 100, "0010.0"},  // 20 minutes of flight past midnight
+        {14.59f, 59, 59, 250, 0, "1500.0"},   // never "1460"
         {47, 0, 0, 250, 0, "2300.0"},     // a second day folds too
         {14, 0, 0, 0, 10, "000.0"},       // standing: no division
     };
@@ -232,6 +233,52 @@ TEST_F(NdDisplay, TheTimeOfArrivalIsTheClockPlusTheTimeToFly) {
                       static_cast<int>(clock.minutes().count()), tenth);
         EXPECT_EQ(CaptionOf(g, nd::kCorner0 + 1), expected)
             << c.h << ":" << c.m << ":" << c.s << ", " << c.nm << " NM at " << c.gs << " kt";
+    }
+}
+
+// In a zone half or three quarters of an hour off GMT the cockpit clock's minutes are not
+// GMT's: the arrival time is GMT's all the same. The clock's local time and the expected text
+// come from the calendar clock of the standard library, the zone's offset added apart.
+TEST_F(NdDisplay, TheTimeOfArrivalIsGmtsInAHalfHourZone) {
+    using namespace std::chrono;
+    struct Case {
+        int h, m, s;
+        int zone;  // minutes ahead of GMT
+        float nm;
+        int16_t gs;
+    };
+    const Case cases[] = {
+        {10, 59, 50, 330, 20, 272},   // India: MRB 20 NM ahead
+        {10, 59, 50, 0, 20, 272},     // the same state at GMT
+        {10, 59, 50, -210, 20, 272},  // Newfoundland
+        {23, 40, 10, 345, 30, 300},   // Nepal, across midnight
+        {6, 15, 0, 570, 5, 250},      // central Australia
+    };
+    UserVistrel g;
+    LoadSample(g, "ND3", 200);
+    for (const Case& c : cases) {
+        const sys_days day = year{2024} / 3 / 14;
+        const sys_seconds gmt = day + hours{c.h} + minutes{c.m} + seconds{c.s};
+        const auto local = gmt + minutes{c.zone};
+        const hh_mm_ss localClock{local - floor<days>(local)};
+        S().GMT = static_cast<float>(c.h + c.m / 100.0);
+        S().ClockMinutes = static_cast<int16_t>(localClock.minutes().count());
+        S().ClockSeconds = static_cast<int16_t>(localClock.seconds().count());
+        S().CurrentGSValue = c.gs;
+        planning::Fms().DxToActiveWaypoint = c.nm;
+        glass::SetVorAdfDisplay1(g);
+
+        const duration<double> toFly{static_cast<double>(c.nm) / c.gs * 3600};
+        using Tenths = duration<int64_t, std::ratio<6>>;
+        const auto at = round<Tenths>(gmt + toFly);
+        const hh_mm_ss clock{at - floor<days>(at)};
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%02d%02d.%d",
+                      static_cast<int>(clock.hours().count()),
+                      static_cast<int>(clock.minutes().count()),
+                      static_cast<int>(clock.seconds().count() / 6));
+        EXPECT_EQ(CaptionOf(g, nd::kCorner0 + 1), expected)
+            << c.h << ":" << c.m << ":" << c.s << " GMT, zone " << c.zone;
     }
 }
 
