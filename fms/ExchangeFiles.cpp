@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
+#include "performance/clsAcft.h"
+#include "planning/PlanningHost.h"
+#include "planning/clsTrip.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -216,62 +220,138 @@ std::optional<std::vector<FlightplanLeg>> ReadExchangeFile(const std::string& na
 
 namespace {
 
-// The names and places of the figures, in the order they are written.
+// The figures of PERF, in the order they are written: each one's name and kind, its place in
+// MasterFigures, and where this PC's FMS keeps it (the trip, its aircraft, the ratings), read
+// when the master writes the file and set when a panel takes it. The route's own flags have no
+// place in the trip: the route gives them and the pages read them. A figure an older master
+// did not write yet (optional) reads as none (0); an older reader skips the names it does not
+// know, so new figures go at the end.
 struct FigureField {
-    const char* name;
-    enum class Kind { Text, Whole, Number, Flag } kind;
+    const char* name = "";
+    enum class Kind { Text, Whole, Number, Flag } kind = Kind::Text;
     std::string MasterFigures::*text = nullptr;
     int32_t MasterFigures::*long_ = nullptr;
     int16_t MasterFigures::*short_ = nullptr;
     float MasterFigures::*number = nullptr;
     bool MasterFigures::*flag = nullptr;
+    bool optional = false;
+    std::function<void(MasterFigures&)> fromTrip;
+    std::function<void(const MasterFigures&)> intoTrip;
 };
 
 using K = FigureField::Kind;
-FigureField Text(const char* n, std::string MasterFigures::*m) { return {n, K::Text, m}; }
-FigureField Long(const char* n, int32_t MasterFigures::*m) { return {n, K::Whole, {}, m}; }
-FigureField Short(const char* n, int16_t MasterFigures::*m) { return {n, K::Whole, {}, {}, m}; }
-FigureField Number(const char* n, float MasterFigures::*m) { return {n, K::Number, {}, {}, {}, m}; }
-FigureField Flag(const char* n, bool MasterFigures::*m) { return {n, K::Flag, {}, {}, {}, {}, m}; }
+using M = MasterFigures;
+
+FigureField Place(FigureField f, std::string M::*m) { f.kind = K::Text; f.text = m; return f; }
+FigureField Place(FigureField f, int32_t M::*m) { f.kind = K::Whole; f.long_ = m; return f; }
+FigureField Place(FigureField f, int16_t M::*m) { f.kind = K::Whole; f.short_ = m; return f; }
+FigureField Place(FigureField f, float M::*m) { f.kind = K::Number; f.number = m; return f; }
+FigureField Place(FigureField f, bool M::*m) { f.kind = K::Flag; f.flag = m; return f; }
+
+// A figure of the trip: how it is read from this PC's FMS and how it is set there.
+template <typename T>
+FigureField Figure(const char* name, T M::*m, T (*get)(), void (*set)(T), bool optional = false) {
+    FigureField f;
+    f.name = name;
+    f = Place(f, m);
+    f.optional = optional;
+    f.fromTrip = [m, get](M& x) { x.*m = get(); };
+    f.intoTrip = [m, set](const M& x) { set(x.*m); };
+    return f;
+}
+// A flag of the route, which the route itself gives.
+FigureField RouteFlag(const char* name, bool M::*m) {
+    FigureField f;
+    f.name = name;
+    return Place(f, m);
+}
+
+clsTrip& T() { return planning::Trip(); }
+clsAcft& A() { return planning::Trip().Acft(); }
 
 const std::vector<FigureField>& FigureFields() {
-    using M = MasterFigures;
     static const std::vector<FigureField> fields = {
-        Text("TripName", &M::TripName),
-        Long("TransAltitude", &M::TransAltitude),
-        Short("TakeoffFlap", &M::TakeoffFlap),
-        Short("DerateTakeoff", &M::DerateTakeoff),
-        Short("DerateClimb", &M::DerateClimb),
-        Flag("RouteModified", &M::RouteModified),
-        Flag("PerfInitComplete", &M::PerfInitComplete),
-        Flag("TakeoffRefComplete", &M::TakeoffRefComplete),
-        Number("TakeoffWeight", &M::TakeoffWeight),
-        Number("TripFuel", &M::TripFuel),
-        Number("ZeroFuelWeight", &M::ZeroFuelWeight),
-        Number("FuelReserve", &M::FuelReserve),
-        Number("LandingWeight", &M::LandingWeight),
-        Number("FuelAtDestination", &M::FuelAtDestination),
-        Long("MaxCruiseFL", &M::MaxCruiseFL),
-        Long("CruiseFL", &M::CruiseFL),
-        Number("TimeToTC", &M::TimeToTC),
-        Number("DistanceToTC", &M::DistanceToTC),
-        Number("TimeToTD", &M::TimeToTD),
-        Number("DistanceToTD", &M::DistanceToTD),
-        Short("InitialCruiseIAS", &M::InitialCruiseIAS),
-        Short("CruiseIAS", &M::CruiseIAS),
-        Short("VelocityFmc", &M::VelocityFmc),
-        Number("VelocityMachFmc", &M::VelocityMachFmc),
-        Number("ClimbMach", &M::ClimbMach),
-        Number("CruiseMach", &M::CruiseMach),
-        Number("DescentMach", &M::DescentMach),
-        Short("V1", &M::V1),
-        Short("VR", &M::VR),
-        Short("V2", &M::V2),
+        Figure<std::string>("TripName", &M::TripName, [] { return T().name; },
+                            [](std::string v) { T().name = std::move(v); }),
+        Figure<int32_t>("TransAltitude", &M::TransAltitude, [] { return T().TransAltitude; },
+                        [](int32_t v) { T().TransAltitude = v; }),
+        Figure<int16_t>("TakeoffFlap", &M::TakeoffFlap, [] { return T().ToFlap; },
+                        [](int16_t v) { T().ToFlap = v; }),
+        Figure<int16_t>("DerateTakeoff", &M::DerateTakeoff,
+                        [] { return planning::Fms().DerateTakeoff; },
+                        [](int16_t v) { planning::Fms().DerateTakeoff = v; }),
+        Figure<int16_t>("DerateClimb", &M::DerateClimb, [] { return planning::Fms().DerateClimb; },
+                        [](int16_t v) { planning::Fms().DerateClimb = v; }),
+        RouteFlag("RouteModified", &M::RouteModified),
+        RouteFlag("PerfInitComplete", &M::PerfInitComplete),
+        RouteFlag("TakeoffRefComplete", &M::TakeoffRefComplete),
+        Figure<float>("TakeoffWeight", &M::TakeoffWeight, [] { return A().TakeoffWeight; },
+                      [](float v) { A().TakeoffWeight = v; }),
+        Figure<float>("TripFuel", &M::TripFuel, [] { return A().TripFuel; },
+                      [](float v) { A().TripFuel = v; }),
+        Figure<float>("ZeroFuelWeight", &M::ZeroFuelWeight, [] { return A().ZeroFuelWeight; },
+                      [](float v) { A().ZeroFuelWeight = v; }),
+        Figure<float>("FuelReserve", &M::FuelReserve, [] { return A().FuelReserve(); },
+                      [](float v) { A().SetFuelReserve(v); }),
+        Figure<float>("LandingWeight", &M::LandingWeight, [] { return A().LandingWeight; },
+                      [](float v) { A().LandingWeight = v; }),
+        Figure<float>("FuelAtDestination", &M::FuelAtDestination,
+                      [] { return A().FuelAtDestination; },
+                      [](float v) { A().FuelAtDestination = v; }),
+        Figure<int32_t>("MaxCruiseFL", &M::MaxCruiseFL, [] { return A().MaxCruiseFL; },
+                        [](int32_t v) { A().MaxCruiseFL = v; }),
+        Figure<int32_t>("CruiseFL", &M::CruiseFL, [] { return A().CruiseFL(); },
+                        [](int32_t v) { A().SetCruiseFL(v); }),
+        Figure<float>("TimeToTC", &M::TimeToTC, [] { return A().TimeToTC; },
+                      [](float v) { A().TimeToTC = v; }),
+        Figure<float>("DistanceToTC", &M::DistanceToTC, [] { return A().DistanceToTCValue; },
+                      [](float v) { A().DistanceToTCValue = v; }),
+        Figure<float>("TimeToTD", &M::TimeToTD, [] { return A().TimeToTD; },
+                      [](float v) { A().TimeToTD = v; }),
+        Figure<float>("DistanceToTD", &M::DistanceToTD, [] { return A().DistanceToTDValue; },
+                      [](float v) { A().DistanceToTDValue = v; }),
+        Figure<int16_t>("InitialCruiseIAS", &M::InitialCruiseIAS,
+                        [] { return A().InitialCruiseIAS; },
+                        [](int16_t v) { A().InitialCruiseIAS = v; }),
+        Figure<int16_t>("CruiseIAS", &M::CruiseIAS, [] { return A().CruiseIAS; },
+                        [](int16_t v) { A().CruiseIAS = v; }),
+        Figure<int16_t>("VelocityFmc", &M::VelocityFmc, [] { return A().VelocityFmc; },
+                        [](int16_t v) { A().VelocityFmc = v; }),
+        Figure<float>("VelocityMachFmc", &M::VelocityMachFmc, [] { return A().VelocityMachFmc; },
+                      [](float v) { A().VelocityMachFmc = v; }),
+        Figure<float>("ClimbMach", &M::ClimbMach, [] { return A().ClimbMach; },
+                      [](float v) { A().ClimbMach = v; }),
+        Figure<float>("CruiseMach", &M::CruiseMach, [] { return A().CruiseMach; },
+                      [](float v) { A().CruiseMach = v; }),
+        Figure<float>("DescentMach", &M::DescentMach, [] { return A().DescentMach; },
+                      [](float v) { A().DescentMach = v; }),
+        Figure<int16_t>("V1", &M::V1, [] { return A().Velocity1(); },
+                        [](int16_t v) { A().SetVelocity1(v); }),
+        Figure<int16_t>("VR", &M::VR, [] { return A().VelocityR(); },
+                        [](int16_t v) { A().SetVelocityR(v); }),
+        Figure<int16_t>("V2", &M::V2, [] { return A().Velocity2(); },
+                        [](int16_t v) { A().SetVelocity2(v); }),
+        Figure<float>("TakeoffN1", &M::TakeoffN1, [] { return A().TakeoffN1; },
+                      [](float v) { A().TakeoffN1 = v; }, true),
+        Figure<float>("ClimbN1", &M::ClimbN1, [] { return A().ClimbN1; },
+                      [](float v) { A().ClimbN1 = v; }, true),
     };
     return fields;
 }
 
 }  // namespace
+
+MasterFigures FiguresOfTheTrip() {
+    MasterFigures f;
+    for (const FigureField& d : FigureFields())
+        if (d.fromTrip) d.fromTrip(f);
+    return f;
+}
+
+void TakeFiguresIntoTrip(const MasterFigures& figures) {
+    for (const FigureField& d : FigureFields())
+        if (d.intoTrip) d.intoTrip(figures);
+}
 
 std::string FormatFiguresFile(const MasterFigures& f) {
     std::string out;
@@ -305,7 +385,10 @@ std::optional<MasterFigures> ParseFiguresFile(std::string_view bytes, std::strin
     for (const FigureField& d : FigureFields()) {
         const auto at = std::find_if(values.begin(), values.end(),
                                      [&](const auto& v) { return v.first == d.name; });
-        if (at == values.end()) return fail(std::string(d.name) + " is missing");
+        if (at == values.end()) {
+            if (d.optional) continue;
+            return fail(std::string(d.name) + " is missing");
+        }
         const std::string_view t = at->second;
         const std::string no = std::string(d.name) + " is no number";
         switch (d.kind) {

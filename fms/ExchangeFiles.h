@@ -40,8 +40,11 @@ std::optional<std::vector<FlightplanLeg>> ReadExchangeFile(const std::string& na
 
 // PERF, written beside EXEC and PROF at every EXEC: what the master's pages show of the
 // executed route besides its legs, which no other shared file carries as the master has it
-// (its performance calculation's results, the trip's transition altitude, its entries being
-// complete). One "name=value" line each, CR LF, numbers with "." as decimal separator.
+// (its performance calculation's results, N1 included, the trip's transition altitude, its
+// entries being complete). One "name=value" line each, CR LF, numbers with "." as decimal
+// separator; a reader skips names it does not know, and the N1 figures, which older masters
+// did not write, read as 0 where they are missing. One table (ExchangeFiles.cpp) names each
+// figure, writes and reads it, and says where the trip keeps it.
 struct MasterFigures {
     std::string TripName;
     int32_t TransAltitude = 0;
@@ -56,8 +59,15 @@ struct MasterFigures {
     int16_t InitialCruiseIAS = 0, CruiseIAS = 0, VelocityFmc = 0;
     float VelocityMachFmc = 0, ClimbMach = 0, CruiseMach = 0, DescentMach = 0;
     int16_t V1 = 0, VR = 0, V2 = 0;
+    float TakeoffN1 = 0, ClimbN1 = 0;
 };
 std::string FormatFiguresFile(const MasterFigures& figures);
+// The figures as this PC's trip, its aircraft and the ratings hold them (the route's flags
+// are left false: the route gives them) ...
+MasterFigures FiguresOfTheTrip();
+// ... and those figures put there (the flags go nowhere). MasterFigures{} is the trip of a
+// CDU that has no route: no weights, no levels, no speeds.
+void TakeFiguresIntoTrip(const MasterFigures& figures);
 // nullopt, with the reason in *error, when a value is missing or no number.
 std::optional<MasterFigures> ParseFiguresFile(std::string_view bytes, std::string* error = nullptr);
 

@@ -25,6 +25,14 @@ namespace fms {
 
 namespace {
 
+// The route a panel takes from its master: the legs of one EXEC with the profile (PROF) and the
+// figures (PERF) the master wrote with them. It is taken whole, when all three read sound, and
+// it is all the panel shows of the master's route: the map and its corner, every CDU page.
+struct MastersRoute {
+    std::vector<FlightplanLeg> legs, profile;
+    MasterFigures figures;
+};
+
 struct FollowState {
     MasterFollow out;
     // What the last look said of the master: "stopped", "running" and its database's
@@ -54,6 +62,9 @@ struct FollowState {
     uint32_t probedAt = 0;
     // A route of the master's run that is on now has been taken (or the run has none).
     bool takenThisRun = false;
+    // The route shown, kept whole: put back when something of this PC's own replaced it (an
+    // FMS made anew starts without a route).
+    std::optional<MastersRoute> shown;
 };
 
 FollowState& State() {
@@ -85,11 +96,71 @@ void Unsay(std::string& said, const std::string& line) {
     if (!line.empty()) planning::Log(line);
 }
 
-// The master cannot be reached or has stopped: its route is none of this panel's.
-void DropRoute() {
-    planning::FlightplanLegs().assign(1, FlightplanLeg{});
-    planning::Fms().IsExecuted = false;
-    DropMastersRouteFromCdu();
+// The route of the files one look read; nullopt and why (the file named) when one of them is
+// not sound.
+std::optional<MastersRoute> ReadRoute(const shell::MasterShareReading& look, std::string& why) {
+    if (look.otherError) {
+        why = *look.otherError;
+        return std::nullopt;
+    }
+    MastersRoute route;
+    std::string what;
+    std::optional<std::vector<FlightplanLeg>> legs = ParseExchangeFile(look.exec, &what);
+    if (!legs) {
+        why = what;
+        return std::nullopt;
+    }
+    std::optional<std::vector<FlightplanLeg>> profile = ParseExchangeFile(look.prof, &what);
+    if (!profile) {
+        why = "PROF: " + what;
+        return std::nullopt;
+    }
+    std::optional<MasterFigures> figures = ParseFiguresFile(look.perf, &what);
+    if (!figures) {
+        why = "PERF: " + what;
+        return std::nullopt;
+    }
+    route.legs = std::move(*legs);
+    route.profile = std::move(*profile);
+    route.figures = std::move(*figures);
+    return route;
+}
+
+// The route shown from now on, or none (the master cannot be reached, has stopped or runs
+// without one): the legs, the CDU's pages and figures, and the active waypoint with its
+// distance, which the route taken gives again (its first leg after the start).
+void ShowRoute(FollowState& st, const MastersRoute* route) {
+    if (route != (st.shown ? &*st.shown : nullptr)) {
+        if (route)
+            st.shown = *route;
+        else
+            st.shown.reset();
+    }
+    planning::Fms().DxToActiveWaypoint = 0;
+    planning::Fms().DxFrom = planning::DxSource::None;
+    planning::Panel().ActiveWaypoint.clear();
+    if (!route) {
+        planning::FlightplanLegs().assign(1, FlightplanLeg{});
+        planning::Fms().IsExecuted = false;
+        DropMastersRouteFromCdu();
+        return;
+    }
+    planning::FlightplanLegs() = route->legs;
+    planning::Fms().IsExecuted = true;
+    ShowMastersRouteOnCdu(route->profile, &route->figures);
+}
+
+void DropRoute(FollowState& st) {
+    ShowRoute(st, nullptr);
+}
+
+// The route shown stands as it was taken: one that this PC's FMS replaced since (made anew,
+// it starts without a route) is put back whole.
+void KeepRouteShown(FollowState& st) {
+    if (!st.shown) return;
+    if (planning::Fms().IsExecuted && planning::FlightplanLegs().size() == st.shown->legs.size())
+        return;
+    ShowRoute(st, &*st.shown);
 }
 
 // What became of a write on the share (a file or the write probe of its folder). A flag that
@@ -114,11 +185,15 @@ void NoteWrite(FollowState& st, const std::string& path, int error, uint32_t now
     if (flag) st.retryAt = now + modMain::kShareRetryMs;
 }
 
-void NoteLocks(FollowState& st, const shell::MasterShareLook& look) {
+// A mount that carries no file locks hides whether the master runs: that is the cause the
+// user is told and keeps seeing (not "not there yet" after it), until the mount carries them.
+void NoteLocks(FollowState& st, const shell::MasterShareReading& look) {
     if (look.lockError == 0) {
+        if (!st.noLocksText.empty()) planning::Panel().MasterDataMissing = false;
         Unsay(st.noLocksText, "");
         return;
     }
+    planning::Panel().MasterDataMissing = true;
     if (!st.noLocksText.empty()) return;
     st.noLocksText = modMain::NoFileLocksText(
         look.folder + "/" + modMain::kRunningFile, look.lockError);
@@ -137,32 +212,25 @@ void Silent(FollowState& st) {
     planning::Panel().MasterTempCopy.clear();
     st.data = "silent";
     ++st.out.dataChanges;
-    DropRoute();
+    DropRoute(st);
 }
 
-void TakeRoute(FollowState& st, std::vector<FlightplanLeg> legs, const shell::MasterShareLook& look) {
-    planning::FlightplanLegs() = std::move(legs);
-    planning::Fms().IsExecuted = true;
-    std::optional<std::vector<FlightplanLeg>> profile = ParseExchangeFile(look.prof);
-    // A master that writes no figures yet: its pages' figures stay this panel's own.
-    const std::optional<MasterFigures> figures = ParseFiguresFile(look.perf);
-    ShowMastersRouteOnCdu(profile ? *profile : planning::FlightplanLegs(),
-                          figures ? &*figures : nullptr);
-    st.takenThisRun = true;
-    ++st.out.routesTaken;
-}
-
-void Apply(FollowState& st, const shell::MasterShareLook& look, uint32_t now) {
+// What the share said of itself: it answers again, the writes asked for, its locks.
+void NoteShare(FollowState& st, const shell::MasterShareReading& look, uint32_t now) {
     if (!st.silentText.empty()) {
         Unsay(st.silentText, "The FMC master's share " + look.folder + " answers again");
         planning::Panel().MasterDataMissing = false;
     }
     st.folder = look.folder;
-    for (const shell::MasterShareLook::Written& w : look.written)
+    for (const shell::MasterShareReading::Written& w : look.written)
         NoteWrite(st, w.path, w.error, now, w.name == shell::G().Fmc.NDFile);
     if (look.probe) NoteWrite(st, look.folder, *look.probe, now, false);
     if (look.found) NoteLocks(st, look);
+}
 
+// What the look found of the master's program and its database; whether it runs. Another run
+// of the master, or none, has a route of its own to take: the one shown goes when it stops.
+bool NoteMaster(FollowState& st, const shell::MasterShareReading& look) {
     const bool running = look.found && look.running;
     const std::string data = running ? "running " + look.tempIdentity : "stopped";
     planning::PanelServices& panel = planning::Panel();
@@ -183,36 +251,48 @@ void Apply(FollowState& st, const shell::MasterShareLook& look, uint32_t now) {
     if (data != st.data) {
         st.data = data;
         ++st.out.dataChanges;
-        // Another run of the master (or none): the route to take is that run's.
         st.takenThisRun = false;
-        if (!running) DropRoute();
+        if (!running) DropRoute(st);
     }
     if (look.mirrorGeneration != st.copyGeneration) {
         st.copyGeneration = look.mirrorGeneration;
         ++st.out.copies;
     }
+    return running;
+}
 
-    st.lastFlag = FlagValue(look.flag);
-    // Joined after the master's EXEC: that route is taken as the flag would have brought it.
-    const bool joined = st.lastFlag < 1 && look.joined;
-    if (st.lastFlag < 1 && !joined) return;
+// What a look offers of the route: nothing to take, the flag of a stopped master to put back,
+// the EXEC the flag asks for, or the EXEC of the master's run this panel joined after.
+enum class Offer { Nothing, PutFlagBack, Flagged, Joined };
+
+Offer OfferOf(const FollowState& st, const shell::MasterShareReading& look, bool running,
+              uint32_t now) {
+    const bool flagged = st.lastFlag >= 1;
+    if (!flagged && !look.joined) return Offer::Nothing;
+    // A flag that could not be put back stays the route taken until the share's next try.
     const bool waiting = st.readOnly && static_cast<int32_t>(now - st.retryAt) < 0;
     // The route of a master that has stopped is not taken, and its flag is put back, so that
     // the master's next run starts from its own data.
-    if (!running) {
-        if (!joined && !waiting) shell::MasterShare().QueueWrite(shell::G().Fmc.NDFile, " 0 ");
-        return;
-    }
-    // Until the 1 can be put back it is the route taken already.
-    if ((waiting && !joined) || !look.execRead) return;
+    // A mount without locks cannot tell a stopped master from one that runs: the flag stays
+    // for the route it asks for.
+    if (!running)
+        return flagged && !waiting && look.lockError == 0 ? Offer::PutFlagBack : Offer::Nothing;
+    if ((waiting && flagged) || !look.execRead) return Offer::Nothing;
     // A route that did not load is tried again a little later, not on every look.
-    if (st.execRetryPending && static_cast<int32_t>(now - st.execRetryAt) < 0) return;
+    if (st.execRetryPending && static_cast<int32_t>(now - st.execRetryAt) < 0)
+        return Offer::Nothing;
+    return flagged ? Offer::Flagged : Offer::Joined;
+}
+
+// The EXEC offered, with its PROF and PERF: taken whole, or nothing of it and said (raised,
+// tried again a second later); the route shown before stays.
+void TakeExec(FollowState& st, const shell::MasterShareReading& look, Offer offer, uint32_t now) {
     const bool retry = st.execRetryPending;
     st.execRetryPending = true;
     st.execRetryAt = now + kExecRetryMs;
     if (look.execError) {
         // The run's EXEC gone since: nothing to join.
-        if (joined) {
+        if (offer == Offer::Joined) {
             st.execRetryPending = false;
             st.takenThisRun = true;
             return;
@@ -220,14 +300,25 @@ void Apply(FollowState& st, const shell::MasterShareLook& look, uint32_t now) {
         throw vb::Error(vb::err::FileNotFound, "EXEC: " + *look.execError);
     }
     std::string why;
-    std::optional<std::vector<FlightplanLeg>> legs = ParseExchangeFile(look.exec, &why);
-    if (!legs) vb::Raise(vb::err::TypeMismatch, "EXEC not taken: " + why);
+    const std::optional<MastersRoute> route = ReadRoute(look, why);
+    if (!route) vb::Raise(vb::err::TypeMismatch, "EXEC not taken: " + why);
     st.execRetryPending = false;
     if (retry) st.retryRecovered = true;
-    TakeRoute(st, std::move(*legs), look);
-    if (joined) return;
+    ShowRoute(st, &*route);
+    st.takenThisRun = true;
+    ++st.out.routesTaken;
+    if (offer == Offer::Joined) return;
     st.out.flag = 1;
     shell::MasterShare().QueueWrite(shell::G().Fmc.NDFile, " 0 ");
+}
+
+void Apply(FollowState& st, const shell::MasterShareReading& look, uint32_t now) {
+    NoteShare(st, look, now);
+    const bool running = NoteMaster(st, look);
+    st.lastFlag = FlagValue(look.flag);
+    const Offer offer = OfferOf(st, look, running, now);
+    if (offer == Offer::PutFlagBack) shell::MasterShare().QueueWrite(shell::G().Fmc.NDFile, " 0 ");
+    if (offer == Offer::Flagged || offer == Offer::Joined) TakeExec(st, look, offer, now);
 }
 
 }  // namespace
@@ -249,8 +340,9 @@ const MasterFollow& FollowMaster() {
     // The master's files this panel's FMS reads are copied again at the same pace.
     ask.copyFiles = ask.probeWrite;
     ask.joining = !st.takenThisRun;
+    KeepRouteShown(st);
     shell::MasterShareReader& reader = shell::MasterShare();
-    std::optional<shell::MasterShareLook> look = reader.Poll(ask, now);
+    std::optional<shell::MasterShareReading> look = reader.Poll(ask, now);
     if (!look) {
         if (reader.NotAnswering(now)) Silent(st);
         // A 1 that could not be put back stays the route taken.

@@ -10,9 +10,24 @@
 #include "planning/modPlanning.h"
 #include "platform/dao/Dao.h"
 
+#include <memory>
+#include <optional>
+
 namespace fms {
 
 namespace {
+
+// The trip of this PC's CDU before it took a route of the master's: what its pages show
+// without a route (the airports and figures a CDU starts with, as the master's own after a
+// restart), put back whole when the route goes.
+struct TripWithoutARoute {
+    MasterFigures figures;
+    clsApt dep, des, alt;
+};
+std::optional<TripWithoutARoute>& Unrouted() {
+    static std::optional<TripWithoutARoute> trip;
+    return trip;
+}
 
 bool CduIsUp() {
     return FMSExists() && FMS().IsInitialised;
@@ -22,6 +37,7 @@ bool CduIsUp() {
 // this PC's copy), its name and figures from PERF.
 void TakeTrip(const MasterFigures* figures) {
     clsTrip& trip = planning::Trip();
+    if (!Unrouted()) Unrouted() = TripWithoutARoute{FiguresOfTheTrip(), trip.dep(), trip.Des(), trip.ALT()};
     planning::FollowTempDatabase();
     if (const std::shared_ptr<dao::Database>& temp = planning::TempDatabase()) {
         try {
@@ -30,36 +46,8 @@ void TakeTrip(const MasterFigures* figures) {
             // Said by the map, which reads the same file; the airports stay as they were.
         }
     }
-    if (!figures) return;
-    const MasterFigures& f = *figures;
-    trip.name = f.TripName;
-    trip.TransAltitude = f.TransAltitude;
-    trip.ToFlap = f.TakeoffFlap;
-    planning::Fms().DerateTakeoff = f.DerateTakeoff;
-    planning::Fms().DerateClimb = f.DerateClimb;
-    clsAcft& a = trip.Acft();
-    a.TakeoffWeight = f.TakeoffWeight;
-    a.TripFuel = f.TripFuel;
-    a.ZeroFuelWeight = f.ZeroFuelWeight;
-    a.SetFuelReserve(f.FuelReserve);
-    a.LandingWeight = f.LandingWeight;
-    a.FuelAtDestination = f.FuelAtDestination;
-    a.MaxCruiseFL = f.MaxCruiseFL;
-    a.SetCruiseFL(f.CruiseFL);
-    a.TimeToTC = f.TimeToTC;
-    a.DistanceToTCValue = f.DistanceToTC;
-    a.TimeToTD = f.TimeToTD;
-    a.DistanceToTDValue = f.DistanceToTD;
-    a.InitialCruiseIAS = f.InitialCruiseIAS;
-    a.CruiseIAS = f.CruiseIAS;
-    a.VelocityFmc = f.VelocityFmc;
-    a.VelocityMachFmc = f.VelocityMachFmc;
-    a.ClimbMach = f.ClimbMach;
-    a.CruiseMach = f.CruiseMach;
-    a.DescentMach = f.DescentMach;
-    a.SetVelocity1(f.V1);
-    a.SetVelocityR(f.VR);
-    a.SetVelocity2(f.V2);
+    // A route without figures is one of no trip: its pages ask for every entry.
+    TakeFiguresIntoTrip(figures ? *figures : MasterFigures{});
 }
 
 // RTE sub-page 1 as the master's loaded trip and its recalculation leave it.
@@ -103,7 +91,9 @@ void ShowMastersRouteOnCdu(const std::vector<FlightplanLeg>& profile,
     route.ExecPending = true;
 
     bool probe = false;
-    // The performance pages as the master's entries left them, the ratings as it chose them.
+    // The performance pages as the master's entries left them, the ratings as it chose them;
+    // nothing of the route before stays on them.
+    pages.InvalidatePerformancePages();
     if (figures && figures->PerfInitComplete) {
         pages.ShowPerfInitPage(probe);
         pages.FillPerfInitFromTrip();
@@ -142,18 +132,37 @@ void DropMastersRouteFromCdu() {
     route.RouteModified = false;
     route.ExecPending = false;
     CduPages& pages = FMS().Pages();
-    // The route pages are those of a CDU that has no route yet, as the master's own are once
-    // it restarts: loaded again from their layouts when next shown, at once when one of them
-    // is shown now.
+    // The trip goes with the route: its airports and figures are those of a CDU without one.
+    if (const std::optional<TripWithoutARoute>& none = Unrouted()) {
+        clsTrip& trip = planning::Trip();
+        TakeFiguresIntoTrip(none->figures);
+        trip.SetDep(std::make_unique<clsApt>(none->dep));
+        trip.SetDes(std::make_unique<clsApt>(none->des));
+        trip.SetALT(std::make_unique<clsApt>(none->alt));
+    }
+    // The route and performance pages are those of a CDU that has no route yet, as the
+    // master's own are once it restarts: loaded again from their layouts when next shown, at
+    // once when one of them is shown now.
     for (CduPage* page : {&pages.RtePage(), &pages.LegsPage()}) {
         page->SetInitialised(false);
         // The executed route's titles stand to the left; the layout's own are centred.
         page->SetTitleColumn("C");
     }
+    pages.InvalidatePerformancePages();
     CduPage* shown = pages.Active();
     const std::string name = shown ? shown->name() : std::string();
     if (name == "Legs") route.ShowLegsPage();
     if (name == "Rte") route.ShowRtePage();
+    using Builder = void (CduPages::*)(bool&);
+    static const std::pair<const char*, Builder> kPerformancePages[] = {
+        {"Perf", &CduPages::ShowPerfInitPage}, {"N1Limit", &CduPages::ShowN1LimitPage},
+        {"Takeoff", &CduPages::ShowTakeoffPage}, {"Clb", &CduPages::ShowClbPage},
+        {"Crz", &CduPages::ShowCrzPage},         {"Des", &CduPages::ShowDesPage}};
+    for (const auto& [layout, show] : kPerformancePages)
+        if (name == layout) {
+            bool probe = false;
+            (pages.*show)(probe);
+        }
 }
 
 }  // namespace fms

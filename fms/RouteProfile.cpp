@@ -34,39 +34,10 @@ void FmsRoute::WriteExchangeFiles() {
 }
 
 MasterFigures FmsRoute::Figures() {
-    clsTrip& trip = planning::Trip();
-    const clsAcft& a = trip.Acft();
-    MasterFigures f;
-    f.TripName = trip.name;
-    f.TransAltitude = trip.TransAltitude;
-    f.TakeoffFlap = trip.ToFlap;
-    f.DerateTakeoff = planning::Fms().DerateTakeoff;
-    f.DerateClimb = planning::Fms().DerateClimb;
+    MasterFigures f = FiguresOfTheTrip();
     f.RouteModified = RouteModified;
     f.PerfInitComplete = cdu_->IsPerfInitComplete() && cdu_->IsDerateSelected();
     f.TakeoffRefComplete = cdu_->IsTakeoffRefComplete();
-    f.TakeoffWeight = a.TakeoffWeight;
-    f.TripFuel = a.TripFuel;
-    f.ZeroFuelWeight = a.ZeroFuelWeight;
-    f.FuelReserve = a.FuelReserve();
-    f.LandingWeight = a.LandingWeight;
-    f.FuelAtDestination = a.FuelAtDestination;
-    f.MaxCruiseFL = a.MaxCruiseFL;
-    f.CruiseFL = a.CruiseFL();
-    f.TimeToTC = a.TimeToTC;
-    f.DistanceToTC = a.DistanceToTCValue;
-    f.TimeToTD = a.TimeToTD;
-    f.DistanceToTD = a.DistanceToTDValue;
-    f.InitialCruiseIAS = a.InitialCruiseIAS;
-    f.CruiseIAS = a.CruiseIAS;
-    f.VelocityFmc = a.VelocityFmc;
-    f.VelocityMachFmc = a.VelocityMachFmc;
-    f.ClimbMach = a.ClimbMach;
-    f.CruiseMach = a.CruiseMach;
-    f.DescentMach = a.DescentMach;
-    f.V1 = a.Velocity1();
-    f.VR = a.VelocityR();
-    f.V2 = a.Velocity2();
     return f;
 }
 

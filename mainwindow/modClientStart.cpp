@@ -11,6 +11,7 @@
 #include "platform/win32/FileReplace.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
+#include "shell/MasterShare.h"
 #include "shell/PanelWindowServices.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modClient.h"
@@ -75,6 +76,9 @@ void Main() {
     for (const std::string& left :
          win32::RemoveLeftoverScratchFiles(win32::Path::Native(win32::App::Path())))
         modMain::WriteLog("Removed " + left + ", left by a save that did not finish");
+    // So did a run's copies of the FMC master's data in the temporary folder.
+    for (const std::string& left : shell::RemoveStaleMasterCopies())
+        modMain::WriteLog("Removed " + left + ", left by a run that did not end");
     ResetTempDatabase();
     // The other panels take this PC's route data while it runs, and never once it has stopped.
     modMain::HoldOwnRunningMark();

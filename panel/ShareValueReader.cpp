@@ -1,23 +1,25 @@
 #include "panel/ShareValueReader.h"
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <optional>
 #include <utility>
 
 #include "platform/vb/FileIO.h"
+#include "platform/win32/Path.h"
+#include "shell/modMain.h"
 
 namespace panel {
 
-// One background read; the reader thread and the panel share it.
-struct ShareValueReader::Job {
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    std::string value;
-};
-
-ShareValueReader::ShareValueReader() : read_(&ShareValueReader::ReadFirstValue) {}
+ShareValueReader::ShareValueReader()
+    : read_([](const std::string& sharePath) {
+          // A name that would leave its folder reads nothing.
+          if (sharePath.find("..") != std::string::npos) return std::string();
+          const size_t cut = sharePath.rfind('\\');
+          const std::optional<std::string> native =
+              cut == std::string::npos
+                  ? std::optional<std::string>(win32::Path::Native(sharePath))
+                  : win32::Path::InsideFolder(sharePath.substr(0, cut + 1), sharePath.substr(cut + 1));
+          return native ? ReadFirstValue(*native) : std::string();
+      }) {}
 
 ShareValueReader::ShareValueReader(ReadFunction read) : read_(std::move(read)) {}
 
@@ -25,18 +27,13 @@ ShareValueReader::ShareValueReader(ReadFunction read) : read_(std::move(read)) {
 ShareValueReader::~ShareValueReader() = default;
 
 std::string ShareValueReader::ReadFirstValue(const std::string& nativePath) {
-    try {
-        vb::ListReader reader = vb::ListReader::FromFile(nativePath);
-        if (reader.Eof()) return "";
-        return reader.InputString();
-    } catch (...) {
-        return "";
-    }
+    // Only a plain file: anything else a share may hold in its place could wait for ever.
+    return modMain::ReadOneValueFile(nativePath);
 }
 
-std::string ShareValueReader::Poll(const std::string& nativePath, uint32_t nowMs) {
-    if (nativePath != path_) {
-        path_ = nativePath;
+std::string ShareValueReader::Poll(const std::string& sharePath, uint32_t nowMs) {
+    if (sharePath != path_) {
+        path_ = sharePath;
         value_.clear();
         job_.reset();
         everStarted_ = false;
@@ -44,11 +41,9 @@ std::string ShareValueReader::Poll(const std::string& nativePath, uint32_t nowMs
     }
     if (path_.empty()) return "";
     if (job_) {
-        std::unique_lock lock(job_->mutex);
-        if (job_->finished) {
-            value_ = job_->value;
+        if (std::optional<std::string> read = job_->Take()) {
+            value_ = std::move(*read);
             timedOut_ = false;
-            lock.unlock();
             job_.reset();
         } else if (nowMs - startedAt_ >= kTimeoutMs) {
             // The share does not answer: the value is unknown until a read comes back.
@@ -57,25 +52,16 @@ std::string ShareValueReader::Poll(const std::string& nativePath, uint32_t nowMs
         }
     }
     if (!job_ && (!everStarted_ || nowMs - startedAt_ >= kRefreshMs)) {
-        auto job = std::make_shared<Job>();
-        job_ = job;
         startedAt_ = nowMs;
         everStarted_ = true;
-        std::thread([job, path = path_, read = read_] {
-            std::string v = read(path);
-            std::lock_guard lock(job->mutex);
-            job->value = std::move(v);
-            job->finished = true;
-            job->done.notify_all();
-        }).detach();
+        // A read that fails as a whole reads nothing.
+        job_ = shell::ThreadJob<std::string>::Start([path = path_, read = read_] { return read(path); });
     }
     return value_;
 }
 
 void ShareValueReader::WaitForRead(uint32_t ms) {
-    if (!job_) return;
-    std::unique_lock lock(job_->mutex);
-    job_->done.wait_for(lock, std::chrono::milliseconds(ms), [&] { return job_->finished; });
+    if (job_) (void)job_->Wait(ms);
 }
 
 }  // namespace panel

@@ -171,20 +171,22 @@ void frmPanel::TickAfterIntake() {
 }
 
 // The PLAN map follows the waypoint step kept on the FMC share. The file is read off the
-// interface thread and the map moves only when the step changes; an empty or unreadable step
-// leaves the map where it is.
+// interface thread, its place on this PC worked out there too (that looks at the share), and
+// the map moves only when the step changes; an empty or unreadable step leaves the map where
+// it is.
 void frmPanel::NdStepFromShare() {
     UserVistrel& nd = ND.Gauge();
     if (!nd.HasNavMap() || nd.Mode() != "PLAN") {
         lastStepActedOn_.clear();
         return;
     }
-    // Another PC's share is read off the interface thread with the master's other files, where
-    // the panel follows its master (the FMS on the panel); else on a reader of its own.
+    // Another PC's share is read with the master's other files where the panel follows its
+    // master (the FMS on the panel); else on a reader of its own.
     const bool followed = panel::HasMaster() && !panel::IsMaster() && panel::Svc().Fms.FollowMaster;
+    const std::string folder = modMain::FmsShareFolder();
     std::string step = followed ? shell::MasterShare().LastStep()
-                           : stepReader_.Poll(modMain::FmsShareFilePath("STEP"),
-                                              win32::GetTickCount());
+                                : stepReader_.Poll(folder.empty() ? "" : folder + "STEP",
+                                                   win32::GetTickCount());
     if (step.empty() || step == lastStepActedOn_ || !vb::TryCDbl(step)) return;
     lastStepActedOn_ = step;
     if (const auto& stepTo = SKYREND_WIRED(panel::Svc().Glass.StepWaypoints)) stepTo(step);

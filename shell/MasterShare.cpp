@@ -1,7 +1,9 @@
 #include "shell/MasterShare.h"
 
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -66,6 +68,31 @@ std::string ReadBytes(const std::string& path, std::optional<std::string>& error
     }
 }
 
+// This PC's copies of the master's data live in folders of the temporary folder named after
+// the program that made them ("skyrend-master-<pid>-XXXXXX"): every way out removes this
+// program's, and the next start those of a program that is gone.
+constexpr const char* kMirrorPrefix = "skyrend-master-";
+constexpr const char* kFilesCopyPrefix = "skyrend-master-files-";
+
+std::string CopyFolderPattern(const char* prefix) {
+    return (fs::temp_directory_path() / (prefix + std::to_string(::getpid()) + "-XXXXXX"))
+        .string();
+}
+
+// The program that made a copy folder of that name; 0 for a name of no copy folder.
+pid_t OwnerOf(const std::string& name) {
+    for (const char* prefix : {kFilesCopyPrefix, kMirrorPrefix}) {
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string rest = name.substr(std::string(prefix).size());
+        const size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || dash > 9) return 0;
+        for (size_t i = 0; i < dash; ++i)
+            if (rest[i] < '0' || rest[i] > '9') return 0;
+        return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+    }
+    return 0;
+}
+
 // The copy of the master's files: one folder for the program, kept by whoever copies into it
 // (a copy hanging on a dead share outlives the program's own hold on it).
 struct FilesCopy {
@@ -75,7 +102,7 @@ struct FilesCopy {
     std::string share;
     std::map<std::string, std::string> copied;
     FilesCopy() {
-        std::string pattern = (fs::temp_directory_path() / "skyrend-master-files-XXXXXX").string();
+        std::string pattern = CopyFolderPattern(kFilesCopyPrefix);
         if (::mkdtemp(pattern.data())) folder = pattern + "/";
     }
     ~FilesCopy() {
@@ -104,6 +131,8 @@ std::string CopyMasterFiles(const std::string& share) {
     std::lock_guard lock(files->mutex);
     if (files->folder.empty()) return "no folder for the copy of the master's files";
     std::error_code ec;
+    // Made again after the end of a run removed it (a test runs several in one process).
+    fs::create_directories(files->folder, ec);
     if (files->share != share) {
         for (const auto& [name, state] : files->copied) fs::remove(files->folder + name, ec);
         files->copied.clear();
@@ -160,9 +189,9 @@ std::string CopyMasterFiles(const std::string& share) {
     return error;
 }
 
-MasterShareLook LookAtShare(const MasterShareAsk& ask, const std::string& mirrorFolder,
+MasterShareReading LookAtShare(const MasterShareAsk& ask, const std::string& mirrorFolder,
                             std::string& lastMirrored, uint64_t& mirrorGeneration) {
-    MasterShareLook look;
+    MasterShareReading look;
     look.mirrorGeneration = mirrorGeneration;
     const std::string mirror = mirrorFolder.empty() ? "" : mirrorFolder + "/temp.mdb";
     auto dropMirror = [&] {
@@ -196,6 +225,24 @@ MasterShareLook LookAtShare(const MasterShareAsk& ask, const std::string& mirror
     look.running = modMain::AskRunningMark(
         win32::Path::Native(ask.share + modMain::kRunningFile), &look.lockError);
 
+    // The exchange files before the database: the copy made after them is at least as new
+    // as the EXEC they hold, whose route rows it carries.
+    look.flag = modMain::ReadOneValueFile(look.flagPath);
+    look.step = modMain::ReadOneValueFile(InShare(ask.share, "STEP"));
+    look.ndMode = modMain::ReadOneValueFile(InShare(ask.share, "NDMODE"));
+    if (ask.copyFiles) look.filesError = CopyMasterFiles(ask.share);
+    const std::string exec = InShare(ask.share, "EXEC");
+    look.joined = !AsksForTheRoute(look.flag) && ask.joining && look.running &&
+                  ExecOfThisRun(exec, win32::Path::Native(ask.share + modMain::kRunningFile));
+    if (AsksForTheRoute(look.flag) || look.joined) {
+        look.execRead = true;
+        look.exec = ReadBytes(exec, look.execError);
+        for (auto [name, bytes] : {std::pair{"PROF", &look.prof}, std::pair{"PERF", &look.perf}}) {
+            std::optional<std::string> error;
+            *bytes = ReadBytes(InShare(ask.share, name), error);
+            if (error && !look.otherError) look.otherError = std::string(name) + ": " + *error;
+        }
+    }
     struct stat st {};
     const bool there = ::stat(look.tempPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     if (there)
@@ -226,20 +273,6 @@ MasterShareLook LookAtShare(const MasterShareAsk& ask, const std::string& mirror
         look.mirrorGeneration = mirrorGeneration;
     }
 
-    look.flag = modMain::ReadOneValueFile(look.flagPath);
-    look.step = modMain::ReadOneValueFile(InShare(ask.share, "STEP"));
-    look.ndMode = modMain::ReadOneValueFile(InShare(ask.share, "NDMODE"));
-    if (ask.copyFiles) look.filesError = CopyMasterFiles(ask.share);
-    const std::string exec = InShare(ask.share, "EXEC");
-    look.joined = !AsksForTheRoute(look.flag) && ask.joining && look.running &&
-                  ExecOfThisRun(exec, win32::Path::Native(ask.share + modMain::kRunningFile));
-    if (AsksForTheRoute(look.flag) || look.joined) {
-        look.execRead = true;
-        look.exec = ReadBytes(exec, look.execError);
-        std::optional<std::string> otherError;
-        look.prof = ReadBytes(InShare(ask.share, "PROF"), otherError);
-        look.perf = ReadBytes(InShare(ask.share, "PERF"), otherError);
-    }
     return look;
 }
 
@@ -256,7 +289,7 @@ struct MasterShareReader::Shared {
 };
 
 MasterShareReader::MasterShareReader() : shared_(std::make_shared<Shared>()) {
-    std::string pattern = (fs::temp_directory_path() / "skyrend-master-XXXXXX").string();
+    std::string pattern = CopyFolderPattern(kMirrorPrefix);
     if (::mkdtemp(pattern.data())) shared_->folder = pattern;
 }
 
@@ -267,10 +300,10 @@ const std::string& MasterShareReader::MirrorFolder() const {
     return shared_->folder;
 }
 
-std::optional<MasterShareLook> MasterShareReader::Poll(const MasterShareAsk& ask,
+std::optional<MasterShareReading> MasterShareReader::Poll(const MasterShareAsk& ask,
                                                        uint32_t nowMs) {
     if (job_) {
-        std::optional<MasterShareLook> look = job_->Take();
+        std::optional<MasterShareReading> look = job_->Take();
         if (!look) return std::nullopt;
         job_.reset();
         lastStep_ = look->step;
@@ -284,7 +317,7 @@ std::optional<MasterShareLook> MasterShareReader::Poll(const MasterShareAsk& ask
     asked.writes.insert(asked.writes.end(), queued_.begin(), queued_.end());
     queued_.clear();
     // A look that fails as a whole found nothing.
-    job_ = ThreadJob<MasterShareLook>::Start([shared = shared_, asked = std::move(asked)] {
+    job_ = ThreadJob<MasterShareReading>::Start([shared = shared_, asked = std::move(asked)] {
         return LookAtShare(asked, shared->folder, shared->lastMirrored, shared->generation);
     });
     return std::nullopt;
@@ -323,6 +356,38 @@ MasterShareReader& MasterShare() {
 
 void ResetMasterShare() {
     Instance().reset();
+}
+
+void RemoveMasterCopies() {
+    std::error_code ec;
+    if (Instance()) {
+        const std::string folder = Instance()->MirrorFolder();
+        if (!folder.empty()) fs::remove_all(folder, ec);
+        // A reader used after this (a test's next run) makes a folder of its own.
+        ResetMasterShare();
+    }
+    const std::shared_ptr<FilesCopy> files = Files();
+    // A copy still hanging on a dead share holds the lock; its folder goes all the same.
+    if (!files->folder.empty()) fs::remove_all(files->folder, ec);
+}
+
+std::vector<std::string> RemoveStaleMasterCopies(const std::string& tempFolder) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    const fs::path folder = tempFolder.empty() ? fs::temp_directory_path(ec) : fs::path(tempFolder);
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const pid_t owner = OwnerOf(e.path().filename().string());
+        struct stat st {};
+        // Only a folder of this user's, whose program is gone.
+        if (owner <= 0 || owner == ::getpid() || ::lstat(e.path().c_str(), &st) != 0 ||
+            !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+            continue;
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        std::error_code gone;
+        fs::remove_all(e.path(), gone);
+        if (!gone) removed.push_back(e.path().string());
+    }
+    return removed;
 }
 
 void WriteMasterShareValue(const std::string& name, const std::string& value) {

@@ -6,10 +6,11 @@
 // not come back within the time-out is a share that does not answer.
 //
 // One look, in this order: the files this panel asked to write (its flag, the ND mode, the plan
-// step), the share folder, the master's running mark, the master's temporary database (copied
-// to a folder of this PC when it has changed, so that the displays and the FMS read a local
-// file), this panel's flag, STEP, and EXEC and PROF when the flag asks for the route. Now and
-// then a look also tries whether the share still takes writes.
+// step), the share folder, the master's running mark, this panel's flag, STEP, NDMODE, EXEC,
+// PROF and PERF when the flag asks for the route, and last the master's temporary database
+// (copied to a folder of this PC when it has changed, so that the displays and the FMS read a
+// local file; copied after the EXEC, it is at least as new as the route). Now and then a look
+// also tries whether the share still takes writes.
 
 #include <cstdint>
 #include <memory>
@@ -39,7 +40,9 @@ struct MasterShareAsk {
     bool joining = false;
 };
 
-struct MasterShareLook {
+// What one look at the share read (the master share check's outcome, which says whether there
+// is a master at all, is modClient::MasterShareLook).
+struct MasterShareReading {
     // The share's FMS folder is there.
     bool found = false;
     // Native paths as this PC reaches them (what the user is told).
@@ -63,10 +66,11 @@ struct MasterShareLook {
     // ("" when all went well).
     std::optional<std::string> filesError;
     // The flag asked for the route, or this panel joined after the master's EXEC (joined):
-    // EXEC, PROF and PERF as read (why EXEC could not be read).
+    // EXEC, PROF and PERF as read, and why one of them could not be read ("PROF: ..." for
+    // the others).
     bool execRead = false, joined = false;
     std::string exec, prof, perf;
-    std::optional<std::string> execError;
+    std::optional<std::string> execError, otherError;
     // The writes asked for: the file as this PC reaches it and the errno (0: written).
     struct Written {
         std::string name, path;
@@ -87,7 +91,7 @@ class MasterShareReader {
     // The look that has come back since the last call, once. Otherwise a new look is begun
     // when none is under way and the last began at least kRefreshMs ago (the writes queued go
     // with it), and nothing is returned. nowMs is the loop's tick count.
-    std::optional<MasterShareLook> Poll(const MasterShareAsk& ask, uint32_t nowMs);
+    std::optional<MasterShareReading> Poll(const MasterShareAsk& ask, uint32_t nowMs);
     // A look has been under way for kTimeoutMs or longer: the share does not answer.
     bool NotAnswering(uint32_t nowMs) const;
     // A file to write with the next look (the last value asked for a name wins).
@@ -106,7 +110,7 @@ class MasterShareReader {
   private:
     struct Shared;
     std::shared_ptr<Shared> shared_;
-    std::shared_ptr<ThreadJob<MasterShareLook>> job_;
+    std::shared_ptr<ThreadJob<MasterShareReading>> job_;
     std::vector<std::pair<std::string, std::string>> queued_;
     uint32_t startedAt_ = 0;
     bool everStarted_ = false;
@@ -117,6 +121,14 @@ class MasterShareReader {
 // hanging on a dead share then ends on its own.
 MasterShareReader& MasterShare();
 void ResetMasterShare();
+
+// This PC's copies of the master's data (the temporary database's folder and the files'
+// folder) removed: the program ends (Exit, a signal, the display lost all end through
+// shell::EndProgram, which calls this), and ends without its destructors.
+void RemoveMasterCopies();
+// The copy folders in the temporary folder (the system's when empty) that a program of this
+// user left which runs no more (killed, the power gone), removed; the folders removed.
+std::vector<std::string> RemoveStaleMasterCopies(const std::string& tempFolder = "");
 
 // A one-value file of the FMC master's share (the ND mode, the plan step): on a panel of
 // another PC's master written with the reader's next look (what became of it is said by the
@@ -138,7 +150,7 @@ std::string CopyMasterFiles(const std::string& share);
 // One look at the share, as the reader's thread makes it (tests call it directly). The copy
 // of the temporary database goes into mirrorFolder, made again only when the master's file has
 // changed since the copy of lastMirrored (its identity, size and time), which is updated.
-MasterShareLook LookAtShare(const MasterShareAsk& ask, const std::string& mirrorFolder,
+MasterShareReading LookAtShare(const MasterShareAsk& ask, const std::string& mirrorFolder,
                             std::string& lastMirrored, uint64_t& mirrorGeneration);
 
 }  // namespace shell

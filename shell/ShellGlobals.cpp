@@ -8,6 +8,7 @@
 #include "platform/vb/Strings.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/System.h"
+#include "shell/MasterShare.h"
 #include "shell/MainWindowPort.h"
 
 namespace shell {
@@ -101,6 +102,8 @@ void SetStatusText(int16_t panel, const std::string& text) {
 }
 
 void EndProgram(int code) {
+    // The program's end runs no destructors: its copies of the master's data go here.
+    RemoveMasterCopies();
     if (EndHook())
         EndHook()(code);
     else

@@ -43,17 +43,24 @@ class ThreadJob {
         std::unique_lock lock(mutex_);
         return done_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return finished_; });
     }
-    // The result once the job has come back.
+    // The result once the job has come back, once: a second Take() gives nothing, and
+    // Taken() tells that apart from a job still under way (a moved-from result is no result).
     std::optional<T> Take() {
         std::lock_guard lock(mutex_);
-        if (!finished_) return std::nullopt;
+        if (!finished_ || taken_) return std::nullopt;
+        taken_ = true;
         return std::move(result_);
+    }
+    bool Taken() {
+        std::lock_guard lock(mutex_);
+        return taken_;
     }
 
   private:
     std::mutex mutex_;
     std::condition_variable done_;
     bool finished_ = false;
+    bool taken_ = false;
     T result_{};
 };
 

@@ -242,11 +242,16 @@ std::string GetDecimalSeparator() {
 // The native path of a file in the master's share, or "" when no share is known or the name
 // would leave the share folder.
 std::string FmsShareFilePath(const std::string& name) {
-    const shell::FmcLink& fmc = shell::G().Fmc;
-    if (fmc.FMC.empty() || !win32::Path::IsValidShareName(fmc.FMC)) return "";
-    std::string folder = "\\\\" + fmc.FMC + "\\Avionel\\FMS\\";
+    const std::string folder = FmsShareFolder();
+    if (folder.empty()) return "";
     std::optional<std::string> native = win32::Path::InsideFolder(folder, name);
     return native ? *native : "";
+}
+
+std::string FmsShareFolder() {
+    const shell::FmcLink& fmc = shell::G().Fmc;
+    if (fmc.FMC.empty() || !win32::Path::IsValidShareName(fmc.FMC)) return "";
+    return "\\\\" + fmc.FMC + "\\Avionel\\FMS\\";
 }
 
 void WriteFmsShareFile(const std::string& name, const std::string& value) {

@@ -128,8 +128,12 @@ std::string ReadOneValueFile(const std::string& nativePath);
 // How often a master share that is missing or takes no writes is looked at again.
 inline constexpr uint32_t kShareRetryMs = 5000;
 // The native path of a file in the FMC master's share; "" when no share is known or the name
-// would leave the share folder.
+// would leave the share folder. Working it out looks at the share (each name is looked up as
+// the share spells it): on a PC that is not the master, only a thread of its own may call it.
 std::string FmsShareFilePath(const std::string& name);
+// The share's folder as the share names it ("\\HOST\Avionel\FMS\"), made of the names
+// alone (no file call, any thread); "" when no share is known.
+std::string FmsShareFolder();
 
 // --- The running mark ---------------------------------------------------------------------------
 

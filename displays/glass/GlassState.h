@@ -111,8 +111,11 @@ struct WindowState {
     std::unique_ptr<clsNav> Nav;
     uint32_t NavGeneration = 0;
     panel::SourceWatch NavWatch, TempWatch;
-    // What of following the master this window's map has built on (fms::MasterFollow).
+    // What of following the master this window's map has built on (fms::MasterFollow). A panel
+    // of another PC's master reads the route rows again only for a route taken or dropped:
+    // the rows are those of the route it shows, not of an EXEC it could not take.
     uint32_t SeenDataChanges = 0, SeenCopies = 0, SeenRoutes = 0;
+    bool RouteRowsDue = true;
     // The PFD pitch ladder's rings as its definition gives them, and the rungs they show.
     PitchLadderWindow Ladder;
     // The parts of the displays taken off while the value they draw has no reading.

@@ -336,10 +336,14 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
 
     // 3. The master's route rows and runways.
     bool found = false, rowsRead = false;
+    const bool follower = panel::HasMaster() && !panel::IsMaster();
     if (panel::HasMaster() && nav.Temp()) {
         try {
-            bool rowsFound = false;
-            ReadRouteRows(nav, w.MapRouteRows, rowsFound);
+            // A panel of another PC's master keeps the rows of the route it took until it takes
+            // or drops one (WindowState::RouteRowsDue).
+            bool rowsFound = follower && !w.RouteRowsDue;
+            if (!rowsFound) ReadRouteRows(nav, w.MapRouteRows, rowsFound);
+            if (follower) w.RouteRowsDue = false;
             const bool tripFound = nav.GetTripElements();
             rowsRead = rowsFound && tripFound;
             found = rowsRead;
@@ -347,6 +351,8 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
             LeaveOutTemp(w, e.Description());
         }
     }
+    // Without a route taken from the master there are no route rows to show.
+    if (follower && !planning::Fms().IsExecuted) w.MapRouteRows.clear();
     // The master's data are not there (yet), or cannot serve: the map shows no route rows.
     if (panel::HasMaster() && !nav.Temp()) {
         w.MapRouteRows.clear();

@@ -39,6 +39,7 @@ int16_t FollowMaster(WindowState& w, panel::PanelState& s) {
     if (f.dataChanges != w.SeenDataChanges || f.routesTaken != w.SeenRoutes) {
         s.ActiveWaypoint.clear();
         s.UpdateMap = true;
+        w.RouteRowsDue = true;
     }
     if (f.copies != w.SeenCopies) s.UpdateMap = true;
     const bool taken = f.routesTaken != w.SeenRoutes;
@@ -98,8 +99,13 @@ void Update(UserVistrel& nd) {
     else if (plan)
         s.UpdateMap = true;
 
+    // The map draws the route the panel shows: on a panel of another PC's master, the one it
+    // took from the master (fms::FollowMaster), whatever the master's database holds since.
     int16_t useLegs = 0;
-    if (panel::HasMaster()) useLegs = panel::IsMaster() ? int16_t{1} : FollowMaster(w, s);
+    if (panel::HasMaster()) {
+        if (!panel::IsMaster()) (void)FollowMaster(w, s);
+        useLegs = 1;
+    }
 
     if (!s.UpdateMap) return;
     s.UpdateMap = false;

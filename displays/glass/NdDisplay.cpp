@@ -194,11 +194,15 @@ void SetVorAdfDisplay1(UserVistrel& g) {
                 SetCaption(g, nd::kCorner0 + 4, RadioDmeText(s, 1));
                 return;
             }
+            // The active waypoint of the route shown, its time and distance; none without a
+            // route (the corner keeps nothing of a route gone).
             const std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
-            if (legs.size() > 1) SetCaption(g, nd::kCorner0, legs[1].ID);
-            SetCaption(g, nd::kCorner0 + 1, EtaText(s));
+            const bool active = legs.size() > 1 && !legs[1].TrimmedID().empty();
+            SetCaption(g, nd::kCorner0, active ? legs[1].ID : std::string());
+            SetCaption(g, nd::kCorner0 + 1, active ? EtaText(s) : std::string());
             SetCaption(g, nd::kCorner0 + 2, "Z");
-            SetCaption(g, nd::kCorner0 + 3, DmeText(planning::Fms().DxToActiveWaypoint));
+            SetCaption(g, nd::kCorner0 + 3,
+                       active ? DmeText(planning::Fms().DxToActiveWaypoint) : std::string());
             SetCaption(g, nd::kCorner0 + 4, "NM");
             return;
         }

@@ -7,10 +7,13 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <set>
+#include <sstream>
 
 namespace win32 {
 
@@ -210,17 +213,56 @@ std::string FileErrorText(int error) {
     }
 }
 
+namespace {
+
+// The folders something is mounted on, as /proc/self/mountinfo names them (its octal escapes
+// undone). Reading the list asks no mounted file system anything; a stat of a mount point asks
+// its server, which may never answer (a network share whose server went away).
+std::set<std::string> MountPoints() {
+    std::set<std::string> points;
+    std::ifstream in("/proc/self/mountinfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string id, parent, device, root, point;
+        if (!(fields >> id >> parent >> device >> root >> point)) continue;
+        std::string path;
+        for (size_t i = 0; i < point.size(); ++i) {
+            if (point[i] == '\\' && i + 3 < point.size()) {
+                const std::string octal = point.substr(i + 1, 3);
+                if (octal.find_first_not_of("01234567") == std::string::npos) {
+                    path += static_cast<char>(std::stoi(octal, nullptr, 8));
+                    i += 3;
+                    continue;
+                }
+            }
+            path += point[i];
+        }
+        points.insert(path);
+    }
+    return points;
+}
+
+}  // namespace
+
 std::vector<std::string> RemoveLeftoverScratchFiles(const std::string& nativeFolder) {
     namespace fs = std::filesystem;
     std::vector<std::string> removed;
     struct stat top;
     if (nativeFolder.empty() || ::stat(nativeFolder.c_str(), &top) != 0) return removed;
+    // Another file system mounted below the folder (a share of another PC under the share
+    // root) is none of this program's scratch: it is not entered, nor even looked at.
+    const std::set<std::string> mounts = MountPoints();
     std::error_code ec;
     fs::recursive_directory_iterator it(nativeFolder, fs::directory_options::skip_permission_denied,
                                         ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const fs::directory_entry& e = *it;
         std::error_code sec;
+        if (mounts.count(e.path().string())) {
+            it.disable_recursion_pending();
+            continue;
+        }
         if (e.is_symlink(sec)) continue;
         if (e.is_directory(sec)) {
             struct stat st;

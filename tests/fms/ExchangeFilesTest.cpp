@@ -208,6 +208,63 @@ TEST(ExchangeFiles, FiguresReadBackAsWrittenAndNothingFromADamagedFile) {
     }
 }
 
+// PERF carries the N1 figures too. A file of a master that wrote none yet reads with none, and
+// a figure the reader does not know (a newer master's) is skipped: old and new read each other.
+TEST(ExchangeFiles, FiguresCarryN1AndOldAndNewFilesReadEachOther) {
+    fms::MasterFigures f;
+    f.CruiseFL = 330;
+    f.TakeoffN1 = 90.7f;
+    f.ClimbN1 = 89.2f;
+    const std::string text = fms::FormatFiguresFile(f);
+    std::string why;
+    std::optional<fms::MasterFigures> back = fms::ParseFiguresFile(text, &why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->TakeoffN1, 90.7f);
+    EXPECT_EQ(back->ClimbN1, 89.2f);
+    std::string older = text;
+    for (const char* line : {"TakeoffN1=", "ClimbN1="}) {
+        const size_t at = older.find(line);
+        ASSERT_NE(at, std::string::npos) << text;
+        older.erase(at, older.find("\r\n", at) + 2 - at);
+    }
+    back = fms::ParseFiguresFile(older, &why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->TakeoffN1, 0.0f);
+    EXPECT_EQ(back->CruiseFL, 330);
+    back = fms::ParseFiguresFile(text + "FigureOfANewerMaster=12\r\n", &why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(back->ClimbN1, 89.2f);
+}
+
+// One table reads every figure from the trip and puts it back where it read it: figures put
+// into the trip come out as they went in, each in its own place.
+TEST(ExchangeFiles, EveryFigureGoesIntoTheTripAndComesBackFromTheSamePlace) {
+    fmstest::FmsWorld world;
+    fms::MasterFigures f;
+    f.TripName = "ZXFAZXMB";
+    f.TransAltitude = 5000;
+    f.TakeoffFlap = 5;
+    f.DerateTakeoff = 2;
+    f.DerateClimb = 3;
+    float n = 1;
+    for (float* v : {&f.TakeoffWeight, &f.TripFuel, &f.ZeroFuelWeight, &f.FuelReserve,
+                     &f.LandingWeight, &f.FuelAtDestination, &f.TimeToTC, &f.DistanceToTC,
+                     &f.TimeToTD, &f.DistanceToTD, &f.VelocityMachFmc, &f.ClimbMach, &f.CruiseMach,
+                     &f.DescentMach, &f.TakeoffN1, &f.ClimbN1})
+        *v = n++ + 0.5f;
+    int16_t k = 100;
+    for (int16_t* v : {&f.InitialCruiseIAS, &f.CruiseIAS, &f.VelocityFmc, &f.V1, &f.VR, &f.V2})
+        *v = k++;
+    f.MaxCruiseFL = 370;
+    f.CruiseFL = 330;
+    fms::TakeFiguresIntoTrip(f);
+    EXPECT_EQ(fms::FormatFiguresFile(fms::FiguresOfTheTrip()), fms::FormatFiguresFile(f));
+    // None: the trip of a CDU without a route.
+    fms::TakeFiguresIntoTrip(fms::MasterFigures{});
+    EXPECT_EQ(fms::FiguresOfTheTrip().TakeoffN1, 0.0f);
+    EXPECT_EQ(fms::FiguresOfTheTrip().TripName, "");
+}
+
 class ExchangeShare : public ::testing::Test {
   protected:
     fmstest::FmsWorld world;

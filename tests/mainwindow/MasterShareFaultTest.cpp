@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "gaugelib/UserVistrel.h"
+#include "shell/MasterShare.h"
 #include "shell/clsSystem.h"
 #include "shell/modMain.h"
+#include "simlink/FlightDataGlobals.h"
 #include "tests/mainwindow/ProgramFolder.h"
+#include "tests/panel/PanelTestSupport.h"
 #include "tests/shell/ReadOnlyView.h"
 #include "tests/shell/SilentMount.h"
 
@@ -194,6 +198,104 @@ TEST_F(MissingShareAtStart, AShareThatDoesNotAnswerNeverHoldsUpTheMainWindow) {
     EXPECT_TRUE(Logged("Master machine HOST1 found"));
     EXPECT_EQ(linkStarts, starts + 1) << "the panel reloaded with its master";
     EXPECT_NE(Main().sbStatusBar.PanelText(2), said);
+}
+
+// The master's share stops answering while this PC runs, in each mode of its ND, as a panel
+// of that master and without a master (the share was silent when the check looked): the
+// panel's own tick, a key and Exit all come back, whatever the mode asks of the share (the
+// PLAN map's step lives there). A call that waited on the share would wait until the test cuts
+// it.
+struct SilentShareCase {
+    const char* mode;
+    bool withMaster;
+};
+
+class SilentShareUnderThePanel : public MissingShareAtStart,
+                                 public ::testing::WithParamInterface<SilentShareCase> {};
+
+TEST_P(SilentShareUnderThePanel, TheTickAKeyAndExitNeverWaitOnIt) {
+    const SilentShareCase c = GetParam();
+    std::filesystem::create_directories(share);
+    std::optional<shelltest::SilentMount> silent;
+    if (!c.withMaster) silent.emplace(dir.Native("shares/host1/Avionel"));
+    if (silent && !silent->Active()) GTEST_SKIP() << "no FUSE mount here";
+    // A start with the share silent, whose check finds no master, comes back too.
+    bool started = false;
+    if (silent)
+        ASSERT_TRUE(shelltest::Answered([&] { started = RunStart(); }, *silent))
+            << "the start waited on the share";
+    else
+        started = RunStart();
+    ASSERT_TRUE(started);
+    ASSERT_EQ(panel::HasMaster(), c.withMaster);
+    if (c.withMaster) silent.emplace(dir.Native("shares/host1/Avionel"));
+    if (!silent->Active()) GTEST_SKIP() << "no FUSE mount here";
+    frmPanel& p = *forms::Forms::Peek<frmPanel>();
+    UserVistrel& nd = p.ND.Gauge();
+    nd.HasNavMap(true);
+    nd.Mode(c.mode);
+    // F7 doubles the ND's range.
+    shell::G().KeyCommandTable.push_back(
+        shell::KeyCommandRow{vb::Variant(2081.0), vb::Variant(1118.0), vb::Variant(), vb::Variant()});
+    int16_t rangeAfterKey = 0;
+    bool exited = false;
+    const bool answered = shelltest::Answered(
+        [&] {
+            // Three seconds of the panel's ticks, with new flight data each.
+            for (int i = 0; i < 30; ++i) {
+                FlightData().SimDataFrame =
+                    paneltest::FrameBuilder().Slot(147, std::to_string(i)).Text();
+                p.StartPanel();
+                loop.Advance(100);
+            }
+            panel::State().NdRange = 10;
+            p.SetKeyPreview(true);
+            int16_t f7 = 118;
+            p.UserKeyDown(f7, 0);
+            rangeAfterKey = panel::State().NdRange;
+            exited = Ends([&] { Main().cmdExit_Click(); });
+        },
+        *silent);
+    ASSERT_TRUE(answered) << "a call of the panel waited on the share";
+    EXPECT_EQ(nd.Mode(), c.mode);
+    EXPECT_EQ(rangeAfterKey, 20) << "the key was taken";
+    EXPECT_TRUE(exited);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachNdMode, SilentShareUnderThePanel,
+    ::testing::Values(SilentShareCase{"PLAN", true}, SilentShareCase{"MAP", true},
+                      SilentShareCase{"APP", true}, SilentShareCase{"VOR", true},
+                      SilentShareCase{"PLAN", false}, SilentShareCase{"MAP", false},
+                      SilentShareCase{"APP", false}, SilentShareCase{"VOR", false}),
+    [](const ::testing::TestParamInfo<SilentShareCase>& i) {
+        return std::string(i.param.mode) + (i.param.withMaster ? "WithItsMaster" : "WithoutMaster");
+    });
+
+// This PC's copies of its master's data (a folder for the temporary database, one for the
+// master's files, both in the temporary folder) go on every way out of the program, which ends
+// without its destructors: Exit, and a signal or the display lost, which end as Exit does
+// through ExitOnSignal.
+TEST_F(MissingShareAtStart, TheCopiesOfTheMastersDataGoOnEveryWayOut) {
+    std::filesystem::create_directories(share);
+    shelltest::WriteFile(share + "/plan.cfg", "[Flight]\r\n");
+    struct Way {
+        const char* name;
+        void (frmMainClient::*out)();
+    };
+    for (const Way way : {Way{"Exit", &frmMainClient::cmdExit_Click},
+                          Way{"a signal", &frmMainClient::ExitOnSignal}}) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(RunStart());
+        ASSERT_TRUE(panel::HasMaster());
+        const std::string mirror = shell::MasterShare().MirrorFolder();
+        const std::string files = shell::MasterFilesCopy();
+        ASSERT_TRUE(std::filesystem::is_directory(mirror));
+        ASSERT_TRUE(std::filesystem::exists(files + "plan.cfg")) << "copied by the check";
+        EXPECT_TRUE(Ends([&] { (Main().*way.out)(); }));
+        EXPECT_FALSE(std::filesystem::exists(mirror));
+        EXPECT_FALSE(std::filesystem::exists(files));
+    }
 }
 
 }  // namespace

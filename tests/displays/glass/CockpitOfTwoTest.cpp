@@ -793,5 +793,148 @@ TEST_F(CockpitOfTwo, AShareThatIsReadOnlyAtTheStartIsNoMasterUntilItTakesWrites)
     ExpectRoute("FLW", "ZEMKO");
 }
 
-}  // namespace
+// The ND's corner: the active waypoint's ident and its distance.
+std::pair<std::string, std::string> Corner(UserVistrel& nd) {
+    glass::SetVorAdfDisplay1(nd);
+    return {vb::Trim(CaptionOf(nd, glass::el::nd::kCorner0)), vb::Trim(CaptionOf(nd, glass::el::nd::kCorner0 + 3))};
+}
 
+std::pair<std::string, std::string> NoCorner() {
+    return {"", ""};
+}
+
+// The same keys on both CDUs give the same screen on both.
+void ExpectSameScreens(MasterProgram& master, cdutool::Session& cdu,
+                       const std::vector<const char*>& pages) {
+    for (const char* keys : pages) {
+        SCOPED_TRACE(keys);
+        EXPECT_EQ(master.Press(keys), "");
+        cdu.Press(keys);
+        const std::vector<std::string> ofMaster = ScreenRows(master.Press("screen"));
+        const std::vector<std::string> ofPanel = cdu.Screen();
+        EXPECT_EQ(ofPanel, ofMaster) << "master:" << Shown(ofMaster) << "\npanel:" << Shown(ofPanel);
+    }
+}
+
+// Every page that shows the route's figures: PERF INIT, N1 LIMIT, TAKEOFF REF (the N1 and the
+// speeds), CLB (its N1), CRZ and DES (T/D), and the route pages.
+const std::vector<const char*> kFigurePages = {"INIT_REF, LSK3L", "N1_LIMIT", "INIT_REF, LSK4L",
+                                               "CLB", "CRZ", "DES", "LEGS", "RTE"};
+
+// The route a panel takes from its master is one state: its legs, profile and figures (N1
+// included) on every CDU page, and its active waypoint and distance in the ND's corner. When
+// the master goes (its exit, or stopped without it) all of it goes, and a master back without a
+// route has the panel show what the master shows: the pages of a CDU without a route.
+TEST_F(CockpitOfTwo, ThePanelTakesTheMastersRouteWholeAndDropsItWholeWhenTheMasterGoes) {
+    struct Going {
+        const char* name;
+        bool crash;
+    };
+    for (const Going going : {Going{"the master's exit", false}, Going{"the master stopped", true}}) {
+        SCOPED_TRACE(going.name);
+        auto master = StartMaster();
+        EXPECT_EQ(master->Press("RELOAD"), "");
+        StartPanel();
+        cdutool::Session cdu(folder.Root().string(), cdutool::Session::Where::PanelOfMaster);
+        Cycles();
+        ExpectRoute("FLW", "ZEMKO");
+        ExpectSameScreens(*master, cdu, kFigurePages);
+        const std::vector<FlightplanLeg> exec = Exec();
+        ASSERT_GT(exec.size(), 1u);
+        EXPECT_EQ(Corner(nd).first, vb::Trim(exec[1].ID));
+
+        if (going.crash) {
+            master->Crash();
+        } else {
+            EXPECT_EQ(master->Press("exit"), "");
+        }
+        master.reset();
+        Cycles();
+        ExpectNoRoute("FLW");
+        EXPECT_EQ(Corner(nd), NoCorner());
+        for (const char* keys : kFigurePages) {
+            cdu.Press(keys);
+            const std::string rows = Shown(cdu.Screen());
+            for (const char* figure : {"FL3", "/149", "PRE-FLT", "<ACT>", "ZXMB"})
+                EXPECT_EQ(rows.find(figure), std::string::npos) << keys << ": " << figure << rows;
+        }
+
+        master = StartMaster();
+        Cycles();
+        // TAKEOFF REF and CLB are left out here: without a route the master shows the N1 of its
+        // aircraft's defaults, which no file tells the panel of.
+        ExpectSameScreens(*master, cdu, {"INIT_REF, LSK3L", "N1_LIMIT", "CRZ", "DES", "LEGS", "RTE"});
+        EXPECT_EQ(Corner(nd), NoCorner());
+        EXPECT_EQ(master->Press("exit"), "");
+    }
+}
+
+// An EXEC whose files do not all read sound (PERF garbage or cut short, PROF or EXEC cut
+// short: the master still writing, a damaged share) is taken not at all: the panel keeps the
+// route it showed, on its map, its corner and its CDU's pages alike, says so once and takes
+// the next sound EXEC whole.
+TEST_F(CockpitOfTwo, AnExecThatDoesNotReadSoundIsNotTakenAndTheRouteShownStays) {
+    struct Damage {
+        const char* file;
+        const char* name;
+        std::function<std::string(const std::string&)> make;
+    };
+    const Damage damages[] = {
+        {"PERF", "garbage", [](const std::string&) { return std::string("\x01\xFFnot=figures"); }},
+        {"PERF", "cut to 120 bytes", [](const std::string& b) { return b.substr(0, 120); }},
+        {"PROF", "cut short", [](const std::string& b) { return b.substr(0, b.size() / 2); }},
+        {"EXEC", "cut short", [](const std::string& b) { return b.substr(0, b.size() / 2); }},
+    };
+    auto master = StartMaster();
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    StartPanel();
+    cdutool::Session cdu(folder.Root().string(), cdutool::Session::Where::PanelOfMaster);
+    Cycles();
+    ExpectRoute("FLW", "ZEMKO");
+    cdu.Press("INIT_REF, LSK3L");
+    const std::vector<std::string> perfInit = cdu.Screen();
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(std::string(d.file) + " " + d.name);
+        Trip("ZXLNZXQT");
+        EXPECT_EQ(master->Press("RELOAD"), "");
+        const fs::path file = masterShare / d.file;
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        in.close();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << d.make(bytes);
+        for (int i = 0; i < 3; ++i) {
+            Cycles();
+            loop.Advance(fms::kExecRetryMs);
+        }
+        Rebuild();
+        // The route shown before, drawn whole: its legs, its rows, its corner.
+        EXPECT_EQ(MapLegs().rfind("ZXFA FLW ", 0), 0u) << MapLegs();
+        EXPECT_NE(Rows().find("FLW "), std::string::npos) << Rows();
+        EXPECT_EQ(Rows().find("ZEMKO "), std::string::npos) << Rows();
+        EXPECT_EQ(Corner(nd).first, "FLW");
+        cdu.Press("LEGS");
+        const std::vector<std::string> legs = cdutool::LegsRoute();
+        EXPECT_NE(std::find(legs.begin(), legs.end(), "FLW"), legs.end()) << Shown(cdu.Screen());
+        cdu.Press("INIT_REF, LSK3L");
+        EXPECT_EQ(cdu.Screen(), perfInit);
+        const std::string log = folder.Log();
+        const std::string said = std::string("EXEC not taken: ") +
+                                 (std::string(d.file) == "EXEC" ? "" : std::string(d.file) + ": ");
+        size_t times = 0;
+        for (size_t at = log.find(said); at != std::string::npos; at = log.find(said, at + 1))
+            ++times;
+        EXPECT_EQ(times, 1u) << log;
+        EXPECT_EQ(Flag(), "1") << "asked again";
+
+        // The master writes its files again: that EXEC is taken whole.
+        Trip("ZXFAZXMB");
+        EXPECT_EQ(master->Press("RELOAD"), "");
+        Cycles();
+        Cycles();
+        ExpectRoute("FLW", "ZEMKO");
+        EXPECT_EQ(Flag(), "0") << folder.Log();
+        std::filesystem::remove(folder.Root() / "txt" / "log.txt");
+    }
+}
+
+}  // namespace

@@ -589,11 +589,18 @@ TEST_F(MovingMap, ADatabaseMovedOverOrDeletedUnderTheMapIsFollowed) {
     EXPECT_EQ(LogLinesWith(folder.NavPath()), 1u) << folder.Log();
 }
 
+// What the master writes at an EXEC: the legs, their profile and the figures.
+void WriteExecFiles(const std::string& exec, const std::vector<FlightplanLeg>& profile) {
+    modMain::WriteFmsShareFile("EXEC", exec);
+    modMain::WriteFmsShareFile("PROF", fms::FormatExchangeFile(profile));
+    modMain::WriteFmsShareFile("PERF", fms::FormatFiguresFile(fms::MasterFigures{}));
+}
+
 TEST_F(MovingMap, ANonMasterTakesTheExecutedRoute) {
     folder.MakeMaster("MASTERPC");
     const std::vector<FlightplanLeg> route = {
         Leg("ZXFA", 50, 8, 90, "RWY    "), Leg("ZOBIK", 50.2f, 8.3f, 45), Leg("KRS", 50.4f, 8.6f)};
-    modMain::WriteFmsShareFile("EXEC", fms::FormatExchangeFile(route));
+    WriteExecFiles(fms::FormatExchangeFile(route), route);
     modMain::WriteFmsShareFile(panel::NDFile(), " 1 ");
     Update();
     ASSERT_EQ(planning::FlightplanLegs().size(), 3u);
@@ -609,7 +616,7 @@ TEST_F(MovingMap, ADamagedExecIsReportedKeptOutAndTriedAgain) {
     planning::FlightplanLegs() = before;
     std::string damaged = fms::FormatExchangeFile({Leg("ZXFA", 50, 8), Leg("ZOBIK", 50, 9)});
     damaged.resize(damaged.size() - 20);  // the master was still writing
-    modMain::WriteFmsShareFile("EXEC", damaged);
+    WriteExecFiles(damaged, before);
     modMain::WriteFmsShareFile(panel::NDFile(), " 1 ");
     Update();
     EXPECT_EQ(planning::FlightplanLegs().size(), 2u);
