@@ -515,7 +515,9 @@ class GlDevice : public BasicDevice {
         s.texture = BoundTexture(0);
     }
 
-    void Apply(const DrawState& s, bool split, bool force) {
+    // `split`: 0 no geometry stage, 1 the one that passes a triangle on, 2 the one that spreads
+    // it among the viewports of its bits.
+    void Apply(const DrawState& s, uint32_t split, bool force) {
         FragmentKey key{s.colorOp,
                         s.colorArg1,
                         s.colorArg2,
@@ -526,8 +528,9 @@ class GlDevice : public BasicDevice {
                         s.texture && s.texture->Format() == D3DFMT_X8R8G8B8 ? 1u : 0u,
                         s.specular ? 1u : 0u,
                         s.alphaTest ? s.alphaFunc : 0u,
-                        split ? 1u : 0u};
-        const Program& p = ProgramFor(key, TheViewports().geometry);
+                        split};
+        const Program& p =
+            ProgramFor(key, split == 2 ? TheViewports().spread : TheViewports().geometry);
         // Uniforms belong to a program: a switch sets them all again.
         bool uf = force || &p != program_;
         if (uf) {
@@ -620,7 +623,7 @@ class GlDevice : public BasicDevice {
             glVertexAttribIPointer(4, 1, GL_UNSIGNED_SHORT, 2, reinterpret_cast<const void*>(tags));
         } else if (tagged_) {
             glDisableVertexAttribArray(4);
-            glVertexAttribI4ui(4, 1, 0, 0, 0);  // each vertex goes to viewport 0 alone
+            glVertexAttribI4ui(4, 0, 0, 0, 0);
         }
         tagged_ = tags != 0;
         if (layers) {
@@ -711,7 +714,7 @@ class GlDevice : public BasicDevice {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pending_.size()), pending_.data(), GL_STREAM_DRAW);
         ++vertexUploads;
         glBindSampler(0, sampler_);
-        glVertexAttribI4ui(4, 1, 0, 0, 0);                 // a draw not split: viewport 0 alone
+        glVertexAttribI4ui(4, 0, 0, 0, 0);                 // a draw not split goes to no bits
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);  // keep the back buffer's alpha at 1
         glDisable(GL_SCISSOR_TEST);
         bool force = !applied_;
@@ -750,7 +753,7 @@ class GlDevice : public BasicDevice {
             }
             target(c.layer ? c.layer->fbo : fbo_);
             const bool grouped = !c.split.groups.empty();
-            Apply(c.state, c.geometry, force);
+            Apply(c.state, !c.geometry ? 0u : grouped ? 2u : 1u, force);
             force = false;
             Attributes(c.state, c.offset, grouped ? c.split.tags : 0, c.layers);
             if (grouped) {

@@ -15,12 +15,42 @@ namespace d3d8::gl {
 
 namespace {
 
+// Every draw of triangles passes a geometry stage (see GeometryStageOn); one not split goes to
+// viewport 0 through this one, which passes each triangle unchanged.
+const char* PassGeometrySource = R"(#version 320 es
+#extension GL_OES_viewport_array : require
+layout(triangles) in;
+layout(triangle_strip, max_vertices = 3) out;
+flat in uint sRect[];
+in vec4 sDiffuse[];
+in vec4 sSpecular[];
+in vec2 sTex[];
+flat in float sLayer[];
+out vec4 vDiffuse;
+out vec4 vSpecular;
+out vec2 vTex;
+flat out float vLayer;
+void main() {
+    for (int i = 0; i < 3; ++i) {
+        gl_Position = gl_in[i].gl_Position;
+        gl_ViewportIndex = 0;
+        vDiffuse = sDiffuse[i];
+        vSpecular = sSpecular[i];
+        vTex = sTex[i];
+        vLayer = sLayer[i];
+        EmitVertex();
+    }
+    EndPrimitive();
+}
+)";
+
 // A draw clipped to several rectangles goes up in one call per 16 of them, each triangle once:
 // it carries the rectangles of the call it reaches, a bit each, and goes to the viewport of each,
 // whose scissor is the rectangle. The triangle itself passes unchanged, so its pixels are those of
 // the same triangle drawn scissored to the rectangle alone; the rectangles do not overlap, so a
-// pixel gets the triangles that reach its rectangle in the draw's order.
-const char* SplitGeometrySource = R"(#version 320 es
+// pixel gets the triangles that reach its rectangle in the draw's order. (A stage of its own: its
+// room for 16 copies of a triangle costs the software rasteriser's front end on every triangle.)
+const char* SpreadGeometrySource = R"(#version 320 es
 #extension GL_OES_viewport_array : require
 layout(triangles) in;
 layout(triangle_strip, max_vertices = 48) out;
@@ -125,7 +155,8 @@ const Viewports& TheViewports() {
             eglGetProcAddress("glScissorArrayvOES"));
         if (most < 2 || !out.scissorArray) return out;
         try {
-            out.geometry = Compile(kGeometryShader, SplitGeometrySource);
+            out.geometry = Compile(kGeometryShader, PassGeometrySource);
+            out.spread = Compile(kGeometryShader, SpreadGeometrySource);
         } catch (const Error&) {
             return out;
         }

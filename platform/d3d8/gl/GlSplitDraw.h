@@ -25,7 +25,8 @@ namespace d3d8::gl {
 struct Viewports {
     bool offered = false;
     uint32_t count = 0;  // viewports a call can pick among
-    GLuint geometry = 0;
+    GLuint geometry = 0;  // passes each triangle to viewport 0
+    GLuint spread = 0;    // passes each triangle to the viewports of its bits
     void (*scissorArray)(GLuint, GLsizei, const GLint*) = nullptr;
 };
 const Viewports& TheViewports();
