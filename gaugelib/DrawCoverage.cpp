@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace VistrelFrame {
@@ -248,6 +249,12 @@ struct Edges {
     // a margin.
     bool exact[kMost];
     int64_t ic[kMost], ie[kMost], ifs[kMost];
+    // An exact edge's bound on the row at hand, carried from row to row: the quotient of its
+    // steps by its slope (rounded down) and what is left, and what one row down adds to each. A
+    // quad's rows are taken one after another, so a division is made only on its first.
+    int64_t bound[kMost], left[kMost], rowBound[kMost], rowLeft[kMost];
+    int32_t boundY = INT32_MIN;  // the row `bound` holds
+    double from = 0;  // where its spans began on that row: the quads are kept in that order
     double edgeMargin[kMost];  // for an edge not judged in whole steps
     int32_t y0, y1;
     const std::vector<d3d8::Rect>* clip;
@@ -373,6 +380,12 @@ bool EdgesOf(const VistrelDraw& d, const Screen& screen, const PaintMargins& mar
             q.ic[i] = -s * steps * dy;
             q.ie[i] = s * steps * dx;
             q.ifs[i] = s * (dy * gx[k] - dx * gy[k]);
+            if (q.ic[i] != 0) {
+                const int64_t by = q.ic[i] > 0 ? q.ic[i] : -q.ic[i];
+                const int64_t down = q.ic[i] > 0 ? -q.ie[i] : q.ie[i];
+                q.rowBound[i] = FloorDiv(down, by);
+                q.rowLeft[i] = down - q.rowBound[i] * by;
+            }
         }
     }
     if (q.n < 3) {
@@ -431,29 +444,53 @@ void AddSpan(const Edges& q, int32_t y, double lo, double hi, uint32_t width,
 
 // The pixel centres of row y inside every edge of the quad for sure (`inner`: in whole steps, or
 // by more than the edge's margin) and those it may reach (`outer`), as spans.
-void SpansOf(const Edges& q, int32_t y, uint32_t width, std::vector<Span>& outer,
+void SpansOf(Edges& q, int32_t y, uint32_t width, std::vector<Span>& outer,
              std::vector<Span>& inner) {
     double loOut = -1e300, hiOut = 1e300, loIn = -1e300, hiIn = 1e300;
+    const bool next = q.boundY != INT32_MIN && y == q.boundY + 1;
+    const bool fresh = !next && y != q.boundY;
+    q.boundY = y;
     for (int k = 0; k < q.n; ++k) {
         if (q.exact[k]) {
             // Inside the edge, or on it (its rule of ties decides): the first or last such
             // centre, whole (the spans count the centres strictly between their bounds).
-            const int64_t rest = q.ie[k] * y + q.ifs[k], c = q.ic[k];
+            const int64_t c = q.ic[k];
             if (c == 0) {
-                if (rest < 0) return;
+                const int64_t rest = q.ie[k] * y + q.ifs[k];
+                if (rest < 0) {
+                    q.boundY = INT32_MIN;  // the edges after this one were not carried
+                    return;
+                }
                 if (rest == 0) loIn = 1e300;  // on the edge throughout
-            } else if (c > 0) {
-                loOut = std::max(loOut, double(CeilDiv(-rest, c)) - 0.5);
-                loIn = std::max(loIn, double(FloorDiv(-rest, c)) + 0.5);
+                continue;
+            }
+            // The steps the edge's bound lies from x = 0, over the slope: floor and ceiling.
+            const int64_t by = c > 0 ? c : -c;
+            if (fresh) {
+                const int64_t rest = q.ie[k] * y + q.ifs[k], steps = c > 0 ? -rest : rest;
+                q.bound[k] = FloorDiv(steps, by);
+                q.left[k] = steps - q.bound[k] * by;
+            } else if (next) {
+                q.bound[k] += q.rowBound[k];
+                q.left[k] += q.rowLeft[k];
+                if (q.left[k] >= by) q.left[k] -= by, ++q.bound[k];
+            }
+            const int64_t floor = q.bound[k], ceil = floor + (q.left[k] != 0);
+            if (c > 0) {
+                loOut = std::max(loOut, double(ceil) - 0.5);
+                loIn = std::max(loIn, double(floor) + 0.5);
             } else {
-                hiOut = std::min(hiOut, double(FloorDiv(rest, -c)) + 0.5);
-                hiIn = std::min(hiIn, double(CeilDiv(rest, -c)) - 0.5);
+                hiOut = std::min(hiOut, double(floor) + 0.5);
+                hiIn = std::min(hiIn, double(ceil) - 0.5);
             }
             continue;
         }
         const double rest = q.e[k] * y + q.f[k], margin = q.edgeMargin[k];
         if (q.c[k] == 0.0) {
-            if (rest <= -margin) return;
+            if (rest <= -margin) {
+                q.boundY = INT32_MIN;
+                return;
+            }
             if (rest <= margin) loIn = 1e300;  // nothing inside by the margin
         } else if (q.c[k] > 0) {
             loOut = std::max(loOut, (-margin - rest) * q.inv[k]);
@@ -463,15 +500,17 @@ void SpansOf(const Edges& q, int32_t y, uint32_t width, std::vector<Span>& outer
             hiIn = std::min(hiIn, (margin - rest) * q.inv[k]);
         }
     }
+    q.from = loOut;
     AddSpan(q, y, loOut, hiOut, width, outer);
     AddSpan(q, y, loIn, hiIn, width, inner);
 }
 
 // Sorts and merges spans that overlap or touch.
 void Merge(std::vector<Span>& spans) {
-    // A row mostly holds few spans: those sorted by insertion.
+    // A row mostly holds few spans, or spans nearly in order (given by quads in the order of
+    // their spans on the row before): those sorted by insertion.
     auto before = [](const Span& l, const Span& r) { return l.a < r.a; };
-    if (spans.size() > 16)
+    if (spans.size() > 64)
         std::sort(spans.begin(), spans.end(), before);
     else
         for (size_t i = 1; i < spans.size(); ++i)
@@ -514,8 +553,7 @@ void MarkCells(std::vector<uint8_t>& cells, const Screen& screen, uint32_t cy, i
 bool PaintChange(const std::vector<const VistrelDraw*>& now,
                  const std::vector<const VistrelDraw*>& last, const Screen& screen,
                  const PaintMargins& margins, const std::vector<uint8_t>* hidden,
-                 std::vector<uint8_t>& changed, std::vector<uint8_t>& scratch,
-                 std::vector<uint32_t>& reach) {
+                 std::vector<uint8_t>& changed, std::vector<uint32_t>& reach) {
     reach.clear();
     std::vector<Edges> quads;
     quads.reserve(now.size() + last.size());
@@ -527,13 +565,25 @@ bool PaintChange(const std::vector<const VistrelDraw*>& now,
             if (q.n > 0 && q.y0 <= q.y1) quads.push_back(q);
         }
     // The quads by their first rows, those that cross the row at hand kept apart.
-    std::vector<const Edges*> byRow;
+    std::vector<Edges*> byRow;
     byRow.reserve(quads.size());
-    for (const Edges& q : quads) byRow.push_back(&q);
+    for (Edges& q : quads) byRow.push_back(&q);
     std::sort(byRow.begin(), byRow.end(), [](const Edges* l, const Edges* r) { return l->y0 < r->y0; });
-    std::vector<const Edges*> active;
+    std::vector<Edges*> active;
     size_t next = 0;
     std::vector<Span> outer, innerNow, innerLast, inner;
+    // The cells the paint may touch on the cell row at hand, as runs: gathered over its rows of
+    // pixels and handed over once it is done, so that `reach` comes out in order.
+    std::vector<Span> reachRow;
+    uint32_t reachCy = 0;
+    auto handOver = [&] {
+        Merge(reachRow);
+        const size_t row = size_t(reachCy) * screen.cellCols;
+        for (const Span& s : reachRow)
+            for (auto cx = uint32_t(s.a); cx <= uint32_t(s.b); ++cx)
+                reach.push_back(uint32_t(row + cx));
+        reachRow.clear();
+    };
     for (int32_t y = byRow.empty() ? 0 : byRow.front()->y0; next < byRow.size() || !active.empty();
          ++y) {
         if (active.empty()) y = std::max(y, byRow[next]->y0);  // to the next quad's first row
@@ -542,8 +592,12 @@ bool PaintChange(const std::vector<const VistrelDraw*>& now,
         outer.clear();
         innerNow.clear();
         innerLast.clear();
-        for (const Edges* q : active)
+        for (Edges* q : active)
             SpansOf(*q, y, screen.width, outer, q->now ? innerNow : innerLast);
+        // The quads in the order their spans begin, for the next row's to come nearly sorted.
+        for (size_t i = 1; i < active.size(); ++i)
+            for (size_t j = i; j > 0 && active[j]->from < active[j - 1]->from; --j)
+                std::swap(active[j], active[j - 1]);
         if (outer.empty()) continue;
         Merge(outer);
         Merge(innerNow);
@@ -552,14 +606,11 @@ bool PaintChange(const std::vector<const VistrelDraw*>& now,
         // What may be covered in either frame, less what is covered for sure in both: a pixel
         // there may hold the paint in one frame and not in the other.
         const uint32_t cy = uint32_t(y) / kCell;
-        const size_t row = size_t(cy) * screen.cellCols;
+        if (cy != reachCy && !reachRow.empty()) handOver();
+        reachCy = cy;
         size_t j = 0;
         for (const Span& s : outer) {
-            for (auto cx = uint32_t(s.a) / kCell; cx <= uint32_t(s.b) / kCell; ++cx)
-                if (!scratch[row + cx]) {
-                    scratch[row + cx] = 1;
-                    reach.push_back(uint32_t(row + cx));
-                }
+            reachRow.push_back({s.a / int32_t(kCell), s.b / int32_t(kCell)});
             int32_t x = s.a;
             while (x <= s.b) {
                 while (j < inner.size() && inner[j].b < x) ++j;
@@ -573,8 +624,7 @@ bool PaintChange(const std::vector<const VistrelDraw*>& now,
             }
         }
     }
-    for (uint32_t c : reach) scratch[c] = 0;
-    std::sort(reach.begin(), reach.end());
+    if (!reachRow.empty()) handOver();
     return true;
 }
 

@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 // Where a frame differs from the last one: the cells a changed draw of either frame may change.
 
 #include "gaugelib/RedrawRegion.h"
@@ -254,14 +256,12 @@ bool WorthJudging(const PaintGroup& g, const Screen& screen) {
 
 void MarkPaints(const Screen& screen, const FrameSide& now, const FrameSide& last, Paints& paints,
                 std::vector<uint8_t>& dirty) {
-    std::vector<uint8_t> scratch(dirty.size(), 0);
     std::vector<PaintGroup>& groups = paints.groups;
     for (PaintGroup& g : groups) {
         g.judged = false;
         if (!WorthJudging(g, screen)) continue;
         const auto hidden = HiddenForAll(g, now, last);
-        g.judged = PaintChange(g.now, g.last, screen, PaintMargins{}, hidden.get(), dirty, scratch,
-                               g.reach);
+        g.judged = PaintChange(g.now, g.last, screen, PaintMargins{}, hidden.get(), dirty, g.reach);
     }
     // Pairs of one gap whose order may differ: where both may reach a cell.
     for (size_t a = 0; a < groups.size(); ++a)
@@ -301,6 +301,7 @@ Region FindRegion(const Screen& screen, const FrameSide& now, const FrameSide& l
                   size_t from) {
     Region region;
     const std::vector<uint8_t> cells = ChangedCells(screen, now, last);
+    if (getenv("RRDBG")) { uint64_t h=1469598103934665603ull; size_t n=0; for (size_t i=0;i<cells.size();++i) if (cells[i]) { h=(h^i)*1099511628211ull; ++n; } fprintf(stderr,"RR cells=%zu hash=%016llx\n", n, (unsigned long long)h); }
     region.boxes = DrawBoxes(now.draws, screen, from);
     region.rects = CheapestRects(cells, now.draws, region.boxes, from, screen);
     return region;

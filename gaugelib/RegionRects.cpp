@@ -2,6 +2,8 @@
 // and tiles, and the cost of drawing within them against drawing the frame in full.
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "gaugelib/RedrawRegion.h"
@@ -44,6 +46,19 @@ void Shrink(std::vector<d3d8::Rect>& rects, const std::vector<uint8_t>& dirty,
     rects.resize(n);
 }
 
+// The first marked cell of a row from `from` on (`to` when there is none): a frame that changed
+// in a few places leaves most rows unmarked, so those are passed over eight cells at a time.
+uint32_t NextMarked(const uint8_t* row, uint32_t from, uint32_t to) {
+    while (from + 8 <= to) {
+        uint64_t eight;
+        std::memcpy(&eight, row + from, sizeof eight);
+        if (eight != 0) break;
+        from += 8;
+    }
+    while (from < to && !row[from]) ++from;
+    return from;
+}
+
 }  // namespace
 
 std::vector<d3d8::Rect> DrawBoxes(const std::vector<VistrelDraw>& draws, const Screen& screen,
@@ -63,11 +78,18 @@ RegionCost CostWithin(const std::vector<d3d8::Rect>& rects, const std::vector<Vi
     RegionCost c;
     for (const d3d8::Rect& q : rects) c.area += int64_t(q.right - q.left) * (q.bottom - q.top);
     // The rectangles by the tile rows they span, so that a small draw looks at few.
+    // A draw beyond the box about them all (most, where a frame changed in a few places) reaches
+    // none.
     std::vector<std::vector<uint32_t>> byRow(screen.rows);
-    for (uint32_t r = 0; r < rects.size(); ++r)
-        for (auto ty = uint32_t(rects[r].top) / kTile;
-             ty <= uint32_t(rects[r].bottom - 1) / kTile; ++ty)
+    d3d8::Rect all{0, 0, 0, 0};
+    for (uint32_t r = 0; r < rects.size(); ++r) {
+        const d3d8::Rect& q = rects[r];
+        all = r == 0 ? q
+                     : d3d8::Rect{std::min(all.left, q.left), std::min(all.top, q.top),
+                                  std::max(all.right, q.right), std::max(all.bottom, q.bottom)};
+        for (auto ty = uint32_t(q.top) / kTile; ty <= uint32_t(q.bottom - 1) / kTile; ++ty)
             byRow[ty].push_back(r);
+    }
     std::vector<uint32_t> reached, seen(rects.size(), ~0u);
     uint32_t stamp = 0;
     auto group = [&] {
@@ -82,17 +104,21 @@ RegionCost CostWithin(const std::vector<d3d8::Rect>& rects, const std::vector<Vi
         const bool element = draws[k].kind == Kind::Element;
         if (!element || draws[k].texture != last) group();
         last = element ? draws[k].texture : nullptr;
-        for (auto ty = uint32_t(box.top) / kTile; ty <= uint32_t(box.bottom - 1) / kTile; ++ty)
-            for (uint32_t r : byRow[ty]) {
-                if (seen[r] == stamp) continue;
-                const d3d8::Rect& q = rects[r];
-                const int64_t w = std::min(box.right, q.right) - std::max(box.left, q.left);
-                const int64_t h = std::min(box.bottom, q.bottom) - std::max(box.top, q.top);
-                if (w <= 0 || h <= 0) continue;
-                seen[r] = stamp;
-                reached.push_back(r);
-                c.inside += w * h;
-            }
+        if (Overlaps(box, all)) {
+            const auto rowFrom = uint32_t(std::max(box.top, all.top)) / kTile;
+            const auto rowTo = uint32_t(std::min(box.bottom, all.bottom) - 1) / kTile;
+            for (auto ty = rowFrom; ty <= rowTo; ++ty)
+                for (uint32_t r : byRow[ty]) {
+                    if (seen[r] == stamp) continue;
+                    const d3d8::Rect& q = rects[r];
+                    const int64_t w = std::min(box.right, q.right) - std::max(box.left, q.left);
+                    const int64_t h = std::min(box.bottom, q.bottom) - std::max(box.top, q.top);
+                    if (w <= 0 || h <= 0) continue;
+                    seen[r] = stamp;
+                    reached.push_back(r);
+                    c.inside += w * h;
+                }
+        }
         if (!element) group();  // a layer is a draw of its own
     }
     group();
@@ -110,11 +136,8 @@ std::vector<d3d8::Rect> CellRects(const std::vector<uint8_t>& dirty, uint32_t co
     for (uint32_t ty = 0; ty < rows; ++ty) {
         next.clear();
         nextAt.clear();
-        for (uint32_t tx = 0; tx < cols;) {
-            if (!dirty[size_t(ty) * cols + tx]) {
-                ++tx;
-                continue;
-            }
+        const uint8_t* row = dirty.data() + size_t(ty) * cols;
+        for (uint32_t tx = NextMarked(row, 0, cols); tx < cols; tx = NextMarked(row, tx, cols)) {
             uint32_t end = tx + 1, last = tx + 1;
             while (end < cols && end - last <= gap) {
                 if (dirty[size_t(ty) * cols + end]) last = end + 1;

@@ -131,5 +131,46 @@ TEST_F(GlDeviceTest, ADrawSplitAmongRectanglesGivesThePixelsItGivesWhole) {
     gl::SetSplitDrawsInOneCall(true);
 }
 
+// Triangles that each reach many of 16 rectangles go to OpenGL once each in one call, not once
+// per rectangle, and still give within the rectangles the pixels they give unclipped (blended
+// over one another, so an order changed or a triangle drawn twice would show).
+TEST_F(GlDeviceTest, ATriangleGoesUpOnceHoweverManyRectanglesItReaches) {
+    if (!gl::SplitDrawsInOneCall()) GTEST_SKIP() << "the context offers no viewport arrays";
+    constexpr uint32_t S = 64;
+    auto d = Make(S, S);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    BlendFiltered(*d);
+    std::vector<Rect> rects;
+    for (int32_t j = 0; j < 4; ++j)
+        for (int32_t i = 0; i < 4; ++i)
+            rects.push_back({2 + 16 * i, 1 + 16 * j, 15 + 16 * i, 16 + 16 * j});
+    std::vector<Vertex> tris;
+    for (int k = 0; k < 8; ++k) {
+        const float o = 3.0f * float(k) + 0.3f;
+        const D3DCOLOR c =
+            (D3DCOLOR(0x50 + 0x10 * k) << 24) | (0x3377AAu * uint32_t(k + 1) & 0xFFFFFFu);
+        const float corners[3][2] = {{o, 2}, {62, o + 9}, {o + 5, 61}};
+        for (const auto& xy : corners) tris.push_back(At(*d, xy[0], xy[1], 0.5f, c));
+    }
+    auto draw = [&](bool clipped) {
+        return Frame(*d, 0xFF102030, [&] {
+            if (clipped) d->SetClipRects(rects);
+            d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(tris.size() / 3),
+                               std::span<const Vertex>(tris));
+            d->SetClipRects({});
+        });
+    };
+    const Image whole = draw(false);
+    const uint64_t before = gl::VerticesSent();
+    const Image split = draw(true);
+    EXPECT_EQ(gl::VerticesSent() - before, tris.size());
+    int differ = 0;
+    for (const Rect& r : rects)
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x)
+                differ += split.ArgbAt(x, y) != whole.ArgbAt(x, y);
+    EXPECT_EQ(differ, 0);
+}
+
 }  // namespace
 }  // namespace d3d8

@@ -22,8 +22,8 @@
 //                       route of the FMC master (plan mode builds on every call)
 //
 // The drawn cycles count, per cycle, the pixels that changed (changed_px), those of the 16-pixel
-// tiles that hold them (tiles_px: the least a frame drawn where it changed can draw) and the
-// pixels the frames were drawn over (drawn_px).
+// tiles that hold them (tiles_px: the least a frame drawn where it changed can draw), the
+// pixels the frames were drawn over (drawn_px) and the triangles the draw calls gave OpenGL.
 //
 // The display cycle runs about 20 times a second, the glass gauges' target being under 30% of
 // a 100 ms cycle.
@@ -177,6 +177,7 @@ void GlassCycle(benchmark::State& state, bool draw) {
     }
     draws = sent();
     const uint64_t calls = draw ? d3d8::gl::DrawCalls() : 0, underlays = taken();
+    const uint64_t vertices = draw ? d3d8::gl::VerticesSent() : 0;
     const int64_t first = i;
     PixelWork work({&pfd, &nd, &cdu});
     for (auto _ : state) {
@@ -199,6 +200,8 @@ void GlassCycle(benchmark::State& state, bool draw) {
         state.counters["calls"] =
             static_cast<double>(d3d8::gl::DrawCalls() - calls) / double(i - first);
         state.counters["underlays"] = static_cast<double>(taken() - underlays) / double(i - first);
+        state.counters["triangles"] =
+            static_cast<double>(d3d8::gl::VerticesSent() - vertices) / 3 / double(i - first);
         work.Report(state);
     }
     d3d8::SetDeviceFactory({});
@@ -239,7 +242,7 @@ void RunPfdCycle(benchmark::State& state, float mcpHeading, int64_t first,
         glass::DisplayPfdBoeing(pfd);
     }
     const VistrelRender::RenderCounts before = VistrelRender::Counts(pfd);
-    const uint64_t calls = d3d8::gl::DrawCalls();
+    const uint64_t calls = d3d8::gl::DrawCalls(), vertices = d3d8::gl::VerticesSent();
     PixelWork work({&pfd});
     for (auto _ : state) {
         step(s, ++i);
@@ -255,6 +258,8 @@ void RunPfdCycle(benchmark::State& state, float mcpHeading, int64_t first,
     const double renders = static_cast<double>(std::max<uint64_t>(1, after.drawn - before.drawn));
     state.counters["partial"] = static_cast<double>(after.partial - before.partial) / renders;
     state.counters["calls"] = static_cast<double>(d3d8::gl::DrawCalls() - calls) / renders;
+    state.counters["triangles"] =
+        static_cast<double>(d3d8::gl::VerticesSent() - vertices) / 3 / renders;
     state.counters["underlays"] = static_cast<double>(after.underlaysTaken - before.underlaysTaken);
     d3d8::SetDeviceFactory({});
 }

@@ -24,7 +24,7 @@ namespace d3d8::gl {
 
 namespace {
 
-uint64_t vertexUploads = 0, drawCalls = 0;
+uint64_t vertexUploads = 0, drawCalls = 0, verticesSent = 0;
 
 GLenum BlendFactor(uint32_t b, bool source) {
     switch (b) {
@@ -515,7 +515,9 @@ class GlDevice : public BasicDevice {
         s.texture = BoundTexture(0);
     }
 
-    void Apply(const DrawState& s, bool split, bool force) {
+    // `split`: 0 no geometry stage, 1 the one that passes a triangle on, 2 the one that spreads
+    // it among the viewports of its bits.
+    void Apply(const DrawState& s, uint32_t split, bool force) {
         FragmentKey key{s.colorOp,
                         s.colorArg1,
                         s.colorArg2,
@@ -526,8 +528,9 @@ class GlDevice : public BasicDevice {
                         s.texture && s.texture->Format() == D3DFMT_X8R8G8B8 ? 1u : 0u,
                         s.specular ? 1u : 0u,
                         s.alphaTest ? s.alphaFunc : 0u,
-                        split ? 1u : 0u};
-        const Program& p = ProgramFor(key, TheViewports().geometry);
+                        split};
+        const Program& p =
+            ProgramFor(key, split == 2 ? TheViewports().spread : TheViewports().geometry);
         // Uniforms belong to a program: a switch sets them all again.
         bool uf = force || &p != program_;
         if (uf) {
@@ -617,10 +620,10 @@ class GlDevice : public BasicDevice {
     void Attributes(const DrawState& s, size_t offset, size_t tags, size_t layers) {
         if (tags) {
             if (!tagged_) glEnableVertexAttribArray(4);
-            glVertexAttribIPointer(4, 1, GL_UNSIGNED_BYTE, 1, reinterpret_cast<const void*>(tags));
+            glVertexAttribIPointer(4, 1, GL_UNSIGNED_SHORT, 2, reinterpret_cast<const void*>(tags));
         } else if (tagged_) {
             glDisableVertexAttribArray(4);
-            glVertexAttribI4ui(4, 0, 0, 0, 0);  // each vertex reads viewport 0
+            glVertexAttribI4ui(4, 0, 0, 0, 0);
         }
         tagged_ = tags != 0;
         if (layers) {
@@ -711,7 +714,7 @@ class GlDevice : public BasicDevice {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pending_.size()), pending_.data(), GL_STREAM_DRAW);
         ++vertexUploads;
         glBindSampler(0, sampler_);
-        glVertexAttribI4ui(4, 0, 0, 0, 0);                 // the viewport of a draw not split
+        glVertexAttribI4ui(4, 0, 0, 0, 0);                 // a draw not split goes to no bits
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);  // keep the back buffer's alpha at 1
         glDisable(GL_SCISSOR_TEST);
         bool force = !applied_;
@@ -750,24 +753,28 @@ class GlDevice : public BasicDevice {
             }
             target(c.layer ? c.layer->fbo : fbo_);
             const bool grouped = !c.split.groups.empty();
-            Apply(c.state, c.geometry, force);
+            Apply(c.state, !c.geometry ? 0u : grouped ? 2u : 1u, force);
             force = false;
             Attributes(c.state, c.offset, grouped ? c.split.tags : 0, c.layers);
             if (grouped) {
                 drawCalls += DrawGroups(c.split, *c.state.clip);
+                for (const SplitDraw::Group& g : c.split.groups) verticesSent += g.count;
             } else if (c.split.cut) {
                 drawCalls += DrawPieces(c.split, c.mode, *c.state.clip);
+                for (const SplitDraw::Piece& p : c.split.pieces) verticesSent += p.count;
             } else if (c.state.clip) {
                 glEnable(GL_SCISSOR_TEST);
                 for (const Rect& r : *c.state.clip) {
                     glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
                     glDrawArrays(c.mode, 0, GLsizei(c.vertexCount));
                     ++drawCalls;
+                    verticesSent += c.vertexCount;
                 }
                 glDisable(GL_SCISSOR_TEST);
             } else {
                 glDrawArrays(c.mode, 0, GLsizei(c.vertexCount));
                 ++drawCalls;
+                verticesSent += c.vertexCount;
             }
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
@@ -814,6 +821,10 @@ uint64_t VertexUploads() {
 
 uint64_t DrawCalls() {
     return drawCalls;
+}
+
+uint64_t VerticesSent() {
+    return verticesSent;
 }
 
 std::unique_ptr<Device> CreateGlDevice(const PresentParameters& params) {

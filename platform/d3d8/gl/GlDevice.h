@@ -29,6 +29,10 @@ uint64_t VertexUploads();
 // per 16 rectangles its triangles reach where the context offers viewport arrays (OpenGL ES 3.2
 // with OES_viewport_array), else one per run of its triangles that reaches one of them.
 uint64_t DrawCalls();
+// How many vertices those calls gave OpenGL: a triangle of a draw clipped to several rectangles
+// goes once per call that reaches any of them (where the context offers viewport arrays), else
+// once for each rectangle it reaches.
+uint64_t VerticesSent();
 
 // Whether a draw of triangles clipped to several rectangles goes up in one call per 16 of them
 // (true where the context offers it and it is not turned off). Every draw of triangles then

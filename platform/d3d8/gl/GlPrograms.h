@@ -17,8 +17,8 @@ struct Program {
     GLint wvp, viewport, preTransformed, lighting, tex, tfactor, alphaRef;
 };
 
-// What a program is compiled for: the stage operations, and whether it draws a draw split
-// among rectangles in one call.
+// What a program is compiled for: the stage operations, and the geometry stage it takes (0 none,
+// 1 the one that passes a triangle on, 2 the one that spreads it among viewports).
 struct FragmentKey {
     uint32_t colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2;
     uint32_t hasTex, texOpaque, specular, alphaFunc, split;
@@ -29,8 +29,7 @@ struct FragmentKey {
 // does not compile.
 GLuint Compile(GLenum type, const std::string& src);
 
-// The program for the key, made on first use; a key that splits links `splitGeometry`, the
-// geometry stage that sends each triangle to its viewport.
+// The program for the key, made on first use; a key with a geometry stage links `splitGeometry`.
 const Program& ProgramFor(const FragmentKey& k, GLuint splitGeometry);
 
 // The program that draws layers, its sampler on unit 0.

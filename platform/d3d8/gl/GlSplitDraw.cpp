@@ -15,11 +15,9 @@ namespace d3d8::gl {
 
 namespace {
 
-// A draw clipped to several rectangles goes up in one call: each copy of a triangle carries the
-// rectangle it is drawn within, and goes to the viewport of that number, whose scissor is the
-// rectangle. The triangle itself passes unchanged, so its pixels are those of the same triangle
-// drawn scissored to the rectangle alone.
-const char* SplitGeometrySource = R"(#version 320 es
+// Every draw of triangles passes a geometry stage (see GeometryStageOn); one not split goes to
+// viewport 0 through this one, which passes each triangle unchanged.
+const char* PassGeometrySource = R"(#version 320 es
 #extension GL_OES_viewport_array : require
 layout(triangles) in;
 layout(triangle_strip, max_vertices = 3) out;
@@ -35,7 +33,7 @@ flat out float vLayer;
 void main() {
     for (int i = 0; i < 3; ++i) {
         gl_Position = gl_in[i].gl_Position;
-        gl_ViewportIndex = int(sRect[0]);
+        gl_ViewportIndex = 0;
         vDiffuse = sDiffuse[i];
         vSpecular = sSpecular[i];
         vTex = sTex[i];
@@ -43,6 +41,43 @@ void main() {
         EmitVertex();
     }
     EndPrimitive();
+}
+)";
+
+// A draw clipped to several rectangles goes up in one call per 16 of them, each triangle once:
+// it carries the rectangles of the call it reaches, a bit each, and goes to the viewport of each,
+// whose scissor is the rectangle. The triangle itself passes unchanged, so its pixels are those of
+// the same triangle drawn scissored to the rectangle alone; the rectangles do not overlap, so a
+// pixel gets the triangles that reach its rectangle in the draw's order. (A stage of its own: its
+// room for 16 copies of a triangle costs the software rasteriser's front end on every triangle.)
+const char* SpreadGeometrySource = R"(#version 320 es
+#extension GL_OES_viewport_array : require
+layout(triangles) in;
+layout(triangle_strip, max_vertices = 48) out;
+flat in uint sRect[];
+in vec4 sDiffuse[];
+in vec4 sSpecular[];
+in vec2 sTex[];
+flat in float sLayer[];
+out vec4 vDiffuse;
+out vec4 vSpecular;
+out vec2 vTex;
+flat out float vLayer;
+void main() {
+    uint rects = sRect[0];
+    for (int r = 0; r < 16; ++r) {
+        if ((rects & (1u << uint(r))) == 0u) continue;
+        for (int i = 0; i < 3; ++i) {
+            gl_Position = gl_in[i].gl_Position;
+            gl_ViewportIndex = r;
+            vDiffuse = sDiffuse[i];
+            vSpecular = sSpecular[i];
+            vTex = sTex[i];
+            vLayer = sLayer[i];
+            EmitVertex();
+        }
+        EndPrimitive();
+    }
 }
 )";
 
@@ -120,7 +155,8 @@ const Viewports& TheViewports() {
             eglGetProcAddress("glScissorArrayvOES"));
         if (most < 2 || !out.scissorArray) return out;
         try {
-            out.geometry = Compile(kGeometryShader, SplitGeometrySource);
+            out.geometry = Compile(kGeometryShader, PassGeometrySource);
+            out.spread = Compile(kGeometryShader, SpreadGeometrySource);
         } catch (const Error&) {
             return out;
         }
@@ -162,28 +198,46 @@ void SplitByRects(SplitDraw& d, const std::vector<Rect>& rects, const VertexPlac
 GroupedUpload GroupPieces(SplitDraw& d, const uint8_t* vertices, uint32_t stride,
                           const std::vector<float>& layers, std::vector<uint8_t>& upload) {
     const uint32_t perCall = TheViewports().count;
-    uint32_t total = 0;
+    // For each group of rectangles, the rectangles of it each triangle reaches, a bit each.
+    const uint32_t triangles = d.pieces.empty() ? 0 : [&] {
+        uint32_t end = 0;
+        for (const SplitDraw::Piece& piece : d.pieces)
+            end = std::max(end, piece.first + piece.count);
+        return end / 3;
+    }();
+    std::vector<std::pair<uint32_t, std::vector<uint16_t>>> groups;  // first rectangle, bits
     for (const SplitDraw::Piece& piece : d.pieces) {
         const uint32_t firstRect = piece.rect - piece.rect % perCall;
-        if (d.groups.empty() || d.groups.back().firstRect != firstRect)
-            d.groups.push_back({firstRect, 0, total, 0});
-        SplitDraw::Group& g = d.groups.back();
-        g.rects = piece.rect - firstRect + 1;
-        g.count += piece.count;
-        total += piece.count;
+        if (groups.empty() || groups.back().first != firstRect)
+            groups.emplace_back(firstRect, std::vector<uint16_t>(triangles, 0));
+        std::vector<uint16_t>& bits = groups.back().second;
+        const auto bit = uint16_t(1u << (piece.rect - firstRect));
+        for (uint32_t t = piece.first / 3; t < (piece.first + piece.count) / 3; ++t) bits[t] |= bit;
+    }
+    uint32_t total = 0;
+    for (const auto& [firstRect, bits] : groups) {
+        uint32_t count = 0, highest = 0;
+        for (uint16_t b : bits)
+            if (b) {
+                count += 3;
+                highest = std::max<uint32_t>(highest, 32 - uint32_t(__builtin_clz(b)));
+            }
+        d.groups.push_back({firstRect, highest, total, count});
+        total += count;
     }
     GroupedUpload at;
     at.vertices = upload.size();
-    upload.resize(at.vertices + size_t(total) * stride + total);
+    upload.resize(at.vertices + size_t(total) * stride + size_t(total) * sizeof(uint16_t));
     uint8_t* out = upload.data() + at.vertices;
     uint8_t* tag = out + size_t(total) * stride;
-    for (const SplitDraw::Piece& piece : d.pieces) {
-        const size_t bytes = size_t(piece.count) * stride;
-        std::memcpy(out, vertices + size_t(piece.first) * stride, bytes);
-        out += bytes;
-        std::memset(tag, int(piece.rect % perCall), piece.count);
-        tag += piece.count;
-    }
+    for (const auto& [firstRect, bits] : groups)
+        for (uint32_t t = 0; t < triangles; ++t) {
+            if (!bits[t]) continue;
+            std::memcpy(out, vertices + size_t(t) * 3 * stride, size_t(3) * stride);
+            out += size_t(3) * stride;
+            for (int i = 0; i < 3; ++i, tag += sizeof(uint16_t))
+                std::memcpy(tag, &bits[t], sizeof(uint16_t));
+        }
     d.tags = at.vertices + size_t(total) * stride;
     // The next draw's vertices start on a word, as their floats must.
     upload.resize((upload.size() + 3) & ~size_t(3));
@@ -191,10 +245,12 @@ GroupedUpload GroupPieces(SplitDraw& d, const uint8_t* vertices, uint32_t stride
     at.layers = upload.size();
     upload.resize(at.layers + size_t(total) * sizeof(float));
     uint8_t* layer = upload.data() + at.layers;
-    for (const SplitDraw::Piece& piece : d.pieces) {
-        std::memcpy(layer, layers.data() + piece.first, piece.count * sizeof(float));
-        layer += piece.count * sizeof(float);
-    }
+    for (const auto& [firstRect, bits] : groups)
+        for (uint32_t t = 0; t < triangles; ++t) {
+            if (!bits[t]) continue;
+            std::memcpy(layer, layers.data() + size_t(t) * 3, 3 * sizeof(float));
+            layer += 3 * sizeof(float);
+        }
     return at;
 }
 

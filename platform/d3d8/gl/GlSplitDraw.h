@@ -3,11 +3,11 @@
 // A draw clipped to several rectangles (internal to d3d8gl). Its primitives are cut into the runs
 // that reach each rectangle, so that each rectangle costs the rasteriser only what lies in it.
 // Where the context offers viewport arrays (OpenGL ES 3.2 with OES_viewport_array) a list of
-// triangles then goes up in one call per 16 rectangles: its pieces copied one after another, a
-// byte per vertex naming the viewport, whose scissor is the piece's rectangle, and a geometry
-// stage that passes each triangle unchanged to that viewport. Elsewhere each piece is a call of
-// its own under its rectangle's scissor. Either way a pixel within a rectangle is the one the
-// draw gives unclipped.
+// triangles then goes up in one call per 16 rectangles, each triangle that reaches any of them
+// once, its vertices carrying a bit for each of the call's rectangles it reaches, and a geometry
+// stage passes the triangle unchanged to the viewport of each, whose scissor is that rectangle.
+// Elsewhere each piece is a call of its own under its rectangle's scissor. Either way a pixel
+// within a rectangle is the one the draw gives unclipped.
 
 #include <GLES3/gl3.h>
 
@@ -25,7 +25,8 @@ namespace d3d8::gl {
 struct Viewports {
     bool offered = false;
     uint32_t count = 0;  // viewports a call can pick among
-    GLuint geometry = 0;
+    GLuint geometry = 0;  // passes each triangle to viewport 0
+    GLuint spread = 0;    // passes each triangle to the viewports of its bits
     void (*scissorArray)(GLuint, GLsizei, const GLint*) = nullptr;
 };
 const Viewports& TheViewports();
@@ -55,8 +56,9 @@ struct SplitDraw {
     };
     std::vector<Piece> pieces;
     // The pieces sent in one call per group of rectangles that one call's viewports can hold:
-    // the triangles of the group's pieces copied one after another, each vertex with the group's
-    // viewport it goes to in a byte from `tags` of the vertex upload.
+    // each triangle that reaches any of the group's rectangles once, in the draw's order, each
+    // vertex with the bits of the group's viewports it goes to in 16 bits from `tags` of the
+    // vertex upload (`rects`: the viewports up to the highest any triangle goes to).
     struct Group {
         uint32_t firstRect, rects, first, count;
     };
@@ -74,10 +76,10 @@ struct GroupedUpload {
     size_t vertices = 0;
     size_t layers = 0;  // 0: no layer per vertex
 };
-// Groups a cut list of triangles for one call per group, appending to `upload` its pieces'
-// vertices, their viewport tags and, when `layers` (one per vertex of the draw) is not empty,
-// their layers. The pieces keep their order, rectangle after rectangle, as they would have one
-// call each.
+// Groups a cut list of triangles for one call per group, appending to `upload` the vertices of
+// the triangles each group's pieces hold, their viewport bits and, when `layers` (one per vertex
+// of the draw) is not empty, their layers. Within each rectangle the triangles keep their order,
+// as they would have with a call each.
 GroupedUpload GroupPieces(SplitDraw& d, const uint8_t* vertices, uint32_t stride,
                           const std::vector<float>& layers, std::vector<uint8_t>& upload);
 
