@@ -57,6 +57,9 @@ struct FollowState {
     std::string copyFailure;
     // The mount carries no file locks: said once.
     std::string noLocksText;
+    // The values of this panel's the share refused as read-only: asked again with the next
+    // write probe.
+    std::vector<std::pair<std::string, std::string>> refused;
     // When the share was last tried for writes.
     bool started = false;
     uint32_t probedAt = 0;
@@ -222,8 +225,13 @@ void NoteShare(FollowState& st, const shell::MasterShareReading& look, uint32_t 
         planning::Panel().MasterDataMissing = false;
     }
     st.folder = look.folder;
-    for (const shell::MasterShareReading::Written& w : look.written)
-        NoteWrite(st, w.path, w.error, now, w.name == shell::G().Fmc.NDFile);
+    for (const shell::MasterShareReading::Written& w : look.written) {
+        const bool flag = w.name == shell::G().Fmc.NDFile;
+        NoteWrite(st, w.path, w.error, now, flag);
+        // A value of this panel's (the ND mode, the plan step) that a read-only share refused
+        // goes again at the share's pace, until it is written or a newer one replaces it.
+        if (!flag && modMain::IsReadOnlyError(w.error)) st.refused.emplace_back(w.name, w.value);
+    }
     if (look.probe) NoteWrite(st, look.folder, *look.probe, now, false);
     if (look.found) NoteLocks(st, look);
 }
@@ -337,6 +345,10 @@ const MasterFollow& FollowMaster() {
     ask.share = fmc.FMCShare;
     ask.flagName = fmc.NDFile;
     ask.probeWrite = now - st.probedAt >= modMain::kShareRetryMs;
+    if (ask.probeWrite) {
+        for (const auto& [name, value] : st.refused) shell::MasterShare().QueueWriteAgain(name, value);
+        st.refused.clear();
+    }
     // The master's files this panel's FMS reads are copied again at the same pace.
     ask.copyFiles = ask.probeWrite;
     ask.joining = !st.takenThisRun;

@@ -74,7 +74,10 @@ std::string ReadBytes(const std::string& path, std::optional<std::string>& error
 constexpr const char* kMirrorPrefix = "skyrend-master-";
 constexpr const char* kFilesCopyPrefix = "skyrend-master-files-";
 
+void RemoveAtTheEnd();
+
 std::string CopyFolderPattern(const char* prefix) {
+    RemoveAtTheEnd();
     return (fs::temp_directory_path() / (prefix + std::to_string(::getpid()) + "-XXXXXX"))
         .string();
 }
@@ -207,7 +210,7 @@ MasterShareReading LookAtShare(const MasterShareAsk& ask, const std::string& mir
     }
     for (const auto& [name, value] : ask.writes) {
         const std::string path = InShare(ask.share, name);
-        look.written.push_back({name, path, modMain::WriteOneValueFile(path, value)});
+        look.written.push_back({name, path, modMain::WriteOneValueFile(path, value), value});
     }
 
     std::string folder = ask.share;
@@ -336,6 +339,12 @@ void MasterShareReader::QueueWrite(const std::string& name, const std::string& v
     queued_.emplace_back(name, value);
 }
 
+void MasterShareReader::QueueWriteAgain(const std::string& name, const std::string& value) {
+    for (const auto& queued : queued_)
+        if (queued.first == name) return;
+    queued_.emplace_back(name, value);
+}
+
 void MasterShareReader::WaitForLook(uint32_t ms) {
     if (job_) (void)job_->Wait(ms);
 }
@@ -357,6 +366,16 @@ MasterShareReader& MasterShare() {
 void ResetMasterShare() {
     Instance().reset();
 }
+
+namespace {
+void RemoveAtTheEnd() {
+    static const bool registered = [] {
+        AtProgramEnd(&RemoveMasterCopies);
+        return true;
+    }();
+    (void)registered;
+}
+}  // namespace
 
 void RemoveMasterCopies() {
     std::error_code ec;

@@ -71,10 +71,12 @@ struct MasterShareReading {
     bool execRead = false, joined = false;
     std::string exec, prof, perf;
     std::optional<std::string> execError, otherError;
-    // The writes asked for: the file as this PC reaches it and the errno (0: written).
+    // The writes asked for: the file as this PC reaches it, the value and the errno (0:
+    // written).
     struct Written {
         std::string name, path;
         int error = 0;
+        std::string value;
     };
     std::vector<Written> written;
     // A write probe ran: its errno (0: the share takes writes).
@@ -96,6 +98,9 @@ class MasterShareReader {
     bool NotAnswering(uint32_t nowMs) const;
     // A file to write with the next look (the last value asked for a name wins).
     void QueueWrite(const std::string& name, const std::string& value);
+    // The same, unless a value for the name is queued already (a write tried again after the
+    // share refused it gives way to a newer one).
+    void QueueWriteAgain(const std::string& name, const std::string& value);
     // Waits up to ms for a look under way to come back (tests).
     void WaitForLook(uint32_t ms);
     // The folder of this PC that holds the copy of the master's temporary database.
@@ -124,7 +129,8 @@ void ResetMasterShare();
 
 // This PC's copies of the master's data (the temporary database's folder and the files'
 // folder) removed: the program ends (Exit, a signal, the display lost all end through
-// shell::EndProgram, which calls this), and ends without its destructors.
+// shell::EndProgram, which runs this as a step of its own once a folder was made), and ends
+// without its destructors.
 void RemoveMasterCopies();
 // The copy folders in the temporary folder (the system's when empty) that a program of this
 // user left which runs no more (killed, the power gone), removed; the folders removed.

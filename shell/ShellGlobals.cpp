@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/vb/Strings.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/System.h"
-#include "shell/MasterShare.h"
 #include "shell/MainWindowPort.h"
 
 namespace shell {
@@ -101,9 +102,20 @@ void SetStatusText(int16_t panel, const std::string& text) {
     if (MainWindowPort* main = LoadedMainWindow()) main->Say(panel, text);
 }
 
+namespace {
+std::vector<std::function<void()>>& EndSteps() {
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+}  // namespace
+
+void AtProgramEnd(std::function<void()> step) {
+    EndSteps().push_back(std::move(step));
+}
+
 void EndProgram(int code) {
-    // The program's end runs no destructors: its copies of the master's data go here.
-    RemoveMasterCopies();
+    // The program's end runs no destructors: what would go with them goes here.
+    for (const std::function<void()>& step : EndSteps()) step();
     if (EndHook())
         EndHook()(code);
     else

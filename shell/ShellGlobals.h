@@ -155,6 +155,8 @@ void SetStatusText(int16_t panel, const std::string& text);
 // throws unwinds to the test. Without a hook the process exits with the code (UnsetHook).
 [[noreturn]] void EndProgram(int code = 0);
 void SetEndProgramHook(std::function<void(int)> hook);
+// A step the program's end runs first (what a destructor would clean up: the end runs none).
+void AtProgramEnd(std::function<void()> step);
 
 // A hook of the program's wiring (apps/ProgramServices.h) used while nobody has set it. The
 // test build (SKYREND_STRICT_HOOKS) takes that for the wiring fault it is: the process ends at

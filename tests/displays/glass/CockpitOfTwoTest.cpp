@@ -762,6 +762,8 @@ TEST_F(CockpitOfTwo, AShareThatTurnsReadOnlyIsSaidWhenItTurns) {
     Cycles();
     EXPECT_EQ(Said("can write to " + masterShare.string() + " again"), 1) << folder.Log();
     EXPECT_EQ(status[2], "");
+    EXPECT_EQ(vb::Trim(modMain::ReadFmsShareFile("NDMODE")), "6")
+        << "the mode the read-only share refused, sent once it takes writes";
     shell::WriteMasterShareValue("NDMODE", "6");
     Cycles();
     EXPECT_EQ(vb::Trim(modMain::ReadFmsShareFile("NDMODE")), "6");
