@@ -3,6 +3,7 @@
 #include "gaugelib/DrawSubmitter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "gaugelib/DrawGeometry.h"
@@ -29,6 +30,67 @@ void DrawReach::Add(const d3d8::Rect* box) {
 bool DrawReach::Overlaps(const d3d8::Rect& b) const {
     auto meet = [&](const d3d8::Rect& a) { return VistrelFrame::Overlaps(a, b); };
     return anywhere_ || (meet(all_) && std::any_of(boxes_.begin(), boxes_.end(), meet));
+}
+
+namespace {
+
+// Where a quad lies: its corners' positions, bit for bit.
+uint64_t PlaceOf(const d3d8::Vertex* v) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (int i = 0; i < 4; ++i)
+        for (float f : {v[i].x, v[i].y, v[i].z}) {
+            uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            h = (h ^ bits) * 0x100000001b3ull;
+        }
+    return h;
+}
+
+}  // namespace
+
+void PendingDraw::Add(const d3d8::Vertex (&v)[4]) {
+    quads.insert(quads.end(), std::begin(v), std::end(v));
+    if (indexed_) ++placed_[PlaceOf(v)];
+}
+
+void PendingDraw::DropCovered(const d3d8::Vertex (&v)[4]) {
+    if (!indexed_) {
+        for (size_t q = 0; q < quads.size(); q += 4) ++placed_[PlaceOf(&quads[q])];
+        indexed_ = true;
+    }
+    const auto at = placed_.find(PlaceOf(v));
+    if (at == placed_.end() || at->second == 0) return;
+    auto same = [&](size_t q) {
+        for (int i = 0; i < 4; ++i)
+            if (quads[q + i].x != v[i].x || quads[q + i].y != v[i].y || quads[q + i].z != v[i].z)
+                return false;
+        return true;
+    };
+    size_t run = 0, inRun = 0;  // the run of the quad at hand, and its place in it
+    for (size_t q = 0; q < quads.size();) {
+        if (!same(q)) {
+            q += 4;
+            if (++inRun == runs[run].second) ++run, inRun = 0;
+            continue;
+        }
+        quads.erase(quads.begin() + ptrdiff_t(q), quads.begin() + ptrdiff_t(q) + 4);
+        const bool none = --at->second == 0;  // no other quad lies there
+        // The next quad: further on in this run, the first of the next, or, where the run held
+        // this one alone, of the runs on either side now joined when they read one texture.
+        if (--runs[run].second == 0) {
+            runs.erase(runs.begin() + ptrdiff_t(run));
+            inRun = 0;
+            if (run > 0 && run < runs.size() && runs[run - 1].first == runs[run].first) {
+                inRun = runs[run - 1].second;
+                runs[run - 1].second += runs[run].second;
+                runs.erase(runs.begin() + ptrdiff_t(run));
+                --run;
+            }
+        } else if (runs[run].second == inRun) {
+            ++run, inRun = 0;
+        }
+        if (none) return;
+    }
 }
 
 void DeviceStates::Apply(const DrawState& s, bool textures, d3d8::Texture* lastRead) {
@@ -78,7 +140,7 @@ DrawState Submitter::StateOf(const VistrelDraw& d, bool blend, bool fold) {
     return s;
 }
 
-void Submitter::Draw(const VistrelDraw& d, bool blend, const d3d8::Rect* box) {
+void Submitter::Draw(const VistrelDraw& d, bool blend, const d3d8::Rect* box, bool opaque) {
     d3d8::Vertex v[4];
     std::copy(std::begin(d.v), std::end(d.v), v);
     const bool element = d.kind == Kind::Element;
@@ -90,7 +152,8 @@ void Submitter::Draw(const VistrelDraw& d, bool blend, const d3d8::Rect* box) {
         for (size_t j = pending_.size(); j-- > 0;) {
             PendingDraw& p = pending_[j];
             if (p.state.Joins(key)) {
-                p.quads.insert(p.quads.end(), std::begin(v), std::end(v));
+                if (opaque) p.DropCovered(v);
+                p.Add(v);
                 p.Read(key.texture);
                 p.reach.Add(box);
                 return;
@@ -103,7 +166,7 @@ void Submitter::Draw(const VistrelDraw& d, bool blend, const d3d8::Rect* box) {
         pending_.emplace_back();
         PendingDraw& p = pending_.back();
         p.state = std::move(key);
-        p.quads.assign(std::begin(v), std::end(v));
+        p.Add(v);
         p.Read(p.state.texture);
         p.reach.Add(box);
         return;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,19 @@ struct PendingDraw {
         else
             ++runs.back().second;
     }
+    // Leaves out a quad of this draw whose corners lie where an opaque quad that joins it puts
+    // its own (an element drawn twice in one place): the later one replaces every pixel the
+    // earlier one gives, so the call shades them once.
+    void DropCovered(const d3d8::Vertex (&v)[4]);
+    // Appends a quad.
+    void Add(const d3d8::Vertex (&v)[4]);
+
+  private:
+    // How many of the quads lie at each place (a hash of their corners), made at the first
+    // opaque quad that joins, so that a draw of many quads none of them opaque (a map's symbols)
+    // never pays for it, and one of many opaque ones (its dashes) looks up each in one step.
+    std::unordered_map<uint64_t, uint32_t> placed_;
+    bool indexed_ = false;
 };
 
 // What the device has set, so that a draw sets only what differs (and counts what it sets).
@@ -89,8 +103,10 @@ class Submitter {
         : states_(device, counts), batch_(batch), fold_(fold) {}
 
     // `box`: the pixels the draw may touch (ScreenBox), for an element that may move ahead of
-    // the draws pending before it; without one it goes after all of them.
-    void Draw(const VistrelDraw& d, bool blend = true, const d3d8::Rect* box = nullptr);
+    // the draws pending before it; without one it goes after all of them. `opaque`: the draw
+    // replaces every pixel it covers.
+    void Draw(const VistrelDraw& d, bool blend = true, const d3d8::Rect* box = nullptr,
+              bool opaque = false);
     // Sends what is pending and leaves the device as the passes left it (DeviceStates::Finish).
     void Finish(const d3d8::Matrix& world, const d3d8::Matrix& projection);
     // Sends what is pending (before a call that is not a draw).

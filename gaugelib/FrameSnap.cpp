@@ -11,25 +11,29 @@
 
 void VistrelRenderer::SnapFrame(UserVistrel& c) {
     d3d8::Device& dev = Dev(c);
-    VistrelRenderState& st = State(c);
     if (!dev.OffersLayers()) return;
     const auto& pp = dev.GetPresentParameters();
-    const double width = pp.BackBufferWidth, height = pp.BackBufferHeight;
+    VistrelRenderState& st = State(c);
+    st.grid.Snap(st.frame, dev.GetTransform(d3d8::D3DTS_VIEW), pp.BackBufferWidth,
+                 pp.BackBufferHeight);
+}
+
+void PixelGrid::Snap(std::vector<VistrelDraw>& frame, const d3d8::Matrix& view, uint32_t w,
+                     uint32_t h) {
+    const double width = w, height = h;
     const double steps = VistrelRender::kPixelGrid;
-    const d3d8::Matrix view = dev.GetTransform(d3d8::D3DTS_VIEW);
-    const bool sameView = view == st.snapView && pp.BackBufferWidth == st.snapWidth &&
-                          pp.BackBufferHeight == st.snapHeight;
-    st.snapView = view;
-    st.snapWidth = pp.BackBufferWidth;
-    st.snapHeight = pp.BackBufferHeight;
-    std::vector<VistrelDraw> from = st.frame;
+    const bool sameView = view == view_ && w == width_ && h == height_;
+    view_ = view;
+    width_ = w;
+    height_ = h;
+    std::vector<VistrelDraw> from = frame;
     bool haveM = false;
     d3d8::Matrix m, projection;
-    for (size_t k = 0; k < st.frame.size(); ++k) {
-        VistrelDraw& d = st.frame[k];
+    for (size_t k = 0; k < frame.size(); ++k) {
+        VistrelDraw& d = frame[k];
         if (d.kind != VistrelDraw::Kind::Element || !VistrelFrame::Affine(d.world)) continue;
-        if (sameView && k < st.snapFrom.size() && d == st.snapFrom[k]) {
-            d = st.snapTo[k];
+        if (sameView && k < from_.size() && d == from_[k]) {
+            d = to_[k];
             continue;
         }
         for (d3d8::Vertex& x : d.v) x = VistrelFrame::Folded(x, d.world);
@@ -75,6 +79,6 @@ void VistrelRenderer::SnapFrame(UserVistrel& c) {
         }
         if (all) std::copy(std::begin(snapped), std::end(snapped), d.v);
     }
-    st.snapFrom.swap(from);
-    st.snapTo = st.frame;
+    from_.swap(from);
+    to_ = frame;
 }

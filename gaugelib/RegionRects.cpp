@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "gaugelib/RedrawRegion.h"
+#include "gaugelib/RegionRects.h"
 
 namespace VistrelFrame {
 

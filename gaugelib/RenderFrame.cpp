@@ -184,7 +184,8 @@ class FrameSender {
     // An opaque full-gauge layer replaces what it covers: it needs no blend.
     void Send(size_t k, bool inLayer = false) {
         const VistrelDraw& d = kept_.draws[k];
-        bool blend = !(kept_.effects[k].opaque && d.kind != Kind::Element);
+        const bool opaque = kept_.effects[k].opaque;
+        bool blend = !(opaque && d.kind != Kind::Element);
         // An element may be sent ahead of the draws before it that its box does not meet. The
         // box the region's cost worked out, when it did.
         d3d8::Rect box{0, 0, 0, 0};
@@ -198,7 +199,7 @@ class FrameSender {
         }
         const d3d8::Rect* ahead = d.kind == Kind::Element ? &box : nullptr;
         const auto& region = within_.rects;
-        if (!region || inLayer) return out_.Draw(d, blend, inLayer ? nullptr : ahead);
+        if (!region || inLayer) return out_.Draw(d, blend, inLayer ? nullptr : ahead, opaque);
         if (!touches || std::none_of(region->begin(), region->end(),
                                      [&](const d3d8::Rect& r) { return Overlaps(r, box); }))
             return;
@@ -210,7 +211,7 @@ class FrameSender {
         } else {
             clipped.clip = region;
         }
-        out_.Draw(clipped, blend, ahead);
+        out_.Draw(clipped, blend, ahead, opaque);
     }
 
     void SendLayer(d3d8::Layer& layer) {

@@ -159,6 +159,26 @@ struct VistrelDraw {
     bool operator==(const VistrelDraw& o) const;
 };
 
+// The sub-pixel grid of a back buffer (VistrelRender::kPixelGrid steps a pixel) that the corners
+// of a frame's elements are put on, with what it put where last time (FrameSnap.cpp).
+class PixelGrid {
+  public:
+    // Folds each element's affine world into its corners, cuts its quad to where its texture
+    // shows, and puts the corners on the grid of a back buffer of `width` by `height` pixels seen
+    // through `view`; a draw made as in the last call is put where it was then, without working
+    // it out again.
+    void Snap(std::vector<VistrelDraw>& frame, const d3d8::Matrix& view, uint32_t width,
+              uint32_t height);
+    // The last call's draws as given, and as put on the grid.
+    const std::vector<VistrelDraw>& Given() const { return from_; }
+    const std::vector<VistrelDraw>& Snapped() const { return to_; }
+
+  private:
+    std::vector<VistrelDraw> from_, to_;
+    d3d8::Matrix view_;
+    uint32_t width_ = 0, height_ = 0;
+};
+
 // Half the side of the back and mask pictures' quads at a PicScale of 1, in gauge units.
 inline constexpr double kPictureHalfSide = 20.75;
 
@@ -216,11 +236,8 @@ struct VistrelRenderState {
     FrameHead head, lastHead;
     std::vector<VistrelDraw> frame, lastFrame;
     bool haveLast = false;
-    // The last render's draws as the passes made them and as they were put on the sub-pixel grid:
-    // a draw made again the same is put where it was put, without working it out again.
-    std::vector<VistrelDraw> snapFrom, snapTo;
-    d3d8::Matrix snapView;
-    uint32_t snapWidth = 0, snapHeight = 0;
+    // The sub-pixel grid the elements' corners are put on, with the last render's draws.
+    PixelGrid grid;
 
     VistrelRender::DrawPath path = VistrelRender::DrawPath::Composited;
     // The composed layers of the last frames, one per run of full-gauge layers in frame order:
@@ -356,8 +373,8 @@ struct VistrelRenderer {
 
     // Hands the collected frame to the device: clear, scene, draws, present (RenderFrame.cpp).
     static void DrawFrame(UserVistrel& c);
-    // Folds each element's world into its corners and puts them on a sub-pixel grid of the back
-    // buffer (RenderFrame.cpp), on a device that offers layers.
+    // Folds each element's world into its corners and puts them on the sub-pixel grid of the back
+    // buffer (PixelGrid), on a device that offers layers.
     static void SnapFrame(UserVistrel& c);
     static void SetProjection(UserVistrel& c, float zn, float zf);
     static void Place(UserVistrel& c, int16_t normal, double angle, double ortho, size_t s);

@@ -82,8 +82,8 @@ class PfdFrames {
     }
     void Keep(Frame& f) {
         VistrelRenderState& st = State();
-        f.made = st.snapFrom;
-        f.snapped = st.snapTo;
+        f.made = st.grid.Given();
+        f.snapped = st.grid.Snapped();
         f.kept = st.lastKept;
         f.hiddenAt = st.lastHiddenAt;
         f.shows = st.lastShows;
