@@ -453,6 +453,15 @@ bool TakeoffSpeed(const clsAcft& a, int16_t v) {
     return v > 0 && (a.ClimbIasLowSegment <= 0 || v < a.ClimbIasLowSegment);
 }
 
+// The take-off speeds keep their order, V1 not above VR and VR not above V2, against the
+// speeds the page holds (entered or computed; one not computed yet, 0, sets no bound).
+bool InTakeoffSpeedOrder(const clsAcft& a, int16_t line, int16_t v) {
+    const int16_t v1 = a.Velocity1(), vr = a.VelocityR(), v2 = a.Velocity2();
+    if (line == 1) return vr <= 0 || v <= vr;
+    if (line == 2) return (v1 <= 0 || v >= v1) && (v2 <= 0 || v <= v2);
+    return vr <= 0 || v >= vr;
+}
+
 // The level of a cruise level entry in one of its forms: "FL" and three digits, three digits,
 // or feet.
 bool CruiseLevelOf(const std::string& entry, int32_t& level) {
@@ -560,7 +569,8 @@ void CduPages::StoreTakeoffEntry(const std::string& text, int16_t line) {
     }
     if (line >= 1 && line <= 3) {
         int16_t speed = 0;
-        if (WholeNumber(text, 1.0, speed) && TakeoffSpeed(acft, speed)) {
+        if (WholeNumber(text, 1.0, speed) && TakeoffSpeed(acft, speed) &&
+            InTakeoffSpeedOrder(acft, line, speed)) {
             if (line == 1) acft.SetVelocity1(speed);
             if (line == 2) acft.SetVelocityR(speed);
             if (line == 3) acft.SetVelocity2(speed);

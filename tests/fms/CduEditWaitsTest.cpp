@@ -240,6 +240,31 @@ TEST_F(CduEditWaits, TheLegsKeyOpensTheFirstSubPage) {
     EXPECT_EQ(Text(LegsFromTheTop()).substr(0, 22), "FLW ZOBIK ZUMIR TAV ZA") << Screen();
 }
 
+// --- the take-off speeds' order -----------------------------------------------------------------
+
+TEST_F(CduEditWaits, TakeoffSpeedsKeepTheirOrder) {
+    Press("INIT_REF,LSK4L");
+    const clsAcft& a = planning::Trip().Acft();
+    const int v1 = a.Velocity1(), vr = a.VelocityR(), v2 = a.Velocity2();
+    ASSERT_TRUE(v1 > 0 && v1 <= vr && vr <= v2) << v1 << " " << vr << " " << v2;
+    struct Entry {
+        int speed;
+        const char* key;
+        bool taken;
+    };
+    for (const Entry& e : {Entry{vr + 1, "LSK1R", false}, Entry{v1 - 1, "LSK2R", false},
+                           Entry{v2 + 1, "LSK2R", false}, Entry{vr - 1, "LSK3R", false},
+                           Entry{vr, "LSK1R", true}, Entry{v2, "LSK2R", true}}) {
+        Press(std::to_string(e.speed) + "," + e.key);
+        const std::string what = std::to_string(e.speed) + " on " + e.key;
+        EXPECT_EQ(vb::RTrim(Scratchpad()), e.taken ? "" : "INVALID ENTRY") << what;
+        Press("CLR,CLR,CLR,CLR");
+    }
+    EXPECT_EQ(a.Velocity1(), vr);
+    EXPECT_EQ(a.VelocityR(), v2);
+    EXPECT_EQ(a.Velocity2(), v2);
+}
+
 // --- a page drawn after another -----------------------------------------------------------------
 
 TEST_F(CduEditWaits, DepArrIndexKeepsItsCentreWhateverPageWasDrawnBefore) {
