@@ -183,15 +183,14 @@ void frmXY::InitForGauge() {
             PointY[static_cast<size_t>(i)] = Sng(x * x * Slope1 + x * Slope2 + Slope3);
         }
     }
-    RememberOpened(std::nullopt);
+    RememberOpened();
     Redraw();
 }
 
-void frmXY::RememberOpened(std::optional<input::SensitivityCurve> curve) {
+void frmXY::RememberOpened() {
     OpenedX = PointX;
     OpenedY = PointY;
     OpenedKind = SelectedKind();
-    OpenedCurve = curve;
 }
 
 bool frmXY::AsOpened() const {
@@ -233,7 +232,7 @@ void frmXY::InitForStick(int16_t stickIndex, int16_t rawReading,
             PointY[static_cast<size_t>(i)] = Sng(x * x * Slope1 + x * Slope2 + Slope3);
         }
     }
-    RememberOpened(curve);
+    RememberOpened();
     Redraw();
 }
 
@@ -565,7 +564,6 @@ void RefuseSegment(int a, int b) {
 bool frmXY::ApplyToGauge() {
     setup::GaugeEdits* e = Edits();
     if (!e) return false;
-    if (AsOpened()) return true;
     float s1, s2, s3, s4;
     float x3 = PointX[3];
     if (SelectedKind() == kLinear) {
@@ -595,6 +593,9 @@ bool frmXY::ApplyToGauge() {
         Refuse("This curve cannot be stored: one of its values is no number");
         return false;
     }
+    // The points as the dialog opened on them: the needle keeps the curve, and the switch, it
+    // has (a fit through them again would differ in its last digits).
+    if (AsOpened()) return true;
     Slope1 = s1, Slope2 = s2, Slope3 = s3, Slope4 = s4;
     PointX[3] = x3;
     e->TryLet("NeedleM1", Slope1);
@@ -609,10 +610,6 @@ bool frmXY::ApplyToGauge() {
 }
 
 bool frmXY::ApplyToStick() {
-    if (AsOpened() && OpenedCurve) {
-        StickResult = OpenedCurve;
-        return true;
-    }
     input::SensitivityCurve c;
     float x3 = PointX[3];
     if (SelectedKind() == kLinear) {

@@ -49,11 +49,10 @@ class frmXY : public forms::Form {
     std::vector<float> PointX, PointY;
     float Slope1 = 0, Slope2 = 0, Slope3 = 0, Slope4 = 0;
     std::array<float, 4> FitCoeff{};
-    // The points and the kind as the dialog opened on them: an OK on them as they are changes
-    // nothing (the curve a gauge or a stick holds is not fitted again, nor switched on).
+    // The points and the kind as the dialog opened on them: a needle's OK on them as they are
+    // changes nothing (its curve is not fitted again, nor switched on).
     std::vector<float> OpenedX, OpenedY;
     int16_t OpenedKind = -1;
-    std::optional<input::SensitivityCurve> OpenedCurve;
     // Picture positions of the drawn points, and of the dragged point where the press found it.
     std::vector<float> PicX, PicY, SavedPicX, SavedPicY;
     int16_t SelectedPoint = 0;
@@ -100,8 +99,8 @@ class frmXY : public forms::Form {
     float FromPicY(float py) const;
 
     int16_t SelectedKind() const;
-    // Keeps the points and kind as opened (and the stick's curve); whether they still are.
-    void RememberOpened(std::optional<input::SensitivityCurve> curve);
+    // Keeps the points and kind as opened; whether they still are.
+    void RememberOpened();
     bool AsOpened() const;
 
     // --- OK, Default

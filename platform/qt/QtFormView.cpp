@@ -857,8 +857,7 @@ void FormWindowController::SyncForm(Prop p) {
             if (form->Visible()) {
                 window->show();
                 framePlace = QPoint(Px(form->Left()), Px(form->Top()));
-                if (QWindow* handle = window->windowHandle())
-                    handle->setFramePosition(*framePlace);
+                if (QWindow* handle = window->windowHandle()) handle->setFramePosition(*framePlace);
                 window->raise();
                 window->activateWindow();
                 ownActivation.start();

@@ -66,7 +66,9 @@ TEST_F(MainWindow_, PanelListNamesItsFilesAndAPanelChoiceListsItsGauges) {
     EXPECT_EQ(Entries(t.cboGauges), (std::vector<std::string>{"ADI"}));
     EXPECT_EQ(t.cboGauges.Text(), "ADI");
     loop.DoEvents();
-    EXPECT_EQ(t.RenewCount(), 1);  // a panel choice does not renew
+    // A panel choice shows the gauge its list shows: a Save must not write the one shown before
+    // under that name.
+    EXPECT_EQ(t.RenewCount(), 2);
     // A saved panel that is not there: the first panel and its gauges.
     t.PanDir = "panel9";
     t.FillSublist();

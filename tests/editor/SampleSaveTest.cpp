@@ -211,12 +211,18 @@ TEST_F(SampleSave, ValuesNotMovedAreSavedAsRead) {
 // is still -90, not -89.9999999999999 growing with each run).
 TEST_F(SampleSave, AnUntouchedApplyOfEveryTabWritesEveryGaugeAsRead) {
     const std::pair<frmEdit::Tab, forms::CommandButton frmEdit::*> applies[] = {
-        {frmEdit::kTabCaption, &frmEdit::SaveCaptions}, {frmEdit::kTabScale, &frmEdit::SaveScales},
-        {frmEdit::kTabTic, &frmEdit::SaveTics},         {frmEdit::kTabAnnular, &frmEdit::SaveAnnulars},
-        {frmEdit::kTabNeedle, &frmEdit::SaveNeedles},   {frmEdit::kTabBug, &frmEdit::SaveBugs},
-        {frmEdit::kTabIcon, &frmEdit::SaveIcons},       {frmEdit::kTabHub, &frmEdit::SaveHubs},
-        {frmEdit::kTabFont, &frmEdit::SaveFonts},       {frmEdit::kTabFrame, &frmEdit::SaveFrame},
-        {frmEdit::kTabBack, &frmEdit::SaveBack},        {frmEdit::kTabGlobal, &frmEdit::Command19},
+        {frmEdit::kTabCaption, &frmEdit::SaveCaptions},
+        {frmEdit::kTabScale, &frmEdit::SaveScales},
+        {frmEdit::kTabTic, &frmEdit::SaveTics},
+        {frmEdit::kTabAnnular, &frmEdit::SaveAnnulars},
+        {frmEdit::kTabNeedle, &frmEdit::SaveNeedles},
+        {frmEdit::kTabBug, &frmEdit::SaveBugs},
+        {frmEdit::kTabIcon, &frmEdit::SaveIcons},
+        {frmEdit::kTabHub, &frmEdit::SaveHubs},
+        {frmEdit::kTabFont, &frmEdit::SaveFonts},
+        {frmEdit::kTabFrame, &frmEdit::SaveFrame},
+        {frmEdit::kTabBack, &frmEdit::SaveBack},
+        {frmEdit::kTabGlobal, &frmEdit::Command19},
     };
     int gauges = 0;
     for (const char* panel : {"panel1 - Main panel", "panel2 - Cessna glass"}) {

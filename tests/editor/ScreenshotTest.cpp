@@ -26,9 +26,9 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QWindow>
 #include <QTabBar>
 #include <QTimer>
+#include <QWindow>
 
 #include "editor/qt/EditorViews.h"
 #include "gaugelib/qt/UserVistrelWidget.h"

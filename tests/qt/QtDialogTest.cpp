@@ -7,12 +7,12 @@
 #include <QFontDatabase>
 #include <QInputDialog>
 #include <QKeyEvent>
-#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 
 #include "QtTestApp.h"
 #include "platform/forms/Controls.h"
@@ -79,7 +79,9 @@ TEST(QtUiServiceTest, EveryBoxAnswersWhatWasPressed) {
         R onReturn, onEscape;
     } kinds[] = {
         {B::OK, {{QMessageBox::Ok, R::OK}}, R::OK, R::OK},
-        {B::OKCancel, {{QMessageBox::Ok, R::OK}, {QMessageBox::Cancel, R::Cancel}}, R::OK,
+        {B::OKCancel,
+         {{QMessageBox::Ok, R::OK}, {QMessageBox::Cancel, R::Cancel}},
+         R::OK,
          R::Cancel},
         {B::YesNo, {{QMessageBox::Yes, R::Yes}, {QMessageBox::No, R::No}}, R::Yes, R::No},
     };
@@ -105,10 +107,9 @@ TEST(QtUiServiceTest, EveryBoxAnswersWhatWasPressed) {
             acts.push_back({Way::Escape, QMessageBox::NoButton, k.onEscape, "Escape"});
             acts.push_back({Way::CloseBox, QMessageBox::NoButton, k.onEscape, "close box"});
             for (const Act& act : acts) {
-                SCOPED_TRACE(testing::Message()
-                             << "buttons " << static_cast<int>(k.buttons) << ", icon "
-                             << static_cast<int>(icon) << ", " << act.name << " "
-                             << static_cast<int>(act.button));
+                SCOPED_TRACE(testing::Message() << "buttons " << static_cast<int>(k.buttons)
+                                                << ", icon " << static_cast<int>(icon) << ", "
+                                                << act.name << " " << static_cast<int>(act.button));
                 auto seen = std::make_shared<std::vector<QMessageBox::StandardButton>>();
                 auto seenIcon = std::make_shared<QMessageBox::Icon>(QMessageBox::NoIcon);
                 auto stuck = std::make_shared<bool>(false);
@@ -125,9 +126,10 @@ TEST(QtUiServiceTest, EveryBoxAnswersWhatWasPressed) {
                         case Way::Return:
                         case Way::Escape: {
                             // Keys go where the user's keys go: to the widget with the focus.
-                            QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget()
-                                                                      : box;
-                            const int key = act.way == Way::Return ? Qt::Key_Return : Qt::Key_Escape;
+                            QWidget* to =
+                                QApplication::focusWidget() ? QApplication::focusWidget() : box;
+                            const int key =
+                                act.way == Way::Return ? Qt::Key_Return : Qt::Key_Escape;
                             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
                             QApplication::sendEvent(to, &press);
                             break;

@@ -165,8 +165,8 @@ std::vector<std::string> WrongScaling(const std::string& file, const std::string
                                       const std::string& now, double vf, double hf) {
     std::vector<std::string> wrong;
     const std::vector<std::string> a = SplitLines(was), b = SplitLines(now);
-    if (a.size() != b.size()) return {file + ": " + std::to_string(b.size()) + " lines, not " +
-                                      std::to_string(a.size())};
+    if (a.size() != b.size())
+        return {file + ": " + std::to_string(b.size()) + " lines, not " + std::to_string(a.size())};
     const bool ini = file.size() > 4 && file.compare(file.size() - 4, 4, ".ini") == 0;
     const bool label = !ini && !a.empty() && a[0].rfind("\"Tag: \",", 0) == 0;
     std::string section;
@@ -241,8 +241,8 @@ TEST_F(FlownSample, AConversionScalesWhatTheFilesStoreAndBackGivesEveryFile) {
         const std::string ext = e.path().extension().string();
         if (ext != ".ini" && ext != ".cfg") continue;
         ++files;
-        for (const std::string& w : WrongScaling(name, *before.File(name), *after.File(name),
-                                                 0.78125, 0.78125))
+        for (const std::string& w :
+             WrongScaling(name, *before.File(name), *after.File(name), 0.78125, 0.78125))
             wrong.push_back(w);
         // Every gauge file stores a place or a size that is not 0.
         EXPECT_TRUE(converted.count(name)) << name << " was not converted";
@@ -250,7 +250,8 @@ TEST_F(FlownSample, AConversionScalesWhatTheFilesStoreAndBackGivesEveryFile) {
     EXPECT_EQ(wrong, std::vector<std::string>{});
     EXPECT_GT(files, 70);
     // Exactly: a radio's stored height, a font size between whole points.
-    EXPECT_NE(after.File(folder + "NavCom1.cfg")->find("\"Height: \",56.25\r\n"), std::string::npos);
+    EXPECT_NE(after.File(folder + "NavCom1.cfg")->find("\"Height: \",56.25\r\n"),
+              std::string::npos);
     EXPECT_NE(after.File(folder + "NavCom1.cfg")->find("\"FontSize: \",6.4453125\r\n"),
               std::string::npos);
     EXPECT_NE(after.File(folder + "Asi.ini")->find("Left=1.5625\r\n"), std::string::npos);

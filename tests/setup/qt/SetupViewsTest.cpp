@@ -16,9 +16,9 @@
 #include "platform/qt/QtFormView.h"
 #include "setup/frmAGauge.h"
 #include "setup/frmXY.h"
+#include "shell/PanelWindowServices.h"
 #include "tests/qt/DialogCheck.h"
 #include "tests/qt/QtTestApp.h"
-#include "shell/PanelWindowServices.h"
 #include "tests/setup/SetupFixture.h"
 
 namespace {
