@@ -46,7 +46,10 @@ void AutoP(agauge::AGauge& a, const PanelState& s) {
         a.Caption(v);
     };
     // A target without a reading reads as none (tail slots 131 to 136, 84).
-    auto value = [&s](int32_t slot, double v) { return vb::Variant(s.SlotReading(slot, v)); };
+    // Each as its own type (a Single reads as a Single), or the value without a reading.
+    auto value = [&s](int32_t slot, auto v) {
+        return s.HasSlotReading(slot) ? vb::Variant(v) : vb::Variant(noreading::kValue);
+    };
     window(17, value(131, s.McpAlt));
     window(16, s.HasSlotReading(132) ? vb::Variant(vb::CInt(s.McpHeading))
                                      : vb::Variant(noreading::kValue));
