@@ -13,6 +13,7 @@
 #include "panel/PanelDisplayStandIns.h"
 #include "panel/PanelShellServices.h"
 #include "panel/PanelStickAdapter.h"
+#include "panel/frmPanel.h"
 #include "setup/SetupServices.h"
 #include "shell/MainWindowPort.h"
 #include "platform/forms/Forms.h"
@@ -48,6 +49,9 @@ void WireSimLink(const ProgramServices& services) {
         host.HideMainWindow = [] {};
     else
         host.HideMainWindow = [] {
+            // A panel whose load stopped shows nothing: the window that says why stays up.
+            const frmPanel* panel = forms::Forms::Peek<frmPanel>();
+            if (panel && panel->LoadStopped) return;
             if (frmMainClient* main = LoadedMainClient()) main->Hide();
         };
     host.MainWindowVisible = [] {

@@ -75,7 +75,7 @@ bool VistrelRenderer::TicCentreOnPlane(UserVistrel& c, int16_t tic, VistrelRende
 
 std::optional<VistrelRender::PlaneBox> VistrelRenderer::MaskOpeningAround(UserVistrel& c, double x,
                                                                           double y) {
-    if (!c.render_ || c.hasMaskImage_ == 0) return std::nullopt;
+    if (!c.render_ || c.hasMaskImage_ == 0 || c.maskPicNoReading_) return std::nullopt;
     const TextureTable& pictures = c.render_->textures.picture;
     if (pictures.size() < 2 || !pictures[1]) return std::nullopt;
     const d3d8::Texture& mask = *pictures[1];

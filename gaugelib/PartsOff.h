@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "gaugelib/UserVistrel.h"
+#include "platform/agauge/NoReading.h"
 
 class PartsOff {
   public:
@@ -21,6 +22,8 @@ class PartsOff {
         if (!reading) {
             off_.insert(key);
             On(g, part, false);
+            // A needle's readout says what its value input says for a value without a reading.
+            if (part == Part::Needle && g.NeedleDigital()) g.NeedleValue(noreading::kValue);
         } else if (off_.erase(key) > 0) {
             On(g, part, true);
         }

@@ -7,6 +7,7 @@
 #include "gaugelib/VistrelNumerics.h"
 #include "gaugelib/clsReadWrite.h"
 #include "gaugelib/modPublic.h"
+#include "platform/agauge/NoReading.h"
 #include "platform/vb/FileIO.h"
 #include "platform/win32/Path.h"
 
@@ -477,9 +478,14 @@ double UserVistrel::NeedleValue() {
 void UserVistrel::NeedleValue(double v) {
     clsShapes3D& needle = SelNeedle();
     scaleID_ = needle.NeedleScaleID();
+    // A value without a reading takes the needle off where it stands, and its readout shows
+    // that there is none; the next value puts it back.
+    if (!needle.TakeReading(v, clsShapes3D::Shown::Needle)) {
+        if (needle.NeedleDigital()) Slot(shapes_.digitals, needleID_).Caption(noreading::kText);
+        return;
+    }
     bool smoothing = needle.NeedleSmoothing();
     double stop = needle.NeedleStopValue();
-    // Not-a-number compares below the stop, so it rests there too.
     double x = v >= stop ? v : stop;
     double target = ValueToAngle(x);
     if (smoothing) {
@@ -500,6 +506,7 @@ double UserVistrel::AnnularValue() {
 void UserVistrel::AnnularValue(double v) {
     clsShapes3D& a = SelAnnular();
     scaleID_ = a.AnnularScaleID();
+    if (!a.TakeReading(v, clsShapes3D::Shown::Annular)) return;
     a.AnnularValue(ValueToAngle(v));
 }
 
@@ -509,6 +516,7 @@ double UserVistrel::BugValue() {
 void UserVistrel::BugValue(double v) {
     clsShapes3D& b = SelBug();
     scaleID_ = b.BugScaleID();
+    if (!b.TakeReading(v, clsShapes3D::Shown::Bug)) return;
     b.BugValue(ValueToAngle(v));
 }
 
@@ -518,6 +526,7 @@ double UserVistrel::TicValue() {
 void UserVistrel::TicValue(double v) {
     scaleID_ = SelTic().TicScaleID();
     clsShapes3D& t = SelTic();
+    if (!t.TakeReading(v, clsShapes3D::Shown::Tic)) return;
     t.TicValue(ValueToAngle(v));
 }
 
@@ -579,6 +588,9 @@ double UserVistrel::BackPicValue() {
     return backPicValue_;
 }
 void UserVistrel::BackPicValue(double v) {
+    // A card picture turned by a value without a reading is taken off, as a tic card is.
+    backPicNoReading_ = noreading::Is(v);
+    if (backPicNoReading_) return;
     backPicValue_ = v * kDegToRad;
 }
 std::string UserVistrel::MaskPicture() {
@@ -607,6 +619,8 @@ double UserVistrel::MaskpicValue() {
     return maskpicValue_;
 }
 void UserVistrel::MaskpicValue(double v) {
+    maskPicNoReading_ = noreading::Is(v);
+    if (maskPicNoReading_) return;
     maskpicValue_ = v * kDegToRad;
 }
 double UserVistrel::BorderWidth() {

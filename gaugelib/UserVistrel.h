@@ -288,6 +288,14 @@ class UserVistrel {
     int32_t SurfaceHeight() const {
         return surfaceHeight_;
     }
+    // Whether the back picture or the mask, turned by a value, has none with a reading: it is
+    // not drawn.
+    bool BackPictureNoReading() const {
+        return backPicNoReading_;
+    }
+    bool MaskPictureNoReading() const {
+        return maskPicNoReading_;
+    }
     int16_t DigitalCount() const {
         return digitalCount_;
     }
@@ -431,6 +439,8 @@ class UserVistrel {
     float cameraDistanceFactor_ = 0;
     float backPicScale_ = 0, maskPicScale_ = 0, framePicScale_ = 0;
     double backPicValue_ = 0, maskpicValue_ = 0;
+    // The back or mask picture turned by a value without a reading: off until a value comes.
+    bool backPicNoReading_ = false, maskPicNoReading_ = false;
     ScaleTable scales_;
     int16_t scaleID_ = 0, scalesCount_ = 0;
     bool drawNonlinTics_ = false;

@@ -10,6 +10,7 @@
 #include "gaugelib/VistrelNumerics.h"
 #include "gaugelib/clsReadWrite.h"
 #include "gaugelib/modPublic.h"
+#include "platform/agauge/NoReading.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Format.h"
 
@@ -253,8 +254,11 @@ void VistrelRenderer::RebuildReadout(UserVistrel& c, int16_t i, Pass& pass) {
         if (decimals > 0) format.append(static_cast<size_t>(decimals), '0');
     }
     // A needle whose value was never set has no readout text yet: it shows an empty readout.
+    // One without a reading shows that, as every readout does.
     std::string text;
-    if (!d.Caption().empty())
+    if (d.Caption() == noreading::kText)
+        text = d.Caption();
+    else if (!d.Caption().empty())
         text = vb::Format(modPublic::RoundDecimals(vb::CSng(d.Caption()), decimals), format);
     pass.rect.top = 0;
     MakeTextTexture(c, State(c).textures.main, VistrelRender::CurrentFontResolution, t, text,

@@ -614,7 +614,7 @@ void VistrelRenderer::DrawGauge(UserVistrel& c, int16_t drawId) {
     identity();
 
     // 1. Back picture.
-    if (drawId == 0 && c.hasBackImage_ != 0) {
+    if (drawId == 0 && c.hasBackImage_ != 0 && !c.backPicNoReading_) {
         Transform3D(c, 0, 0, Sng(c.backPicValue_), 1, 0, 0, 0, 0, 0, 0);
         SetPictureTexture(c, 0);
         DrawShape(c, *c.gaugeShape_, VistrelDraw::Kind::Back);
@@ -672,7 +672,7 @@ void VistrelRenderer::DrawGauge(UserVistrel& c, int16_t drawId) {
         }
     }
     // 7. Mask.
-    if (c.maskDrawOrder_ == drawId && c.hasMaskImage_ != 0) {
+    if (c.maskDrawOrder_ == drawId && c.hasMaskImage_ != 0 && !c.maskPicNoReading_) {
         Transform3D(c, 0, 0, Sng(c.maskpicValue_), 1, 0, 0, 0, 0, 0, 0);
         SetPictureTexture(c, 1);
         DrawShape(c, *c.maskShape_, VistrelDraw::Kind::Mask);

@@ -9,6 +9,7 @@
 #include "gaugelib/RenderState.h"
 #include "gaugelib/VistrelNumerics.h"
 #include "gaugelib/modPublic.h"
+#include "platform/agauge/NoReading.h"
 #include "platform/vb/Conversions.h"
 
 using Vistrel::Fail;
@@ -218,8 +219,11 @@ void VistrelRenderer::InitScale(UserVistrel& c) {
             d.CaptionFontID(needle.NeedleDigitalFontID());
             d.CaptionX(needle.NeedleDigitalX());
             d.CaptionY(needle.NeedleDigitalY());
-            std::string text = vb::CStr(modPublic::RoundDecimals(Sng(needle.NeedleValue()),
-                                                                 needle.NeedleDigitalDecimals()));
+            std::string text =
+                d.Caption() == noreading::kText
+                    ? d.Caption()
+                    : vb::CStr(modPublic::RoundDecimals(Sng(needle.NeedleValue()),
+                                                        needle.NeedleDigitalDecimals()));
             int16_t slot = counter;
             d3d8::Rect rect;
             float r = 1.0f;

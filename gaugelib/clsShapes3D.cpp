@@ -6,6 +6,7 @@
 
 #include "gaugelib/VistrelNumerics.h"
 #include "gaugelib/modPublic.h"
+#include "platform/agauge/NoReading.h"
 #include "platform/d3d8/Device.h"
 
 using Vistrel::Fail;
@@ -116,7 +117,30 @@ double clsShapes3D::IconY() {
     return m_IconY;
 }
 
+bool clsShapes3D::TakeReading(double v, Shown kind) {
+    bool& on = kind == Shown::Annular ? m_AnnularOn
+               : kind == Shown::Icon  ? m_IconOn
+               : kind == Shown::Needle ? m_NeedleOn
+               : kind == Shown::Bug    ? m_BugOn
+                                       : m_TicON;
+    if (noreading::Is(v)) {
+        // Off, and marked so, also where a display put it on again since.
+        if (on) {
+            on = false;
+            m_NoReadingOff = true;
+        }
+        return false;
+    }
+    if (m_NoReadingOff) {
+        on = true;
+        m_NoReadingOff = false;
+    }
+    return true;
+}
+
 void clsShapes3D::IconValue(double degrees) {
+    // An icon turned by a value without a reading is taken off and keeps its last turn.
+    if (!TakeReading(degrees, Shown::Icon)) return;
     m_IconValue = Sng(degrees * kK);
 }
 

@@ -198,6 +198,20 @@ class clsShapes3D {
     SHAPES3D_PLAIN_MEMBERS(SHAPES3D_DECLARE_PLAIN)
 #undef SHAPES3D_DECLARE_PLAIN
 
+    // Whether the element's value input took it off for a value without a reading: the next
+    // value puts back only what was taken off so, never a part the design or a display left off.
+    bool NoReadingOff() const {
+        return m_NoReadingOff;
+    }
+    void NoReadingOff(bool v) {
+        m_NoReadingOff = v;
+    }
+    // A value input's answer to `v` for the element's kind: false for a value without a
+    // reading (noreading::Is), the element taken off if it was on; a value with a reading puts
+    // back what was taken off so, and gives true.
+    enum class Shown : uint8_t { Annular, Icon, Needle, Bug, Tic };
+    bool TakeReading(double v, Shown kind);
+
     // --- annular -------------------------------------------------------------------------
     // The colour and the stop value mark the band for a rebuild only when they change; reading
     // them acknowledges the change.
@@ -693,6 +707,8 @@ class clsShapes3D {
     std::vector<int16_t> m_LabelIDs;
     int32_t m_TicLabelColor = 0, m_TicLabelColorA = 0, m_TicLabelBackColor = 0,
             m_TicLabelBackColorA = 0;
+
+    bool m_NoReadingOff = false;
 
     std::vector<ShapeVertex> m_VertexList;
     int32_t m_Vertices = 0;

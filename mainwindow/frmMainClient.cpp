@@ -272,28 +272,47 @@ void frmMainClient::SetStatusText(int16_t panel, const std::string& text) {
     if (panel < 1 || panel > sbStatusBar.PanelCount()) return;
     sbStatusBar.SetPanelText(panel, text);
     if (panel != 2) return;
-    // Panel 2 shows the latest fault; its tooltip keeps the ones before it within reach.
+    // Panel 2 shows the latest fault; its tooltip keeps every fault still current within reach.
     std::erase(faults_, text);
     faults_.insert(faults_.begin(), text);
     if (faults_.size() > kFaultsKept) faults_.resize(kFaultsKept);
+    ShowFaults();
+}
+
+void frmMainClient::ShowFaults() {
     std::string list;
     for (const std::string& f : faults_) list += (list.empty() ? "" : "\n") + f;
     sbStatusBar.SetToolTipText(list);
-    // With this window hidden, the panel's own status line says it.
-    if (!Visible()) shell::SayFaultOnPanel(text);
+    // With this window hidden, the panel's own status line says them.
+    shell::SayFaultsOnPanel(Visible() ? std::vector<std::string>() : faults_);
+}
+
+void frmMainClient::FaultsGone(const std::function<bool(const std::string&)>& gone) {
+    const bool shown = gone(sbStatusBar.PanelText(2));
+    if (std::erase_if(faults_, gone) == 0 && !shown) return;
+    // What is still current shows in its place: only what came back is taken back.
+    if (shown) sbStatusBar.SetPanelText(2, faults_.empty() ? std::string() : faults_.front());
+    ShowFaults();
 }
 
 void frmMainClient::StatusTextGone(int16_t panel) {
     sbStatusBar.SetPanelText(panel, "");
-    if (panel == 2) shell::SayFaultOnPanel("");
 }
 
 void frmMainClient::ClearStatusText(int16_t panel, const std::string& text) {
+    if (panel == 2) {
+        FaultsGone([&](const std::string& f) { return f == text; });
+        return;
+    }
     if (panel >= 1 && panel <= sbStatusBar.PanelCount() && sbStatusBar.PanelText(panel) == text)
         StatusTextGone(panel);
 }
 
 void frmMainClient::TakeBackStatusText(int16_t panel, const std::string& prefix) {
+    if (panel == 2) {
+        FaultsGone([&](const std::string& f) { return !f.empty() && f.rfind(prefix, 0) == 0; });
+        return;
+    }
     if (panel >= 1 && panel <= sbStatusBar.PanelCount() &&
         sbStatusBar.PanelText(panel).rfind(prefix, 0) == 0)
         StatusTextGone(panel);
@@ -346,6 +365,10 @@ void frmMainClient::ShowPanelNews(shell::PanelNews news) {
         case shell::PanelNews::FmsTypeRead:
             if (facts.FmsType >= 0 && facts.FmsType < FMSType.Count())
                 FMSType[facts.FmsType].SetChecked(true);
+            return;
+        case shell::PanelNews::LoadStopped:
+            // Where the user looks: the panel is gone, its cause is in status panel 2 here.
+            if (!Visible()) Show();
             return;
     }
 }

@@ -6,6 +6,7 @@
 // loaded once by the start and stays hidden except after an AIRAC update.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,9 +58,10 @@ class frmMainClient : public forms::Form {
     void ClearStatusText(int16_t panel, const std::string& text);
     // The same for whatever text was said under the prefix.
     void TakeBackStatusText(int16_t panel, const std::string& prefix);
-    // The faults said in status panel 2, the latest first: its tooltip lists them.
+    // The faults said in status panel 2 and not taken back, the latest first: its tooltip
+    // lists them, and while this window is hidden the panel's status line counts them.
     const std::vector<std::string>& FaultsSaid() const { return faults_; }
-    static constexpr size_t kFaultsKept = 10;
+    static constexpr size_t kFaultsKept = 64;
     // What the user set here that the panel, the sticks and the dialogs go by.
     shell::MainWindowChoices Choices() const;
     // Shows what changed on the panel, read from the panel's state.
@@ -286,6 +288,8 @@ class frmMainClient : public forms::Form {
     // place of the user's.
     bool placed_ = false;
     std::vector<std::string> faults_;
+    void ShowFaults();
+    void FaultsGone(const std::function<bool(const std::string&)>& gone);
     void StatusTextGone(int16_t panel);
     // The processor clock as the settings hold it and as the load showed it: a stored 99 ("ask
     // the system") stays 99 in the file while the user leaves the shown clock as it is.

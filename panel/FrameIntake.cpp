@@ -140,6 +140,92 @@ std::string Named(int32_t index, int32_t engines) {
         "EGT",       "FF",    "CHT",     "ITT",       "PROP RPM",  "TORQUE",  "OIL QTY",
         "VIB",       "HYD P", "HYD QTY", "FUEL P",    "CARB HEAT", "MAGNETO", "THROTTLE",
         "FUEL USED", "ROTOR", "MIXTURE", "GEN VOLTS", "GEN AMPS"};
+    // The tail slots an instrument reads, by what the user reads them as.
+    static const std::pair<int32_t, const char*> kTail[] = {
+        {79, "COM 1"},
+        {80, "NAV 1 frequency"},
+        {81, "NAV 2 frequency"},
+        {82, "ADF frequency"},
+        {83, "transponder"},
+        {84, "NAV 1 course"},
+        {85, "NAV 2 course"},
+        {86, "COM 2"},
+        {87, "DME selector"},
+        {88, "HSI source"},
+        {89, "first officer's altimeter setting"},
+        {90, "ADF card"},
+        {99, "elevator"},
+        {100, "aileron"},
+        {101, "aileron trim"},
+        {102, "rudder"},
+        {103, "rudder trim"},
+        {104, "flap lever"},
+        {105, "spoilers"},
+        {106, "magnetos"},
+        {108, "lights"},
+        {109, "strobes"},
+        {110, "gear lever"},
+        {111, "tank selector"},
+        {112, "parking brakes"},
+        {113, "pitot heat"},
+        {114, "carburettor heat"},
+        {115, "TAT"},
+        {116, "elevator trim"},
+        {117, "altimeter setting"},
+        {118, "simulator altimeter setting"},
+        {119, "panel lights"},
+        {120, "navigation lights"},
+        {121, "OAT"},
+        {122, "fuel temperature"},
+        {123, "fuel selector 1"},
+        {124, "fuel selector 2"},
+        {125, "wind direction"},
+        {126, "wind speed"},
+        {127, "wind top altitude"},
+        {128, "autopilot modes 1"},
+        {129, "autopilot modes 2"},
+        {130, "autopilot modes 3"},
+        {131, "selected altitude"},
+        {132, "selected heading"},
+        {133, "selected course"},
+        {134, "selected Mach"},
+        {135, "selected speed"},
+        {136, "selected V/S"},
+        {137, "selected RPM"},
+        {138, "Mach"},
+        {139, "flaps left"},
+        {140, "flaps right"},
+        {141, "gear nose"},
+        {142, "gear left"},
+        {143, "gear right"},
+        {145, "clock hours"},
+        {146, "clock minutes"},
+        {147, "clock seconds"},
+        {148, "GMT"},
+        {149, "flight director switch"},
+        {150, "flight director pitch"},
+        {151, "flight director bank"},
+        {152, "gross weight"},
+        {153, "gyro drift"},
+        {154, "suction"},
+        {162, "decision height"},
+        {187, "minimums"},
+        {203, "ADF 2 frequency"},
+        {204, "ADF 2 bearing"},
+        {208, "battery switch"},
+        {209, "avionics switch"},
+        {212, "ASI pressure"},
+        {213, "battery volts"},
+        {214, "total load amps"},
+        {215, "battery load"},
+        {216, "main bus volts"},
+        {217, "main bus amps"},
+        {218, "avionics bus volts"},
+        {219, "avionics bus amps"},
+        {220, "hot battery bus volts"},
+        {221, "hot battery bus amps"},
+        {222, "battery bus volts"},
+        {223, "battery bus amps"}};
     const std::string place = "flight-data " + Describe(index, engines);
     const char* name = nullptr;
     std::string engine;
@@ -150,6 +236,10 @@ std::string Named(int32_t index, int32_t engines) {
         const int32_t p = (index - 45) % 34 + 1;
         if (p <= 25) name = kEngine[p];
         engine = " " + std::to_string((index - 45) / 34 + 1);
+    } else {
+        const int32_t slot = index - 34 * (engines - 1);
+        for (const auto& [i, n] : kTail)
+            if (i == slot) name = n;
     }
     return name ? name + engine + " (" + place + ")" : place;
 }
@@ -256,6 +346,11 @@ class Fields {
     }
     // Tail slot s.
     int32_t Slot(int32_t slot) const { return slot + tail_; }
+    // Whether frame index `index` has no reading now (its latest token was refused).
+    bool Bad(int32_t index) const {
+        const size_t key = Key(index);
+        return key < PanelState::kFieldKeys && s_.FieldBad[key];
+    }
     const std::string& T(int32_t slot) const { return At(Slot(slot)); }
 
     // The typed reads of frame index `index`.
@@ -447,17 +542,20 @@ bool GateOpen(const std::string& gate) {
 void RadioActive(PanelState& s, Fields& f, FrameIntakeActions& a, int32_t slot, size_t memory,
                  float& store, int16_t display, int16_t combined, const std::string* gate) {
     const float value = f.S(f.Slot(slot));
-    const std::string& token = f.T(slot);
-    if (token == SingleText(s.RadioMemory[memory])) return;
+    // A frequency without a reading shows none: the head does not keep the last one.
+    const bool bad = f.Bad(f.Slot(slot));
+    const std::string& token = bad ? std::string(kNoReading) : f.T(slot);
+    if (!bad && token == SingleText(s.RadioMemory[memory])) return;
     if (gate && !GateOpen(*gate)) return;
     a.WriteRadio(display, 0, token);
     if (combined >= 0) a.WriteRadio(5, combined, token);
-    store = value;
+    if (!bad) store = value;
 }
 
 void RadioStandby(PanelState& s, Fields& f, FrameIntakeActions& a, int32_t slot, size_t memory,
                   int16_t display) {
-    if (f.S(f.Slot(slot)) != s.RadioMemory[memory]) a.WriteRadio(display, 1, f.T(slot));
+    if (f.S(f.Slot(slot)) != s.RadioMemory[memory] || f.Bad(f.Slot(slot)))
+        a.WriteRadio(display, 1, f.Bad(f.Slot(slot)) ? std::string(kNoReading) : f.T(slot));
 }
 
 void DecodeFlags(PanelState& s) {
@@ -722,11 +820,13 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
     s.Adf2Ident = Fields::Text(T(205), 3);
     s.GpsSwitch = I(206);
     s.Autobrake = I(207);
-    // Panel power rule.
-    if (s.Setup.BlackCockpit <= 0) {
-        s.BatterySwitch = I(208);
+    // Panel power rule. A battery switch without a reading leaves the power as it is (the
+    // load's, or the last the switch gave): no reading is no switch turned off.
+    const int16_t power = I(208);
+    if (f.Bad(f.Slot(208))) {
+    } else if (s.Setup.BlackCockpit <= 0) {
+        s.BatterySwitch = power;
     } else {
-        int16_t power = I(208);
         if (power != s.BatterySwitch) {
             s.BatterySwitch = power;
             a.PanelPowerChanged(power);

@@ -272,6 +272,10 @@ void InitPanel(bool& success, float& XRes, float& YRes) {
             p->LoadStopped = true;
             p->Hide();
         }
+        // Without a panel the cause must not be left to the log: the main window comes up with
+        // it, as it does for a simulator that is not there.
+        if (shell::MainWindowPort* main = shell::LoadedMainWindow())
+            main->Show(shell::PanelNews::LoadStopped);
     }
 }
 

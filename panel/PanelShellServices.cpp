@@ -25,8 +25,8 @@ void InstallShellServices() {
     p.Convert = [](float h, float w) { doconvert(h, w); };
     p.SetConversionMenuChecks = [](float x, float y) { SetConversionMenuChecks(x, y); };
     p.DoFlaps = [] { return DoFlaps(); };
-    p.SayFault = [](const std::string& text) {
-        if (frmPanel* panel = forms::Forms::Peek<frmPanel>()) panel->SayFault(text);
+    p.SayFaults = [](const std::vector<std::string>& faults) {
+        if (frmPanel* panel = forms::Forms::Peek<frmPanel>()) panel->SayFaults(faults);
     };
     // What the gauges draw without (a picture missing or unreadable) reaches the user as the
     // panel's other faults do: the log and the status bar.

@@ -16,6 +16,8 @@
 #include <set>
 #include <string>
 
+#include "platform/agauge/NoReading.h"
+
 namespace panel {
 
 // One navigation receiver: 1 NAV1, 2 NAV2 (0 unused).
@@ -77,8 +79,8 @@ struct SetupOptions {
     bool operator==(const SetupOptions&) const = default;
 };
 
-// What a readout shows for a value that has no reading.
-inline constexpr char kNoReading[] = "---";
+// What a readout shows for a value that has no reading (the gauge elements' own word).
+inline constexpr const char (&kNoReading)[sizeof noreading::kText] = noreading::kText;
 // A readout's text: `text` while its value has a reading, else kNoReading.
 inline std::string TextOr(bool reading, const std::string& text) {
     return reading ? text : std::string(kNoReading);
@@ -131,6 +133,16 @@ struct PanelState {
     bool HasAltimeterSetting() const { return HasSlotReading(AltimeterSettingSlot); }
     bool HasReading(const std::array<float, 5> PanelState::*values, int e) const;
     bool HasReading(const std::array<int16_t, 5> PanelState::*values, int e) const;
+    // `v` as a display hands it to a gauge element's value input: the value without a reading
+    // (noreading::kValue) while the field has none, so that the element shows none.
+    double Reading(int32_t index, double v) const { return noreading::Or(HasReading(index), v); }
+    double SlotReading(int32_t slot, double v) const {
+        return noreading::Or(HasSlotReading(slot), v);
+    }
+    template <class T>
+    double Reading(const std::array<T, 5> PanelState::*values, int e) const {
+        return noreading::Or(HasReading(values, e), static_cast<double>((this->*values)[e]));
+    }
     // True once a frame has given frame index `index` a value since the load: before the first
     // frame a field holds only the load's start value, which no display is to take for a reading.
     bool TakenFromFrame(int32_t index) const;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,9 +152,11 @@ class frmPanel : public forms::Form {
     // The panel's own status line, along its foot: what the user must know while the main
     // window (and its status bar) is hidden. Shown only while there is something to say.
     forms::Label lblStatus{this, "lblStatus"};
-    // A fault said in status panel 2 of the main window while that window is hidden; "" takes
-    // it back.
-    void SayFault(const std::string& text);
+    // The faults said in status panel 2 of the main window and not taken back (the latest
+    // first), while that window is hidden: the line shows the latest with the count of the
+    // others, its tooltip every one; none takes the line back.
+    void SayFaults(const std::vector<std::string>& faults);
+    const std::vector<std::string>& FaultsSaid() const { return faults_; }
     // From the load until its first flight data the panel reads nothing: every gauge is held
     // off (no reading, no caution) and the status line says that the panel waits.
     bool WaitingForFlightData() const { return waiting_; }
@@ -181,6 +184,9 @@ class frmPanel : public forms::Form {
     void NdStepFromShare();
     void RemotePanelSelection();
     void ReportTickError(const std::string& description);
+    void TickRanThrough();
+    // What failed ticks said, taken back by the next tick that runs through.
+    std::set<std::string> tickErrors_;
     bool CduPageActive() const;
     void Command(const std::string& text);
 
@@ -191,7 +197,7 @@ class frmPanel : public forms::Form {
     // The visibility each gauge had when the wait for flight data began.
     std::vector<std::pair<forms::Control*, bool>> heldOff_;
     bool waiting_ = false;
-    std::string fault_;
+    std::vector<std::string> faults_;
     panel::ShareValueReader stepReader_;
     std::string lastStepActedOn_;
 };

@@ -1,6 +1,8 @@
 // Gauge colours, panel power with the black cockpit, and day and night lighting.
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "gaugelib/UserVistrel.h"
 #include "panel/PanelErrors.h"
@@ -158,23 +160,75 @@ void frmPanel::EndWaitForFlightData() {
     ShowStatusLine();
 }
 
-void frmPanel::SayFault(const std::string& text) {
-    fault_ = text;
+void frmPanel::SayFaults(const std::vector<std::string>& faults) {
+    faults_ = faults;
     ShowStatusLine();
 }
 
+namespace {
+
+// The band of the panel's foot where a line of `height` covers no shown gauge: the lowest free
+// band across the whole width, else the widest stretch of the foot that no gauge reaches down
+// to. Twips; gauges given as (left, top, right, bottom).
+struct Band {
+    float left, top, width;
+};
+Band FreeBand(const std::vector<std::array<float, 4>>& gauges, float width, float height,
+              float lineHeight) {
+    auto meets = [&](const std::array<float, 4>& g, float top) {
+        return g[1] < top + lineHeight && g[3] > top;
+    };
+    for (float top = height - lineHeight; top >= 0;) {
+        // Above every gauge the band meets, until it meets none.
+        float above = top;
+        for (const auto& g : gauges)
+            if (meets(g, top)) above = std::min(above, g[1] - lineHeight);
+        if (above == top) return {0, top, width};
+        top = above;
+    }
+    // No free band across: the widest gap at the foot between the gauges that reach it.
+    const float top = std::max(0.0f, height - lineHeight);
+    std::vector<std::pair<float, float>> taken;
+    for (const auto& g : gauges)
+        if (g[1] < height && g[3] > top) taken.emplace_back(g[0], g[2]);
+    std::sort(taken.begin(), taken.end());
+    Band best{0, top, 0};
+    float x = 0;
+    for (const auto& [l, r] : taken) {
+        if (l - x > best.width) best = {x, top, l - x};
+        x = std::max(x, r);
+    }
+    if (width - x > best.width) best = {x, top, width - x};
+    return best;
+}
+
+}  // namespace
+
 void frmPanel::ShowStatusLine() {
-    const std::string& text = !fault_.empty() ? fault_ : waiting_ ? std::string(kWaitingText) : "";
+    std::string text = !faults_.empty() ? faults_.front() : waiting_ ? std::string(kWaitingText) : "";
+    std::string list;
+    for (const std::string& f : faults_) list += (list.empty() ? "" : "\n") + f;
+    lblStatus.SetToolTipText(list);
     if (text.empty()) {
         lblStatus.SetVisible(false);
         return;
     }
-    // One line of the panel's foot, readable over any gauge: light text on black.
+    // Every fault still current within reach: the count on the line, the list on hover.
+    if (faults_.size() > 1) text += "  [" + std::to_string(faults_.size() - 1) + " more]";
+    // One line of the panel's foot, readable over any background: light text on black, where
+    // it covers no gauge that shows.
     constexpr float kLineHeight = 300;  // twips
-    lblStatus.Move(0, std::max(0.0f, ScaleHeight() - kLineHeight), ScaleWidth(), kLineHeight);
+    std::vector<std::array<float, 4>> shown;
+    for (panel::PanelGauge g : AllGauges()) {
+        const forms::Control& c = g.Control();
+        if (c.Visible())
+            shown.push_back({c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()});
+    }
+    const Band band = FreeBand(shown, ScaleWidth(), ScaleHeight(), kLineHeight);
+    lblStatus.Move(band.left, band.top, band.width > 0 ? band.width : ScaleWidth(), kLineHeight);
     lblStatus.SetCaption(" " + text);
     lblStatus.SetVisible(true);
-    // Over the gauges at the foot, those loaded after it too.
+    // Over what else is at the foot (a control loaded after it).
     lblStatus.ZOrder(0);
 }
 

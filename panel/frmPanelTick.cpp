@@ -76,6 +76,15 @@ void Recalculate(shell::MainWindowPort& main) {
 void frmPanel::StartPanel() {
     panel::PanelState& s = panel::State();
     shell::Globals& g = shell::G();
+    // A tick that runs through takes back what a failed one said.
+    bool failed = false;
+    struct AfterTick {
+        frmPanel& panel;
+        const bool& failed;
+        ~AfterTick() {
+            if (!failed) panel.TickRanThrough();
+        }
+    } after{*this, failed};
     try {
         s.SlowSmoothing = 0.1f;
         s.FastSmoothing = 0.35f;
@@ -111,16 +120,27 @@ void frmPanel::StartPanel() {
         if (!taken) return;
         TickAfterIntake();
     } catch (const vb::Error& e) {
+        failed = true;
         ReportTickError(e.Description());
     } catch (const simlink::ProgramEnded&) {
+        failed = true;
         throw;
     } catch (const std::exception& e) {
+        failed = true;
         ReportTickError(e.what());
     }
 }
 
 void frmPanel::ReportTickError(const std::string& description) {
-    panel::ReportError("Skyrend data Error: ", description);
+    const std::string prefix = "Skyrend data Error: ";
+    tickErrors_.insert(prefix + description);
+    panel::ReportError(prefix, description);
+}
+
+void frmPanel::TickRanThrough() {
+    for (const std::string& text : tickErrors_)
+        panel::ReportRecovered(text, "Skyrend data: the panel tick runs again after \"" + text + "\"");
+    tickErrors_.clear();
 }
 
 void frmPanel::TickAfterIntake() {

@@ -42,6 +42,7 @@ enum class PanelNews {
     PanelRead,    // a load read the panel file: its name and design resolution
     FlapsRead,    // the flap angles were read (or are to be typed)
     FmsTypeRead,  // the CDU's start found the FMS's aircraft among the FMS types
+    LoadStopped,  // a load stopped short: the panel shows nothing, so the window says why
 };
 
 class MainWindowPort {

@@ -36,8 +36,8 @@ void DisplayPanel() {
     if (Panel().Display) Panel().Display();
 }
 
-void SayFaultOnPanel(const std::string& text) {
-    if (Panel().SayFault) Panel().SayFault(text);
+void SayFaultsOnPanel(const std::vector<std::string>& faults) {
+    if (Panel().SayFaults) Panel().SayFaults(faults);
 }
 
 forms::Form* LoadedSetupForm() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace forms {
 class Form;
@@ -31,9 +32,9 @@ struct PanelWindowServices {
     std::function<float()> MapLon;
     // A panel reload clears the radios' digits-only setting.
     std::function<void()> ClearRadioDigitsOnly;
-    // A fault said while the main window is hidden, on the panel's own status line ("" takes
-    // it back).
-    std::function<void(const std::string& text)> SayFault;
+    // The faults still current (the latest first) while the main window is hidden, on the
+    // panel's own status line (none takes it back).
+    std::function<void(const std::vector<std::string>& faults)> SayFaults;
 
     // --- the panel loader ----------------------------------------------------------------------
     // Mirrors every gauge of the panel about the vertical centre line of a panel of that width
@@ -70,7 +71,7 @@ forms::Form* PanelWindow();
 void UnloadPanelWindow();
 void StartPanel();
 void DisplayPanel();
-void SayFaultOnPanel(const std::string& text);
+void SayFaultsOnPanel(const std::vector<std::string>& faults);
 forms::Form* LoadedSetupForm();
 // Loads and shows the set-up form (its load loads the panel) and enables its engine box.
 void ShowSetupForm();

@@ -12,16 +12,27 @@
 // Small pieces shared by the FS and X-Plane decoders.
 namespace DecodeHelpers {
 
-// Tells the log and status panel 2, once per field for the run, that a simulator value did not
-// fit the field.
+// Tells the log and status panel 2, once per spell of a field, that a simulator value did not
+// fit the field: the field is told again after a tick in which it fitted.
 void ReportUnfitValue(const char* field, const vb::Error& e);
 // Forgets which fields were told (tests).
 void ForgetUnfitValues();
 
+// Marks `target` as holding no value of this tick: the frame carries it as a value without a
+// reading (UnfitThisTick), which the panel refuses, shows as none on every element and says by
+// instrument, once per spell.
+void MarkUnfit(const void* target);
+// Whether the frame value at `target` did not fit in this tick.
+bool UnfitThisTick(const void* target);
+// Ends the tick once its frame is made: the marks go, and a field that fitted in this tick is
+// told again when it next does not.
+void EndTick();
+
 // Runs one decode statement of the named field. A statement whose conversion fails (a value
 // too large for its type, a NaN or an infinity where a whole number is stored, a text that is
-// no number, a division by zero) is skipped: its target keeps the value of the previous tick,
-// the field is told once, and the tick goes on with the next statement.
+// no number, a division by zero) is skipped, the field is told once per spell, and the tick
+// goes on with the next statement. With the statement's `target`, the target has no reading in
+// this tick's frame; without one it keeps the value of the previous tick.
 template <class F>
 inline void Guarded(const char* field, F&& statement) {
     try {
@@ -29,6 +40,29 @@ inline void Guarded(const char* field, F&& statement) {
     } catch (const vb::Error& e) {
         ReportUnfitValue(field, e);
     }
+}
+template <class T, class F>
+inline void Guarded(const char* field, T& target, F&& statement) {
+    try {
+        statement();
+    } catch (const vb::Error& e) {
+        MarkUnfit(&target);
+        ReportUnfitValue(field, e);
+    }
+}
+
+// A value computed from `source` has none either while the source did not fit in this tick.
+template <class T>
+inline const T& Fitting(const T& source) {
+    if (UnfitThisTick(&source)) vb::Raise(vb::err::Overflow);
+    return source;
+}
+
+// An X-Plane word of a measured value: the plug-in writes a float that is no number (a NaN, an
+// infinity) as the long 0x80000000, which is no value of the word.
+inline int32_t Measured(int32_t word) {
+    if (word == INT32_MIN) vb::Raise(vb::err::Overflow);
+    return word;
 }
 
 // Narrowing as an assignment to a typed variable does it: Integer and Long round half to

@@ -1,8 +1,10 @@
 #include "simlink/SimDataFrame.h"
 
 #include <charconv>
+#include <limits>
 
 #include "platform/vb/Conversions.h"
+#include "simlink/DecodeHelpers.h"
 
 namespace SimDataFrame {
 
@@ -32,178 +34,203 @@ void PutZeros(std::string& out, int count) {
     for (int i = 0; i < count; ++i) out.append("0 ");
 }
 
+namespace {
+
+// A value that did not fit in this tick goes as one that is no number, in the text the
+// simulator's own NaN takes: the panel refuses it and shows no reading.
+template <class T>
+bool Unfit(std::string& out, const T& v) {
+    if (!DecodeHelpers::UnfitThisTick(&v)) return false;
+    PutSingle(out, std::numeric_limits<float>::quiet_NaN());
+    return true;
+}
+template <class T>
+void Int(std::string& out, const T& v) {
+    if (!Unfit(out, v)) PutInt(out, v);
+}
+template <class T>
+void Sng(std::string& out, const T& v) {
+    if (!Unfit(out, v)) PutSingle(out, v);
+}
+template <class T>
+void Dbl(std::string& out, const T& v) {
+    if (!Unfit(out, v)) PutDouble(out, v);
+}
+
+}  // namespace
+
 void AppendEngineBlock(std::string& out, const EngineRecord& r) {
-    PutSingle(out, r.Epr);
-    PutSingle(out, r.Rpm1);
-    PutSingle(out, r.Rpm2);
-    PutSingle(out, r.ManifoldPressure);
-    PutSingle(out, r.OilPressure);
-    PutSingle(out, r.OilTemp);
-    PutSingle(out, r.Egt);
-    PutDouble(out, r.FuelFlow);
-    PutDouble(out, r.Cht);
-    PutInt(out, r.Itt);
-    PutSingle(out, r.PropRpm);
-    PutSingle(out, r.Torque);
-    PutInt(out, r.OilQuantity);
-    PutSingle(out, r.Vibration);
-    PutSingle(out, r.HydPressure);
-    PutInt(out, r.HydQuantity);
-    PutSingle(out, r.FuelPressure);
-    PutInt(out, r.CarbHeat);
-    PutInt(out, r.Magneto);
-    PutSingle(out, r.Throttle);
+    Sng(out, r.Epr);
+    Sng(out, r.Rpm1);
+    Sng(out, r.Rpm2);
+    Sng(out, r.ManifoldPressure);
+    Sng(out, r.OilPressure);
+    Sng(out, r.OilTemp);
+    Sng(out, r.Egt);
+    Dbl(out, r.FuelFlow);
+    Dbl(out, r.Cht);
+    Int(out, r.Itt);
+    Sng(out, r.PropRpm);
+    Sng(out, r.Torque);
+    Int(out, r.OilQuantity);
+    Sng(out, r.Vibration);
+    Sng(out, r.HydPressure);
+    Int(out, r.HydQuantity);
+    Sng(out, r.FuelPressure);
+    Int(out, r.CarbHeat);
+    Int(out, r.Magneto);
+    Sng(out, r.Throttle);
     PutZeros(out, 1);  // fuel used
-    PutSingle(out, r.Rotor);
-    PutInt(out, r.Mixture);
-    PutSingle(out, r.GenVolts);
-    PutSingle(out, r.GenAmps);
+    Sng(out, r.Rotor);
+    Int(out, r.Mixture);
+    Sng(out, r.GenVolts);
+    Sng(out, r.GenAmps);
     PutZeros(out, 7);  // reserved
-    PutSingle(out, r.N1Target);
-    PutSingle(out, r.EprTarget);
+    Sng(out, r.N1Target);
+    Sng(out, r.EprTarget);
 }
 
 namespace {
 
 void AppendGeneralFields(std::string& out, const FlightDataGlobals& g) {
     // Header.
-    PutInt(out, EngineBlockCount(g.EngineCount));
-    PutInt(out, g.EngineType);
+    Int(out, EngineBlockCount(g.EngineCount));
+    Int(out, g.EngineType);
     // Position.
-    PutSingle(out, g.Latitude);
-    PutSingle(out, g.Longitude);
-    PutDouble(out, g.Altitude);
-    PutInt(out, g.HeightAboveGround);
-    PutSingle(out, g.MagVariation);
-    PutInt(out, g.OnGround);
+    Sng(out, g.Latitude);
+    Sng(out, g.Longitude);
+    Dbl(out, g.Altitude);
+    Int(out, g.HeightAboveGround);
+    Sng(out, g.MagVariation);
+    Int(out, g.OnGround);
     // Attitude.
-    PutSingle(out, g.Pitch);
-    PutSingle(out, g.Bank);
-    PutSingle(out, g.MagHeading);
-    PutSingle(out, g.Ball);
+    Sng(out, g.Pitch);
+    Sng(out, g.Bank);
+    Sng(out, g.MagHeading);
+    Sng(out, g.Ball);
     // Speeds.
-    PutInt(out, g.GroundSpeed);
-    PutInt(out, g.TrueAirspeed);
-    PutSingle(out, g.IndicatedAirspeed);
-    PutSingle(out, g.BarberPole);
-    PutSingle(out, g.VerticalSpeed);
-    PutSingle(out, g.TurnRate);
+    Int(out, g.GroundSpeed);
+    Int(out, g.TrueAirspeed);
+    Sng(out, g.IndicatedAirspeed);
+    Sng(out, g.BarberPole);
+    Sng(out, g.VerticalSpeed);
+    Sng(out, g.TurnRate);
     // Navigation receivers.
     const NavRecord& n1 = g.NavRecords[1];
     const NavRecord& n2 = g.NavRecords[2];
-    PutInt(out, n1.GsActive);
-    PutInt(out, n1.ToFrom);
-    PutInt(out, n1.Needle);
-    PutInt(out, n1.Radial);
-    PutInt(out, n1.GsNeedle);
-    PutSingle(out, n1.Heading - g.MagVariation);
-    PutInt(out, n2.Flags);
-    PutInt(out, n2.ToFrom);
-    PutInt(out, n2.Needle);
-    PutInt(out, n2.Radial);
-    PutInt(out, n1.OuterMarker);
-    PutInt(out, n1.MiddleMarker);
-    PutInt(out, n1.InnerMarker);
-    PutSingle(out, n1.DmeDistance);
-    PutSingle(out, n1.DmeSpeed);
-    PutSingle(out, n2.DmeDistance);
-    PutSingle(out, n2.DmeSpeed);
-    PutSingle(out, g.AdfBearing);
+    Int(out, n1.GsActive);
+    Int(out, n1.ToFrom);
+    Int(out, n1.Needle);
+    Int(out, n1.Radial);
+    Int(out, n1.GsNeedle);
+    Sng(out, n1.Heading - g.MagVariation);
+    Int(out, n2.Flags);
+    Int(out, n2.ToFrom);
+    Int(out, n2.Needle);
+    Int(out, n2.Radial);
+    Int(out, n1.OuterMarker);
+    Int(out, n1.MiddleMarker);
+    Int(out, n1.InnerMarker);
+    Sng(out, n1.DmeDistance);
+    Sng(out, n1.DmeSpeed);
+    Sng(out, n2.DmeDistance);
+    Sng(out, n2.DmeSpeed);
+    Sng(out, g.AdfBearing);
     // Fuel.
-    PutSingle(out, g.FuelTanks[TankLeftAux].Level);
-    PutSingle(out, g.FuelTanks[TankRightAux].Level);
-    PutSingle(out, g.FuelTanks[TankLeftMain].Level);
-    PutSingle(out, g.FuelTanks[TankRightMain].Level);
-    PutSingle(out, g.FuelTanks[TankCentre].Level);
-    PutSingle(out, g.TotalFuelWeight);
-    PutSingle(out, g.FuelWeight);
+    Sng(out, g.FuelTanks[TankLeftAux].Level);
+    Sng(out, g.FuelTanks[TankRightAux].Level);
+    Sng(out, g.FuelTanks[TankLeftMain].Level);
+    Sng(out, g.FuelTanks[TankRightMain].Level);
+    Sng(out, g.FuelTanks[TankCentre].Level);
+    Sng(out, g.TotalFuelWeight);
+    Sng(out, g.FuelWeight);
 }
 
 void AppendTail(std::string& out, const FlightDataGlobals& g) {
     // 1-12: radios.
-    for (int i = 1; i <= 12; ++i) PutSingle(out, g.RadioTailValues[i]);
+    for (int i = 1; i <= 12; ++i) Sng(out, g.RadioTailValues[i]);
     // 13-17: standby frequencies (none before FS2K).
     if (g.SimVersionCode >= g.Fs2kVersion) {
-        for (int i = 13; i <= 16; ++i) PutSingle(out, g.RadioTailValues[i]);
-        PutSingle(out, g.LegacyStandbyValues[5]);
+        for (int i = 13; i <= 16; ++i) Sng(out, g.RadioTailValues[i]);
+        Sng(out, g.LegacyStandbyValues[5]);
     } else {
-        for (int i = 1; i <= 5; ++i) PutSingle(out, g.LegacyStandbyValues[i]);
+        for (int i = 1; i <= 5; ++i) Sng(out, g.LegacyStandbyValues[i]);
     }
     // 18-20: idents.
     PutText(out, g.Nav1Ident);
     PutText(out, g.Nav2Ident);
     PutText(out, g.AdfIdent);
     // 21-25: controls and trims.
-    PutInt(out, g.ElevatorInput);
-    PutInt(out, g.AileronInput);
-    PutDouble(out, g.AileronTrim);
-    PutInt(out, g.RudderInput);
-    PutDouble(out, g.RudderTrim);
+    Int(out, g.ElevatorInput);
+    Int(out, g.AileronInput);
+    Dbl(out, g.AileronTrim);
+    Int(out, g.RudderInput);
+    Dbl(out, g.RudderTrim);
     // 26-44: systems.
-    for (int i = 1; i <= 19; ++i) PutSingle(out, g.SystemTailValues[i]);
+    for (int i = 1; i <= 19; ++i) Sng(out, g.SystemTailValues[i]);
     // 45, 46: fuel selectors, never filled.
     PutZeros(out, 2);
     // 47-49: wind.
-    PutSingle(out, g.WindDirection);
-    PutSingle(out, g.WindSpeed);
-    PutInt(out, g.WindTopAltitude);
+    Sng(out, g.WindDirection);
+    Sng(out, g.WindSpeed);
+    Int(out, g.WindTopAltitude);
     // 50-60: autopilot.
-    PutInt(out, g.ApModeWordA);
-    PutInt(out, g.ApModeWordB);
-    PutInt(out, g.ApModeWordC);
-    PutInt(out, g.ApAltitude);
-    PutSingle(out, g.ApHeading);
+    Int(out, g.ApModeWordA);
+    Int(out, g.ApModeWordB);
+    Int(out, g.ApModeWordC);
+    Int(out, g.ApAltitude);
+    Sng(out, g.ApHeading);
     PutZeros(out, 1);
-    PutSingle(out, g.ApMach);
-    PutInt(out, g.ApAirspeed);
-    PutInt(out, g.ApVerticalSpeed);
+    Sng(out, g.ApMach);
+    Int(out, g.ApAirspeed);
+    Int(out, g.ApVerticalSpeed);
     PutZeros(out, 1);
-    PutSingle(out, g.MachNumber);
+    Sng(out, g.MachNumber);
     // 61-65: flaps and gear.
-    PutInt(out, g.FlapsLeft);
-    PutInt(out, g.FlapsRight);
-    PutInt(out, g.GearNose);
-    PutInt(out, g.GearLeft);
-    PutInt(out, g.GearRight);
+    Int(out, g.FlapsLeft);
+    Int(out, g.FlapsRight);
+    Int(out, g.GearNose);
+    Int(out, g.GearLeft);
+    Int(out, g.GearRight);
     // 66.
-    PutSingle(out, g.SystemTailValues[20]);
+    Sng(out, g.SystemTailValues[20]);
     // 67-69: the three words of the time text.
     PutText(out, g.TimeText);
     // 70-93: time and systems.
-    PutSingle(out, g.GmtTime);
-    PutInt(out, g.FdActive);
-    PutSingle(out, g.FdPitch);
-    PutSingle(out, g.FdBank);
-    PutInt(out, g.GrossWeight);
-    PutSingle(out, g.GyroDrift);
-    PutSingle(out, g.Suction);
-    PutSingle(out, g.SystemTailValues[21]);
-    PutSingle(out, g.SystemTailValues[22]);
-    for (int16_t b : g.StatusBytes) PutInt(out, b);
+    Sng(out, g.GmtTime);
+    Int(out, g.FdActive);
+    Sng(out, g.FdPitch);
+    Sng(out, g.FdBank);
+    Int(out, g.GrossWeight);
+    Sng(out, g.GyroDrift);
+    Sng(out, g.Suction);
+    Sng(out, g.SystemTailValues[21]);
+    Sng(out, g.SystemTailValues[22]);
+    for (const int16_t& b : g.StatusBytes) Int(out, b);
     PutZeros(out, 6);  // 83-88: never filled
-    PutInt(out, g.NavRecords[2].GsNeedle);
-    PutInt(out, g.NavRecords[2].GsActive);
+    Int(out, g.NavRecords[2].GsNeedle);
+    Int(out, g.NavRecords[2].GsActive);
     // 91-110: placeholders and the FMS status.
     PutZeros(out, 20);
     // 111-124: presets.
-    for (int16_t v : g.EfisPresets) PutInt(out, v);
+    for (const int16_t& v : g.EfisPresets) Int(out, v);
     // 125-134.
-    PutSingle(out, g.Adf2Freq);
-    PutSingle(out, g.Adf2Bearing);
+    Sng(out, g.Adf2Freq);
+    Sng(out, g.Adf2Bearing);
     PutText(out, g.Adf2Ident);
-    PutInt(out, g.GpsSwitch);
-    PutInt(out, g.Autobrake);
-    PutInt(out, g.BatterySwitch);
-    PutInt(out, g.AvionicsSwitch);
-    PutInt(out, g.AutofeatherSwitch);
-    PutInt(out, g.PropSyncSwitch);
-    PutSingle(out, g.AsiPressure);
+    Int(out, g.GpsSwitch);
+    Int(out, g.Autobrake);
+    Int(out, g.BatterySwitch);
+    Int(out, g.AvionicsSwitch);
+    Int(out, g.AutofeatherSwitch);
+    Int(out, g.PropSyncSwitch);
+    Sng(out, g.AsiPressure);
     // 135-145: electrical.
-    for (float v : g.ElectricalValues) PutSingle(out, v);
+    for (const float& v : g.ElectricalValues) Sng(out, v);
     // 146-165: switch bytes (already separated).
     out.append(g.MiscByteText);
     // 166.
-    PutInt(out, g.FlapIncrement);
+    Int(out, g.FlapIncrement);
 }
 
 }  // namespace
@@ -217,6 +244,7 @@ void Assemble(FlightDataGlobals& g) {
     AppendTail(out, g);
     out.append("end ");
     g.SimDataFrame = std::move(out);
+    DecodeHelpers::EndTick();
 }
 
 }  // namespace SimDataFrame

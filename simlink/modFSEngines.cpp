@@ -46,14 +46,14 @@ void DecodeEngine(FlightDataGlobals& g, int engine) {
     const bool turboprop = g.EngineType == kEngineTypeTurboprop;
     EngineRecord& e = g.EngineRecords[engine];
 
-    Guarded("Throttle", [&] {
+    Guarded("Throttle", e.Throttle, [&] {
         double v = w.P(0x088C);
         e.Throttle = ToSingle(v > 100 ? v - 399 : v);
     });
-    Guarded("Mixture", [&] { e.Mixture = ToInteger(w.P(0x0890)); });
-    Guarded("Magneto", [&] { e.Magneto = w.B(0x0892); });
-    Guarded("Rpm2", [&] { e.Rpm2 = ToSingle(w.P(0x0896)); });
-    Guarded("Rpm1", [&] {
+    Guarded("Mixture", e.Mixture, [&] { e.Mixture = ToInteger(w.P(0x0890)); });
+    Guarded("Magneto", e.Magneto, [&] { e.Magneto = w.B(0x0892); });
+    Guarded("Rpm2", e.Rpm2, [&] { e.Rpm2 = ToSingle(w.P(0x0896)); });
+    Guarded("Rpm1", e.Rpm1, [&] {
         if (early)
             e.Rpm1 = ToSingle(w.S(0x0898, 100));
         else if (turboprop)
@@ -61,40 +61,40 @@ void DecodeEngine(FlightDataGlobals& g, int engine) {
         else
             e.Rpm1 = ToSingle(w.S(0x0898, 100));
     });
-    Guarded("Epr", [&] { e.Epr = ToSingle(code > 5 ? sd[sdBase + 6] : w.S(0x08A8, 16)); });
-    Guarded("CarbHeat", [&] { e.CarbHeat = w.B(0x08B2); });
-    Guarded("OilTemp", [&] {
+    Guarded("Epr", e.Epr, [&] { e.Epr = ToSingle(code > 5 ? sd[sdBase + 6] : w.S(0x08A8, 16)); });
+    Guarded("CarbHeat", e.CarbHeat, [&] { e.CarbHeat = w.B(0x08B2); });
+    Guarded("OilTemp", e.OilTemp, [&] {
         int hs = w.H(0x08B8) >= 128 ? w.H(0x08B8) - 256 : w.H(0x08B8);
         e.OilTemp = ToSingle((hs + w.L(0x08B8) / 256.0) * 1.4 / 0.64);
     });
-    Guarded("OilPressure", [&] { e.OilPressure = ToSingle((w.H(0x08BA) + w.L(0x08BA) / 256.0) * 0.55 / 0.64); });
-    Guarded("Egt", [&] {
+    Guarded("OilPressure", e.OilPressure, [&] { e.OilPressure = ToSingle((w.H(0x08BA) + w.L(0x08BA) / 256.0) * 0.55 / 0.64); });
+    Guarded("Egt", e.Egt, [&] {
         if (code > 5)
             e.Egt = FahrenheitToCelsius(ToSingle(sd[40 + k] - 459.67));
         else
             e.Egt = FahrenheitToCelsius(ToSingle((w.H(0x08BE) + w.L(0x08BE) / 256.0) * 8.6 / 0.64));
     });
-    Guarded("ManifoldPressure", [&] {
+    Guarded("ManifoldPressure", e.ManifoldPressure, [&] {
         e.ManifoldPressure = ToSingle((w.H(0x08C0) + w.L(0x08C0) / 256.0) * 0.1652 / 0.64);
     });
-    Guarded("OilQuantity", [&] { e.OilQuantity = ToInteger(w.P(0x08D0)); });
-    Guarded("Vibration", [&] { e.Vibration = ToSingle(w.S(0x08D4, 5)); });
-    Guarded("HydPressure", [&] { e.HydPressure = ToSingle((w.H(0x08D8) * 256.0 + w.L(0x08D8)) / 4); });
-    Guarded("HydQuantity", [&] { e.HydQuantity = ToInteger(w.S(0x08DC, 100)); });
-    Guarded("Cht", [&] { e.Cht = ToDouble(ed[2 * engine - 1]); });
-    Guarded("PropRpm", [&] { e.PropRpm = ToSingle(sd[36 + k]); });
-    Guarded("GenVolts", [&] { e.GenVolts = ToSingle(sd[61 + 2 * k]); });
-    Guarded("GenAmps", [&] { e.GenAmps = ToSingle(sd[62 + 2 * k]); });
-    Guarded("Itt", [&] {
+    Guarded("OilQuantity", e.OilQuantity, [&] { e.OilQuantity = ToInteger(w.P(0x08D0)); });
+    Guarded("Vibration", e.Vibration, [&] { e.Vibration = ToSingle(w.S(0x08D4, 5)); });
+    Guarded("HydPressure", e.HydPressure, [&] { e.HydPressure = ToSingle((w.H(0x08D8) * 256.0 + w.L(0x08D8)) / 4); });
+    Guarded("HydQuantity", e.HydQuantity, [&] { e.HydQuantity = ToInteger(w.S(0x08DC, 100)); });
+    Guarded("Cht", e.Cht, [&] { e.Cht = ToDouble(ed[2 * engine - 1]); });
+    Guarded("PropRpm", e.PropRpm, [&] { e.PropRpm = ToSingle(sd[36 + k]); });
+    Guarded("GenVolts", e.GenVolts, [&] { e.GenVolts = ToSingle(sd[61 + 2 * k]); });
+    Guarded("GenAmps", e.GenAmps, [&] { e.GenAmps = ToSingle(sd[62 + 2 * k]); });
+    Guarded("Itt", e.Itt, [&] {
         if (early)
             e.Itt = ToInteger(FahrenheitToCelsius(ToSingle(w.P(0x08F0))));
         else
             e.Itt = ToInteger(FahrenheitToCelsius(ToSingle(sd[sdBase + 7] - 459.67)));
     });
-    Guarded("Torque", [&] { e.Torque = ToSingle(early ? w.I(0x08F4) / 16384.0 : sd[sdBase + 5]); });
-    Guarded("FuelPressure", [&] { e.FuelPressure = ToSingle(w.P(0x08F8)); });
-    Guarded("Rotor", [&] { e.Rotor = ToSingle(w.I(0x0908) / 16384.0 * 100); });
-    Guarded("FuelFlow", [&] {
+    Guarded("Torque", e.Torque, [&] { e.Torque = ToSingle(early ? w.I(0x08F4) / 16384.0 : sd[sdBase + 5]); });
+    Guarded("FuelPressure", e.FuelPressure, [&] { e.FuelPressure = ToSingle(w.P(0x08F8)); });
+    Guarded("Rotor", e.Rotor, [&] { e.Rotor = ToSingle(w.I(0x0908) / 16384.0 * 100); });
+    Guarded("FuelFlow", e.FuelFlow, [&] {
         if (early)
             e.FuelFlow = ToDouble(ed[2 * engine]);
         else if (turboprop)

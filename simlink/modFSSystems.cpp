@@ -114,27 +114,27 @@ void DecodeSystems(FlightDataGlobals& g) {
     for (int i = 3; i <= 22; ++i) AppendByte(g.MiscByteText, mb[i]);
 
     // Flight controls, flaps and gear.
-    Guarded("ElevatorInput", [&] { g.ElevatorInput = Deflection(r.Word(0x0BB2), 16383); });
-    Guarded("AileronInput", [&] { g.AileronInput = Deflection(r.Word(0x0BB6), 16383); });
-    Guarded("RudderInput", [&] { g.RudderInput = Deflection(r.Word(0x0BBA), 16384); });
-    Guarded("ElevatorTrimInput", [&] { g.ElevatorTrimInput = Deflection(r.Word(0x0BC0), 16383); });
-    Guarded("AileronTrim", [&] { g.AileronTrim = ToDouble(sd[47] * 57.295777918682); });
-    Guarded("RudderTrim", [&] { g.RudderTrim = ToDouble(sd[48] * 57.295777918682); });
-    Guarded("ParkingBrake", [&] { g.ParkingBrake = r.Word(0x0BC8); });
-    Guarded("SpoilerControl", [&] { g.SpoilerControl = ToInteger(r.Word(0x0BD0)); });
-    Guarded("FlapsControl", [&] {
+    Guarded("ElevatorInput", g.ElevatorInput, [&] { g.ElevatorInput = Deflection(r.Word(0x0BB2), 16383); });
+    Guarded("AileronInput", g.AileronInput, [&] { g.AileronInput = Deflection(r.Word(0x0BB6), 16383); });
+    Guarded("RudderInput", g.RudderInput, [&] { g.RudderInput = Deflection(r.Word(0x0BBA), 16384); });
+    Guarded("ElevatorTrimInput", g.ElevatorTrimInput, [&] { g.ElevatorTrimInput = Deflection(r.Word(0x0BC0), 16383); });
+    Guarded("AileronTrim", g.AileronTrim, [&] { g.AileronTrim = ToDouble(sd[47] * 57.295777918682); });
+    Guarded("RudderTrim", g.RudderTrim, [&] { g.RudderTrim = ToDouble(sd[48] * 57.295777918682); });
+    Guarded("ParkingBrake", g.ParkingBrake, [&] { g.ParkingBrake = r.Word(0x0BC8); });
+    Guarded("SpoilerControl", g.SpoilerControl, [&] { g.SpoilerControl = ToInteger(r.Word(0x0BD0)); });
+    Guarded("FlapsControl", g.FlapsControl, [&] {
         uint16_t v = r.Word(0x0BDC);
         g.FlapsControl = ToInteger(early ? Deflection(v, 16384) : v);
     });
     if (!early) {
-        Guarded("FlapIncrement", [&] { g.FlapIncrement = ToInteger(mb[2] * 256.0 + mb[1]); });
-        Guarded("FlapPositionCount", [&] { g.FlapPositionCount = ToInteger(Divide(16384, g.FlapIncrement) + 1); });
+        Guarded("FlapIncrement", g.FlapIncrement, [&] { g.FlapIncrement = ToInteger(mb[2] * 256.0 + mb[1]); });
+        Guarded("FlapPositionCount", g.FlapPositionCount, [&] { g.FlapPositionCount = ToInteger(Divide(16384, g.FlapIncrement) + 1); });
     }
-    Guarded("FlapsLeft", [&] { g.FlapsLeft = ToInteger(r.Word(0x0BE0)); });
-    Guarded("GearControl", [&] { g.GearControl = ToInteger(r.Word(0x0BE8)); });
-    Guarded("GearNose", [&] { g.GearNose = ToInteger(r.Word(0x0BEC)); });
-    Guarded("GearRight", [&] { g.GearRight = ToInteger(r.Word(0x0BF0)); });
-    Guarded("GearLeft", [&] { g.GearLeft = ToInteger(r.Word(0x0BF4)); });
+    Guarded("FlapsLeft", g.FlapsLeft, [&] { g.FlapsLeft = ToInteger(r.Word(0x0BE0)); });
+    Guarded("GearControl", g.GearControl, [&] { g.GearControl = ToInteger(r.Word(0x0BE8)); });
+    Guarded("GearNose", g.GearNose, [&] { g.GearNose = ToInteger(r.Word(0x0BEC)); });
+    Guarded("GearRight", g.GearRight, [&] { g.GearRight = ToInteger(r.Word(0x0BF0)); });
+    Guarded("GearLeft", g.GearLeft, [&] { g.GearLeft = ToInteger(r.Word(0x0BF4)); });
 
     // The simulator's time of day: two characters each for hours, minutes and seconds.
     {
@@ -142,7 +142,7 @@ void DecodeSystems(FlightDataGlobals& g) {
         g.TimeText = {TimeChar(t[0]), TimeChar(t[1]), ' ', TimeChar(t[3]), TimeChar(t[4]), ' ',
                       TimeChar(t[6]), TimeChar(t[7])};
     }
-    Guarded("GyroDrift", [&] { g.GyroDrift = ToSingle(r.Word(0x0C3E) * 360.0 / 65536.0); });
+    Guarded("GyroDrift", g.GyroDrift, [&] { g.GyroDrift = ToSingle(r.Word(0x0C3E) * 360.0 / 65536.0); });
 
     // Idents of NAV1, NAV2 and the ADF.
     const auto& b3 = g.Fs.Block3000;
@@ -151,31 +151,31 @@ void DecodeSystems(FlightDataGlobals& g) {
     g.AdfIdent = Ident(&b3[63], kIdentFieldSize);
 
     // Further values.
-    Guarded("FdActive", [&] { g.FdActive = ToInteger(sl[1]); });
-    Guarded("FdPitch", [&] { g.FdPitch = ToSingle(sd[44] < -32767 ? 0 : sd[44]); });
-    Guarded("FdBank", [&] { g.FdBank = ToSingle(sd[45] < -32767 ? 0 : sd[45]); });
-    Guarded("Autobrake", [&] { g.Autobrake = mb[24]; });
-    Guarded("OutsideAirTemp", [&] { g.OutsideAirTemp = ToSingle(Signed16(r.Word(0x0E8C)) / 256); });
-    Guarded("WindSpeed", [&] { g.WindSpeed = r.Word(0x0E90); });
-    Guarded("WindDirection", [&] { g.WindDirection = ToSingle(r.Word(0x0E92) * 360.0 / 65536.0); });
-    Guarded("SeaLevelPressure", [&] { g.SeaLevelPressure = ToSingle(r.Word(0x0EC6) / 16.0); });
-    Guarded("WindTopAltitude", [&] { g.WindTopAltitude = ToLong(r.Word(0x0EEE) * 3.28084); });
-    Guarded("MachNumber", [&] { g.MachNumber = ToSingle(r.Word(0x11C6) / 20480.0); });
-    Guarded("TotalAirTemp", [&] { g.TotalAirTemp = ToSingle(Signed16(r.Word(0x11D0)) / 256); });
-    Guarded("GpsSwitch", [&] { g.GpsSwitch = r.Byte(0x132C); });
-    Guarded("GrossWeight", [&] { g.GrossWeight = ToLong(sd[46]); });
-    Guarded("TankSelector", [&] { g.TankSelector = r.Byte(0x0AF8); });
+    Guarded("FdActive", g.FdActive, [&] { g.FdActive = ToInteger(sl[1]); });
+    Guarded("FdPitch", g.FdPitch, [&] { g.FdPitch = ToSingle(sd[44] < -32767 ? 0 : sd[44]); });
+    Guarded("FdBank", g.FdBank, [&] { g.FdBank = ToSingle(sd[45] < -32767 ? 0 : sd[45]); });
+    Guarded("Autobrake", g.Autobrake, [&] { g.Autobrake = mb[24]; });
+    Guarded("OutsideAirTemp", g.OutsideAirTemp, [&] { g.OutsideAirTemp = ToSingle(Signed16(r.Word(0x0E8C)) / 256); });
+    Guarded("WindSpeed", g.WindSpeed, [&] { g.WindSpeed = r.Word(0x0E90); });
+    Guarded("WindDirection", g.WindDirection, [&] { g.WindDirection = ToSingle(r.Word(0x0E92) * 360.0 / 65536.0); });
+    Guarded("SeaLevelPressure", g.SeaLevelPressure, [&] { g.SeaLevelPressure = ToSingle(r.Word(0x0EC6) / 16.0); });
+    Guarded("WindTopAltitude", g.WindTopAltitude, [&] { g.WindTopAltitude = ToLong(r.Word(0x0EEE) * 3.28084); });
+    Guarded("MachNumber", g.MachNumber, [&] { g.MachNumber = ToSingle(r.Word(0x11C6) / 20480.0); });
+    Guarded("TotalAirTemp", g.TotalAirTemp, [&] { g.TotalAirTemp = ToSingle(Signed16(r.Word(0x11D0)) / 256); });
+    Guarded("GpsSwitch", g.GpsSwitch, [&] { g.GpsSwitch = r.Byte(0x132C); });
+    Guarded("GrossWeight", g.GrossWeight, [&] { g.GrossWeight = ToLong(sd[46]); });
+    Guarded("TankSelector", g.TankSelector, [&] { g.TankSelector = r.Byte(0x0AF8); });
 
     g.RadioTailValues[11] = g.StandardQnh;
     FillSystemTailValues(g);
 
-    Guarded("BatterySwitch", [&] { g.BatterySwitch = ToInteger(sl[2]); });
-    Guarded("AvionicsSwitch", [&] { g.AvionicsSwitch = ToInteger(sl[3]); });
-    Guarded("AutofeatherSwitch", [&] { g.AutofeatherSwitch = ToInteger(sl[4]); });
-    Guarded("PropSyncSwitch", [&] { g.PropSyncSwitch = ToInteger(sl[5]); });
+    Guarded("BatterySwitch", g.BatterySwitch, [&] { g.BatterySwitch = ToInteger(sl[2]); });
+    Guarded("AvionicsSwitch", g.AvionicsSwitch, [&] { g.AvionicsSwitch = ToInteger(sl[3]); });
+    Guarded("AutofeatherSwitch", g.AutofeatherSwitch, [&] { g.AutofeatherSwitch = ToInteger(sl[4]); });
+    Guarded("PropSyncSwitch", g.PropSyncSwitch, [&] { g.PropSyncSwitch = ToInteger(sl[5]); });
     static constexpr int kElectrical[11] = {52, 50, 51, 53, 54, 55, 56, 57, 58, 59, 60};
     for (int i = 0; i < 11; ++i)
-        Guarded("ElectricalValues", [&] { g.ElectricalValues[i] = ToSingle(sd[kElectrical[i]]); });
+        Guarded("ElectricalValues", g.ElectricalValues[i], [&] { g.ElectricalValues[i] = ToSingle(sd[kElectrical[i]]); });
     g.StatusBytes = {g.Fs.Block3366[1], g.Fs.Block3366[2], g.Fs.Block3100[5], mb[23]};
 
     BuildModeWords(g);

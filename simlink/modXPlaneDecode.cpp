@@ -89,35 +89,35 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     g.EngineBlocksText.clear();
 
     // GMT, pause, lights, variation.
-    Guarded("GmtTime", [&] { g.GmtTime = ToSingle(x.XpLongs023B[1] + x.XpLongs023B[2] / 100.0); });
-    Guarded("SimPaused", [&] { g.SimPaused = ToInteger(x.XpLongs0264[1]); });
-    Guarded("NavLightsSwitch", [&] { g.NavLightsSwitch = x.XpBytes0280[1]; });
-    Guarded("StrobesSwitch", [&] { g.StrobesSwitch = x.XpBytes0280[2]; });
-    Guarded("LightsSwitch", [&] { g.LightsSwitch = x.XpBytes0280[3]; });
-    Guarded("PitotSwitch", [&] { g.PitotSwitch = x.XpBytes0280[4]; });
-    Guarded("MagVariation", [&] {
+    Guarded("GmtTime", g.GmtTime, [&] { g.GmtTime = ToSingle(x.XpLongs023B[1] + x.XpLongs023B[2] / 100.0); });
+    Guarded("SimPaused", g.SimPaused, [&] { g.SimPaused = ToInteger(x.XpLongs0264[1]); });
+    Guarded("NavLightsSwitch", g.NavLightsSwitch, [&] { g.NavLightsSwitch = x.XpBytes0280[1]; });
+    Guarded("StrobesSwitch", g.StrobesSwitch, [&] { g.StrobesSwitch = x.XpBytes0280[2]; });
+    Guarded("LightsSwitch", g.LightsSwitch, [&] { g.LightsSwitch = x.XpBytes0280[3]; });
+    Guarded("PitotSwitch", g.PitotSwitch, [&] { g.PitotSwitch = x.XpBytes0280[4]; });
+    Guarded("MagVariation", g.MagVariation, [&] {
         double v = Unsigned(x.XpWords02A0[1]) * 360.0 / 65536.0;
         g.MagVariation = ToSingle(v > 180 ? v - 360 : v);
     });
 
     // Speeds and the altimeter.
-    Guarded("GroundSpeed", [&] { g.GroundSpeed = ToInteger(x.XpLongs02B4[1] / 65535.0 * 3600.0 / 1852.0); });
-    Guarded("TrueAirspeed", [&] { g.TrueAirspeed = ToInteger(x.XpLongs02B4[2] / 128.0); });
-    Guarded("IndicatedAirspeed", [&] { g.IndicatedAirspeed = ToSingle(x.XpLongs02B4[3] / 128.0); });
+    Guarded("GroundSpeed", g.GroundSpeed, [&] { g.GroundSpeed = ToInteger(Measured(x.XpLongs02B4[1]) / 65535.0 * 3600.0 / 1852.0); });
+    Guarded("TrueAirspeed", g.TrueAirspeed, [&] { g.TrueAirspeed = ToInteger(Measured(x.XpLongs02B4[2]) / 128.0); });
+    Guarded("IndicatedAirspeed", g.IndicatedAirspeed, [&] { g.IndicatedAirspeed = ToSingle(Measured(x.XpLongs02B4[3]) / 128.0); });
     // Any pause word above 0 means paused, also one too large for the pause flag itself.
     if (x.XpLongs0264[1] > 0) g.IndicatedAirspeed = 0;
-    Guarded("BarberPole", [&] { g.BarberPole = ToSingle(x.XpLongs02B4[4] / 128.0); });
-    Guarded("VerticalSpeed", [&] { g.VerticalSpeed = ToSingle(x.XpLongs02B4[5]); });
-    Guarded("AltimeterSetting", [&] { g.AltimeterSetting = ToSingle(x.XpWords032C[2] / 16.0); });
+    Guarded("BarberPole", g.BarberPole, [&] { g.BarberPole = ToSingle(Measured(x.XpLongs02B4[4]) / 128.0); });
+    Guarded("VerticalSpeed", g.VerticalSpeed, [&] { g.VerticalSpeed = ToSingle(Measured(x.XpLongs02B4[5])); });
+    Guarded("AltimeterSetting", g.AltimeterSetting, [&] { g.AltimeterSetting = ToSingle(x.XpWords032C[2] / 16.0); });
 
     // Radios.
     const auto& rw = x.XpWords032C;  // element 9 is 0x034C, then one per word
-    Guarded("Adf1Freq", [&] { g.Adf1Freq = ToSingle(AdfKilohertz(rw[9], rw[14])); });
-    Guarded("Adf2Freq", [&] { g.Adf2Freq = ToSingle(AdfKilohertz(x.XpWords02D4[1], x.XpWords02D4[2])); });
-    Guarded("Com1Freq", [&] { g.Com1Freq = ToSingle(Digits(rw[10]) / 100.0 + 100); });
-    Guarded("Nav1Freq", [&] { g.Nav1Freq = ToSingle(Digits(rw[11]) / 100.0 + 100); });
-    Guarded("Nav2Freq", [&] { g.Nav2Freq = ToSingle(Digits(rw[12]) / 100.0 + 100); });
-    Guarded("TransponderCode", [&] { g.TransponderCode = ToSingle(Digits(rw[13])); });
+    Guarded("Adf1Freq", g.Adf1Freq, [&] { g.Adf1Freq = ToSingle(AdfKilohertz(rw[9], rw[14])); });
+    Guarded("Adf2Freq", g.Adf2Freq, [&] { g.Adf2Freq = ToSingle(AdfKilohertz(x.XpWords02D4[1], x.XpWords02D4[2])); });
+    Guarded("Com1Freq", g.Com1Freq, [&] { g.Com1Freq = ToSingle(Digits(rw[10]) / 100.0 + 100); });
+    Guarded("Nav1Freq", g.Nav1Freq, [&] { g.Nav1Freq = ToSingle(Digits(rw[11]) / 100.0 + 100); });
+    Guarded("Nav2Freq", g.Nav2Freq, [&] { g.Nav2Freq = ToSingle(Digits(rw[12]) / 100.0 + 100); });
+    Guarded("TransponderCode", g.TransponderCode, [&] { g.TransponderCode = ToSingle(Digits(rw[13])); });
     const auto& b31 = g.Fs.Block3100;
     auto mhz = [&](int32_t lowOffset) {
         const int i = lowOffset - 0x3100 + 1;
@@ -128,47 +128,47 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
         g.Com1Standby = 0;
         g.Com2Standby = 0;
     } else {
-        Guarded("Com2Freq", [&] { g.Com2Freq = mhz(0x3118); });
-        Guarded("Com1Standby", [&] { g.Com1Standby = mhz(0x311A); });
-        Guarded("Com2Standby", [&] { g.Com2Standby = mhz(0x311C); });
-        Guarded("Nav1Standby", [&] { g.Nav1Standby = mhz(0x311E); });
-        Guarded("Nav2Standby", [&] { g.Nav2Standby = mhz(0x3120); });
+        Guarded("Com2Freq", g.Com2Freq, [&] { g.Com2Freq = mhz(0x3118); });
+        Guarded("Com1Standby", g.Com1Standby, [&] { g.Com1Standby = mhz(0x311A); });
+        Guarded("Com2Standby", g.Com2Standby, [&] { g.Com2Standby = mhz(0x311C); });
+        Guarded("Nav1Standby", g.Nav1Standby, [&] { g.Nav1Standby = mhz(0x311E); });
+        Guarded("Nav2Standby", g.Nav2Standby, [&] { g.Nav2Standby = mhz(0x3120); });
     }
 
     // Aircraft state.
-    Guarded("OnGround", [&] { g.OnGround = rw[17]; });
-    Guarded("Ball", [&] {
+    Guarded("OnGround", g.OnGround, [&] { g.OnGround = rw[17]; });
+    Guarded("Ball", g.Ball, [&] {
         int b = x.XpBytes036C[3];
         g.Ball = static_cast<float>(b > 127 ? 255 - b : -b);
     });
-    Guarded("DmeSelector", [&] { g.DmeSelector = x.XpWords0372[3]; });
-    Guarded("TurnRate", [&] { g.TurnRate = x.XpWords0372[4]; });
+    Guarded("DmeSelector", g.DmeSelector, [&] { g.DmeSelector = x.XpWords0372[3]; });
+    Guarded("TurnRate", g.TurnRate, [&] { g.TurnRate = x.XpWords0372[4]; });
     const auto& pos = x.XpLongs0560;
-    Guarded("Latitude", [&] { g.Latitude = ToSingle(Fixed64(pos[1], pos[2]) / 111130.53125); });
-    Guarded("Longitude", [&] { g.Longitude = ToSingle(Fixed64(pos[3], pos[4]) / k2Pow32 * 360.0); });
-    Guarded("Altitude", [&] { g.Altitude = ToDouble(Fixed64(pos[5], pos[6]) * 3.28275); });
-    Guarded("Pitch", [&] { g.Pitch = ToSingle(-(double)x.XpLongs0578[1] * 360.0 / k2Pow32); });
-    Guarded("Bank", [&] { g.Bank = ToSingle(x.XpLongs0578[2] * 360.0 / k2Pow32); });
+    Guarded("Latitude", g.Latitude, [&] { g.Latitude = ToSingle(Fixed64(pos[1], pos[2]) / 111130.53125); });
+    Guarded("Longitude", g.Longitude, [&] { g.Longitude = ToSingle(Fixed64(pos[3], pos[4]) / k2Pow32 * 360.0); });
+    Guarded("Altitude", g.Altitude, [&] { g.Altitude = ToDouble(Fixed64(pos[5], pos[6]) * 3.28275); });
+    Guarded("Pitch", g.Pitch, [&] { g.Pitch = ToSingle(-(double)Measured(x.XpLongs0578[1]) * 360.0 / k2Pow32); });
+    Guarded("Bank", g.Bank, [&] { g.Bank = ToSingle(Measured(x.XpLongs0578[2]) * 360.0 / k2Pow32); });
     Guarded("TrueHeading",
-            [&] { g.TrueHeading = ToSingle(Unsigned(x.XpLongs0578[3]) * 360.0 / k2Pow32); });
-    Guarded("MagHeading", [&] { g.MagHeading = ToSingle(double(g.TrueHeading) - g.MagVariation); });
-    Guarded("MagHeading", [&] {
+            g.TrueHeading, [&] { g.TrueHeading = ToSingle(Unsigned(Measured(x.XpLongs0578[3])) * 360.0 / k2Pow32); });
+    Guarded("MagHeading", g.MagHeading, [&] { g.MagHeading = ToSingle(double(Fitting(g.TrueHeading)) - g.MagVariation); });
+    Guarded("MagHeading", g.MagHeading, [&] {
         if (g.MagHeading < 0) g.MagHeading = ToSingle(g.MagHeading + 360.0);
     });
-    Guarded("MagHeading", [&] {
+    Guarded("MagHeading", g.MagHeading, [&] {
         if (g.MagHeading > 360) g.MagHeading = ToSingle(g.MagHeading - 360.0);
     });
-    Guarded("EngineType", [&] { g.EngineType = x.XpBytes0609[1]; });
+    Guarded("EngineType", g.EngineType, [&] { g.EngineType = x.XpBytes0609[1]; });
 
     // Suction, autopilot and the selected engine.
-    Guarded("Suction", [&] { g.Suction = ToSingle(sd[49]); });
+    Guarded("Suction", g.Suction, [&] { g.Suction = ToSingle(sd[49]); });
     // Each mode word takes its flags straight from this tick's longs: a flag that does not fit
     // an Integer fails the whole word, which is then 0, rather than leaving last tick's flag in
     // it.
     bool wordAFailed = false, wordBFailed = false, wordCFailed = false;
     auto flag = [](int32_t v, int16_t& target, bool& wordFailed) {
         bool done = false;
-        Guarded("ApModeFlag", [&] {
+        Guarded("ApModeFlag", target, [&] {
             target = ToInteger(v);
             done = true;
         });
@@ -188,13 +188,13 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     flag(x.XpLongs07FC[6], g.ApAutothrottle, wordCFailed);
     flag(x.XpLongs07FC[5], g.ApToga, wordCFailed);
     flag(x.XpLongs07FC[4], g.ApYawDamper, wordCFailed);
-    Guarded("ApAltitude", [&] { g.ApAltitude = ToLong(x.XpLongs07D0[2] / 19975.372); });
+    Guarded("ApAltitude", g.ApAltitude, [&] { g.ApAltitude = ToLong(x.XpLongs07D0[2] / 19975.372); });
     Guarded("ApHeading",
-            [&] { g.ApHeading = ToSingle(Divide(Unsigned(x.XpWords07CC[1]), g.FactorApHeading)); });
-    Guarded("ApMach", [&] { g.ApMach = ToSingle(x.XpLongs07E4[2] / 65500.0); });
-    Guarded("ApAirspeed", [&] { g.ApAirspeed = x.XpWords07E2[1]; });
-    Guarded("ApVerticalSpeed", [&] { g.ApVerticalSpeed = x.XpWords07F2[1]; });
-    Guarded("EngineSelectBits", [&] { g.EngineSelectBits = x.XpBytes0888[1]; });
+            g.ApHeading, [&] { g.ApHeading = ToSingle(Divide(Unsigned(x.XpWords07CC[1]), g.FactorApHeading)); });
+    Guarded("ApMach", g.ApMach, [&] { g.ApMach = ToSingle(x.XpLongs07E4[2] / 65500.0); });
+    Guarded("ApAirspeed", g.ApAirspeed, [&] { g.ApAirspeed = x.XpWords07E2[1]; });
+    Guarded("ApVerticalSpeed", g.ApVerticalSpeed, [&] { g.ApVerticalSpeed = x.XpWords07F2[1]; });
+    Guarded("EngineSelectBits", g.EngineSelectBits, [&] { g.EngineSelectBits = x.XpBytes0888[1]; });
 
     // Engines: all four records, one block per engine of the count.
     for (int e = 1; e <= 4; ++e) modXPlaneRead::FillEngineRecord(g, e);
@@ -203,13 +203,13 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
         SimDataFrame::AppendEngineBlock(g.EngineBlocksText, g.EngineRecords[e]);
 
     // Weights and height.
-    Guarded("FuelWeight", [&] {
+    Guarded("FuelWeight", g.FuelWeight, [&] {
         const int16_t w = x.XpWords0AEC[3];
         g.FuelWeight = w < 1 ? 6.6f : ToSingle(w / 256.0);
     });
-    Guarded("TankSelector", [&] { g.TankSelector = x.XpWords0AEC[4]; });
-    Guarded("GrossWeight", [&] { g.GrossWeight = ToLong(sd[46]); });
-    Guarded("HeightAboveGround", [&] { g.HeightAboveGround = ToLong(g.Altitude - x.XpWords0B20[3] * 3.28084); });
+    Guarded("TankSelector", g.TankSelector, [&] { g.TankSelector = x.XpWords0AEC[4]; });
+    Guarded("GrossWeight", g.GrossWeight, [&] { g.GrossWeight = ToLong(sd[46]); });
+    Guarded("HeightAboveGround", g.HeightAboveGround, [&] { g.HeightAboveGround = ToLong(g.Altitude - x.XpWords0B20[3] * 3.28084); });
 
     // Switch bytes.
     g.MiscByteText.clear();
@@ -220,14 +220,14 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
 
     // Fuel tanks.
     for (int t = 0; t < FuelTankCount; ++t) {
-        Guarded("FuelTankLevel", [&] {
+        Guarded("FuelTankLevel", g.FuelTanks[t].Level, [&] {
             g.FuelTanks[t].Level = ToSingle(x.XpLongs0B74[1 + 2 * t] * 0.0000119209289550781);
         });
         g.FuelTanks[t].Capacity = x.XpLongs0B74[2 + 2 * t];
     }
     for (int t : {TankLeftAux, TankRightAux})
         if (g.FuelTanks[t].Capacity == 0) g.FuelTanks[t].Level = 0;
-    Guarded("TotalFuelWeight", [&] {
+    Guarded("TotalFuelWeight", g.TotalFuelWeight, [&] {
         double sum = 0;
         for (const FuelTank& tank : g.FuelTanks)
             sum += static_cast<double>(tank.Level) * tank.Capacity;
@@ -246,17 +246,17 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     g.RudderInput = cw[8];
     g.ElevatorTrimInput = cw[10];
     g.ParkingBrake = cw[14];
-    Guarded("AileronTrim", [&] { g.AileronTrim = ToDouble(sd[47] * 57.295777918682); });
-    Guarded("RudderTrim", [&] { g.RudderTrim = ToDouble(sd[48] * 57.295777918682); });
+    Guarded("AileronTrim", g.AileronTrim, [&] { g.AileronTrim = ToDouble(sd[47] * 57.295777918682); });
+    Guarded("RudderTrim", g.RudderTrim, [&] { g.RudderTrim = ToDouble(sd[48] * 57.295777918682); });
     const auto& cl = x.XpLongs0BCC;  // element 1 is 0x0BCC, one per long
-    Guarded("SpoilerControl", [&] { g.SpoilerControl = ToInteger(cl[2]); });
-    Guarded("FlapsControl", [&] { g.FlapsControl = ToInteger(cl[5]); });
-    Guarded("FlapsLeft", [&] { g.FlapsLeft = ToInteger(cl[6]); });
-    Guarded("FlapsRight", [&] { g.FlapsRight = ToInteger(cl[7]); });
-    Guarded("GearControl", [&] { g.GearControl = ToInteger(cl[8]); });
-    Guarded("GearNose", [&] { g.GearNose = ToInteger(cl[9]); });
-    Guarded("GearRight", [&] { g.GearRight = ToInteger(cl[10]); });
-    Guarded("GearLeft", [&] { g.GearLeft = ToInteger(cl[11]); });
+    Guarded("SpoilerControl", g.SpoilerControl, [&] { g.SpoilerControl = ToInteger(cl[2]); });
+    Guarded("FlapsControl", g.FlapsControl, [&] { g.FlapsControl = ToInteger(cl[5]); });
+    Guarded("FlapsLeft", g.FlapsLeft, [&] { g.FlapsLeft = ToInteger(cl[6]); });
+    Guarded("FlapsRight", g.FlapsRight, [&] { g.FlapsRight = ToInteger(cl[7]); });
+    Guarded("GearControl", g.GearControl, [&] { g.GearControl = ToInteger(cl[8]); });
+    Guarded("GearNose", g.GearNose, [&] { g.GearNose = ToInteger(cl[9]); });
+    Guarded("GearRight", g.GearRight, [&] { g.GearRight = ToInteger(cl[10]); });
+    Guarded("GearLeft", g.GearLeft, [&] { g.GearLeft = ToInteger(cl[11]); });
 
     // The time words, all three from one reading of the clock.
     g.TimeText.clear();
@@ -268,26 +268,26 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
 
     // Receivers, gyro, ADF, idents.
     Guarded("Heading",
-            [&] { n1.Heading = ToSingle(Unsigned(x.XpWords0870[1]) * 360.0 / 65535.0); });
+            n1.Heading, [&] { n1.Heading = ToSingle(Unsigned(x.XpWords0870[1]) * 360.0 / 65535.0); });
     Guarded("GyroDrift",
-            [&] { g.GyroDrift = ToSingle(Unsigned(x.XpWords0C3E[1]) * 360.0 / 65536.0); });
+            g.GyroDrift, [&] { g.GyroDrift = ToSingle(Unsigned(x.XpWords0C3E[1]) * 360.0 / 65536.0); });
     n1.Needle = SignedByte(x.XpBytes0C48[1]);
     n1.GsNeedle = SignedByte(x.XpBytes0C48[2]);
     n1.ToFrom = x.XpBytes0C48[4];
     n1.GsActive = x.XpBytes0C48[5];
     n1.Obs = x.XpWords0C4E[1];
-    Guarded("Radial", [&] { n1.Radial = ToInteger(Unsigned(x.XpWords0C4E[2]) * 360.0 / 65536.0); });
+    Guarded("Radial", n1.Radial, [&] { n1.Radial = ToInteger(Unsigned(x.XpWords0C4E[2]) * 360.0 / 65536.0); });
     n2.Needle = SignedByte(x.XpBytes0C59[1]);
     n2.Flags = x.XpBytes0C59[2];
     n2.ToFrom = x.XpBytes0C59[3];
     n2.GsNeedle = SignedByte(x.XpBytes0C59[4]);
     n2.GsActive = x.XpBytes0C59[5];
     n2.Obs = x.XpWords0C5E[1];
-    Guarded("Radial", [&] { n2.Radial = ToInteger(Unsigned(x.XpWords0C5E[2]) * 360.0 / 65536.0); });
+    Guarded("Radial", n2.Radial, [&] { n2.Radial = ToInteger(Unsigned(x.XpWords0C5E[2]) * 360.0 / 65536.0); });
     Guarded("AdfBearing",
-            [&] { g.AdfBearing = ToSingle(Unsigned(x.XpWords0C5E[3]) * 360.0 / 65536.0); });
+            g.AdfBearing, [&] { g.AdfBearing = ToSingle(Unsigned(x.XpWords0C5E[3]) * 360.0 / 65536.0); });
     Guarded("Adf2Bearing",
-            [&] { g.Adf2Bearing = ToSingle(Unsigned(x.XpWords02D4[3]) * 360.0 / 65536.0); });
+            g.Adf2Bearing, [&] { g.Adf2Bearing = ToSingle(Unsigned(x.XpWords02D4[3]) * 360.0 / 65536.0); });
     const auto& b30 = g.Fs.Block3000;
     g.Nav1Ident = Ident(&b30[1], kIdentFieldSize);
     g.Nav2Ident = Ident(&b30[32], kIdentFieldSize);
@@ -298,30 +298,30 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     g.Autobrake = 0;
 
     // Flight director and environment.
-    Guarded("FdActive", [&] { g.FdActive = ToInteger(sl[1]); });
-    Guarded("FdPitch", [&] { g.FdPitch = ToSingle(sd[44] < -32767 ? 0 : sd[44]); });
-    Guarded("FdBank", [&] { g.FdBank = ToSingle(sd[45] < -32767 ? 0 : sd[45]); });
+    Guarded("FdActive", g.FdActive, [&] { g.FdActive = ToInteger(sl[1]); });
+    Guarded("FdPitch", g.FdPitch, [&] { g.FdPitch = ToSingle(sd[44] < -32767 ? 0 : sd[44]); });
+    Guarded("FdBank", g.FdBank, [&] { g.FdBank = ToSingle(sd[45] < -32767 ? 0 : sd[45]); });
     const auto& ew = x.XpWords0D98;
-    Guarded("OutsideAirTemp", [&] { g.OutsideAirTemp = ToSingle(ew[26] / 256.0); });
-    Guarded("WindSpeed", [&] { g.WindSpeed = Unsigned(ew[27]); });
+    Guarded("OutsideAirTemp", g.OutsideAirTemp, [&] { g.OutsideAirTemp = ToSingle(ew[26] / 256.0); });
+    Guarded("WindSpeed", g.WindSpeed, [&] { g.WindSpeed = Unsigned(ew[27]); });
     Guarded("WindDirection",
-            [&] { g.WindDirection = ToSingle(Unsigned(ew[28]) * 360.0 / 65536.0); });
-    Guarded("SeaLevelPressure", [&] { g.SeaLevelPressure = ToSingle(x.XpWords0F1C[23] / 16.0); });
-    Guarded("WindTopAltitude", [&] { g.WindTopAltitude = ToLong(x.XpWords0F1C[43] * 3.28275); });
-    Guarded("MachNumber", [&] { g.MachNumber = ToSingle(x.XpWords11BA[3] / 20480.0); });
-    Guarded("TotalAirTemp", [&] { g.TotalAirTemp = ToSingle(x.XpWords11BA[4] / 256.0); });
+            g.WindDirection, [&] { g.WindDirection = ToSingle(Unsigned(ew[28]) * 360.0 / 65536.0); });
+    Guarded("SeaLevelPressure", g.SeaLevelPressure, [&] { g.SeaLevelPressure = ToSingle(x.XpWords0F1C[23] / 16.0); });
+    Guarded("WindTopAltitude", g.WindTopAltitude, [&] { g.WindTopAltitude = ToLong(x.XpWords0F1C[43] * 3.28275); });
+    Guarded("MachNumber", g.MachNumber, [&] { g.MachNumber = ToSingle(x.XpWords11BA[3] / 20480.0); });
+    Guarded("TotalAirTemp", g.TotalAirTemp, [&] { g.TotalAirTemp = ToSingle(x.XpWords11BA[4] / 256.0); });
 
     // Tail tables: nothing fills radio elements 10 to 12 here.
     g.RadioTailValues[10] = g.RadioTailValues[11] = g.RadioTailValues[12] = 0;
     modFSSystems::FillSystemTailValues(g);
 
-    Guarded("BatterySwitch", [&] { g.BatterySwitch = ToInteger(sl[2]); });
-    Guarded("AvionicsSwitch", [&] { g.AvionicsSwitch = ToInteger(sl[3]); });
-    Guarded("AutofeatherSwitch", [&] { g.AutofeatherSwitch = ToInteger(sl[4]); });
-    Guarded("PropSyncSwitch", [&] { g.PropSyncSwitch = ToInteger(sl[5]); });
+    Guarded("BatterySwitch", g.BatterySwitch, [&] { g.BatterySwitch = ToInteger(sl[2]); });
+    Guarded("AvionicsSwitch", g.AvionicsSwitch, [&] { g.AvionicsSwitch = ToInteger(sl[3]); });
+    Guarded("AutofeatherSwitch", g.AutofeatherSwitch, [&] { g.AutofeatherSwitch = ToInteger(sl[4]); });
+    Guarded("PropSyncSwitch", g.PropSyncSwitch, [&] { g.PropSyncSwitch = ToInteger(sl[5]); });
     static constexpr int kElectrical[11] = {52, 50, 51, 53, 54, 55, 56, 57, 58, 59, 60};
     for (int i = 0; i < 11; ++i)
-        Guarded("ElectricalValues", [&] { g.ElectricalValues[i] = ToSingle(sd[kElectrical[i]]); });
+        Guarded("ElectricalValues", g.ElectricalValues[i], [&] { g.ElectricalValues[i] = ToSingle(sd[kElectrical[i]]); });
     g.StatusBytes = {g.Fs.Block3366[1], g.Fs.Block3366[2], g.Fs.Block3100[5], mb[23]};
 
     modFSSystems::BuildModeWords(g);

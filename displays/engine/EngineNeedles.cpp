@@ -107,16 +107,11 @@ double FuelDivisor(Context& c) {
     return c.g.Caption() == "USG/Hr" ? FuelWeight() : 1.0;
 }
 
-// A needle whose field has no reading (never good, or gone bad) is taken off the dial rather
-// than left at a value it does not have; the next good value brings it back. Acts on the
-// selected needle.
-void ShowNeedle(EngineState& state, UserVistrel& g, bool reading) {
-    const auto key = std::make_pair(static_cast<const UserVistrel*>(&g), g.NeedleID());
-    if (!reading) {
-        if (state.hiddenNeedles.insert(key).second) g.NeedleOn(false);
-    } else if (state.hiddenNeedles.erase(key) > 0) {
-        g.NeedleOn(true);
-    }
+// A needle whose field has no reading (never good, or gone bad) is given the value without a
+// reading once its own value is set: the gauge takes it off the dial and its readout shows
+// none, and the next good value brings both back. Acts on the selected needle.
+void ShowNeedle(EngineState&, UserVistrel& g, bool reading) {
+    if (!reading) g.NeedleValue(noreading::kValue);
 }
 
 // Needle k set by the kind's formula (or its curve).

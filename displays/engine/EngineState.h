@@ -62,8 +62,6 @@ struct EngineState {
     std::unordered_map<const agauge::AGauge*, TapeSettings> tapes;
     // Gauges whose device could not be made: set up no further and never drawn.
     std::unordered_set<const UserVistrel*> inert;
-    // Needles taken off their dial while their field has no reading (gauge, needle).
-    std::set<std::pair<const UserVistrel*, int16_t>> hiddenNeedles;
     // How a driven 3D gauge is drawn (tests and benchmarks count or skip the drawing).
     void (*render)(UserVistrel&) = nullptr;
 };

@@ -11,6 +11,7 @@
 
 #include "gaugelib/UserVistrel.h"
 #include "panel/PanelErrors.h"
+#include "platform/agauge/NoReading.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Format.h"
 #include "simlink/modSkyrend.h"
@@ -21,8 +22,9 @@ inline constexpr double kDegToRad = 0.0174532930056254;
 inline constexpr double kRadToDeg = 57.295777918682;
 
 // A number laid out by a number-format picture ("000", "00.0 ").
+// A value without a reading (noreading::Is) reads as none.
 inline std::string Pic(double v, std::string_view pattern) {
-    return vb::Format(v, pattern);
+    return noreading::Is(v) ? std::string(noreading::kText) : vb::Format(v, pattern);
 }
 // A text through a picture: unchanged unless it reads as a number.
 inline std::string PicText(const std::string& text, std::string_view pattern) {
@@ -30,10 +32,10 @@ inline std::string PicText(const std::string& text, std::string_view pattern) {
 }
 // A number as plain text in the local format (Single: 7 digits).
 inline std::string Txt(float v) {
-    return vb::CStr(v);
+    return noreading::Is(v) ? std::string(noreading::kText) : vb::CStr(v);
 }
 inline std::string Txt(double v) {
-    return vb::CStr(v);
+    return noreading::Is(v) ? std::string(noreading::kText) : vb::CStr(v);
 }
 
 // Nearest whole number, halves to the even one, without a range limit.

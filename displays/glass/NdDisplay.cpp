@@ -109,7 +109,10 @@ void NdElements(UserVistrel& g) {
 
     SetCaption(g, nd::kBlank20, "");
     SetCaption(g, nd::kHdgLabel, "HDG");
-    SetCaption(g, nd::kHeading, Txt(std::floor(static_cast<double>(s.SmoothHeading) + 0.5)));
+    // The heading (field 12) and what stands on the rose by it: none while it has no reading.
+    const bool headingReads = s.HasReading(12);
+    const double heading = noreading::Or(headingReads, s.SmoothHeading);
+    SetCaption(g, nd::kHeading, Txt(std::floor(heading + 0.5)));
     SetCaption(g, nd::kMagLabel, "MAG");
     const std::string half = Txt(static_cast<float>(s.NdRange) / 2);
     SetCaption(g, nd::kHalfRange1, half);
@@ -123,10 +126,13 @@ void NdElements(UserVistrel& g) {
         SetCaption(g, nd::kPlanRange2, range);
     } else {
         gs.DriftAngle = DriftAngleOf(s);
-        SetNeedle(g, nd::kDrift, gs.DriftAngle);
-        ShowBug(g, nd::kHeadingBug, s.McpHeading);
-        SetNeedle(g, nd::kWindArrow, static_cast<double>(s.WindDirection) - s.SmoothHeading - 180);
-        for (int16_t t : {nd::kRose0, nd::kRose1, nd::kRose2}) SetTic(g, t, -s.SmoothHeading);
+        const bool drift = s.HasReading(15) && s.HasSlotReading(125) && s.HasSlotReading(126);
+        SetNeedle(g, nd::kDrift, noreading::Or(drift && headingReads, gs.DriftAngle));
+        // The selected heading (tail slot 132) on the rose.
+        ShowBug(g, nd::kHeadingBug,
+                noreading::Or(headingReads && s.HasSlotReading(132), s.McpHeading));
+        SetNeedle(g, nd::kWindArrow, s.SlotReading(125, s.WindDirection) - heading - 180);
+        for (int16_t t : {nd::kRose0, nd::kRose1, nd::kRose2}) SetTic(g, t, -heading);
     }
 
     const panel::NavRadio& nav1 = s.NavRadios[1];
@@ -139,7 +145,7 @@ void NdElements(UserVistrel& g) {
             HideBug(g, nd::kVor2Head);
             HideBug(g, nd::kVor2Tail);
         }
-        const double adf = static_cast<double>(s.SmoothHeading) + s.AdfBearing;
+        const double adf = heading + s.Reading(37, s.AdfBearing);
         ShowBug(g, nd::kAdfHead, adf);
         ShowBug(g, nd::kAdfTail, adf + 180);
     }

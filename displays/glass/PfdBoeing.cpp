@@ -63,7 +63,8 @@ void BoeingCycle(UserVistrel& g) {
     // 2. The low-speed and barber-pole bands of the speed tape.
     for (int16_t t : {pfd::kStallBand0, pfd::kStallBand1})
         SetTic(g, t, static_cast<double>(gs.Speeds.VelocityStall) - ias - 150);
-    const double pole = static_cast<double>(Rd(s.BarberPole, 0)) - ias;
+    // The barber pole (field 17) without a reading goes, as the speed does.
+    const double pole = noreading::Or(s.HasReading(17), static_cast<double>(Rd(s.BarberPole, 0)) - ias);
     SetTic(g, pfd::kBarberPole, pole);
     for (int16_t t : {pfd::kStallBand0, pfd::kStallBand1, pfd::kBarberPole}) off.Tic(g, t, iasOk);
     g.TicID(pfd::kBarberPoleHigh);
@@ -125,7 +126,8 @@ void BoeingCycle(UserVistrel& g) {
                !s.HasReading(kFieldDme1) ? panel::kNoReading
                : nav1.DmeHeard()         ? Txt(nav1.Dme)
                                          : "");
-    if (alt < 3000) {
+    // Below 3,000 ft the radio height shows; an altitude without a reading says nothing of it.
+    if (altOk && alt < 3000) {
         SetCaption(g, pfd::kRadioLabel, "RADIO");
         SetCaption(g, pfd::kRadioHeight, panel::TextOr(radioOk, Pic(s.CurrentGAltValue, "0000")));
     } else {
@@ -227,17 +229,23 @@ void BoeingCycle(UserVistrel& g) {
     SetTic(g, pfd::kCompass1, -s.SmoothHeading);
     off.Tic(g, pfd::kCompass0, headingOk);
     off.Tic(g, pfd::kCompass1, headingOk);
-    SetNeedle(g, pfd::kDrift, gs.DriftAngle);
+    SetNeedle(g, pfd::kDrift,
+              noreading::Or(headingOk && s.HasReading(15) && s.HasSlotReading(125) &&
+                                s.HasSlotReading(126),
+                            gs.DriftAngle));
+    // The selected heading (tail slot 132): its bug on the compass and its readout.
+    const double selected = s.SlotReading(132, s.McpHeading);
     g.BugID(pfd::kSelectedHeading);
-    g.BugValue(s.McpHeading);
-    SetCaption(g, pfd::kHeadingSelected, Txt(RoundEven(s.McpHeading)));
+    g.BugValue(noreading::Or(headingOk, selected));
+    SetCaption(g, pfd::kHeadingSelected, Txt(RoundEven(selected)));
     SetCaption(g, pfd::kHeadingH, "H");
     SetCaption(g, pfd::kHeadingMag, "MAG");
     // 27. Vertical speed in hundreds.
     SetCaption(g, pfd::kVsReadout, panel::TextOr(vsOk, Txt(std::floor(s.CurrentVS / 100.0) * 100)));
     // 28. The flight director's bars, held to their travel.
-    // Commands that have never been good are no command to follow: the bars stay away.
-    if (s.FdSwitch > 0 && s.HasSlotReading(150) && s.HasSlotReading(151)) {
+    // Commands that have never been good are no command to follow, nor are bars over an
+    // attitude in its failure form: the bars stay away.
+    if (s.FdSwitch > 0 && attitudeOk && s.HasSlotReading(150) && s.HasSlotReading(151)) {
         s.FdBankSmooth = std::clamp(s.FdBankSmooth, -22.0f, 22.0f);
         s.FdPitchSmooth = std::clamp(s.FdPitchSmooth, -22.0f, 22.0f);
         g.NeedleID(pfd::kFdBank);

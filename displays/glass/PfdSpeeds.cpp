@@ -102,6 +102,8 @@ std::optional<int16_t> CurrentFlapAngle(int16_t flapIndex) {
 }  // namespace
 
 bool PlaceSpeedBug(UserVistrel& g, int16_t speed) {
+    // A speed bug stands on the tape by the airspeed (field 16): none without a reading of it.
+    if (!panel::State().HasReading(16)) return false;
     const float d = static_cast<float>(speed) - panel::State().CurrentIAS;
     if (!(-55 < d && d < 55)) return false;
     g.BugValue(speed);
@@ -112,7 +114,8 @@ void PlaceSpeedBugs(UserVistrel& g) {
     const panel::PanelState& s = panel::State();
     const PfdSpeeds& v = State().Speeds;
     const int16_t phase = planning::Fms().PhaseOfFlightEnum;
-    const double alt = s.SmoothAlt;
+    // The runway markers stand by the altitude (field 6).
+    const double alt = s.Reading(6, s.SmoothAlt);
     if (phase > kTakeoff) {
         if (phase != kApproach) return;
         Place(g, pfd::kApproach6, v.ApproachSpeed6);

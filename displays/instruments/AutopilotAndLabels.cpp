@@ -45,15 +45,21 @@ void AutoP(agauge::AGauge& a, const PanelState& s) {
         a.CaptionID(caption);
         a.Caption(v);
     };
-    window(17, vb::Variant(s.McpAlt));
-    window(16, vb::Variant(vb::CInt(s.McpHeading)));
+    // A target without a reading reads as none (tail slots 131 to 136, 84).
+    // Each as its own type (a Single reads as a Single), or the value without a reading.
+    auto value = [&s](int32_t slot, auto v) {
+        return s.HasSlotReading(slot) ? vb::Variant(v) : vb::Variant(noreading::kValue);
+    };
+    window(17, value(131, s.McpAlt));
+    window(16, s.HasSlotReading(132) ? vb::Variant(vb::CInt(s.McpHeading))
+                                     : vb::Variant(noreading::kValue));
     // One speed window shows: the Mach while the changeover has the speed in Mach, else the
     // indicated airspeed; the other stays blank, as they share one box.
     const bool mach = s.McpCo != 0;
-    window(20, mach ? vb::Variant(TruncateToHundredths(s.McpMach)) : vb::Variant(std::string()));
-    window(19, mach ? vb::Variant(std::string()) : vb::Variant(s.McpSpeed));
-    window(18, vb::Variant(s.McpVSpeed));
-    window(15, vb::Variant(s.NavRadios[1].SelectedCourse));
+    window(20, mach ? value(134, TruncateToHundredths(s.McpMach)) : vb::Variant(std::string()));
+    window(19, mach ? vb::Variant(std::string()) : value(135, s.McpSpeed));
+    window(18, value(136, s.McpVSpeed));
+    window(15, value(84, s.NavRadios[1].SelectedCourse));
     LightButton(a, 9, false, s);
 }
 
@@ -98,9 +104,9 @@ void ApGa(agauge::AGauge& a, const PanelState& s) {
     }
     lamp(5, s.McpAltHld > 0);
     a.NeedleID(0);
-    a.NeedleValue(vb::Variant(s.McpAlt));
+    a.NeedleValue(vb::Variant(s.SlotReading(131, s.McpAlt)));
     a.NeedleID(1);
-    a.NeedleValue(vb::Variant(s.McpVSpeed));
+    a.NeedleValue(vb::Variant(s.SlotReading(136, s.McpVSpeed)));
     lamp(6, false);
     lamp(7, false);
 }
@@ -118,9 +124,12 @@ void DisplayAP(frmPanel& p, PanelState& s) {
 
 void DisplayLabel(frmPanel& p, PanelState& s) {
     const char* prefix = "Displaylabel Error: ";
-    const std::string values[5] = {Text(static_cast<int32_t>(vb::CLng(s.FuelOnBoard))),
-                                   Text(static_cast<int32_t>(vb::CLng(s.GrossWeight))),
-                                   Text(s.CurrentTAT), Text(s.CurrentOAT), "-X-"};
+    // A value without a reading reads as none (fields 43, 152, 115, 121).
+    const std::string values[5] = {
+        panel::TextOr(s.HasReading(43), Text(static_cast<int32_t>(vb::CLng(s.FuelOnBoard)))),
+        panel::TextOr(s.HasSlotReading(152), Text(static_cast<int32_t>(vb::CLng(s.GrossWeight)))),
+        panel::TextOr(s.HasSlotReading(115), Text(s.CurrentTAT)),
+        panel::TextOr(s.HasSlotReading(121), Text(s.CurrentOAT)), "-X-"};
     for (int16_t i = 0; i <= 4; ++i) {
         if (!p.MfdActiveVal.Exists(i)) continue;
         forms::Label& l = p.MfdActiveVal(i);
@@ -137,8 +146,9 @@ void DisplayLabel(frmPanel& p, PanelState& s) {
             const double field = vb::CDbl(std::string_view(tag));
             if (field >= 512) return;
             const int32_t index = field < 45 ? vb::CLng(field) : vb::CLng(field + offset);
-            const float v = FieldSingle(s, index);
-            l->SetCaption(Text(modClient::RoundToDecimals(v, 2)));
+            const bool reading = s.HasReading(index);
+            const float v = reading ? FieldSingle(s, index) : 0.0f;
+            l->SetCaption(panel::TextOr(reading, Text(modClient::RoundToDecimals(v, 2))));
             std::string colours = l->ToolTipText();
             if (colours.empty()) return;
             const int32_t above = vb::CLng(std::string_view(modMain::NextField(colours, ' ')));

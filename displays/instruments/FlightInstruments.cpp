@@ -348,10 +348,13 @@ void Hori(UserVistrel& g, const PanelState& s) {
     for (int16_t t : kRings) Off().Tic(g, t, attitude);
     Off().Needle(g, 0, attitude);
     const std::string style = g.CodeBase();
+    // The flight director's commands (tail slots 150, 151) over an attitude in its failure
+    // form, or without a reading of their own, are none to follow: the bars go.
+    const bool fd = attitude && s.HasSlotReading(150) && s.HasSlotReading(151);
     if (style == "Collins") {
         g.IconID(0);
         g.IconY((-static_cast<double>(s.FdPitchSmooth) - pitch) / 3 + 1.9);
-        g.IconValue(static_cast<double>(bank) - static_cast<double>(s.FdBankSmooth));
+        g.IconValue(noreading::Or(fd, static_cast<double>(bank) - s.FdBankSmooth));
         SetScaledNeedle(g, 3, s.BallDeflection);
         Off().Needle(g, 3, s.HasReading(kFieldBall));
     } else if (style == "Dash") {
@@ -359,10 +362,10 @@ void Hori(UserVistrel& g, const PanelState& s) {
     } else if (s.FdSwitch != 0) {
         g.NeedleID(1);
         g.NeedleOn(true);
-        g.NeedleValue(-s.FdBankSmooth);
+        g.NeedleValue(noreading::Or(fd, -s.FdBankSmooth));
         g.NeedleID(2);
         g.NeedleOn(true);
-        g.NeedleValue(-s.FdPitchSmooth);
+        g.NeedleValue(noreading::Or(fd, -s.FdPitchSmooth));
     } else {
         g.NeedleID(1);
         g.NeedleOn(false);

@@ -59,7 +59,8 @@ struct ReceiverFields {
 constexpr ReceiverFields kReceiverFields[3] = {
     {}, {21, 22, 23, 33, 34, 84, 24, 20}, {27, 28, 29, 35, 36, 85, -167, -168}};
 constexpr int32_t kFieldHeading = 12, kFieldBall = 13, kFieldTas = 15, kFieldAdfBearing = 37,
-                  kSlotAdfCard = 90, kSlotClockMinutes = 146, kSlotGyroChart = 153,
+                  kSlotAdfCard = 90, kSlotSelectedHeading = 132, kSlotClockMinutes = 146,
+                  kSlotGyroChart = 153,
                   kSlotAdf2Bearing = 204;
 
 // Whether field `f` of the table reads: a negative one is a tail slot.
@@ -88,7 +89,8 @@ void Card(UserVistrel& g, float card, bool reading) {
         SetTic(g, t, -card);
         Off().Tic(g, t, reading);
     }
-    if (g.HasBackImage()) g.BackPicValue(-card);
+    // A card that is a picture goes as the tics go.
+    if (g.HasBackImage()) g.BackPicValue(noreading::Or(reading, -card));
 }
 
 void AdfInd(UserVistrel& g, const PanelState& s) {
@@ -127,8 +129,9 @@ void DirInd(UserVistrel& g, const PanelState& s) {
         SetTic(g, t, card);
         Off().Tic(g, t, reading);
     }
-    SetBug(g, 0, s.McpHeading);
-    if (g.HasBackImage()) g.BackPicValue(card);
+    // The selected heading (tail slot 132) stands on the card.
+    SetBug(g, 0, noreading::Or(reading && s.HasSlotReading(kSlotSelectedHeading), s.McpHeading));
+    if (g.HasBackImage()) g.BackPicValue(noreading::Or(reading, card));
 }
 
 void WetComp(UserVistrel& g, const PanelState& s) {
@@ -191,7 +194,8 @@ void HSInd(UserVistrel& g, const PanelState& s) {
         SetTic(g, t, -hdg);
         Off().Tic(g, t, heading);
     }
-    SetBug(g, 7, Bearing(s.McpHeading));
+    SetBug(g, 7, noreading::Or(heading && s.HasSlotReading(kSlotSelectedHeading),
+                               Bearing(s.McpHeading)));
     const int16_t sel = s.HsiSource != 0 ? 2 : 1;
     const NavRadio& nav = s.NavRadios[static_cast<size_t>(sel)];
     const ReceiverReadings r = ReadingsOf(s, sel);
@@ -201,7 +205,7 @@ void HSInd(UserVistrel& g, const PanelState& s) {
     const bool course = r.course && heading;
     const std::string dme = "DME" + std::to_string(sel);
     if (g.CodeBase() != "Dash") {
-        if (g.HasBackImage()) g.BackPicValue(-hdg);
+        if (g.HasBackImage()) g.BackPicValue(noreading::Or(heading, -hdg));
         g.CaptionID(6);
         g.CaptionColor(sel == 1 ? colour::kGreen : colour::kOrange);
         g.Caption(sel == 1 ? "VOR1" : "VOR2");
@@ -252,7 +256,7 @@ void HSInd(UserVistrel& g, const PanelState& s) {
         Off().Bug(g, 3, adf);
         return;
     }
-    g.BackPicValue(-hdg);
+    g.BackPicValue(noreading::Or(heading, -hdg));
     SetIcon(g, 0, s.BatterySwitch > 0 ? 180 : 0);
     if (toFrom != 0) {
         SetIcon(g, 3, 180);
@@ -298,7 +302,8 @@ void Vor(UserVistrel& g, const PanelState& s, int16_t sel, bool glideslope) {
     const bool gsActive = Reads(s, f.glideslopeActive) && nav.GlideslopeActive > 0;
     const bool needle = Reads(s, f.needle), gsNeedle = Reads(s, f.glideslope);
     if (g.CodeBase() != "Legacy") {
-        g.MaskpicValue(-nav.SelectedCourse);
+        // The course card, the mask picture here, goes while the course has no reading.
+        g.MaskpicValue(noreading::Or(s.HasSlotReading(f.courseSlot), -nav.SelectedCourse));
         if (toFrom != 0) {
             ShowIcon(g, 2, toFrom == 1);
             ShowIcon(g, 3, toFrom != 1);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/agauge/NoReading.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 
@@ -201,10 +202,19 @@ void AGauge::TicStopValue(float v) {
     Store(SelTic().StopValue, v);
 }
 
+namespace {
+// A number without a reading (a NaN or an infinity) shows as every readout shows one.
+vb::Variant ReadingOf(const vb::Variant& v) {
+    if (!v.IsString() && v.IsNumeric() && noreading::Is(v.ToDouble()))
+        return vb::Variant(std::string(noreading::kText));
+    return v;
+}
+}  // namespace
+
 void AGauge::Caption(const vb::Variant& v) {
     agauge::Caption& c = SelCaption();
     // Empty and Null show as no text; a Boolean as Basic prints it.
-    vb::Variant stored = v.IsEmpty() || v.IsNull() ? vb::Variant(std::string()) : v;
+    vb::Variant stored = v.IsEmpty() || v.IsNull() ? vb::Variant(std::string()) : ReadingOf(v);
     if (c.Text == stored) return;
     c.Text = std::move(stored);
     Changed();
@@ -232,7 +242,7 @@ void AGauge::CaptionAlign(int16_t v) {
 
 void AGauge::NeedleValue(const vb::Variant& v) {
     agauge::Needle& n = SelNeedle();
-    vb::Variant stored = v.IsEmpty() || v.IsNull() ? vb::Variant(0.0) : v;
+    vb::Variant stored = v.IsEmpty() || v.IsNull() ? vb::Variant(0.0) : ReadingOf(v);
     if (n.Value == stored) return;
     n.Value = std::move(stored);
     Changed();

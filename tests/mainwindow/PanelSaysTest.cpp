@@ -137,9 +137,13 @@ TEST_P(PanelSays, AValueGoneBadShowsNoReadingAndThePanelSaysWhich) {
                                    "\"-1.#INF\", which does not fit: no reading until one does"
                                  : "Skyrend data: N1 1 (flight-data engine 1 field 2) reads "
                                    "\"-1.#IND\", which does not fit: no reading until one does";
-    // The panel's user reads the latest fault on the panel itself; the status bar has every one.
+    // The panel's user reads the latest fault on the panel itself with the count of the
+    // others, every one on hover; the status bar has every one.
     const std::string line = StatusLine();
-    EXPECT_TRUE(line == " " + ff || line == " " + other) << line;
+    EXPECT_TRUE(line.rfind(" " + ff, 0) == 0 || line.rfind(" " + other, 0) == 0) << line;
+    EXPECT_NE(line.find(" more]"), std::string::npos) << line;
+    EXPECT_NE(p.lblStatus.ToolTipText().find(ff), std::string::npos);
+    EXPECT_NE(p.lblStatus.ToolTipText().find(other), std::string::npos);
     const std::vector<std::string>& said = Main().FaultsSaid();
     EXPECT_NE(std::find(said.begin(), said.end(), ff), said.end());
     EXPECT_NE(std::find(said.begin(), said.end(), other), said.end());
@@ -155,6 +159,117 @@ TEST_P(PanelSays, AValueGoneBadShowsNoReadingAndThePanelSaysWhich) {
         << Main().sbStatusBar.PanelText(2);
     EXPECT_TRUE(
         Logged("Skyrend data: FF 1 (flight-data engine 1 field 8) reads a value that fits again"));
+}
+
+// Several faults at once: every one stays within reach, taking one back leaves the others on
+// the line and in the status bar, and the line covers none of the gauges.
+TEST_P(PanelSays, EveryCurrentFaultStaysInSightAndOnlyWhatCameBackGoes) {
+    const bool fs = GetParam() == SimKind::FS;
+    Engine1(fs ? 1400 : 85, 4650);
+    ASSERT_TRUE(RunStart());
+    ASSERT_TRUE(linktest::SettleStart(loop));
+    Run(20);
+    frmPanel& p = Panel();
+    ASSERT_FALSE(Main().Visible());
+    const std::string ff = "Skyrend data: FF 1 (flight-data engine 1 field 8)";
+    const std::string other = fs ? "Skyrend data: EGT 1 (flight-data engine 1 field 7)"
+                                 : "Skyrend data: N1 1 (flight-data engine 1 field 2)";
+    Engine1(kNaN, kNaN);
+    Run(20);
+    ASSERT_NE(p.lblStatus.ToolTipText().find(ff), std::string::npos) << p.lblStatus.ToolTipText();
+    ASSERT_NE(p.lblStatus.ToolTipText().find(other), std::string::npos);
+    // The other engine value bad and good again, ten times over: the fuel flow stays said.
+    for (int spell = 0; spell < 10; ++spell) {
+        Engine1(fs ? 1400 : 85, kNaN);
+        Run(3);
+        EXPECT_EQ(Readout(p.dgFF(0)), panel::kNoReading);
+        EXPECT_EQ(p.lblStatus.ToolTipText().find(other), std::string::npos) << "spell " << spell;
+        EXPECT_NE(StatusLine().find(ff), std::string::npos) << "spell " << spell << StatusLine();
+        EXPECT_NE(Main().sbStatusBar.PanelText(2).find(ff), std::string::npos)
+            << Main().sbStatusBar.PanelText(2);
+        Engine1(kNaN, kNaN);
+        Run(3);
+        EXPECT_NE(StatusLine().find(" more]"), std::string::npos) << StatusLine();
+    }
+    // What came back goes; what did not stays.
+    Engine1(kNaN, 4700);
+    Run(20);
+    EXPECT_EQ(Readout(p.dgFF(0)), "4700");
+    EXPECT_EQ(p.lblStatus.ToolTipText().find(ff), std::string::npos) << StatusLine();
+    EXPECT_NE(p.lblStatus.ToolTipText().find(other), std::string::npos) << StatusLine();
+    // The count on the line is of the others still current.
+    const size_t current = Main().FaultsSaid().size();
+    ASSERT_GE(current, 1u);
+    if (current > 1) {
+        EXPECT_NE(StatusLine().find("[" + std::to_string(current - 1) + " more]"),
+                  std::string::npos)
+            << StatusLine();
+    }
+    // The line lies where no gauge that shows is.
+    const forms::Control& line = p.lblStatus;
+    ASSERT_TRUE(line.Visible());
+    for (panel::PanelGauge g : p.AllGauges()) {
+        const forms::Control& c = g.Control();
+        if (!c.Visible()) continue;
+        const bool apart = c.Left() >= line.Left() + line.Width() ||
+                           line.Left() >= c.Left() + c.Width() ||
+                           c.Top() >= line.Top() + line.Height() ||
+                           line.Top() >= c.Top() + c.Height();
+        EXPECT_TRUE(apart) << g.Name() << " under the status line";
+    }
+}
+
+// A value the link cannot convert (an altitude word out of the radio altitude's range on FS, a
+// pitch the X-Plane plug-in sends as the word 0x80000000) has no reading, is said by
+// instrument in each spell, and reads again when it fits.
+TEST_P(PanelSays, AValueTheLinkCannotConvertHasNoReadingAndIsSaidEachSpell) {
+    const bool fs = GetParam() == SimKind::FS;
+    ASSERT_TRUE(RunStart());
+    ASSERT_TRUE(linktest::SettleStart(loop));
+    Run(20);
+    const panel::PanelState& s = panel::State();
+    const int32_t field = fs ? 7 : 10;
+    const std::string said = fs ? "Skyrend data: radio altitude (flight-data field 7) reads "
+                                : "Skyrend data: pitch (flight-data field 10) reads ";
+    ASSERT_TRUE(s.HasReading(field));
+    const std::vector<uint8_t> bad = fs ? std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0x7F}
+                                        : std::vector<uint8_t>{0x00, 0x00, 0x00, 0x80};
+    const std::vector<uint8_t> good = fs ? std::vector<uint8_t>{0x10, 0x27, 0x00, 0x00}
+                                         : std::vector<uint8_t>{0x00, 0x00, 0x00, 0x01};
+    const uint32_t offset = fs ? 0x0574 : 0x0578;
+    for (int spell = 1; spell <= 2; ++spell) {
+        server->Set({offset, bad});
+        Run(10);
+        EXPECT_FALSE(s.HasReading(field)) << "spell " << spell;
+        auto saidNow = [&] {
+            for (const std::string& f : Main().FaultsSaid())
+                if (f.rfind(said, 0) == 0) return true;
+            return false;
+        };
+        EXPECT_TRUE(saidNow()) << "spell " << spell;
+        server->Set({offset, good});
+        Run(10);
+        EXPECT_TRUE(s.HasReading(field)) << "spell " << spell;
+        EXPECT_FALSE(saidNow()) << "spell " << spell;
+    }
+    EXPECT_TRUE(Logged(said + "a value that fits again"));
+}
+
+// The panel file cut in half and the program started as a user starts it: with no panel to
+// show, the main window comes up with the cause, and stays up while the link runs.
+TEST_P(PanelSays, APanelFileCutShortAtTheStartIsSaidInTheMainWindow) {
+    const std::string file = dir.Native("Cockpits/Generic/panel1.ini");
+    const std::string text = shelltest::ReadFile(file);
+    shelltest::WriteFile(file, text.substr(0, text.size() / 2));
+    ASSERT_TRUE(RunStart());
+    ASSERT_TRUE(linktest::SettleStart(loop));
+    Run(20);
+    EXPECT_TRUE(Main().Visible());
+    // In status panel 2's faults, within reach while it is current.
+    bool said = false;
+    for (const std::string& f : Main().FaultsSaid())
+        said = said || f.rfind("Init panel: " + file + ": the file ends early (", 0) == 0;
+    EXPECT_TRUE(said) << Main().sbStatusBar.ToolTipText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, PanelSays, ::testing::Values(SimKind::FS, SimKind::XPlane),

@@ -119,7 +119,8 @@ TEST_F(SimLinkLoss, SilenceIsToldAfterASecondAndItsEndToo) {
     ASSERT_EQ(Status(1).rfind(slow, 0), 0u) << Status(1);
     EXPECT_GE(std::stoi(Status(1).substr(slow.size())),
               static_cast<int>(simlink::kSilenceNoticeMs));
-    EXPECT_EQ(Status(2), "");
+    // The link's word is taken back; what else is still current shows in its place.
+    EXPECT_NE(Status(2), simlink::kNoFlightDataError);
     EXPECT_FALSE(Main().Visible());
     EXPECT_EQ(LoggedTimes("FSUIPC does not answer: no new flight data, trying again"), 1);
 }
@@ -133,7 +134,7 @@ TEST_F(SimLinkLoss, ASimulatorBackBeforeTheLinkGivesUpIsToldBack) {
     ASSERT_TRUE(linktest::Tick(loop));
     EXPECT_TRUE(Logged("FSUIPC does not answer: no new flight data, trying again"));
     EXPECT_EQ(Status(1), "FSUIPC answers again");
-    EXPECT_EQ(Status(2), "");
+    EXPECT_NE(Status(2), simlink::kNoFlightDataError);
     EXPECT_FALSE(Main().Visible());
     EXPECT_EQ(LoggedTimes("FSUIPC answers again"), 1);
     for (const auto& box : ui.History()) EXPECT_NE(box.title, "FSUIPC Process error");

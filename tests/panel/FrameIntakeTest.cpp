@@ -216,12 +216,12 @@ TEST_F(Intake, AValueThatDoesNotFitCostsOnlyItsField) {
          "inf", 6, "altitude (flight-data field 6)", [](St s) { return s.FrameAltitude; }},
         {"aileron trim beyond a Long (X-Plane)",
          [](FrameBuilder& f, const std::string& v) { f.Slot(101, v); }, "12",
-         "5.7295777918682E+301", 101, "flight-data field 101", [](St s) { return s.AileronTrim; }},
+         "5.7295777918682E+301", 101, "aileron trim (flight-data field 101)", [](St s) { return s.AileronTrim; }},
         {"flight director beyond an Integer",
          [](FrameBuilder& f, const std::string& v) { f.Slot(149, v); }, "1", "1E+10", 149,
-         "flight-data field 149", [](St s) { return s.FdSwitch; }},
+         "flight director switch (flight-data field 149)", [](St s) { return s.FdSwitch; }},
         {"Com 2 not a number", [](FrameBuilder& f, const std::string& v) { f.Slot(86, v); },
-         "121.5", "l21.5", 86, "flight-data field 86", [](St s) { return s.Com2Freq; }},
+         "121.5", "l21.5", 86, "COM 2 (flight-data field 86)", [](St s) { return s.Com2Freq; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

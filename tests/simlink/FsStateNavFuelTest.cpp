@@ -34,7 +34,7 @@ const FsCase kCases[] = {
     {"HeightBelowZeroElevation", {L(0x0574, 1000), W(0x0B4C, 65535)}, 7, "3284"},
     {"MagVariationWest", {W(0x02A0, 0xE000)}, 8, "-45"},
     {"OnGround", {W(0x0366, 1)}, 9, "1"},
-    {"OnGroundOverflowKeepsPrevious", {W(0x0366, 40000)}, 9, "0"},
+    {"OnGroundOverflowHasNoReading", {W(0x0366, 40000)}, 9, "-1.#IND"},
     // Attitude.
     {"PitchNoseUp", {L(0x0578, 4235314972u)}, 10, "5"},
     {"PitchNoseDown", {L(0x0578, 59652323u)}, 10, "-5"},
@@ -68,7 +68,7 @@ const FsCase kCases[] = {
     {"InnerMarker", {B(0x0BAC, 1)}, 32, "1"},
     {"Dme1Distance", {}, 33, "12.3", 8, "12.3", 0x0C29},
     {"Dme1NoStation", {}, 33, "0", 8, ";;.;", 0x0C29},
-    {"Dme1NotANumberKeepsPrevious", {}, 33, "0", 8, "ab.c", 0x0C29},
+    {"Dme1NotANumberHasNoReading", {}, 33, "-1.#IND", 8, "ab.c", 0x0C29},
     {"Dme1Speed", {}, 34, "250", 8, "250.", 0x0C2E},
     {"Dme1SpeedNoStation", {}, 34, "0", 8, ";;;.", 0x0C2E},
     {"Dme2Distance", {}, 35, "7.5", 8, " 7.5", 0x0C33},

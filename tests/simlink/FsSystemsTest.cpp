@@ -72,7 +72,7 @@ const TailCase kCases[] = {
     {"TimeBlankReadsZero", {}, 68, "07", 8, "14: 7:09", 0x0C20},
     {"TimeZeroByteReadsZero", {}, 67, "00", 8, std::string("\0\0\0\0\0\0\0\0", 8), 0x0C20},
     {"FdActive", {L(0x2EE0, 1)}, 71, "1"},
-    {"FdActiveOverflowKeepsPrevious", {L(0x2EE0, 70000)}, 71, "0"},
+    {"FdActiveOverflowHasNoReading", {L(0x2EE0, 70000)}, 71, "-1.#IND"},
     {"FdPitch", {Dbl(0x2EE8, -32767)}, 72, "-32767"},
     {"FdPitchFarBelowIsZero", {Dbl(0x2EE8, -1000000)}, 72, "0"},
     {"FdBank", {Dbl(0x2EF0, 12.5)}, 73, "12.5"},

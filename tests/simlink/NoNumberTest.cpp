@@ -81,14 +81,22 @@ TEST(NoNumberFromTheSimulator, WhereAWholeNumberIsStoredItIsSaidOnce) {
     d.RunFs();
     d.space.Put(Dbl(0x30C0, kNaN));
     for (int tick = 0; tick < 3; ++tick) d.RunFs();
+    EXPECT_EQ(d.g.GrossWeight, 61234);
+    // Its frame field has no reading.
+    EXPECT_EQ(d.g.SimDataFrame.find(" 61234 "), std::string::npos);
+    // Fitting again ends the spell; the next one is said again.
+    d.space.Put(Dbl(0x30C0, 61000));
+    d.RunFs();
+    d.space.Put(Dbl(0x30C0, kNaN));
+    d.RunFs();
     simlink::Host().WriteLog = writeLog;
     simlink::Host().SetStatusText = setStatus;
-    EXPECT_EQ(d.g.GrossWeight, 61234);
     const std::string text =
-        "Skyrend data: the simulator's GrossWeight value does not fit (Overflow); it keeps its "
-        "last value";
-    EXPECT_EQ(log, std::vector<std::string>{text});
-    EXPECT_EQ(status, std::vector<std::string>{"2 " + text});
+        "Skyrend data: the simulator's GrossWeight value does not fit (Overflow); no reading "
+        "until it does";
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       text, "Skyrend data: the simulator's GrossWeight value fits again", text}));
+    EXPECT_EQ(status, (std::vector<std::string>{"2 " + text, "2 " + text}));
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST(XPlaneEngines, AValueThatDoesNotFitCostsOnlyItsField) {
     EXPECT_FLOAT_EQ(d.g.EngineRecords[1].HydPressure, 200);
     EXPECT_FLOAT_EQ(d.g.EngineRecords[2].HydPressure, 200);
     EXPECT_EQ(log, std::vector<std::string>({"Skyrend data: the simulator's OilQuantity value does "
-                                             "not fit (Overflow); it keeps its last value"}));
+                                             "not fit (Overflow); no reading until it does"}));
 }
 
 // The read set on the real link, against the in-process simulator.
