@@ -197,6 +197,9 @@ class FmsRoute {
     void AddRunwayExtensionFix();
     void SetRouteAirwayAtLine(const std::string& via, const std::string& ident);
     void PrepareNextRteLine();
+    // The aircraft has passed a waypoint and `active` is the next: the executed route moves on
+    // and is executed as it now stands. An edit waiting for EXEC stays an edit: it moves on too
+    // when it goes by the waypoint passed, else it waits as it was.
     bool ReshuffleWpts(const std::string& active);
 
     // --- Temporary database ----------------------------------------------------------------
@@ -265,6 +268,9 @@ class FmsRoute {
     std::optional<std::string> NextPlanFileNumber(const std::string& base) const;
 
   private:
+    // The route entries and leg 0 moved on past the waypoint before `active`; false when the
+    // route has nothing to move on.
+    bool MoveRouteOn(const std::string& active);
     bool IsBeyond(const std::string& Entry, const char* point) const;
     void WriteRouteLines(CduPage& rte);
     // Draws the page and makes it the active one and the FMC home key's.

@@ -368,7 +368,7 @@ void FmsRoute::PrepareNextRteLine() {
     }
 }
 
-bool FmsRoute::ReshuffleWpts(const std::string& active) {
+bool FmsRoute::MoveRouteOn(const std::string& active) {
     const int16_t count = Ub(planning::TripWaypoints());
     const int16_t last = Ub(RouteEntries);
     if (count < 1 || last < 1) return false;
@@ -442,7 +442,111 @@ bool FmsRoute::ReshuffleWpts(const std::string& active) {
             return false;
         }
     }
-    ExecuteRoute();
+    return true;
+}
+
+bool FmsRoute::ReshuffleWpts(const std::string& active) {
+    if (RouteState() != "MOD") {
+        if (!MoveRouteOn(active)) return false;
+        ExecuteRoute();
+        return true;
+    }
+    // An edit waits for EXEC: the route moved on and executed is the one EXEC executed, not
+    // the edit. The edit is put aside whole, the executed route put in its place, moved on and
+    // executed, and the edit brought back.
+    clsTrip& trip = planning::Trip();
+    CduPage& rte = cdu_->RtePage();
+    struct Edit {
+        std::vector<RouteEntry> entries, trip;
+        std::vector<FlightplanLeg> legs, profile;
+        clsApt des, alt;
+        int32_t cruiseFL;
+        bool direct, pending;
+        std::string destinationLine;
+    };
+    const int16_t shownRte = rte.PAGE();
+    rte.SetPAGE(1);
+    const Edit edit{RouteEntries,     planning::TripWaypoints(), Legs(),
+                    ProfileLegs,      trip.Des(),                trip.ALT(),
+                    trip.Acft().EnteredCruiseFL(), LegsLineOneDirect, ExecPending,
+                    rte.RSK(1)};
+    rte.SetPAGE(shownRte);
+    auto destinationLine = [&](const std::string& text) {
+        const int16_t shown = rte.PAGE();
+        rte.SetPAGE(1);
+        rte.SetRSK(1, text);
+        rte.SetPAGE(shown);
+    };
+
+    const std::vector<FlightplanLeg> executedLegs = ActiveLegs;
+    std::vector<FlightplanLeg>& g = Legs();
+    g = ActiveLegs;
+    for (FlightplanLeg& leg : g) leg.IsDisc = leg.IsMod = false;
+    if (!g.empty() && !Navigate::IsPassedWaypoint(g[0])) {
+        g[0].Lat = trip.dep().rwlat;
+        g[0].Lon = trip.dep().rwlon;
+    }
+    // The trip's waypoints are EXEC's copy of the entries (the RTE fill keeps no other).
+    planning::TripWaypoints() = ActiveTripWaypoints;
+    CopyTripToRoute();
+    for (RouteEntry& e : RouteEntries) e.IsDisc = false;
+    trip.Acft().SetCruiseFL(ExecutedCruiseFL);
+    if (ActiveDestinationAirport) {
+        trip.Des() = *ActiveDestinationAirport;
+        trip.Des().IsDisc = trip.Des().IsMod = false;
+        if (ActiveAlternateAirport) trip.ALT() = *ActiveAlternateAirport;
+        destinationLine(trip.Des().AptIcao);
+    }
+    LegsLineOneDirect = false;
+
+    auto bringBackEdit = [&] {
+        RouteEntries = edit.entries;
+        planning::TripWaypoints() = edit.trip;
+        Legs() = edit.legs;
+        ProfileLegs = edit.profile;
+        trip.Des() = edit.des;
+        trip.ALT() = edit.alt;
+        trip.Acft().SetCruiseFL(edit.cruiseFL);
+        LegsLineOneDirect = edit.direct;
+        destinationLine(edit.destinationLine);
+    };
+    const bool moved = MoveRouteOn(active);
+    if (moved) ExecuteRoute();
+    bringBackEdit();
+    if (!moved) return false;
+
+    // The edit moves on where it goes by the waypoint just passed, as the executed route did:
+    // its leg 1 is that waypoint and its leg 2 one the aircraft can fly to next. Any other edit
+    // (a direct-to elsewhere, a break after the waypoint) waits as the pilot left it.
+    const std::vector<FlightplanLeg>& e = Legs();
+    bool movesOn = executedLegs.size() > 1 && e.size() > 2 && !e[1].IsDisc &&
+                   Trimmed(e[1].ID) == Trimmed(executedLegs[1].ID) &&
+                   std::fabs(e[1].Lat - executedLegs[1].Lat) < 1e-4f &&
+                   std::fabs(e[1].Lon - executedLegs[1].Lon) < 1e-4f && !Trimmed(e[2].ID).empty() &&
+                   e[2].Type != kTypeProfile && e[2].Type != kTypeRunway;
+    if (movesOn) movesOn = MoveRouteOn(Trimmed(e[2].ID));
+    if (movesOn) {
+        Recalculate(false);
+    } else {
+        // The pages, the map's rows and the runway rows show the edit again, as it was.
+        std::optional<dao::Transaction> publish;
+        if (auto& temp = planning::TempDatabase(); temp && temp->IsOpen()) publish.emplace(*temp);
+        const int16_t shown = rte.PAGE();
+        ShowRtePage();
+        rte.SetPAGE(1);
+        ShowLegsPage();
+        rte.SetPAGE(shown);
+        UpdateTempDb();
+        UpdateRwyObjects();
+        if (publish) publish->Commit();
+    }
+    TitleRoutePages();
+    // The edit moved on may now be the route executed: nothing is left for EXEC then.
+    if (RouteState() != "MOD")
+        ClearModificationPending();
+    else if (edit.pending)
+        MarkModificationPending();
+    if (CduPage* shown = cdu_->CduActive()) shown->WriteToGauge();
     return true;
 }
 

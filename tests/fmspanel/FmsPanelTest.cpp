@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "displays/glass/GlassDisplays.h"
 #include "displays/glass/GlassElements.h"
@@ -235,6 +237,118 @@ TEST_F(CduOnThePanel, ARouteLoadedPastItsFirstWaypointMovesOn) {
     EXPECT_EQ(panel::State().ActiveWaypoint, "ZOBIK");
     EXPECT_EQ(planning::FlightplanLegs()[0].TrimmedID(), "FLW");
 }
+
+// The executed route in flight with an edit waiting (KRS deleted, the break closed with ZUMIR):
+// the aircraft passing FLW moves the executed route on to ZOBIK, and the EXEC file the other
+// panels fly is that route, not the edit. The edit stays MOD with EXEC lit, moved on to ZOBIK as
+// well; EXEC then executes it, ERASE gives back the executed route as it now stands.
+class CduOnThePanelEditInFlight : public CduOnThePanel,
+                                  public ::testing::WithParamInterface<const char*> {
+  protected:
+    void Press(const std::string& keys) {
+        std::string error;
+        const auto parsed = cdutool::ParseKeys(keys, error);
+        ASSERT_TRUE(parsed) << error;
+        fms::CduPages& cdu = fms::FMS().Pages();
+        for (const cdutool::Key& k : *parsed) {
+            if (k.kind == cdutool::Key::Kind::Function) cdu.TypeSpecificCduCommands(k.code);
+            if (k.kind == cdutool::Key::Kind::LineLeft) cdu.Cdu_Lsk(k.code);
+            if (k.kind == cdutool::Key::Kind::LineRight) cdu.Cdu_Rsk(k.code);
+            if (k.kind == cdutool::Key::Kind::Character) cdu.TypeScratchpad(k.code);
+        }
+    }
+    std::vector<std::string> Executed() {
+        std::string why;
+        const auto exec =
+            fms::ReadExchangeFile(win32::Path::Native(modMain::FmsShareFilePath("EXEC")), &why);
+        EXPECT_TRUE(exec) << why;
+        std::vector<std::string> ids;
+        if (exec)
+            for (const FlightplanLeg& leg : *exec) ids.push_back(leg.TrimmedID());
+        return ids;
+    }
+};
+
+TEST_P(CduOnThePanelEditInFlight, PassingAWaypointMovesTheExecutedRouteOnAndTheEditWaits) {
+    shell::SetFMC(win32::HostName());
+    const fs::path plan = dir.Native("FMS/plan");
+    fs::copy_file(plan / "ZXFAZXMB.trp", plan / "temp.trp", fs::copy_options::overwrite_existing);
+    fms::FMS().Pages().Cdu_Reload_Sit();
+    ASSERT_TRUE(planning::Fms().IsExecuted);
+
+    win32::NumberFormat::Scope locale{'.', ','};
+    const simserver::RadioStations stations =
+        simserver::RadioStations::Load(std::string(SKYREND_SOURCE_DIR) + "/data");
+    simserver::ScriptedFlight flight(simserver::SimKind::FS, stations);
+    FlightDataGlobals link;
+    link.SimVersionCode = 8;
+    link.EngineCount = 2;
+    auto flyTo = [&](double seconds) {
+        simserver::OffsetSpace space(simserver::SimKind::FS);
+        flight.Update(seconds, space);
+        decodetest::DecodeTick(space, false, link);
+        FlightData().SimDataFrame = link.SimDataFrame;
+        Panel().StartPanel();
+    };
+    const auto& ev = simserver::ScriptedFlight::Timeline();
+    flyTo(ev.liftoff + 60);
+    Press("LEGS");
+    const std::vector<std::string> shown = cdutool::LegsRoute();
+    ASSERT_GE(shown.size(), 4u);
+    ASSERT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 4),
+              (std::vector<std::string>{"FLW", "ZOBIK", "KRS", "ZUMIR"}));
+    Press("DEL,LSK3L,ZUMIR,LSK3L");
+    ASSERT_NE(Title().find("MOD RTE LEGS"), std::string::npos) << Title();
+    ASSERT_TRUE(fms::FMS().Route().ExecPending);
+    const std::vector<std::string> before = Executed();
+    ASSERT_GE(before.size(), 4u);
+    ASSERT_EQ(before[1], "FLW");
+    ASSERT_EQ(before[3], "KRS") << "the edit is not executed by making it";
+
+    flyTo(ev.overFlw + 20);
+    flyTo(ev.overFlw + 21);
+    // The executed route moved on past FLW and nothing else: leg 0 is FLW, the rest as before.
+    const std::vector<std::string> after = Executed();
+    auto text = [](const std::vector<std::string>& ids) {
+        std::string t;
+        for (const std::string& id : ids) t += id + " ";
+        return t;
+    };
+    ASSERT_EQ(after.size() + 1, before.size()) << text(before) << "/ " << text(after);
+    EXPECT_EQ(after[0], "FLW");
+    EXPECT_EQ(std::vector<std::string>(after.begin() + 1, after.end()),
+              std::vector<std::string>(before.begin() + 2, before.end()));
+    EXPECT_EQ(panel::State().ActiveWaypoint, "ZOBIK");
+    // The edit waits, moved on to ZOBIK too, leg 0 at FLW.
+    Press("LEGS");
+    EXPECT_NE(Title().find("MOD RTE LEGS"), std::string::npos) << Title();
+    EXPECT_EQ(vb::Trim(Caption(fms::LeftLabelCaption(6) + 1)).substr(0, 6), "<ERASE");
+    EXPECT_TRUE(fms::FMS().Route().ExecPending);
+    const std::vector<std::string> edit = cdutool::LegsRoute();
+    ASSERT_GE(edit.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(edit.begin(), edit.begin() + 2),
+              (std::vector<std::string>{"ZOBIK", "ZUMIR"}));
+    EXPECT_EQ(planning::FlightplanLegs()[0].TrimmedID(), "FLW");
+
+    const std::string key = GetParam();
+    Press(key == "EXEC" ? "EXEC" : "LSK6L");
+    const std::vector<std::string> flown = Executed();
+    ASSERT_GE(flown.size(), 3u);
+    EXPECT_EQ(flown[0], "FLW");
+    EXPECT_EQ(flown[1], "ZOBIK");
+    if (key == "EXEC") {
+        EXPECT_EQ(flown[2], "ZUMIR");
+        EXPECT_EQ(std::count(flown.begin(), flown.end(), "KRS"), 0);
+    } else {
+        EXPECT_EQ(flown, after) << "ERASE gives back the executed route as it now stands";
+    }
+    Press("LEGS");
+    EXPECT_NE(Title().find("ACT RTE LEGS"), std::string::npos) << Title();
+    EXPECT_EQ(vb::Trim(Caption(fms::LeftLabelCaption(6) + 1)).substr(0, 6), "<INDEX");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CduOnThePanelEditInFlight, ::testing::Values("EXEC", "ERASE"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 
