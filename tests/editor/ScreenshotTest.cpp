@@ -204,23 +204,7 @@ TEST_F(EditorViews, TheAddQuestionAnswersWhatWasPressed) {
         std::ifstream in(asi, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    auto key = [](QMessageBox* box, int k) {
-        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : box;
-        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-        QApplication::sendEvent(to, &press);
-    };
-    const struct {
-        const char* way;
-        std::function<void(QMessageBox*)> press;
-        bool adds;
-    } ways[] = {
-        {"Cancel", [](QMessageBox* b) { b->button(QMessageBox::Cancel)->click(); }, false},
-        {"Escape", [&](QMessageBox* b) { key(b, Qt::Key_Escape); }, false},
-        {"close box", [](QMessageBox* b) { b->windowHandle()->close(); }, false},
-        {"OK", [](QMessageBox* b) { b->button(QMessageBox::Ok)->click(); }, true},
-        {"Return", [&](QMessageBox* b) { key(b, Qt::Key_Return); }, true},
-    };
-    for (const auto& w : ways) {
+    for (const BoxAnswer& w : OkCancelAnswers()) {
         SCOPED_TRACE(w.way);
         frmEdit& e = *forms::Forms::Peek<frmEdit>();
         e.SSTab1.UserSelectTab(frmEdit::kTabCaption);
@@ -243,7 +227,7 @@ TEST_F(EditorViews, TheAddQuestionAnswersWhatWasPressed) {
         PumpFor(100);
         EXPECT_EQ(asked->rfind("Add ", 0), 0u) << *asked;
         frmEdit& now = *forms::Forms::Peek<frmEdit>();
-        if (w.adds) {
+        if (w.goesOn) {
             EXPECT_EQ(MainWindow().Gauge().Captions(), count + 1);
             EXPECT_NE(read(), file);
         } else {

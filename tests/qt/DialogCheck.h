@@ -4,12 +4,15 @@
 // the window), and a picture of the screen with the windows where they stand.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +21,7 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QWidget>
+#include <QWindow>
 #include <string>
 #include <vector>
 
@@ -139,4 +143,29 @@ inline QImage ScreenPicture(const std::vector<QWidget*>& windows) {
     }
     p.end();
     return screen.scaled(size / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// The five ways a user answers an OK/Cancel box, and whether each goes on: the buttons, the keys
+// a keyboard user presses (sent where the box has put its focus) and the window manager's close.
+struct BoxAnswer {
+    const char* way;
+    void (*press)(QMessageBox*);
+    bool goesOn;
+};
+
+inline void PressKeyIn(QMessageBox* box, int key) {
+    QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(to, &press);
+}
+
+inline const std::vector<BoxAnswer>& OkCancelAnswers() {
+    static const std::vector<BoxAnswer> answers = {
+        {"Cancel", [](QMessageBox* b) { b->button(QMessageBox::Cancel)->click(); }, false},
+        {"Escape", [](QMessageBox* b) { PressKeyIn(b, Qt::Key_Escape); }, false},
+        {"close box", [](QMessageBox* b) { b->windowHandle()->close(); }, false},
+        {"OK", [](QMessageBox* b) { b->button(QMessageBox::Ok)->click(); }, true},
+        {"Return", [](QMessageBox* b) { PressKeyIn(b, Qt::Key_Return); }, true},
+    };
+    return answers;
 }

@@ -163,23 +163,7 @@ TEST_F(MainWindowView, UpdateAiracRunsOnOkAndStopsOnCancelThroughTheRealBoxes) {
     win32::UiScope real(boxes);
     const std::string notice = "About to update AIRAC, this will take some time, please wait...";
     const std::string cycle = dir.Native("FMS/db/Copyright/cycle_info.txt");
-    auto key = [](QMessageBox* box, int k) {
-        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : box;
-        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-        QApplication::sendEvent(to, &press);
-    };
-    const struct {
-        const char* way;
-        std::function<void(QMessageBox*)> press;
-        bool imports;
-    } ways[] = {
-        {"Cancel", [](QMessageBox* b) { b->button(QMessageBox::Cancel)->click(); }, false},
-        {"Escape", [&](QMessageBox* b) { key(b, Qt::Key_Escape); }, false},
-        {"close box", [](QMessageBox* b) { b->windowHandle()->close(); }, false},
-        {"OK", [](QMessageBox* b) { b->button(QMessageBox::Ok)->click(); }, true},
-        {"Return", [&](QMessageBox* b) { key(b, Qt::Key_Return); }, true},
-    };
-    for (const auto& w : ways) {
+    for (const BoxAnswer& w : OkCancelAnswers()) {
         SCOPED_TRACE(w.way);
         fs::remove(cycle);
         const testsupport::FolderSnapshot before(dir.Root());
@@ -199,7 +183,7 @@ TEST_F(MainWindowView, UpdateAiracRunsOnOkAndStopsOnCancelThroughTheRealBoxes) {
         ASSERT_FALSE(watch.texts.empty());
         EXPECT_EQ(watch.texts.front(), notice);
         EXPECT_EQ(watch.texts.size(), 1u) << watch.texts.back();
-        if (w.imports) {
+        if (w.goesOn) {
             EXPECT_TRUE(fs::exists(cycle));
             EXPECT_EQ(LoggedTimes("Update AIRAC cancelled"), cancelled);
             win32::FlushPrivateProfileCache();
