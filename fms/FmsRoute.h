@@ -271,6 +271,7 @@ class FmsRoute {
     // The route entries and leg 0 moved on past the waypoint before `active`; false when the
     // route has nothing to move on.
     bool MoveRouteOn(const std::string& active);
+    void ShowRouteOnItsPages(int16_t shown);
     bool IsBeyond(const std::string& Entry, const char* point) const;
     void WriteRouteLines(CduPage& rte);
     // Draws the page and makes it the active one and the FMC home key's.

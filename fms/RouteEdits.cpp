@@ -531,11 +531,7 @@ bool FmsRoute::ReshuffleWpts(const std::string& active) {
         // The pages, the map's rows and the runway rows show the edit again, as it was.
         std::optional<dao::Transaction> publish;
         if (auto& temp = planning::TempDatabase(); temp && temp->IsOpen()) publish.emplace(*temp);
-        const int16_t shown = rte.PAGE();
-        ShowRtePage();
-        rte.SetPAGE(1);
-        ShowLegsPage();
-        rte.SetPAGE(shown);
+        ShowRouteOnItsPages(rte.PAGE());
         UpdateTempDb();
         UpdateRwyObjects();
         if (publish) publish->Commit();

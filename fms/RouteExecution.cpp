@@ -137,14 +137,21 @@ void FmsRoute::Recalculate(bool mark) {
     }
     ProfileLegs = Legs();
 
-    ShowRtePage();
-    rte.SetPAGE(1);
-    ShowLegsPage();
-    rte.SetPAGE(shown);
+    ShowRouteOnItsPages(shown);
     UpdateTempDb();
     UpdateRwyObjects();
     if (publish) publish->Commit();
     cdu_->SetCduActive(cdu_->CduSave());
+}
+
+// RTE and LEGS shown again from the route as it stands, LEGS built from RTE's first sub-page;
+// RTE is left on `shown`, the sub-page the pilot was looking at.
+void FmsRoute::ShowRouteOnItsPages(int16_t shown) {
+    CduPage& rte = cdu_->RtePage();
+    ShowRtePage();
+    rte.SetPAGE(1);
+    ShowLegsPage();
+    rte.SetPAGE(shown);
 }
 
 void FmsRoute::WriteStatusFiles() {

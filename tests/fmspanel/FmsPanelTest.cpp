@@ -73,6 +73,32 @@ class CduOnThePanel : public paneltest::LoaderFixture {
     std::string Scratchpad() { return Caption(fms::kCaptionScratchpad); }
     // A key as the window receives it: shift is the mask of Shift 1, Ctrl 2, Alt 4.
     void Key(int16_t keyCode, int16_t shift = 0) { Panel().Form_KeyDown(keyCode, shift); }
+    // The sample trip loaded and executed by RELOAD, as a pilot does before the flight.
+    void ReloadTheSampleTrip() {
+        const fs::path plan = dir.Native("FMS/plan");
+        fs::copy_file(plan / "ZXFAZXMB.trp", plan / "temp.trp", fs::copy_options::overwrite_existing);
+        fms::FMS().Pages().Cdu_Reload_Sit();
+    }
+    // The simulator stand-in's scripted flight on the FS link: each step decodes the frame of
+    // that moment and runs the panel's own tick on it.
+    struct ScriptedFs {
+        win32::NumberFormat::Scope locale{'.', ','};
+        simserver::RadioStations stations =
+            simserver::RadioStations::Load(std::string(SKYREND_SOURCE_DIR) + "/data");
+        simserver::ScriptedFlight flight{simserver::SimKind::FS, stations};
+        FlightDataGlobals link;
+        ScriptedFs() {
+            link.SimVersionCode = 8;
+            link.EngineCount = 2;
+        }
+        void FlyTo(double seconds) {
+            simserver::OffsetSpace space(simserver::SimKind::FS);
+            flight.Update(seconds, space);
+            decodetest::DecodeTick(space, false, link);
+            FlightData().SimDataFrame = link.SimDataFrame;
+            forms::Forms::Get<frmPanel>().StartPanel();
+        }
+    };
 };
 
 TEST_F(CduOnThePanel, PagesShowOnTheGaugeAndThePanelKeysReachThem) {
@@ -134,25 +160,13 @@ TEST_F(CduOnThePanel, PastFlwTheActiveWaypointMovesOnEverywhere) {
     glass::InstallGlassDisplays();
     ASSERT_TRUE(Load());
     glass::SwitchMode("3");  // the expanded map
-    const fs::path plan = dir.Native("FMS/plan");
-    fs::copy_file(plan / "ZXFAZXMB.trp", plan / "temp.trp", fs::copy_options::overwrite_existing);
-    fms::FMS().Pages().Cdu_Reload_Sit();
+    ReloadTheSampleTrip();
     ASSERT_TRUE(planning::Fms().IsExecuted);
     ASSERT_EQ(planning::FlightplanLegs()[1].TrimmedID(), "FLW");
 
-    win32::NumberFormat::Scope locale{'.', ','};
-    const simserver::RadioStations stations =
-        simserver::RadioStations::Load(std::string(SKYREND_SOURCE_DIR) + "/data");
-    simserver::ScriptedFlight flight(simserver::SimKind::FS, stations);
-    FlightDataGlobals link;
-    link.SimVersionCode = 8;
-    link.EngineCount = 2;
+    ScriptedFs flight;
     auto flyTo = [&](double seconds) {
-        simserver::OffsetSpace space(simserver::SimKind::FS);
-        flight.Update(seconds, space);
-        decodetest::DecodeTick(space, false, link);
-        FlightData().SimDataFrame = link.SimDataFrame;
-        Panel().StartPanel();
+        flight.FlyTo(seconds);
         glass::DisplayND(Panel().ND.Gauge());
         fms::FMS().Pages().TypeSpecificCduCommands(120);  // LEGS
     };
@@ -210,29 +224,15 @@ TEST_F(CduOnThePanel, PastFlwTheActiveWaypointMovesOnEverywhere) {
 // aircraft never crosses the line square to the runway's leg into FLW.
 TEST_F(CduOnThePanel, ARouteLoadedPastItsFirstWaypointMovesOn) {
     shell::SetFMC(win32::HostName());
-    const fs::path plan = dir.Native("FMS/plan");
-    fs::copy_file(plan / "ZXFAZXMB.trp", plan / "temp.trp", fs::copy_options::overwrite_existing);
-    fms::FMS().Pages().Cdu_Reload_Sit();
+    ReloadTheSampleTrip();
     ASSERT_TRUE(planning::Fms().IsExecuted);
     ASSERT_EQ(planning::FlightplanLegs()[1].TrimmedID(), "FLW");
 
-    win32::NumberFormat::Scope locale{'.', ','};
-    const simserver::RadioStations stations =
-        simserver::RadioStations::Load(std::string(SKYREND_SOURCE_DIR) + "/data");
-    simserver::ScriptedFlight flight(simserver::SimKind::FS, stations);
-    FlightDataGlobals link;
-    link.SimVersionCode = 8;
-    link.EngineCount = 2;
+    ScriptedFs flight;
     const auto& ev = simserver::ScriptedFlight::Timeline();
     // Halfway from FLW to ZOBIK.
     const double t = (ev.overFlw + ev.turnBack) / 2;
-    for (double s : {t, t + 1}) {
-        simserver::OffsetSpace space(simserver::SimKind::FS);
-        flight.Update(s, space);
-        decodetest::DecodeTick(space, false, link);
-        FlightData().SimDataFrame = link.SimDataFrame;
-        Panel().StartPanel();
-    }
+    for (double s : {t, t + 1}) flight.FlyTo(s);
     EXPECT_EQ(planning::FlightplanLegs()[1].TrimmedID(), "ZOBIK");
     EXPECT_EQ(panel::State().ActiveWaypoint, "ZOBIK");
     EXPECT_EQ(planning::FlightplanLegs()[0].TrimmedID(), "FLW");
@@ -271,25 +271,11 @@ class CduOnThePanelEditInFlight : public CduOnThePanel,
 
 TEST_P(CduOnThePanelEditInFlight, PassingAWaypointMovesTheExecutedRouteOnAndTheEditWaits) {
     shell::SetFMC(win32::HostName());
-    const fs::path plan = dir.Native("FMS/plan");
-    fs::copy_file(plan / "ZXFAZXMB.trp", plan / "temp.trp", fs::copy_options::overwrite_existing);
-    fms::FMS().Pages().Cdu_Reload_Sit();
+    ReloadTheSampleTrip();
     ASSERT_TRUE(planning::Fms().IsExecuted);
 
-    win32::NumberFormat::Scope locale{'.', ','};
-    const simserver::RadioStations stations =
-        simserver::RadioStations::Load(std::string(SKYREND_SOURCE_DIR) + "/data");
-    simserver::ScriptedFlight flight(simserver::SimKind::FS, stations);
-    FlightDataGlobals link;
-    link.SimVersionCode = 8;
-    link.EngineCount = 2;
-    auto flyTo = [&](double seconds) {
-        simserver::OffsetSpace space(simserver::SimKind::FS);
-        flight.Update(seconds, space);
-        decodetest::DecodeTick(space, false, link);
-        FlightData().SimDataFrame = link.SimDataFrame;
-        Panel().StartPanel();
-    };
+    ScriptedFs flight;
+    auto flyTo = [&](double seconds) { flight.FlyTo(seconds); };
     const auto& ev = simserver::ScriptedFlight::Timeline();
     flyTo(ev.liftoff + 60);
     Press("LEGS");
