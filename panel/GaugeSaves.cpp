@@ -96,6 +96,33 @@ std::string IniOf(const PanelGauge& g, bool numbered) {
 
 }  // namespace
 
+std::string GaugeFile(const PanelGauge& gauge) {
+    frmPanel& p = forms::Forms::Get<frmPanel>();
+    if (Has(p.colVBControls, gauge.Name())) return gauge.Label() ? CfgPath(gauge) : std::string();
+    const Kind kind = KindOf(p, gauge);
+    if (kind == Kind::None) return {};
+    if (gauge.AGauge()) return CfgPath(gauge);
+    if (!gauge.Vistrel()) return {};
+    switch (kind) {
+        case Kind::Glass: {
+            // The navigation display goes back into the mode file it was read from.
+            std::string file = LoadedGaugeFile(*gauge.Vistrel());
+            if (file.empty())
+                file = gauge.Name() +
+                       (gauge.Name() == "ND" ? gauge.Vistrel()->ModeId() : std::string());
+            return GaugesFolder() + file + ".ini";
+        }
+        case Kind::Aircraft:
+        case Kind::Navigation:
+            return IniOf(gauge, false);
+        case Kind::Engine:
+        case Kind::Fuel:
+            return IniOf(gauge, true);
+        default:
+            return {};
+    }
+}
+
 void SaveGauges(PanelGauge gauge, float vf, float hf, const SaveChoice* choice) {
     modMain::WriteLog("Save gauges");
     try {
@@ -112,38 +139,32 @@ void SaveGauges(PanelGauge gauge, float vf, float hf, const SaveChoice* choice) 
         CorrectPosition(gauge, vf, hf);
         if (a) {
             if (kind == Kind::None) return;
-            const std::string path = CfgPath(gauge);
+            const std::string path = GaugeFile(gauge);
             std::string record = cfg::Encode(GaugeRecord(*a, vf, hf));
             if (choice && choice->recordBefore) {
                 const std::string native = win32::Path::Native(path);
                 std::error_code ec;
                 if (std::filesystem::is_regular_file(native, ec))
-                    record = KeepUnchangedLines(vb::ReadAllBytes(native), *choice->recordBefore,
-                                                record);
+                    record =
+                        KeepUnchangedLines(vb::ReadAllBytes(native), *choice->recordBefore, record);
             }
             panelsave::ReplaceFile(path, record);
             return;
         }
         if (!gauge.Vistrel()) return;
         switch (kind) {
-            case Kind::Glass: {
-                // The navigation display goes back into the mode file it was read from.
-                std::string file = LoadedGaugeFile(*gauge.Vistrel());
-                if (file.empty())
-                    file = gauge.Name() +
-                           (gauge.Name() == "ND" ? gauge.Vistrel()->ModeId() : std::string());
-                clsGlassGauge().SaveGauge(gauge, GaugesFolder() + file + ".ini", vf, hf, choice);
+            case Kind::Glass:
+                clsGlassGauge().SaveGauge(gauge, GaugeFile(gauge), vf, hf, choice);
                 break;
-            }
             case Kind::Aircraft:
-                clsAcfGauge().SaveGauge(gauge, IniOf(gauge, false), vf, hf, choice);
+                clsAcfGauge().SaveGauge(gauge, GaugeFile(gauge), vf, hf, choice);
                 break;
             case Kind::Navigation:
-                clsNavGauge().SaveGauge(gauge, IniOf(gauge, false), vf, hf, choice);
+                clsNavGauge().SaveGauge(gauge, GaugeFile(gauge), vf, hf, choice);
                 break;
             case Kind::Engine:
             case Kind::Fuel:
-                clsEngGauge().SaveGauge(gauge, IniOf(gauge, true), vf, hf, choice);
+                clsEngGauge().SaveGauge(gauge, GaugeFile(gauge), vf, hf, choice);
                 break;
             default:
                 break;

@@ -21,8 +21,7 @@ namespace panel {
 // the rest as it holds it. Without a choice a 2D gauge's record is written whole.
 struct SaveChoice {
     // A 3D gauge: whether to write a key with the text the gauge writer gives it.
-    std::function<bool(const std::string& section, const std::string& key,
-                       const std::string& text)>
+    std::function<bool(const std::string& section, const std::string& key, const std::string& text)>
         writesKey;
     // A 2D gauge: its record as it was when the edit began (cfg::Encode of its GaugeRecord).
     // The record's lines that differ between then and now are written; the others keep what
@@ -32,6 +31,10 @@ struct SaveChoice {
     // them (a move changes no size).
     bool placeOnly = false;
 };
+
+// The file a gauge of the panel's collections is saved into (a label's or 2D gauge's record, a
+// 3D gauge's definition file); empty for one that has none.
+std::string GaugeFile(const PanelGauge& gauge);
 
 void SaveGauges(PanelGauge gauge, float verticalFactor, float horizontalFactor,
                 const SaveChoice* choice = nullptr);

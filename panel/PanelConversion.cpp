@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "panel/CfgRecord.h"
+#include "panel/GaugeSaves.h"
 #include "panel/Init3DGauge.h"
 #include "panel/PanelErrors.h"
 #include "panel/PanelLoader.h"
@@ -60,25 +61,44 @@ std::string ScaledText(const std::string& text, double stored, double scaled, bo
     return ini ? clsIniRw::TextToStore(vb::Variant(scaled)) : vb::WriteItem(vb::Variant(scaled));
 }
 
-std::optional<std::string> ConvertedIni(const std::string& bytes, const ConversionRatio& r) {
+std::optional<double>& Slot(StoredLayout& l, StoredKey k) {
+    switch (k) {
+        case StoredKey::Top:
+            return l.top;
+        case StoredKey::Left:
+            return l.left;
+        case StoredKey::Height:
+            return l.height;
+        case StoredKey::Width:
+            return l.width;
+        case StoredKey::FontSize:
+            break;
+    }
+    return l.fontSize;
+}
+
+std::optional<std::string> RewrittenIni(const std::string& bytes, const LayoutRewrite& rewrite) {
     win32::ProfileDocument doc(bytes);
     if (!doc.HasSection("Panel")) return std::nullopt;
-    const std::pair<const char*, Axis> keys[] = {{"Top", Axis::Vertical},
-                                                 {"Left", Axis::Horizontal},
-                                                 {"Height", Axis::Vertical},
-                                                 // A 3D gauge keeps its shape.
-                                                 {"Width", Axis::Vertical}};
-    for (const auto& [key, axis] : keys) {
-        const std::string* text = doc.Value("Panel", key);
-        if (!text) continue;
-        const std::optional<double> v = StoredNumber(*text);
+    const std::pair<const char*, StoredKey> keys[] = {{"Top", StoredKey::Top},
+                                                      {"Left", StoredKey::Left},
+                                                      {"Height", StoredKey::Height},
+                                                      {"Width", StoredKey::Width}};
+    StoredLayout stored;
+    stored.definition = true;
+    for (const auto& [key, which] : keys)
+        if (const std::string* text = doc.Value("Panel", key))
+            Slot(stored, which) = StoredNumber(*text);
+    for (const auto& [key, which] : keys) {
+        const std::optional<double> v = Slot(stored, which);
         if (!v) continue;
-        doc.Put("Panel", key, ScaledText(*text, *v, Scaled(*v, axis, r), true));
+        const std::optional<double> now = rewrite(which, *v, stored);
+        if (now) doc.Put("Panel", key, ScaledText(*doc.Value("Panel", key), *v, *now, true));
     }
     return doc.Text();
 }
 
-std::optional<std::string> ConvertedCfg(const std::string& bytes, const ConversionRatio& r) {
+std::optional<std::string> RewrittenCfg(const std::string& bytes, const LayoutRewrite& rewrite) {
     std::vector<std::string_view> lines;  // each with its line end
     for (size_t start = 0; start < bytes.size();) {
         size_t end = bytes.find('\n', start);
@@ -101,52 +121,89 @@ std::optional<std::string> ConvertedCfg(const std::string& bytes, const Conversi
         break;
     }
     if (!label) return std::nullopt;
-    const std::pair<const char*, Axis> scaled[] = {
-        {"Top: ", Axis::Vertical},
-        {"Left: ", Axis::Horizontal},
-        {"Height: ", Axis::Vertical},
-        // Labels keep their shape; a 2D gauge's width follows the screen's.
-        {"Width: ", *label ? Axis::Vertical : Axis::Horizontal},
-        {"FontSize: ", Axis::Vertical}};
+    const std::pair<const char*, StoredKey> keys[] = {{"Top: ", StoredKey::Top},
+                                                      {"Left: ", StoredKey::Left},
+                                                      {"Height: ", StoredKey::Height},
+                                                      {"Width: ", StoredKey::Width},
+                                                      {"FontSize: ", StoredKey::FontSize}};
+    // Where each line's stored number stands, and what the file stores, before any is rewritten.
+    struct Place {
+        const std::pair<const char*, StoredKey>* key = nullptr;
+        size_t at = std::string_view::npos;
+        std::string text;
+        double value = 0;
+    };
+    std::vector<Place> places(lines.size());
+    StoredLayout stored;
+    stored.label = *label;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view b = bare(lines[i]);
+        const cfg::Record rec = cfg::ParseRecordLine(b);
+        const auto* which = std::find_if(std::begin(keys), std::end(keys),
+                                         [&](const auto& k) { return rec.label == k.first; });
+        if (which == std::end(keys) || rec.value.Type() != vb::VarType::Double) continue;
+        // The value's text as the line holds it, after the comma that ends the label.
+        size_t from = b.find_first_not_of(" \t");
+        if (from != std::string_view::npos && b[from] == '"') from = b.find('"', from + 1);
+        const size_t comma = from == std::string_view::npos ? from : b.find(',', from);
+        if (comma == std::string_view::npos) continue;
+        const size_t at = b.find(rec.text, comma + 1);
+        if (at == std::string_view::npos) continue;
+        places[i] = Place{which, at, rec.text, rec.value.ToDouble()};
+        std::optional<double>& slot = Slot(stored, which->second);
+        if (!slot) slot = places[i].value;
+    }
     std::string out;
     out.reserve(bytes.size() + 64);
-    for (std::string_view line : lines) {
-        const std::string_view b = bare(line);
-        const cfg::Record rec = cfg::ParseRecordLine(b);
-        const auto* which = std::find_if(std::begin(scaled), std::end(scaled),
-                                         [&](const auto& s) { return rec.label == s.first; });
-        // The value's text as the line holds it, after the comma that ends the label.
-        size_t at = std::string_view::npos;
-        if (which != std::end(scaled) && rec.value.Type() == vb::VarType::Double) {
-            size_t from = b.find_first_not_of(" \t");
-            if (from != std::string_view::npos && b[from] == '"') from = b.find('"', from + 1);
-            const size_t comma = from == std::string_view::npos ? from : b.find(',', from);
-            if (comma != std::string_view::npos) at = b.find(rec.text, comma + 1);
-        }
-        if (at == std::string_view::npos) {
-            out.append(line);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Place& place = places[i];
+        const std::optional<double> now =
+            place.key ? rewrite(place.key->second, place.value, stored) : std::nullopt;
+        if (!now) {
+            out.append(lines[i]);
             continue;
         }
-        const double stored = rec.value.ToDouble();
-        out.append(line.substr(0, at));
-        out += ScaledText(rec.text, stored, Scaled(stored, which->second, r), false);
-        out.append(line.substr(at + rec.text.size()));
+        out.append(lines[i].substr(0, place.at));
+        out += ScaledText(place.text, place.value, *now, false);
+        out.append(lines[i].substr(place.at + place.text.size()));
     }
     return out;
 }
 
 }  // namespace
 
-std::optional<std::string> ConvertedGaugeFile(const std::string& fileName, const std::string& bytes,
-                                              const ConversionRatio& ratio) {
+std::optional<std::string> RewrittenGaugeFile(const std::string& fileName, const std::string& bytes,
+                                              const LayoutRewrite& rewrite) {
     const std::string lower = win32::Cp1252::ToLower(fileName);
     auto endsWith = [&](const char* ext) {
         const std::string e = ext;
         return lower.size() > e.size() && lower.compare(lower.size() - e.size(), e.size(), e) == 0;
     };
-    if (endsWith(".ini")) return ConvertedIni(bytes, ratio);
-    if (endsWith(".cfg")) return ConvertedCfg(bytes, ratio);
+    if (endsWith(".ini")) return RewrittenIni(bytes, rewrite);
+    if (endsWith(".cfg")) return RewrittenCfg(bytes, rewrite);
     return std::nullopt;
+}
+
+std::optional<std::string> ConvertedGaugeFile(const std::string& fileName, const std::string& bytes,
+                                              const ConversionRatio& ratio) {
+    return RewrittenGaugeFile(
+        fileName, bytes,
+        [&](StoredKey key, double value, const StoredLayout& stored) -> std::optional<double> {
+            // A 3D gauge and a label keep their shape; a 2D gauge's width follows the screen's.
+            const bool horizontal = key == StoredKey::Left || (key == StoredKey::Width &&
+                                                               !stored.definition && !stored.label);
+            return Scaled(value, horizontal ? Axis::Horizontal : Axis::Vertical, ratio);
+        });
+}
+
+std::optional<std::string> MirroredGaugeFile(const std::string& fileName, const std::string& bytes,
+                                             double panelWidth) {
+    return RewrittenGaugeFile(
+        fileName, bytes,
+        [&](StoredKey key, double value, const StoredLayout& stored) -> std::optional<double> {
+            if (key != StoredKey::Left || !stored.width) return std::nullopt;
+            return panelWidth - value - *stored.width;
+        });
 }
 
 void doconvert(float height, float width) {
@@ -223,7 +280,28 @@ void MirrorGauges(float panelWidth) {
     frmPanel& p = forms::Forms::Get<frmPanel>();
     for (GaugeCollection* c : p.Collections())
         for (PanelGauge g : *c) g.SetLeft(panelWidth - g.Left() - g.Width());
-    for (GaugeCollection* c : p.Collections()) SaveAllGauges(*c);
+    // The files take the mirrored places of what they store, nothing else: a live gauge
+    // carries what the panel put into it as it flew (readings, switched colours, a radio's own
+    // layout), which is no design of the user's. Each file once, as each gauge was moved once.
+    std::vector<std::string> done;
+    for (GaugeCollection* c : p.Collections()) {
+        modMain::WriteLog("Save all gauges");
+        for (PanelGauge g : *c) {
+            const bool label = !p.colVBControls.Find(g.Name()).IsEmpty();
+            try {
+                const std::string path = GaugeFile(g);
+                if (path.empty() || std::find(done.begin(), done.end(), path) != done.end())
+                    continue;
+                done.push_back(path);
+                const std::string bytes = vb::ReadAllBytes(win32::Path::Native(path));
+                const std::optional<std::string> mirrored =
+                    MirroredGaugeFile(path, bytes, panelWidth);
+                if (mirrored && *mirrored != bytes) panelsave::ReplaceFile(path, *mirrored);
+            } catch (const vb::Error& e) {
+                ReportError(label ? "Save VBC: " : "Save gauges: ", e.Description());
+            }
+        }
+    }
 }
 
 }  // namespace panel

@@ -70,15 +70,18 @@ class FlownSample : public setuptest::SetupFixture {
         return folder + path.substr(path.find_last_of('\\') + 1);
     }
 
-    // The text after "Left: " in a .cfg record, or of [Panel] Left in a gauge definition file.
-    static double LeftIn(const std::string& name, const std::string& text) {
+    // The text after "Left: " in a .cfg record, or of [Panel] Left in a gauge definition file
+    // (another key likewise).
+    static double LeftIn(const std::string& name, const std::string& text,
+                         const std::string& key = "Left") {
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ini") == 0) {
             const win32::ProfileDocument d(text);
-            const std::string* v = d.Value("Panel", "Left");
+            const std::string* v = d.Value("Panel", key);
             return v ? vb::Val(*v) : -1e9;
         }
-        const size_t at = text.find("\"Left: \",");
-        return at == std::string::npos ? -1e9 : vb::Val(text.substr(at + 9));
+        const std::string label = "\"" + key + ": \",";
+        const size_t at = text.find(label);
+        return at == std::string::npos ? -1e9 : vb::Val(text.substr(at + label.size()));
     }
 
     // The lines of a text that are not among the lines of the other.
@@ -278,6 +281,50 @@ TEST_F(FlownSample, ConversionsInARowStartFromTheResolutionTheFilesAreFor) {
     panel::doconvert(600, 800);
     EXPECT_EQ(once.ChangesSince(), Keys{});
     panel::doconvert(768, 1024);
+    EXPECT_EQ(before.ChangesSince(), Keys{});
+}
+
+// Mirror on the sample as it flies: each gauge file of the panel's collections has its stored
+// Left mirrored about the middle of the 1024 pixels wide design, from what the file stores
+// (its own Left and Width), and no other line changes (no reading, no switched colour, no
+// radio's flown height). No other file changes; a second Mirror gives every file back.
+TEST_F(FlownSample, MirrorMovesTheStoredPlacesAndTwiceGivesEveryFileBack) {
+    Keys expected;
+    for (panel::GaugeCollection* c : Panel().Collections())
+        for (const panel::PanelGauge& g : *c) expected.insert(FileOf(g));
+    ASSERT_GT(expected.size(), 60u);
+    const FolderSnapshot before(dir.Root());
+    panel::MirrorGauges(1024);
+    const FolderSnapshot after(dir.Root());
+    Keys changed;
+    for (const std::string& file : expected) {
+        SCOPED_TRACE(file);
+        const std::string was = *before.File(file), now = *after.File(file);
+        const double left = LeftIn(file, was), width = LeftIn(file, was, "Width");
+        ASSERT_GT(left, -1e9);
+        ASSERT_GT(width, -1e9);
+        EXPECT_NEAR(LeftIn(file, now), 1024 - left - width, 1e-9);
+        EXPECT_EQ(SplitLines(now).size(), SplitLines(was).size());
+        for (const std::string& line : LinesNotIn(now, was))
+            EXPECT_TRUE(line.rfind("\"Left: \",", 0) == 0 || line.rfind("Left=", 0) == 0) << line;
+    }
+    for (const std::string& c : FolderSnapshot::Changes(before, after)) {
+        const std::string file = c.substr(0, c.find(": "));
+        changed.insert(file);
+        // A definition file changes in its [Panel] Left alone.
+        if (c.find(": ") != std::string::npos) {
+            EXPECT_EQ(c, file + ": Panel.Left");
+        }
+    }
+    Keys unexpected;
+    std::set_difference(changed.begin(), changed.end(), expected.begin(), expected.end(),
+                        std::inserter(unexpected, unexpected.end()));
+    EXPECT_EQ(unexpected, Keys{});
+    // The flown radio's height (71.43 on show) stays the 72 its file stores.
+    EXPECT_NE(after.File("Cockpits/Generic/gauges1/NavCom1.cfg")->find("\"Height: \",72\r\n"),
+              std::string::npos);
+
+    panel::MirrorGauges(1024);
     EXPECT_EQ(before.ChangesSince(), Keys{});
 }
 
