@@ -217,8 +217,9 @@ TEST_F(EditorViews, TheAddQuestionAnswersWhatWasPressed) {
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !asked->empty()) return;
+            if (!box || !asked->empty() || !TakesInput(box)) return;
             *asked = box->text().toStdString();
+            CloseIfStuck(box);
             w.press(box);
         });
         poll.start();

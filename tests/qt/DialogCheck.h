@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <string>
@@ -157,6 +158,18 @@ inline void PressKeyIn(QMessageBox* box, int key) {
     QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : box;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(to, &press);
+}
+
+// A box takes the user's keys once it is the active window (before that, under a loaded machine,
+// the focus may still be in the window below it).
+inline bool TakesInput(QMessageBox* box) { return box->isVisible() && box->isActiveWindow(); }
+
+// A box an answer did not close is closed after a while, so that the test fails on what the box
+// answered instead of waiting for ever.
+inline void CloseIfStuck(QMessageBox* box) {
+    QTimer::singleShot(2000, box, [box] {
+        if (box->isVisible()) box->done(-1);
+    });
 }
 
 inline const std::vector<BoxAnswer>& OkCancelAnswers() {

@@ -125,9 +125,10 @@ class BoxWatch {
         poll_.setInterval(5);
         QObject::connect(&poll_, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box == last_) return;
+            if (!box || box == last_ || !TakesInput(box)) return;
             last_ = box;
             texts.push_back(box->text().toStdString());
+            CloseIfStuck(box);
             act_(box);
         });
         poll_.start();
