@@ -6,6 +6,7 @@
 #include "fms/CduPages.h"
 #include "fms/CduTexts.h"
 #include "fms/FmsHost.h"
+#include "fms/FmsRoute.h"
 #include "performance/PerfContext.h"
 #include "performance/clsAcft.h"
 #include "planning/PlanningHost.h"
