@@ -272,6 +272,7 @@ class FmsRoute {
     // route has nothing to move on.
     bool MoveRouteOn(const std::string& active);
     void ShowRouteOnItsPages(int16_t shown);
+    void LegsFromExecuted();
     bool IsBeyond(const std::string& Entry, const char* point) const;
     void WriteRouteLines(CduPage& rte);
     // Draws the page and makes it the active one and the FMC home key's.

@@ -479,13 +479,7 @@ bool FmsRoute::ReshuffleWpts(const std::string& active) {
     };
 
     const std::vector<FlightplanLeg> executedLegs = ActiveLegs;
-    std::vector<FlightplanLeg>& g = Legs();
-    g = ActiveLegs;
-    for (FlightplanLeg& leg : g) leg.IsDisc = leg.IsMod = false;
-    if (!g.empty() && !Navigate::IsPassedWaypoint(g[0])) {
-        g[0].Lat = trip.dep().rwlat;
-        g[0].Lon = trip.dep().rwlon;
-    }
+    LegsFromExecuted();
     // The trip's waypoints are EXEC's copy of the entries (the RTE fill keeps no other).
     planning::TripWaypoints() = ActiveTripWaypoints;
     CopyTripToRoute();

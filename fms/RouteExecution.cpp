@@ -154,6 +154,19 @@ void FmsRoute::ShowRouteOnItsPages(int16_t shown) {
     rte.SetPAGE(shown);
 }
 
+// The legs as EXEC last executed them, unmarked; the executed route starts at the runway, or at
+// the waypoint it was moved on past.
+void FmsRoute::LegsFromExecuted() {
+    std::vector<FlightplanLeg>& g = Legs();
+    g = ActiveLegs;
+    for (FlightplanLeg& leg : g) leg.IsDisc = leg.IsMod = false;
+    if (!g.empty() && !Navigate::IsPassedWaypoint(g[0])) {
+        const auto& dep = planning::Trip().dep();
+        g[0].Lat = dep.rwlat;
+        g[0].Lon = dep.rwlon;
+    }
+}
+
 void FmsRoute::WriteStatusFiles() {
     planning::ListStatusFiles();
     for (const std::string& name : planning::Fms().StatusFiles) {
@@ -241,14 +254,7 @@ void FmsRoute::EraseRoute() {
     legs.SetCENlblAll(5, "");
 
     clsTrip& trip = planning::Trip();
-    std::vector<FlightplanLeg>& g = Legs();
-    g = ActiveLegs;
-    for (FlightplanLeg& leg : g) leg.IsDisc = leg.IsMod = false;
-    // The executed route starts at the runway, or at the waypoint it was moved on past.
-    if (!g.empty() && !Navigate::IsPassedWaypoint(g[0])) {
-        g[0].Lat = trip.dep().rwlat;
-        g[0].Lon = trip.dep().rwlon;
-    }
+    LegsFromExecuted();
     RouteEntries = ActiveRouteEntries;
     for (RouteEntry& e : RouteEntries) e.IsDisc = false;
     planning::TripWaypoints() = ActiveTripWaypoints;
