@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <limits>
@@ -314,18 +315,19 @@ struct Importer {
     ImportReport& report;
 
     // One table from the lines of its file, parsed ahead on a thread of their own (see
-    // ParseAhead); `file` names it in the messages.
+    // ParseAhead); `file` names it in the messages. `store` adds a line's row (the columns
+    // named) or returns false for a line that makes none.
     template <class Line, class Store>
     void Table(std::future<ParsedFile<Line>>& parsed, const std::string& file, const char* table,
-               void (*create)(dao::Database&), Store store) {
+               void (*create)(dao::Database&), std::vector<std::string> columns, Store store) {
         ParsedFile<Line> lines = parsed.get();
         if (!lines.readable) throw vb::Error(vb::err::FileNotFound, file + ": cannot be read");
         // Only a table that is there is dropped; a drop that fails is the file's fault.
         if (db.TableExists(table)) db.Execute(std::string("DROP TABLE ") + table);
         create(db);
         dao::Transaction t(db);
-        auto rs = db.OpenRecordset(table, dao::RecordsetType::Table);
-        int32_t rows = 0;
+        dao::BulkInsert rows(db, table, std::move(columns));
+        int32_t count = 0;
         for (auto& [number, p] : lines.lines) {
             StopIfEnding();
             if (!p.value) {
@@ -333,20 +335,18 @@ struct Importer {
                 continue;
             }
             try {
-                if (store(*rs, *p.value)) ++rows;
+                if (store(rows, *p.value)) ++count;
             } catch (const vb::Error& e) {
-                rs->CancelUpdate();
-                // The file, not the line, is at fault: no later line would go in either.
-                if (e.Number() == dao::err::DiskFull || e.Number() == dao::err::Damaged ||
-                    gEndingSignal != 0)
-                    throw;
+                // A value its column does not take: the line is left out.
                 report.errors.push_back(file + ":" + std::to_string(number) + ": " +
                                         e.Description());
             }
+            // What fails here is the file, not the line: no later line would go in either.
+            rows.StoreFull();
         }
-        rs->Close();
+        rows.Finish();
         t.Commit();
-        report.rows.emplace_back(table, rows);
+        report.rows.emplace_back(table, count);
     }
 };
 
@@ -608,13 +608,6 @@ std::string MakeBuildFile(const std::string& dbPath) {
     return name;
 }
 
-// A row of named values added to a table-type record set.
-void AddRow(dao::Recordset& rs, std::initializer_list<std::pair<const char*, dao::Value>> fields) {
-    rs.AddNew();
-    for (const auto& [name, value] : fields) rs.SetField(name, value);
-    rs.Update();
-}
-
 // The first World row of a box of 0.2 degrees either way round a position (ident condition
 // and all taken by the statement), null when there is none.
 std::unique_ptr<dao::Recordset> WorldRow(dao::Database& db, const std::string& sql,
@@ -744,7 +737,8 @@ void BuildTables(dao::Database& db, Importer& imp, Sources& src,
     say("Updating Navaids...");
     imp.Table<NavaidLine>(
         src.navaids, "wpNavAid.txt", "Navaids", CreateUpdNavaidsTable,
-        [&](dao::Recordset& rs, const NavaidLine& n) {
+        {"Name", "Id", "Type", "Lat", "Lon", "Var", "Elev", "Range", "Freq"},
+        [&](dao::BulkInsert& rows, const NavaidLine& n) {
             if (n.Skip) return false;
             dao::Value var(0), elev(0), range(RangeOfClass(n.RangeClass));
             if (indexed) {
@@ -761,27 +755,20 @@ void BuildTables(dao::Database& db, Importer& imp, Sources& src,
                 elev = w->Fields("Elev");
                 range = w->Fields("Range");
             }
-            AddRow(rs, {{"Name", n.Name},
-                        {"Id", n.Id},
-                        {"Type", n.Type},
-                        {"Lat", n.Lat},
-                        {"Lon", n.Lon},
-                        {"Var", var},
-                        {"Elev", elev},
-                        {"Range", range},
-                        {"Freq", FormatFreq(n.Freq)}});
+            rows.Add({n.Name, n.Id, n.Type, n.Lat, n.Lon, var, elev, range, FormatFreq(n.Freq)});
             return true;
         });
     say("Updating Airports...");
     imp.Table<AirportLine>(src.airports, "airports.dat", "Airports", CreateUpdAirportsTable,
-                           [&](dao::Recordset& rs, const AirportLine& a) {
-                               AddRow(rs, {{"Id", a.Id}, {"Lat", a.Lat}, {"Lon", a.Lon}});
+                           {"Id", "Lat", "Lon"}, [&](dao::BulkInsert& rows, const AirportLine& a) {
+                               rows.Add({a.Id, a.Lat, a.Lon});
                                return true;
                            });
     say("Updating Runways...");
     imp.Table<RunwayLine>(
         src.runways, "wpNavApt.txt", "Runways", CreateUpdRunwaysTable,
-        [&](dao::Recordset& rs, const RunwayLine& r) {
+        {"Name", "Id", "Rwy", "Len", "Hdg", "Lat", "Lon", "Var", "Freq", "ILSHdg", "Elev"},
+        [&](dao::BulkInsert& rows, const RunwayLine& r) {
             dao::Value var(0);
             if (indexed) {
                 if (const WorldIndex::Row* w = world.First(r.Lat, r.Lon, nullptr)) var = w->var;
@@ -791,33 +778,21 @@ void BuildTables(dao::Database& db, Importer& imp, Sources& src,
                                          {}, r.Lat, r.Lon)) {
                 var = w->Fields("Var");
             }
-            AddRow(rs, {{"Name", r.Name},
-                        {"Id", r.Id},
-                        {"Rwy", r.Rwy},
-                        {"Len", r.Len},
-                        {"Hdg", r.Hdg},
-                        {"Lat", r.Lat},
-                        {"Lon", r.Lon},
-                        {"Var", var},
-                        {"Freq", FormatFreq(r.Freq)},
-                        {"ILSHdg", r.IlsHdg},
-                        {"Elev", r.Elev}});
+            rows.Add({r.Name, r.Id, r.Rwy, r.Len, r.Hdg, r.Lat, r.Lon, var, FormatFreq(r.Freq),
+                      r.IlsHdg, r.Elev});
             return true;
         });
     say("Updating Navaids...");
     imp.Table<FixLine>(src.fixes, "wpNavFix.txt", "Fixes", CreateUpdFixesTable,
-                       [&](dao::Recordset& rs, const FixLine& x) {
-                           AddRow(rs,
-                                  {{"Id", x.Id}, {"Name", x.Name}, {"Lat", x.Lat}, {"Lon", x.Lon}});
+                       {"Id", "Name", "Lat", "Lon"}, [&](dao::BulkInsert& rows, const FixLine& x) {
+                           rows.Add({x.Id, x.Name, x.Lat, x.Lon});
                            return true;
                        });
     say("Updating Routes...");
     imp.Table<RouteLine>(
         src.routes, "wpNavRTE.txt", "Routes", CreateUpdRteTable,
-        [&](dao::Recordset& rs, const RouteLine& r) {
-            AddRow(
-                rs,
-                {{"Id", r.Id}, {"Pos", r.Pos}, {"FixId", r.FixId}, {"Lat", r.Lat}, {"Lon", r.Lon}});
+        {"Id", "Pos", "FixId", "Lat", "Lon"}, [&](dao::BulkInsert& rows, const RouteLine& r) {
+            rows.Add({r.Id, r.Pos, r.FixId, r.Lat, r.Lon});
             return true;
         });
 }
@@ -850,42 +825,53 @@ std::shared_ptr<dao::Database> OpenInUse(const std::string& dbPath, std::string&
 
 }  // namespace
 
-// The integrity check of the new file, its tables split between two handles on two threads:
-// the same findings as one check of the whole file's tables and indexes, in about half the
-// time on two cores. Nothing else has the file open; it is read through a memory map.
-bool CheckBuilt(const std::string& building) {
-    auto check = [&building](std::vector<std::string> tables) {
+// The check of the new file before it replaces the one in use: SQLite's quick_check of every
+// page, cell and link, and each table's indexes read in order against the table
+// (`IndexContentCheck`), which together prove what integrity_check proves, at a fraction of its
+// comparisons. The two run on handles of their own side by side. Nothing else has the file
+// open; it is read through a memory map. "" when the file is sound, else the first finding.
+std::string CheckBuilt(const std::string& building) {
+    auto check = [&building](const std::function<std::string(dao::Database&)>& part) {
         try {
-            auto db = dao::Database::Open(building, {.readOnly = true, .mapped = true});
+            auto db = dao::Database::Open(building,
+                                          {.readOnly = true, .mapped = true, .oneThread = true});
             sqlite3_progress_handler(
                 db->Handle(), 10000, [](void*) { return gEndingSignal != 0 ? 1 : 0; }, nullptr);
-            for (const std::string& t : tables)
-                if (!db->IntegrityCheck(t)) return false;
-            return true;
-        } catch (const vb::Error&) {
-            return false;
+            return part(*db);
+        } catch (const vb::Error& e) {
+            return e.Description();
         }
     };
-    // Every table of the file; the fixes' table with its indexes weighs about as much as all
-    // the others together.
-    std::vector<std::string> tables{"sqlite_master"};
-    try {
-        auto db = dao::Database::Open(building, {.readOnly = true});
+    auto indexesOf = [](std::vector<std::string> tables) {
+        return [tables = std::move(tables)](dao::Database& db) {
+            for (const std::string& t : tables)
+                if (std::string fault = db.IndexContentCheck(t); !fault.empty()) return fault;
+            return std::string();
+        };
+    };
+    // The fixes' indexes weigh about as much as the pages and the other tables' indexes
+    // together.
+    std::vector<std::string> others;
+    const std::string listed = check([&others](dao::Database& db) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db->Handle(), "SELECT name FROM sqlite_master WHERE type = 'table'",
+        if (sqlite3_prepare_v2(db.Handle(), "SELECT name FROM sqlite_master WHERE type = 'table'",
                                -1, &stmt, nullptr) != SQLITE_OK)
-            return false;
+            return std::string(sqlite3_errmsg(db.Handle()));
         while (sqlite3_step(stmt) == SQLITE_ROW)
-            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            if (std::string t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                t != "Fixes")
+                others.push_back(std::move(t));
         sqlite3_finalize(stmt);
-    } catch (const vb::Error&) {
-        return false;
-    }
-    std::vector<std::string> fixes, others;
-    for (std::string& t : tables) (t == "Fixes" ? fixes : others).push_back(std::move(t));
-    auto first = std::async(std::launch::async, check, std::move(fixes));
-    const bool rest = check(std::move(others));
-    return first.get() && rest;
+        return std::string();
+    });
+    if (!listed.empty()) return listed;
+    auto fixes = std::async(std::launch::async, check, indexesOf({"Fixes"}));
+    std::string fault = check([&](dao::Database& db) {
+        std::string pages = db.QuickCheck();
+        return pages.empty() ? indexesOf(others)(db) : pages;
+    });
+    std::string fixesFault = fixes.get();
+    return fault.empty() ? fixesFault : fault;
 }
 
 ImportReport ImportAirac(const std::string& sourceFolder, const std::string& namedPath,
@@ -963,13 +949,9 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
             // A new World in the new file: the file in use keeps its own until the swap.
             say("Reading World...");
             imp.Table<WorldLine>(worldLines, worldFile, "World", CreateWorldAndProps,
-                                 [&](dao::Recordset& rs, const WorldLine& w) {
-                                     AddRow(rs, {{"Id", w.Id},
-                                                 {"Lat", w.Lat},
-                                                 {"Lon", w.Lon},
-                                                 {"Var", w.Var},
-                                                 {"Elev", w.Elev},
-                                                 {"Range", w.Range}});
+                                 {"Id", "Lat", "Lon", "Var", "Elev", "Range"},
+                                 [&](dao::BulkInsert& rows, const WorldLine& w) {
+                                     rows.Add({w.Id, w.Lat, w.Lon, w.Var, w.Elev, w.Range});
                                      return true;
                                  });
         } else if (!db->TableExists("World")) {
@@ -998,9 +980,9 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
         db.reset();
         // The new file must be sound before it replaces the one in use.
         say("Checking the new database...");
-        if (!CheckBuilt(building)) {
+        if (const std::string fault = CheckBuilt(building); !fault.empty()) {
             StopIfEnding();
-            throw vb::Error(vb::err::DeviceIOError, "the new database fails its check");
+            throw vb::Error(vb::err::DeviceIOError, "the new database fails its check: " + fault);
         }
         StopIfEnding();
         // The planner's handle is closed for the swap and opened again on the new file.
