@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <thread>
 #include <iterator>
 #include <limits>
 #include <sstream>
@@ -289,25 +291,22 @@ struct ParsedFile {
     std::vector<std::pair<int32_t, Parsed<Line>>> lines;
 };
 
-// Reads and parses a source file on a thread of its own, so that the writer, which alone
-// touches the database, only stores rows: the parsers hold no state and touch nothing shared.
+// Reads and parses a source file; `stop` (or an ending signal) ends it early, as nothing
+// parsed after it is stored. It holds no state and touches nothing shared but the flags.
 template <class Line>
-std::future<ParsedFile<Line>> ParseAhead(fs::path path, bool headerLine,
-                                         Parsed<Line> (*parse)(std::string_view)) {
-    return std::async(std::launch::async, [path = std::move(path), headerLine, parse] {
-        ParsedFile<Line> out;
-        std::string bytes;
-        if (!ReadFile(path, bytes)) return out;
-        out.readable = true;
-        const std::vector<SourceLine> lines = SourceLines(bytes, headerLine);
-        out.lines.reserve(lines.size());
-        for (const SourceLine& l : lines) {
-            // An ending signal stops the writer; what is parsed after it is never stored.
-            if (gEndingSignal != 0) break;
-            out.lines.emplace_back(l.number, parse(l.text));
-        }
-        return out;
-    });
+ParsedFile<Line> ParseFile(const fs::path& path, bool headerLine,
+                           Parsed<Line> (*parse)(std::string_view), const std::atomic<bool>& stop) {
+    ParsedFile<Line> out;
+    std::string bytes;
+    if (!ReadFile(path, bytes)) return out;
+    out.readable = true;
+    const std::vector<SourceLine> lines = SourceLines(bytes, headerLine);
+    out.lines.reserve(lines.size());
+    for (const SourceLine& l : lines) {
+        if (gEndingSignal != 0 || stop.load(std::memory_order_relaxed)) break;
+        out.lines.emplace_back(l.number, parse(l.text));
+    }
+    return out;
 }
 
 struct Importer {
@@ -710,24 +709,61 @@ class WorldIndex {
     std::unordered_map<int64_t, std::vector<uint32_t>> cells_;
 };
 
-// The five source files, parsed ahead while the writer stores the rows of the one before.
-struct Sources {
+// The source files, parsed on a thread of their own while the writer, which alone touches the
+// database, stores the rows of the one before: one file after another in the order the writer
+// takes them, so that the file it waits for is never behind the others (the World first).
+class Sources {
+  public:
+    std::future<ParsedFile<WorldLine>> world;  // valid only with a World file
     std::future<ParsedFile<NavaidLine>> navaids;
     std::future<ParsedFile<AirportLine>> airports;
     std::future<ParsedFile<RunwayLine>> runways;
     std::future<ParsedFile<FixLine>> fixes;
     std::future<ParsedFile<RouteLine>> routes;
 
-    explicit Sources(const std::string& folder)
-        : navaids(ParseAhead<NavaidLine>(SourceFile(folder, "wpNavAid.txt"), true,
-                                         ParseNavaidLine)),
-          airports(ParseAhead<AirportLine>(SourceFile(folder, "airports.dat"), true,
-                                           ParseAirportLine)),
-          runways(ParseAhead<RunwayLine>(SourceFile(folder, "wpNavApt.txt"), true,
-                                         ParseRunwayLine)),
-          fixes(ParseAhead<FixLine>(SourceFile(folder, "wpNavFix.txt"), true, ParseFixLine)),
-          routes(ParseAhead<RouteLine>(SourceFile(folder, "wpNavRTE.txt"), true,
-                                       ParseRouteLine)) {}
+    Sources(const std::string& folder, const std::string& worldFile) {
+        if (!worldFile.empty()) world = world_.get_future();
+        navaids = navaids_.get_future();
+        airports = airports_.get_future();
+        runways = runways_.get_future();
+        fixes = fixes_.get_future();
+        routes = routes_.get_future();
+        parser_ = std::thread([this, folder, worldFile] {
+            if (!worldFile.empty()) Parse(world_, worldFile, false, ParseWorldLine);
+            Parse(navaids_, SourceFile(folder, "wpNavAid.txt"), true, ParseNavaidLine);
+            Parse(airports_, SourceFile(folder, "airports.dat"), true, ParseAirportLine);
+            Parse(runways_, SourceFile(folder, "wpNavApt.txt"), true, ParseRunwayLine);
+            Parse(fixes_, SourceFile(folder, "wpNavFix.txt"), true, ParseFixLine);
+            Parse(routes_, SourceFile(folder, "wpNavRTE.txt"), true, ParseRouteLine);
+        });
+    }
+    // An import that ends before it has taken every file does not wait for the rest.
+    ~Sources() {
+        stop_ = true;
+        parser_.join();
+    }
+    Sources(const Sources&) = delete;
+    Sources& operator=(const Sources&) = delete;
+
+  private:
+    template <class Line>
+    void Parse(std::promise<ParsedFile<Line>>& into, const fs::path& path, bool headerLine,
+               Parsed<Line> (*parse)(std::string_view)) {
+        try {
+            into.set_value(ParseFile(path, headerLine, parse, stop_));
+        } catch (...) {
+            into.set_exception(std::current_exception());
+        }
+    }
+
+    std::promise<ParsedFile<WorldLine>> world_;
+    std::promise<ParsedFile<NavaidLine>> navaids_;
+    std::promise<ParsedFile<AirportLine>> airports_;
+    std::promise<ParsedFile<RunwayLine>> runways_;
+    std::promise<ParsedFile<FixLine>> fixes_;
+    std::promise<ParsedFile<RouteLine>> routes_;
+    std::atomic<bool> stop_{false};
+    std::thread parser_;
 };
 
 void BuildTables(dao::Database& db, Importer& imp, Sources& src,
@@ -899,9 +935,7 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
                 throw vb::Error(vb::err::FileNotFound,
                                 std::string(f) + " not found in " + sourceFolder);
         // The source files are read and parsed on their own threads from now on.
-        Sources sources(sourceFolder);
-        std::future<ParsedFile<WorldLine>> worldLines;
-        if (!worldFile.empty()) worldLines = ParseAhead<WorldLine>(worldFile, false, ParseWorldLine);
+        Sources sources(sourceFolder, worldFile);
         building = MakeBuildFile(dbPath);
         lock.Name(building);
         BuildFileGuard guard(building, lock.Path());
@@ -921,7 +955,8 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
                     // in use stays whole until the copy is complete and sound.
                     try {
                         inUse->CopyTo(building);
-                        db = dao::Database::Open(building, {.bulk = true, .mapped = true});
+                        db = dao::Database::Open(building,
+                                              {.bulk = true, .mapped = true, .oneThread = true});
                         fault = db->QuickCheck();
                     } catch (const dao::DaoError& e) {
                         if (e.Number() == dao::err::DiskFull) throw;
@@ -938,7 +973,9 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
             }
             if (inUse) inUse->Close();
         }
-        if (!db) db = dao::Database::Create(building, {.bulk = true, .mapped = true});
+        if (!db)
+            db = dao::Database::Create(building,
+                                       {.bulk = true, .mapped = true, .oneThread = true});
         // The index sorts may take a second core: the indexes come out as they do on one.
         db->Execute("PRAGMA threads=2");
         // Statements that run long (the indexes, the check) stop too when the program ends.
@@ -948,7 +985,7 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
         if (!worldFile.empty()) {
             // A new World in the new file: the file in use keeps its own until the swap.
             say("Reading World...");
-            imp.Table<WorldLine>(worldLines, worldFile, "World", CreateWorldAndProps,
+            imp.Table<WorldLine>(sources.world, worldFile, "World", CreateWorldAndProps,
                                  {"Id", "Lat", "Lon", "Var", "Elev", "Range"},
                                  [&](dao::BulkInsert& rows, const WorldLine& w) {
                                      rows.Add({w.Id, w.Lat, w.Lon, w.Var, w.Elev, w.Range});

@@ -102,9 +102,10 @@ int CompareCells(const Cell& a, const Cell& b, Collation coll) {
     }
 }
 
-// A value of the table as it was read, packed small (the index entries visit the rows in
-// their own order, so the rows are reached at random): numbers in place, text and blobs in one
-// buffer of the table's.
+// A value of the table as it was read, packed small, a row's values side by side: the index
+// entries visit the rows in their own order, so each row is reached at random, and one row
+// should be one read of memory. Numbers and text of up to 8 bytes (the idents) in place,
+// longer text and blobs in one buffer of the table's.
 struct Stored {
     int32_t type = SQLITE_NULL;
     uint32_t size = 0;
@@ -112,6 +113,7 @@ struct Stored {
         int64_t i = 0;
         double d;
         uint64_t at;
+        char inPlace[8];
     };
 };
 
@@ -131,8 +133,12 @@ Stored Store(sqlite3_stmt* stmt, int column, std::string& buffer) {
                                                         sqlite3_column_text(stmt, column))
                                                   : sqlite3_column_blob(stmt, column);
             v.size = static_cast<uint32_t>(sqlite3_column_bytes(stmt, column));
-            v.at = buffer.size();
-            buffer.append(static_cast<const char*>(p), v.size);
+            if (v.size <= sizeof v.inPlace) {
+                if (v.size > 0) std::memcpy(v.inPlace, p, v.size);
+            } else {
+                v.at = buffer.size();
+                buffer.append(static_cast<const char*>(p), v.size);
+            }
             break;
         }
         default:
@@ -152,8 +158,11 @@ bool SameValue(const Stored& row, const std::string& buffer, const Cell& entry) 
         return CompareCells(number, entry, Collation::Binary) == 0;
     }
     if (row.type != entry.type) return false;
-    return row.type == SQLITE_NULL ||
-           std::string_view(buffer).substr(row.at, row.size) == entry.bytes;
+    if (row.type == SQLITE_NULL) return true;
+    const std::string_view bytes = row.size <= sizeof row.inPlace
+                                       ? std::string_view(row.inPlace, row.size)
+                                       : std::string_view(buffer).substr(row.at, row.size);
+    return bytes == entry.bytes;
 }
 
 std::string Quoted(const std::string& name) {
@@ -288,7 +297,7 @@ std::string Database::IndexContentCheck(const std::string& table) {
     }
     sql += " FROM " + Quoted(table) + " NOT INDEXED ORDER BY rowid";
     std::vector<int64_t> rowids;
-    std::vector<std::vector<Stored>> columns(wanted.size());
+    std::vector<Stored> values;  // row after row, wanted.size() to a row
     std::string buffer;
     {
         Query rows(db_, sql);
@@ -297,7 +306,7 @@ std::string Database::IndexContentCheck(const std::string& table) {
         while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
             rowids.push_back(sqlite3_column_int64(rows.get(), 0));
             for (size_t k = 0; k < wanted.size(); ++k)
-                columns[k].push_back(Store(rows.get(), static_cast<int>(k + 1), buffer));
+                values.push_back(Store(rows.get(), static_cast<int>(k + 1), buffer));
         }
         if (rc != SQLITE_DONE) return Errmsg(db_);
     }
@@ -348,7 +357,8 @@ std::string Database::IndexContentCheck(const std::string& table) {
             for (int k = 0; k < keys; ++k) {
                 const auto slot = static_cast<size_t>(
                     slotOf[static_cast<size_t>(x.columns[static_cast<size_t>(k)])]);
-                if (!SameValue(columns[slot][row], buffer, current[static_cast<size_t>(k)]))
+                if (!SameValue(values[row * wanted.size() + slot], buffer,
+                               current[static_cast<size_t>(k)]))
                     return "index " + x.name + " holds other values than row " +
                            std::to_string(rowid) + " of " + table;
             }
