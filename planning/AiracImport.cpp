@@ -766,8 +766,25 @@ class Sources {
     std::thread parser_;
 };
 
+// The frequency texts by value, each made once: a source names few frequencies, each many
+// times over, and the picture is read afresh for each text made.
+class FreqTexts {
+  public:
+    const std::string& operator()(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        auto [at, fresh] = texts_.try_emplace(bits);
+        if (fresh) at->second = FormatFreq(f);
+        return at->second;
+    }
+
+  private:
+    std::unordered_map<uint32_t, std::string> texts_;
+};
+
 void BuildTables(dao::Database& db, Importer& imp, Sources& src,
                  const std::function<void(const std::string&)>& say) {
+    FreqTexts freq;
     WorldIndex world;
     const bool indexed = world.Load(db);
     say("Updating Navaids...");
@@ -791,7 +808,7 @@ void BuildTables(dao::Database& db, Importer& imp, Sources& src,
                 elev = w->Fields("Elev");
                 range = w->Fields("Range");
             }
-            rows.Add({n.Name, n.Id, n.Type, n.Lat, n.Lon, var, elev, range, FormatFreq(n.Freq)});
+            rows.Add({n.Name, n.Id, n.Type, n.Lat, n.Lon, var, elev, range, freq(n.Freq)});
             return true;
         });
     say("Updating Airports...");
@@ -814,7 +831,7 @@ void BuildTables(dao::Database& db, Importer& imp, Sources& src,
                                          {}, r.Lat, r.Lon)) {
                 var = w->Fields("Var");
             }
-            rows.Add({r.Name, r.Id, r.Rwy, r.Len, r.Hdg, r.Lat, r.Lon, var, FormatFreq(r.Freq),
+            rows.Add({r.Name, r.Id, r.Rwy, r.Len, r.Hdg, r.Lat, r.Lon, var, freq(r.Freq),
                       r.IlsHdg, r.Elev});
             return true;
         });
@@ -976,8 +993,9 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
         if (!db)
             db = dao::Database::Create(building,
                                        {.bulk = true, .mapped = true, .oneThread = true});
-        // The index sorts may take a second core: the indexes come out as they do on one.
-        db->Execute("PRAGMA threads=2");
+        // No "PRAGMA threads": each index's entries are sorted in memory within the page
+        // cache, and SQLite hands a sort to another thread only where it spills to temporary
+        // files, which measured slower.
         // Statements that run long (the indexes, the check) stop too when the program ends.
         sqlite3_progress_handler(
             db->Handle(), 10000, [](void*) { return gEndingSignal != 0 ? 1 : 0; }, nullptr);

@@ -81,10 +81,18 @@ void BulkInsert::Store(size_t rows) {
         }
     }
     const size_t n = rows * columns_.size();
-    for (size_t i = 0; i < n; ++i) detail::Bind(p->stmt, static_cast<int>(i + 1), waiting_[i]);
+    // Text is bound where it lies, not copied: the values stay put until the statement has run,
+    // and every parameter is bound again before it runs next.
+    for (size_t i = 0; i < n; ++i) {
+        const Value& v = waiting_[i];
+        if (v.Type() == vb::VarType::String)
+            sqlite3_bind_text(p->stmt, static_cast<int>(i + 1), v.StringValue().data(),
+                              static_cast<int>(v.StringValue().size()), SQLITE_STATIC);
+        else
+            detail::Bind(p->stmt, static_cast<int>(i + 1), v);
+    }
     const int rc = sqlite3_step(p->stmt);
     sqlite3_reset(p->stmt);
-    sqlite3_clear_bindings(p->stmt);
     waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(n));
     if (rc != SQLITE_DONE) db_.Throw(rc, "INSERT INTO " + table_);
     stored_ += rows;
