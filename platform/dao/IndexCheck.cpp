@@ -265,7 +265,12 @@ bool ReadsIndexInOrder(sqlite3* db, const std::string& sql, const std::string& i
     while (sqlite3_step(plan.get()) == SQLITE_ROW) {
         const std::string detail = plan.Text(3);
         if (detail.find("TEMP B-TREE") != std::string::npos) return false;
-        if (detail.find("COVERING INDEX " + index) != std::string::npos) covering = true;
+        const std::string uses = "COVERING INDEX " + index;
+        const size_t at = detail.find(uses);
+        const size_t end = at + uses.size();
+        if (at != std::string::npos &&
+            (end == detail.size() || detail[end] == ' ' || detail[end] == '('))
+            covering = true;
     }
     return covering;
 }
