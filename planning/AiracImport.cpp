@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -17,7 +18,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
+#include <thread>
 #include <iterator>
 #include <limits>
 #include <sstream>
@@ -288,25 +291,22 @@ struct ParsedFile {
     std::vector<std::pair<int32_t, Parsed<Line>>> lines;
 };
 
-// Reads and parses a source file on a thread of its own, so that the writer, which alone
-// touches the database, only stores rows: the parsers hold no state and touch nothing shared.
+// Reads and parses a source file; `stop` (or an ending signal) ends it early, as nothing
+// parsed after it is stored. It holds no state and touches nothing shared but the flags.
 template <class Line>
-std::future<ParsedFile<Line>> ParseAhead(fs::path path, bool headerLine,
-                                         Parsed<Line> (*parse)(std::string_view)) {
-    return std::async(std::launch::async, [path = std::move(path), headerLine, parse] {
-        ParsedFile<Line> out;
-        std::string bytes;
-        if (!ReadFile(path, bytes)) return out;
-        out.readable = true;
-        const std::vector<SourceLine> lines = SourceLines(bytes, headerLine);
-        out.lines.reserve(lines.size());
-        for (const SourceLine& l : lines) {
-            // An ending signal stops the writer; what is parsed after it is never stored.
-            if (gEndingSignal != 0) break;
-            out.lines.emplace_back(l.number, parse(l.text));
-        }
-        return out;
-    });
+ParsedFile<Line> ParseFile(const fs::path& path, bool headerLine,
+                           Parsed<Line> (*parse)(std::string_view), const std::atomic<bool>& stop) {
+    ParsedFile<Line> out;
+    std::string bytes;
+    if (!ReadFile(path, bytes)) return out;
+    out.readable = true;
+    const std::vector<SourceLine> lines = SourceLines(bytes, headerLine);
+    out.lines.reserve(lines.size());
+    for (const SourceLine& l : lines) {
+        if (gEndingSignal != 0 || stop.load(std::memory_order_relaxed)) break;
+        out.lines.emplace_back(l.number, parse(l.text));
+    }
+    return out;
 }
 
 struct Importer {
@@ -314,18 +314,19 @@ struct Importer {
     ImportReport& report;
 
     // One table from the lines of its file, parsed ahead on a thread of their own (see
-    // ParseAhead); `file` names it in the messages.
+    // ParseAhead); `file` names it in the messages. `store` adds a line's row (the columns
+    // named) or returns false for a line that makes none.
     template <class Line, class Store>
     void Table(std::future<ParsedFile<Line>>& parsed, const std::string& file, const char* table,
-               void (*create)(dao::Database&), Store store) {
+               void (*create)(dao::Database&), std::vector<std::string> columns, Store store) {
         ParsedFile<Line> lines = parsed.get();
         if (!lines.readable) throw vb::Error(vb::err::FileNotFound, file + ": cannot be read");
         // Only a table that is there is dropped; a drop that fails is the file's fault.
         if (db.TableExists(table)) db.Execute(std::string("DROP TABLE ") + table);
         create(db);
         dao::Transaction t(db);
-        auto rs = db.OpenRecordset(table, dao::RecordsetType::Table);
-        int32_t rows = 0;
+        dao::BulkInsert rows(db, table, std::move(columns));
+        int32_t count = 0;
         for (auto& [number, p] : lines.lines) {
             StopIfEnding();
             if (!p.value) {
@@ -333,20 +334,18 @@ struct Importer {
                 continue;
             }
             try {
-                if (store(*rs, *p.value)) ++rows;
+                if (store(rows, *p.value)) ++count;
             } catch (const vb::Error& e) {
-                rs->CancelUpdate();
-                // The file, not the line, is at fault: no later line would go in either.
-                if (e.Number() == dao::err::DiskFull || e.Number() == dao::err::Damaged ||
-                    gEndingSignal != 0)
-                    throw;
+                // A value its column does not take: the line is left out.
                 report.errors.push_back(file + ":" + std::to_string(number) + ": " +
                                         e.Description());
             }
+            // What fails here is the file, not the line: no later line would go in either.
+            rows.StoreFull();
         }
-        rs->Close();
+        rows.Finish();
         t.Commit();
-        report.rows.emplace_back(table, rows);
+        report.rows.emplace_back(table, count);
     }
 };
 
@@ -608,13 +607,6 @@ std::string MakeBuildFile(const std::string& dbPath) {
     return name;
 }
 
-// A row of named values added to a table-type record set.
-void AddRow(dao::Recordset& rs, std::initializer_list<std::pair<const char*, dao::Value>> fields) {
-    rs.AddNew();
-    for (const auto& [name, value] : fields) rs.SetField(name, value);
-    rs.Update();
-}
-
 // The first World row of a box of 0.2 degrees either way round a position (ident condition
 // and all taken by the statement), null when there is none.
 std::unique_ptr<dao::Recordset> WorldRow(dao::Database& db, const std::string& sql,
@@ -717,34 +709,89 @@ class WorldIndex {
     std::unordered_map<int64_t, std::vector<uint32_t>> cells_;
 };
 
-// The five source files, parsed ahead while the writer stores the rows of the one before.
-struct Sources {
+// The source files, parsed on a thread of their own while the writer, which alone touches the
+// database, stores the rows of the one before: one file after another in the order the writer
+// takes them, so that the file it waits for is never behind the others (the World first).
+class Sources {
+  public:
+    std::future<ParsedFile<WorldLine>> world;  // valid only with a World file
     std::future<ParsedFile<NavaidLine>> navaids;
     std::future<ParsedFile<AirportLine>> airports;
     std::future<ParsedFile<RunwayLine>> runways;
     std::future<ParsedFile<FixLine>> fixes;
     std::future<ParsedFile<RouteLine>> routes;
 
-    explicit Sources(const std::string& folder)
-        : navaids(ParseAhead<NavaidLine>(SourceFile(folder, "wpNavAid.txt"), true,
-                                         ParseNavaidLine)),
-          airports(ParseAhead<AirportLine>(SourceFile(folder, "airports.dat"), true,
-                                           ParseAirportLine)),
-          runways(ParseAhead<RunwayLine>(SourceFile(folder, "wpNavApt.txt"), true,
-                                         ParseRunwayLine)),
-          fixes(ParseAhead<FixLine>(SourceFile(folder, "wpNavFix.txt"), true, ParseFixLine)),
-          routes(ParseAhead<RouteLine>(SourceFile(folder, "wpNavRTE.txt"), true,
-                                       ParseRouteLine)) {}
+    Sources(const std::string& folder, const std::string& worldFile) {
+        if (!worldFile.empty()) world = world_.get_future();
+        navaids = navaids_.get_future();
+        airports = airports_.get_future();
+        runways = runways_.get_future();
+        fixes = fixes_.get_future();
+        routes = routes_.get_future();
+        parser_ = std::thread([this, folder, worldFile] {
+            if (!worldFile.empty()) Parse(world_, worldFile, false, ParseWorldLine);
+            Parse(navaids_, SourceFile(folder, "wpNavAid.txt"), true, ParseNavaidLine);
+            Parse(airports_, SourceFile(folder, "airports.dat"), true, ParseAirportLine);
+            Parse(runways_, SourceFile(folder, "wpNavApt.txt"), true, ParseRunwayLine);
+            Parse(fixes_, SourceFile(folder, "wpNavFix.txt"), true, ParseFixLine);
+            Parse(routes_, SourceFile(folder, "wpNavRTE.txt"), true, ParseRouteLine);
+        });
+    }
+    // An import that ends before it has taken every file does not wait for the rest.
+    ~Sources() {
+        stop_ = true;
+        parser_.join();
+    }
+    Sources(const Sources&) = delete;
+    Sources& operator=(const Sources&) = delete;
+
+  private:
+    template <class Line>
+    void Parse(std::promise<ParsedFile<Line>>& into, const fs::path& path, bool headerLine,
+               Parsed<Line> (*parse)(std::string_view)) {
+        try {
+            into.set_value(ParseFile(path, headerLine, parse, stop_));
+        } catch (...) {
+            into.set_exception(std::current_exception());
+        }
+    }
+
+    std::promise<ParsedFile<WorldLine>> world_;
+    std::promise<ParsedFile<NavaidLine>> navaids_;
+    std::promise<ParsedFile<AirportLine>> airports_;
+    std::promise<ParsedFile<RunwayLine>> runways_;
+    std::promise<ParsedFile<FixLine>> fixes_;
+    std::promise<ParsedFile<RouteLine>> routes_;
+    std::atomic<bool> stop_{false};
+    std::thread parser_;
+};
+
+// The frequency texts by value, each made once: a source names few frequencies, each many
+// times over, and the picture is read afresh for each text made.
+class FreqTexts {
+  public:
+    const std::string& operator()(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        auto [at, fresh] = texts_.try_emplace(bits);
+        if (fresh) at->second = FormatFreq(f);
+        return at->second;
+    }
+
+  private:
+    std::unordered_map<uint32_t, std::string> texts_;
 };
 
 void BuildTables(dao::Database& db, Importer& imp, Sources& src,
                  const std::function<void(const std::string&)>& say) {
+    FreqTexts freq;
     WorldIndex world;
     const bool indexed = world.Load(db);
     say("Updating Navaids...");
     imp.Table<NavaidLine>(
         src.navaids, "wpNavAid.txt", "Navaids", CreateUpdNavaidsTable,
-        [&](dao::Recordset& rs, const NavaidLine& n) {
+        {"Name", "Id", "Type", "Lat", "Lon", "Var", "Elev", "Range", "Freq"},
+        [&](dao::BulkInsert& rows, const NavaidLine& n) {
             if (n.Skip) return false;
             dao::Value var(0), elev(0), range(RangeOfClass(n.RangeClass));
             if (indexed) {
@@ -761,27 +808,20 @@ void BuildTables(dao::Database& db, Importer& imp, Sources& src,
                 elev = w->Fields("Elev");
                 range = w->Fields("Range");
             }
-            AddRow(rs, {{"Name", n.Name},
-                        {"Id", n.Id},
-                        {"Type", n.Type},
-                        {"Lat", n.Lat},
-                        {"Lon", n.Lon},
-                        {"Var", var},
-                        {"Elev", elev},
-                        {"Range", range},
-                        {"Freq", FormatFreq(n.Freq)}});
+            rows.Add({n.Name, n.Id, n.Type, n.Lat, n.Lon, var, elev, range, freq(n.Freq)});
             return true;
         });
     say("Updating Airports...");
     imp.Table<AirportLine>(src.airports, "airports.dat", "Airports", CreateUpdAirportsTable,
-                           [&](dao::Recordset& rs, const AirportLine& a) {
-                               AddRow(rs, {{"Id", a.Id}, {"Lat", a.Lat}, {"Lon", a.Lon}});
+                           {"Id", "Lat", "Lon"}, [&](dao::BulkInsert& rows, const AirportLine& a) {
+                               rows.Add({a.Id, a.Lat, a.Lon});
                                return true;
                            });
     say("Updating Runways...");
     imp.Table<RunwayLine>(
         src.runways, "wpNavApt.txt", "Runways", CreateUpdRunwaysTable,
-        [&](dao::Recordset& rs, const RunwayLine& r) {
+        {"Name", "Id", "Rwy", "Len", "Hdg", "Lat", "Lon", "Var", "Freq", "ILSHdg", "Elev"},
+        [&](dao::BulkInsert& rows, const RunwayLine& r) {
             dao::Value var(0);
             if (indexed) {
                 if (const WorldIndex::Row* w = world.First(r.Lat, r.Lon, nullptr)) var = w->var;
@@ -791,33 +831,21 @@ void BuildTables(dao::Database& db, Importer& imp, Sources& src,
                                          {}, r.Lat, r.Lon)) {
                 var = w->Fields("Var");
             }
-            AddRow(rs, {{"Name", r.Name},
-                        {"Id", r.Id},
-                        {"Rwy", r.Rwy},
-                        {"Len", r.Len},
-                        {"Hdg", r.Hdg},
-                        {"Lat", r.Lat},
-                        {"Lon", r.Lon},
-                        {"Var", var},
-                        {"Freq", FormatFreq(r.Freq)},
-                        {"ILSHdg", r.IlsHdg},
-                        {"Elev", r.Elev}});
+            rows.Add({r.Name, r.Id, r.Rwy, r.Len, r.Hdg, r.Lat, r.Lon, var, freq(r.Freq),
+                      r.IlsHdg, r.Elev});
             return true;
         });
     say("Updating Navaids...");
     imp.Table<FixLine>(src.fixes, "wpNavFix.txt", "Fixes", CreateUpdFixesTable,
-                       [&](dao::Recordset& rs, const FixLine& x) {
-                           AddRow(rs,
-                                  {{"Id", x.Id}, {"Name", x.Name}, {"Lat", x.Lat}, {"Lon", x.Lon}});
+                       {"Id", "Name", "Lat", "Lon"}, [&](dao::BulkInsert& rows, const FixLine& x) {
+                           rows.Add({x.Id, x.Name, x.Lat, x.Lon});
                            return true;
                        });
     say("Updating Routes...");
     imp.Table<RouteLine>(
         src.routes, "wpNavRTE.txt", "Routes", CreateUpdRteTable,
-        [&](dao::Recordset& rs, const RouteLine& r) {
-            AddRow(
-                rs,
-                {{"Id", r.Id}, {"Pos", r.Pos}, {"FixId", r.FixId}, {"Lat", r.Lat}, {"Lon", r.Lon}});
+        {"Id", "Pos", "FixId", "Lat", "Lon"}, [&](dao::BulkInsert& rows, const RouteLine& r) {
+            rows.Add({r.Id, r.Pos, r.FixId, r.Lat, r.Lon});
             return true;
         });
 }
@@ -850,42 +878,53 @@ std::shared_ptr<dao::Database> OpenInUse(const std::string& dbPath, std::string&
 
 }  // namespace
 
-// The integrity check of the new file, its tables split between two handles on two threads:
-// the same findings as one check of the whole file's tables and indexes, in about half the
-// time on two cores. Nothing else has the file open; it is read through a memory map.
-bool CheckBuilt(const std::string& building) {
-    auto check = [&building](std::vector<std::string> tables) {
+// The check of the new file before it replaces the one in use: SQLite's quick_check of every
+// page, cell and link, and each table's indexes read in order against the table
+// (`IndexContentCheck`), which together prove what integrity_check proves, at a fraction of its
+// comparisons. The two run on handles of their own side by side. Nothing else has the file
+// open; it is read through a memory map. "" when the file is sound, else the first finding.
+std::string CheckBuilt(const std::string& building) {
+    auto check = [&building](const std::function<std::string(dao::Database&)>& part) {
         try {
-            auto db = dao::Database::Open(building, {.readOnly = true, .mapped = true});
+            auto db = dao::Database::Open(building,
+                                          {.readOnly = true, .mapped = true, .oneThread = true});
             sqlite3_progress_handler(
                 db->Handle(), 10000, [](void*) { return gEndingSignal != 0 ? 1 : 0; }, nullptr);
-            for (const std::string& t : tables)
-                if (!db->IntegrityCheck(t)) return false;
-            return true;
-        } catch (const vb::Error&) {
-            return false;
+            return part(*db);
+        } catch (const vb::Error& e) {
+            return e.Description();
         }
     };
-    // Every table of the file; the fixes' table with its indexes weighs about as much as all
-    // the others together.
-    std::vector<std::string> tables{"sqlite_master"};
-    try {
-        auto db = dao::Database::Open(building, {.readOnly = true});
+    auto indexesOf = [](std::vector<std::string> tables) {
+        return [tables = std::move(tables)](dao::Database& db) {
+            for (const std::string& t : tables)
+                if (std::string fault = db.IndexContentCheck(t); !fault.empty()) return fault;
+            return std::string();
+        };
+    };
+    // The fixes' indexes weigh about as much as the pages and the other tables' indexes
+    // together.
+    std::vector<std::string> others;
+    const std::string listed = check([&others](dao::Database& db) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db->Handle(), "SELECT name FROM sqlite_master WHERE type = 'table'",
+        if (sqlite3_prepare_v2(db.Handle(), "SELECT name FROM sqlite_master WHERE type = 'table'",
                                -1, &stmt, nullptr) != SQLITE_OK)
-            return false;
+            return std::string(sqlite3_errmsg(db.Handle()));
         while (sqlite3_step(stmt) == SQLITE_ROW)
-            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            if (std::string t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                t != "Fixes")
+                others.push_back(std::move(t));
         sqlite3_finalize(stmt);
-    } catch (const vb::Error&) {
-        return false;
-    }
-    std::vector<std::string> fixes, others;
-    for (std::string& t : tables) (t == "Fixes" ? fixes : others).push_back(std::move(t));
-    auto first = std::async(std::launch::async, check, std::move(fixes));
-    const bool rest = check(std::move(others));
-    return first.get() && rest;
+        return std::string();
+    });
+    if (!listed.empty()) return listed;
+    auto fixes = std::async(std::launch::async, check, indexesOf({"Fixes"}));
+    std::string fault = check([&](dao::Database& db) {
+        std::string pages = db.QuickCheck();
+        return pages.empty() ? indexesOf(others)(db) : pages;
+    });
+    std::string fixesFault = fixes.get();
+    return fault.empty() ? fixesFault : fault;
 }
 
 ImportReport ImportAirac(const std::string& sourceFolder, const std::string& namedPath,
@@ -913,9 +952,7 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
                 throw vb::Error(vb::err::FileNotFound,
                                 std::string(f) + " not found in " + sourceFolder);
         // The source files are read and parsed on their own threads from now on.
-        Sources sources(sourceFolder);
-        std::future<ParsedFile<WorldLine>> worldLines;
-        if (!worldFile.empty()) worldLines = ParseAhead<WorldLine>(worldFile, false, ParseWorldLine);
+        Sources sources(sourceFolder, worldFile);
         building = MakeBuildFile(dbPath);
         lock.Name(building);
         BuildFileGuard guard(building, lock.Path());
@@ -935,7 +972,8 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
                     // in use stays whole until the copy is complete and sound.
                     try {
                         inUse->CopyTo(building);
-                        db = dao::Database::Open(building, {.bulk = true, .mapped = true});
+                        db = dao::Database::Open(building,
+                                              {.bulk = true, .mapped = true, .oneThread = true});
                         fault = db->QuickCheck();
                     } catch (const dao::DaoError& e) {
                         if (e.Number() == dao::err::DiskFull) throw;
@@ -952,9 +990,12 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
             }
             if (inUse) inUse->Close();
         }
-        if (!db) db = dao::Database::Create(building, {.bulk = true, .mapped = true});
-        // The index sorts may take a second core: the indexes come out as they do on one.
-        db->Execute("PRAGMA threads=2");
+        if (!db)
+            db = dao::Database::Create(building,
+                                       {.bulk = true, .mapped = true, .oneThread = true});
+        // No "PRAGMA threads": each index's entries are sorted in memory within the page
+        // cache, and SQLite hands a sort to another thread only where it spills to temporary
+        // files, which measured slower.
         // Statements that run long (the indexes, the check) stop too when the program ends.
         sqlite3_progress_handler(
             db->Handle(), 10000, [](void*) { return gEndingSignal != 0 ? 1 : 0; }, nullptr);
@@ -962,14 +1003,10 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
         if (!worldFile.empty()) {
             // A new World in the new file: the file in use keeps its own until the swap.
             say("Reading World...");
-            imp.Table<WorldLine>(worldLines, worldFile, "World", CreateWorldAndProps,
-                                 [&](dao::Recordset& rs, const WorldLine& w) {
-                                     AddRow(rs, {{"Id", w.Id},
-                                                 {"Lat", w.Lat},
-                                                 {"Lon", w.Lon},
-                                                 {"Var", w.Var},
-                                                 {"Elev", w.Elev},
-                                                 {"Range", w.Range}});
+            imp.Table<WorldLine>(sources.world, worldFile, "World", CreateWorldAndProps,
+                                 {"Id", "Lat", "Lon", "Var", "Elev", "Range"},
+                                 [&](dao::BulkInsert& rows, const WorldLine& w) {
+                                     rows.Add({w.Id, w.Lat, w.Lon, w.Var, w.Elev, w.Range});
                                      return true;
                                  });
         } else if (!db->TableExists("World")) {
@@ -998,9 +1035,9 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
         db.reset();
         // The new file must be sound before it replaces the one in use.
         say("Checking the new database...");
-        if (!CheckBuilt(building)) {
+        if (const std::string fault = CheckBuilt(building); !fault.empty()) {
             StopIfEnding();
-            throw vb::Error(vb::err::DeviceIOError, "the new database fails its check");
+            throw vb::Error(vb::err::DeviceIOError, "the new database fails its check: " + fault);
         }
         StopIfEnding();
         // The planner's handle is closed for the swap and opened again on the new file.

@@ -1,6 +1,8 @@
 // The AIRAC import of a world-size source set, the look-ups and map box queries on the result,
 // and the flight-plan calculation of a 60-leg route.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -178,8 +180,26 @@ BENCHMARK(BM_AiracImportWorldText)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 // The world-size import (15,000 navaids, 23,000 airports, 58,000 runways, 120,000 fixes, 72,000
 // airway rows, a World of 10,817 rows) with its new World into a new file, as `navdb import
-// --world` runs it, and the time of each of its phases (seconds, from the import's own steps):
-// World, navaids, airports, runways, fixes, routes, the indexes, and the check with the swap.
+// --world` runs it, and each of its phases (from the import's own steps): World, navaids,
+// airports, runways, fixes, routes, the indexes, and the check with the swap. Per phase its
+// time (seconds) and, as "<phase>.cpu", the CPU time of the importing thread in it, which a
+// machine shared with other work sways less than the time; "cpu" is the CPU time of the whole
+// process (every thread, user and system) per import.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto seconds = [](const timeval& v) {
+        return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) * 1e-6;
+    };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
+}
+
 void BM_AiracImportWorldSizePhases(benchmark::State& state) {
     fs::create_directories(Root());
     MakeSource(Root() / "world-size", {15000, 23000, 58000, 120000, 72000});
@@ -187,27 +207,36 @@ void BM_AiracImportWorldSizePhases(benchmark::State& state) {
     const std::string db = (Root() / "world-size.mdb").string();
     static const char* const kPhases[] = {"world", "navaids", "airports", "runways",
                                           "fixes", "routes",  "indexes",  "check"};
-    std::vector<double> sums(std::size(kPhases), 0);
+    std::vector<double> sums(std::size(kPhases), 0), cpu(std::size(kPhases), 0);
+    double process = 0;
     for (auto _ : state) {
         using Clock = std::chrono::steady_clock;
-        std::vector<Clock::time_point> marks;
+        std::vector<std::pair<Clock::time_point, double>> marks;
+        const double processBefore = ProcessCpuSeconds();
         auto r = planning::ImportAirac(
             (Root() / "world-size").string(), db,
             [&](const std::string& step) {
-                if (step != "Update AIRAC finished") marks.push_back(Clock::now());
+                if (step != "Update AIRAC finished")
+                    marks.emplace_back(Clock::now(), ThreadCpuSeconds());
             },
             (Root() / "world-size.txt").string());
-        marks.push_back(Clock::now());
+        marks.emplace_back(Clock::now(), ThreadCpuSeconds());
+        process += ProcessCpuSeconds() - processBefore;
         if (!r.ok || !r.errors.empty() || marks.size() != std::size(kPhases) + 1) {
             state.SkipWithError("import failed");
             break;
         }
-        for (size_t i = 0; i < std::size(kPhases); ++i)
-            sums[i] += std::chrono::duration<double>(marks[i + 1] - marks[i]).count();
+        for (size_t i = 0; i < std::size(kPhases); ++i) {
+            sums[i] += std::chrono::duration<double>(marks[i + 1].first - marks[i].first).count();
+            cpu[i] += marks[i + 1].second - marks[i].second;
+        }
     }
-    for (size_t i = 0; i < std::size(kPhases); ++i)
-        state.counters[kPhases[i]] =
-            benchmark::Counter(sums[i] / static_cast<double>(state.iterations()));
+    const auto n = static_cast<double>(state.iterations());
+    for (size_t i = 0; i < std::size(kPhases); ++i) {
+        state.counters[kPhases[i]] = benchmark::Counter(sums[i] / n);
+        state.counters[std::string(kPhases[i]) + ".cpu"] = benchmark::Counter(cpu[i] / n);
+    }
+    state.counters["cpu"] = benchmark::Counter(process / n);
 }
 BENCHMARK(BM_AiracImportWorldSizePhases)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -83,6 +83,9 @@ struct OpenOptions {
     // while it is open (one being built under a name of its own). A mapped file that shrinks
     // under a reader ends the process (SIGBUS) instead of failing the read.
     bool mapped = false;
+    // Used by one thread at a time, as a handle of the AIRAC import's own: SQLite then takes
+    // no lock of its own around every call (a tenth of an ordered read's time).
+    bool oneThread = false;
 };
 
 class Database : public std::enable_shared_from_this<Database> {
@@ -132,6 +135,14 @@ class Database : public std::enable_shared_from_this<Database> {
     // Runs "PRAGMA quick_check" (the pages and their links, not the index entries): "" when
     // the file is sound, else SQLite's first finding.
     std::string QuickCheck();
+    // The index half of integrity_check for one table, in one ordered pass over each index and
+    // one over the table rather than a seek per row and index: every row has exactly one entry
+    // in each index, with the row's own values, the entries strictly in the index's order (and
+    // a unique index's keys distinct). "" when they are, else the first finding. With
+    // QuickCheck() of the whole file it proves what integrity_check proves; an index it cannot
+    // read so (on an expression, partial, descending, under another collation) is left to
+    // integrity_check of the table.
+    std::string IndexContentCheck(const std::string& table);
     // Copies the database, as one consistent state, into a new file at targetPath (replaced),
     // through SQLite's backup interface, which reads under this handle's own locks: never a
     // copy of the file's bytes, which takes a writer's half-done transaction with it and leaves
@@ -147,6 +158,7 @@ class Database : public std::enable_shared_from_this<Database> {
 
   private:
     friend class Recordset;
+    friend class BulkInsert;
     Database() = default;
     void Throw(int rc, std::string_view context) const;
     void ForgetSchema();
@@ -247,6 +259,46 @@ class Recordset {
     std::vector<Value> editRow_;
     std::vector<bool> editSet_;
     bool open_ = true;
+};
+
+// Rows added at the end of one table, many to a statement: each row stored as AddNew, SetField
+// and Update of a table-type record set store it, the file the same to the byte, at a fraction
+// of the cost per row (a bulk write of a file being built: the import's tables).
+//
+// A table whose Nr counts (AUTOINCREMENT) keeps its count in sqlite_sequence, in a row that is
+// rewritten at the end of each statement and moved within its page where it grows by a byte.
+// So that the page comes out as row by row leaves it, whatever SQLite makes of a row that
+// grows, the first row goes in alone and at most kRows rows share a statement: the count then
+// takes every size it takes row by row (1; 2 to 127; 128 to 32767; ...), in the same order.
+class BulkInsert {
+  public:
+    static constexpr size_t kRows = 64;
+    // The columns by name (as Fields names them); 3265 for one the table does not have.
+    BulkInsert(Database& db, const std::string& table, std::vector<std::string> columns);
+    ~BulkInsert();
+    BulkInsert(const BulkInsert&) = delete;
+    BulkInsert& operator=(const BulkInsert&) = delete;
+
+    // One row: the values of the columns named, in their order, converted and checked as
+    // SetField does (3163 for a text too long for its column, a conversion error naming the
+    // column). A row that fails is not taken; nothing is written to the file here.
+    void Add(std::initializer_list<Value> values);
+    // Writes the rows taken once a statement's worth is waiting (the first row at once).
+    // An error here is the file's, not a row's.
+    void StoreFull();
+    // Writes every row taken and not yet written.
+    void Finish();
+
+  private:
+    void Store(size_t rows);
+
+    Database& db_;
+    std::string table_;
+    std::vector<Column> columns_;
+    std::vector<Value> waiting_;  // rows taken, not yet written, column after column
+    size_t stored_ = 0;
+    struct Prepared;
+    std::vector<std::unique_ptr<Prepared>> statements_;  // by the count of rows they insert
 };
 
 // One transaction, committed by Commit(), rolled back when left without it.

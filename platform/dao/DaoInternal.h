@@ -18,5 +18,8 @@ namespace dao::detail {
 
 void Bind(sqlite3_stmt* stmt, int index, const Value& v);
 Value Read(sqlite3_stmt* stmt, int index, ColumnKind kind);
+// A value as a column of its kind stores it (3163 for a text longer than the column where
+// checkLength; a conversion error names the column).
+Value ToColumn(const Column& c, const Value& v, bool checkLength);
 
 }  // namespace dao::detail

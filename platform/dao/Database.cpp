@@ -96,7 +96,8 @@ std::shared_ptr<Database> Database::Open(const std::string& nativePath, OpenOpti
     // Taken before the open: a file replaced in between is then seen as replaced, never the
     // other way round.
     FileIdentity(nativePath, db->fileDevice_, db->fileInode_);
-    const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                      (options.oneThread ? SQLITE_OPEN_NOMUTEX : 0);
     int rc = sqlite3_open_v2(nativePath.c_str(), &db->db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = db->db_ ? sqlite3_errmsg(db->db_) : sqlite3_errstr(rc);

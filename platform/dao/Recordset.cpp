@@ -17,7 +17,9 @@ constexpr int errObjectInvalid = 3420;
 constexpr int errConversion = 3421;
 constexpr int errNoIndex = 3015;
 
-Value ToColumn(const Column& c, const Value& v, bool checkLength) {
+}  // namespace
+
+Value detail::ToColumn(const Column& c, const Value& v, bool checkLength) {
     if (v.IsNull() || v.IsEmpty()) return Value::Null();
     try {
         switch (c.kind) {
@@ -51,6 +53,10 @@ Value ToColumn(const Column& c, const Value& v, bool checkLength) {
     }
     return v;
 }
+
+namespace {
+
+using detail::ToColumn;
 
 bool SameKey(const Column& c, const Value& stored, const Value& key) {
     if (stored.IsNull()) return false;

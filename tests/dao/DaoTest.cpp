@@ -1,9 +1,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/dao/Dao.h"
 
@@ -457,6 +461,177 @@ TEST_F(DaoFile, AnotherLookAtTheFileKeepsAWritersLock) {
     }
     ::close(::open(path_.c_str(), O_RDONLY));
     EXPECT_TRUE(AnotherProcessTakesTheWriteLock(path_));
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Rows through BulkInsert make the file that AddNew, SetField and Update make row by row, to
+// the byte: past every size the counter's row in sqlite_sequence takes (1, 2 to 127, 128 to
+// 32767, 32768 on), with an index kept up as the rows go in, rows a column refuses left out,
+// and a second counting table sharing sqlite_sequence's page.
+TEST_F(DaoFile, BulkInsertMakesTheFileThatRowByRowMakes) {
+    db_.reset();
+    auto make = [&](const std::string& path, bool bulk) {
+        auto db = Database::Create(path, {.bulk = true});
+        db->Execute(
+            "CREATE TABLE Navaids (Nr COUNTER, Name char(40), Id char(4), Lat SINGLE, Lon SINGLE, "
+            "Elev INT, Freq char(7), PRIMARY KEY (Nr))");
+        db->Execute("CREATE INDEX IdNdx ON Navaids(Id, Lat)");
+        db->Execute("CREATE TABLE Routes (Nr COUNTER, Id char(5), Pos char(3), PRIMARY KEY (Nr))");
+        int refused = 0;
+        for (const char* table : {"Routes", "Navaids"}) {
+            const bool routes = std::strcmp(table, "Routes") == 0;
+            const int rows = routes ? 300 : 33000;
+            dao::Transaction t(*db);
+            auto row = [&](int i) -> std::vector<Value> {
+                const std::string id = i % 5000 == 7 ? "TOOLONG" : "N" + std::to_string(i % 997);
+                if (routes) return {Value(id), Value(std::to_string(i % 20 * 10))};
+                return {Value(i % 3 ? Value(std::string("NAV ") + std::to_string(i)) : Value::Null()),
+                        Value(id), Value(static_cast<float>(i) * 0.001f),
+                        Value(static_cast<float>(-i) * 0.002f), Value(static_cast<int32_t>(i % 4000)),
+                        Value(std::to_string(108 + i % 10) + ".00")};
+            };
+            const std::vector<std::string> names =
+                routes ? std::vector<std::string>{"Id", "Pos"}
+                       : std::vector<std::string>{"Name", "Id", "Lat", "Lon", "Elev", "Freq"};
+            if (bulk) {
+                dao::BulkInsert in(*db, table, names);
+                for (int i = 1; i <= rows; ++i) {
+                    const std::vector<Value> v = row(i);
+                    try {
+                        if (routes)
+                            in.Add({v[0], v[1]});
+                        else
+                            in.Add({v[0], v[1], v[2], v[3], v[4], v[5]});
+                    } catch (const DaoError& e) {
+                        EXPECT_EQ(e.Number(), dao::err::FieldTooSmall);
+                        ++refused;
+                    }
+                    in.StoreFull();
+                }
+                in.Finish();
+            } else {
+                auto rs = db->OpenRecordset(table, RecordsetType::Table);
+                for (int i = 1; i <= rows; ++i) {
+                    const std::vector<Value> v = row(i);
+                    rs->AddNew();
+                    try {
+                        for (size_t k = 0; k < names.size(); ++k) rs->SetField(names[k], v[k]);
+                        rs->Update();
+                    } catch (const DaoError& e) {
+                        EXPECT_EQ(e.Number(), dao::err::FieldTooSmall);
+                        rs->CancelUpdate();
+                        ++refused;
+                    }
+                }
+            }
+            t.Commit();
+        }
+        EXPECT_EQ(refused, 1 + 7);  // one route, seven navaids
+        EXPECT_EQ(db->OpenRecordset("Navaids", RecordsetType::Table)->RecordCount(), 33000 - 7);
+        db->Close();
+    };
+    const std::string byRow = (dir_ / "by-row.mdb").string(), bulk = (dir_ / "bulk.mdb").string();
+    make(byRow, false);
+    make(bulk, true);
+    const std::string a = FileBytes(byRow), b = FileBytes(bulk);
+    ASSERT_GT(a.size(), 4096u * 100);
+    EXPECT_TRUE(a == b) << "the files differ in size or bytes (" << a.size() << ", " << b.size()
+                        << ")";
+}
+
+// Runs SQL on a connection of SQLite's own that knows JETTEXT as the given order.
+void RawSql(const std::string& path, const std::string& sql,
+            int (*jetText)(void*, int, const void*, int, const void*)) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_create_collation_v2(raw, "JETTEXT", SQLITE_UTF8, nullptr, jetText, nullptr);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(raw);
+}
+
+int JetOrder(void*, int na, const void* a, int nb, const void* b) {
+    return dao::CompareJetText({static_cast<const char*>(a), static_cast<size_t>(na)},
+                               {static_cast<const char*>(b), static_cast<size_t>(nb)});
+}
+int ReverseOrder(void* p, int na, const void* a, int nb, const void* b) {
+    return -JetOrder(p, na, a, nb, b);
+}
+
+// The ordered check of a table's indexes finds what integrity_check finds, and says in its own
+// words what is wrong; an index of a kind it does not read is left to integrity_check.
+TEST_F(DaoFile, TheIndexCheckFindsWhatTheIntegrityCheckFinds) {
+    db_.reset();
+    struct Case {
+        const char* what;
+        // Run on the file after its rows are in, by SQLite's own connection.
+        std::string sql;
+        int (*order)(void*, int, const void*, int, const void*);
+        const char* finding;  // "" for a sound table
+    };
+    // A twin table whose index takes the place of T's (writable_schema): T's index then holds
+    // the twin's entries.
+    const std::string twin =
+        "CREATE TABLE U (Nr INTEGER PRIMARY KEY, Id char(5) COLLATE JETTEXT, Lat SINGLE, Lon "
+        "SINGLE); INSERT INTO U SELECT * FROM T; %s; CREATE INDEX U_IdNdx ON U(Id, Lat); "
+        "PRAGMA writable_schema=ON; UPDATE sqlite_master SET rootpage = (SELECT rootpage FROM "
+        "sqlite_master WHERE name = 'U_IdNdx') WHERE name = 'T_IdNdx';";
+    auto withTwin = [&](const std::string& change) {
+        std::string s = twin;
+        return s.replace(s.find("%s"), 2, change);
+    };
+    const Case cases[] = {
+        {"a sound table", "", JetOrder, ""},
+        {"an index on an expression and a descending one, sound", 
+         "CREATE INDEX T_LowNdx ON T(lower(Id)); CREATE INDEX T_DescNdx ON T(Lat DESC)", JetOrder,
+         ""},
+        {"an index built under another order", "DROP INDEX T_IdNdx; CREATE INDEX T_IdNdx ON T(Id, Lat)",
+         ReverseOrder, "index T_IdNdx is out of order"},
+        {"an index short of a row", withTwin("DELETE FROM U WHERE Nr = 3"), JetOrder,
+         "wrong # of entries in index T_IdNdx"},
+        {"an index with a row the table does not have",
+         withTwin("INSERT INTO U (Nr, Id, Lat) VALUES (99, 'ZZZ', 1)"), JetOrder,
+         "index T_IdNdx has an entry for row 99"},
+        {"an index with other values than its row", withTwin("UPDATE U SET Lat = 7.5 WHERE Nr = 2"),
+         JetOrder, "index T_IdNdx holds other values than row 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = (dir_ / "check.mdb").string();
+        {
+            auto db = Database::Create(path);
+            db->Execute(
+                "CREATE TABLE T (Nr COUNTER, Id char(5), Lat SINGLE, Lon SINGLE, PRIMARY KEY "
+                "(Nr))");
+            db->Execute("CREATE INDEX IdNdx ON T(Id, Lat)");
+            db->Execute("CREATE INDEX LatNdx ON T(Lat)");
+            int i = 0;
+            // Case and trailing blanks, no ident at all, whole and fractional positions.
+            for (const char* id : {"abc", "ABC ", "AbD", "b", "B  ", "", "zz"}) {
+                db->Execute("INSERT INTO T (Id, Lat, Lon) VALUES (?, ?, ?)",
+                            {Value(std::string(id)), Value(static_cast<float>(i % 3) * 0.5f),
+                             Value(static_cast<float>(i))});
+                ++i;
+            }
+            db->Execute("INSERT INTO T (Id, Lat) VALUES (NULL, NULL)");
+        }
+        if (!c.sql.empty()) RawSql(path, c.sql, c.order);
+        auto db = Database::Open(path, {.readOnly = true});
+        const std::string finding = db->IndexContentCheck("T");
+        EXPECT_EQ(finding.empty(), db->IntegrityCheck("T")) << finding;
+        if (*c.finding == '\0')
+            EXPECT_EQ(finding, "");
+        else
+            EXPECT_EQ(finding.rfind(c.finding, 0), 0u) << finding;
+        db->Close();
+        fs::remove(path);
+    }
 }
 
 TEST_F(DaoFile, FindFirstAndNextWithACondition) {
