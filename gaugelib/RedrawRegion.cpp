@@ -306,16 +306,21 @@ std::vector<uint8_t> ChangedCells(const Screen& screen, const FrameSide& now,
     // A texture is known by its serial and generation: a draw of the last frame whose texture a
     // draw of this frame reads is judged by its texels too (loaded textures never change; one
     // whose pixels change takes a new generation).
+    // (Gathered at the first such draw: most frames that changed in a few places have few.)
     std::unordered_map<uint64_t, const d3d8::Texture*> textures;
+    bool gathered = false;
     auto textureKey = [](const VistrelDraw& d) {
         return d.textureSerial * 0x9E3779B97F4A7C15ull ^ d.textureGeneration;
     };
-    for (const VistrelDraw& d : now.draws)
-        if (d.texture) textures.emplace(textureKey(d), d.texture);
     for (size_t k = 0; k < last.draws.size(); ++k) {
         if (!last.changed[k] || paints.Judged(paints.lastGroup[k])) continue;
         const VistrelDraw& d = last.draws[k];
         const d3d8::Texture* same = nullptr;
+        if (d.textureSerial != 0 && !gathered) {
+            for (const VistrelDraw& n : now.draws)
+                if (n.texture) textures.emplace(textureKey(n), n.texture);
+            gathered = true;
+        }
         if (d.textureSerial != 0) {
             const auto at = textures.find(textureKey(d));
             if (at != textures.end() && at->second->Serial() == d.textureSerial &&
