@@ -57,7 +57,7 @@ bool OneOpaqueColour(const d3d8::Texture* t) {
 // square (a line) marks the cells its triangles reach. Each tile is judged whole first: one that
 // the draw leaves clear (or covers throughout) needs no look at its cells.
 void Mark(const Screen& screen, const VistrelDraw& d, const VistrelRenderState::Shows* shows,
-          const std::vector<uint8_t>* hidden, std::vector<uint8_t>& dirty,
+          const std::vector<uint8_t>* hidden, std::vector<uint8_t>& dirty, bool fewChanged,
           const d3d8::Texture* same = nullptr) {
     const d3d8::Matrix& view = screen.view;
     const uint32_t width = screen.width, height = screen.height;
@@ -70,8 +70,11 @@ void Mark(const Screen& screen, const VistrelDraw& d, const VistrelRenderState::
     // A picture whose alpha varies (a label's text) is judged at each pixel centre of a cell its
     // box and alpha blocks leave open: a sample there reads only texels of alpha 0, which leave
     // the pixel as it is, or it may change it. Its text fills a small part of its box, and the
-    // blocks of texels that tell it at a glance are coarser than the cells.
-    const bool byCentre = judged && cover.AlphaVaries();
+    // blocks of texels that tell it at a glance are coarser than the cells. Where many draws
+    // changed (a map whose symbols all moved), the frame is drawn in full or in many pieces
+    // anyway, and the look at every pixel centre of theirs would cost the main thread more than
+    // it spares (the map of 500 symbols: 60 ms a render).
+    const bool byCentre = fewChanged && judged && cover.AlphaVaries();
     auto clearThroughout = [&](const TileBox& b) {
         for (uint32_t y = b.y0; y <= b.y1; ++y)
             for (uint32_t x = b.x0; x <= b.x1; ++x)
@@ -300,9 +303,14 @@ std::vector<uint8_t> ChangedCells(const Screen& screen, const FrameSide& now,
     Paints paints = GroupPaints(now, last);
     std::vector<uint8_t> dirty(size_t(screen.cellCols) * screen.cellRows, 0);
     MarkPaints(screen, now, last, paints, dirty);
+    constexpr size_t kFewChanged = 64;
+    size_t changed = 0;
+    for (uint8_t c : now.changed) changed += c;
+    for (uint8_t c : last.changed) changed += c;
+    const bool few = changed <= kFewChanged;
     for (size_t k = 0; k < now.draws.size(); ++k)
         if (now.changed[k] && !paints.Judged(paints.nowGroup[k]))
-            Mark(screen, now.draws[k], nullptr, now.hiddenAt[k].get(), dirty);
+            Mark(screen, now.draws[k], nullptr, now.hiddenAt[k].get(), dirty, few);
     // A texture is known by its serial and generation: a draw of the last frame whose texture a
     // draw of this frame reads is judged by its texels too (loaded textures never change; one
     // whose pixels change takes a new generation).
@@ -316,7 +324,7 @@ std::vector<uint8_t> ChangedCells(const Screen& screen, const FrameSide& now,
         if (!last.changed[k] || paints.Judged(paints.lastGroup[k])) continue;
         const VistrelDraw& d = last.draws[k];
         const d3d8::Texture* same = nullptr;
-        if (d.textureSerial != 0 && !gathered) {
+        if (few && d.textureSerial != 0 && !gathered) {
             for (const VistrelDraw& n : now.draws)
                 if (n.texture) textures.emplace(textureKey(n), n.texture);
             gathered = true;
@@ -327,7 +335,7 @@ std::vector<uint8_t> ChangedCells(const Screen& screen, const FrameSide& now,
                 at->second->Generation() == d.textureGeneration)
                 same = at->second;
         }
-        Mark(screen, d, &(*last.shows)[k], last.hiddenAt[k].get(), dirty, same);
+        Mark(screen, d, &(*last.shows)[k], last.hiddenAt[k].get(), dirty, few, same);
     }
     return dirty;
 }
