@@ -85,10 +85,18 @@ class Coverage {
     // every pixel it covers.
     bool Set(const VistrelDraw& d, const d3d8::Matrix& view, uint32_t width, uint32_t height,
              bool alpha = true) {
+        return Set(d, view, width, height, d.texture, alpha);
+    }
+    // With `texture` read in place of the draw's own: a texture of the same serial and generation
+    // holds the same texels (a draw of the last frame whose texture this frame draws too).
+    bool Set(const VistrelDraw& d, const d3d8::Matrix& view, uint32_t width, uint32_t height,
+             const d3d8::Texture* texture, bool alpha) {
         if (!quad_.Set(d, view, width, height)) return false;
-        alpha_.Set(d.texture, alpha);
+        alpha_.Set(texture, alpha);
         return true;
     }
+    // Whether the alpha it reads varies over its texture (a text picture's).
+    bool AlphaVaries() const { return alpha_.Varies(); }
     // Without the texture at hand (see Set): where in it the draw's texture shows anything.
     void SetShows(const VistrelRenderState::Shows* shows) { shows_ = shows; }
 

@@ -9,6 +9,49 @@
 #include "gaugelib/DrawGeometry.h"
 #include "gaugelib/RenderState.h"
 
+namespace {
+
+// The depth of a corner seen in perspective, on a grid of its own: its clip w rounded to 13 bits
+// (a step of at most 1/8192 of it). An element turned a hair in depth (the pitch ladder's drum as
+// the pitch drifts) keeps its place on the screen's grid while its corners' depths creep, which
+// changes the perspective across it by far less than a texel, yet made it a draw of its own on
+// every render; on the grid it is drawn as it was until a depth crosses a step. The corner is the
+// point that lands on screen position (nx, ny) at the rounded w, worked out from the same inputs
+// the same way each time, so that a corner that did not move gets the same vertex bit for bit.
+// False where w does not depend on the point (no perspective): the depth is kept then.
+bool OnDepthGrid(const d3d8::Matrix& mat, double nx, double ny, double cw, double& x, double& y,
+                 double& z) {
+    auto m = [&](int r, int col) { return static_cast<double>(mat(r, col)); };
+    if (m(0, 3) == 0 && m(1, 3) == 0 && m(2, 3) == 0) return false;
+    int e = 0;
+    std::frexp(cw, &e);
+    const double step = std::ldexp(1.0, e - 13);
+    const double w = std::round(cw / step) * step;
+    // x m00 + y m10 + z m20 = nx w - m30, the same for m01 (ny w) and m03 (w), by Cramer's rule.
+    const double a[3][3] = {{m(0, 0), m(1, 0), m(2, 0)},
+                            {m(0, 1), m(1, 1), m(2, 1)},
+                            {m(0, 3), m(1, 3), m(2, 3)}};
+    const double b[3] = {nx * w - m(3, 0), ny * w - m(3, 1), w - m(3, 3)};
+    auto det3 = [](const double (&c)[3][3]) {
+        return c[0][0] * (c[1][1] * c[2][2] - c[1][2] * c[2][1]) -
+               c[0][1] * (c[1][0] * c[2][2] - c[1][2] * c[2][0]) +
+               c[0][2] * (c[1][0] * c[2][1] - c[1][1] * c[2][0]);
+    };
+    const double det = det3(a);
+    if (!(std::fabs(det) > 0)) return false;
+    double out[3];
+    for (int col = 0; col < 3; ++col) {
+        double c[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k) c[r][k] = k == col ? b[r] : a[r][k];
+        out[col] = det3(c) / det;
+    }
+    x = out[0], y = out[1], z = out[2];
+    return true;
+}
+
+}  // namespace
+
 void VistrelRenderer::SnapFrame(UserVistrel& c) {
     d3d8::Device& dev = Dev(c);
     if (!dev.OffersLayers()) return;
@@ -57,25 +100,31 @@ void PixelGrid::Snap(std::vector<VistrelDraw>& frame, const d3d8::Matrix& view, 
                 all = false;
                 break;
             }
-            // The corner's place on the back buffer, put on the grid, and the point of the
-            // same depth that lands there.
+            // The corner's place on the back buffer, put on the grid.
             const double gx = std::round((cx / cw + 1) / 2 * width * steps) / steps;
             const double gy = std::round((1 - cy / cw) / 2 * height * steps) / steps;
             const double nx = 2 * gx / width - 1, ny = 1 - 2 * gy / height;
-            const double wz = z * at(2, 3) + at(3, 3);
-            const double a11 = at(0, 0) - nx * at(0, 3), a12 = at(1, 0) - nx * at(1, 3);
-            const double a21 = at(0, 1) - ny * at(0, 3), a22 = at(1, 1) - ny * at(1, 3);
-            const double b1 = nx * wz - (z * at(2, 0) + at(3, 0));
-            const double b2 = ny * wz - (z * at(2, 1) + at(3, 1));
-            const double det = a11 * a22 - a12 * a21;
-            const double sx = (b1 * a22 - a12 * b2) / det, sy = (a11 * b2 - a21 * b1) / det;
-            if (!(det != 0) || !std::isfinite(sx) || !std::isfinite(sy)) {
+            double sx, sy, sz = z;
+            if (!OnDepthGrid(m, nx, ny, cw, sx, sy, sz)) {
+                // A projection without perspective: the point of the same depth that lands
+                // there.
+                const double wz = z * at(2, 3) + at(3, 3);
+                const double a11 = at(0, 0) - nx * at(0, 3), a12 = at(1, 0) - nx * at(1, 3);
+                const double a21 = at(0, 1) - ny * at(0, 3), a22 = at(1, 1) - ny * at(1, 3);
+                const double b1 = nx * wz - (z * at(2, 0) + at(3, 0));
+                const double b2 = ny * wz - (z * at(2, 1) + at(3, 1));
+                const double det = a11 * a22 - a12 * a21;
+                sx = (b1 * a22 - a12 * b2) / det, sy = (a11 * b2 - a21 * b1) / det;
+                if (!(det != 0)) sx = NAN;
+            }
+            if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(sz)) {
                 all = false;
                 break;
             }
             snapped[i] = v;
             snapped[i].x = static_cast<float>(sx);
             snapped[i].y = static_cast<float>(sy);
+            snapped[i].z = static_cast<float>(sz);
         }
         if (all) std::copy(std::begin(snapped), std::end(snapped), d.v);
     }

@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 // Where a frame differs from the last one: the cells a changed draw of either frame may change.
 
 #include "gaugelib/RedrawRegion.h"
@@ -59,14 +57,30 @@ bool OneOpaqueColour(const d3d8::Texture* t) {
 // square (a line) marks the cells its triangles reach. Each tile is judged whole first: one that
 // the draw leaves clear (or covers throughout) needs no look at its cells.
 void Mark(const Screen& screen, const VistrelDraw& d, const VistrelRenderState::Shows* shows,
-          const std::vector<uint8_t>* hidden, std::vector<uint8_t>& dirty) {
+          const std::vector<uint8_t>* hidden, std::vector<uint8_t>& dirty, bool fewChanged,
+          const d3d8::Texture* same = nullptr) {
     const d3d8::Matrix& view = screen.view;
     const uint32_t width = screen.width, height = screen.height;
     d3d8::Rect box;
     if (!ScreenBox(d, d3d8::MatrixMultiply(view, d.projection), width, height, box)) return;
     Coverage cover;
-    const bool judged = cover.Set(d, view, width, height, !shows);
+    const bool judged = same ? cover.Set(d, view, width, height, same, true)
+                             : cover.Set(d, view, width, height, !shows);
     cover.SetShows(shows);
+    // A picture whose alpha varies (a label's text) is judged at each pixel centre of a cell its
+    // box and alpha blocks leave open: a sample there reads only texels of alpha 0, which leave
+    // the pixel as it is, or it may change it. Its text fills a small part of its box, and the
+    // blocks of texels that tell it at a glance are coarser than the cells. Where many draws
+    // changed (a map whose symbols all moved), the frame is drawn in full or in many pieces
+    // anyway, and the look at every pixel centre of theirs would cost the main thread more than
+    // it spares (the map of 500 symbols: 60 ms a render).
+    const bool byCentre = fewChanged && judged && cover.AlphaVaries();
+    auto clearThroughout = [&](const TileBox& b) {
+        for (uint32_t y = b.y0; y <= b.y1; ++y)
+            for (uint32_t x = b.x0; x <= b.x1; ++x)
+                if (cover.At(x, y) != Cover::Clear) return false;
+        return true;
+    };
     double sx[4], sy[4];
     const bool placed = !judged && OnScreen(d, view, width, height, sx, sy);
     const double tx0[3] = {sx[0], sx[1], sx[2]}, ty0[3] = {sy[0], sy[1], sy[2]};
@@ -110,9 +124,10 @@ void Mark(const Screen& screen, const VistrelDraw& d, const VistrelRenderState::
             for (uint32_t cy = y0; cy <= y1; ++cy)
                 for (uint32_t cx = x0; cx <= x1; ++cx) {
                     const size_t at = size_t(cy) * screen.cellCols + cx;
-                    if (open(at))
-                        dirty[at] =
-                            whole == 1 || touches(TileAt(cx, cy, width, height, kCell)) != 0;
+                    if (!open(at)) continue;
+                    const TileBox cell = TileAt(cx, cy, width, height, kCell);
+                    dirty[at] = (whole == 1 || touches(cell) != 0) &&
+                                !(byCentre && clearThroughout(cell));
                 }
         }
 }
@@ -288,12 +303,40 @@ std::vector<uint8_t> ChangedCells(const Screen& screen, const FrameSide& now,
     Paints paints = GroupPaints(now, last);
     std::vector<uint8_t> dirty(size_t(screen.cellCols) * screen.cellRows, 0);
     MarkPaints(screen, now, last, paints, dirty);
+    constexpr size_t kFewChanged = 64;
+    size_t changed = 0;
+    for (uint8_t c : now.changed) changed += c;
+    for (uint8_t c : last.changed) changed += c;
+    const bool few = changed <= kFewChanged;
     for (size_t k = 0; k < now.draws.size(); ++k)
         if (now.changed[k] && !paints.Judged(paints.nowGroup[k]))
-            Mark(screen, now.draws[k], nullptr, now.hiddenAt[k].get(), dirty);
-    for (size_t k = 0; k < last.draws.size(); ++k)
-        if (last.changed[k] && !paints.Judged(paints.lastGroup[k]))
-            Mark(screen, last.draws[k], &(*last.shows)[k], last.hiddenAt[k].get(), dirty);
+            Mark(screen, now.draws[k], nullptr, now.hiddenAt[k].get(), dirty, few);
+    // A texture is known by its serial and generation: a draw of the last frame whose texture a
+    // draw of this frame reads is judged by its texels too (loaded textures never change; one
+    // whose pixels change takes a new generation).
+    // (Gathered at the first such draw: most frames that changed in a few places have few.)
+    std::unordered_map<uint64_t, const d3d8::Texture*> textures;
+    bool gathered = false;
+    auto textureKey = [](const VistrelDraw& d) {
+        return d.textureSerial * 0x9E3779B97F4A7C15ull ^ d.textureGeneration;
+    };
+    for (size_t k = 0; k < last.draws.size(); ++k) {
+        if (!last.changed[k] || paints.Judged(paints.lastGroup[k])) continue;
+        const VistrelDraw& d = last.draws[k];
+        const d3d8::Texture* same = nullptr;
+        if (few && d.textureSerial != 0 && !gathered) {
+            for (const VistrelDraw& n : now.draws)
+                if (n.texture) textures.emplace(textureKey(n), n.texture);
+            gathered = true;
+        }
+        if (d.textureSerial != 0) {
+            const auto at = textures.find(textureKey(d));
+            if (at != textures.end() && at->second->Serial() == d.textureSerial &&
+                at->second->Generation() == d.textureGeneration)
+                same = at->second;
+        }
+        Mark(screen, d, &(*last.shows)[k], last.hiddenAt[k].get(), dirty, few, same);
+    }
     return dirty;
 }
 
@@ -301,7 +344,6 @@ Region FindRegion(const Screen& screen, const FrameSide& now, const FrameSide& l
                   size_t from) {
     Region region;
     const std::vector<uint8_t> cells = ChangedCells(screen, now, last);
-    if (getenv("RRDBG")) { uint64_t h=1469598103934665603ull; size_t n=0; for (size_t i=0;i<cells.size();++i) if (cells[i]) { h=(h^i)*1099511628211ull; ++n; } fprintf(stderr,"RR cells=%zu hash=%016llx\n", n, (unsigned long long)h); }
     region.boxes = DrawBoxes(now.draws, screen, from);
     region.rects = CheapestRects(cells, now.draws, region.boxes, from, screen);
     return region;

@@ -125,6 +125,20 @@ RegionCost CostWithin(const std::vector<d3d8::Rect>& rects, const std::vector<Vi
     return c;
 }
 
+bool UnderlayPays(const std::vector<d3d8::Rect>& rects, const std::vector<VistrelDraw>& draws,
+                  const std::vector<d3d8::Rect>& boxes, size_t from, size_t takeAt, size_t frames,
+                  const Screen& screen) {
+    const int64_t within = CostWithin(rects, draws, boxes, from, screen).Pixels();
+    int64_t spared = within - CostWithin(rects, draws, boxes, takeAt, screen).Pixels();
+    // Each draw it stands in for that reaches a rectangle spares its call as well.
+    for (size_t k = from; k < takeAt && k < draws.size(); ++k)
+        if (std::any_of(rects.begin(), rects.end(),
+                        [&](const d3d8::Rect& r) { return Overlaps(r, boxes[k]); }))
+            spared += kCallPixels;
+    const int64_t extra = WholeCost(draws, boxes, from, screen) - within;
+    return spared * int64_t(frames) >= extra;
+}
+
 std::vector<d3d8::Rect> CellRects(const std::vector<uint8_t>& dirty, uint32_t cols, uint32_t rows,
                                   uint32_t width, uint32_t height, uint32_t side, uint32_t gap) {
     const d3d8::Rect whole{0, 0, int32_t(width), int32_t(height)};

@@ -32,6 +32,14 @@ struct RegionCost {
 RegionCost CostWithin(const std::vector<d3d8::Rect>& rects, const std::vector<VistrelDraw>& draws,
                       const std::vector<d3d8::Rect>& boxes, size_t from, const Screen& screen);
 
+// Whether drawing a frame in full, where it would be drawn within `rects`, to take an underlay
+// after the draws before `takeAt` pays within `frames` frames drawn within rectangles like them:
+// what the underlay spares each of them (the draws it stands in for, their pixels within the
+// rectangles and their calls) against what drawing in full costs beyond them.
+bool UnderlayPays(const std::vector<d3d8::Rect>& rects, const std::vector<VistrelDraw>& draws,
+                  const std::vector<d3d8::Rect>& boxes, size_t from, size_t takeAt, size_t frames,
+                  const Screen& screen);
+
 // The rectangles that cover the cells (of `side` pixels) marked in `dirty` and little else: runs
 // of cells row by row, a gap of up to `gap` cells bridged, stacked into one rectangle while the
 // runs of the next rows span the same cells. They never overlap, so a draw clipped to them draws

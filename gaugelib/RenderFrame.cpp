@@ -66,6 +66,7 @@
 #include "gaugelib/DrawSubmitter.h"
 #include "gaugelib/LayerOcclusion.h"
 #include "gaugelib/RedrawRegion.h"
+#include "gaugelib/RegionRects.h"
 #include "gaugelib/RenderState.h"
 #include "gaugelib/UnderlayPlan.h"
 
@@ -147,6 +148,7 @@ struct Within {
     std::shared_ptr<const std::vector<d3d8::Rect>> rects;
     std::vector<d3d8::Rect> boxes;
     size_t from = 0;
+    bool forced = false;  // drawn in full to take an underlay
 };
 
 // Where this frame differs from the last one. A new underlay needs a frame drawn in full (a copy
@@ -169,7 +171,15 @@ Within WhereChanged(const Screen& screen, const KeptDraws& kept, const VistrelRe
         if (region.rects)
             within.rects = std::make_shared<const std::vector<d3d8::Rect>>(std::move(*region.rects));
     }
-    if (within.rects && plan.takeAtHeld != 0) within.rects.reset();
+    // A frame drawn in full to take an underlay costs the whole frame: it must pay within the
+    // frames the underlay is counted on to stand in for (under a second of the display cycle).
+    constexpr size_t kUnderlayFrames = 16;
+    if (within.rects && plan.takeAtHeld != 0 &&
+        UnderlayPays(*within.rects, kept.draws, within.boxes, plan.from, plan.takeAtHeld,
+                     kUnderlayFrames, screen)) {
+        within.rects.reset();
+        within.forced = true;
+    }
     return within;
 }
 
@@ -259,13 +269,16 @@ class FrameSender {
     }
 
     // A copy of the back buffer as the draws before `takeAt` left it.
-    void TakeUnderlay(VistrelRenderState::Underlay& under, size_t takeAt, int32_t back) {
+    void TakeUnderlay(VistrelRenderState::Underlay& under, size_t takeAt, int32_t back,
+                      bool forced) {
         if (!under.layer) under.layer = dev_.CreateLayer();
         out_.Flush();
         dev_.CopyToLayer(*under.layer);
         under.backColor = back;
         under.draws.assign(kept_.draws.begin(), kept_.draws.begin() + ptrdiff_t(takeAt));
         under.taken = true;
+        under.forced = forced;
+        under.uses = 0;
     }
 
   private:
@@ -327,7 +340,7 @@ void SendFrame(d3d8::Device& dev, VistrelRenderState& st, KeptDraws& kept,
             sender.SendRun(g, *r, st.counts);
         }
         if (g.to == takeAt) {
-            sender.TakeUnderlay(st.underlay, takeAt, back);
+            sender.TakeUnderlay(st.underlay, takeAt, back, within.forced);
             ++st.counts.underlaysTaken;
         }
     }
@@ -362,7 +375,10 @@ void DrawComposited(d3d8::Device& dev, VistrelRenderState& st, int32_t back) {
     const UnderlayPlan plan = PlanUnderlay(kept.draws, segments, st, hadLast, comparable, back);
     const Within within = WhereChanged(screen, kept, st, plan, comparable);
     if (within.rects) ++st.counts.partial;
-    SendFrame(dev, st, kept, segments, within, screen, within.rects ? 0 : plan.takeAtAny, back);
+    // Drawn in full to take an underlay, it is taken after the draws that held still for it:
+    // those that held only since the last frame may well change in the next.
+    const size_t takeAt = within.rects ? 0 : within.forced ? plan.takeAtHeld : plan.takeAtAny;
+    SendFrame(dev, st, kept, segments, within, screen, takeAt, back);
 }
 
 }  // namespace

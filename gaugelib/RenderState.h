@@ -259,12 +259,18 @@ struct VistrelRenderState {
         std::vector<VistrelDraw> draws;
         std::shared_ptr<d3d8::Layer> layer;
         bool taken = false;
+        // Taken in a frame drawn in full for it alone (it would have been drawn in part), and
+        // the frames it has stood in since.
+        bool forced = false;
+        uint32_t uses = 0;
     };
     Underlay underlay;
     // The draws the last composited frame kept, to tell which of this frame's held still; and
-    // how many of them led the last few frames unchanged.
+    // how many of them led the last few frames unchanged, over the frames a run must have held
+    // before a frame is drawn in full to take an underlay after it (UnderlayPlan).
     std::vector<VistrelDraw> lastKept;
     std::vector<size_t> stillHistory;
+    size_t underlayPatience = 0;
     // For each of lastKept, the tiles later opaque layers of that frame hid (nullptr: none), and
     // the box of its texture (texture coordinates) where it showed anything: its texture may be
     // gone or hold other pixels by the next frame.

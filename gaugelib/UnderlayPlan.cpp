@@ -9,9 +9,15 @@ namespace VistrelFrame {
 namespace {
 
 // Frames a run of draws must have led unchanged before a frame drawn in part is drawn in full to
-// take an underlay after it: two, so that renders alternating between a new state and a small
-// step judge by the shorter run of the two.
+// take an underlay after it: two at first, so that renders alternating between a new state and a
+// small step judge by the shorter run of the two. An underlay so taken that is lost (a draw it
+// stands in for changed) before it stood in for as many frames as its run had held asks four
+// times the frames of the next, up to kMostHeldFrames; one that stood in for longer halves them. A
+// slow drift moves the leading draws (an attitude's sky) a step of the sub-pixel grid every few
+// frames: each underlay taken after them cost a frame drawn in full, a hundred times the few
+// pixels drawn in part, and was lost two frames later.
 constexpr size_t kHeldFrames = 2;
+constexpr size_t kMostHeldFrames = 64;
 
 bool IsLayer(const VistrelDraw& d) {
     return d.kind != VistrelDraw::Kind::Element;
@@ -57,17 +63,28 @@ UnderlayPlan PlanUnderlay(const std::vector<VistrelDraw>& draws,
         while (still < draws.size() && still < st.lastKept.size() &&
                draws[still] == st.lastKept[still])
             ++still;
-    const VistrelRenderState::Underlay& under = st.underlay;
+    VistrelRenderState::Underlay& under = st.underlay;
+    size_t& patience = st.underlayPatience;
+    bool lost = false;
+    patience = std::clamp(patience, kHeldFrames, kMostHeldFrames);
     if (under.taken && under.backColor == back && under.draws.size() <= draws.size() &&
-        std::equal(under.draws.begin(), under.draws.end(), draws.begin()))
+        std::equal(under.draws.begin(), under.draws.end(), draws.begin())) {
         plan.from = under.draws.size();
-    // How many draws have led the frames unchanged for the last few of them.
+        ++under.uses;
+    } else if (under.forced && under.backColor == back) {
+        patience = under.uses < patience ? std::min(4 * patience, kMostHeldFrames)
+                                         : std::max(kHeldFrames, patience / 2);
+        under.forced = false;
+        lost = true;
+    }
+    // How many draws have led the frames unchanged for the last few of them (since the last
+    // underlay taken so was lost).
     auto& history = st.stillHistory;
-    if (!hadLast) history.clear();
+    if (!hadLast || lost) history.clear();
     history.push_back(still);
-    if (history.size() > kHeldFrames) history.erase(history.begin());
+    while (history.size() > patience) history.erase(history.begin());
     const size_t held =
-        history.size() < kHeldFrames ? 0 : *std::min_element(history.begin(), history.end());
+        history.size() < patience ? 0 : *std::min_element(history.begin(), history.end());
     plan.takeAtAny = TakeAt(draws, segments, plan.from, still);
     plan.takeAtHeld = TakeAt(draws, segments, plan.from, held);
     return plan;

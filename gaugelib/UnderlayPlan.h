@@ -22,7 +22,9 @@ std::vector<Segment> Segments(const std::vector<VistrelDraw>& draws);
 struct UnderlayPlan {
     size_t from = 0;        // the underlay in use stands in for the draws before this one
     size_t takeAtAny = 0;   // where one would be taken after the draws that held still (0: none)
-    size_t takeAtHeld = 0;  // the same, after those that held still for the last few frames
+    // Where a frame drawn in part is drawn in full to take one, after the draws that held still
+    // for the last few frames (0: none).
+    size_t takeAtHeld = 0;
 };
 
 // The draws that lead this frame as they led the last one held still; the underlay stands in for

@@ -349,4 +349,64 @@ TEST_P(RedrawRegion, HoldsEveryChangedPixelAndKeepsToTheChange) {
 INSTANTIATE_TEST_SUITE_P(TwoFrames, RedrawRegion, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
 
+// A label's picture: text (here two strokes) on a small part of a texture that is clear
+// elsewhere, moved by a step of the corners' grid, as the pitch ladder's numbers move in a drift.
+// Its pixels may change only where a filtered sample reads a texel of its text, in either frame:
+// the region holds the cells about the strokes and none of the clear rest of its box, which the
+// texture's blocks of alpha alone could not tell apart. The frame before's draw is judged by the
+// texture this frame draws with the same serial and generation (its own may be gone).
+TEST(RedrawRegionOfAPicture, ALabelMovedAStepIsDrawnWhereItsTextShows) {
+    auto texture = std::make_shared<d3d8::Texture>(0, 128, 64, d3d8::D3DFMT_A8R8G8B8, 0,
+                                                   d3d8::D3DPOOL_MANAGED);
+    texture->Fill(0x00FFFFFF);
+    for (uint32_t y = 20; y < 44; ++y)
+        for (uint32_t x : {50u, 51u, 70u, 71u}) texture->SetPixel(x, y, 0xFFFFFFFF);
+    texture->MarkDirty();
+    const Screen screen(d3d8::MatrixIdentity(), kSide, kSide);
+    auto label = [&](double dx) {
+        VistrelDraw d = DrawOf({96.25 + dx, 48.25, 96.25 + dx + 128 * 1.5, 48.25 + 64 * 1.5, 0xFFFFFF});
+        d.texture = texture.get();
+        d.textureSerial = texture->Serial();
+        d.textureGeneration = texture->Generation();
+        return d;
+    };
+    const std::vector<VistrelDraw> last = {DrawOf(kGround), label(0)},
+                                   now = {DrawOf(kGround), label(1.0 / 64)};
+    std::vector<Effect> effects;
+    for (const VistrelDraw& d : now) effects.push_back(Judge(d, d.projection, kSide, kSide, 0));
+    std::vector<VistrelRenderState::Shows> shows;
+    for (const VistrelDraw& d : last) shows.push_back(ShowsOf(d));
+    const DrawMatch match = MatchDraws(now, last);
+    const std::vector<std::shared_ptr<const std::vector<uint8_t>>> hidden(2);
+    const FrameSide nowSide{now, match.nowChanged, hidden, &effects, nullptr};
+    const FrameSide lastSide{last, match.lastChanged, hidden, nullptr, &shows};
+    const std::vector<uint8_t> cells = ChangedCells(screen, nowSide, lastSide);
+    // The strokes cover pixels 96 + 1.5 x (50 .. 52) and (70 .. 72) across, 48 + 1.5 x (20 .. 44)
+    // down; a sample reads texels a texel and a half about its point.
+    auto stroke = [](double texel) { return 96.25 + 1.5 * texel; };
+    size_t marked = 0;
+    for (uint32_t cy = 0; cy < screen.cellRows; ++cy)
+        for (uint32_t cx = 0; cx < screen.cellCols; ++cx) {
+            const double x0 = cx * kCell, x1 = x0 + kCell - 1, y0 = cy * kCell, y1 = y0 + kCell - 1;
+            const bool rows = y1 >= 48.25 + 1.5 * 18 && y0 <= 48.25 + 1.5 * 46;
+            const bool first = x1 >= stroke(48) && x0 <= stroke(54);
+            const bool second = x1 >= stroke(68) && x0 <= stroke(74);
+            const bool text = rows && (first || second);
+            const bool mark = cells[size_t(cy) * screen.cellCols + cx] != 0;
+            marked += mark;
+            // The cells the strokes' pixels lie in must be marked; none far from them may be.
+            const bool core = y0 >= 48.25 + 1.5 * 21 && y1 <= 48.25 + 1.5 * 43 &&
+                              ((x0 <= stroke(51) && x1 >= stroke(51)) ||
+                               (x0 <= stroke(71) && x1 >= stroke(71)));
+            if (core) {
+                EXPECT_TRUE(mark) << "cell " << cx << "," << cy;
+            }
+            if (!text) {
+                EXPECT_FALSE(mark) << "cell " << cx << "," << cy;
+            }
+        }
+    // The label's box is some 24 by 12 cells.
+    EXPECT_LE(marked, 2u * 2 * 6 + 8);
+}
+
 }  // namespace
