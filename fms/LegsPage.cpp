@@ -264,10 +264,7 @@ void FmsRoute::FillLegsPages() {
     }
     legs.SetPAGE(StepIndex > 0 ? shownPage : 1);
 
-    if (DiscontinuityCount > 0 || HasDiscontinuity())
-        ExecPending = false;
-    else if (RouteModified && !ExecPending)
-        MarkModificationPending();
+    ArmExecForWhatWaits();
 }
 
 }  // namespace fms

@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "fms/ExchangeFiles.h"
+#include "fms/FmsHost.h"
+#include "fms/FmsRoute.h"
 #include "performance/clsAcft.h"
+#include "planning/FlightplanLeg.h"
+#include "planning/Planner.h"
 #include "planning/PlanningHost.h"
 #include "planning/clsApt.h"
 #include "planning/clsTrip.h"
@@ -168,6 +173,69 @@ INSTANTIATE_TEST_SUITE_P(Entries, CduTakeoffEntryWithAnEdit,
                                            TakeoffEntry{"VR", "143,LSK2R"},
                                            TakeoffEntry{"V2", "150,LSK3R"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- EXEC is lit exactly while something waits for it ------------------------------------------
+
+struct Waiting {
+    const char* name;
+    const char* keys;  // from a fresh CDU
+    bool passFlw;      // then the aircraft passes FLW
+    bool waits;        // something waits for EXEC: the lamp lit, EXEC executes it
+};
+
+class CduExecLit : public CduRoute, public ::testing::WithParamInterface<Waiting> {};
+
+TEST_P(CduExecLit, OnEveryPageExactlyWhileSomethingWaitsAndOnlyThenExecExecutes) {
+    const Waiting& c = GetParam();
+    Press(c.keys);
+    ASSERT_FALSE(Cdu().IsError()) << Screen();
+    if (c.passFlw) {
+        // A mile beyond FLW along the airway to ZOBIK, in the air.
+        const double flwLat = 50.053, flwLon = 8.638, zobikLat = 49.65, zobikLon = 8.1;
+        const double t = 1 / cdutest::GreatCircleNm(flwLat, flwLon, zobikLat, zobikLon);
+        ASSERT_TRUE(planning::SequencePassedWaypoint(flwLat + t * (zobikLat - flwLat),
+                                                     flwLon + t * (zobikLon - flwLon), 250, 250,
+                                                     false));
+        ASSERT_EQ(planning::FlightplanLegs()[1].TrimmedID(), "ZOBIK");
+    }
+    for (const char* page : {"RTE", "LEGS", "INIT_REF,LSK3L", "INIT_REF,LSK4L", "N1_LIMIT", "CLB",
+                             "CRZ", "DES", "DEP_ARR", "RTE,NEXT_PAGE", "LEGS,NEXT_PAGE"}) {
+        Press(page);
+        EXPECT_EQ(Route().ExecPending, c.waits) << page << "\n" << Screen();
+        EXPECT_EQ(fms::Host().PendingCommand, c.waits ? fms::kExecLampOn : fms::kExecLampOff)
+            << page;
+    }
+    // EXEC writes the route only where something waited; then nothing does.
+    std::filesystem::remove(ExecFile());
+    Press("EXEC");
+    EXPECT_EQ(std::filesystem::exists(ExecFile()), c.waits);
+    Press("RTE,LEGS");
+    EXPECT_FALSE(Route().ExecPending) << Screen();
+    EXPECT_EQ(fms::Host().PendingCommand, fms::kExecLampOff);
+}
+
+const std::string kExecuted = cdutest::kPreflightKeys + ",EXEC";
+const std::string kEdit = kExecuted + ",LEGS,DEL,LSK3L,ZUMIR,LSK3L";
+const std::string kErased = kEdit + ",LSK6L";
+const std::string kEditExecuted = kEdit + ",EXEC";
+const std::string kPerfChanged = kExecuted + ",INIT_REF,LSK3L,4,LSK4L";
+const std::string kLevelChanged = kExecuted + ",CRZ,FL310,LSK1L";
+const std::string kBreak = kExecuted + ",LEGS,DEL,LSK3L";
+
+INSTANTIATE_TEST_SUITE_P(
+    States, CduExecLit,
+    ::testing::Values(Waiting{"Reloaded", "RELOAD", false, false},
+                      Waiting{"ReloadedAndFlwPassed", "RELOAD", true, false},
+                      Waiting{"Activated", cdutest::kRouteKeys, false, true},
+                      Waiting{"Executed", kExecuted.c_str(), false, false},
+                      Waiting{"AnEdit", kEdit.c_str(), false, true},
+                      Waiting{"AnEditAndFlwPassed", kEdit.c_str(), true, true},
+                      Waiting{"AnEditErased", kErased.c_str(), false, false},
+                      Waiting{"AnEditExecuted", kEditExecuted.c_str(), false, false},
+                      Waiting{"PerformanceDataChanged", kPerfChanged.c_str(), false, true},
+                      Waiting{"CruiseLevelChanged", kLevelChanged.c_str(), false, true},
+                      Waiting{"ABreakLeft", kBreak.c_str(), false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- EXEC executes the route as calculated, whatever message is shown ---------------------------
 

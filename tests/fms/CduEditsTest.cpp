@@ -52,8 +52,9 @@ class CduEdits : public cdutest::CduRoute {
 // --- ERASE gives back the executed route, its destination included -----------------------------
 
 TEST_F(CduEdits, EraseGivesBackTheDestinationOnEveryPage) {
-    // Executed on a route page, as ERASE executes: RTE offers PERF INIT from then on.
-    Press("RTE,EXEC");
+    // An edit executed on a route page, as ERASE executes: RTE offers PERF INIT from then on
+    // (EXEC with nothing waiting executes nothing).
+    Press("CRZ,FL320,LSK1L,RTE,EXEC");
     const std::string executedPages = RoutePages();
     const std::string executed = Read("EXEC");
     Press("RTE,ZXQT,LSK1R");
