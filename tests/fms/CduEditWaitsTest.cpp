@@ -237,6 +237,69 @@ INSTANTIATE_TEST_SUITE_P(
                       Waiting{"ABreakLeft", kBreak.c_str(), false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --- leg 0 is named for where it lies, on every path that writes EXEC ---------------------------
+
+enum class Start { Runway, Flw, Aircraft };
+
+struct LegZero {
+    const char* name;
+    bool passFlw;       // after the pre-flight's EXEC the aircraft passes FLW
+    bool cruise;        // then the phase is cruise, the aircraft at 50.0N 8.3E
+    const char* keys;   // then these keys
+    const char* ident;  // leg 0 of the EXEC file
+    Start at;
+};
+
+class CduLegZero : public CduEditWaits, public ::testing::WithParamInterface<LegZero> {};
+
+TEST_P(CduLegZero, IsNamedForWhereItLies) {
+    const LegZero& c = GetParam();
+    constexpr float kFlwLat = 50.053f, kFlwLon = 8.638f, kPlaneLat = 50.0f, kPlaneLon = 8.3f;
+    if (c.passFlw) {
+        // A mile beyond FLW along the airway to ZOBIK, in the air.
+        const double t = 1 / cdutest::GreatCircleNm(kFlwLat, kFlwLon, 49.65, 8.1);
+        ASSERT_TRUE(planning::SequencePassedWaypoint(kFlwLat + t * (49.65 - kFlwLat),
+                                                     kFlwLon + t * (8.1 - kFlwLon), 250, 250,
+                                                     false));
+    }
+    if (c.cruise) {
+        Cdu().SetPhaseOfFlightEnum(4);
+        planning::Panel().MapLat = kPlaneLat;
+        planning::Panel().MapLon = kPlaneLon;
+    }
+    Press(c.keys);
+    ASSERT_FALSE(Cdu().IsError()) << Screen();
+    const std::vector<FlightplanLeg> exec = ExecutedLegs();
+    ASSERT_FALSE(exec.empty());
+    EXPECT_EQ(exec[0].TrimmedID(), c.ident);
+    const clsApt& dep = planning::Trip().dep();
+    const float lat = c.at == Start::Runway ? dep.rwlat : c.at == Start::Flw ? kFlwLat : kPlaneLat;
+    const float lon = c.at == Start::Runway ? dep.rwlon : c.at == Start::Flw ? kFlwLon : kPlaneLon;
+    EXPECT_NEAR(exec[0].Lat, lat, 1e-3) << c.ident;
+    EXPECT_NEAR(exec[0].Lon, lon, 1e-3) << c.ident;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, CduLegZero,
+    ::testing::Values(
+        LegZero{"Executed", false, false, "RTE", "ZXFA", Start::Runway},
+        LegZero{"DirectToOnTheGround", false, false, "LEGS,ZOBIK,LSK1L,EXEC", "ZXFA",
+                Start::Runway},
+        LegZero{"ActivatedInCruise", false, true, "LEGS,DEL,LSK3L,ZUMIR,LSK3L,EXEC", "ZXFA",
+                Start::Runway},
+        LegZero{"DirectToInCruise", false, true, "LEGS,ZOBIK,LSK1L,EXEC", "P/POS",
+                Start::Aircraft},
+        LegZero{"FlwPassed", true, false, "RTE", "FLW", Start::Flw},
+        LegZero{"FlwPassedAndAnEditExecuted", true, false, "LEGS,DEL,LSK2L,ZUMIR,LSK2L,EXEC",
+                "FLW", Start::Flw},
+        LegZero{"FlwPassedAndAnEditErased", true, false, "LEGS,DEL,LSK2L,ZUMIR,LSK2L,LSK6L",
+                "FLW", Start::Flw},
+        LegZero{"FlwPassedAndInCruiseAnEditExecuted", true, true,
+                "LEGS,DEL,LSK2L,ZUMIR,LSK2L,EXEC", "FLW", Start::Flw},
+        LegZero{"FlwPassedAndADirectToInCruise", true, true, "LEGS,KRS,LSK1L,EXEC", "P/POS",
+                Start::Aircraft}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- EXEC executes the route as calculated, whatever message is shown ---------------------------
 
 TEST_F(CduEditWaits, ExecOverARefusedEntryExecutesTheRouteAsCalculated) {
