@@ -7,6 +7,7 @@
 #include "fms/RouteSupport.h"
 #include "performance/clsAcft.h"
 #include "planning/Navigate.h"
+#include "planning/PlanningHost.h"
 #include "planning/clsApt.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
