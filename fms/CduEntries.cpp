@@ -1,6 +1,11 @@
 // The page half of a line-select key with scratchpad text: the entry rules of POS INIT, PERF
 // INIT, N1 LIMIT, TAKEOFF REF, CLB, CRZ, DEP/ARR INDEX and ARRIVALS (RTE and LEGS have their own
 // file), the completeness tests of the pre-flight pages and the pre-flight check.
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "fms/CduPages.h"
 #include "fms/CduTexts.h"
 #include "fms/FmsRoute.h"
@@ -38,9 +43,21 @@ bool Pair(const std::string& text, First first, Second second) {
     return (a.empty() || first(a)) && (b.empty() || second(b));
 }
 
+// A number as a line of tenths ("--.-") holds it: digits and a point, up to `most`, above 0
+// (or 0 itself where `zero`), in tenths; none for a number finer than a tenth, which the line
+// could not show as it was typed.
+std::optional<int32_t> TenthsOf(const std::string& text, double most, bool zero) {
+    if (!vb::IsNumeric(text) || text.find_first_not_of("0123456789.") != std::string::npos)
+        return std::nullopt;
+    const double v = vb::Val(text);
+    if (v > most || v < 0 || (v == 0 && !zero)) return std::nullopt;
+    const double tenths = std::nearbyint(v * 10);
+    if (std::abs(v * 10 - tenths) > 1e-6) return std::nullopt;
+    return static_cast<int32_t>(tenths);
+}
+
 bool Tenths(const std::string& text, double most) {
-    return vb::IsNumeric(text) && text.find_first_not_of("0123456789.") == std::string::npos &&
-           vb::Val(text) > 0 && vb::Val(text) <= most;
+    return TenthsOf(text, most, false).has_value();
 }
 
 }  // namespace
@@ -146,20 +163,20 @@ void CduPages::EnterLine(bool IsLeftKey, int16_t& line, std::string& ActionReque
             RefuseEntry(IsLeftKey, line, "INVALID ENTRY");
         }
     } else if (name == "Arr") {
-        const std::string distance = page.RSK(3);
-        int16_t dx = 0;
-        // Only the runway extension takes an entry, and only a distance.
+        // Only the runway extension takes an entry, and only a distance as its line shows it
+        // ("--.-"): from the threshold out to 99.9 miles, to a tenth.
         const bool extension = !IsLeftKey && page.RSKlbl(line) == "RWY EXT";
-        // The distance as the line shows it ("--.-"): from the threshold out to 99.9 miles.
-        if (!extension || !vb::IsNumeric(distance) || vb::CDbl(distance) < 0 ||
-            vb::CDbl(distance) > 99.9) {
+        const std::optional<int32_t> tenths =
+            extension ? TenthsOf(page.RSK(3), 99.9, true) : std::nullopt;
+        if (!tenths) {
             RefuseEntry(IsLeftKey, line, "INVALID ENTRY");
         } else {
-            dx = vb::CInt(vb::CDbl(distance));
-            planning::Trip().FAFdx = dx;
+            planning::Trip().FAFdx = static_cast<float>(*tenths) / 10.0f;
             route_.AddRunwayExtensionFix();
             route_.RecalculateRoute(false);
-            ActionText = distance;
+            // The distance as stored.
+            page.SetRSK(3, TenthsText(*tenths));
+            ActionText = page.RSK(3);
             ActionRequest = "SelectRwy";
         }
         sp_[1].clear();

@@ -3,9 +3,12 @@
 // DESIRED WPT list), and what every builder does: answer the probe, load the page once from its
 // file, write its values, draw it and make it the page in use.
 #include <cmath>
+#include <cstdint>
 
 #include "fms/CduPages.h"
 #include "fms/CduRecordFields.h"
+#include "fms/CduTexts.h"
+#include "fms/FmsRoute.h"
 #include "fms/FmsHost.h"
 #include "performance/clsAcft.h"
 #include "performance/clsCfg.h"
@@ -167,7 +170,13 @@ void CduPages::ShowArrPage(bool& IsImpl) {
     if (Answered(IsImpl)) return;
     clsCDU& p = Loaded("Arr");
     p.SetRSKlbl(3, "RWY EXT");
-    p.SetRSK(3, "--.-");
+    // The extension entered, while the route still has its fix.
+    bool extended = false;
+    for (const RouteEntry& e : route_.RouteEntries)
+        extended = extended || vb::Left(e.ID, 3) == "RX-";
+    p.SetRSK(3, extended ? TenthsText(static_cast<int32_t>(
+                               std::lround(planning::Trip().FAFdx * 10.0f)))
+                         : "--.-");
     p.SetRSKRo(3, false);
     Present(p);
 }

@@ -448,9 +448,11 @@ int32_t CeilingFL(const clsAcft& a) {
     return a.MaxCruiseFL > 0 ? a.MaxCruiseFL : a.MaxInitialCruiseLevel;
 }
 
-// A take-off speed: above 0 and below the aircraft's climb speed below FL100.
+// A take-off speed: above 0, not below the lowest the aircraft's stall speed allows any take-off
+// speed of it, and below its climb speed below FL100.
 bool TakeoffSpeed(const clsAcft& a, int16_t v) {
-    return v > 0 && (a.ClimbIasLowSegment <= 0 || v < a.ClimbIasLowSegment);
+    return v > 0 && v >= a.LowestTakeoffSpeed() &&
+           (a.ClimbIasLowSegment <= 0 || v < a.ClimbIasLowSegment);
 }
 
 // The take-off speeds keep their order, V1 not above VR and VR not above V2, against the

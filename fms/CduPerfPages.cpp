@@ -2,6 +2,8 @@
 // built from the aircraft's performance results, the trip, the panel's frame values and the
 // rating selections of the moment.
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "fms/CduPages.h"
 #include "fms/CduTexts.h"
@@ -16,6 +18,12 @@
 #include "shell/modClient.h"
 
 namespace fms {
+
+std::string TenthsText(int32_t tenths) {
+    // Written digit by digit: the decimal point of the line is the CDU's, whatever the locale.
+    const int64_t a = tenths < 0 ? -static_cast<int64_t>(tenths) : tenths;
+    return (tenths < 0 ? "-" : "") + std::to_string(a / 10) + "." + std::to_string(a % 10);
+}
 
 std::string CruiseLevelText(int32_t level) {
     return level == 0 ? kBoxes5 : "FL" + std::to_string(level);

@@ -6,6 +6,8 @@
 
 namespace fms {
 
+// A distance or time in tenths as a line of "--.-" shows it: "4.5", "0.0", "99.9".
+std::string TenthsText(int32_t tenths);
 // "FL" and the level; five entry boxes for level 0.
 std::string CruiseLevelText(int32_t level);
 // The N1 of both engines: the value to one decimal, "/", the same again.

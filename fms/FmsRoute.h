@@ -91,8 +91,15 @@ class FmsRoute {
     void RemoveTripWaypointsBetween(int16_t p, int16_t index);
     void RemoveLegsBetween(int16_t p, int16_t index);
 
+    // EXEC armed and its lamp lit, where something waits for it and no discontinuity is left.
     void MarkModificationPending();
     void ClearModificationPending();
+    // Something waits for EXEC, on a route activated for modification: the route not yet
+    // executed, an edit of the executed route (MOD), or performance data changed since EXEC.
+    bool WaitsForExec() const;
+    // EXEC armed, with its lamp, exactly while something waits for it and no discontinuity is
+    // left: after every page fill and every route moved on past a waypoint.
+    void ArmExecForWhatWaits();
     void SetExecLightCode(int16_t on);
 
     bool FindRouteEntryOfLeg(int16_t leg, int16_t& entry, std::string& via) const;

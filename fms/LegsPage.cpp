@@ -6,6 +6,7 @@
 #include "fms/FmsRoute.h"
 #include "fms/RouteSupport.h"
 #include "fms/ShareFiles.h"
+#include "planning/FlightplanLeg.h"
 #include "planning/Navigate.h"
 #include "planning/PlanningHost.h"
 #include "platform/vb/Conversions.h"
@@ -116,6 +117,8 @@ void FmsRoute::FillLegsLine(CduPage& legs, const FlightplanLeg& row, const Fligh
         legs.SetReadOnly(LineSide::Right, 6, false);
         std::vector<FlightplanLeg>& g = Legs();
         const planning::PanelServices& panel = planning::Panel();
+        // Leg 0 is named for where it now lies: not the runway or the waypoint passed it was.
+        g[0].SetID(kPresentPositionIdent);
         g[0].Lat = panel.MapLat;
         g[0].Lon = panel.MapLon;
         g[0].TT = OneDecimal(cdu_->CrsToActiveWaypoint());
@@ -264,10 +267,7 @@ void FmsRoute::FillLegsPages() {
     }
     legs.SetPAGE(StepIndex > 0 ? shownPage : 1);
 
-    if (DiscontinuityCount > 0 || HasDiscontinuity())
-        ExecPending = false;
-    else if (RouteModified && !ExecPending)
-        MarkModificationPending();
+    ArmExecForWhatWaits();
 }
 
 }  // namespace fms

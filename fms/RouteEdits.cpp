@@ -461,14 +461,14 @@ bool FmsRoute::ReshuffleWpts(const std::string& active) {
         std::vector<FlightplanLeg> legs, profile;
         clsApt des, alt;
         int32_t cruiseFL;
-        bool direct, pending;
+        bool direct;
         std::string destinationLine;
     };
     const int16_t shownRte = rte.PAGE();
     rte.SetPAGE(1);
     const Edit edit{RouteEntries,     planning::TripWaypoints(), Legs(),
                     ProfileLegs,      trip.Des(),                trip.ALT(),
-                    trip.Acft().EnteredCruiseFL(), LegsLineOneDirect, ExecPending,
+                    trip.Acft().EnteredCruiseFL(), LegsLineOneDirect,
                     rte.RSK(1)};
     rte.SetPAGE(shownRte);
     auto destinationLine = [&](const std::string& text) {
@@ -532,10 +532,7 @@ bool FmsRoute::ReshuffleWpts(const std::string& active) {
     }
     TitleRoutePages();
     // The edit moved on may now be the route executed: nothing is left for EXEC then.
-    if (RouteState() != "MOD")
-        ClearModificationPending();
-    else if (edit.pending)
-        MarkModificationPending();
+    ArmExecForWhatWaits();
     if (CduPage* shown = cdu_->CduActive()) shown->WriteToGauge();
     return true;
 }

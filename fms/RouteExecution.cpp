@@ -109,10 +109,9 @@ void FmsRoute::Recalculate(bool mark) {
     rte.UpdateChildren(6, 0, cdu_->LastKeyIsLeft(), false);
     rte.WriteToGauge();
 
-    if (mark) {
-        RouteModified = true;
-        SetExecLightCode(1);
-    }
+    // Activated for modification: the page fills below arm EXEC and light its lamp, unless a
+    // discontinuity is left.
+    if (mark) RouteModified = true;
     // The planner's rewrite of the waypoint rows and their colours and the runway rows reach
     // the other panels together: they never see the plain rows of a half-updated route.
     std::optional<dao::Transaction> publish;
@@ -220,6 +219,8 @@ void FmsRoute::ExecuteRoute(bool recalculate) {
     }
     TitleExecutedPages(routePage);
     if (active) active->WriteToGauge();
+    // Nothing waits for EXEC now: the lamp goes out and a second press executes nothing.
+    ExecPending = false;
     SetExecLightCode(0);
 }
 

@@ -7,6 +7,7 @@
 #include "fms/RouteSupport.h"
 #include "performance/clsAcft.h"
 #include "planning/Navigate.h"
+#include "planning/PlanningHost.h"
 #include "planning/clsApt.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -93,9 +94,23 @@ void FmsRoute::RemoveLegsBetween(int16_t p, int16_t index) {
 }
 
 void FmsRoute::MarkModificationPending() {
-    if (DiscontinuityCount != 0 || HasDiscontinuity()) return;
+    if (DiscontinuityCount != 0 || HasDiscontinuity() || !WaitsForExec()) return;
     ExecPending = true;
     SetExecLightCode(1);
+}
+
+bool FmsRoute::WaitsForExec() const {
+    // A route not activated (ACTIVATE, RELOAD) is none EXEC would execute.
+    return RouteModified &&
+           (!HasActiveRoute || RouteState() == "MOD" || !planning::Fms().IsExecuted);
+}
+
+void FmsRoute::ArmExecForWhatWaits() {
+    const bool armed = DiscontinuityCount == 0 && !HasDiscontinuity() && WaitsForExec();
+    if (armed && !ExecPending)
+        MarkModificationPending();
+    else if (!armed && ExecPending)
+        ClearModificationPending();
 }
 
 void FmsRoute::ClearModificationPending() {

@@ -109,10 +109,7 @@ void FmsRoute::FillRtePages() {
 
     if (!RouteModified && !cdu_->IsError() && DiscontinuityCount == 0 && !InputLinePresent)
         SetRteActivatePrompts();
-    if (DiscontinuityCount > 0 || HasDiscontinuity())
-        ExecPending = false;
-    else if (RouteModified && !ExecPending)
-        MarkModificationPending();
+    ArmExecForWhatWaits();
 }
 
 std::vector<FmsRoute::ShownRow> FmsRoute::RteRows() const {

@@ -34,7 +34,9 @@ void FmsRoute::UpdateTempDb() {
     for (; !rs->Eof() && leg < legs.size(); rs->MoveNext()) {
         if (IsProfileRow(*rs)) continue;
         const FlightplanLeg& g = legs[leg];
-        if (rs->Fields("id").ToString() != g.ID) continue;
+        // The first row is leg 0 whatever it is called now: a direct-to names it for the
+        // aircraft's position after the rows were written.
+        if (leg > 0 && rs->Fields("id").ToString() != g.ID) continue;
         rs->Edit();
         rs->SetField("Color", g.Color);
         rs->SetField("IsMod", g.IsMod);

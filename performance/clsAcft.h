@@ -186,6 +186,12 @@ class clsAcft {
     Profile ClimbProfile{};
     Profile DescentProfile{};
 
+    // The lowest speed a take-off speed (V1, VR, V2) of this aircraft can have: its stall speed
+    // at its lightest (the dry operating weight) in the take-off flap that stalls lowest, in
+    // whole knots rounded up; 0 where the aircraft file gives no stall speed or weights. Any
+    // V1 of the aircraft lies above it (the file has no minimum control speed, V1's own floor).
+    int16_t LowestTakeoffSpeed() const;
+
     int16_t TakeoffFlapPos1() const { return TakeOffFlap1; }
     int16_t TakeoffFlapPos2() const { return TakeOffFlap2; }
     int16_t TakeoffFlapPos3() const { return TakeOffFlap3; }

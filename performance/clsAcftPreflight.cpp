@@ -1,7 +1,10 @@
 // The pre-flight calculation: fuel plan, weights, cruise levels, distances, cruise speeds and
 // N1, then the take-off, flap and landing speeds, the runway wind and the speed profiles.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "performance/PerfMath.h"
@@ -39,6 +42,18 @@ DepartureTemperatures TemperaturesAtFL250(const performance::AirportData& dep) {
 
 float clsAcft::StallIas(float flap) const {
     return static_cast<float>(Quad(AStallIas, BStallIas, CStallIas, flap));
+}
+
+int16_t clsAcft::LowestTakeoffSpeed() const {
+    if (DryOperatingWeight <= 0 || TableWeightHigh <= 0) return 0;
+    // The stall speeds of the tables are at the high table weight: the weight factor of the
+    // take-off speeds scales them to the lightest the aircraft is.
+    const double s = std::sqrt(static_cast<double>(DryOperatingWeight) / TableWeightHigh);
+    double lowest = std::numeric_limits<double>::max();
+    for (const int16_t flap : {TakeOffFlap1, TakeOffFlap2, TakeOffFlap3})
+        lowest = std::min(lowest, static_cast<double>(StallIas(flap)) * s);
+    if (!(lowest > 0) || lowest > std::numeric_limits<int16_t>::max()) return 0;
+    return static_cast<int16_t>(std::ceil(lowest));
 }
 
 int16_t clsAcft::FlapDetentIndex(const PerfContext& ctx) const {

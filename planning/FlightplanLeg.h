@@ -17,6 +17,9 @@ inline constexpr const char* kTypeRunway = "RWY    ";
 inline constexpr const char* kTypeProfile = "PRF    ";  // E/D, T/C, T/D
 inline constexpr const char* kTypeInFlight = "WPT";
 inline constexpr const char* kTypeIntersection = "INT";
+// The ident of leg 0 where a direct-to starts the route at the aircraft's position: no
+// navigation database ident has a slash, so no fix of the map is taken for it.
+inline constexpr const char* kPresentPositionIdent = "P/POS";
 
 struct FlightplanLeg {
     std::string ID = std::string(5, ' ');  // always five characters: SetID pads and cuts

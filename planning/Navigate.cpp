@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "planning/Geodesy.h"
 #include "planning/NavDatabase.h"
 #include "planning/PlanningHost.h"
 #include "planning/clsTrip.h"
+#include "platform/dao/Dao.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -64,27 +68,62 @@ void RunwayLegFrom(FlightplanLeg& g, const clsApt& a, const std::string& id) {
     g.Lon = a.rwlon;
 }
 
-struct AirwayFixKind {
-    std::string type;
-    float freq = 0;
+// An airway fix among the legs: the leg it is and its ident as the airway names it.
+struct AirwayFix {
+    size_t leg;
+    std::string fix;
 };
 
-// The navaid of that ident at the airway row's place (its type and frequency), else a fix.
-AirwayFixKind KindOfAirwayFix(const std::string& fix, float lat, float lon) {
-    auto rs = Nav().OpenRecordset("SELECT Type, Lat, Lon, Freq FROM Navaids WHERE Id = ?",
-                                  dao::RecordsetType::Snapshot, {fix});
-    for (; !rs->Eof(); rs->MoveNext()) {
-        if (std::abs(rs->Fields("Lat").ToSingle() - lat) > 0.002f ||
-            std::abs(rs->Fields("Lon").ToSingle() - lon) > 0.002f)
-            continue;
-        AirwayFixKind k{rs->Fields("Type").ToString(), 0};
-        try {
-            k.freq = rs->Fields("Freq").ToSingle();
-        } catch (const vb::Error&) {
+// Each airway fix is what the database has at its place: the navaid of its ident there (its
+// type and frequency), else a fix. One look-up for a batch of idents rather than one per fix,
+// which cost a route's recalculation a fifth of its time.
+void TypeAirwayFixes(std::vector<FlightplanLeg>& legs, const std::vector<AirwayFix>& fixes) {
+    struct Navaid {
+        std::string id, type;
+        float lat, lon, freq;
+    };
+    constexpr size_t kBatch = 100;
+    for (size_t from = 0; from < fixes.size(); from += kBatch) {
+        const size_t to = std::min(fixes.size(), from + kBatch);
+        std::vector<dao::Value> ids;
+        std::string marks;
+        for (size_t k = from; k < to; ++k) {
+            if (std::any_of(fixes.begin() + static_cast<std::ptrdiff_t>(from),
+                            fixes.begin() + static_cast<std::ptrdiff_t>(k),
+                            [&](const AirwayFix& f) { return f.fix == fixes[k].fix; }))
+                continue;
+            ids.emplace_back(fixes[k].fix);
+            marks += marks.empty() ? "?" : ", ?";
         }
-        if (!vb::Trim(k.type).empty()) return k;
+        // In table order, as a look-up of one ident gives its rows.
+        std::vector<Navaid> navaids;
+        auto rs = Nav().OpenRecordset(
+            "SELECT Id, Type, Lat, Lon, Freq FROM Navaids WHERE Id IN (" + marks + ")",
+            dao::RecordsetType::Snapshot, ids);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            Navaid n{rs->Fields("Id").ToString(), rs->Fields("Type").ToString(),
+                     rs->Fields("Lat").ToSingle(), rs->Fields("Lon").ToSingle(), 0};
+            try {
+                n.freq = rs->Fields("Freq").ToSingle();
+            } catch (const vb::Error&) {
+            }
+            navaids.push_back(std::move(n));
+        }
+        for (size_t k = from; k < to; ++k) {
+            FlightplanLeg& g = legs[fixes[k].leg];
+            g.Type = kTypeIntersection;
+            g.Freq = 0;
+            for (const Navaid& n : navaids) {
+                if (dao::CompareJetText(n.id, fixes[k].fix) != 0 ||
+                    std::abs(n.lat - g.Lat) > 0.002f || std::abs(n.lon - g.Lon) > 0.002f ||
+                    vb::Trim(n.type).empty())
+                    continue;
+                g.Type = n.type;
+                g.Freq = n.freq;
+                break;
+            }
+        }
     }
-    return {kTypeIntersection, 0};
 }
 
 // A leg of a route entry at a position (the entry's own or its record's).
@@ -656,6 +695,7 @@ void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
     };
     std::vector<std::string>& leftOut = LeftOut();
     leftOut.clear();
+    std::vector<AirwayFix> airwayFixes;
     // Where the entry before lies: the leg built for it, else its own position. An airway is
     // joined at the row of its entry fix that lies there.
     LatLon previousAt{};
@@ -698,11 +738,10 @@ void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
                 g.SetID(fix);
                 g.Name = rs->Fields("FixId").ToString();
                 g.Var = st.MagVar;
-                // Each fix is what the database has at its place: a rebuild of the route from
-                // these legs looks it up in its own table again.
-                const AirwayFixKind k = KindOfAirwayFix(fix, g.Lat, g.Lon);
-                g.Type = k.type;
-                g.Freq = k.freq;
+                // Each fix is what the database has at its place (its type comes once the legs
+                // are built): a rebuild of the route from these legs looks it up in its own
+                // table again.
+                airwayFixes.push_back({i - 1, fix});
                 g.Via = e.Via;
             }
             // An airway that gives no leg leaves the flags of the leg before as they are.
@@ -757,6 +796,7 @@ void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
         previousAt =
             i > legsBefore ? LatLon{legs[i - 1].Lat, legs[i - 1].Lon} : LatLon{e.Lat, e.Lon};
     }
+    TypeAirwayFixes(legs, airwayFixes);
     const int16_t L = static_cast<int16_t>(i - 1);
     // An entry left out hands its discontinuity to the entry before: the route never loses a
     // break the pilot still has to close.

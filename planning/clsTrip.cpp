@@ -1,5 +1,6 @@
 #include "planning/clsTrip.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -100,7 +101,8 @@ void clsTrip::ReadTripSection(const std::string& file, const std::string& sectio
             db_ = read("Database").ToString();
             ZeroFw = read("ZeroFuelWeight").ToLong();
             AltFu = read("AlternateFuel").ToInteger();
-            FAFdx = read("FAFDistance").ToInteger();
+            // Whole miles in older files, tenths since the CDU takes them.
+            FAFdx = std::round(read("FAFDistance").ToSingle() * 10.0f) / 10.0f;
             TransAltitude = orDefault("TransAltitude", 10000).ToLong();
             Acft().SetFuelReserve(orDefault("FuelReserve", 0).ToSingle());
             Acft().SetCruiseFL(orDefault("CruiseFL", 0).ToLong());

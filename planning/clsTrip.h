@@ -42,7 +42,8 @@ class clsTrip {
 
     int32_t ZeroFw = 0;
     int16_t AltFu = 0;
-    int16_t FAFdx = 0;
+    // The runway extension fix's distance from the destination threshold, NM to a tenth.
+    float FAFdx = 0;
     int32_t TransAltitude = 0;
     std::string FltRules;
     std::string FltDate;

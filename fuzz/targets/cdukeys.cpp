@@ -1,8 +1,8 @@
 // CDU key sequences: the FMS and its CDU brought up on a fresh copy of the sample FMS share
 // (data/FMS), as the headless `cdu` tool runs them, and the keys of the input pressed one after
 // the other. What must hold for every sequence: nothing crashes or leaks; after every key the
-// screen is 14 rows of at most 24 characters and EXEC is not armed while the route has a
-// discontinuity; a LEGS delete of a leg leaves every other leg in the route; while an edit
+// screen is 14 rows of at most 24 characters, EXEC is not armed while the route has a
+// discontinuity nor while nothing waits for it (the executed route shown ACT); a LEGS delete of a leg leaves every other leg in the route; while an edit
 // waits for EXEC no key but EXEC (or RELOAD, another route) changes the route executed; at the
 // end RTE and LEGS, each shown afresh, describe the same route (the
 // route RTE lists is the one LEGS lists, in order and with the same breaks, as
@@ -38,6 +38,7 @@
 #include "fms/clsFMS.h"
 #include "fuzz/FuzzSupport.h"
 #include "planning/FlightplanLeg.h"
+#include "planning/PlanningHost.h"
 #include "planning/clsApt.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/PrivateProfile.h"
@@ -233,6 +234,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(rows.size() == 14);
         for (const std::string& row : rows) FUZZ_CHECK(row.size() <= 24);
         FUZZ_CHECK(!(route.ExecPending && route.HasDiscontinuity()));
+        // EXEC is lit only while something waits for it: not for the route executed as it
+        // stands (ACT) with the performance data it was executed with.
+        FUZZ_CHECK(!(route.ExecPending && route.RouteState() == "ACT" &&
+                     planning::Fms().IsExecuted));
         // Every route executed, as the other panels read it (the reading is not the keys').
         spent += ProcessorSeconds() - began;
         executed = ExecutedLegs(session);

@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "fms/ExchangeFiles.h"
+#include "fms/FmsHost.h"
+#include "fms/FmsRoute.h"
 #include "performance/clsAcft.h"
+#include "planning/FlightplanLeg.h"
+#include "planning/Planner.h"
 #include "planning/PlanningHost.h"
 #include "planning/clsApt.h"
 #include "planning/clsTrip.h"
@@ -168,6 +173,132 @@ INSTANTIATE_TEST_SUITE_P(Entries, CduTakeoffEntryWithAnEdit,
                                            TakeoffEntry{"VR", "143,LSK2R"},
                                            TakeoffEntry{"V2", "150,LSK3R"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- EXEC is lit exactly while something waits for it ------------------------------------------
+
+struct Waiting {
+    const char* name;
+    const char* keys;  // from a fresh CDU
+    bool passFlw;      // then the aircraft passes FLW
+    bool waits;        // something waits for EXEC: the lamp lit, EXEC executes it
+};
+
+class CduExecLit : public CduRoute, public ::testing::WithParamInterface<Waiting> {};
+
+TEST_P(CduExecLit, OnEveryPageExactlyWhileSomethingWaitsAndOnlyThenExecExecutes) {
+    const Waiting& c = GetParam();
+    Press(c.keys);
+    ASSERT_FALSE(Cdu().IsError()) << Screen();
+    if (c.passFlw) {
+        // A mile beyond FLW along the airway to ZOBIK, in the air.
+        const double flwLat = 50.053, flwLon = 8.638, zobikLat = 49.65, zobikLon = 8.1;
+        const double t = 1 / cdutest::GreatCircleNm(flwLat, flwLon, zobikLat, zobikLon);
+        ASSERT_TRUE(planning::SequencePassedWaypoint(flwLat + t * (zobikLat - flwLat),
+                                                     flwLon + t * (zobikLon - flwLon), 250, 250,
+                                                     false));
+        ASSERT_EQ(planning::FlightplanLegs()[1].TrimmedID(), "ZOBIK");
+    }
+    for (const char* page : {"RTE", "LEGS", "INIT_REF,LSK3L", "INIT_REF,LSK4L", "N1_LIMIT", "CLB",
+                             "CRZ", "DES", "DEP_ARR", "RTE,NEXT_PAGE", "LEGS,NEXT_PAGE"}) {
+        Press(page);
+        EXPECT_EQ(Route().ExecPending, c.waits) << page << "\n" << Screen();
+        EXPECT_EQ(fms::Host().PendingCommand, c.waits ? fms::kExecLampOn : fms::kExecLampOff)
+            << page;
+    }
+    // EXEC writes the route only where something waited; then nothing does.
+    std::filesystem::remove(ExecFile());
+    Press("EXEC");
+    EXPECT_EQ(std::filesystem::exists(ExecFile()), c.waits);
+    Press("RTE,LEGS");
+    EXPECT_FALSE(Route().ExecPending) << Screen();
+    EXPECT_EQ(fms::Host().PendingCommand, fms::kExecLampOff);
+}
+
+const std::string kExecuted = cdutest::kPreflightKeys + ",EXEC";
+const std::string kEdit = kExecuted + ",LEGS,DEL,LSK3L,ZUMIR,LSK3L";
+const std::string kErased = kEdit + ",LSK6L";
+const std::string kEditExecuted = kEdit + ",EXEC";
+const std::string kPerfChanged = kExecuted + ",INIT_REF,LSK3L,4,LSK4L";
+const std::string kLevelChanged = kExecuted + ",CRZ,FL310,LSK1L";
+const std::string kBreak = kExecuted + ",LEGS,DEL,LSK3L";
+
+INSTANTIATE_TEST_SUITE_P(
+    States, CduExecLit,
+    ::testing::Values(Waiting{"Reloaded", "RELOAD", false, false},
+                      Waiting{"ReloadedAndFlwPassed", "RELOAD", true, false},
+                      Waiting{"Activated", cdutest::kRouteKeys, false, true},
+                      Waiting{"Executed", kExecuted.c_str(), false, false},
+                      Waiting{"AnEdit", kEdit.c_str(), false, true},
+                      Waiting{"AnEditAndFlwPassed", kEdit.c_str(), true, true},
+                      Waiting{"AnEditErased", kErased.c_str(), false, false},
+                      Waiting{"AnEditExecuted", kEditExecuted.c_str(), false, false},
+                      Waiting{"PerformanceDataChanged", kPerfChanged.c_str(), false, true},
+                      Waiting{"CruiseLevelChanged", kLevelChanged.c_str(), false, true},
+                      Waiting{"ABreakLeft", kBreak.c_str(), false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- leg 0 is named for where it lies, on every path that writes EXEC ---------------------------
+
+enum class Start { Runway, Flw, Aircraft };
+
+struct LegZero {
+    const char* name;
+    bool passFlw;       // after the pre-flight's EXEC the aircraft passes FLW
+    bool cruise;        // then the phase is cruise, the aircraft at 50.0N 8.3E
+    const char* keys;   // then these keys
+    const char* ident;  // leg 0 of the EXEC file
+    Start at;
+};
+
+class CduLegZero : public CduEditWaits, public ::testing::WithParamInterface<LegZero> {};
+
+TEST_P(CduLegZero, IsNamedForWhereItLies) {
+    const LegZero& c = GetParam();
+    constexpr float kFlwLat = 50.053f, kFlwLon = 8.638f, kPlaneLat = 50.0f, kPlaneLon = 8.3f;
+    if (c.passFlw) {
+        // A mile beyond FLW along the airway to ZOBIK, in the air.
+        const double t = 1 / cdutest::GreatCircleNm(kFlwLat, kFlwLon, 49.65, 8.1);
+        ASSERT_TRUE(planning::SequencePassedWaypoint(kFlwLat + t * (49.65 - kFlwLat),
+                                                     kFlwLon + t * (8.1 - kFlwLon), 250, 250,
+                                                     false));
+    }
+    if (c.cruise) {
+        Cdu().SetPhaseOfFlightEnum(4);
+        planning::Panel().MapLat = kPlaneLat;
+        planning::Panel().MapLon = kPlaneLon;
+    }
+    Press(c.keys);
+    ASSERT_FALSE(Cdu().IsError()) << Screen();
+    const std::vector<FlightplanLeg> exec = ExecutedLegs();
+    ASSERT_FALSE(exec.empty());
+    EXPECT_EQ(exec[0].TrimmedID(), c.ident);
+    const clsApt& dep = planning::Trip().dep();
+    const float lat = c.at == Start::Runway ? dep.rwlat : c.at == Start::Flw ? kFlwLat : kPlaneLat;
+    const float lon = c.at == Start::Runway ? dep.rwlon : c.at == Start::Flw ? kFlwLon : kPlaneLon;
+    EXPECT_NEAR(exec[0].Lat, lat, 1e-3) << c.ident;
+    EXPECT_NEAR(exec[0].Lon, lon, 1e-3) << c.ident;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, CduLegZero,
+    ::testing::Values(
+        LegZero{"Executed", false, false, "RTE", "ZXFA", Start::Runway},
+        LegZero{"DirectToOnTheGround", false, false, "LEGS,ZOBIK,LSK1L,EXEC", "ZXFA",
+                Start::Runway},
+        LegZero{"ActivatedInCruise", false, true, "LEGS,DEL,LSK3L,ZUMIR,LSK3L,EXEC", "ZXFA",
+                Start::Runway},
+        LegZero{"DirectToInCruise", false, true, "LEGS,ZOBIK,LSK1L,EXEC", "P/POS",
+                Start::Aircraft},
+        LegZero{"FlwPassed", true, false, "RTE", "FLW", Start::Flw},
+        LegZero{"FlwPassedAndAnEditExecuted", true, false, "LEGS,DEL,LSK2L,ZUMIR,LSK2L,EXEC",
+                "FLW", Start::Flw},
+        LegZero{"FlwPassedAndAnEditErased", true, false, "LEGS,DEL,LSK2L,ZUMIR,LSK2L,LSK6L",
+                "FLW", Start::Flw},
+        LegZero{"FlwPassedAndInCruiseAnEditExecuted", true, true,
+                "LEGS,DEL,LSK2L,ZUMIR,LSK2L,EXEC", "FLW", Start::Flw},
+        LegZero{"FlwPassedAndADirectToInCruise", true, true, "LEGS,KRS,LSK1L,EXEC", "P/POS",
+                Start::Aircraft}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- EXEC executes the route as calculated, whatever message is shown ---------------------------
 

@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <string>
+#include <utility>
 
 #include "fms/ExchangeFiles.h"
+#include "performance/clsAcft.h"
 #include "planning/PlanningHost.h"
 #include "planning/clsApt.h"
 #include "planning/clsTrip.h"
@@ -49,8 +52,9 @@ class CduEdits : public cdutest::CduRoute {
 // --- ERASE gives back the executed route, its destination included -----------------------------
 
 TEST_F(CduEdits, EraseGivesBackTheDestinationOnEveryPage) {
-    // Executed on a route page, as ERASE executes: RTE offers PERF INIT from then on.
-    Press("RTE,EXEC");
+    // An edit executed on a route page, as ERASE executes: RTE offers PERF INIT from then on
+    // (EXEC with nothing waiting executes nothing).
+    Press("CRZ,FL320,LSK1L,RTE,EXEC");
     const std::string executedPages = RoutePages();
     const std::string executed = Read("EXEC");
     Press("RTE,ZXQT,LSK1R");
@@ -308,11 +312,16 @@ TEST_F(CduEdits, NumbersOutOfRangeLeaveWhatIsStored) {
     ASSERT_EQ(Row(2).substr(11), "FL330 / FL330") << Screen();
     const int32_t transition = trip.TransAltitude, level = a.CruiseFL();
     const float reserves = a.FuelReserve();
-    const int16_t v1 = a.Velocity1(), vr = a.VelocityR(), fafDx = trip.FAFdx;
+    const int16_t v1 = a.Velocity1(), vr = a.VelocityR();
+    const float fafDx = trip.FAFdx;
+    // The sample aircraft's lowest stall speed in a take-off flap: 118.2 kt at flap 15 at the
+    // tables' 62,000, 96.1 kt at its dry operating weight of 41,000; no take-off speed below 97.
+    ASSERT_EQ(a.LowestTakeoffSpeed(), 97);
     for (const char* keys :
          {"INIT_REF,LSK3L,-500,LSK4R", "INIT_REF,LSK3L,-2,LSK4L", "INIT_REF,LSK3L,FL340,LSK1R",
           "CRZ,FL999,LSK1L", "CLB,-3000,LSK1L", "CLB,005,LSK1L", "INIT_REF,LSK4L,0,LSK1R",
-          "INIT_REF,LSK4L,-10,LSK2R", "DEP_ARR,LSK2R,-4,LSK3R"}) {
+          "INIT_REF,LSK4L,1,LSK1R", "INIT_REF,LSK4L,96,LSK1R", "INIT_REF,LSK4L,-10,LSK2R",
+          "DEP_ARR,LSK2R,-4,LSK3R", "DEP_ARR,LSK2R,100,LSK3R", "DEP_ARR,LSK2R,4.55,LSK3R"}) {
         Press(keys);
         EXPECT_EQ(vb::RTrim(Scratchpad()), "INVALID ENTRY") << keys << "\n" << Screen();
         Press("CLR,CLR,CLR,CLR,CLR,CLR");
@@ -329,6 +338,20 @@ TEST_F(CduEdits, NumbersOutOfRangeLeaveWhatIsStored) {
     EXPECT_EQ(trip.TransAltitude, 18000);
     EXPECT_EQ(a.FuelReserve(), 19000);
     EXPECT_EQ(a.CruiseFL(), 330);
+    // The level the line already shows stays in the scratchpad.
+    Press("CLR,CLR,CLR,CLR,CLR,CLR,INIT_REF,LSK4L,97,LSK1R");
+    EXPECT_FALSE(Cdu().IsError()) << Screen();
+    EXPECT_EQ(a.Velocity1(), 97);
+    // The extension as typed, to its tenth, on the line and in the trip; the line shows it again.
+    for (const auto& [typed, shown] : {std::pair{"99.9", "99.9"}, std::pair{"4.50", "4.5"},
+                                       std::pair{"0", "0.0"}, std::pair{"12", "12.0"}}) {
+        Press(std::string("DEP_ARR,LSK2R,") + typed + ",LSK3R");
+        EXPECT_FALSE(Cdu().IsError()) << typed << "\n" << Screen();
+        EXPECT_EQ(vb::Trim(Row(6).substr(12)), shown) << typed;
+        EXPECT_FLOAT_EQ(trip.FAFdx, std::stof(shown)) << typed;
+        Press("DEP_ARR,LSK2R");
+        EXPECT_EQ(vb::Trim(Row(6).substr(12)), shown) << typed;
+    }
 }
 
 // --- closing the break before a new destination

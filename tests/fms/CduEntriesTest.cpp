@@ -172,7 +172,7 @@ TEST_F(CduEntries, PosInitReferenceAirport) {
 
 TEST_F(CduEntries, ArrivalsRunwayExtension) {
     Press(cdutest::kRouteKeys);
-    const int16_t before = planning::Trip().FAFdx;
+    const float before = planning::Trip().FAFdx;
     Press("DEP_ARR,LSK2R,ABC,LSK3R");
     // A distance is all the line takes: the line keeps its dashes, the entry comes back.
     EXPECT_EQ(Cdu().Sp(2), "INVALID ENTRY");
@@ -181,8 +181,9 @@ TEST_F(CduEntries, ArrivalsRunwayExtension) {
     Press("CLR");
     EXPECT_EQ(Cdu().Sp(1), "ABC");
     Press("CLR,CLR,CLR,4.5,LSK3R");
-    EXPECT_EQ(planning::Trip().FAFdx, 4);  // halves to even
-    EXPECT_NE(before, 4);
+    EXPECT_FLOAT_EQ(planning::Trip().FAFdx, 4.5f);  // to its tenth, as typed
+    EXPECT_EQ(Page("Arr").RSK(3), "4.5");
+    EXPECT_NE(before, 4.5f);
     EXPECT_EQ(Route().RouteEntries.back().ID, "RX-32");
 }
 

@@ -136,7 +136,8 @@ TEST_F(Execution, ExecPublishesTheRoute) {
 
     EXPECT_TRUE(planning::Fms().IsExecuted);
     EXPECT_EQ(lamp.back(), "P 218 0 T 67 0 ");
-    EXPECT_TRUE(route.RouteModified && route.ExecPending) << "a second EXEC executes again";
+    EXPECT_TRUE(route.RouteModified);
+    EXPECT_FALSE(route.ExecPending) << "nothing waits: a second EXEC executes nothing";
     EXPECT_EQ(cdu.rte.TITLE(), "ACT RTE");
     EXPECT_EQ(cdu.legs.TITLE(), "ACT RTE LEGS");
     EXPECT_EQ(cdu.rte.RSKAll(6), "PERF INIT>");

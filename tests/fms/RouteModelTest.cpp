@@ -136,6 +136,7 @@ TEST_F(RouteModel, SearchesMatchExactly) {
 }
 
 TEST_F(RouteModel, ExecArmingWaitsForTheLastDiscontinuity) {
+    route.RouteModified = true;  // activated, never executed: the route waits for EXEC
     route.DiscontinuityCount = 1;
     route.MarkModificationPending();
     EXPECT_FALSE(route.ExecPending);
