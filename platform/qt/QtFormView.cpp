@@ -843,7 +843,8 @@ QPoint FormWindowController::FramePlaceFor(QPoint wanted, QSize inner) const {
                            f.bottom() - g.bottom());
     }
     const int border = std::max(0, Px(form->Width() - form->ScaleWidth()) / 2);
-    const int top = std::max(border, Px(form->Height() - form->ScaleHeight()) - border - menuOffset);
+    const int top =
+        std::max(border, Px(form->Height() - form->ScaleHeight()) - border - menuOffset);
     return PlaceWindow(available, margins, QMargins(border, top, border, border), inner, wanted)
         .frame;
 }
