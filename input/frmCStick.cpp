@@ -383,6 +383,15 @@ void frmCStick::SetBtnCoderState() {
         cmdMore.SetEnabled(checked == 0);
         ButtonLayout = checked == 0 ? 1 : 0;
         BtnCoderOn = false;
+        // The list of the button in hand, as a click on it shows it: back from encoders (or
+        // their Cancel) with that button still in hand, no click brings it.
+        const int16_t row = SelectedButtonRow();
+        const size_t i = row >= 0 ? static_cast<size_t>(row) : 0;
+        const bool toggle = IsTag(*onOffBox_[i], 1);
+        const bool key = chkKeyBtn.Value() == forms::vbChecked ||
+                         (!toggle && vb::Val(buttonRow_[i]->Tag()) > 1000);
+        cboSwitches.SetVisible(toggle && !key);
+        cboButtons.SetVisible(!toggle && !key);
         return;
     }
     BtnCoderOn = true;

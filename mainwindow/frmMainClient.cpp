@@ -1,13 +1,16 @@
 // The main window: layout, load, status bar, timers, menus and the panel geometry helpers.
 #include "mainwindow/frmMainClient.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "fms/clsFMS.h"
 #include "panel/PanelServices.h"
 #include "panel/PanelState.h"
-#include "platform/forms/Placement.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/Placement.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
@@ -505,22 +508,30 @@ void frmMainClient::Conversion_Click(int16_t index) {
             vb::IsNumeric(answer) ? vb::TryCDbl(answer) : std::optional<double>();
         // The new size must be a real, drawable resolution: at least one pixel and within
         // the 16-bit range the panel geometry is kept in.
-        if (value) {
-            float p = static_cast<float>(*value / 100.0);
+        auto size = [this](double percent) -> std::optional<std::pair<int16_t, int16_t>> {
+            float p = static_cast<float>(percent / 100.0);
             double w = std::nearbyint(static_cast<double>(p * resolX_));
             double h = std::nearbyint(static_cast<double>(p * resolY_));
-            if (p > 0 && w >= 1 && h >= 1 && w <= 32767 && h <= 32767) {
-                width = static_cast<int16_t>(w);
-                height = static_cast<int16_t>(h);
-            } else {
-                value.reset();
-            }
-        }
-        if (!value) {
-            win32::MsgBox("This is not a valid percentage!", win32::MsgBoxButtons::OK,
-                          win32::MsgBoxIcon::Exclamation);
+            if (!(p > 0 && w >= 1 && h >= 1 && w <= 32767 && h <= 32767)) return std::nullopt;
+            return std::pair{static_cast<int16_t>(w), static_cast<int16_t>(h)};
+        };
+        const auto converted = value ? size(*value) : std::nullopt;
+        if (!converted) {
+            // The box says what it takes: the whole percentages that give such a resolution.
+            const float larger = std::max(1.0f, std::max(resolX_, resolY_));
+            int lowest = 1, highest = static_cast<int>(3276700.0f / larger);
+            while (lowest < 100 && !size(lowest)) ++lowest;
+            while (highest > lowest && !size(highest)) --highest;
+            while (size(highest + 1)) ++highest;
+            win32::MsgBox("This is not a valid percentage! Please type a number from " +
+                              std::to_string(lowest) + " to " + std::to_string(highest) +
+                              ", the size in percent of " + vb::CStr(resolX_) + " x " +
+                              vb::CStr(resolY_) + ".",
+                          win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation);
             return;
         }
+        width = converted->first;
+        height = converted->second;
     }
     std::string text = std::to_string(width) + " x " + std::to_string(height);
     modMain::WriteLog("Convert to: " + text);

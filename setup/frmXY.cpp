@@ -499,15 +499,17 @@ void frmXY::Pic1_MouseMove(int16_t button, int16_t shift, float px, float py) {
         PicY[k] = py;
         if (!first && !last) PicX[k] = px;
         const float limitX = first ? FromPicX(Scale.left) : FromPicX(Scale.right);
+        // A point takes the value its boxes show, not the picture's pixel in between: dragged to
+        // where they read 33, it is 33, and the slopes OK stores go through 33.
         if (drawnKind_ == kLinear) {
-            PointY[k] = FromPicY(py);
+            PointY[k] = round(FromPicY(py), d);
             if (first || last) {
                 txtX.SetText(Text(round(limitX, d)));
                 txtY.SetText(Text(round(PointY[k], last ? 0 : d)));
             } else {
-                PointX[k] = FromPicX(px);
-                txtX.SetText(Text(round(PointX[k], d)));
-                txtY.SetText(Text(round(PointY[k], d)));
+                PointX[k] = round(FromPicX(px), d);
+                txtX.SetText(Text(PointX[k]));
+                txtY.SetText(Text(PointY[k]));
             }
         } else {
             PointY[k] = round(FromPicY(py), d);

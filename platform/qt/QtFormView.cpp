@@ -40,6 +40,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowPlace.h"
 #include "platform/win32/Path.h"
 
 namespace qtviews {
@@ -287,6 +288,10 @@ class FormWindowController : public QObject {
     void SyncCommon(Control& c, Prop p);
     void SyncContent(Control& c);
     void SyncFormGeometry();
+    QPoint FramePlaceFor(QPoint wanted, QSize inner) const;
+    QPoint FramePlaceFor(QPoint wanted) const { return FramePlaceFor(wanted, window->size()); }
+    bool FrameKnown() const;
+    void TellPlace(QPoint place, QPoint wanted);
     void SyncForm(Prop p);
     void SyncChildrenVisibility(TabStrip& t);
     void LayoutStatusBars();
@@ -816,6 +821,41 @@ void FormWindowController::SyncContent(Control& c) {
     }
 }
 
+bool FormWindowController::FrameKnown() const {
+    return window->frameGeometry() != window->geometry();
+}
+
+// Where the frame goes for the place the form asks: on the free area of the screen it is asked
+// on, by the frame the window system reported, or while it has not, by the frame the form
+// counts with (its outer size less its inner one).
+QPoint FormWindowController::FramePlaceFor(QPoint wanted, QSize inner) const {
+    // A window without a frame (the panel) stands where its file puts it, across screens or
+    // partly off them as its user laid it out.
+    if (form->BorderStyle() == 0) return wanted;
+    QScreen* screen = QGuiApplication::screenAt(wanted);
+    if (!screen) screen = window->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    std::optional<QMargins> margins;
+    if (FrameKnown()) {
+        const QRect f = window->frameGeometry(), g = window->geometry();
+        margins = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
+                           f.bottom() - g.bottom());
+    }
+    const int border = std::max(0, Px(form->Width() - form->ScaleWidth()) / 2);
+    const int top =
+        std::max(border, Px(form->Height() - form->ScaleHeight()) - border - menuOffset);
+    return PlaceWindow(available, margins, QMargins(border, top, border, border), inner, wanted)
+        .frame;
+}
+
+// The form learns where its window went when that is not where it asked (kept on the screen),
+// so that what reads its place, and its next show, go by the window the user sees.
+void FormWindowController::TellPlace(QPoint place, QPoint wanted) {
+    if (place != wanted)
+        form->UserMoved(place.x() * 15.0f, place.y() * 15.0f, form->Width(), form->Height());
+}
+
 void FormWindowController::SyncFormGeometry() {
     int menuHeight = window->menuBar()->isVisible() || !form->Items().empty()
                          ? window->menuBar()->sizeHint().height()
@@ -825,14 +865,15 @@ void FormWindowController::SyncFormGeometry() {
     // placed by its frame: moved as a widget, a window whose frame the window manager has not
     // reported yet would have its inner area there and its title bar above it. (A hidden one
     // is placed again so when it is shown.)
-    const QPoint place(Px(form->Left()), Px(form->Top()));
+    const QSize size(Px(form->ScaleWidth()), Px(form->ScaleHeight()) + menuHeight);
+    const QPoint wanted(Px(form->Left()), Px(form->Top()));
+    const QPoint place = FramePlaceFor(wanted, size);
     if (QWindow* handle = window->windowHandle(); handle && window->isVisible()) {
         handle->setFramePosition(place);
-        framePlace = place;
+        framePlace = wanted;
     } else {
         window->move(place);
     }
-    const QSize size(Px(form->ScaleWidth()), Px(form->ScaleHeight()) + menuHeight);
     if (form->BorderStyle() == 2) {
         window->setMinimumSize(0, 0);
         window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -843,6 +884,7 @@ void FormWindowController::SyncFormGeometry() {
         window->setFixedSize(size);
     }
     LayoutStatusBars();
+    TellPlace(place, wanted);
 }
 
 void FormWindowController::SyncForm(Prop p) {
@@ -857,7 +899,9 @@ void FormWindowController::SyncForm(Prop p) {
             if (form->Visible()) {
                 window->show();
                 framePlace = QPoint(Px(form->Left()), Px(form->Top()));
-                if (QWindow* handle = window->windowHandle()) handle->setFramePosition(*framePlace);
+                const QPoint place = FramePlaceFor(*framePlace);
+                if (QWindow* handle = window->windowHandle()) handle->setFramePosition(place);
+                TellPlace(place, *framePlace);
                 window->raise();
                 window->activateWindow();
                 ownActivation.start();
@@ -1032,10 +1076,9 @@ bool FormWindowController::FilterEvent(QObject* obj, QEvent* ev) {
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (obj == window && window->isVisible() && framePlace &&
-                window->frameGeometry().topLeft() != window->geometry().topLeft()) {
+            if (obj == window && window->isVisible() && framePlace && FrameKnown()) {
                 // The frame is known now: the window goes where its frame belongs.
-                const QPoint place = *framePlace;
+                const QPoint place = FramePlaceFor(*framePlace);
                 framePlace.reset();
                 if (window->pos() != place) {
                     window->move(place);

@@ -3,9 +3,14 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 
 #include "platform/qt/QtFontDialog.h"
 #include "platform/qt/QtText.h"
@@ -29,6 +34,38 @@ QString Folder(const std::string& folder) {
     // dialog's own folder.
     std::string native = win32::Path::Native(folder);
     return QString::fromUtf8(native.c_str());
+}
+
+// The file dialog Qt draws itself (where the desktop has none of its own) opens with its
+// detail columns as wide as the header was last left, which cuts a size, a type or a date
+// ("80....KiB"): they take the width of what they show, and the dialog the width they need,
+// within the screen.
+void FitFileColumns(QFileDialog& dialog) {
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        auto* view = dialog.findChild<QTreeView*>("treeView");
+        if (!view) return;
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        int needed = 0;
+        for (int c = 1; c < header->count(); ++c) {
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+            needed += std::max(header->sectionSizeHint(c), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c));
+        }
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        const int name = view->fontMetrics().horizontalAdvance(QString(24, 'x'));
+        const int room = view->viewport()->width() - needed;
+        if (room < name) {
+            QScreen* screen = dialog.screen();
+            const int most = screen ? screen->availableGeometry().width() - 40 : dialog.width();
+            dialog.resize(std::min(most, dialog.width() + name - room), dialog.height());
+        }
+    });
+}
+
+QString RunFileDialog(QFileDialog& dialog) {
+    FitFileColumns(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
 }
 
 }  // namespace
@@ -129,8 +166,11 @@ std::optional<win32::FontChoice> QtUiService::ChooseFont(const win32::FontChoice
 }
 
 std::string QtUiService::GetOpenFileName(const win32::FileDialogRequest& request) {
-    QString path = QFileDialog::getOpenFileName(
-        Owner(), Q(request.title), Folder(request.initialFolder), QtFileFilter(request.filter));
+    QFileDialog dialog(Owner(), Q(request.title), Folder(request.initialFolder),
+                       QtFileFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QString path = RunFileDialog(dialog);
     return path.isEmpty() ? std::string() : S(path);
 }
 
@@ -138,8 +178,10 @@ std::string QtUiService::GetSaveFileName(const win32::FileDialogRequest& request
     QString start = Folder(request.initialFolder);
     if (!request.fileName.empty())
         start = start.isEmpty() ? Q(request.fileName) : start + "/" + Q(request.fileName);
-    QString path = QFileDialog::getSaveFileName(Owner(), Q(request.title), start,
-                                                QtFileFilter(request.filter));
+    QFileDialog dialog(Owner(), Q(request.title), start, QtFileFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QString path = RunFileDialog(dialog);
     return path.isEmpty() ? std::string() : S(path);
 }
 

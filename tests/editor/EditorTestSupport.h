@@ -96,6 +96,10 @@ class EditorTest : public ::testing::Test {
     fs::path root;
     win32::ManualLoop loop;
     win32::LoopScope loopScope{loop};
+    // Boxes answered by the scripted stand-in: these tests run the editor's forms without Qt
+    // (no windows, the manual loop), and each step reads what was asked. The real boxes answer
+    // the editor's Add question in its views' test (test_editor_views), every box kind and
+    // button in the box service's own (QtUiServiceTest).
     win32::ScriptedUi ui;
     win32::UiScope uiScope{ui};
 };

@@ -264,6 +264,33 @@ TEST_F(StickDialog, CancelPutsBackWhatTheDialogShowed) {
     }
 }
 
+// Back from encoders, by "Buttons..." or by Cancel and the dialog opened again, the buttons tab
+// shows the function list of the button in hand without a click on it.
+TEST_F(StickDialog, BackFromEncodersTheButtonInHandShowsItsList) {
+    frmCStick& s = Open();
+    s.SSTab1.SetTab(1);
+    ASSERT_TRUE(s.cboButtons.Visible());
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "Cancel" : "Buttons...");
+        s.cmdCoderBtn.UserClick();  // "Encoder..."
+        ASSERT_TRUE(s.BtnCoderOn);
+        EXPECT_FALSE(s.cboButtons.Visible());
+        EXPECT_TRUE(s.cboCoder.Visible());
+        if (cancel) {
+            s.cmdCancel.UserClick();
+            Main().cmdStick.UserClick();
+            s.SSTab1.SetTab(1);
+        } else {
+            s.cmdCoderBtn.UserClick();  // "Buttons..."
+        }
+        ASSERT_FALSE(s.BtnCoderOn);
+        EXPECT_TRUE(s.cboButtons.Visible());
+        EXPECT_FALSE(s.cboCoder.Visible());
+        EXPECT_FALSE(s.cboSwitches.Visible());
+    }
+    s.cmdCancel.UserClick();
+}
+
 // "Button 5-15..." is usable only while the buttons tab holds plain buttons: not with an on/off
 // switch among them, and not in encoder mode, whichever box was ticked before the switch.
 TEST_F(StickDialog, TheAdditionalButtonsAreOfferedOnlyForPlainButtons) {

@@ -76,7 +76,9 @@ class PanelSays : public shelltest::ProgramFolder, public ::testing::WithParamIn
             server->Set(Double(0x2000, egt));
         }
     }
-    // The data clock's exchanges and the panel's ticks for a while.
+    // The data clock's exchanges and the panel's ticks for a while. Three of them (180 ms of the
+    // test clock) take what the stand-in sends onto the panel: the exchange that reads it and a
+    // panel cycle (100 ms) after its answer; more only costs a panel cycle each.
     void Run(int ticks) {
         for (int i = 0; i < ticks; ++i) ASSERT_TRUE(linktest::Tick(loop));
     }
@@ -103,7 +105,7 @@ TEST_P(PanelSays, BeforeTheFirstFrameItWaitsAndReadsNothing) {
 
     server->Release();
     ASSERT_TRUE(linktest::SettleStart(loop));
-    Run(20);
+    Run(3);
     EXPECT_FALSE(p.WaitingForFlightData());
     EXPECT_EQ(StatusLine().find(frmPanel::kWaitingText), std::string::npos) << StatusLine();
     EXPECT_TRUE(p.dgFF(0).Visible());
@@ -116,13 +118,13 @@ TEST_P(PanelSays, AValueGoneBadShowsNoReadingAndThePanelSaysWhich) {
     Engine1(fs ? 1400 : 85, 4650);
     ASSERT_TRUE(RunStart());
     ASSERT_TRUE(linktest::SettleStart(loop));
-    Run(20);
+    Run(3);
     frmPanel& p = Panel();
     ASSERT_FALSE(Main().Visible());
     ASSERT_EQ(Readout(p.dgFF(0)), "4650");
 
     Engine1(fs ? -kInf : kNaN, kNaN);
-    Run(20);
+    Run(3);
     EXPECT_EQ(Readout(p.dgFF(0)), panel::kNoReading);
     EXPECT_FALSE(NeedleShown(p.FFlow(0)));
     if (fs) {
@@ -152,7 +154,7 @@ TEST_P(PanelSays, AValueGoneBadShowsNoReadingAndThePanelSaysWhich) {
 
     // Good again: it reads again, and what was said of it goes.
     Engine1(fs ? 1400 : 85, 4700);
-    Run(20);
+    Run(3);
     EXPECT_EQ(Readout(p.dgFF(0)), "4700");
     EXPECT_EQ(StatusLine().find("FF 1"), std::string::npos) << StatusLine();
     EXPECT_EQ(Main().sbStatusBar.PanelText(2).find(" 1 (flight-data engine 1"), std::string::npos)
@@ -168,14 +170,14 @@ TEST_P(PanelSays, EveryCurrentFaultStaysInSightAndOnlyWhatCameBackGoes) {
     Engine1(fs ? 1400 : 85, 4650);
     ASSERT_TRUE(RunStart());
     ASSERT_TRUE(linktest::SettleStart(loop));
-    Run(20);
+    Run(3);
     frmPanel& p = Panel();
     ASSERT_FALSE(Main().Visible());
     const std::string ff = "Skyrend data: FF 1 (flight-data engine 1 field 8)";
     const std::string other = fs ? "Skyrend data: EGT 1 (flight-data engine 1 field 7)"
                                  : "Skyrend data: N1 1 (flight-data engine 1 field 2)";
     Engine1(kNaN, kNaN);
-    Run(20);
+    Run(3);
     ASSERT_NE(p.lblStatus.ToolTipText().find(ff), std::string::npos) << p.lblStatus.ToolTipText();
     ASSERT_NE(p.lblStatus.ToolTipText().find(other), std::string::npos);
     // The other engine value bad and good again, ten times over: the fuel flow stays said.
@@ -193,7 +195,7 @@ TEST_P(PanelSays, EveryCurrentFaultStaysInSightAndOnlyWhatCameBackGoes) {
     }
     // What came back goes; what did not stays.
     Engine1(kNaN, 4700);
-    Run(20);
+    Run(3);
     EXPECT_EQ(Readout(p.dgFF(0)), "4700");
     EXPECT_EQ(p.lblStatus.ToolTipText().find(ff), std::string::npos) << StatusLine();
     EXPECT_NE(p.lblStatus.ToolTipText().find(other), std::string::npos) << StatusLine();
@@ -226,7 +228,7 @@ TEST_P(PanelSays, AValueTheLinkCannotConvertHasNoReadingAndIsSaidEachSpell) {
     const bool fs = GetParam() == SimKind::FS;
     ASSERT_TRUE(RunStart());
     ASSERT_TRUE(linktest::SettleStart(loop));
-    Run(20);
+    Run(3);
     const panel::PanelState& s = panel::State();
     const int32_t field = fs ? 7 : 10;
     const std::string said = fs ? "Skyrend data: radio altitude (flight-data field 7) reads "
@@ -239,7 +241,7 @@ TEST_P(PanelSays, AValueTheLinkCannotConvertHasNoReadingAndIsSaidEachSpell) {
     const uint32_t offset = fs ? 0x0574 : 0x0578;
     for (int spell = 1; spell <= 2; ++spell) {
         server->Set({offset, bad});
-        Run(10);
+        Run(3);
         EXPECT_FALSE(s.HasReading(field)) << "spell " << spell;
         auto saidNow = [&] {
             for (const std::string& f : Main().FaultsSaid())
@@ -248,7 +250,7 @@ TEST_P(PanelSays, AValueTheLinkCannotConvertHasNoReadingAndIsSaidEachSpell) {
         };
         EXPECT_TRUE(saidNow()) << "spell " << spell;
         server->Set({offset, good});
-        Run(10);
+        Run(3);
         EXPECT_TRUE(s.HasReading(field)) << "spell " << spell;
         EXPECT_FALSE(saidNow()) << "spell " << spell;
     }
@@ -263,7 +265,7 @@ TEST_P(PanelSays, APanelFileCutShortAtTheStartIsSaidInTheMainWindow) {
     shelltest::WriteFile(file, text.substr(0, text.size() / 2));
     ASSERT_TRUE(RunStart());
     ASSERT_TRUE(linktest::SettleStart(loop));
-    Run(20);
+    Run(3);
     EXPECT_TRUE(Main().Visible());
     // In status panel 2's faults, within reach while it is current.
     bool said = false;

@@ -165,6 +165,10 @@ class ProgramFolder : public ::testing::Test {
     TempFolder dir;
     win32::ManualLoop loop;
     win32::LoopScope loopScope{loop};
+    // Boxes answered by the scripted stand-in: the start, the exit and the signal tests run on
+    // the manual loop's clock, with a box up for as long as a step needs (a signal or a lost
+    // link meanwhile), which a real box on Qt's loop cannot be timed to. Update AIRAC runs
+    // through the real boxes in the main window's view test.
     win32::ScriptedUi ui;
     win32::UiScope uiScope{ui};
     win32::NumberFormat::Scope locale{'.', ','};

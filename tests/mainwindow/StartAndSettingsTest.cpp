@@ -529,11 +529,23 @@ TEST_F(Start, ConversionAndDepthAnswers) {
     EXPECT_EQ(ui.Last().text,
               "Do you want to convert the current subpanel to 512 x 384 resolution?");
     EXPECT_TRUE(Logged("Convert to: 512 x 384"));
-    for (const char* bad : {"abc", "0", "-20", "999999"}) {
+    for (const char* good : {"1", "3199"}) {
+        ui.Clear();
+        ui.AnswerText(good);
+        ui.AnswerMsgBox(win32::MsgBoxResult::No);
+        m.Conversion_Click(6);
+        EXPECT_EQ(ui.Last().text.rfind("Do you want to convert", 0), 0u) << good;
+    }
+    for (const char* bad : {"abc", "0", "-20", "999999", "3200"}) {
         ui.Clear();
         ui.AnswerText(bad);
         m.Conversion_Click(6);
-        EXPECT_EQ(ui.Last().text, "This is not a valid percentage!") << bad;
+        // What to type instead: every whole number in the range converts, the next ones
+        // outside it do not.
+        EXPECT_EQ(ui.Last().text,
+                  "This is not a valid percentage! Please type a number from 1 to 3199, the "
+                  "size in percent of 1024 x 768.")
+            << bad;
     }
     // Cancel (an empty answer) ends it without a word, and converts nothing.
     for (const char* none : {"", "  "}) {

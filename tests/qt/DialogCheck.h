@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -182,3 +184,26 @@ inline const std::vector<BoxAnswer>& OkCancelAnswers() {
     };
     return answers;
 }
+
+// Acts on each message box that is up once the event loop runs, until stopped.
+class BoxWatch {
+  public:
+    explicit BoxWatch(std::function<void(QMessageBox*)> act) : act_(std::move(act)) {
+        poll_.setInterval(5);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == last_ || !TakesInput(box)) return;
+            last_ = box;
+            texts.push_back(box->text().toStdString());
+            CloseIfStuck(box);
+            act_(box);
+        });
+        poll_.start();
+    }
+    std::vector<std::string> texts;
+
+  private:
+    std::function<void(QMessageBox*)> act_;
+    QTimer poll_;
+    QPointer<QMessageBox> last_;
+};

@@ -4,6 +4,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QFontDatabase>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -11,7 +15,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 
 #include "QtTestApp.h"
@@ -175,6 +181,62 @@ TEST(QtUiServiceTest, CancelledInputBoxGivesEmptyText) {
         dlg->accept();
     });
     EXPECT_EQ(ui.InputBox("Backlight colour depth:", "", ""), "200\xB0");
+}
+
+// The picture chooser (the file dialog Qt draws itself here) shows each file's size, type and
+// date whole, for opening and for saving; cancelled, it gives back no file.
+TEST(QtUiServiceTest, TheFileDialogsShowEachColumnWhole) {
+    TestApp();
+    qtviews::QtUiService ui;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"panel-background-night.bmp", "face.png"}) {
+        QFile f(QDir(folder.path()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(82 * 1024, 'x'));
+    }
+    win32::FileDialogRequest request;
+    const char filter[] = "Pictures (*.bmp;*.png)\0*.bmp;*.png\0";
+    request.filter = std::string(filter, sizeof filter - 1);
+    request.initialFolder = folder.path().toStdString();
+    for (bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        std::vector<std::string> cut;
+        int rows = 0;
+        WhenModalUp([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            auto* view = dialog ? dialog->findChild<QTreeView*>("treeView") : nullptr;
+            if (!view) {
+                ADD_FAILURE() << "no file dialog with a detail view: "
+                              << w->metaObject()->className();
+                w->close();
+                return;
+            }
+            dialog->setViewMode(QFileDialog::Detail);
+            PumpUntil([&] {
+                return view->model()->rowCount(view->rootIndex()) >= 2 && view->isVisible();
+            });
+            QApplication::processEvents();
+            rows = view->model()->rowCount(view->rootIndex());
+            for (int r = 0; r < rows; ++r)
+                for (int c = 1; c < view->header()->count(); ++c) {
+                    const QModelIndex i = view->model()->index(r, c, view->rootIndex());
+                    const QString text = i.data().toString();
+                    // What the view itself needs to draw the column's cells whole.
+                    const int needed = static_cast<QAbstractItemView*>(view)->sizeHintForColumn(c);
+                    if (!view->header()->isSectionHidden(c) && view->columnWidth(c) < needed)
+                        cut.push_back(text.toStdString() + ": " +
+                                      std::to_string(view->columnWidth(c)) + " px of " +
+                                      std::to_string(needed));
+                }
+            dialog->reject();
+        });
+        const std::string chosen =
+            save ? ui.GetSaveFileName(request) : ui.GetOpenFileName(request);
+        EXPECT_EQ(rows, 2);
+        EXPECT_EQ(cut, std::vector<std::string>{});
+        EXPECT_EQ(chosen, "");
+    }
 }
 
 // The font chooser on a face this system has only as a substitute's name (Arial, drawn with

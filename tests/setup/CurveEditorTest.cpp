@@ -109,6 +109,43 @@ TEST_F(Curves, DraggingAPoint) {
     EXPECT_EQ(xy.SelectedPoint, 0);
 }
 
+// In the linear form too a dragged point takes the values its boxes show (a stick's none
+// decimals, a needle's two), whatever pixel the mouse let go on between them, and the slopes OK
+// stores run through those values.
+TEST_F(Curves, ALinearDragStoresTheValuesItsBoxesShow) {
+    {
+        frmXY& xy = Stick({0, 40, 100, 1, 0.5f, 1});
+        xy.Pic1_MouseDown(forms::vbLeftButton, 0, xy.PicX[2], xy.PicY[2]);
+        ASSERT_EQ(xy.SelectedPoint, 2);
+        xy.Pic1_MouseMove(forms::vbLeftButton, 0, xy.ToPicX(33.2f), xy.ToPicY(32.8f));
+        xy.Pic1_MouseUp(forms::vbLeftButton, 0, 0, 0);
+        EXPECT_EQ(xy.txtX.Text(), "33");
+        EXPECT_EQ(xy.txtY.Text(), "33");
+        EXPECT_EQ(xy.PointX[2], 33);
+        EXPECT_EQ(xy.PointY[2], 33);
+        xy.cmdOK.UserClick();
+        ASSERT_TRUE(xy.StickResult);
+        EXPECT_EQ(xy.StickResult->x2, 33);
+        EXPECT_EQ(xy.StickResult->m1, 1);
+        // The third point, on the fourth, goes half-way back to the dragged one: 66.5.
+        EXPECT_FLOAT_EQ(xy.StickResult->m2, 37.0f / 33.5f);
+    }
+    {
+        frmXY& xy = Gauge(50, 75, 90, 1, 0, 100);
+        xy.Pic1_MouseDown(forms::vbLeftButton, 0, xy.PicX[3], xy.PicY[3]);
+        ASSERT_EQ(xy.SelectedPoint, 3);
+        xy.Pic1_MouseMove(forms::vbLeftButton, 0, xy.ToPicX(70.004f), xy.ToPicY(79.996f));
+        EXPECT_EQ(xy.txtX.Text(), "70");
+        EXPECT_EQ(xy.PointX[3], 70);
+        EXPECT_EQ(xy.PointY[3], 80);
+        xy.Pic1_MouseUp(forms::vbLeftButton, 0, 0, 0);
+        xy.cmdOK.UserClick();
+        EXPECT_EQ(Needle().NeedleX3(), 70);
+        EXPECT_EQ(Needle().NeedleM2(), 1.5f);
+        EXPECT_EQ(Needle().NeedleM3(), 0.5f);
+    }
+}
+
 // In the quadratic form a dragged point's values are rounded to the texts' decimals.
 TEST_F(Curves, QuadraticDragsRound) {
     frmXY& xy = Stick({0, 50, 0, 0.004f, 0.6f, 0});

@@ -206,10 +206,12 @@ TEST_F(PanelSetup, OffsetsMoveTheVisibleGauges) {
     EXPECT_FALSE(s.Visible());
 }
 
+// No first, on the panel as loaded: the gauges keep their places, so the panel that OK builds
+// again is the one Yes then starts from.
 TEST_F(PanelSetup, TheZeroBoxAsksFirst) {
-    for (win32::MsgBoxResult answer : {win32::MsgBoxResult::Yes, win32::MsgBoxResult::No}) {
+    frmSetup& s = LoadPanel();
+    for (win32::MsgBoxResult answer : {win32::MsgBoxResult::No, win32::MsgBoxResult::Yes}) {
         SCOPED_TRACE(answer == win32::MsgBoxResult::Yes ? "yes" : "no");
-        frmSetup& s = LoadPanel();
         TickOnly(s, {&s.chkGa(0)});
         s.chkZero.SetValue(1);
         s.txtX.SetText("0");
@@ -223,9 +225,6 @@ TEST_F(PanelSetup, TheZeroBoxAsksFirst) {
             EXPECT_NE(vb::Val(vb::CStr(top)), 0);
         }
         EXPECT_EQ(s.chkZero.Value(), 0);
-        CopySample();
-        forms::Forms::UnloadAll();
-        forms::Forms::ReleaseUnloaded();
     }
 }
 

@@ -63,6 +63,7 @@ class SavedChanges : public SetupFixture {
             panel::thin::InitGauge2D(g, "Init Radio: ");
         };
         instruments::SetRenderHook([](UserVistrel&) {});
+        PrepareFolder();
         LoadPanel();
         Fly();
     }
@@ -70,6 +71,8 @@ class SavedChanges : public SetupFixture {
         instruments::SetRenderHook({});
         SetupFixture::TearDown();
     }
+    // What a group of tests changes in the sample folder before the panel is loaded and flown.
+    virtual void PrepareFolder() {}
     // A few display cycles of the simulator stand-in's cruise, the flight director on.
     void Fly() {
         std::ifstream in(std::string(SKYREND_SOURCE_DIR) +
@@ -557,8 +560,7 @@ namespace {
 // that play the roles its rows name, so OK with nothing changed leaves the file as it is.
 class SampleKinds : public SavedChanges {
   protected:
-    void SetUp() override {
-        SavedChanges::SetUp();
+    void PrepareFolder() override {
         std::string panel = PanelFile();
         for (const char* kind :
              {"AltAsi", "AInd", "RadAlt", "CntInd", "Vor1", "Vor2", "Volts", "Amps"}) {
@@ -572,10 +574,6 @@ class SampleKinds : public SavedChanges {
             panel.replace(at, off.size(), std::string("\r\n") + kind + "=1\r\n");
         }
         dir.Write("Cockpits/Generic/panel1.ini", panel);
-        forms::Forms::Unload<frmPanel>();
-        forms::Forms::Unload<frmSetup>();
-        LoadPanel();
-        Fly();
     }
 };
 

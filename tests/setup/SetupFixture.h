@@ -2,7 +2,9 @@
 // The sample cockpit in a scratch program folder, loaded through the panel set-up form as the
 // program loads it: its 3D gauges read from their files, its 2D gauges and labels set up from
 // their records (nothing is drawn). The colour tables hold the program's named colours. The
-// dialogs' boxes go through a scripted dialog service.
+// dialogs' boxes go through a scripted dialog service: this program runs the set-up forms without
+// Qt, so that each test reads every box asked and its order; the set-up views' test answers the
+// zero box's question through the real boxes, and the box service's own test every button.
 
 #include <functional>
 #include <memory>

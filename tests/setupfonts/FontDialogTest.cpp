@@ -31,6 +31,8 @@ TEST(FontDialog, FaceNamesFitTheirFieldWithItsTerminatingZero) {
     EXPECT_EQ(longName.lfFaceName[31], 0);
 }
 
+// The chooser's answer by the scripted stand-in: what is tested is how the choice is taken into
+// a font record; the real Qt chooser is driven in the box service's test (FontChooser...).
 TEST(FontDialog, OkTakesTheChoiceAndCancelLeavesIt) {
     win32::ScriptedUi ui;
     win32::UiScope scope(ui);

@@ -118,29 +118,6 @@ TEST_F(MainWindowView, PanelSetupOpensOnTheScreenFromTheMainWindow) {
     ScreenPicture({main, dialog}).save(QString(SKYREND_SHOTS_DIR) + "/screen-main-window.png");
 }
 
-// Acts on each message box that is up once the event loop runs, until stopped.
-class BoxWatch {
-  public:
-    explicit BoxWatch(std::function<void(QMessageBox*)> act) : act_(std::move(act)) {
-        poll_.setInterval(5);
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box == last_ || !TakesInput(box)) return;
-            last_ = box;
-            texts.push_back(box->text().toStdString());
-            CloseIfStuck(box);
-            act_(box);
-        });
-        poll_.start();
-    }
-    std::vector<std::string> texts;
-
-  private:
-    std::function<void(QMessageBox*)> act_;
-    QTimer poll_;
-    QPointer<QMessageBox> last_;
-};
-
 // Flightplan > Update AIRAC through the program's own boxes: OK on its notice, by the mouse or
 // by Return, runs the import to its end and names the new cycle; Cancel, Escape and the close
 // box leave every file as it was and say so in the log.

@@ -5,15 +5,19 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <set>
 
+#include "panel/GaugeCfg.h"
 #include "panel/qt/PanelViews.h"
 #include "platform/forms/Placement.h"
 #include "platform/qt/QtFormView.h"
+#include "platform/qt/QtUiService.h"
 #include "setup/frmAGauge.h"
 #include "setup/frmXY.h"
 #include "shell/PanelWindowServices.h"
@@ -304,6 +308,49 @@ TEST_F(SetupViews, EveryDialogOpensOnTheScreenWhole) {
     a.cmdCancel.UserClick();
     QApplication::processEvents();
     if (frmLocate* back = forms::Forms::Peek<frmLocate>()) back->cmdCancel.UserClick();
+}
+
+// The zero box's question through the program's own Yes/No box, answered by Return (its
+// default, Yes): the shown gauges go to 0, 0, and it is asked once. No and Escape on such a box
+// are pressed in the box service's own test, and the question's No in its scripted flow test
+// (each answer here costs a save and a rebuild of the whole panel).
+TEST_F(SetupViews, TheZeroBoxsQuestionIsAnsweredThroughTheRealBox) {
+    qtviews::QtUiService boxes;
+    win32::UiScope real(boxes);
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    auto radioTop = [this] {
+        return vb::Val(
+            vb::CStr(cfg::DecodeGauge(cfg::Layout::Radio, GaugeFile("NavCom1.cfg")).head.top));
+    };
+    ASSERT_NE(radioTop(), 0);
+    s.Show();
+    s.chkZero.SetValue(1);
+    BoxWatch watch([](QMessageBox* b) { PressKeyIn(b, Qt::Key_Return); });
+    s.cmdOK.UserClick();
+    ASSERT_EQ(watch.texts.size(), 1u);
+    EXPECT_EQ(radioTop(), 0);
+    EXPECT_FALSE(s.Visible());
+}
+
+// Opened, the panel set-up has its first box in hand and OK as the button Return presses, which
+// shows as such; Tab goes on to the next box.
+TEST_F(SetupViews, ThePanelSetupOpensOnItsFirstBoxAndTabGoesOn) {
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    s.Show();
+    QApplication::processEvents();
+    QWidget* at = QApplication::focusWidget();
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at->objectName().toStdString(), "chkGlass");
+    EXPECT_TRUE(Widget<QPushButton>(s, s.cmdOK)->isDefault());
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(at, &tab);
+    QApplication::processEvents();
+    QWidget* next = QApplication::focusWidget();
+    EXPECT_NE(next, View(s).WidgetOf(s.cmdAddLabel));
+    EXPECT_NE(next, View(s).WidgetOf(s.cmdAddCustom));
+    EXPECT_EQ(next->objectName().toStdString().rfind("chk", 0), 0u)
+        << next->objectName().toStdString();
+    s.cmdCancel.UserClick();
 }
 
 }  // namespace
