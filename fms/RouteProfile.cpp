@@ -38,6 +38,7 @@ MasterFigures FmsRoute::Figures() {
     f.RouteModified = RouteModified;
     f.PerfInitComplete = cdu_->IsPerfInitComplete() && cdu_->IsDerateSelected();
     f.TakeoffRefComplete = cdu_->IsTakeoffRefComplete();
+    f.PerfInitFuel = cdu_->PerfInitFuel();
     return f;
 }
 

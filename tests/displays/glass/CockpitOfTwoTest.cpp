@@ -29,6 +29,7 @@
 
 #include "GlassTestSupport.h"
 #include "fms/ExchangeFiles.h"
+#include "fms/FmsHost.h"
 #include "fms/MasterRoute.h"
 #include "shell/MasterShare.h"
 #include "planning/modPlanning.h"
@@ -48,8 +49,8 @@ using namespace glasstest;
 const char* kMaster = "MASTERPC";
 
 // The master program. Each line sent is a list of CDU keys to press, "screen" for its CDU's
-// rows, or "exit" for the full exit (the temporary database closed and removed); it answers
-// each line once done.
+// rows, "fuel <pounds>" for the fuel on board of its frame, or "exit" for the full exit (the
+// temporary database closed and removed); it answers each line once done.
 class MasterProgram {
   public:
     MasterProgram(const fs::path& folder, const fs::path& shares) {
@@ -105,6 +106,9 @@ class MasterProgram {
                 if (line == "exit") {
                     planning::CloseTempDatabase();
                     fs::remove(win32::Path::Native(shell::OwnFmsShare() + "db\\temp.mdb"));
+                } else if (line.rfind("fuel ", 0) == 0) {
+                    // The fuel on board of the master's frame, in pounds.
+                    fms::Host().Values.FuelOnBoard = std::stof(line.substr(5));
                 } else if (line == "screen") {
                     for (const std::string& row : session.Screen()) reply += row + "|";
                 } else {
@@ -835,9 +839,12 @@ TEST_F(CockpitOfTwo, ThePanelTakesTheMastersRouteWholeAndDropsItWholeWhenTheMast
     for (const Going going : {Going{"the master's exit", false}, Going{"the master stopped", true}}) {
         SCOPED_TRACE(going.name);
         auto master = StartMaster();
+        // The master's frame has its fuel; the panel, joined after the EXEC, has no frame yet.
+        EXPECT_EQ(master->Press("fuel 23964"), "");
         EXPECT_EQ(master->Press("RELOAD"), "");
         StartPanel();
         cdutool::Session cdu(folder.Root().string(), cdutool::Session::Where::PanelOfMaster);
+        ASSERT_EQ(fms::Host().Values.FuelOnBoard, 0);
         Cycles();
         ExpectRoute("FLW", "ZEMKO");
         ExpectSameScreens(*master, cdu, kFigurePages);
@@ -863,9 +870,7 @@ TEST_F(CockpitOfTwo, ThePanelTakesTheMastersRouteWholeAndDropsItWholeWhenTheMast
 
         master = StartMaster();
         Cycles();
-        // TAKEOFF REF and CLB are left out here: without a route the master shows the N1 of its
-        // aircraft's defaults, which no file tells the panel of.
-        ExpectSameScreens(*master, cdu, {"INIT_REF, LSK3L", "N1_LIMIT", "CRZ", "DES", "LEGS", "RTE"});
+        ExpectSameScreens(*master, cdu, kFigurePages);
         EXPECT_EQ(Corner(nd), NoCorner());
         EXPECT_EQ(master->Press("exit"), "");
     }
