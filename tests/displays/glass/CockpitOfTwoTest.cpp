@@ -4,6 +4,8 @@
 // whose moving map takes the master's route. The panel starts after the master, the master is
 // restarted while the panel runs, is stopped and started again, stops without cleaning up,
 // and its share turns read-only; the panel's own CDU changes nothing of the master's route.
+// The route taken whole, dropped whole and an EXEC that does not read sound are driven both by
+// the map's update alone and by the panel window's own tick with frames of the simulator link.
 
 #include <sched.h>
 #include <signal.h>
@@ -31,6 +33,11 @@
 #include "fms/ExchangeFiles.h"
 #include "fms/FmsHost.h"
 #include "fms/MasterRoute.h"
+#include "fmspanel/FmsPanel.h"
+#include "panel/frmPanel.h"
+#include "platform/forms/Forms.h"
+#include "shell/MainWindowPort.h"
+#include "simlink/FlightDataGlobals.h"
 #include "shell/MasterShare.h"
 #include "planning/modPlanning.h"
 #include "platform/vb/Strings.h"
@@ -214,7 +221,40 @@ class CockpitOfTwo : public GlassTest {
         shell::SetFMC(kMaster);
         modClient::LookAtMasterShare();
         glass::NewWindow();
-        glass::SetUpNavMap(nd);
+        glass::SetUpNavMap(Nd());
+    }
+    // The ND the panel draws: the sample's, on the panel window where its tick drives it.
+    UserVistrel& Nd() { return Window() ? Window()->ND.Gauge() : nd; }
+    // The panel window whose tick drives the panel, made again where something unloaded it (a
+    // CDU session's end unloads every form); none where the map's update alone drives it.
+    frmPanel* Window() {
+        if (!byTick) return nullptr;
+        if (frmPanel* p = forms::Forms::Peek<frmPanel>()) return p;
+        frmPanel& p = forms::Forms::Get<frmPanel>();
+        EXPECT_TRUE(glassflight::LoadSampleGauge(p.ND.Gauge(), "ND3", 200, "gauges1"));
+        // The panel's CDU is the session's screen; the PFD is not looked at.
+        p.CDU.Gauge().Enabled(false);
+        p.PFD.Gauge().Enabled(false);
+        return &p;
+    }
+    // One step of the panel: its own tick with the next frame of the simulator link (the
+    // aircraft near the route, the ND at 40 NM), or the map's update alone.
+    void Step() {
+        frmPanel* window = Window();
+        if (!window) return glass::UpdateNavMap(nd);
+        static int frames = 0;
+        std::string frame;
+        for (int f = 1; f <= 44; ++f)
+            frame += (f == 1 ? "Data" : f == 2 ? "1" : f == 4 ? "50.05" : f == 5 ? "8.58" : "0") +
+                     std::string(" ");
+        for (int p = 1; p <= 34; ++p) frame += "0 ";
+        for (int t = 79; t <= 244; ++t)
+            frame += (t == 147 ? std::to_string(++frames % 60) : t == 191 ? "40" : "0") +
+                     std::string(" ");
+        FlightData().SimDataFrame = frame + "end ";
+        const int32_t taken = S().FramesApplied;
+        window->StartPanel();
+        EXPECT_EQ(S().FramesApplied, taken + 1) << "the tick took the frame";
     }
     // The look at the share under way has come back, however long the machine takes.
     void Settle() { fms::WaitForMasterLook(10000); }
@@ -222,11 +262,11 @@ class CockpitOfTwo : public GlassTest {
     // second and a half of the panel's time.
     void Cycles() {
         for (int i = 0; i < 3; ++i) {
-            glass::UpdateNavMap(nd);
+            Step();
             Settle();
             loop.Advance(shell::MasterShareReader::kRefreshMs);
         }
-        glass::UpdateNavMap(nd);
+        Step();
     }
     // The master running with the sample trip executed, and this panel, joined after the
     // EXEC, drawing it; no look at the share under way.
@@ -242,7 +282,7 @@ class CockpitOfTwo : public GlassTest {
     // A rebuild asked for elsewhere, without a flag: the map takes the master's route rows.
     void Rebuild() {
         S().UpdateMap = true;
-        glass::UpdateNavMap(nd);
+        Step();
     }
     std::string Flag() { return vb::Trim(modMain::ReadFmsShareFile(panel::NDFile())); }
     // The executed route as the master published it.
@@ -319,6 +359,8 @@ class CockpitOfTwo : public GlassTest {
 
     rendertest::RecordingDevices devices;
     MapFolder folder;
+    // The panel's own tick drives it (else the map's update alone).
+    bool byTick = false;
     win32::ManualLoop loop{1000};
     std::optional<win32::LoopScope> scope;
     UserVistrel nd;
@@ -822,36 +864,113 @@ void ExpectSameScreens(MasterProgram& master, cdutool::Session& cdu,
     }
 }
 
+// How the panel is driven: the map's update alone, or the panel window's own tick (the frame
+// intake, the master followed, the display cycle drawing the ND) as the program runs it.
+enum class Drive { MapUpdate, PanelTick };
+
+// The main window as the panel's tick asks for it: the panel enabled, nothing else.
+class EnabledPanel : public shell::MainWindowPort {
+  public:
+    bool Loaded() const override { return true; }
+    shell::MainWindowChoices Choices() const override {
+        shell::MainWindowChoices c;
+        c.PanelEnabled = true;
+        return c;
+    }
+    void Say(int16_t, const std::string&) override {}
+    void TakeBack(int16_t, const std::string&) override {}
+    void Show(shell::PanelNews) override {}
+    void RefreshFlightPlan() override {}
+    void RunDisplayCycle(bool) override {}
+    void KeyTaken() override {}
+    void ShowSubPanel(int16_t) override {}
+    void ReloadPanel() override {}
+    void BorderSwitched() override {}
+    void SticksFound(int16_t) override {}
+    [[noreturn]] void ExitProgram() override { std::abort(); }
+};
+
+class CockpitOfTwoDriven : public CockpitOfTwo, public ::testing::WithParamInterface<Drive> {
+  protected:
+    void SetUp() override {
+        CockpitOfTwo::SetUp();
+        if (GetParam() != Drive::PanelTick) return;
+        // The panel window with the sample ND, the glass displays and the FMS wired into the
+        // panel as the program wires them; no link of its own (the test hands it frames).
+        linkHook = frmPanel::StartSimLinkHook();
+        frmPanel::StartSimLinkHook() = [] {};
+        frmPanel::SetDesignFolder(SampleRoot() + "/AGauge");
+        glass::InstallGlassDisplays();
+        fmspanel::Install();
+        shell::SetMainWindowPort(&mainWindow);
+        byTick = true;
+        ASSERT_NE(Window(), nullptr);
+    }
+    void TearDown() override {
+        if (byTick) {
+            forms::Forms::UnloadAll();
+            forms::Forms::ReleaseUnloaded();
+            byTick = false;
+            shell::SetMainWindowPort(nullptr);
+            frmPanel::StartSimLinkHook() = linkHook;
+        }
+        CockpitOfTwo::TearDown();
+    }
+    EnabledPanel mainWindow;
+    std::function<void()> linkHook;
+};
+
+std::string DriveName(const ::testing::TestParamInfo<Drive>& i) {
+    return i.param == Drive::PanelTick ? "ThePanelsTick" : "TheMapUpdate";
+}
+
 // Every page that shows the route's figures: PERF INIT, N1 LIMIT, TAKEOFF REF (the N1 and the
 // speeds), CLB (its N1), CRZ and DES (T/D), and the route pages.
-const std::vector<const char*> kFigurePages = {"INIT_REF, LSK3L", "N1_LIMIT", "INIT_REF, LSK4L",
-                                               "CLB", "CRZ", "DES", "LEGS", "RTE"};
+const std::vector<const char*> kFigurePages = {
+    "INIT_REF, LSK3L", "N1_LIMIT", "INIT_REF, LSK4L", "CLB", "CRZ", "DES", "PROG",
+    "LEGS", "NEXT_PAGE", "NEXT_PAGE", "RTE", "NEXT_PAGE", "DEP_ARR"};
 
 // The route a panel takes from its master is one state: its legs, profile and figures (N1
 // included) on every CDU page, and its active waypoint and distance in the ND's corner. When
 // the master goes (its exit, or stopped without it) all of it goes, and a master back without a
 // route has the panel show what the master shows: the pages of a CDU without a route.
-TEST_F(CockpitOfTwo, ThePanelTakesTheMastersRouteWholeAndDropsItWholeWhenTheMasterGoes) {
+TEST_P(CockpitOfTwoDriven, ThePanelTakesTheMastersRouteWholeAndDropsItWholeWhenTheMasterGoes) {
     struct Going {
         const char* name;
         bool crash;
+        bool joinsBeforeExec;
     };
-    for (const Going going : {Going{"the master's exit", false}, Going{"the master stopped", true}}) {
+    for (const Going going : {Going{"joined after the EXEC, the master's exit", false, false},
+                              Going{"joined before the EXEC, the master stopped", true, true}}) {
         SCOPED_TRACE(going.name);
         auto master = StartMaster();
-        // The master's frame has its fuel; the panel, joined after the EXEC, has no frame yet.
+        // The master's frame has its fuel; the panel has no frame of its own for its FMS.
         EXPECT_EQ(master->Press("fuel 23964"), "");
-        EXPECT_EQ(master->Press("RELOAD"), "");
+        if (!going.joinsBeforeExec) {
+            EXPECT_EQ(master->Press("RELOAD"), "");
+        }
         StartPanel();
         cdutool::Session cdu(folder.Root().string(), cdutool::Session::Where::PanelOfMaster);
         ASSERT_EQ(fms::Host().Values.FuelOnBoard, 0);
         Cycles();
+        if (going.joinsBeforeExec) {
+            // No route yet on either: the pages of the master's aircraft without one, the fuel
+            // on board of this panel's frame (the one simulator's, as the master's).
+            SCOPED_TRACE("before the EXEC");
+            fms::Host().Values.FuelOnBoard = 23964;
+            ExpectSameScreens(*master, cdu, kFigurePages);
+            EXPECT_EQ(Corner(Nd()), NoCorner());
+            EXPECT_EQ(master->Press("RELOAD"), "");
+            Cycles();
+        }
         ExpectRoute("FLW", "ZEMKO");
         ExpectSameScreens(*master, cdu, kFigurePages);
         const std::vector<FlightplanLeg> exec = Exec();
         ASSERT_GT(exec.size(), 1u);
-        EXPECT_EQ(Corner(nd).first, vb::Trim(exec[1].ID));
+        EXPECT_EQ(Corner(Nd()).first, vb::Trim(exec[1].ID));
 
+        // By now this panel's frame has the simulator's fuel on board too.
+        fms::Host().Values.FuelOnBoard = 23964;
         if (going.crash) {
             master->Crash();
         } else {
@@ -860,7 +979,7 @@ TEST_F(CockpitOfTwo, ThePanelTakesTheMastersRouteWholeAndDropsItWholeWhenTheMast
         master.reset();
         Cycles();
         ExpectNoRoute("FLW");
-        EXPECT_EQ(Corner(nd), NoCorner());
+        EXPECT_EQ(Corner(Nd()), NoCorner());
         for (const char* keys : kFigurePages) {
             cdu.Press(keys);
             const std::string rows = Shown(cdu.Screen());
@@ -868,10 +987,12 @@ TEST_F(CockpitOfTwo, ThePanelTakesTheMastersRouteWholeAndDropsItWholeWhenTheMast
                 EXPECT_EQ(rows.find(figure), std::string::npos) << keys << ": " << figure << rows;
         }
 
+        // The master back without a route, with the simulator's fuel on board.
         master = StartMaster();
+        EXPECT_EQ(master->Press("fuel 23964"), "");
         Cycles();
         ExpectSameScreens(*master, cdu, kFigurePages);
-        EXPECT_EQ(Corner(nd), NoCorner());
+        EXPECT_EQ(Corner(Nd()), NoCorner());
         EXPECT_EQ(master->Press("exit"), "");
     }
 }
@@ -880,7 +1001,7 @@ TEST_F(CockpitOfTwo, ThePanelTakesTheMastersRouteWholeAndDropsItWholeWhenTheMast
 // short: the master still writing, a damaged share) is taken not at all: the panel keeps the
 // route it showed, on its map, its corner and its CDU's pages alike, says so once and takes
 // the next sound EXEC whole.
-TEST_F(CockpitOfTwo, AnExecThatDoesNotReadSoundIsNotTakenAndTheRouteShownStays) {
+TEST_P(CockpitOfTwoDriven, AnExecThatDoesNotReadSoundIsNotTakenAndTheRouteShownStays) {
     struct Damage {
         const char* file;
         const char* name;
@@ -918,7 +1039,7 @@ TEST_F(CockpitOfTwo, AnExecThatDoesNotReadSoundIsNotTakenAndTheRouteShownStays) 
         EXPECT_EQ(MapLegs().rfind("ZXFA FLW ", 0), 0u) << MapLegs();
         EXPECT_NE(Rows().find("FLW "), std::string::npos) << Rows();
         EXPECT_EQ(Rows().find("ZEMKO "), std::string::npos) << Rows();
-        EXPECT_EQ(Corner(nd).first, "FLW");
+        EXPECT_EQ(Corner(Nd()).first, "FLW");
         cdu.Press("LEGS");
         const std::vector<std::string> legs = cdutool::LegsRoute();
         EXPECT_NE(std::find(legs.begin(), legs.end(), "FLW"), legs.end()) << Shown(cdu.Screen());
@@ -943,5 +1064,8 @@ TEST_F(CockpitOfTwo, AnExecThatDoesNotReadSoundIsNotTakenAndTheRouteShownStays) 
         std::filesystem::remove(folder.Root() / "txt" / "log.txt");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, CockpitOfTwoDriven,
+                         ::testing::Values(Drive::MapUpdate, Drive::PanelTick), DriveName);
 
 }  // namespace
