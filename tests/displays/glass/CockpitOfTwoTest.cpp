@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,7 @@
 #include "simlink/FlightDataGlobals.h"
 #include "shell/MasterShare.h"
 #include "planning/modPlanning.h"
+#include "platform/dao/Dao.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/ManualLoop.h"
 #include "shell/modClient.h"
@@ -1063,6 +1065,45 @@ TEST_P(CockpitOfTwoDriven, AnExecThatDoesNotReadSoundIsNotTakenAndTheRouteShownS
         EXPECT_EQ(Flag(), "0") << folder.Log();
         std::filesystem::remove(folder.Root() / "txt" / "log.txt");
     }
+}
+
+// This panel mounts the master's share without file locks (NFS without its lock service): it
+// cannot tell whether the master runs. The status bar says so, with the remedy, and keeps it
+// (not "not there yet" after it); the flag of the master's EXEC stays, not put back without
+// the route; once the mount carries locks the route that flag asks for is taken.
+TEST_P(CockpitOfTwoDriven, APanelWhoseMountRefusesLocksSaysSoAndKeepsTheFlagUntilTheRouteIsTaken) {
+    auto master = StartMaster();
+    // Every lock asked on a file of the master's share is refused in this process, as the
+    // mount refuses them; this PC's own files take locks.
+    dao::RefuseFileLocksForTests(true, (shares / kMaster).string());
+    struct Refusal {
+        ~Refusal() { dao::RefuseFileLocksForTests(false); }
+    } refusal;
+    StartPanel();
+    Cycles();
+    const std::string said =
+        modMain::NoFileLocksText((masterShare / modMain::kRunningFile).string(), ENOLCK);
+    EXPECT_EQ(status[2], said);
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    ASSERT_EQ(Flag(), "1");
+    for (int i = 0; i < 3; ++i) {
+        Cycles();
+        loop.Advance(modMain::kShareRetryMs);
+    }
+    Rebuild();
+    ExpectNoRoute("FLW");
+    EXPECT_EQ(Flag(), "1") << "the flag asks for the route until it is taken";
+    EXPECT_EQ(status[2], said);
+    EXPECT_EQ(Said(said), 1) << folder.Log();
+    EXPECT_EQ(Said(NotThereYet()), 0) << folder.Log();
+
+    dao::RefuseFileLocksForTests(false);
+    Cycles();
+    Cycles();
+    ExpectRoute("FLW", "ZEMKO");
+    EXPECT_EQ(Flag(), "0");
+    EXPECT_EQ(status[2], "");
+    EXPECT_EQ(Said(NotThereYet()), 0) << folder.Log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, CockpitOfTwoDriven,
