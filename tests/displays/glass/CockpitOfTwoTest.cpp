@@ -1088,6 +1088,8 @@ TEST_P(CockpitOfTwoDriven, APanelWhoseMountRefusesLocksSaysSoAndKeepsTheFlagUnti
     ASSERT_EQ(Flag(), "1");
     for (int i = 0; i < 3; ++i) {
         Cycles();
+        // The look under way back first: the share answers, it only refuses locks.
+        Settle();
         loop.Advance(modMain::kShareRetryMs);
     }
     Rebuild();
