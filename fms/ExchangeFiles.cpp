@@ -268,7 +268,8 @@ FigureField RouteFlag(const char* name, bool M::*m) {
 
 // A figure a page of the master's shows that the trip does not keep: the route's writer and
 // the panel's pages read it; written by newer masters only.
-FigureField PageFigure(const char* name, float M::*m) {
+template <typename T>
+FigureField PageFigure(const char* name, T M::*m) {
     FigureField f;
     f.name = name;
     f.optional = true;
@@ -345,6 +346,7 @@ const std::vector<FigureField>& FigureFields() {
         Figure<float>("ClimbN1", &M::ClimbN1, [] { return A().ClimbN1; },
                       [](float v) { A().ClimbN1 = v; }, true),
         PageFigure("PerfInitFuel", &M::PerfInitFuel),
+        PageFigure("RtePerfInitPrompt", &M::RtePerfInitPrompt),
     };
     return fields;
 }

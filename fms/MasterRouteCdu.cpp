@@ -161,7 +161,8 @@ void ShowMastersRouteOnCdu(const std::vector<FlightplanLeg>& profile,
     rte.CutToFirstSubPage();
     route.FillRtePages();
     route.ShowLegsPage();
-    route.TitleExecutedPages(false);
+    // RTE's "PERF INIT>" where the master's RTE shows it.
+    route.TitleExecutedPages(figures && figures->RtePerfInitPrompt);
     if (shown) {
         pages.SetCduActive(shown);
         shown->WriteToGauge();

@@ -970,6 +970,19 @@ TEST_P(CockpitOfTwoDriven, ThePanelTakesTheMastersRouteWholeAndDropsItWholeWhenT
         const std::vector<FlightplanLeg> exec = Exec();
         ASSERT_GT(exec.size(), 1u);
         EXPECT_EQ(Corner(Nd()).first, vb::Trim(exec[1].ID));
+        {
+            // An edit executed on the master's LEGS (direct to KRS): RTE's "PERF INIT>", which
+            // an EXEC on a route page puts there, and the new active waypoint in the corner.
+            SCOPED_TRACE("direct to KRS executed on the master");
+            EXPECT_EQ(master->Press("LEGS, KRS, LSK1L, EXEC"), "");
+            Cycles();
+            ExpectSameScreens(*master, cdu, {"LEGS", "RTE"});
+            EXPECT_NE(master->Press("screen").find("PERF INIT>"), std::string::npos);
+            const std::vector<FlightplanLeg> direct = Exec();
+            ASSERT_GT(direct.size(), 1u);
+            EXPECT_EQ(vb::Trim(direct[1].ID), "KRS");
+            EXPECT_EQ(Corner(Nd()).first, "KRS");
+        }
 
         // By now this panel's frame has the simulator's fuel on board too.
         fms::Host().Values.FuelOnBoard = 23964;
