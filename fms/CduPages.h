@@ -147,6 +147,11 @@ class CduPages : public FmsCdu, public CduPageHost {
     // aircraft (the reload; the CDU of a panel from its master's figures).
     void FillPerfInitFromTrip();
     void FillTakeoffFromTrip();
+    // The fuel on board (pounds) PERF INIT's TRIP/FUEL line shows: the frame's when the line
+    // was written. A panel showing its master's route shows the master's figure instead (set
+    // with the route, none once it goes): its own frame may not be there yet.
+    float PerfInitFuel() const override { return perfInitFuel_; }
+    void SetMastersFuel(std::optional<float> fuel) { mastersFuel_ = fuel; }
 
     bool IsPerfInitComplete() override;
     bool IsDerateSelected() override;
@@ -311,6 +316,10 @@ class CduPages : public FmsCdu, public CduPageHost {
     bool isMess_ = false, isError_ = false;
     std::string messageId_;
     float crsToActive_ = 0;
+    float perfInitFuel_ = 0;
+    std::optional<float> mastersFuel_;
+    // "<trip>/<fuel on board>" of TRIP/FUEL, the fuel noted as the one shown.
+    std::string TripFuelText(const std::string& trip);
 
     bool isDeletePending_ = false;
     bool isLeftKey_ = false;

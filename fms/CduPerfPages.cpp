@@ -85,6 +85,11 @@ std::string Boxed(size_t whole, size_t tenths) {
 
 }  // namespace
 
+std::string CduPages::TripFuelText(const std::string& trip) {
+    perfInitFuel_ = mastersFuel_ ? *mastersFuel_ : CurrentFrame().FuelOnBoard;
+    return trip + "/" + WeightText(perfInitFuel_);
+}
+
 void CduPages::ShowPerfInitPage(bool& IsImpl) {
     if (Answered(IsImpl)) return;
     bool first = false;
@@ -92,7 +97,7 @@ void CduPages::ShowPerfInitPage(bool& IsImpl) {
     const clsAcft& a = planning::Trip().Acft();
     if (first) {
         p.SetLSK(1, Boxed(3, 1) + "/29.0000%");
-        p.SetLSK(2, Boxed(3, 1) + "/" + WeightText(CurrentFrame().FuelOnBoard));
+        p.SetLSK(2, TripFuelText(Boxed(3, 1)));
         p.SetLSK(3, Boxed(3, 1));
         p.SetLSK(4, Boxed(2, 1));
         p.SetLSK(5, "000");
@@ -122,7 +127,7 @@ void CduPages::FillPerfInitFromTrip() {
     p.SetCENCol(1, "RR");
     p.SetCEN(1, "FL" + std::to_string(a.MaxCruiseFL) + " /");
     p.SetRSK(1, "FL" + std::to_string(a.CruiseFL()));
-    p.SetLSK(2, WeightText(a.TripFuel) + "/" + WeightText(CurrentFrame().FuelOnBoard));
+    p.SetLSK(2, TripFuelText(WeightText(a.TripFuel)));
     p.SetLSK(3, WeightText(a.ZeroFuelWeight));
     p.SetLSK(4, WeightText(a.FuelReserve()));
     p.SetRSK(4, std::to_string(trip.TransAltitude));

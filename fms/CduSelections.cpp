@@ -120,8 +120,7 @@ void CduPages::SelectPerfLine(bool left, int16_t line) {
                     p.SetLSK(1, WeightText(a.TakeoffWeight));
                     break;
                 case 2:
-                    p.SetLSK(2,
-                             WeightText(a.TripFuel) + "/" + WeightText(CurrentFrame().FuelOnBoard));
+                    p.SetLSK(2, TripFuelText(WeightText(a.TripFuel)));
                     break;
                 case 3:
                     p.SetLSK(3, WeightText(a.ZeroFuelWeight));

@@ -266,6 +266,16 @@ FigureField RouteFlag(const char* name, bool M::*m) {
     return Place(f, m);
 }
 
+// A figure a page of the master's shows that the trip does not keep: the route's writer and
+// the panel's pages read it; written by newer masters only.
+template <typename T>
+FigureField PageFigure(const char* name, T M::*m) {
+    FigureField f;
+    f.name = name;
+    f.optional = true;
+    return Place(f, m);
+}
+
 clsTrip& T() { return planning::Trip(); }
 clsAcft& A() { return planning::Trip().Acft(); }
 
@@ -335,6 +345,8 @@ const std::vector<FigureField>& FigureFields() {
                       [](float v) { A().TakeoffN1 = v; }, true),
         Figure<float>("ClimbN1", &M::ClimbN1, [] { return A().ClimbN1; },
                       [](float v) { A().ClimbN1 = v; }, true),
+        PageFigure("PerfInitFuel", &M::PerfInitFuel),
+        PageFigure("RtePerfInitPrompt", &M::RtePerfInitPrompt),
     };
     return fields;
 }

@@ -60,6 +60,12 @@ struct MasterFigures {
     float VelocityMachFmc = 0, ClimbMach = 0, CruiseMach = 0, DescentMach = 0;
     int16_t V1 = 0, VR = 0, V2 = 0;
     float TakeoffN1 = 0, ClimbN1 = 0;
+    // The fuel on board PERF INIT's TRIP/FUEL shows (pounds; 0 from a master that wrote none):
+    // the frame's of the master when its line was written, which the panel may not have yet.
+    float PerfInitFuel = 0;
+    // RTE sub-page 1 shows "PERF INIT>" (EXEC was pressed on a route page); false from a
+    // master that wrote none.
+    bool RtePerfInitPrompt = false;
 };
 std::string FormatFiguresFile(const MasterFigures& figures);
 // The figures as this PC's trip, its aircraft and the ratings hold them (the route's flags

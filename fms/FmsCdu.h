@@ -46,6 +46,8 @@ class FmsCdu {
     virtual bool IsTakeoffRefComplete() = 0;
     virtual bool IsPerfInitComplete() = 0;
     virtual bool IsDerateSelected() = 0;
+    // The fuel on board PERF INIT's TRIP/FUEL line shows (pounds).
+    virtual float PerfInitFuel() const = 0;
 
     // An entry error is shown in the scratchpad: the recalculation and the RTE prompts wait.
     virtual bool IsError() const = 0;

@@ -231,6 +231,8 @@ class FmsRoute {
     // The titles and state of the executed route on RTE and LEGS (with "PERF INIT>" on RTE
     // when EXEC was pressed on a route page).
     void TitleExecutedPages(bool routePage);
+    // EXEC is pressed with LEGS or RTE in front (RTE then shows "PERF INIT>").
+    bool RoutePageInFront();
     void EraseRoute();
 
     // --- Exchange files and vertical profile ----------------------------------------------

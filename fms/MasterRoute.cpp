@@ -265,6 +265,8 @@ bool NoteMaster(FollowState& st, const shell::MasterShareReading& look) {
     if (look.mirrorGeneration != st.copyGeneration) {
         st.copyGeneration = look.mirrorGeneration;
         ++st.out.copies;
+        // Without a route the pages show the master's aircraft as its database has it.
+        if (!st.shown) ShowMastersAircraftOnCdu();
     }
     return running;
 }

@@ -12,6 +12,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace fms {
 
@@ -19,7 +21,8 @@ namespace {
 
 // The trip of this PC's CDU before it took a route of the master's: what its pages show
 // without a route (the airports and figures a CDU starts with, as the master's own after a
-// restart), put back whole when the route goes.
+// restart, with the master's aircraft values as its database last gave them), put back whole
+// when the route goes.
 struct TripWithoutARoute {
     MasterFigures figures;
     clsApt dep, des, alt;
@@ -31,6 +34,49 @@ std::optional<TripWithoutARoute>& Unrouted() {
 
 bool CduIsUp() {
     return FMSExists() && FMS().IsInitialised;
+}
+
+// The master's aircraft values (N1, FMC speed) as its temporary database holds them, through
+// this PC's copy: what a master without a route shows on TAKEOFF REF, CLB and N1 LIMIT. This
+// PC's planner reads them at its start only, often before the first copy is there. Kept with
+// the trip without a route, so that a master that cannot be reached leaves the last values.
+void TakeMastersAircraft() {
+    planning::FollowTempDatabase();
+    const std::shared_ptr<dao::Database>& temp = planning::TempDatabase();
+    if (!temp) return;
+    try {
+        if (!planning::ReadAircraftRow(*temp)) return;
+    } catch (const dao::DaoError&) {
+        // Said by the map, which reads the same file; the values stay as they were.
+        return;
+    }
+    if (std::optional<TripWithoutARoute>& none = Unrouted()) {
+        const clsAcft& a = planning::Trip().Acft();
+        none->figures.TakeoffN1 = a.TakeoffN1;
+        none->figures.ClimbN1 = a.ClimbN1;
+        none->figures.VelocityFmc = a.VelocityFmc;
+    }
+}
+
+// A performance or route page in front shown again from what the trip holds now, as it
+// would be shown by its key.
+void ShowFrontPageAgain() {
+    FmsRoute& route = FMS().Route();
+    CduPages& pages = FMS().Pages();
+    CduPage* shown = pages.Active();
+    const std::string name = shown ? shown->name() : std::string();
+    if (name == "Legs") route.ShowLegsPage();
+    if (name == "Rte") route.ShowRtePage();
+    using Builder = void (CduPages::*)(bool&);
+    static const std::pair<const char*, Builder> kPerformancePages[] = {
+        {"Perf", &CduPages::ShowPerfInitPage}, {"N1Limit", &CduPages::ShowN1LimitPage},
+        {"Takeoff", &CduPages::ShowTakeoffPage}, {"Clb", &CduPages::ShowClbPage},
+        {"Crz", &CduPages::ShowCrzPage},         {"Des", &CduPages::ShowDesPage}};
+    for (const auto& [layout, show] : kPerformancePages)
+        if (name == layout) {
+            bool probe = false;
+            (pages.*show)(probe);
+        }
 }
 
 // The trip as the master has it: its airports from the master's temporary database (through
@@ -94,6 +140,9 @@ void ShowMastersRouteOnCdu(const std::vector<FlightplanLeg>& profile,
     // The performance pages as the master's entries left them, the ratings as it chose them;
     // nothing of the route before stays on them.
     pages.InvalidatePerformancePages();
+    // The fuel as the master's PERF INIT shows it: this PC's frame may not be there yet.
+    pages.SetMastersFuel(figures && figures->PerfInitFuel > 0 ? std::optional<float>(figures->PerfInitFuel)
+                                                              : std::nullopt);
     if (figures && figures->PerfInitComplete) {
         pages.ShowPerfInitPage(probe);
         pages.FillPerfInitFromTrip();
@@ -112,7 +161,8 @@ void ShowMastersRouteOnCdu(const std::vector<FlightplanLeg>& profile,
     rte.CutToFirstSubPage();
     route.FillRtePages();
     route.ShowLegsPage();
-    route.TitleExecutedPages(false);
+    // RTE's "PERF INIT>" where the master's RTE shows it.
+    route.TitleExecutedPages(figures && figures->RtePerfInitPrompt);
     if (shown) {
         pages.SetCduActive(shown);
         shown->WriteToGauge();
@@ -148,21 +198,16 @@ void DropMastersRouteFromCdu() {
         // The executed route's titles stand to the left; the layout's own are centred.
         page->SetTitleColumn("C");
     }
+    TakeMastersAircraft();
+    pages.SetMastersFuel(std::nullopt);
     pages.InvalidatePerformancePages();
-    CduPage* shown = pages.Active();
-    const std::string name = shown ? shown->name() : std::string();
-    if (name == "Legs") route.ShowLegsPage();
-    if (name == "Rte") route.ShowRtePage();
-    using Builder = void (CduPages::*)(bool&);
-    static const std::pair<const char*, Builder> kPerformancePages[] = {
-        {"Perf", &CduPages::ShowPerfInitPage}, {"N1Limit", &CduPages::ShowN1LimitPage},
-        {"Takeoff", &CduPages::ShowTakeoffPage}, {"Clb", &CduPages::ShowClbPage},
-        {"Crz", &CduPages::ShowCrzPage},         {"Des", &CduPages::ShowDesPage}};
-    for (const auto& [layout, show] : kPerformancePages)
-        if (name == layout) {
-            bool probe = false;
-            (pages.*show)(probe);
-        }
+    ShowFrontPageAgain();
+}
+
+void ShowMastersAircraftOnCdu() {
+    if (!CduIsUp()) return;
+    TakeMastersAircraft();
+    ShowFrontPageAgain();
 }
 
 }  // namespace fms

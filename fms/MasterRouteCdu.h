@@ -15,5 +15,8 @@ namespace fms {
 void ShowMastersRouteOnCdu(const std::vector<FlightplanLeg>& profile, const MasterFigures* figures);
 // The master has stopped or cannot be reached: the CDU shows no route.
 void DropMastersRouteFromCdu();
+// No route of the master's is shown and this PC's copy of its database was made again: the
+// pages show the master's aircraft values as that copy holds them.
+void ShowMastersAircraftOnCdu();
 
 }  // namespace fms

@@ -205,7 +205,7 @@ void FmsRoute::ExecuteRoute(bool recalculate) {
     WriteStatusFiles();
 
     active = cdu_->CduActive();
-    const bool routePage = active && (active->name() == "Legs" || active->name() == "Rte");
+    const bool routePage = RoutePageInFront();
     if (active && !routePage && active->name() == "Perf") {
         CduPage& perf = *active;
         const int16_t shown = perf.PAGE();
@@ -222,6 +222,11 @@ void FmsRoute::ExecuteRoute(bool recalculate) {
     // Nothing waits for EXEC now: the lamp goes out and a second press executes nothing.
     ExecPending = false;
     SetExecLightCode(0);
+}
+
+bool FmsRoute::RoutePageInFront() {
+    const CduPage* active = cdu_->CduActive();
+    return active && (active->name() == "Legs" || active->name() == "Rte");
 }
 
 void FmsRoute::TitleExecutedPages(bool routePage) {

@@ -1,6 +1,7 @@
 // EXEC and PROF on the FMC share, and the stored vertical profile.
 #include <cmath>
 
+#include "fms/CduPage.h"
 #include "fms/ExchangeFiles.h"
 #include "fms/FmsCdu.h"
 #include "fms/FmsRoute.h"
@@ -38,6 +39,16 @@ MasterFigures FmsRoute::Figures() {
     f.RouteModified = RouteModified;
     f.PerfInitComplete = cdu_->IsPerfInitComplete() && cdu_->IsDerateSelected();
     f.TakeoffRefComplete = cdu_->IsTakeoffRefComplete();
+    f.PerfInitFuel = cdu_->PerfInitFuel();
+    // RTE's "PERF INIT>" as this EXEC leaves it: EXEC on a route page puts it there, and it
+    // stays from an EXEC before.
+    CduPage& rte = cdu_->RtePage();
+    if (rte.Initialised()) {
+        const int16_t shown = rte.PAGE();
+        rte.SetPAGE(1);
+        f.RtePerfInitPrompt = RoutePageInFront() || rte.RSK(6) == "PERF INIT>";
+        rte.SetPAGE(shown);
+    }
     return f;
 }
 

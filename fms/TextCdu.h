@@ -96,6 +96,7 @@ class TextFmsCdu : public FmsCdu {
     bool IsTakeoffRefComplete() override { return takeoffRefComplete; }
     bool IsPerfInitComplete() override { return perfInitComplete; }
     bool IsDerateSelected() override { return derateSelected; }
+    float PerfInitFuel() const override { return 0; }
     bool IsError() const override { return isError; }
     bool LastKeyIsLeft() const override { return lastKeyIsLeft; }
     bool EntryReplacesValue() const override { return entryReplacesValue; }

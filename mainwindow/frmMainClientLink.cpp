@@ -355,6 +355,15 @@ bool frmMainClient::TakeMasterShareFinding(const modClient::MasterShareFinding& 
     const modClient::MasterShareLook look =
         notAnswering ? modClient::TakeMasterShareFinding({}, &error)
                      : modClient::TakeMasterShareFinding(found, &error);
+    // A share that does not answer is named as written: finding it on this PC would wait on
+    // it too.
+    std::string share = found.share;
+    if (!share.empty() && share.back() == '\\') share.pop_back();
+    if (notAnswering) {
+        // What the panel's load says of a CDU it leaves off.
+        shell::G().FmcCheck.NotAnswering = true;
+        shell::G().FmcCheck.Shown = share;
+    }
     const bool result = look == modClient::MasterShareLook::Found;
     if (result) {
         // The master machine's name may well be this PC's by mistake: say which role it took.
@@ -371,10 +380,7 @@ bool frmMainClient::TakeMasterShareFinding(const modClient::MasterShareFinding& 
     } else {
         // The master may be off or still starting, or its share may not let this PC write or
         // not answer: the panel goes on without it, and the share is looked at again until it
-        // can be used. A share that does not answer is named as written: finding it on this
-        // PC would wait on it too.
-        std::string share = found.share;
-        if (!share.empty() && share.back() == '\\') share.pop_back();
+        // can be used.
         const std::string again =
             "Looking for it again every " + std::to_string(kMasterShareRetryMs / 1000) + " s";
         const std::string text =

@@ -155,10 +155,14 @@ void GlassStage(LoadContext& c) {
         // Logged, without a box: the status bar keeps the main window's word on the missing
         // share, which is looked for again, and the panel reloads with it once it is there.
         const shell::FmcShareCheck& check = shell::G().FmcCheck;
-        modMain::WriteLog(check.NotWritable
-                              ? "CDU not loaded: the FMC master's share " + check.Shown +
+        modMain::WriteLog(
+            check.NotWritable ? "CDU not loaded: the FMC master's share " + check.Shown +
                                     " takes no writes from this PC"
-                              : std::string("CDU not loaded due to missing FMC machine"));
+            : check.NotAnswering
+                ? "CDU not loaded: the FMC master's share " + check.Shown +
+                      " does not answer. Check that the master PC is on and its share mounted; "
+                      "the CDU is loaded once the share answers"
+                : std::string("CDU not loaded due to missing FMC machine"));
         return;
     }
     PanelGauge cdu(p.CDU);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "performance/clsAcft.h"
 #include "planning/PlanningHost.h"
 #include "planning/clsTrip.h"
 #include "platform/dao/Dao.h"
@@ -539,6 +540,17 @@ bool planning::ReadTripAirports(dao::Database& temp) {
         a->IsMod = rs->Fields("IsMod").ToBool();
         rs->MoveNext();
     }
+    return true;
+}
+
+bool planning::ReadAircraftRow(dao::Database& temp) {
+    auto rs = temp.OpenRecordset("PerfData", dao::RecordsetType::Snapshot);
+    if (rs->Eof()) return false;
+    clsAcft& acft = planning::Trip().Acft();
+    acft.ClimbN1 = rs->Fields("ClimbN1").ToSingle();
+    acft.TakeoffN1 = rs->Fields("TakeoffN1").ToSingle();
+    acft.VelocityFmc = rs->Fields("FMCspeed").ToInteger();
+    acft.SetVelocityRef(rs->Fields("VelocityRef").ToInteger());
     return true;
 }
 

@@ -125,6 +125,10 @@ void FollowTempDatabase();
 // The trip's departure, destination and alternate airports (planning::Trip()) from the
 // Runways rows of a temporary database; false when it has none.
 bool ReadTripAirports(dao::Database& temp);
+// The aircraft's values the PerfData row of a temporary database holds (its N1 figures, FMC
+// speed and reference speed: what the master's pages show of its aircraft before a route
+// gives others) into planning::Trip().Acft(); false when it has no row.
+bool ReadAircraftRow(dao::Database& temp);
 // Says once, in the log and the status bar, that the FMC master's data are not there yet
 // (there = false), and once more only after they were there again; once they are there, the
 // word leaves the status bar where it still shows.

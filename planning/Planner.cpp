@@ -183,23 +183,13 @@ void Planner::ConfigFms(int16_t& counter) {
     try {
         if (planning::TempDatabase()) planning::TempDatabase()->Close();
         clsAcft& acft = planning::Trip().Acft();
-        // The aircraft's performance values as the temporary database's row gives them.
-        auto takeRow = [&acft](dao::Recordset& rs) {
-            acft.ClimbN1 = rs.Fields("ClimbN1").ToSingle();
-            acft.TakeoffN1 = rs.Fields("TakeoffN1").ToSingle();
-            acft.VelocityFmc = rs.Fields("FMCspeed").ToInteger();
-            acft.SetVelocityRef(rs.Fields("VelocityRef").ToInteger());
-        };
         if (panel.HasMaster && !panel.IsMaster) {
             // The temporary database is the master's: another panel takes what it holds and
             // empties nothing. While it is not there yet, the aircraft keeps its values and
             // the handle is opened once the file is there (FollowTempDatabase).
             planning::TempDatabase().reset();
             planning::FollowTempDatabase();
-            if (auto& temp = planning::TempDatabase()) {
-                auto rs = temp->OpenRecordset("PerfData", dao::RecordsetType::Snapshot);
-                if (!rs->Eof()) takeRow(*rs);
-            }
+            if (auto& temp = planning::TempDatabase()) (void)planning::ReadAircraftRow(*temp);
         } else {
             planning::TempDatabase() = dao::Database::Open(planning::TempDatabasePath());
             dao::Database& temp = *planning::TempDatabase();
@@ -233,9 +223,10 @@ void Planner::ConfigFms(int16_t& counter) {
             for (const auto& [k, v] : row) rs->SetField(k, v);
             rs->SetField("ClimbMach", acft.ClimbMach);
             rs->SetField("DescentMach", acft.DescentMach);
-            takeRow(*rs);
             rs->Update();
             rs->Close();
+            // The aircraft's performance values as the row gives them.
+            (void)planning::ReadAircraftRow(temp);
             t.Commit();
         }
         if (!planning::DatabaseVersionAccepted(*planning::NavDatabase())) {

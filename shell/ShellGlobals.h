@@ -72,6 +72,8 @@ struct FmcLink {
 // PC: it took no writes from it; the native path it was looked at under.
 struct FmcShareCheck {
     bool NotWritable = false;
+    // The check got no answer from the share in its time (its server gone or hanging).
+    bool NotAnswering = false;
     std::string Shown;
 };
 

@@ -453,9 +453,14 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
 
         // 10. The route rows, all of them.
         std::string& active = s.ActiveWaypoint;
-        // One rule on the master and on every panel: an active waypoint that is none of this
-        // route's is looked for again in it, unless the simulator's frame names it.
-        if (!active.empty() && vb::Trim(s.FrameActiveWaypoint).empty() &&
+        // One rule on the master and on every panel, the ND corner's: unless the simulator's
+        // frame names it (its "0" names none), the active waypoint is the route's first leg
+        // after its origin, which moves on as waypoints are passed and is another one when the
+        // route is replaced in flight. One that is none of this route's is looked for in it.
+        const std::string named = vb::Trim(s.FrameActiveWaypoint);
+        if ((named.empty() || named == "0") && legs.size() > 1 && !legs[1].TrimmedID().empty())
+            active = legs[1].TrimmedID();
+        if (!active.empty() && (named.empty() || named == "0") &&
             std::none_of(w.MapRouteRows.begin(), w.MapRouteRows.end(),
                          [&](const RouteRow& r) { return vb::Trim(r.id) == active; }))
             active.clear();

@@ -208,21 +208,27 @@ TEST(ExchangeFiles, FiguresReadBackAsWrittenAndNothingFromADamagedFile) {
     }
 }
 
-// PERF carries the N1 figures too. A file of a master that wrote none yet reads with none, and
-// a figure the reader does not know (a newer master's) is skipped: old and new read each other.
+// PERF carries the N1 figures too, and what the master's pages show beside the trip (PERF
+// INIT's fuel on board, RTE's PERF INIT> prompt). A file of a master that wrote none yet reads
+// with none, and a figure the reader does not know (a newer master's) is skipped: old and new
+// read each other.
 TEST(ExchangeFiles, FiguresCarryN1AndOldAndNewFilesReadEachOther) {
     fms::MasterFigures f;
     f.CruiseFL = 330;
     f.TakeoffN1 = 90.7f;
     f.ClimbN1 = 89.2f;
+    f.PerfInitFuel = 23964;
+    f.RtePerfInitPrompt = true;
     const std::string text = fms::FormatFiguresFile(f);
     std::string why;
     std::optional<fms::MasterFigures> back = fms::ParseFiguresFile(text, &why);
     ASSERT_TRUE(back) << why;
     EXPECT_EQ(back->TakeoffN1, 90.7f);
     EXPECT_EQ(back->ClimbN1, 89.2f);
+    EXPECT_EQ(back->PerfInitFuel, 23964.0f);
+    EXPECT_TRUE(back->RtePerfInitPrompt);
     std::string older = text;
-    for (const char* line : {"TakeoffN1=", "ClimbN1="}) {
+    for (const char* line : {"TakeoffN1=", "ClimbN1=", "PerfInitFuel=", "RtePerfInitPrompt="}) {
         const size_t at = older.find(line);
         ASSERT_NE(at, std::string::npos) << text;
         older.erase(at, older.find("\r\n", at) + 2 - at);
@@ -230,6 +236,8 @@ TEST(ExchangeFiles, FiguresCarryN1AndOldAndNewFilesReadEachOther) {
     back = fms::ParseFiguresFile(older, &why);
     ASSERT_TRUE(back) << why;
     EXPECT_EQ(back->TakeoffN1, 0.0f);
+    EXPECT_EQ(back->PerfInitFuel, 0.0f);
+    EXPECT_FALSE(back->RtePerfInitPrompt);
     EXPECT_EQ(back->CruiseFL, 330);
     back = fms::ParseFiguresFile(text + "FigureOfANewerMaster=12\r\n", &why);
     ASSERT_TRUE(back) << why;

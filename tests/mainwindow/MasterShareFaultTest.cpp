@@ -228,6 +228,8 @@ TEST_P(SilentShareUnderThePanel, TheTickAKeyAndExitNeverWaitOnIt) {
         started = RunStart();
     ASSERT_TRUE(started);
     ASSERT_EQ(panel::HasMaster(), c.withMaster);
+    // What the panel's load says of a CDU it leaves off: the share does not answer.
+    EXPECT_EQ(shell::G().FmcCheck.NotAnswering, !c.withMaster);
     if (c.withMaster) silent.emplace(dir.Native("shares/host1/Avionel"));
     if (!silent->Active()) GTEST_SKIP() << "no FUSE mount here";
     frmPanel& p = *forms::Forms::Peek<frmPanel>();

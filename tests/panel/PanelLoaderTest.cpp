@@ -343,6 +343,16 @@ TEST_F(PanelLoad, TheCduStartsOnlyWithAMaster) {
               "from this PC");
     EXPECT_TRUE(Panel().colGlassGauges.empty());
     shell::G().FmcCheck.NotWritable = false;
+    // The share did not answer the check: said as such, with what to look at, not as missing.
+    shell::G().FmcCheck.NotAnswering = true;
+    shell::G().FmcCheck.Shown = "\\\\PANELA\\Avionel\\FMS";
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Log().back(),
+              "CDU not loaded: the FMC master's share \\\\PANELA\\Avionel\\FMS does not answer. "
+              "Check that the master PC is on and its share mounted; the CDU is loaded once the "
+              "share answers");
+    EXPECT_TRUE(Panel().colGlassGauges.empty());
+    shell::G().FmcCheck = {};
 
     // With a master: the first start configures the FMS; every start hands it this window's CDU.
     shell::G().Fmc.HasMaster = true;

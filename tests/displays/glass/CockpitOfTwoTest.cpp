@@ -4,6 +4,8 @@
 // whose moving map takes the master's route. The panel starts after the master, the master is
 // restarted while the panel runs, is stopped and started again, stops without cleaning up,
 // and its share turns read-only; the panel's own CDU changes nothing of the master's route.
+// The route taken whole, dropped whole and an EXEC that does not read sound are driven both by
+// the map's update alone and by the panel window's own tick with frames of the simulator link.
 
 #include <sched.h>
 #include <signal.h>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,9 +32,16 @@
 
 #include "GlassTestSupport.h"
 #include "fms/ExchangeFiles.h"
+#include "fms/FmsHost.h"
 #include "fms/MasterRoute.h"
+#include "fmspanel/FmsPanel.h"
+#include "panel/frmPanel.h"
+#include "platform/forms/Forms.h"
+#include "shell/MainWindowPort.h"
+#include "simlink/FlightDataGlobals.h"
 #include "shell/MasterShare.h"
 #include "planning/modPlanning.h"
+#include "platform/dao/Dao.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/ManualLoop.h"
 #include "shell/modClient.h"
@@ -48,8 +58,8 @@ using namespace glasstest;
 const char* kMaster = "MASTERPC";
 
 // The master program. Each line sent is a list of CDU keys to press, "screen" for its CDU's
-// rows, or "exit" for the full exit (the temporary database closed and removed); it answers
-// each line once done.
+// rows, "fuel <pounds>" for the fuel on board of its frame, or "exit" for the full exit (the
+// temporary database closed and removed); it answers each line once done.
 class MasterProgram {
   public:
     MasterProgram(const fs::path& folder, const fs::path& shares) {
@@ -105,6 +115,9 @@ class MasterProgram {
                 if (line == "exit") {
                     planning::CloseTempDatabase();
                     fs::remove(win32::Path::Native(shell::OwnFmsShare() + "db\\temp.mdb"));
+                } else if (line.rfind("fuel ", 0) == 0) {
+                    // The fuel on board of the master's frame, in pounds.
+                    fms::Host().Values.FuelOnBoard = std::stof(line.substr(5));
                 } else if (line == "screen") {
                     for (const std::string& row : session.Screen()) reply += row + "|";
                 } else {
@@ -210,7 +223,40 @@ class CockpitOfTwo : public GlassTest {
         shell::SetFMC(kMaster);
         modClient::LookAtMasterShare();
         glass::NewWindow();
-        glass::SetUpNavMap(nd);
+        glass::SetUpNavMap(Nd());
+    }
+    // The ND the panel draws: the sample's, on the panel window where its tick drives it.
+    UserVistrel& Nd() { return Window() ? Window()->ND.Gauge() : nd; }
+    // The panel window whose tick drives the panel, made again where something unloaded it (a
+    // CDU session's end unloads every form); none where the map's update alone drives it.
+    frmPanel* Window() {
+        if (!byTick) return nullptr;
+        if (frmPanel* p = forms::Forms::Peek<frmPanel>()) return p;
+        frmPanel& p = forms::Forms::Get<frmPanel>();
+        EXPECT_TRUE(glassflight::LoadSampleGauge(p.ND.Gauge(), "ND3", 200, "gauges1"));
+        // The panel's CDU is the session's screen; the PFD is not looked at.
+        p.CDU.Gauge().Enabled(false);
+        p.PFD.Gauge().Enabled(false);
+        return &p;
+    }
+    // One step of the panel: its own tick with the next frame of the simulator link (the
+    // aircraft near the route, the ND at 40 NM), or the map's update alone.
+    void Step() {
+        frmPanel* window = Window();
+        if (!window) return glass::UpdateNavMap(nd);
+        static int frames = 0;
+        std::string frame;
+        for (int f = 1; f <= 44; ++f)
+            frame += (f == 1 ? "Data" : f == 2 ? "1" : f == 4 ? "50.05" : f == 5 ? "8.58" : "0") +
+                     std::string(" ");
+        for (int p = 1; p <= 34; ++p) frame += "0 ";
+        for (int t = 79; t <= 244; ++t)
+            frame += (t == 147 ? std::to_string(++frames % 60) : t == 191 ? "40" : "0") +
+                     std::string(" ");
+        FlightData().SimDataFrame = frame + "end ";
+        const int32_t taken = S().FramesApplied;
+        window->StartPanel();
+        EXPECT_EQ(S().FramesApplied, taken + 1) << "the tick took the frame";
     }
     // The look at the share under way has come back, however long the machine takes.
     void Settle() { fms::WaitForMasterLook(10000); }
@@ -218,11 +264,11 @@ class CockpitOfTwo : public GlassTest {
     // second and a half of the panel's time.
     void Cycles() {
         for (int i = 0; i < 3; ++i) {
-            glass::UpdateNavMap(nd);
+            Step();
             Settle();
             loop.Advance(shell::MasterShareReader::kRefreshMs);
         }
-        glass::UpdateNavMap(nd);
+        Step();
     }
     // The master running with the sample trip executed, and this panel, joined after the
     // EXEC, drawing it; no look at the share under way.
@@ -238,7 +284,7 @@ class CockpitOfTwo : public GlassTest {
     // A rebuild asked for elsewhere, without a flag: the map takes the master's route rows.
     void Rebuild() {
         S().UpdateMap = true;
-        glass::UpdateNavMap(nd);
+        Step();
     }
     std::string Flag() { return vb::Trim(modMain::ReadFmsShareFile(panel::NDFile())); }
     // The executed route as the master published it.
@@ -315,6 +361,8 @@ class CockpitOfTwo : public GlassTest {
 
     rendertest::RecordingDevices devices;
     MapFolder folder;
+    // The panel's own tick drives it (else the map's update alone).
+    bool byTick = false;
     win32::ManualLoop loop{1000};
     std::optional<win32::LoopScope> scope;
     UserVistrel nd;
@@ -818,33 +866,126 @@ void ExpectSameScreens(MasterProgram& master, cdutool::Session& cdu,
     }
 }
 
+// How the panel is driven: the map's update alone, or the panel window's own tick (the frame
+// intake, the master followed, the display cycle drawing the ND) as the program runs it.
+enum class Drive { MapUpdate, PanelTick };
+
+// The main window as the panel's tick asks for it: the panel enabled, nothing else.
+class EnabledPanel : public shell::MainWindowPort {
+  public:
+    bool Loaded() const override { return true; }
+    shell::MainWindowChoices Choices() const override {
+        shell::MainWindowChoices c;
+        c.PanelEnabled = true;
+        return c;
+    }
+    void Say(int16_t, const std::string&) override {}
+    void TakeBack(int16_t, const std::string&) override {}
+    void Show(shell::PanelNews) override {}
+    void RefreshFlightPlan() override {}
+    void RunDisplayCycle(bool) override {}
+    void KeyTaken() override {}
+    void ShowSubPanel(int16_t) override {}
+    void ReloadPanel() override {}
+    void BorderSwitched() override {}
+    void SticksFound(int16_t) override {}
+    [[noreturn]] void ExitProgram() override { std::abort(); }
+};
+
+class CockpitOfTwoDriven : public CockpitOfTwo, public ::testing::WithParamInterface<Drive> {
+  protected:
+    void SetUp() override {
+        CockpitOfTwo::SetUp();
+        if (GetParam() != Drive::PanelTick) return;
+        // The panel window with the sample ND, the glass displays and the FMS wired into the
+        // panel as the program wires them; no link of its own (the test hands it frames).
+        linkHook = frmPanel::StartSimLinkHook();
+        frmPanel::StartSimLinkHook() = [] {};
+        frmPanel::SetDesignFolder(SampleRoot() + "/AGauge");
+        glass::InstallGlassDisplays();
+        fmspanel::Install();
+        shell::SetMainWindowPort(&mainWindow);
+        byTick = true;
+        ASSERT_NE(Window(), nullptr);
+    }
+    void TearDown() override {
+        if (byTick) {
+            forms::Forms::UnloadAll();
+            forms::Forms::ReleaseUnloaded();
+            byTick = false;
+            shell::SetMainWindowPort(nullptr);
+            frmPanel::StartSimLinkHook() = linkHook;
+        }
+        CockpitOfTwo::TearDown();
+    }
+    EnabledPanel mainWindow;
+    std::function<void()> linkHook;
+};
+
+std::string DriveName(const ::testing::TestParamInfo<Drive>& i) {
+    return i.param == Drive::PanelTick ? "ThePanelsTick" : "TheMapUpdate";
+}
+
 // Every page that shows the route's figures: PERF INIT, N1 LIMIT, TAKEOFF REF (the N1 and the
 // speeds), CLB (its N1), CRZ and DES (T/D), and the route pages.
-const std::vector<const char*> kFigurePages = {"INIT_REF, LSK3L", "N1_LIMIT", "INIT_REF, LSK4L",
-                                               "CLB", "CRZ", "DES", "LEGS", "RTE"};
+const std::vector<const char*> kFigurePages = {
+    "INIT_REF, LSK3L", "N1_LIMIT", "INIT_REF, LSK4L", "CLB", "CRZ", "DES", "PROG",
+    "LEGS", "NEXT_PAGE", "NEXT_PAGE", "RTE", "NEXT_PAGE", "DEP_ARR"};
 
 // The route a panel takes from its master is one state: its legs, profile and figures (N1
 // included) on every CDU page, and its active waypoint and distance in the ND's corner. When
 // the master goes (its exit, or stopped without it) all of it goes, and a master back without a
 // route has the panel show what the master shows: the pages of a CDU without a route.
-TEST_F(CockpitOfTwo, ThePanelTakesTheMastersRouteWholeAndDropsItWholeWhenTheMasterGoes) {
+TEST_P(CockpitOfTwoDriven, ThePanelTakesTheMastersRouteWholeAndDropsItWholeWhenTheMasterGoes) {
     struct Going {
         const char* name;
         bool crash;
+        bool joinsBeforeExec;
     };
-    for (const Going going : {Going{"the master's exit", false}, Going{"the master stopped", true}}) {
+    for (const Going going : {Going{"joined after the EXEC, the master's exit", false, false},
+                              Going{"joined before the EXEC, the master stopped", true, true}}) {
         SCOPED_TRACE(going.name);
         auto master = StartMaster();
-        EXPECT_EQ(master->Press("RELOAD"), "");
+        // The master's frame has its fuel; the panel has no frame of its own for its FMS.
+        EXPECT_EQ(master->Press("fuel 23964"), "");
+        if (!going.joinsBeforeExec) {
+            EXPECT_EQ(master->Press("RELOAD"), "");
+        }
         StartPanel();
         cdutool::Session cdu(folder.Root().string(), cdutool::Session::Where::PanelOfMaster);
+        ASSERT_EQ(fms::Host().Values.FuelOnBoard, 0);
         Cycles();
+        if (going.joinsBeforeExec) {
+            // No route yet on either: the pages of the master's aircraft without one, the fuel
+            // on board of this panel's frame (the one simulator's, as the master's).
+            SCOPED_TRACE("before the EXEC");
+            fms::Host().Values.FuelOnBoard = 23964;
+            ExpectSameScreens(*master, cdu, kFigurePages);
+            EXPECT_EQ(Corner(Nd()), NoCorner());
+            EXPECT_EQ(master->Press("RELOAD"), "");
+            Cycles();
+        }
         ExpectRoute("FLW", "ZEMKO");
         ExpectSameScreens(*master, cdu, kFigurePages);
         const std::vector<FlightplanLeg> exec = Exec();
         ASSERT_GT(exec.size(), 1u);
-        EXPECT_EQ(Corner(nd).first, vb::Trim(exec[1].ID));
+        EXPECT_EQ(Corner(Nd()).first, vb::Trim(exec[1].ID));
+        {
+            // An edit executed on the master's LEGS (direct to KRS): RTE's "PERF INIT>", which
+            // an EXEC on a route page puts there, and the new active waypoint in the corner.
+            SCOPED_TRACE("direct to KRS executed on the master");
+            EXPECT_EQ(master->Press("LEGS, KRS, LSK1L, EXEC"), "");
+            Cycles();
+            ExpectSameScreens(*master, cdu, {"LEGS", "RTE"});
+            EXPECT_NE(master->Press("screen").find("PERF INIT>"), std::string::npos);
+            const std::vector<FlightplanLeg> direct = Exec();
+            ASSERT_GT(direct.size(), 1u);
+            EXPECT_EQ(vb::Trim(direct[1].ID), "KRS");
+            EXPECT_EQ(Corner(Nd()).first, "KRS");
+        }
 
+        // By now this panel's frame has the simulator's fuel on board too.
+        fms::Host().Values.FuelOnBoard = 23964;
         if (going.crash) {
             master->Crash();
         } else {
@@ -853,7 +994,7 @@ TEST_F(CockpitOfTwo, ThePanelTakesTheMastersRouteWholeAndDropsItWholeWhenTheMast
         master.reset();
         Cycles();
         ExpectNoRoute("FLW");
-        EXPECT_EQ(Corner(nd), NoCorner());
+        EXPECT_EQ(Corner(Nd()), NoCorner());
         for (const char* keys : kFigurePages) {
             cdu.Press(keys);
             const std::string rows = Shown(cdu.Screen());
@@ -861,12 +1002,12 @@ TEST_F(CockpitOfTwo, ThePanelTakesTheMastersRouteWholeAndDropsItWholeWhenTheMast
                 EXPECT_EQ(rows.find(figure), std::string::npos) << keys << ": " << figure << rows;
         }
 
+        // The master back without a route, with the simulator's fuel on board.
         master = StartMaster();
+        EXPECT_EQ(master->Press("fuel 23964"), "");
         Cycles();
-        // TAKEOFF REF and CLB are left out here: without a route the master shows the N1 of its
-        // aircraft's defaults, which no file tells the panel of.
-        ExpectSameScreens(*master, cdu, {"INIT_REF, LSK3L", "N1_LIMIT", "CRZ", "DES", "LEGS", "RTE"});
-        EXPECT_EQ(Corner(nd), NoCorner());
+        ExpectSameScreens(*master, cdu, kFigurePages);
+        EXPECT_EQ(Corner(Nd()), NoCorner());
         EXPECT_EQ(master->Press("exit"), "");
     }
 }
@@ -875,7 +1016,7 @@ TEST_F(CockpitOfTwo, ThePanelTakesTheMastersRouteWholeAndDropsItWholeWhenTheMast
 // short: the master still writing, a damaged share) is taken not at all: the panel keeps the
 // route it showed, on its map, its corner and its CDU's pages alike, says so once and takes
 // the next sound EXEC whole.
-TEST_F(CockpitOfTwo, AnExecThatDoesNotReadSoundIsNotTakenAndTheRouteShownStays) {
+TEST_P(CockpitOfTwoDriven, AnExecThatDoesNotReadSoundIsNotTakenAndTheRouteShownStays) {
     struct Damage {
         const char* file;
         const char* name;
@@ -913,7 +1054,7 @@ TEST_F(CockpitOfTwo, AnExecThatDoesNotReadSoundIsNotTakenAndTheRouteShownStays) 
         EXPECT_EQ(MapLegs().rfind("ZXFA FLW ", 0), 0u) << MapLegs();
         EXPECT_NE(Rows().find("FLW "), std::string::npos) << Rows();
         EXPECT_EQ(Rows().find("ZEMKO "), std::string::npos) << Rows();
-        EXPECT_EQ(Corner(nd).first, "FLW");
+        EXPECT_EQ(Corner(Nd()).first, "FLW");
         cdu.Press("LEGS");
         const std::vector<std::string> legs = cdutool::LegsRoute();
         EXPECT_NE(std::find(legs.begin(), legs.end(), "FLW"), legs.end()) << Shown(cdu.Screen());
@@ -938,5 +1079,49 @@ TEST_F(CockpitOfTwo, AnExecThatDoesNotReadSoundIsNotTakenAndTheRouteShownStays) 
         std::filesystem::remove(folder.Root() / "txt" / "log.txt");
     }
 }
+
+// This panel mounts the master's share without file locks (NFS without its lock service): it
+// cannot tell whether the master runs. The status bar says so, with the remedy, and keeps it
+// (not "not there yet" after it); the flag of the master's EXEC stays, not put back without
+// the route; once the mount carries locks the route that flag asks for is taken.
+TEST_P(CockpitOfTwoDriven, APanelWhoseMountRefusesLocksSaysSoAndKeepsTheFlagUntilTheRouteIsTaken) {
+    auto master = StartMaster();
+    // Every lock asked on a file of the master's share is refused in this process, as the
+    // mount refuses them; this PC's own files take locks.
+    dao::RefuseFileLocksForTests(true, (shares / kMaster).string());
+    struct Refusal {
+        ~Refusal() { dao::RefuseFileLocksForTests(false); }
+    } refusal;
+    StartPanel();
+    Cycles();
+    const std::string said =
+        modMain::NoFileLocksText((masterShare / modMain::kRunningFile).string(), ENOLCK);
+    EXPECT_EQ(status[2], said);
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    ASSERT_EQ(Flag(), "1");
+    for (int i = 0; i < 3; ++i) {
+        Cycles();
+        // The look under way back first: the share answers, it only refuses locks.
+        Settle();
+        loop.Advance(modMain::kShareRetryMs);
+    }
+    Rebuild();
+    ExpectNoRoute("FLW");
+    EXPECT_EQ(Flag(), "1") << "the flag asks for the route until it is taken";
+    EXPECT_EQ(status[2], said);
+    EXPECT_EQ(Said(said), 1) << folder.Log();
+    EXPECT_EQ(Said(NotThereYet()), 0) << folder.Log();
+
+    dao::RefuseFileLocksForTests(false);
+    Cycles();
+    Cycles();
+    ExpectRoute("FLW", "ZEMKO");
+    EXPECT_EQ(Flag(), "0");
+    EXPECT_EQ(status[2], "");
+    EXPECT_EQ(Said(NotThereYet()), 0) << folder.Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, CockpitOfTwoDriven,
+                         ::testing::Values(Drive::MapUpdate, Drive::PanelTick), DriveName);
 
 }  // namespace

@@ -424,6 +424,51 @@ TEST_F(NavMap, TheMastersRouteRows) {
     EXPECT_EQ(S().ActiveWaypoint, "");
 }
 
+// The route replaced in flight (a direct-to, a new route executed) while the active waypoint
+// of the route before is one of the new route's too: the map's active waypoint is the ND
+// corner's, the new route's first leg after its origin, on the master as on every panel; only
+// a waypoint the simulator's frame names (its "0" names none) stands instead.
+TEST_F(NavMap, TheActiveWaypointIsTheCornersAfterTheRouteIsReplacedInFlight) {
+    struct Case {
+        const char* frameNames;
+        const char* active;
+    };
+    for (const Case c : {Case{"", "FA"}, Case{"0", "FA"}, Case{"ZOBIK", "ZOBIK"}}) {
+        SCOPED_TRACE(std::string("the frame names \"") + c.frameNames + "\"");
+        auto temp = folder.MakeMaster();
+        temp->Execute(
+            "INSERT INTO Runways (id, name, rwy, Lat, Lon, var, Hdg, Elev, Len, IsDisc, IsMod) "
+            "VALUES ('ZXFA', 'ZXFA', '25R', 50.05, 8.55, 1, 249, 364, 13100, 0, 0)");
+        UserVistrel nd;
+        LoadSample(nd, "ND3", 200);
+        // A waypoint the frame names is the active one (the master's tick takes it).
+        S().FrameActiveWaypoint = c.frameNames;
+        if (std::string(c.frameNames) == "ZOBIK") S().ActiveWaypoint = "ZOBIK";
+        // The route before: ZOBIK active.
+        for (const char* id : {"ZXFA ", "ZOBIK", "FA   "})
+            AddWaypoint(*temp, id, id[0] == 'Z' && id[1] == 'X' ? "RWY    " : "WPT", 50.1f, 8.3f,
+                        0, 0xFF00FF);
+        planning::FlightplanLegs() = {Leg("ZXFA", 50, 8.5f), Leg("ZOBIK", 50.1f, 8.3f),
+                                      Leg("FA", 50.2f, 8.4f)};
+        Build(nd, 50, 8.4f, 1);
+        EXPECT_EQ(S().ActiveWaypoint, "ZOBIK");
+        // Replaced in flight: from the aircraft's position direct to FA, then ZOBIK.
+        temp->Execute("DELETE FROM Waypoints");
+        for (const char* id : {"PPOS ", "FA   ", "ZOBIK"})
+            AddWaypoint(*temp, id, "WPT", 50.1f, 8.3f, 0, 0xFF00FF);
+        planning::FlightplanLegs() = {Leg("PPOS", 50.05f, 8.4f), Leg("FA", 50.2f, 8.4f),
+                                      Leg("ZOBIK", 50.1f, 8.3f)};
+        Build(nd, 50, 8.4f, 1);
+        EXPECT_EQ(S().ActiveWaypoint, c.active);
+        if (std::string(c.frameNames) != "ZOBIK") {
+            glass::SetVorAdfDisplay1(nd);
+            EXPECT_EQ(vb::Trim(CaptionOf(nd, glass::el::nd::kCorner0)), S().ActiveWaypoint)
+                << "the corner's";
+        }
+        temp.reset();
+    }
+}
+
 TEST_F(NavMap, VisibilityRules) {
     struct Case {
         const char* file;
