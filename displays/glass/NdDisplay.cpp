@@ -242,11 +242,11 @@ void SetVorAdfDisplay2(UserVistrel& g) {
 void DisplayND(UserVistrel& nd) {
     Trapped("DisplayND Error: ", [&] { NdElements(nd); });
     if (nd.HasNavMap()) UpdateNavMap(nd);
-    nd.Render();
+    RenderGauge(nd);
 }
 
 void DisplayCDU(UserVistrel& cdu) {
-    Trapped("DisplayCDU Error: ", [&] { cdu.Render(); });
+    Trapped("DisplayCDU Error: ", [&] { RenderGauge(cdu); });
 }
 
 }  // namespace glass

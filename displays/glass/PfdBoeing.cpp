@@ -284,7 +284,7 @@ void BoeingCycle(UserVistrel& g) {
     SetCaption(g, pfd::kFmaCwsRoll, Fma(s.FmaCwsRoll));
     SetCaption(g, pfd::kFmaCwsPitch, Fma(s.FmaCwsPitch));
     // 31.
-    g.Render();
+    RenderGauge(g);
 }
 
 }  // namespace

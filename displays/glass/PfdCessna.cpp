@@ -222,7 +222,7 @@ void CessnaCycle(UserVistrel& g) {
 
     // 29, 30.
     SetCaption(g, ce::kOat, Txt(s.CurrentOAT));
-    g.Render();
+    RenderGauge(g);
 }
 
 }  // namespace
