@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -250,6 +251,7 @@ class FieldTable {
                 // The elements that read the field show none while it has none, and read again.
                 const std::string& g = shown.lines[i];
                 if (Alike(g, v)) continue;
+                readers_.insert(k.substr(0, k.find(' ')));
                 if (Alike(again.lines[i], v))
                     faults.push_back(field + ": " + k + " reads nothing again (\"" + v + "\")");
                 const bool offNow = v.rfind("off", 0) == 0;
@@ -300,6 +302,9 @@ class FieldTable {
         }
     }
 
+  public:
+    std::set<std::string> readers_;
+  private:
     frmPanel& panel_;
     Elements elements_;
     std::vector<std::string> cruise_;
@@ -312,6 +317,16 @@ class FieldTable {
 bool FrameField(int32_t index) {
     if (index >= 45 + 25 && index <= 78) return false;
     return index != 191 + 34 && index != 196 + 34 && index != 200 + 34 && index != 201 + 34;
+}
+
+// The stand-in's flight in its climb on the FS link: the engines running, a VOR received, the
+// autopilot flying a selected altitude, heading and speed, so that a field's good value is
+// none of the values the field never good reads (a fixed state's zeros would hide a stale one).
+void ServeClimb() {
+    simserver::ScriptedFlight flight(simserver::SimKind::FS, sampletest::SampleStations());
+    simserver::OffsetSpace space(simserver::SimKind::FS);
+    flight.Update(700, space);
+    sampletest::ServeSpace(space, simserver::SimKind::FS);
 }
 
 // What the table compares is what the display routines give the elements: their drawing is
@@ -334,8 +349,72 @@ using SampleEveryElement = ValuesOnly;
 
 TEST_F(SampleEveryElement, EachFieldGoneBadShowsAsNeverGoodOnEveryElement) {
     ASSERT_TRUE(sampletest::Sample().Loaded());
-    sampletest::Serve("cruise", simserver::SimKind::FS);
+    ServeClimb();
     FieldTable table(sampletest::Sample().Panel());
+    const std::vector<std::string> faults = table.Run(3, table.End(), FrameField);
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " elements";
+}
+
+// The sample cockpit with the gauge kinds it does not show, and only those: the Cessna PFD in
+// place of the Boeing one, the classic radio altimeter, the attitude director in its "Dash"
+// style, and the engine gauges in the styles that replace their kind's rule ("Cessna" oil,
+// "Mooney" oil temperature, "Cessna" and "Baron" EGT, "Dash" N2).
+void OtherGaugeKinds(const fs::path& root) {
+    const fs::path cockpit = root / "Cockpits" / "Generic";
+    const fs::path gauges = cockpit / "gauges1";
+    const fs::path repository = root / "Repository" / "Generic";
+    fs::copy_file(cockpit / "gauges2" / "PFD.ini", gauges / "PFD.ini",
+                  fs::copy_options::overwrite_existing);
+    auto rewrite = [](const fs::path& file, const std::function<std::string(const std::string&)>& line) {
+        std::ifstream in(file, std::ios::binary);
+        std::string out, l;
+        while (std::getline(in, l)) {
+            const bool cr = !l.empty() && l.back() == '\r';
+            if (cr) l.pop_back();
+            out += line(l) + (cr ? "\r\n" : "\n");
+        }
+        in.close();
+        std::ofstream(file, std::ios::binary) << out;
+    };
+    const std::pair<const char*, const char*> styled[] = {
+        {"RadAlt", "Generic"}, {"AInd", "Dash"},      {"Oil1", "Cessna"},  {"Oil2", "Cessna"},
+        {"OilTemp1", "Mooney"}, {"OilTemp2", "Mooney"}, {"Egtemp1", "Cessna"}, {"Egtemp2", "Baron"},
+        {"N21", "Dash"},       {"N22", "Dash"}};
+    for (const auto& [gauge, codeBase] : styled) {
+        const fs::path file = gauges / (std::string(gauge) + ".ini");
+        if (!fs::exists(file)) fs::copy_file(repository / (std::string(gauge) + ".ini"), file);
+        rewrite(file, [cb = std::string(codeBase)](const std::string& l) {
+            return l.rfind("CodeBase=", 0) == 0 ? "CodeBase=" + cb : l;
+        });
+    }
+    static const char* const kOn[] = {"PFD", "RadAlt", "AInd", "Oil", "OilTemp", "Egtemp", "N2"};
+    bool inGauges = false;
+    rewrite(cockpit / "panel1.ini", [&](const std::string& l) {
+        if (!l.empty() && l[0] == '[') inGauges = l == "[Gauges]";
+        const size_t eq = l.find('=');
+        if (!inGauges || eq == std::string::npos) return l;
+        const std::string key = l.substr(0, eq);
+        const bool on = std::find(std::begin(kOn), std::end(kOn), key) != std::end(kOn);
+        return key + "=" + (on ? "1" : "0");
+    });
+}
+
+using OtherKindsEveryElement = ValuesOnly;
+
+TEST_F(OtherKindsEveryElement, EachFieldGoneBadShowsAsNeverGoodOnEveryElement) {
+    sampletest::SamplePanel& sample = sampletest::SampleOf("other gauge kinds", OtherGaugeKinds);
+    ASSERT_TRUE(sample.Loaded());
+    frmPanel& p = sample.Panel();
+    ASSERT_EQ(p.PFD.Gauge().Family(), "Cessna");
+    ASSERT_TRUE(p.RadAlt.Visible());
+    ASSERT_TRUE(p.AInd.Gauge().Enabled());
+    ASSERT_EQ(p.AInd.Gauge().CodeBase(), "Dash");
+    ASSERT_EQ(p.Egtemp(1).Gauge().CodeBase(), "Baron");
+    ASSERT_TRUE(p.Oil(0).Visible());
+    ASSERT_TRUE(p.OilTemp(0).Visible());
+    ServeClimb();
+    FieldTable table(p);
     const std::vector<std::string> faults = table.Run(3, table.End(), FrameField);
     for (const std::string& f : faults) ADD_FAILURE() << f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " elements";
