@@ -725,10 +725,8 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
     // Flight-director rule.
     // The switch is read as the Integer it is stored in first, so that a value beyond it is
     // kept out of the rule as well.
-    // A switch without a reading is off: no bars from it.
-    int16_t fdSwitch = I(149);
+    const int16_t fdSwitch = I(149);
     double fd = f.D(f.Slot(149));
-    if (f.Bad(f.Slot(149))) fdSwitch = 0, fd = 0;
     if (fd != 0) {
         s.FdPitch = S(150);
         s.FdBank = S(151);

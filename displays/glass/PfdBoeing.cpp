@@ -250,7 +250,8 @@ void BoeingCycle(UserVistrel& g) {
     // 28. The flight director's bars, held to their travel.
     // Commands that have never been good are no command to follow, nor are bars over an
     // attitude in its failure form: the bars stay away.
-    if (s.FdSwitch > 0 && attitudeOk && s.HasSlotReading(150) && s.HasSlotReading(151)) {
+    if (s.FdSwitch > 0 && s.HasSlotReading(149) && attitudeOk && s.HasSlotReading(150) &&
+        s.HasSlotReading(151)) {
         s.FdBankSmooth = std::clamp(s.FdBankSmooth, -22.0f, 22.0f);
         s.FdPitchSmooth = std::clamp(s.FdPitchSmooth, -22.0f, 22.0f);
         g.NeedleID(pfd::kFdBank);
