@@ -468,13 +468,16 @@ void ApplyFixed(PanelState& s, Fields& f, FrameIntakeActions& actions, int16_t& 
     NavRadio& nav1 = s.NavRadios[1];
     NavRadio& nav2 = s.NavRadios[2];
     nav1.GlideslopeActive = f.I(20);
+    // A TO/FROM without a reading is no signal, on every display that reads it.
     nav1.ToFrom = f.I(21);
+    if (f.Bad(21)) nav1.ToFrom = 0;
     nav1.Needle = f.I(22);
     nav1.Radial = f.I(23);
     nav1.GlideslopeNeedle = f.I(24);
     nav1.Heading = f.S(25);
     nav2.BackCourseFlags = f.I(26);
     nav2.ToFrom = f.I(27);
+    if (f.Bad(27)) nav2.ToFrom = 0;
     nav2.Needle = f.I(28);
     nav2.Radial = f.I(29);
     nav1.OuterMarker = f.I(30);
@@ -558,9 +561,13 @@ void RadioStandby(PanelState& s, Fields& f, FrameIntakeActions& a, int32_t slot,
         a.WriteRadio(display, 1, f.Bad(f.Slot(slot)) ? std::string(kNoReading) : f.T(slot));
 }
 
-void DecodeFlags(PanelState& s) {
+// The mode words' flags. A word without a reading lights no mode: it decodes as one never
+// good does, so no lamp or annunciation says a mode the simulator did not send.
+void DecodeFlags(PanelState& s, const Fields& f) {
     auto bit = [](int16_t word, int b) { return static_cast<int16_t>((word >> b) & 1); };
-    const int16_t w1 = s.ParamSet1, w2 = s.ParamSet2, w3 = s.ParamSet3;
+    auto word = [&](int32_t slot, int16_t w) { return f.Bad(f.Slot(slot)) ? int16_t{0} : w; };
+    const int16_t w1 = word(128, s.ParamSet1), w2 = word(129, s.ParamSet2),
+                  w3 = word(130, s.ParamSet3);
     s.McpSpd = bit(w1, 0);
     s.McpAltHld = bit(w1, 1);
     s.McpGsHld = bit(w1, 2);
@@ -687,7 +694,7 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
     s.ParamSet1 = I(128);
     s.ParamSet2 = I(129);
     s.ParamSet3 = I(130);
-    DecodeFlags(s);
+    DecodeFlags(s, f);
 
     s.McpAlt = S(131);
     s.McpHeading = S(132);

@@ -1,5 +1,8 @@
 #include "displays/glass/GlassDisplays.h"
 
+#include <functional>
+#include <utility>
+
 #include "gaugelib/UserVistrel.h"
 #include "panel/LoaderServices.h"
 #include "panel/PanelServices.h"
@@ -17,7 +20,23 @@ void OnGauge(panel::VistrelControl frmPanel::*gauge, Routine routine) {
     if (frmPanel* p = forms::Forms::Peek<frmPanel>()) routine((p->*gauge).Gauge());
 }
 
+std::function<void(UserVistrel&)>& Hook() {
+    static std::function<void(UserVistrel&)> hook;
+    return hook;
+}
+
 }  // namespace
+
+void SetRenderHook(std::function<void(UserVistrel&)> hook) {
+    Hook() = std::move(hook);
+}
+
+void RenderGauge(UserVistrel& gauge) {
+    if (Hook())
+        Hook()(gauge);
+    else
+        gauge.Render();
+}
 
 void InstallGlassDisplays() {
     panel::DisplayRoutines& d = panel::Svc().Display;

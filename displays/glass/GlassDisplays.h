@@ -6,6 +6,7 @@
 // (each works on the gauge it is given and on panel::State() and glass::State()).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ namespace glass {
 // Fills the display routines and glass services of panel::Svc(), the glass set-up of
 // panel::Loader() and the PFD hook of planning::Panel().
 void InstallGlassDisplays();
+
+// How the display routines draw a glass gauge once its values are set: its Render, unless a
+// test or a benchmark that reads only the elements' values replaces it (an empty hook
+// restores Render).
+void SetRenderHook(std::function<void(UserVistrel&)> hook);
+void RenderGauge(UserVistrel& gauge);
 
 // --- the navigation display -----------------------------------------------------------------
 // One display cycle of the ND: element values, VOR/ADF blocks, the moving map, Render. A

@@ -100,8 +100,12 @@ void NdElements(UserVistrel& g) {
     // "---" while their field has no reading.
     SetCaption(g, nd::kGroundSpeed, panel::TextOr(s.HasReading(14), Pic(s.CurrentGSValue, "000")));
     SetCaption(g, nd::kTrueAirspeed, panel::TextOr(s.HasReading(15), Pic(s.CurrentTAS, "000")));
+    // Below the wind's top the direction is magnetic (the intake's wind rule): without the
+    // altitude or the top it is not known which.
+    const bool windReads = s.HasSlotReading(125) && s.HasSlotReading(126) && s.HasReading(6) &&
+                           s.HasSlotReading(127);
     SetCaption(g, nd::kWind,
-               panel::TextOr(s.HasSlotReading(125) && s.HasSlotReading(126),
+               panel::TextOr(windReads,
                              Pic(s.WindDirection, "000") + "\xB0/" + Pic(s.WindSpeed, "00")));
 
     SetVorAdfDisplay1(g);
@@ -131,7 +135,7 @@ void NdElements(UserVistrel& g) {
         // The selected heading (tail slot 132) on the rose.
         ShowBug(g, nd::kHeadingBug,
                 noreading::Or(headingReads && s.HasSlotReading(132), s.McpHeading));
-        SetNeedle(g, nd::kWindArrow, s.SlotReading(125, s.WindDirection) - heading - 180);
+        SetNeedle(g, nd::kWindArrow, noreading::Or(windReads, s.WindDirection) - heading - 180);
         for (int16_t t : {nd::kRose0, nd::kRose1, nd::kRose2}) SetTic(g, t, -heading);
     }
 
@@ -152,13 +156,15 @@ void NdElements(UserVistrel& g) {
 
     if (mode == "VOR" || mode == "APP") {
         if (nav1.ToFrom != 0) {
-            ShowBug(g, nd::kCourse, nav1.SelectedCourse);
-            ShowBug(g, nd::kCourseLine, nav1.SelectedCourse);
-            ShowBug(g, nd::kCourseTail, Sum16(nav1.SelectedCourse, 180));
+            // The course (tail slot 84) places the pointer, its line and the deviation bar.
+            const bool course = s.HasSlotReading(84);
+            ShowBug(g, nd::kCourse, noreading::Or(course, nav1.SelectedCourse));
+            ShowBug(g, nd::kCourseLine, noreading::Or(course, nav1.SelectedCourse));
+            ShowBug(g, nd::kCourseTail, noreading::Or(course, Sum16(nav1.SelectedCourse, 180)));
             g.BugID(nd::kDeviationBar);
             g.BugOn(true);
             g.BugOrthoValue(Sum16(nav1.SelectedCourse, 90));
-            g.BugValue(nav1.Needle / 12.7 + 270);
+            g.BugValue(noreading::Or(course && s.HasReading(22), nav1.Needle / 12.7 + 270));
             if (mode == "APP") {
                 // Only while a glideslope is received: a VOR has none.
                 g.NeedleID(nd::kGlideslope);
@@ -166,7 +172,8 @@ void NdElements(UserVistrel& g) {
                 g.NeedleValue(-nav1.GlideslopeNeedle);
             } else if (type == "CENT") {
                 ShowBug(g, nd::kToFromArrow,
-                        nav1.ToFrom == 1 ? nav1.SelectedCourse : Sum16(nav1.SelectedCourse, 180));
+                        noreading::Or(course, nav1.ToFrom == 1 ? nav1.SelectedCourse
+                                                               : Sum16(nav1.SelectedCourse, 180)));
             } else if (type == "EXP") {
                 SetCaption(g, nd::kToFrom, nav1.ToFrom == 1 ? "TO" : "FROM");
             }
@@ -242,11 +249,11 @@ void SetVorAdfDisplay2(UserVistrel& g) {
 void DisplayND(UserVistrel& nd) {
     Trapped("DisplayND Error: ", [&] { NdElements(nd); });
     if (nd.HasNavMap()) UpdateNavMap(nd);
-    nd.Render();
+    RenderGauge(nd);
 }
 
 void DisplayCDU(UserVistrel& cdu) {
-    Trapped("DisplayCDU Error: ", [&] { cdu.Render(); });
+    Trapped("DisplayCDU Error: ", [&] { RenderGauge(cdu); });
 }
 
 }  // namespace glass

@@ -134,7 +134,7 @@ void BoeingCycle(UserVistrel& g) {
         SetCaption(g, pfd::kRadioLabel, "");
         SetCaption(g, pfd::kRadioHeight, "");
     }
-    SetCaption(g, pfd::kCourseText, "CRS " + Pic(nav1.SelectedCourse, "000"));
+    SetCaption(g, pfd::kCourseText, "CRS " + Pic(s.SlotReading(84, nav1.SelectedCourse), "000"));
     SetCaption(g, pfd::kHeadingText,
                "HDG " + panel::TextOr(headingOk, Pic(s.SmoothHeading, "000")));
     SetCaption(g, pfd::kBaroLabel, "BARO");
@@ -161,16 +161,21 @@ void BoeingCycle(UserVistrel& g) {
     SetCaption(g, pfd::kSpeedTens,
                panel::TextOr(iasOk, Pic(ias > 10 ? std::floor(ias / 10.0) : 0.0, "00")));
     // 14, 15. The selected speed.
-    SetCaption(g, pfd::kSpeedSelected, s.McpCo != 0 ? Txt(Rd(s.McpMach, 3)) : Txt(s.McpSpeed));
+    SetCaption(g, pfd::kSpeedSelected,
+               s.McpCo != 0 ? panel::TextOr(s.HasSlotReading(134), Txt(Rd(s.McpMach, 3)))
+                            : Txt(s.SlotReading(135, s.McpSpeed)));
     {
         const double d = RoundEven(static_cast<double>(s.McpSpeed) - ias);
         g.BugID(pfd::kSelectedSpeed);
-        g.BugValue(d <= -60 ? ias - 60.0 : d >= 60 ? ias + 60.0 : s.McpSpeed);
+        g.BugValue(noreading::Or(s.HasSlotReading(135),
+                                 d <= -60 ? ias - 60.0 : d >= 60 ? ias + 60.0 : s.McpSpeed));
         off.Bug(g, pfd::kSelectedSpeed, iasOk);
     }
     // 16. Ground speed, or Mach above 0.4.
+    // Without a Mach reading it is not known which of the two to show.
     SetCaption(g, pfd::kGroundSpeedOrMach,
-               s.CurrentMach <= 0.4f
+               !s.HasSlotReading(kSlotMach) ? std::string(panel::kNoReading)
+               : s.CurrentMach <= 0.4f
                    ? panel::TextOr(s.HasReading(kFieldGroundSpeed),
                                    Txt(static_cast<double>(s.CurrentGSValue)))
                    : panel::TextOr(s.HasSlotReading(kSlotMach), Txt(Rd(s.CurrentMach, 3))));
@@ -210,8 +215,8 @@ void BoeingCycle(UserVistrel& g) {
     SetCaption(g, pfd::kAltThousands, panel::TextOr(altOk, Txt(drums.thousands)));
     // 23, 24. The selected altitude.
     {
-        const double apAlt = s.McpAlt;
-        const double T = apAlt > 1000 ? std::floor(apAlt / 1000) : 0;
+        const double apAlt = s.SlotReading(131, s.McpAlt);
+        const double T = noreading::Is(apAlt) ? apAlt : apAlt > 1000 ? std::floor(apAlt / 1000) : 0;
         SetCaption(g, pfd::kAltSelectedThousands, Txt(T));
         SetCaption(g, pfd::kAltSelectedRest, Pic(apAlt - 1000 * T, "000"));
         const double d = RoundEven(apAlt - alt);
@@ -245,7 +250,8 @@ void BoeingCycle(UserVistrel& g) {
     // 28. The flight director's bars, held to their travel.
     // Commands that have never been good are no command to follow, nor are bars over an
     // attitude in its failure form: the bars stay away.
-    if (s.FdSwitch > 0 && attitudeOk && s.HasSlotReading(150) && s.HasSlotReading(151)) {
+    if (s.FdSwitch > 0 && s.HasSlotReading(149) && attitudeOk && s.HasSlotReading(150) &&
+        s.HasSlotReading(151)) {
         s.FdBankSmooth = std::clamp(s.FdBankSmooth, -22.0f, 22.0f);
         s.FdPitchSmooth = std::clamp(s.FdPitchSmooth, -22.0f, 22.0f);
         g.NeedleID(pfd::kFdBank);
@@ -284,7 +290,7 @@ void BoeingCycle(UserVistrel& g) {
     SetCaption(g, pfd::kFmaCwsRoll, Fma(s.FmaCwsRoll));
     SetCaption(g, pfd::kFmaCwsPitch, Fma(s.FmaCwsPitch));
     // 31.
-    g.Render();
+    RenderGauge(g);
 }
 
 }  // namespace

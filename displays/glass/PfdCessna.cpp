@@ -21,7 +21,11 @@ constexpr double kHalfPi = 1.5707963267948966;
 // The frame fields the display draws (PanelState::HasReading): a part whose value has no
 // reading is taken off and a readout shows kNoReading.
 constexpr int32_t kFieldAlt = 6, kFieldPitch = 10, kFieldBank = 11, kFieldHeading = 12,
-                  kFieldBall = 13, kFieldTas = 15, kFieldIas = 16, kFieldVs = 18;
+                  kFieldBall = 13, kFieldTas = 15, kFieldIas = 16, kFieldVs = 18,
+                  kFieldNav1Needle = 22, kFieldNav1Radial = 23,
+                  kFieldNav2Needle = 28, kFieldNav2Radial = 29;
+// Tail slots: NAV 1's selected course, the OAT, the selected altitude and heading.
+constexpr int32_t kSlotCourse = 84, kSlotOat = 121, kSlotMcpAlt = 131, kSlotMcpHeading = 132;
 
 // A course brought into 0..360 the way the display's bugs take it.
 double Course(double c) {
@@ -125,14 +129,14 @@ void CessnaCycle(UserVistrel& g) {
     for (int16_t t : {ce::kAltTens, ce::kAltHundreds, ce::kAltTapeMarks}) off.Tic(g, t, altOk);
     SetCaption(g, ce::kAltThousands, panel::TextOr(altOk, Txt(drums.thousands)));
     {
-        const double apAlt = s.McpAlt;
-        const double P = vb::CInt(std::floor(apAlt / 1000));
+        const double apAlt = s.SlotReading(kSlotMcpAlt, s.McpAlt);
+        const double P = noreading::Is(apAlt) ? apAlt : vb::CInt(std::floor(apAlt / 1000));
         SetCaption(g, ce::kAltSelectedThousands, Txt(P));
         SetCaption(g, ce::kAltSelectedRest, Txt(apAlt - 1000 * P));
         const double x = RoundEven(RoundEven(apAlt) - alt);
         g.BugID(ce::kSelectedAltitude);
         g.BugOn(altOk && -400 < x && x < 400);
-        g.BugValue(x);
+        g.BugValue(noreading::Or(altOk, x));
     }
 
     // 17, 18. Heading and the vertical speed as the needle shows it.
@@ -184,45 +188,53 @@ void CessnaCycle(UserVistrel& g) {
     for (int16_t t : {ce::kCompass0, ce::kCompass1, ce::kCompass2}) off.Tic(g, t, headingOk);
     {
         // The heading bug follows the autopilot's selected heading.
-        double h = s.McpHeading;
+        double h = s.SlotReading(kSlotMcpHeading, s.McpHeading);
         if (h < 0) h += 360;
         g.BugID(ce::kHeadingBug);
-        g.BugValue(h);
+        g.BugValue(noreading::Or(headingOk, h));
         SetCaption(g, ce::kHeadingBugText, Txt(std::floor(h)));
     }
+    // The course (tail slot 84) places the course pointer, the deviation bar and its scale.
+    const double course = s.SlotReading(kSlotCourse, nav1.SelectedCourse);
     g.BugID(ce::kToFrom);
     if (nav1.ToFrom != 0) {
         g.BugOn(true);
-        g.BugValue(nav1.ToFrom == 1 ? nav1.SelectedCourse : nav1.SelectedCourse + 180.0);
+        g.BugValue(nav1.ToFrom == 1 ? course : course + 180.0);
     } else {
         g.BugOn(false);
         nav1.Needle = 0;
     }
-    const double c = Course(nav1.SelectedCourse);
-    SetCaption(g, ce::kCourseText, Txt(static_cast<double>(nav1.SelectedCourse)));
+    const double c = noreading::Is(course) ? course : Course(course);
+    SetCaption(g, ce::kCourseText, Txt(course));
     g.BugID(ce::kCourse);
     g.BugValue(c);
     g.BugID(ce::kCourseTail);
     g.BugValue(c + 180);
     g.BugID(ce::kDeviationBar);
     g.BugOrthoValue(c + 90);
-    g.BugValue(40.0 / 254 * nav1.Needle + 270);
+    g.BugValue(noreading::Or(!noreading::Is(c) && s.HasReading(kFieldNav1Needle),
+                             40.0 / 254 * nav1.Needle + 270));
     g.BugID(ce::kDeviationScale);
     g.BugValue(c + 90);
     if (s.NavRadios[2].ToFrom != 0) {
-        const double c2 = Course(bearing.Radial);
+        // The bearing set reads the receiver the HSI source selects.
+        const bool nav2 = s.HsiSource == 0;
+        const double c2 = noreading::Or(s.HasReading(nav2 ? kFieldNav2Radial : kFieldNav1Radial),
+                                        Course(bearing.Radial));
         g.BugID(ce::kBearingHead);
         g.BugValue(c2 + 180);
         g.BugID(ce::kBearingTail);
         g.BugValue(c2);
         g.BugID(ce::kBearingBar);
         g.BugOrthoValue(c2 + 90);
-        g.BugValue(40.0 / 254 * bearing.Needle + 270);
+        g.BugValue(noreading::Or(!noreading::Is(c2) &&
+                                     s.HasReading(nav2 ? kFieldNav2Needle : kFieldNav1Needle),
+                                 40.0 / 254 * bearing.Needle + 270));
     }
 
     // 29, 30.
-    SetCaption(g, ce::kOat, Txt(s.CurrentOAT));
-    g.Render();
+    SetCaption(g, ce::kOat, Txt(s.SlotReading(kSlotOat, s.CurrentOAT)));
+    RenderGauge(g);
 }
 
 }  // namespace

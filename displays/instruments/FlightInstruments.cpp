@@ -37,7 +37,7 @@ bool ParameterReads(UserVistrel& g, const PanelState& s) {
 // reading is taken off (a readout shows kNoReading) and lights no caution.
 constexpr int32_t kFieldAlt = 6, kFieldRadioHeight = 7, kFieldPitch = 10, kFieldBank = 11,
                   kFieldBall = 13, kFieldTas = 15, kFieldIas = 16, kFieldVs = 18, kFieldTurn = 19,
-                  kSlotMach = 138;
+                  kSlotMach = 138, kSlotMcpSpeed = 135, kSlotFdSwitch = 149;
 
 bool AttitudeReads(const PanelState& s) {
     return s.HasReading(kFieldPitch) && s.HasReading(kFieldBank);
@@ -110,7 +110,7 @@ void Asi(UserVistrel& g, const PanelState& s) {
         Off().Tic(g, 2, reading);
         Off().Tic(g, 3, reading);
     }
-    SetBug(g, 0, s.McpSpeed);
+    SetBug(g, 0, s.SlotReading(kSlotMcpSpeed, s.McpSpeed));
 }
 
 void Alti(UserVistrel& g, const PanelState& s) {
@@ -359,7 +359,7 @@ void Hori(UserVistrel& g, const PanelState& s) {
         Off().Needle(g, 3, s.HasReading(kFieldBall));
     } else if (style == "Dash") {
         SetIcon(g, 0, 0);
-    } else if (s.FdSwitch != 0) {
+    } else if (s.FdSwitch != 0 && s.HasSlotReading(kSlotFdSwitch)) {
         g.NeedleID(1);
         g.NeedleOn(true);
         g.NeedleValue(noreading::Or(fd, -s.FdBankSmooth));

@@ -75,8 +75,10 @@ void VorPointer(UserVistrel& g, int16_t bug, const PanelState& s, int16_t sel, f
     const NavRadio& nav = s.NavRadios[static_cast<size_t>(sel)];
     const ReceiverFields& f = kReceiverFields[sel];
     const bool signal = Reads(s, f.toFrom) && nav.ToFrom != 0;
+    // Parked at three o'clock without a signal; without a TO/FROM reading it is not known
+    // whether there is one, and the pointer goes.
     SetBug(g, bug, signal ? Reciprocal(nav.Radial) : static_cast<double>(card) + 90);
-    Off().Bug(g, bug, signal ? Reads(s, f.radial) : cardReads);
+    Off().Bug(g, bug, signal ? Reads(s, f.radial) : cardReads && Reads(s, f.toFrom));
 }
 
 void AdfPointer(UserVistrel& g, int16_t bug, float bearing, float card, bool reading) {

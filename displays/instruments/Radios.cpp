@@ -194,6 +194,9 @@ void DisplayRadio(frmPanel& p, PanelState& s) {
         agauge::AGauge& a = p.NavCom(kDme);
         panel::TrapGauge(panel::PanelGauge(a), "DisplayRadio Error: ", [&] {
             if (!a.Visible()) return;
+            // The selector (tail slot 87) chooses the receiver: without a reading it is not
+            // known whose distance to show, so the head shows none.
+            const bool selector = s.HasSlotReading(87);
             const bool nav1 = s.DmeStatus == 1;
             const panel::NavRadio& nav = s.NavRadios[nav1 ? 1 : 2];
             const float distance = nav.Dme;
@@ -203,8 +206,9 @@ void DisplayRadio(frmPanel& p, PanelState& s) {
             const bool heard = nav.DmeHeard();
             // A distance or speed whose field has no reading shows as none, and so does the
             // time worked out from it.
-            const bool distanceReads = s.HasReading(nav1 ? 33 : 35),
-                       speedReads = s.HasReading(nav1 ? 34 : 36);
+            // The speed and the time are the station's the distance is from.
+            const bool distanceReads = selector && s.HasReading(nav1 ? 33 : 35),
+                       speedReads = distanceReads && s.HasReading(nav1 ? 34 : 36);
             auto show = [&](int16_t n, float v, bool reading) {
                 a.NeedleID(n);
                 if (!reading)
@@ -219,9 +223,10 @@ void DisplayRadio(frmPanel& p, PanelState& s) {
                  s.CurrentTAS > 0 && speed >= 1 ? modClient::RoundHalfUp(distance * 60 / speed)
                                                 : 0.0f,
                  distanceReads && speedReads && s.HasReading(15));
+            // The receiver's mark: none without a selector reading.
             a.TicID(2);
-            a.TicInnerRadius(nav1 ? 0.76f : 1.29f);
-            a.TicOuterRadius(nav1 ? 1.0f : 1.53f);
+            a.TicInnerRadius(!selector ? 0.0f : nav1 ? 0.76f : 1.29f);
+            a.TicOuterRadius(!selector ? 0.0f : nav1 ? 1.0f : 1.53f);
         });
     }
     if (p.NavCom.Exists(kMarkers)) {

@@ -72,7 +72,7 @@ void StatusLine(agauge::AGauge& a, int16_t caption, const std::string* text, flo
 void GenAnn(agauge::AGauge& a, frmPanel& p, const PanelState& s) {
     using colour::kWhite;
     const int32_t back = s.Colors.Gauge;
-    const std::string tat = "TAT " + Text(s.CurrentTAT);
+    const std::string tat = "TAT " + panel::TextOr(s.HasSlotReading(115), Text(s.CurrentTAT));
     StatusLine(a, 1, &tat, 0, kWhite);
     const std::string xpdr = "XPDR " + vb::Format(vb::CDbl(p.NavCom(4).NeedleValue()), "0000");
     StatusLine(a, 2, &xpdr, 0.05f, kWhite);
@@ -89,7 +89,9 @@ void GenAnn(agauge::AGauge& a, frmPanel& p, const PanelState& s) {
                : sp <= 4800 ? colour::kOrange
                             : colour::kRed);
     const bool pitot = s.PitotHeat > 0;
-    const std::string heat = pitot ? "PITOT HEAT ON" : "PITOT HEAT OFF";
+    const std::string heat = !s.HasSlotReading(113) ? std::string("PITOT HEAT ") + panel::kNoReading
+                             : pitot               ? "PITOT HEAT ON"
+                                                   : "PITOT HEAT OFF";
     StatusLine(a, 6, &heat, pitot ? 0 : -0.04f, kWhite);
     static constexpr std::pair<int16_t, const char*> kAutobrake[] = {{0, "AUTOBRAKES  RTO"},
                                                                      {2, "AUTOBRAKES  1"},

@@ -30,8 +30,9 @@ namespace sampletest {
 class SampleCockpit {
   public:
     // install puts in the display families, and whatever else the load is to see, before the
-    // panel is loaded.
-    explicit SampleCockpit(const std::function<void()>& install) {
+    // panel is loaded; prepare changes the copied program folder (its root given) before that.
+    explicit SampleCockpit(const std::function<void()>& install,
+                           const std::function<void(const std::filesystem::path&)>& prepare = {}) {
         namespace fs = std::filesystem;
         root_ = fs::temp_directory_path() / ("skyrend-sample-cockpit-" + std::to_string(::getpid()));
         fs::remove_all(root_);
@@ -40,6 +41,7 @@ class SampleCockpit {
         for (const char* folder :
              {"Cockpits", "Repository", "GBmp", "Imagery", "MBmp", "txt", "FMS", "AGauge"})
             fs::copy(data / folder, root_ / folder, fs::copy_options::recursive);
+        if (prepare) prepare(root_);
         win32::App::SetPath(root_.string());
         shell::ClientSettingGlobals& c = shell::G().ClientSettings;
         c.CockpitName = "Generic";

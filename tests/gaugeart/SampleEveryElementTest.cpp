@@ -1,23 +1,32 @@
-// Every element of every gauge of the sample cockpit, for every field of the frame: a field
-// that goes bad in flight shows on each element exactly as the same field never good shows
-// (needles, tapes, drums, cards, bugs, bands, pictures, lamps, colours and readouts), an element
-// that reads the field shows no reading (taken off, or its number "---"), and a good value
-// reads again. Nothing here names which display reads which field: the elements that read a
-// field are the ones a good value changes.
+// Every element of every gauge of the sample cockpit, and of the gauge kinds it does not show
+// (the Cessna PFD, the classic radio altimeter, the attitude director, the styled engine
+// gauges), for every field of the frame: a field that goes bad in flight shows on each element
+// exactly as the same field never good shows (needles, tapes, drums, cards, bugs, bands,
+// pictures, lamps, colours and readouts), an element that reads the field shows no reading
+// (taken off, or its number "---"), and a good value reads again. Nothing here names which
+// display reads which field: the elements that read a field are the ones a good value changes.
+// What is compared is what each element is given (its values, colours and texts), so the
+// displays' drawing is left out.
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "SamplePanel.h"
+#include "displays/engine/EngineState.h"
+#include "displays/glass/GlassDisplays.h"
 #include "displays/instruments/ControlFunctions.h"
+#include "displays/instruments/InstrumentCommon.h"
 #include "gaugelib/UserVistrel.h"
 #include "panel/PanelErrors.h"
 #include "platform/agauge/AGauge.h"
@@ -26,7 +35,7 @@
 
 namespace {
 
-using Snapshot = std::map<std::string, std::string>;
+namespace fs = std::filesystem;
 
 std::string Num(double v) {
     char buf[32];
@@ -34,104 +43,139 @@ std::string Num(double v) {
     return buf;
 }
 
-// What an element shows, as one line each: "on" or "off" first for the kinds that can be taken
-// off, then where it stands, its colour and its text.
-void Elements3D(UserVistrel& g, const std::string& gauge, Snapshot& out) {
-    ElementShapes& sh = g.Shapes();
-    auto on = [](bool v) { return std::string(v ? "on" : "off"); };
-    // Where an element that is off would stand, and its colour, show nowhere.
-    auto each = [&](ElementTable& t, const char* kind, auto line) {
-        for (size_t i = 0; i < t.Size(); ++i) {
-            if (!t.slots[i]) continue;
-            std::string l = line(*t.slots[i]);
-            if (l.rfind("off", 0) == 0) l = "off";
-            out[gauge + " " + kind + " " + std::to_string(i)] = l;
+// What every element shows, one line each, in the order the panel holds them: "on" or "off"
+// first for the kinds that can be taken off, then where it stands, its colour and its text.
+// The elements are the same in every state of one panel, so their names are made once.
+struct Snapshot {
+    std::vector<std::string> lines;
+};
+
+class Elements {
+  public:
+    explicit Elements(frmPanel& p) : panel_(p) {}
+    Snapshot Take() {
+        Snapshot out;
+        naming_ = names_.empty();
+        out_ = &out;
+        Panel();
+        out_ = nullptr;
+        EXPECT_EQ(out.lines.size(), names_.size()) << "the panel's elements changed";
+        out.lines.resize(names_.size());
+        return out;
+    }
+    const std::string& Name(size_t i) const { return names_[i]; }
+
+  private:
+    template <class NameOf>
+    void Add(NameOf&& name, std::string line) {
+        if (naming_) names_.push_back(name());
+        out_->lines.push_back(std::move(line));
+    }
+
+    void Elements3D(UserVistrel& g, const std::string& gauge) {
+        ElementShapes& sh = g.Shapes();
+        auto on = [](bool v) { return std::string(v ? "on" : "off"); };
+        // Where an element that is off would stand, and its colour, show nowhere.
+        auto each = [&](ElementTable& t, const char* kind, auto line) {
+            for (size_t i = 0; i < t.Size(); ++i) {
+                if (!t.slots[i]) continue;
+                std::string l = line(*t.slots[i]);
+                if (l.rfind("off", 0) == 0) l = "off";
+                Add([&] { return gauge + " " + kind + " " + std::to_string(i); }, std::move(l));
+            }
+        };
+        each(sh.needles, "needle", [&](clsShapes3D& e) {
+            return on(e.NeedleOn()) + " at " + Num(e.NeedleValue()) + " colour " +
+                   std::to_string(e.NeedleColor());
+        });
+        each(sh.digitals, "needle readout", [&](clsShapes3D& e) { return "text " + e.Caption(); });
+        each(sh.tics, "tic ring", [&](clsShapes3D& e) {
+            return on(e.TicON()) + " at " + Num(e.TicValue()) + " colour " +
+                   std::to_string(e.TicColor());
+        });
+        each(sh.bugs, "bug", [&](clsShapes3D& e) {
+            return on(e.BugOn()) + " at " + Num(e.BugValue()) + " colour " +
+                   std::to_string(e.BugColor());
+        });
+        each(sh.annulars, "band", [&](clsShapes3D& e) {
+            return on(e.AnnularOn()) + " at " + Num(e.AnnularValue()) + " colour " +
+                   std::to_string(e.AnnularColor());
+        });
+        each(sh.icons, "icon", [&](clsShapes3D& e) {
+            return on(e.IconOn()) + " at " + Num(e.IconValue()) + " colour " +
+                   std::to_string(e.IconColor());
+        });
+        each(sh.captions, "caption", [&](clsShapes3D& e) {
+            return on(e.CaptionOn()) + " colour " + std::to_string(e.CaptionColor()) + " text " +
+                   e.Caption();
+        });
+        if (g.HasBackImage())
+            Add([&] { return gauge + " card picture"; },
+                g.BackPictureNoReading() ? "off" : "on at " + Num(g.BackPicValue()));
+        if (g.HasMaskImage())
+            Add([&] { return gauge + " mask picture"; },
+                g.MaskPictureNoReading() ? "off" : "on at " + Num(g.MaskpicValue()));
+    }
+
+    void Elements2D(agauge::AGauge& g, const std::string& gauge) {
+        Add([&] { return gauge; }, g.Visible() ? "on" : "off");
+        for (int16_t i = 0; i < g.Tics(); ++i) {
+            g.TicID(i);
+            Add([&] { return gauge + " tic " + std::to_string(i); },
+                "x " + Num(g.TicOuterRadius()) + " colour " + std::to_string(g.TicColor()));
         }
-    };
-    each(sh.needles, "needle", [&](clsShapes3D& e) {
-        return on(e.NeedleOn()) + " at " + Num(e.NeedleValue()) + " colour " +
-               std::to_string(e.NeedleColor());
-    });
-    each(sh.digitals, "needle readout", [&](clsShapes3D& e) { return "text " + e.Caption(); });
-    each(sh.tics, "tic ring", [&](clsShapes3D& e) {
-        return on(e.TicON()) + " at " + Num(e.TicValue()) + " colour " +
-               std::to_string(e.TicColor());
-    });
-    each(sh.bugs, "bug", [&](clsShapes3D& e) {
-        return on(e.BugOn()) + " at " + Num(e.BugValue()) + " colour " + std::to_string(e.BugColor());
-    });
-    each(sh.annulars, "band", [&](clsShapes3D& e) {
-        return on(e.AnnularOn()) + " at " + Num(e.AnnularValue()) + " colour " +
-               std::to_string(e.AnnularColor());
-    });
-    each(sh.icons, "icon", [&](clsShapes3D& e) {
-        return on(e.IconOn()) + " at " + Num(e.IconValue()) + " colour " +
-               std::to_string(e.IconColor());
-    });
-    each(sh.captions, "caption", [&](clsShapes3D& e) {
-        return on(e.CaptionOn()) + " colour " + std::to_string(e.CaptionColor()) + " text " +
-               e.Caption();
-    });
-    if (g.HasBackImage())
-        out[gauge + " card picture"] =
-            g.BackPictureNoReading() ? "off" : "on at " + Num(g.BackPicValue());
-    if (g.HasMaskImage())
-        out[gauge + " mask picture"] =
-            g.MaskPictureNoReading() ? "off" : "on at " + Num(g.MaskpicValue());
-}
+        for (int16_t i = 0; i < g.Captions(); ++i) {
+            g.CaptionID(i);
+            Add([&] { return gauge + " caption " + std::to_string(i); },
+                "colour " + std::to_string(g.CaptionColor()) + " text " + g.CaptionText());
+        }
+        for (int16_t i = 0; i < g.Needles(); ++i) {
+            g.NeedleID(i);
+            Add([&] { return gauge + " readout " + std::to_string(i); }, "text " + g.NeedleText());
+        }
+        for (int16_t i = 0; i < g.Pointers(); ++i) {
+            g.PointerID(i);
+            Add([&] { return gauge + " pointer " + std::to_string(i); },
+                "at " + Num(g.PointerPosition()));
+        }
+    }
 
-void Elements2D(agauge::AGauge& g, const std::string& gauge, Snapshot& out) {
-    out[gauge] = g.Visible() ? "on" : "off";
-    for (int16_t i = 0; i < g.Tics(); ++i) {
-        g.TicID(i);
-        out[gauge + " tic " + std::to_string(i)] =
-            "x " + Num(g.TicOuterRadius()) + " colour " + std::to_string(g.TicColor());
-    }
-    for (int16_t i = 0; i < g.Captions(); ++i) {
-        g.CaptionID(i);
-        out[gauge + " caption " + std::to_string(i)] =
-            "colour " + std::to_string(g.CaptionColor()) + " text " + g.CaptionText();
-    }
-    for (int16_t i = 0; i < g.Needles(); ++i) {
-        g.NeedleID(i);
-        out[gauge + " readout " + std::to_string(i)] = "text " + g.NeedleText();
-    }
-    for (int16_t i = 0; i < g.Pointers(); ++i) {
-        g.PointerID(i);
-        out[gauge + " pointer " + std::to_string(i)] = "at " + Num(g.PointerPosition());
-    }
-}
-
-Snapshot Everything(frmPanel& p) {
-    Snapshot out;
-    for (panel::GaugeCollection* c : p.Collections()) {
-        for (const panel::PanelGauge& h : *c) {
-            const std::string name =
-                h.Name() + (h.Index() >= 0 ? "(" + std::to_string(h.Index()) + ")" : "");
-            if (UserVistrel* g = h.Vistrel()) {
-                out[name] = h.Visible() ? "on" : "off";
-                Elements3D(*g, name, out);
-            } else if (agauge::AGauge* a = h.AGauge()) {
-                Elements2D(*a, name, out);
-            } else if (forms::Label* l = h.Label()) {
-                out[name] = std::string(l->Visible() ? "on" : "off") + " colour " +
-                            std::to_string(l->ForeColor()) + " text " + l->Caption();
+    void Panel() {
+        for (panel::GaugeCollection* c : panel_.Collections()) {
+            for (const panel::PanelGauge& h : *c) {
+                const std::string name =
+                    h.Name() + (h.Index() >= 0 ? "(" + std::to_string(h.Index()) + ")" : "");
+                if (UserVistrel* g = h.Vistrel()) {
+                    Add([&] { return name; }, h.Visible() ? "on" : "off");
+                    Elements3D(*g, name);
+                } else if (agauge::AGauge* a = h.AGauge()) {
+                    Elements2D(*a, name);
+                } else if (forms::Label* l = h.Label()) {
+                    Add([&] { return name; }, std::string(l->Visible() ? "on" : "off") +
+                                                  " colour " + std::to_string(l->ForeColor()) +
+                                                  " text " + l->Caption());
+                }
             }
         }
-    }
-    // The controls bar's lamps and captions.
-    for (int16_t f = 1; f <= 90; ++f) {
-        try {
-            const instruments::FunctionState st =
-                instruments::EvaluateControlFunction(f, panel::State());
-            out["controls bar function " + std::to_string(f)] =
-                "lamp " + std::to_string(static_cast<int>(st.lamp)) + " text " +
-                st.caption.value_or("");
-        } catch (const std::exception&) {
+        // The controls bar's lamps and captions.
+        for (int16_t f = 1; f <= 90; ++f) {
+            std::string line = "raises";
+            try {
+                const instruments::FunctionState st =
+                    instruments::EvaluateControlFunction(f, panel::State());
+                line = "lamp " + std::to_string(static_cast<int>(st.lamp)) + " text " +
+                       st.caption.value_or("");
+            } catch (const std::exception&) {
+            }
+            Add([&] { return "controls bar function " + std::to_string(f); }, std::move(line));
         }
     }
-    return out;
-}
+
+    frmPanel& panel_;
+    std::vector<std::string> names_;
+    bool naming_ = false;
+    Snapshot* out_ = nullptr;
+};
 
 bool HasDigit(const std::string& s) {
     for (char c : s)
@@ -158,130 +202,220 @@ bool Alike(const std::string& a, const std::string& b, double within = 0.03) {
     return !(y >> v);
 }
 
-// A field of the twin's frame (engine 1's block and the tail as for two engines).
-struct Field {
-    int32_t index;
-    std::string name;
-};
-
-class SampleEveryElement : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(sampletest::Sample().Loaded());
-        sampletest::Serve("cruise", simserver::SimKind::FS);
-        cruise_ = new std::vector<std::string>();
+// The twin's cruise frame (engine 1's block and the tail as for two engines) with one field
+// replaced, through the panel's tick and its display cycle, element by element.
+class FieldTable {
+  public:
+    explicit FieldTable(frmPanel& p) : panel_(p), elements_(p) {
         std::stringstream in(FlightData().SimDataFrame);
-        for (std::string t; std::getline(in, t, ' ');) cruise_->push_back(t);
-    }
-    static void TearDownTestSuite() {
-        delete cruise_;
-        cruise_ = nullptr;
-    }
-    static std::string Frame(int32_t index, const std::string& token) {
-        std::vector<std::string> tokens = *cruise_;
-        size_t data = 0;
-        while (data < tokens.size() && tokens[data] != "Data") ++data;
-        tokens.at(data + static_cast<size_t>(index) - 1) = token;
-        std::string out;
-        for (const std::string& t : tokens) out += t + " ";
-        return out;
+        for (std::string t; std::getline(in, t, ' ');) cruise_.push_back(t);
+        while (data_ < cruise_.size() && cruise_[data_] != "Data") ++data_;
     }
     // The cruise frame's own token of the field.
-    static std::string Good(int32_t index) {
-        size_t data = 0;
-        while ((*cruise_)[data] != "Data") ++data;
-        return cruise_->at(data + static_cast<size_t>(index) - 1);
+    const std::string& Good(int32_t index) const {
+        return cruise_.at(data_ + static_cast<size_t>(index) - 1);
     }
-    static Snapshot Shown(int32_t index, const std::string& token, int ticks = 10) {
+    // The field after the last one before "end".
+    int32_t End() const { return static_cast<int32_t>(cruise_.size() - data_) - 1; }
+
+    // The faults the table finds over the fields from `first` to before `end` that `take`
+    // takes: each gone bad (as `bad`) against the same field never good.
+    std::vector<std::string> Run(int32_t first, int32_t end, const std::function<bool(int32_t)>& take,
+                                 const std::string& bad = "-1.#IND") {
+        const panel::PanelState& s = panel::State();
+        std::vector<std::string> faults;
+        // Every field good, and what the display cycle smooths settled.
+        Snapshot last = Shown(first, Good(first));
+        Settle(last);
+        for (int32_t index = first; index < end; ++index) {
+            if (!take(index)) continue;
+            const std::string good = Good(index);
+            // As after a load: no field has had a value yet, the panel's power on.
+            panel::State().ResetForLoad();
+            panel::State().BatterySwitch = 1;
+            panel::ResetErrorLog();
+            const Snapshot never = Shown(index, bad);
+            if (s.HasReading(index)) continue;  // a text field: any token is its value
+            const Snapshot shown = Shown(index, good);
+            const Snapshot goneBad = Shown(index, bad);
+            last = Shown(index, good);
+            const Snapshot& again = last;
+            const std::string field =
+                "field " + std::to_string(index) + " (good \"" + good + "\")";
+            for (size_t i = 0; i < never.lines.size(); ++i) {
+                const std::string& v = never.lines[i];
+                const std::string& k = elements_.Name(i);
+                if (!Alike(v, goneBad.lines[i]))
+                    faults.push_back(field + ": " + k + ": never good \"" + v + "\", gone bad \"" +
+                                     goneBad.lines[i] + "\"");
+                // The elements that read the field show none while it has none, and read again.
+                const std::string& g = shown.lines[i];
+                if (Alike(g, v)) continue;
+                readers_.insert(k.substr(0, k.find(' ')));
+                if (Alike(again.lines[i], v))
+                    faults.push_back(field + ": " + k + " reads nothing again (\"" + v + "\")");
+                const bool offNow = v.rfind("off", 0) == 0;
+                const size_t text = v.find(" text ");
+                const bool movable = v.find(" at ") != std::string::npos;
+                if (movable && !offNow &&
+                    !Alike(v.substr(0, v.find(" colour")), g.substr(0, g.find(" colour"))))
+                    faults.push_back(field + ": " + k + " stands at \"" + v +
+                                     "\" without a reading (\"" + g + "\" with one)");
+                if (text != std::string::npos && !offNow) {
+                    const std::string t = v.substr(text + 6), tg = g.substr(g.find(" text ") + 6);
+                    if (t != tg && HasDigit(tg) && t.find(noreading::kText) == std::string::npos &&
+                        !t.empty())
+                        faults.push_back(field + ": " + k + " reads \"" + t +
+                                         "\" without a reading (\"" + tg + "\" with one)");
+                }
+            }
+            // What the field moved settles before the next field (the frame is the cruise
+            // frame again).
+            Settle(last);
+        }
+        return faults;
+    }
+
+  private:
+    std::string Frame(int32_t index, const std::string& token) const {
+        std::string out;
+        for (size_t i = 0; i < cruise_.size(); ++i)
+            out += (i == data_ + static_cast<size_t>(index) - 1 ? token : cruise_[i]) + " ";
+        return out;
+    }
+    Snapshot Shown(int32_t index, const std::string& token, int ticks = 10) {
         FlightData().SimDataFrame = Frame(index, token);
-        frmPanel& p = sampletest::Sample().Panel();
-        for (int tick = 0; tick < ticks; ++tick) p.StartPanel();
-        p.display();
-        return Everything(p);
+        for (int tick = 0; tick < ticks; ++tick) panel_.StartPanel();
+        panel_.display();
+        return elements_.Take();
     }
-    // The display cycle run until what it shows holds still (the smoothed values and needles
-    // a row before moved).
-    static void Settle(int32_t index, const std::string& good) {
-        Snapshot before = Shown(index, good);
+    // The display cycle run on the cruise frame until what it shows holds still (the smoothed
+    // values and needles a cycle before moved); `last` is what it showed last.
+    void Settle(Snapshot& last) {
         for (int i = 0; i < 80; ++i) {
-            Snapshot now = Shown(index, good, 1);
+            Snapshot now = Shown(3, Good(3), 1);
             bool still = true;
-            for (const auto& [k, v] : now)
-                if (!Alike(v, before[k], 0.002)) still = false;
+            for (size_t k = 0; k < now.lines.size() && still; ++k)
+                still = Alike(now.lines[k], last.lines[k], 0.002);
+            last = std::move(now);
             if (still) return;
-            before = std::move(now);
         }
     }
-    static std::vector<std::string>* cruise_;
-};
-std::vector<std::string>* SampleEveryElement::cruise_ = nullptr;
 
-// The elements of `a` that differ in `b`, each with both sides.
-std::vector<std::string> Differences(const Snapshot& a, const Snapshot& b, const char* as,
-                                     const char* bs) {
-    std::vector<std::string> out;
-    for (const auto& [k, v] : a) {
-        auto it = b.find(k);
-        const std::string w = it == b.end() ? "(none)" : it->second;
-        if (!Alike(v, w))
-            out.push_back(k + ": " + as + " \"" + v + "\", " + bs + " \"" + w + "\"");
-    }
-    return out;
+  public:
+    std::set<std::string> readers_;
+  private:
+    frmPanel& panel_;
+    Elements elements_;
+    std::vector<std::string> cruise_;
+    size_t data_ = 0;
+};
+
+// The engine's inserted targets and the reserved places are the panel's own, as are the ND's
+// range and map options (tail slots 191, 196, 200, 201), which the panel's keys set between the
+// frame's changes of them; the engine count places the tail.
+bool FrameField(int32_t index) {
+    if (index >= 45 + 25 && index <= 78) return false;
+    return index != 191 + 34 && index != 196 + 34 && index != 200 + 34 && index != 201 + 34;
 }
 
-TEST_F(SampleEveryElement, EachFieldGoneBadShowsAsNeverGoodOnEveryElement) {
-    const panel::PanelState& s = panel::State();
-    // Every other field good and settled (the smoothed values and needles too).
-    Settle(3, Good(3));
-    std::vector<std::string> faults;
-    // Every field of the twin's frame but the engine count, up to its last before "end".
-    size_t data = 0;
-    while ((*cruise_)[data] != "Data") ++data;
-    const int32_t last = static_cast<int32_t>(cruise_->size() - data) - 1;
-    for (int32_t index = 3; index < last; ++index) {
-        // The engine's inserted targets and the reserved places are the panel's own, as are
-        // the ND's range and map options (tail slots 191, 196, 200, 201), which the panel's
-        // keys set between the frame's changes of them.
-        if (index >= 45 + 25 && index <= 78) continue;
-        if (index == 191 + 34 || index == 196 + 34 || index == 200 + 34 || index == 201 + 34)
-            continue;
-        const std::string good = Good(index);
-        // What the row before moved settles first.
-        Settle(index, good);
-        // As after a load: no field has had a value yet, the panel's power on.
-        panel::State().ResetForLoad();
-        panel::State().BatterySwitch = 1;
-        panel::ResetErrorLog();
-        const Snapshot never = Shown(index, "-1.#IND");
-        if (s.HasReading(index)) continue;  // a text field: any token is its value
-        const Snapshot shown = Shown(index, good);
-        const Snapshot goneBad = Shown(index, "-1.#IND");
-        const Snapshot again = Shown(index, good);
-        const std::string field = "field " + std::to_string(index) + " (good \"" + good + "\")";
-        for (const std::string& d : Differences(never, goneBad, "never good", "gone bad"))
-            faults.push_back(field + ": " + d);
-        // The elements that read the field show none while it has none, and read again.
-        for (const auto& [k, v] : never) {
-            const std::string& g = shown.at(k);
-            if (Alike(g, v)) continue;
-            if (Alike(again.at(k), v))
-                faults.push_back(field + ": " + k + " reads nothing again (\"" + v + "\")");
-            const bool offNow = v.rfind("off", 0) == 0;
-            const size_t text = v.find(" text ");
-            const bool movable = v.find(" at ") != std::string::npos;
-            if (movable && !offNow &&
-                !Alike(v.substr(0, v.find(" colour")), g.substr(0, g.find(" colour"))))
-                faults.push_back(field + ": " + k + " stands at \"" + v + "\" without a reading (\"" +
-                                 g + "\" with one)");
-            if (text != std::string::npos && !offNow) {
-                const std::string t = v.substr(text + 6), tg = g.substr(g.find(" text ") + 6);
-                if (t != tg && HasDigit(tg) && t.find(noreading::kText) == std::string::npos &&
-                    !t.empty())
-                    faults.push_back(field + ": " + k + " reads \"" + t +
-                                     "\" without a reading (\"" + tg + "\" with one)");
-            }
-        }
+// The stand-in's flight in its climb on the FS link: the engines running, a VOR received, the
+// autopilot flying a selected altitude, heading and speed, so that a field's good value is
+// none of the values the field never good reads (a fixed state's zeros would hide a stale one).
+void ServeClimb() {
+    simserver::ScriptedFlight flight(simserver::SimKind::FS, sampletest::SampleStations());
+    simserver::OffsetSpace space(simserver::SimKind::FS);
+    flight.Update(700, space);
+    sampletest::ServeSpace(space, simserver::SimKind::FS);
+}
+
+// What the table compares is what the display routines give the elements: their drawing is
+// left out, and comes back after.
+class ValuesOnly : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        instruments::SetRenderHook([](UserVistrel&) {});
+        engine::SetRenderHook([](UserVistrel&) {});
+        glass::SetRenderHook([](UserVistrel&) {});
     }
+    static void TearDownTestSuite() {
+        instruments::SetRenderHook({});
+        engine::SetRenderHook(nullptr);
+        glass::SetRenderHook({});
+    }
+};
+
+using SampleEveryElement = ValuesOnly;
+
+TEST_F(SampleEveryElement, EachFieldGoneBadShowsAsNeverGoodOnEveryElement) {
+    ASSERT_TRUE(sampletest::Sample().Loaded());
+    ServeClimb();
+    FieldTable table(sampletest::Sample().Panel());
+    const std::vector<std::string> faults = table.Run(3, table.End(), FrameField);
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " elements";
+}
+
+// The sample cockpit with the gauge kinds it does not show, and only those: the Cessna PFD in
+// place of the Boeing one, the classic radio altimeter, the attitude director in its "Dash"
+// style, and the engine gauges in the styles that replace their kind's rule ("Cessna" oil,
+// "Mooney" oil temperature, "Cessna" and "Baron" EGT, "Dash" N2).
+void OtherGaugeKinds(const fs::path& root) {
+    const fs::path cockpit = root / "Cockpits" / "Generic";
+    const fs::path gauges = cockpit / "gauges1";
+    const fs::path repository = root / "Repository" / "Generic";
+    fs::copy_file(cockpit / "gauges2" / "PFD.ini", gauges / "PFD.ini",
+                  fs::copy_options::overwrite_existing);
+    auto rewrite = [](const fs::path& file, const std::function<std::string(const std::string&)>& line) {
+        std::ifstream in(file, std::ios::binary);
+        std::string out, l;
+        while (std::getline(in, l)) {
+            const bool cr = !l.empty() && l.back() == '\r';
+            if (cr) l.pop_back();
+            out += line(l) + (cr ? "\r\n" : "\n");
+        }
+        in.close();
+        std::ofstream(file, std::ios::binary) << out;
+    };
+    const std::pair<const char*, const char*> styled[] = {
+        {"RadAlt", "Generic"}, {"AInd", "Dash"},      {"Oil1", "Cessna"},  {"Oil2", "Cessna"},
+        {"OilTemp1", "Mooney"}, {"OilTemp2", "Mooney"}, {"Egtemp1", "Cessna"}, {"Egtemp2", "Baron"},
+        {"N21", "Dash"},       {"N22", "Dash"}};
+    for (const auto& [gauge, codeBase] : styled) {
+        const fs::path file = gauges / (std::string(gauge) + ".ini");
+        if (!fs::exists(file)) fs::copy_file(repository / (std::string(gauge) + ".ini"), file);
+        rewrite(file, [cb = std::string(codeBase)](const std::string& l) {
+            return l.rfind("CodeBase=", 0) == 0 ? "CodeBase=" + cb : l;
+        });
+    }
+    static const char* const kOn[] = {"PFD", "RadAlt", "AInd", "Oil", "OilTemp", "Egtemp", "N2"};
+    bool inGauges = false;
+    rewrite(cockpit / "panel1.ini", [&](const std::string& l) {
+        if (!l.empty() && l[0] == '[') inGauges = l == "[Gauges]";
+        const size_t eq = l.find('=');
+        if (!inGauges || eq == std::string::npos) return l;
+        const std::string key = l.substr(0, eq);
+        const bool on = std::find(std::begin(kOn), std::end(kOn), key) != std::end(kOn);
+        return key + "=" + (on ? "1" : "0");
+    });
+}
+
+using OtherKindsEveryElement = ValuesOnly;
+
+TEST_F(OtherKindsEveryElement, EachFieldGoneBadShowsAsNeverGoodOnEveryElement) {
+    sampletest::SamplePanel& sample = sampletest::SampleOf("other gauge kinds", OtherGaugeKinds);
+    ASSERT_TRUE(sample.Loaded());
+    frmPanel& p = sample.Panel();
+    ASSERT_EQ(p.PFD.Gauge().Family(), "Cessna");
+    ASSERT_TRUE(p.RadAlt.Visible());
+    ASSERT_TRUE(p.AInd.Gauge().Enabled());
+    ASSERT_EQ(p.AInd.Gauge().CodeBase(), "Dash");
+    ASSERT_EQ(p.Egtemp(1).Gauge().CodeBase(), "Baron");
+    ASSERT_TRUE(p.Oil(0).Visible());
+    ASSERT_TRUE(p.OilTemp(0).Visible());
+    ServeClimb();
+    FieldTable table(p);
+    const std::vector<std::string> faults = table.Run(3, table.End(), FrameField);
     for (const std::string& f : faults) ADD_FAILURE() << f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " elements";
 }

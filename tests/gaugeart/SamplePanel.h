@@ -6,6 +6,7 @@
 // flap and compass gauges there).
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,30 +38,50 @@ namespace sampletest {
 // The sample cockpit with every display family, this PC its own FMC master.
 class SamplePanel : public SampleCockpit {
   public:
-    SamplePanel()
-        : SampleCockpit([] {
-              shell::G().Fmc.HasMaster = true;
-              shell::G().Fmc.IsMaster = true;
-              FlightData().SimVersionCode = 8;
-              instruments::Install();
-              engine::Install();
-              glass::InstallGlassDisplays();
-          }) {}
+    using Prepare = std::function<void(const std::filesystem::path&)>;
+    explicit SamplePanel(const Prepare& prepare = {})
+        : SampleCockpit(
+              [] {
+                  shell::G().Fmc.HasMaster = true;
+                  shell::G().Fmc.IsMaster = true;
+                  FlightData().SimVersionCode = 8;
+                  instruments::Install();
+                  engine::Install();
+                  glass::InstallGlassDisplays();
+              },
+              prepare) {}
 };
 
-// The one sample panel of the test program, loaded on first use and unloaded at its end.
-inline SamplePanel& Sample() {
-    static std::unique_ptr<SamplePanel> panel;
-    if (!panel) {
-        panel = std::make_unique<SamplePanel>();
-        struct Unload : ::testing::Environment {
-            std::unique_ptr<SamplePanel>* p;
-            explicit Unload(std::unique_ptr<SamplePanel>* q) : p(q) {}
-            void TearDown() override { p->reset(); }
-        };
-        ::testing::AddGlobalTestEnvironment(new Unload(&panel));
+// The one panel of the test program at a time, loaded on first use and unloaded at its end:
+// the sample cockpit as shipped, or a variant of it named `variant` whose copied folder
+// `prepare` changed first. Asking for another one unloads the one loaded.
+inline SamplePanel& SampleOf(const std::string& variant, const SamplePanel::Prepare& prepare) {
+    struct Slot {
+        std::unique_ptr<SamplePanel> panel;
+        std::string variant;
+    };
+    static Slot slot;
+    static bool unloadAtEnd = false;
+    if (slot.panel && slot.variant != variant) slot.panel.reset();
+    if (!slot.panel) {
+        slot.panel = std::make_unique<SamplePanel>(prepare);
+        slot.variant = variant;
     }
-    return *panel;
+    if (!unloadAtEnd) {
+        unloadAtEnd = true;
+        struct Unload : ::testing::Environment {
+            Slot* s;
+            explicit Unload(Slot* q) : s(q) {}
+            void TearDown() override { s->panel.reset(); }
+        };
+        ::testing::AddGlobalTestEnvironment(new Unload(&slot));
+    }
+    return *slot.panel;
+}
+
+// The sample cockpit as shipped.
+inline SamplePanel& Sample() {
+    return SampleOf("", {});
 }
 
 // The offsets of a simulator through the link's decoders into the frame the panel reads: a

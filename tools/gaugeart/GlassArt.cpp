@@ -88,10 +88,26 @@ struct NineOClock {
 
 // --- the Boeing PFD ------------------------------------------------------------------------
 
+// A rounded rectangle as the masks ask it, sample by sample: what lies clear of its outline
+// (outside its box, or inside the cross its straight sides span) is answered without the
+// polygon, which gives the same answer there; only the samples near the outline walk it.
+struct RoundedWindow {
+    double x0, y0, x1, y1, r;
+    std::vector<Point> pts = Rounded(x0, y0, x1, y1, r);
+    bool Inside(double x, double y) const {
+        constexpr double kClear = 1e-6;
+        if (x < x0 - kClear || x > x1 + kClear || y < y0 - kClear || y > y1 + kClear) return false;
+        const bool across = x > x0 + kClear && x < x1 - kClear;
+        const bool up = y > y0 + kClear && y < y1 - kClear;
+        if (across && y > y0 + r + kClear && y < y1 - r - kClear) return true;
+        if (up && x > x0 + r + kClear && x < x1 - r - kClear) return true;
+        return insidePolygon(pts, x, y);
+    }
+};
+
 bool InAttitude(double x, double y) {
-    static const std::vector<Point> window =
-        Rounded(P::kWinLeft, P::kWinBottom, P::kWinRight, P::kWinTop, 1.4);
-    return insidePolygon(window, x, y);
+    static const RoundedWindow window{P::kWinLeft, P::kWinBottom, P::kWinRight, P::kWinTop, 1.4};
+    return window.Inside(x, y);
 }
 bool InSpeedTape(double x, double y) {
     return x > P::kSpdLeft && x < P::kSpdRight && y > P::kTapeBottom && y < P::kTapeTop;
@@ -517,8 +533,8 @@ const SymbolRow kGlassSymbols[] = {
 namespace C = glasslayout::cessna;
 
 bool CInAttitude(double x, double y) {
-    static const std::vector<Point> window = Rounded(-11.2, -5.2, 11.2, 14.4, 1.0);
-    return insidePolygon(window, x, y);
+    static const RoundedWindow window{-11.2, -5.2, 11.2, 14.4, 1.0};
+    return window.Inside(x, y);
 }
 bool CInSpeedTape(double x, double y) {
     return x > C::kSpdLeft && x < C::kSpdRight && y > C::kTapeBottom && y < C::kTapeTop;

@@ -231,6 +231,11 @@ TEST_F(Pfd, TheAltitudeReadoutReadsTheAltitudeAsADrumCounter) {
         bool boeing;
         int16_t tens, hundreds, thousands;
     };
+    // The readout is what the drums and the box are given: the drawing is left out.
+    glass::SetRenderHook([](UserVistrel&) {});
+    struct Drawn {
+        ~Drawn() { glass::SetRenderHook({}); }
+    } drawnAgainAfter;
     for (const Family& f : {Family{"gauges1", true, pfd::kAltTens, pfd::kAltHundreds, pfd::kAltThousands},
                             Family{"gauges2", false, ce::kAltTens, ce::kAltHundreds, ce::kAltThousands}}) {
         SCOPED_TRACE(f.file);
