@@ -111,18 +111,18 @@ int32_t EndIndex(int32_t engines) {
 
 // Tail slot `slot` with `engines` engine blocks before the tail.
 int32_t SlotIndex(int32_t slot, int32_t engines) {
-    return slot + 34 * (engines - 1);
+    return SimDataFrame::TailFieldIndex(slot, engines);
 }
 
 // A field's place in words: fixed fields and tail slots by their number, engine fields by
 // engine and position.
 std::string Describe(int32_t index, int32_t engines) {
     if (index <= 44) return "field " + std::to_string(index);
-    if (index < 45 + 34 * engines) {
-        const int32_t e = (index - 45) / 34 + 1;
-        return "engine " + std::to_string(e) + " field " + std::to_string((index - 45) % 34 + 1);
+    if (SimDataFrame::InEngineBlocks(index, engines)) {
+        const SimDataFrame::EngineField at = SimDataFrame::EngineFieldAt(index);
+        return "engine " + std::to_string(at.engine) + " field " + std::to_string(at.position);
     }
-    return "field " + std::to_string(index - 34 * (engines - 1));
+    return "field " + std::to_string(SimDataFrame::TailSlot(index, engines));
 }
 
 // A field as the pilot knows it, with where it is in the frame (what the log line points to):
@@ -232,12 +232,12 @@ std::string Named(int32_t index, int32_t engines) {
     if (index <= 44) {
         for (const auto& [i, n] : kFixed)
             if (i == index) name = n;
-    } else if (index < 45 + 34 * engines) {
-        const int32_t p = (index - 45) % 34 + 1;
-        if (p <= 25) name = kEngine[p];
-        engine = " " + std::to_string((index - 45) / 34 + 1);
+    } else if (SimDataFrame::InEngineBlocks(index, engines)) {
+        const SimDataFrame::EngineField at = SimDataFrame::EngineFieldAt(index);
+        if (at.position <= 25) name = kEngine[at.position];
+        engine = " " + std::to_string(at.engine);
     } else {
-        const int32_t slot = index - 34 * (engines - 1);
+        const int32_t slot = SimDataFrame::TailSlot(index, engines);
         for (const auto& [i, n] : kTail)
             if (i == slot) name = n;
     }
@@ -330,11 +330,7 @@ using Refused = std::bitset<PanelState::kFieldKeys>;
 class Fields {
   public:
     Fields(PanelState& s, int16_t engines, FrameIntakeActions& actions, Refused& refusedNow)
-        : s_(s),
-          engines_(engines),
-          tail_(34 * (static_cast<int32_t>(engines) - 1)),
-          actions_(actions),
-          refusedNow_(refusedNow) {}
+        : s_(s), engines_(engines), actions_(actions), refusedNow_(refusedNow) {}
 
     const std::string& At(int32_t index) const {
         if (index < 0 || index > 512) vb::Raise(vb::err::SubscriptOutOfRange);
@@ -345,7 +341,7 @@ class Fields {
         return s_.FrameFields[static_cast<size_t>(index)];
     }
     // Tail slot s.
-    int32_t Slot(int32_t slot) const { return slot + tail_; }
+    int32_t Slot(int32_t slot) const { return SimDataFrame::TailFieldIndex(slot, engines_); }
     // Whether frame index `index` has no reading now (its latest token was refused).
     bool Bad(int32_t index) const {
         const size_t key = Key(index);
@@ -433,7 +429,6 @@ class Fields {
 
     PanelState& s_;
     int16_t engines_;
-    int32_t tail_;
     FrameIntakeActions& actions_;
     Refused& refusedNow_;
 };
