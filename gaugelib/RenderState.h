@@ -313,8 +313,33 @@ struct VistrelRenderer {
     // Entry points of the control's methods.
     static bool Initialise(UserVistrel& c);
     static void InitScale(UserVistrel& c);
+    // The scene build's steps, one an element kind (UserVistrelScene.cpp): each hands out the
+    // texture slots of its kind after those the steps before it took.
+    struct SceneSlots {
+        int16_t main = 0, symbol = 0, line = 0, mapLabel = 0;
+    };
+    static void ScenePictures(UserVistrel& c, SceneSlots& slots);
+    static void SceneTicRings(UserVistrel& c, SceneSlots& slots);
+    static void SceneAnnulars(UserVistrel& c, SceneSlots& slots);
+    static void SceneNeedles(UserVistrel& c, SceneSlots& slots);
+    static void SceneBugs(UserVistrel& c, SceneSlots& slots);
+    static void SceneHubs(UserVistrel& c, SceneSlots& slots);
+    static void SceneCaptions(UserVistrel& c, SceneSlots& slots);
+    static void SceneReadouts(UserVistrel& c, SceneSlots& slots);
+    static void SceneMapLabels(UserVistrel& c, SceneSlots& slots);
+    static void SceneIcons(UserVistrel& c, SceneSlots& slots);
+    static void SceneSymbols(UserVistrel& c, SceneSlots& slots);
+    static void SceneLines(UserVistrel& c, SceneSlots& slots);
     static void Render(UserVistrel& c);
     static void DrawGauge(UserVistrel& c, int16_t drawId);
+    // DrawGauge's layers: the annulars and tic rings of the pass, the overlay, glare and frame
+    // over the last pass, the bugs, readouts, needles and hubs of the pass, and the nav map.
+    static void DrawRings(UserVistrel& c, int16_t drawId);
+    static void DrawTopLayers(UserVistrel& c);
+    static void DrawPointers(UserVistrel& c, int16_t drawId);
+    static void DrawMapLayer(UserVistrel& c);
+    static bool InDrawPass(const UserVistrel& c, size_t s, int16_t drawId);
+    static void Identity(UserVistrel& c);
     static void Transform3D(UserVistrel& c, float rx, float ry, float rz, float sc, float tx,
                             float ty, float tz, float cx, float cy, float cz);
     static void Transform3DZRaw(UserVistrel& c, float ra);

@@ -603,22 +603,19 @@ d3d8::Matrix VistrelRenderer::PlaceWorld(const UserVistrel& c, int16_t normal, d
                  Sng(static_cast<double>(size) * sc.originY[s]), 0.0f);
 }
 
-void VistrelRenderer::DrawGauge(UserVistrel& c, int16_t drawId) {
-    VistrelRenderState& st = State(c);
-    if (!st.device) Fail(91);
-    VistrelTextures& tx = st.textures;
-    auto& sc = c.scales_;
-    auto identity = [&] { Transform3D(c, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0); };
-    auto scaleTest = [&](size_t s) { return sc.drawOrder[s] == drawId && sc.on[s]; };
-    bool last = drawId == c.scalesCount_ - 1;
-    identity();
+// Whether scale s is drawn, and in the pass of draw order drawId.
+bool VistrelRenderer::InDrawPass(const UserVistrel& c, size_t s, int16_t drawId) {
+    return c.scales_.drawOrder[s] == drawId && c.scales_.on[s];
+}
 
-    // 1. Back picture.
-    if (drawId == 0 && c.hasBackImage_ != 0 && !c.backPicNoReading_) {
-        Transform3D(c, 0, 0, Sng(c.backPicValue_), 1, 0, 0, 0, 0, 0, 0);
-        SetPictureTexture(c, 0);
-        DrawShape(c, *c.gaugeShape_, VistrelDraw::Kind::Back);
-    }
+void VistrelRenderer::Identity(UserVistrel& c) {
+    Transform3D(c, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0);
+}
+
+void VistrelRenderer::DrawRings(UserVistrel& c, int16_t drawId) {
+    VistrelTextures& tx = State(c).textures;
+    auto& sc = c.scales_;
+    auto scaleTest = [&](size_t s) { return InDrawPass(c, s, drawId); };
     // 2. Annulars.
     for (int16_t i = 0, n = c.annularsCount_; i < n; ++i) {
         clsShapes3D& e = c.Slot(c.shapes_.annulars, i);
@@ -654,29 +651,13 @@ void VistrelRenderer::DrawGauge(UserVistrel& c, int16_t drawId) {
             if (clip) SetProjection(c, 0.1f, 500.0f);
         }
     }
-    // 5. Captions.
-    if (c.captionDrawOrder_ == drawId) {
-        identity();
-        for (int16_t i = 0, n = c.captionsCount_; i < n; ++i) {
-            clsShapes3D& e = c.Slot(c.shapes_.captions, i);
-            if (e.CaptionOn()) DrawTextured(c, e, tx.main, false);
-        }
-    }
-    // 6. Icons, each turned about its centre.
-    if (c.iconDrawOrder_ == drawId) {
-        for (int16_t i = 0, n = c.iconsCount_; i < n; ++i) {
-            clsShapes3D& e = c.Slot(c.shapes_.icons, i);
-            if (!e.IconOn()) continue;
-            Transform3D(c, 0, 0, e.IconValue(), 1, 0, 0, 0, Sng(e.IconX()), Sng(e.IconY()), 0);
-            DrawTextured(c, e, tx.main, false);
-        }
-    }
-    // 7. Mask.
-    if (c.maskDrawOrder_ == drawId && c.hasMaskImage_ != 0 && !c.maskPicNoReading_) {
-        Transform3D(c, 0, 0, Sng(c.maskpicValue_), 1, 0, 0, 0, 0, 0, 0);
-        SetPictureTexture(c, 1);
-        DrawShape(c, *c.maskShape_, VistrelDraw::Kind::Mask);
-    }
+}
+
+// The backlight overlay, the dark glare and the frame, over everything of the last pass.
+void VistrelRenderer::DrawTopLayers(UserVistrel& c) {
+    VistrelRenderState& st = State(c);
+    VistrelTextures& tx = st.textures;
+    auto identity = [&] { Identity(c); };
     // 8, 9. Backlight overlay and dark glare, in the last pass. A layer whose texture is wholly
     // transparent changes no pixel and is not drawn.
     auto clearLayer = [&](clsShapes3D& e, const TextureTable& table) {
@@ -688,14 +669,14 @@ void VistrelRenderer::DrawGauge(UserVistrel& c, int16_t drawId) {
             if (cached.get() == &tex) return (argb >> 24) == 0;
         return false;
     };
-    if (last && c.overlaysCount_ > 0) {
+    if (c.overlaysCount_ > 0) {
         clsShapes3D& e = c.Slot(c.shapes_.overlays, 0);
         if (e.OverlayOn() && !clearLayer(e, tx.overlay)) {
             identity();
             DrawTextured(c, e, tx.overlay, false, VistrelDraw::Kind::Overlay);
         }
     }
-    if (last && c.glaresCount_ > 0) {
+    if (c.glaresCount_ > 0) {
         clsShapes3D& e = c.Slot(c.shapes_.glares, 0);
         if (e.GlareOn() && !clearLayer(e, tx.glare)) {
             identity();
@@ -703,11 +684,18 @@ void VistrelRenderer::DrawGauge(UserVistrel& c, int16_t drawId) {
         }
     }
     // 10. Frame.
-    if (last && c.hasFrameImage_ != 0) {
+    if (c.hasFrameImage_ != 0) {
         identity();
         SetPictureTexture(c, 2);
         DrawShape(c, *c.frameShape_, VistrelDraw::Kind::Frame);
     }
+}
+
+void VistrelRenderer::DrawPointers(UserVistrel& c, int16_t drawId) {
+    VistrelTextures& tx = State(c).textures;
+    auto& sc = c.scales_;
+    auto identity = [&] { Identity(c); };
+    auto scaleTest = [&](size_t s) { return InDrawPass(c, s, drawId); };
     // 11. Bugs ride on their tic ring.
     for (int16_t i = 0, n = c.bugsCount_; i < n; ++i) {
         clsShapes3D& e = c.Slot(c.shapes_.bugs, i);
@@ -748,8 +736,12 @@ void VistrelRenderer::DrawGauge(UserVistrel& c, int16_t drawId) {
         Transform3D(c, 0, 0, 0, sc.relSize[s], Sng(sc.originX[s]), Sng(sc.originY[s]), 0, 0, 0, 0);
         DrawTextured(c, e, tx.main, false);
     }
+}
+
+void VistrelRenderer::DrawMapLayer(UserVistrel& c) {
+    VistrelTextures& tx = State(c).textures;
+    auto& sc = c.scales_;
     // 15-17. The nav-map layer, placed about scale 0's origin, scaled by the current scale.
-    if (c.symbolDrawOrder_ != drawId) return;
     auto mapScale = [&] { return sc.relSize[c.ScaleIndex()]; };
     float c0x = Sng(static_cast<double>(sc.relSize[0]) * sc.originX[0]);
     float c0y = Sng(static_cast<double>(sc.relSize[0]) * sc.originY[0]);
@@ -778,4 +770,47 @@ void VistrelRenderer::DrawGauge(UserVistrel& c, int16_t drawId) {
                     Sng(e.LineDY() + sc.originY[0]), 0, c0x, c0y, 0);
         DrawTextured(c, e, tx.line, false);
     }
+}
+
+void VistrelRenderer::DrawGauge(UserVistrel& c, int16_t drawId) {
+    VistrelRenderState& st = State(c);
+    if (!st.device) Fail(91);
+    VistrelTextures& tx = st.textures;
+    auto identity = [&] { Identity(c); };
+    bool last = drawId == c.scalesCount_ - 1;
+    identity();
+
+    // 1. Back picture.
+    if (drawId == 0 && c.hasBackImage_ != 0 && !c.backPicNoReading_) {
+        Transform3D(c, 0, 0, Sng(c.backPicValue_), 1, 0, 0, 0, 0, 0, 0);
+        SetPictureTexture(c, 0);
+        DrawShape(c, *c.gaugeShape_, VistrelDraw::Kind::Back);
+    }
+    DrawRings(c, drawId);
+    // 5. Captions.
+    if (c.captionDrawOrder_ == drawId) {
+        identity();
+        for (int16_t i = 0, n = c.captionsCount_; i < n; ++i) {
+            clsShapes3D& e = c.Slot(c.shapes_.captions, i);
+            if (e.CaptionOn()) DrawTextured(c, e, tx.main, false);
+        }
+    }
+    // 6. Icons, each turned about its centre.
+    if (c.iconDrawOrder_ == drawId) {
+        for (int16_t i = 0, n = c.iconsCount_; i < n; ++i) {
+            clsShapes3D& e = c.Slot(c.shapes_.icons, i);
+            if (!e.IconOn()) continue;
+            Transform3D(c, 0, 0, e.IconValue(), 1, 0, 0, 0, Sng(e.IconX()), Sng(e.IconY()), 0);
+            DrawTextured(c, e, tx.main, false);
+        }
+    }
+    // 7. Mask.
+    if (c.maskDrawOrder_ == drawId && c.hasMaskImage_ != 0 && !c.maskPicNoReading_) {
+        Transform3D(c, 0, 0, Sng(c.maskpicValue_), 1, 0, 0, 0, 0, 0, 0);
+        SetPictureTexture(c, 1);
+        DrawShape(c, *c.maskShape_, VistrelDraw::Kind::Mask);
+    }
+    if (last) DrawTopLayers(c);
+    DrawPointers(c, drawId);
+    if (c.symbolDrawOrder_ == drawId) DrawMapLayer(c);
 }

@@ -25,21 +25,9 @@ void Redim(TextureTable& table, int32_t size) {
 
 }  // namespace
 
-void VistrelRenderer::InitScale(UserVistrel& c) {
-    VistrelRenderState& st = State(c);
-    VistrelTextures& tx = st.textures;
-    int16_t counter = 0, symbolCounter = 0, lineCounter = 0, mapLabelCounter = 0;
-    auto& sc = c.scales_;
-
-    // 1. Name box.
-    if (c.showNames_) {
-        c.nameOverlayText_ =
-            c.controlID_ >= 0
-                ? std::to_string(static_cast<int32_t>(c.controlID_) + 1) + " " + c.gaugeName_
-                : c.gaugeName_;
-    }
-
-    // 2. Back, mask and frame quads.
+// Back, mask and frame quads.
+void VistrelRenderer::ScenePictures(UserVistrel& c, SceneSlots&) {
+    VistrelTextures& tx = State(c).textures;
     tx.picture.assign(3, nullptr);
     auto single = [](std::unique_ptr<clsShapes3D>& e, const char* type) -> clsShapes3D& {
         if (!e) {
@@ -72,8 +60,13 @@ void VistrelRenderer::InitScale(UserVistrel& c) {
         double h = Sng(p.half);
         Quad(p.element, -h, h, h, -h, p.color);
     }
+}
 
-    // 3. Tic rings and the mapping of their scales.
+// Tic rings and the mapping of their scales.
+void VistrelRenderer::SceneTicRings(UserVistrel& c, SceneSlots& slots) {
+    VistrelTextures& tx = State(c).textures;
+    auto& sc = c.scales_;
+    int16_t& counter = slots.main;
     if (c.ticsCount_ >= 1) {
         tx.tic.assign(static_cast<size_t>(c.ticsCount_) + 1, nullptr);
         for (int16_t x = 0; x < c.ticsCount_; ++x) {
@@ -110,8 +103,12 @@ void VistrelRenderer::InitScale(UserVistrel& c) {
             tic.SetStartTic(a0, x);
         }
     }
+}
 
-    // 4. Annulars.
+// Annulars.
+void VistrelRenderer::SceneAnnulars(UserVistrel& c, SceneSlots& slots) {
+    VistrelTextures& tx = State(c).textures;
+    int16_t& counter = slots.main;
     if (c.annularsCount_ > 0) {
         Redim(tx.main, Vistrel::Add16(counter, c.annularsCount_));
         for (int16_t i = 0; i < c.annularsCount_; ++i) {
@@ -123,8 +120,13 @@ void VistrelRenderer::InitScale(UserVistrel& c) {
             a.SetStartAnnular(0.0f, slot);
         }
     }
+}
 
-    // 5. Needles.
+// Needles.
+void VistrelRenderer::SceneNeedles(UserVistrel& c, SceneSlots& slots) {
+    VistrelTextures& tx = State(c).textures;
+    auto& sc = c.scales_;
+    int16_t& counter = slots.main;
     if (c.needlesCount_ > 0) {
         Redim(tx.main, Vistrel::Add16(counter, c.needlesCount_));
         for (int16_t i = 0; i < c.needlesCount_; ++i) {
@@ -145,8 +147,13 @@ void VistrelRenderer::InitScale(UserVistrel& c) {
             e.SetStartNeedle(slot, Sng(oy));
         }
     }
+}
 
-    // 6. Bugs.
+// Bugs.
+void VistrelRenderer::SceneBugs(UserVistrel& c, SceneSlots& slots) {
+    VistrelTextures& tx = State(c).textures;
+    auto& sc = c.scales_;
+    int16_t& counter = slots.main;
     if (c.bugsCount_ > 0) {
         Redim(tx.main, Vistrel::Add16(counter, c.bugsCount_));
         for (int16_t i = 0; i < c.bugsCount_; ++i) {
@@ -170,8 +177,13 @@ void VistrelRenderer::InitScale(UserVistrel& c) {
             c.BugValue(0.0);
         }
     }
+}
 
-    // 7. Hubs.
+// Hubs.
+void VistrelRenderer::SceneHubs(UserVistrel& c, SceneSlots& slots) {
+    VistrelTextures& tx = State(c).textures;
+    auto& sc = c.scales_;
+    int16_t& counter = slots.main;
     if (c.hubsCount_ > 0) {
         Redim(tx.main, Vistrel::Add16(counter, c.hubsCount_));
         for (int16_t i = 0; i < c.hubsCount_; ++i) {
@@ -190,8 +202,12 @@ void VistrelRenderer::InitScale(UserVistrel& c) {
             e.SetStartHub(slot);
         }
     }
+}
 
-    // 8. Captions: a provisional quad; the render makes the text and the final extent.
+// Captions: a provisional quad; the render makes the text and the final extent.
+void VistrelRenderer::SceneCaptions(UserVistrel& c, SceneSlots& slots) {
+    VistrelTextures& tx = State(c).textures;
+    int16_t& counter = slots.main;
     if (c.captionsCount_ > 0) {
         Redim(tx.main, Vistrel::Add16(counter, c.captionsCount_));
         for (int16_t i = 0; i < c.captionsCount_; ++i) {
@@ -205,8 +221,12 @@ void VistrelRenderer::InitScale(UserVistrel& c) {
             e.SetStartCaption(0.0f, slot);
         }
     }
+}
 
-    // 9. Digital readouts: one slot reserved per needle, used by those with a readout.
+// Digital readouts: one slot reserved per needle, used by those with a readout.
+void VistrelRenderer::SceneReadouts(UserVistrel& c, SceneSlots& slots) {
+    VistrelTextures& tx = State(c).textures;
+    int16_t& counter = slots.main;
     if (c.needlesCount_ > 0) {
         Redim(tx.main, Vistrel::Add16(counter, c.needlesCount_));
         for (int16_t i = 0; i < c.needlesCount_; ++i) {
@@ -237,8 +257,13 @@ void VistrelRenderer::InitScale(UserVistrel& c) {
             d.SetStartCaption(0.0f, slot);
         }
     }
+}
 
-    // 10. Map labels that are on.
+// Map labels that are on.
+void VistrelRenderer::SceneMapLabels(UserVistrel& c, SceneSlots& slots) {
+    VistrelTextures& tx = State(c).textures;
+    auto& sc = c.scales_;
+    int16_t& mapLabelCounter = slots.mapLabel;
     for (int16_t i = 0; i < c.mapLabelsCount_; ++i) {
         clsShapes3D& e = c.Slot(c.shapes_.mapLabels, i);
         if (!e.MapLabelOn()) continue;
@@ -256,8 +281,12 @@ void VistrelRenderer::InitScale(UserVistrel& c) {
         e.SetStartMapLabel(0.0f, k);
         mapLabelCounter = Vistrel::Add16(mapLabelCounter, 1);
     }
+}
 
-    // 11. Icons: a slot each; the render makes the quad and loads the image.
+// Icons: a slot each; the render makes the quad and loads the image.
+void VistrelRenderer::SceneIcons(UserVistrel& c, SceneSlots& slots) {
+    VistrelTextures& tx = State(c).textures;
+    int16_t& counter = slots.main;
     if (c.iconsCount_ > 0) {
         Redim(tx.main, Vistrel::Add16(counter, c.iconsCount_));
         for (int16_t i = 0; i < c.iconsCount_; ++i) {
@@ -267,8 +296,13 @@ void VistrelRenderer::InitScale(UserVistrel& c) {
             counter = Vistrel::Add16(counter, 1);
         }
     }
+}
 
-    // 12. Symbols that are on.
+// Symbols that are on.
+void VistrelRenderer::SceneSymbols(UserVistrel& c, SceneSlots& slots) {
+    VistrelTextures& tx = State(c).textures;
+    auto& sc = c.scales_;
+    int16_t& symbolCounter = slots.symbol;
     for (int16_t i = 0; i < c.symbolsCount_; ++i) {
         clsShapes3D& e = c.Slot(c.shapes_.symbols, i);
         if (!e.SymbolOn()) continue;
@@ -282,8 +316,13 @@ void VistrelRenderer::InitScale(UserVistrel& c) {
              cy - e.SymbolHeight() / 2.0, e.SymbolColorA());
         e.SetStartSymbol(k);
     }
+}
 
-    // 13. Lines, on or off.
+// Lines, on or off.
+void VistrelRenderer::SceneLines(UserVistrel& c, SceneSlots& slots) {
+    VistrelTextures& tx = State(c).textures;
+    auto& sc = c.scales_;
+    int16_t& lineCounter = slots.line;
     for (int16_t i = 0; i < c.linesCount_; ++i) {
         clsShapes3D& e = c.Slot(c.shapes_.lines, i);
         int16_t k = lineCounter;
@@ -304,6 +343,26 @@ void VistrelRenderer::InitScale(UserVistrel& c) {
         e.DefineVertex(3, Sng(x2 + dx), Sng(y2 + dy), 0.0f, color, 0, 1.0f, 1.0f);
         e.SetStartLine(k);
     }
+}
+
+void VistrelRenderer::InitScale(UserVistrel& c) {
+    VistrelTextures& tx = State(c).textures;
+
+    // 1. Name box.
+    if (c.showNames_) {
+        c.nameOverlayText_ =
+            c.controlID_ >= 0
+                ? std::to_string(static_cast<int32_t>(c.controlID_) + 1) + " " + c.gaugeName_
+                : c.gaugeName_;
+    }
+
+    // 2 to 13. The element kinds, each handing out its texture slots after the last kind's.
+    using Step = void (*)(UserVistrel&, SceneSlots&);
+    static constexpr Step kSteps[] = {
+        &ScenePictures, &SceneTicRings, &SceneAnnulars,  &SceneNeedles, &SceneBugs,    &SceneHubs,
+        &SceneCaptions, &SceneReadouts, &SceneMapLabels, &SceneIcons,   &SceneSymbols, &SceneLines};
+    SceneSlots slots;
+    for (Step step : kSteps) step(c, slots);
 
     // 14. Overlay and glare tables: two slots each, the render fills slot 1.
     tx.overlay.resize(2);

@@ -4,6 +4,9 @@
 #include <bitset>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <utility>
+#include <variant>
 
 #include "panel/PanelErrors.h"
 #include "panel/PanelServices.h"
@@ -98,226 +101,6 @@ IntakeContext ProgramIntakeContext() {
     return c;
 }
 
-// --- the split -------------------------------------------------------------------------------
-
-namespace {
-
-// The layout the link writes: "end" follows the 166 tail values behind the engine blocks.
-constexpr int32_t kTailValues = 166;
-
-int32_t EndIndex(int32_t engines) {
-    return 45 + 34 * engines + kTailValues;
-}
-
-// Tail slot `slot` with `engines` engine blocks before the tail.
-int32_t SlotIndex(int32_t slot, int32_t engines) {
-    return slot + 34 * (engines - 1);
-}
-
-// A field's place in words: fixed fields and tail slots by their number, engine fields by
-// engine and position.
-std::string Describe(int32_t index, int32_t engines) {
-    if (index <= 44) return "field " + std::to_string(index);
-    if (index < 45 + 34 * engines) {
-        const int32_t e = (index - 45) / 34 + 1;
-        return "engine " + std::to_string(e) + " field " + std::to_string((index - 45) % 34 + 1);
-    }
-    return "field " + std::to_string(index - 34 * (engines - 1));
-}
-
-// A field as the pilot knows it, with where it is in the frame (what the log line points to):
-// "EGT 1 (flight-data engine 1 field 7)"; a field no instrument names, by its place alone.
-std::string Named(int32_t index, int32_t engines) {
-    static const std::pair<int32_t, const char*> kFixed[] = {
-        {4, "latitude"},       {5, "longitude"},     {6, "altitude"},   {7, "radio altitude"},
-        {8, "variation"},      {10, "pitch"},        {11, "bank"},      {12, "heading"},
-        {13, "slip"},          {14, "ground speed"}, {15, "TAS"},       {16, "IAS"},
-        {17, "barber pole"},   {18, "V/S"},          {19, "turn rate"}, {23, "NAV 1 radial"},
-        {25, "NAV 1 heading"}, {29, "NAV 2 radial"}, {33, "DME 1"},     {35, "DME 2"},
-        {37, "ADF bearing"},   {43, "fuel quantity"}};
-    static const char* const kEngine[26] = {
-        nullptr,     "EPR",   "N1",      "N2",        "MAP",       "OIL P",   "OIL T",
-        "EGT",       "FF",    "CHT",     "ITT",       "PROP RPM",  "TORQUE",  "OIL QTY",
-        "VIB",       "HYD P", "HYD QTY", "FUEL P",    "CARB HEAT", "MAGNETO", "THROTTLE",
-        "FUEL USED", "ROTOR", "MIXTURE", "GEN VOLTS", "GEN AMPS"};
-    // The tail slots an instrument reads, by what the user reads them as.
-    static const std::pair<int32_t, const char*> kTail[] = {
-        {79, "COM 1"},
-        {80, "NAV 1 frequency"},
-        {81, "NAV 2 frequency"},
-        {82, "ADF frequency"},
-        {83, "transponder"},
-        {84, "NAV 1 course"},
-        {85, "NAV 2 course"},
-        {86, "COM 2"},
-        {87, "DME selector"},
-        {88, "HSI source"},
-        {89, "first officer's altimeter setting"},
-        {90, "ADF card"},
-        {99, "elevator"},
-        {100, "aileron"},
-        {101, "aileron trim"},
-        {102, "rudder"},
-        {103, "rudder trim"},
-        {104, "flap lever"},
-        {105, "spoilers"},
-        {106, "magnetos"},
-        {108, "lights"},
-        {109, "strobes"},
-        {110, "gear lever"},
-        {111, "tank selector"},
-        {112, "parking brakes"},
-        {113, "pitot heat"},
-        {114, "carburettor heat"},
-        {115, "TAT"},
-        {116, "elevator trim"},
-        {117, "altimeter setting"},
-        {118, "simulator altimeter setting"},
-        {119, "panel lights"},
-        {120, "navigation lights"},
-        {121, "OAT"},
-        {122, "fuel temperature"},
-        {123, "fuel selector 1"},
-        {124, "fuel selector 2"},
-        {125, "wind direction"},
-        {126, "wind speed"},
-        {127, "wind top altitude"},
-        {128, "autopilot modes 1"},
-        {129, "autopilot modes 2"},
-        {130, "autopilot modes 3"},
-        {131, "selected altitude"},
-        {132, "selected heading"},
-        {133, "selected course"},
-        {134, "selected Mach"},
-        {135, "selected speed"},
-        {136, "selected V/S"},
-        {137, "selected RPM"},
-        {138, "Mach"},
-        {139, "flaps left"},
-        {140, "flaps right"},
-        {141, "gear nose"},
-        {142, "gear left"},
-        {143, "gear right"},
-        {145, "clock hours"},
-        {146, "clock minutes"},
-        {147, "clock seconds"},
-        {148, "GMT"},
-        {149, "flight director switch"},
-        {150, "flight director pitch"},
-        {151, "flight director bank"},
-        {152, "gross weight"},
-        {153, "gyro drift"},
-        {154, "suction"},
-        {162, "decision height"},
-        {187, "minimums"},
-        {203, "ADF 2 frequency"},
-        {204, "ADF 2 bearing"},
-        {208, "battery switch"},
-        {209, "avionics switch"},
-        {212, "ASI pressure"},
-        {213, "battery volts"},
-        {214, "total load amps"},
-        {215, "battery load"},
-        {216, "main bus volts"},
-        {217, "main bus amps"},
-        {218, "avionics bus volts"},
-        {219, "avionics bus amps"},
-        {220, "hot battery bus volts"},
-        {221, "hot battery bus amps"},
-        {222, "battery bus volts"},
-        {223, "battery bus amps"}};
-    const std::string place = "flight-data " + Describe(index, engines);
-    const char* name = nullptr;
-    std::string engine;
-    if (index <= 44) {
-        for (const auto& [i, n] : kFixed)
-            if (i == index) name = n;
-    } else if (index < 45 + 34 * engines) {
-        const int32_t p = (index - 45) % 34 + 1;
-        if (p <= 25) name = kEngine[p];
-        engine = " " + std::to_string((index - 45) / 34 + 1);
-    } else {
-        const int32_t slot = index - 34 * (engines - 1);
-        for (const auto& [i, n] : kTail)
-            if (i == slot) name = n;
-    }
-    return name ? name + engine + " (" + place + ")" : place;
-}
-
-// The station idents (NAV 1, NAV 2, ADF, ADF 2) are the only tokens that may be empty: a
-// receiver tuned to no station has none.
-bool MayBeEmpty(int32_t index, int32_t engines) {
-    for (int32_t slot : {96, 97, 98, 205})
-        if (index == SlotIndex(slot, engines)) return true;
-    return false;
-}
-
-// What is wrong with the shape of a frame of `count` tokens ("end" the last), or nothing.
-std::string ShapeFault(const std::array<std::string_view, 513>& tokens, int32_t count,
-                       int32_t engines) {
-    // Named only for a frame that is wrong: a good one, every tick, builds no text.
-    const auto frame = [engines] {
-        return "a flight-data frame of " + std::to_string(engines) +
-               (engines == 1 ? " engine" : " engines");
-    };
-    for (int32_t i = 3; i < count; ++i)
-        if (tokens[static_cast<size_t>(i)].empty() && !MayBeEmpty(i, engines))
-            return frame() + " has an empty token at " + Describe(i, engines);
-    if (count != EndIndex(engines))
-        return frame() + " ends at token " + std::to_string(count) + " instead of " +
-               std::to_string(EndIndex(engines));
-    return {};
-}
-
-}  // namespace
-
-Split SplitFrame(std::string_view frame, PanelState& s, std::string* fault) {
-    if (frame.empty()) return Split::NoFrame;
-    // The length is a 16-bit count.
-    if (frame.size() > 32767) vb::Raise(vb::err::Overflow);
-    size_t pos = 0;
-    // Tokens before the first "Data" are skipped; "Data" must be followed by a blank.
-    for (;;) {
-        size_t blank = frame.find(' ', pos);
-        if (blank == std::string_view::npos)
-            vb::Raise(vb::err::InvalidProcedureCall, "no Data in the flight-data frame");
-        std::string_view head = frame.substr(pos, blank - pos);
-        pos = blank + 1;
-        if (head == "Data") break;
-    }
-    // The tokens are checked whole before any reaches FrameFields, so that a frame that is
-    // refused leaves the last good one in place.
-    std::array<std::string_view, 513> tokens;
-    int32_t n = 2;
-    for (;; ++n) {
-        size_t blank = frame.find(' ', pos);
-        // A frame without its "end" (or without the blank after it) ends here instead of
-        // reading on for ever.
-        if (blank == std::string_view::npos)
-            vb::Raise(vb::err::InvalidProcedureCall, "no end in the flight-data frame");
-        if (n > 512) vb::Raise(vb::err::SubscriptOutOfRange);
-        tokens[static_cast<size_t>(n)] = frame.substr(pos, blank - pos);
-        pos = blank + 1;
-        if (tokens[static_cast<size_t>(n)] == "end") break;
-    }
-    // The engine count places the tail: without it the frame cannot be read.
-    const int16_t engines = vb::CInt(tokens[2]);
-    if (engines < 0) vb::Raise(vb::err::SubscriptOutOfRange);
-    std::string wrong = ShapeFault(tokens, n, engines);
-    if (!wrong.empty()) {
-        if (fault) *fault = std::move(wrong);
-        return Split::Refused;
-    }
-    auto& f = s.FrameFields;
-    f[0] = "0";
-    f[1] = "Data";
-    for (int32_t i = 2; i <= n; ++i) {
-        const std::string_view t = tokens[static_cast<size_t>(i)];
-        f[static_cast<size_t>(i)].assign(t.data(), t.size());
-    }
-    return Split::Taken;
-}
-
 // --- field access ----------------------------------------------------------------------------
 
 namespace {
@@ -330,11 +113,7 @@ using Refused = std::bitset<PanelState::kFieldKeys>;
 class Fields {
   public:
     Fields(PanelState& s, int16_t engines, FrameIntakeActions& actions, Refused& refusedNow)
-        : s_(s),
-          engines_(engines),
-          tail_(34 * (static_cast<int32_t>(engines) - 1)),
-          actions_(actions),
-          refusedNow_(refusedNow) {}
+        : s_(s), engines_(engines), actions_(actions), refusedNow_(refusedNow) {}
 
     const std::string& At(int32_t index) const {
         if (index < 0 || index > 512) vb::Raise(vb::err::SubscriptOutOfRange);
@@ -345,7 +124,7 @@ class Fields {
         return s_.FrameFields[static_cast<size_t>(index)];
     }
     // Tail slot s.
-    int32_t Slot(int32_t slot) const { return slot + tail_; }
+    int32_t Slot(int32_t slot) const { return SimDataFrame::TailFieldIndex(slot, engines_); }
     // Whether frame index `index` has no reading now (its latest token was refused).
     bool Bad(int32_t index) const {
         const size_t key = Key(index);
@@ -417,7 +196,7 @@ class Fields {
     size_t Key(int32_t index) const { return FrameFieldKey(index, engines_); }
     // How what is said of a refused field begins.
     std::string Said(int32_t index) const {
-        return "Skyrend data: " + Named(index, engines_) + " reads ";
+        return "Skyrend data: " + FrameFieldNamed(index, engines_) + " reads ";
     }
     void Reject(int32_t index, size_t key) {
         std::string& token = Mutable(index);
@@ -433,7 +212,6 @@ class Fields {
 
     PanelState& s_;
     int16_t engines_;
-    int32_t tail_;
     FrameIntakeActions& actions_;
     Refused& refusedNow_;
 };
@@ -604,58 +382,66 @@ void WriteBackFlags(const PanelState& s, Fields& f) {
     for (int32_t i = 0; i < 26; ++i) f.Mutable(f.Slot(245 + i)) = flags[i] != 0 ? "1" : "0";
 }
 
-void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeActions& a) {
-    auto T = [&](int32_t slot) -> const std::string& { return f.T(slot); };
-    auto I = [&](int32_t slot) { return f.I(f.Slot(slot)); };
-    auto L = [&](int32_t slot) { return f.L(f.Slot(slot)); };
-    auto S = [&](int32_t slot) { return f.S(f.Slot(slot)); };
-    auto Flag = [&](int32_t slot) { return f.Flag(f.Slot(slot)); };
+// The tail's rules and table keep to a namespace of their own: their names are the fields'.
+namespace tail {
 
-    // Radios, with the radio display rule; the gates are the status texts of the last frame.
+// The typed reads of tail slots, for the rules that combine them.
+class Tail {
+  public:
+    explicit Tail(Fields& f) : f_(f) {}
+    Fields& F() { return f_; }
+    const std::string& T(int32_t slot) const { return f_.T(slot); }
+    int16_t I(int32_t slot) { return f_.I(f_.Slot(slot)); }
+    int32_t L(int32_t slot) { return f_.L(f_.Slot(slot)); }
+    float S(int32_t slot) { return f_.S(f_.Slot(slot)); }
+    double D(int32_t slot) { return f_.D(f_.Slot(slot)); }
+    int16_t Flag(int32_t slot) { return f_.Flag(f_.Slot(slot)); }
+    bool Bad(int32_t slot) const { return f_.Bad(f_.Slot(slot)); }
+
+  private:
+    Fields& f_;
+};
+
+using TailRule = void (*)(PanelState& s, Tail& t, const IntakeContext& ctx, FrameIntakeActions& a);
+
+// --- the tail's rules: each reads the slots it combines, in the frame's order ----------------
+
+// Radios 79 to 83, with the radio display rule; the gates are the status texts of the last
+// frame.
+void ActiveRadios(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions& a) {
+    Fields& f = t.F();
     RadioActive(s, f, a, 79, 0, s.Com1Freq, 0, 0, &s.StatusTexts[5]);
     RadioActive(s, f, a, 80, 1, s.Nav1Freq, 1, 1, nullptr);
     RadioActive(s, f, a, 81, 2, s.Nav2Freq, 2, 2, nullptr);
     RadioActive(s, f, a, 82, 3, s.Adf1Freq, 3, 3, nullptr);
     RadioActive(s, f, a, 83, 4, s.XpdrCode, 4, 4, &s.StatusTexts[13]);
-    s.NavRadios[1].SelectedCourse = I(84);
-    s.NavRadios[2].SelectedCourse = I(85);
-    RadioActive(s, f, a, 86, 8, s.Com2Freq, 8, -1, &s.StatusTexts[6]);
-    s.DmeStatus = I(87);
-    s.HsiSource = I(88);
-    s.FoBaroValue = S(89);
-    s.AdfCard = S(90);
+}
+
+void Com2Active(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions& a) {
+    RadioActive(s, t.F(), a, 86, 8, s.Com2Freq, 8, -1, &s.StatusTexts[6]);
+}
+
+void StandbyRadios(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions& a) {
+    Fields& f = t.F();
     RadioStandby(s, f, a, 91, 9, 0);
     RadioStandby(s, f, a, 92, 17, 8);
     RadioStandby(s, f, a, 93, 10, 1);
     RadioStandby(s, f, a, 94, 11, 2);
-    s.Nav1Ident = Fields::Text(T(96), 5);
-    s.Nav2Ident = Fields::Text(T(97), 5);
-    s.AdfIdent = Fields::Text(T(98), 3);
-    s.Elevator = L(99);
-    s.Aileron = L(100);
-    s.AileronTrim = L(101);
-    s.Rudder = L(102);
-    s.RudderTrim = L(103);
-    s.FlapLever = I(104);
-    s.Spoilers = I(105);
-    s.Magnetos = I(106);
-    s.MagnetoSwitch = s.Magnetos;
-    s.MagnetoId = I(107);
-    s.Lights = I(108);
-    s.Strobes = I(109);
-    s.GearLever = I(110);
-    s.TankSelector = I(111);
-    s.ParkingBrakes = I(112);
-    s.PitotHeat = I(113);
-    s.CarbHeat = I(114);
-    const float tat = S(115);
-    f.Derive("the total air temperature of flight-data field 115",
-             [&] { s.CurrentTAT = modClient::RoundToDecimals(tat, 0); });
-    s.ElevatorTrim = S(116);
-    s.EfisBaroValue = S(117);
-    s.SimBaroSetting = S(118);
+}
 
-    // First-officer rule (altimeter), then the altitude rule.
+void MagnetoSwitch(PanelState& s, Tail&, const IntakeContext&, FrameIntakeActions&) {
+    s.MagnetoSwitch = s.Magnetos;
+}
+
+void TotalAirTemperature(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions&) {
+    const float tat = t.S(115);
+    t.F().Derive("the total air temperature of flight-data field 115",
+                 [&] { s.CurrentTAT = modClient::RoundToDecimals(tat, 0); });
+}
+
+// First-officer rule (altimeter), then the altitude rule.
+void Altimeter(PanelState& s, Tail& t, const IntakeContext& ctx, FrameIntakeActions&) {
+    Fields& f = t.F();
     if (ctx.FirstOfficer) s.EfisBaroValue = s.FoBaroValue;
     s.AltimeterSettingSlot = ctx.FirstOfficer ? 89 : 117;
     long double corrected =
@@ -669,168 +455,144 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
         s.EfisBaroInches = modClient::RoundToDecimals(
             static_cast<float>(static_cast<double>(s.EfisBaroValue) / kHpaPerInHg), 2);
     });
+}
 
-    // Lighting rule.
-    s.PanelLight = ctx.BacklightAuto > 0 ? s.Lights : I(119);
+void Lighting(PanelState& s, Tail& t, const IntakeContext& ctx, FrameIntakeActions& a) {
+    s.PanelLight = ctx.BacklightAuto > 0 ? s.Lights : t.I(119);
     if (s.PanelLight != s.PanelLightApplied) {
         a.SwitchBacklighting(s.PanelLight);
         s.PanelLightApplied = s.PanelLight;
     }
+}
 
-    s.NavLights = I(120);
-    const float oat = S(121);
-    f.Derive("the outside air temperature of flight-data field 121",
-             [&] { s.CurrentOAT = modClient::RoundToDecimals(oat, 0); });
-    s.FuelTemperature = S(122);
-    s.FuelSelector[1] = I(123);
-    s.FuelSelector[2] = I(124);
-    s.WindDirection = S(125);
-    s.WindSpeed = S(126);
-    s.WindTopAltitude = L(127);
-    // Wind rule: below the wind's top the direction is magnetic.
+void OutsideAirTemperature(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions&) {
+    const float oat = t.S(121);
+    t.F().Derive("the outside air temperature of flight-data field 121",
+                 [&] { s.CurrentOAT = modClient::RoundToDecimals(oat, 0); });
+}
+
+// Below the wind's top the direction is magnetic.
+void Wind(PanelState& s, Tail&, const IntakeContext&, FrameIntakeActions&) {
     if (static_cast<double>(s.CurrentAlt) < static_cast<double>(s.WindTopAltitude))
         s.WindDirection = s.WindDirection + s.MagVariation;
+}
 
-    s.ParamSet1 = I(128);
-    s.ParamSet2 = I(129);
-    s.ParamSet3 = I(130);
-    DecodeFlags(s, f);
+void Flags(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions&) {
+    DecodeFlags(s, t.F());
+}
 
-    s.McpAlt = S(131);
-    s.McpHeading = S(132);
-    s.McpCourse = S(133);
-    s.McpMach = S(134);
-    s.McpSpeed = S(135);
-    s.McpVSpeed = S(136);
-    s.McpRpm = S(137);
-    s.CurrentMach = S(138);
-    s.FlapsLeft = I(139);
-    s.FlapsRight = I(140);
-    s.GearNose = S(141);
-    s.GearLeft = S(142);
-    s.GearRight = S(143);
-    // Gear rule.
+void Gear(PanelState& s, Tail&, const IntakeContext&, FrameIntakeActions&) {
     float sum = s.GearNose + s.GearLeft + s.GearRight;
     s.GearDown = sum == 49149.0f;
     s.GearInTransit = sum < 49149.0f && (s.GearNose > 0 || s.GearLeft > 0 || s.GearRight > 0);
+}
 
-    s.PanelSwap = I(144);
-    // Clock rule.
-    s.ClockHours = S(145) + S(146) / 60.0f;
-    s.ClockMinutes = I(146);
-    s.ClockSeconds = I(147);
+void Clock(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions& a) {
+    s.ClockHours = t.S(145) + t.S(146) / 60.0f;
+    s.ClockMinutes = t.I(146);
+    s.ClockSeconds = t.I(147);
     a.SetClock(s.ClockHours, s.ClockMinutes, s.ClockSeconds);
-    s.GMT = S(148);
+}
 
-    // Flight-director rule.
+void FlightDirector(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions&) {
     // The switch is read as the Integer it is stored in first, so that a value beyond it is
     // kept out of the rule as well.
-    const int16_t fdSwitch = I(149);
-    double fd = f.D(f.Slot(149));
+    const int16_t fdSwitch = t.I(149);
+    double fd = t.D(149);
     if (fd != 0) {
-        s.FdPitch = S(150);
-        s.FdBank = S(151);
+        s.FdPitch = t.S(150);
+        s.FdBank = t.S(151);
     } else if (fd != s.FdSwitch) {
         s.FdPitch = 100;
         s.FdBankSmooth = 0;
     }
     s.FdSwitch = fdSwitch;
+}
 
-    s.GrossWeight = S(152);
-    s.GyroChart = S(153);
-    s.Suction = S(154);
+void Compass(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions&) {
+    Fields& f = t.F();
     s.CompassAngle = f.Read(f.Slot(155),
                             [](std::string_view t) { return vb::CSng(vb::CDbl(t) * kDegToRad); });
-    // The first officer's HSI source is a number; on the captain's side it is only kept.
-    const int16_t foHsiSource = ctx.FirstOfficer ? I(156) : int16_t{0};
-    s.FoHsiSource = T(156);
-    for (int32_t i = 0; i < 4; ++i) s.Slot157To160[static_cast<size_t>(i)] = I(157 + i);
-    s.DecisionHeight = L(162);
-    s.RmiSelect1 = I(163);
-    s.FoRmiSelect1 = I(164);
-    s.RmiSelect2 = I(165);
-    s.FoRmiSelect2 = I(166);
-    s.NavRadios[2].GlideslopeNeedle = I(167);
-    s.NavRadios[2].GlideslopeActive = I(168);
-    // First-officer rule (HSI source and bearing pointers).
+}
+
+// The first officer's HSI source is a number; on the captain's side it is only kept. Slots 157
+// to 160 are kept as they come.
+void HsiSource(PanelState& s, Tail& t, const IntakeContext& ctx, FrameIntakeActions&) {
+    if (ctx.FirstOfficer) s.HsiSource = t.I(156);
+    s.FoHsiSource = t.T(156);
+    for (int32_t i = 0; i < 4; ++i) s.Slot157To160[static_cast<size_t>(i)] = t.I(157 + i);
+}
+
+// First-officer rule (bearing pointers).
+void FirstOfficerPointers(PanelState& s, Tail&, const IntakeContext& ctx, FrameIntakeActions&) {
     if (ctx.FirstOfficer) {
-        s.HsiSource = foHsiSource;
         s.RmiSelect1 = s.FoRmiSelect1;
         s.RmiSelect2 = s.FoRmiSelect2;
     }
+}
 
-    // FMS feed.
-    a.FmsLnavCriteria(I(172));
-    a.FmsCrossingLat(S(173));
-    a.FmsCrossingLon(S(174));
+void FmsFeed(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions& a) {
+    a.FmsLnavCriteria(t.I(172));
+    a.FmsCrossingLat(t.S(173));
+    a.FmsCrossingLon(t.S(174));
     if (s.NavModeFMS) {
-        const std::string& id = T(175);
+        const std::string& id = t.T(175);
         if (a.FmsMessageId() != id && id != "0") a.FmsSetMessageId(id);
     }
-    a.FmsPhaseOfFlight(I(176));
+    a.FmsPhaseOfFlight(t.I(176));
     // A link without an FMS fills the FMS block with its placeholder "0", which is no
     // distance: the distance is derived here, once per frame, from the aircraft's position to
     // the active waypoint, so that the ND, its time of arrival and the FMS's trip read one
     // value. Without a position that ever was good there is nothing to derive it from.
-    if (T(177) == "0") {
+    if (t.T(177) == "0") {
         if (s.HasReading(4) && s.HasReading(5))
             if (const auto d = a.DistanceToActiveWaypoint(s.MapLatValue, s.MapLonValue))
                 a.FmsDxToActiveWaypoint(*d);
     } else {
-        const float dx = S(177);
+        const float dx = t.S(177);
         if (s.HasSlotReading(177)) a.FmsDxToActiveWaypoint({dx});
     }
-    a.FmsCrsToActiveWaypoint(S(178));
+    a.FmsCrsToActiveWaypoint(t.S(178));
+}
 
-    s.FmaThrustMode = T(179);
-    s.FmaRollMode = T(180);
-    s.FmaPitchMode = T(181);
-    s.FmaRollArmed = T(182);
-    s.FmaPitchArmed = T(183);
-    s.FmaCwsRoll = T(184);
-    s.FmaCwsPitch = T(185);
-    s.FmaAutopilotMode = T(186);
-    s.EfisMinsValue = S(187);
-    s.FrameActiveWaypoint = T(188);
-    s.EfisNavSwitchL = I(189);
-    s.EfisNavSwitchR = I(190);
-    // The range and the map options are the simulator's EFIS selections where it has an EFIS
-    // control panel, and the link's fixed start values where it has none: a value is taken when
-    // the frame's changes, so the panel's own keys hold in between.
-    auto selection = [](int16_t frame, std::optional<int16_t>& last, int16_t& value) {
-        if (last == frame) return;
-        last = frame;
-        value = frame;
-    };
-    selection(I(191), s.FrameEfis.NdRange, s.NdRange);
-    s.EfisAnalog106 = I(192);
-    // The navigation display follows the frame on a panel that is not the master. A mode the
-    // display has no page for is kept, never switched to.
+// The range and the map options are the simulator's EFIS selections where it has an EFIS
+// control panel, and the link's fixed start values where it has none: a value is taken when
+// the frame's changes, so the panel's own keys hold in between.
+void Selection(int16_t frame, std::optional<int16_t>& last, int16_t& value) {
+    if (last == frame) return;
+    last = frame;
+    value = frame;
+}
+void NdRange(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions&) {
+    Selection(t.I(191), s.FrameEfis.NdRange, s.NdRange);
+}
+void ShowAirports(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions&) {
+    Selection(t.Flag(196), s.FrameEfis.ShowAirports, s.ShowAirports);
+}
+void ShowStations(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions&) {
+    Selection(t.Flag(200), s.FrameEfis.ShowStations, s.ShowStations);
+}
+void ShowWaypoints(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions&) {
+    Selection(t.Flag(201), s.FrameEfis.ShowWaypoints, s.ShowWaypoints);
+}
+
+// The navigation display follows the frame on a panel that is not the master. A mode the
+// display has no page for is kept, never switched to.
+void NdMode(PanelState& s, Tail& t, const IntakeContext& ctx, FrameIntakeActions& a) {
     if (!ctx.IsMaster) {
-        int16_t mode = I(193);
+        int16_t mode = t.I(193);
         if (mode != s.NdMode) {
             s.NdMode = mode;
             if (mode >= 1 && mode <= 7) a.SwitchMode(vb::CStr(mode));
         }
     }
-    s.EfisSwitch69 = I(194);
-    s.EfisSwitch70 = I(195);
-    selection(Flag(196), s.FrameEfis.ShowAirports, s.ShowAirports);
-    s.EfisSwitch75 = Flag(197);
-    s.EfisSwitch76 = Flag(198);
-    s.EfisSwitch77 = Flag(199);
-    selection(Flag(200), s.FrameEfis.ShowStations, s.ShowStations);
-    selection(Flag(201), s.FrameEfis.ShowWaypoints, s.ShowWaypoints);
-    s.EfisSwitch71 = Flag(202);
-    s.Adf2Freq = S(203);
-    s.Adf2Bearing = S(204);
-    s.Adf2Ident = Fields::Text(T(205), 3);
-    s.GpsSwitch = I(206);
-    s.Autobrake = I(207);
-    // Panel power rule. A battery switch without a reading leaves the power as it is (the
-    // load's, or the last the switch gave): no reading is no switch turned off.
-    const int16_t power = I(208);
-    if (f.Bad(f.Slot(208))) {
+}
+
+// A battery switch without a reading leaves the power as it is (the load's, or the last the
+// switch gave): no reading is no switch turned off.
+void PanelPower(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions& a) {
+    const int16_t power = t.I(208);
+    if (t.Bad(208)) {
     } else if (s.Setup.BlackCockpit <= 0) {
         s.BatterySwitch = power;
     } else {
@@ -839,30 +601,264 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
             a.PanelPowerChanged(power);
         }
     }
-    s.AvionicsSwitch = I(209);
-    s.Autofeather = I(210);
-    s.PropSync = I(211);
-    s.AsiPressure = S(212);
-    s.BatteryVoltage = S(213);
-    s.TotalLoadAmps = S(214);
-    s.BatteryLoad = S(215);
-    s.MainBusVoltage = S(216);
-    s.MainBusAmps = S(217);
-    s.AvionicsBusVoltage = S(218);
-    s.AvionicsBusAmps = S(219);
-    s.HotBatteryBusVoltage = S(220);
-    s.HotBatteryBusAmps = S(221);
-    s.BatteryBusVoltage = S(222);
-    s.BatteryBusAmps = S(223);
+}
+
+void StatusTexts(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions&) {
     static const std::pair<int32_t, size_t> kStatus[] = {
         {224, 1},  {225, 2},  {226, 3},  {227, 4},  {228, 5},  {229, 6},  {230, 7},
         {233, 10}, {234, 11}, {235, 14}, {236, 15}, {238, 13}, {239, 17}, {241, 12}};
-    for (const auto& [slot, index] : kStatus) s.StatusTexts[index] = T(slot);
-    // Flap layout rule.
-    const int16_t increment = I(244);
-    if (vb::CStr(FlapIncrement()) != T(244)) {
+    for (const auto& [slot, index] : kStatus) s.StatusTexts[index] = t.T(slot);
+}
+
+void FlapLayout(PanelState&, Tail& t, const IntakeContext&, FrameIntakeActions& a) {
+    const int16_t increment = t.I(244);
+    if (vb::CStr(FlapIncrement()) != t.T(244)) {
         FlapIncrement() = increment;
         a.FlapIncrementChanged();
+    }
+}
+
+// --- the tail's table ------------------------------------------------------------------------
+
+// How a tail slot's token goes to its member.
+enum class Read : uint8_t { Integer, Long, Single, Flag, Token, Text };
+
+// A member of the panel state a slot goes to; the few inside a radio or an array are reached
+// through a function.
+using Target =
+    std::variant<std::monostate, int16_t PanelState::*, int32_t PanelState::*, float PanelState::*,
+                 std::string PanelState::*, int16_t& (*)(PanelState&)>;
+
+// One row of the tail in the frame's order: a slot read into its member, or a rule.
+struct TailRow {
+    int32_t slot = 0;
+    Read read = Read::Integer;
+    Target target;
+    size_t width = 0;  // a Text's
+    TailRule rule = nullptr;
+};
+
+TailRow Int(int32_t slot, int16_t PanelState::*m) {
+    return {slot, Read::Integer, m};
+}
+TailRow Int(int32_t slot, int16_t& (*at)(PanelState&)) {
+    return {slot, Read::Integer, at};
+}
+TailRow Long(int32_t slot, int32_t PanelState::*m) {
+    return {slot, Read::Long, m};
+}
+TailRow Single(int32_t slot, float PanelState::*m) {
+    return {slot, Read::Single, m};
+}
+TailRow Flag(int32_t slot, int16_t PanelState::*m) {
+    return {slot, Read::Flag, m};
+}
+TailRow Token(int32_t slot, std::string PanelState::*m) {
+    return {slot, Read::Token, m};
+}
+// A station ident, blank-padded or cut to its width.
+TailRow Text(int32_t slot, std::string PanelState::*m, size_t width) {
+    return {slot, Read::Text, m, width};
+}
+TailRow Rule(TailRule rule) {
+    TailRow row;
+    row.rule = rule;
+    return row;
+}
+
+// The members inside a radio or an array.
+int16_t& Nav1Course(PanelState& s) {
+    return s.NavRadios[1].SelectedCourse;
+}
+int16_t& Nav2Course(PanelState& s) {
+    return s.NavRadios[2].SelectedCourse;
+}
+int16_t& FuelSelector1(PanelState& s) {
+    return s.FuelSelector[1];
+}
+int16_t& FuelSelector2(PanelState& s) {
+    return s.FuelSelector[2];
+}
+int16_t& Nav2GlideslopeNeedle(PanelState& s) {
+    return s.NavRadios[2].GlideslopeNeedle;
+}
+int16_t& Nav2GlideslopeActive(PanelState& s) {
+    return s.NavRadios[2].GlideslopeActive;
+}
+
+using S = PanelState;
+
+const TailRow kTail[] = {
+    Rule(ActiveRadios),
+    Int(84, Nav1Course),
+    Int(85, Nav2Course),
+    Rule(Com2Active),
+    Int(87, &S::DmeStatus),
+    Int(88, &S::HsiSource),
+    Single(89, &S::FoBaroValue),
+    Single(90, &S::AdfCard),
+    Rule(StandbyRadios),
+    Text(96, &S::Nav1Ident, 5),
+    Text(97, &S::Nav2Ident, 5),
+    Text(98, &S::AdfIdent, 3),
+    Long(99, &S::Elevator),
+    Long(100, &S::Aileron),
+    Long(101, &S::AileronTrim),
+    Long(102, &S::Rudder),
+    Long(103, &S::RudderTrim),
+    Int(104, &S::FlapLever),
+    Int(105, &S::Spoilers),
+    Int(106, &S::Magnetos),
+    Rule(MagnetoSwitch),
+    Int(107, &S::MagnetoId),
+    Int(108, &S::Lights),
+    Int(109, &S::Strobes),
+    Int(110, &S::GearLever),
+    Int(111, &S::TankSelector),
+    Int(112, &S::ParkingBrakes),
+    Int(113, &S::PitotHeat),
+    Int(114, &S::CarbHeat),
+    Rule(TotalAirTemperature),
+    Single(116, &S::ElevatorTrim),
+    Single(117, &S::EfisBaroValue),
+    Single(118, &S::SimBaroSetting),
+    Rule(Altimeter),
+    Rule(Lighting),
+    Int(120, &S::NavLights),
+    Rule(OutsideAirTemperature),
+    Single(122, &S::FuelTemperature),
+    Int(123, FuelSelector1),
+    Int(124, FuelSelector2),
+    Single(125, &S::WindDirection),
+    Single(126, &S::WindSpeed),
+    Long(127, &S::WindTopAltitude),
+    Rule(Wind),
+    Int(128, &S::ParamSet1),
+    Int(129, &S::ParamSet2),
+    Int(130, &S::ParamSet3),
+    Rule(Flags),
+    Single(131, &S::McpAlt),
+    Single(132, &S::McpHeading),
+    Single(133, &S::McpCourse),
+    Single(134, &S::McpMach),
+    Single(135, &S::McpSpeed),
+    Single(136, &S::McpVSpeed),
+    Single(137, &S::McpRpm),
+    Single(138, &S::CurrentMach),
+    Int(139, &S::FlapsLeft),
+    Int(140, &S::FlapsRight),
+    Single(141, &S::GearNose),
+    Single(142, &S::GearLeft),
+    Single(143, &S::GearRight),
+    Rule(Gear),
+    Int(144, &S::PanelSwap),
+    Rule(Clock),
+    Single(148, &S::GMT),
+    Rule(FlightDirector),
+    Single(152, &S::GrossWeight),
+    Single(153, &S::GyroChart),
+    Single(154, &S::Suction),
+    Rule(Compass),
+    Rule(HsiSource),
+    Long(162, &S::DecisionHeight),
+    Int(163, &S::RmiSelect1),
+    Int(164, &S::FoRmiSelect1),
+    Int(165, &S::RmiSelect2),
+    Int(166, &S::FoRmiSelect2),
+    Int(167, Nav2GlideslopeNeedle),
+    Int(168, Nav2GlideslopeActive),
+    Rule(FirstOfficerPointers),
+    Rule(FmsFeed),
+    Token(179, &S::FmaThrustMode),
+    Token(180, &S::FmaRollMode),
+    Token(181, &S::FmaPitchMode),
+    Token(182, &S::FmaRollArmed),
+    Token(183, &S::FmaPitchArmed),
+    Token(184, &S::FmaCwsRoll),
+    Token(185, &S::FmaCwsPitch),
+    Token(186, &S::FmaAutopilotMode),
+    Single(187, &S::EfisMinsValue),
+    Token(188, &S::FrameActiveWaypoint),
+    Int(189, &S::EfisNavSwitchL),
+    Int(190, &S::EfisNavSwitchR),
+    Rule(NdRange),
+    Int(192, &S::EfisAnalog106),
+    Rule(NdMode),
+    Int(194, &S::EfisSwitch69),
+    Int(195, &S::EfisSwitch70),
+    Rule(ShowAirports),
+    Flag(197, &S::EfisSwitch75),
+    Flag(198, &S::EfisSwitch76),
+    Flag(199, &S::EfisSwitch77),
+    Rule(ShowStations),
+    Rule(ShowWaypoints),
+    Flag(202, &S::EfisSwitch71),
+    Single(203, &S::Adf2Freq),
+    Single(204, &S::Adf2Bearing),
+    Text(205, &S::Adf2Ident, 3),
+    Int(206, &S::GpsSwitch),
+    Int(207, &S::Autobrake),
+    Rule(PanelPower),
+    Int(209, &S::AvionicsSwitch),
+    Int(210, &S::Autofeather),
+    Int(211, &S::PropSync),
+    Single(212, &S::AsiPressure),
+    Single(213, &S::BatteryVoltage),
+    Single(214, &S::TotalLoadAmps),
+    Single(215, &S::BatteryLoad),
+    Single(216, &S::MainBusVoltage),
+    Single(217, &S::MainBusAmps),
+    Single(218, &S::AvionicsBusVoltage),
+    Single(219, &S::AvionicsBusAmps),
+    Single(220, &S::HotBatteryBusVoltage),
+    Single(221, &S::HotBatteryBusAmps),
+    Single(222, &S::BatteryBusVoltage),
+    Single(223, &S::BatteryBusAmps),
+    Rule(StatusTexts),
+    Rule(FlapLayout),
+};
+
+template <class T>
+T& At(PanelState& s, const Target& target) {
+    return s.*std::get<T PanelState::*>(target);
+}
+
+void TakeRow(PanelState& s, Tail& t, const TailRow& row) {
+    switch (row.read) {
+        case Read::Integer:
+            if (const auto at = std::get_if<int16_t& (*)(PanelState&)>(&row.target))
+                (*at)(s) = t.I(row.slot);
+            else
+                At<int16_t>(s, row.target) = t.I(row.slot);
+            return;
+        case Read::Long:
+            At<int32_t>(s, row.target) = t.L(row.slot);
+            return;
+        case Read::Single:
+            At<float>(s, row.target) = t.S(row.slot);
+            return;
+        case Read::Flag:
+            At<int16_t>(s, row.target) = t.Flag(row.slot);
+            return;
+        case Read::Token:
+            At<std::string>(s, row.target) = t.T(row.slot);
+            return;
+        case Read::Text:
+            At<std::string>(s, row.target) = Fields::Text(t.T(row.slot), row.width);
+            return;
+    }
+}
+
+}  // namespace tail
+
+// The tail, row by row in the frame's order: what a rule combines is read before it.
+void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeActions& a) {
+    tail::Tail t(f);
+    for (const tail::TailRow& row : tail::kTail) {
+        if (row.rule)
+            row.rule(s, t, ctx, a);
+        else
+            tail::TakeRow(s, t, row);
     }
 }
 

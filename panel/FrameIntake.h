@@ -95,6 +95,11 @@ enum class Split {
 // Raises for a frame without "Data" or "end", with more than 512 tokens or with an engine
 // count that is no count (FrameFields keep the last good frame then too).
 Split SplitFrame(std::string_view frame, PanelState& s, std::string* fault = nullptr);
+
+// A field as the pilot knows it, with where it is in the frame (what the log line points to):
+// "EGT 1 (flight-data engine 1 field 7)"; a field no instrument names, by its place alone.
+std::string FrameFieldNamed(int32_t index, int32_t engines);
+
 // Applies the split fields, then writes back the EPR targets and the autopilot flags.
 void ApplyFrame(PanelState& s, const IntakeContext& ctx, FrameIntakeActions& actions);
 // Both; false when there was no frame. A refused frame is reported once per shape and changes

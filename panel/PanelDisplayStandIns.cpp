@@ -21,7 +21,7 @@ namespace {
 int32_t FieldIndex(int32_t slot, int16_t engineIndex, int16_t engines) {
     if (slot >= 45 && slot <= 78)
         return SimDataFrame::EngineFieldIndex(engineIndex < 0 ? 1 : engineIndex + 1, slot - 44);
-    if (slot >= 79) return slot + 34 * (engines - 1);
+    if (slot >= SimDataFrame::kFirstTailSlot) return SimDataFrame::TailFieldIndex(slot, engines);
     return slot;
 }
 

@@ -1,8 +1,11 @@
 #include "panel/PanelServices.h"
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "panel/PanelGauge.h"
+#include "shell/HookMembers.h"
 
 namespace panel {
 
@@ -31,35 +34,13 @@ void Nothing(std::function<R(A...)>& entry) {
 }  // namespace
 
 void FillAbsentServices() {
-    Services& s = Svc();
-    DisplayRoutines& d = s.Display;
-    for (auto* routine : {&d.DisplayLabel, &d.DisplayAcf, &d.DisplayPfdBoeing, &d.DisplayPfdCessna,
-                          &d.DisplayND, &d.DisplayCDU, &d.DisplayNav, &d.DisplayEng,
-                          &d.DisplayRadio, &d.DisplayMisc, &d.DisplayAP, &d.DisplayCntls})
-        Nothing(*routine);
-    Nothing(s.Glass.SwitchMode);
-    Nothing(s.Glass.CycleWaypoints);
-    Nothing(s.Glass.StepWaypoints);
-    Nothing(s.Glass.RecalcDash);
-    Nothing(s.Instruments.InitAcfGauge);
-    Nothing(s.Instruments.InitMisc);
-    Nothing(s.Instruments.InitRadio);
-    FmsServices& f = s.Fms;
-    Nothing(f.CduPageName);
-    Nothing(f.TypeSpecificCduCommands);
-    Nothing(f.Cdu_Lsk);
-    Nothing(f.Cdu_Rsk);
-    Nothing(f.TypeScratchpad);
-    Nothing(f.LnavCriteria);
-    Nothing(f.CrossingLat);
-    Nothing(f.CrossingLon);
-    Nothing(f.MessageId);
-    Nothing(f.SetMessageId);
-    Nothing(f.PhaseOfFlightEnum);
-    Nothing(f.PhaseOfFlight);
-    Nothing(f.DxToActiveWaypoint);
-    Nothing(f.CrsToActiveWaypoint);
-    Nothing(s.Setup.ShowLocate);
+    // Two entries mean something while empty: no EPR target to write back, and no master to
+    // follow (the panel's tick asks whether there is one).
+    static const std::set<std::string> kEmptyHasMeaning = {"Engine.GetEPRTarget",
+                                                           "Fms.FollowMaster"};
+    shell::hooks::ForEach(Svc(), "", [](const std::string& name, auto& entry) {
+        if (!kEmptyHasMeaning.count(name)) Nothing(entry);
+    });
 }
 
 }  // namespace panel

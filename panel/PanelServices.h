@@ -105,7 +105,9 @@ void ResetServices();
 // panel without some of the families above it, which the test or the fuzz target says so by
 // calling this once it installed the ones it looks at. An entry left empty is a wiring fault:
 // the test build ends where it is used (shell::UnsetHook). The program's own wiring fills every
-// entry and never calls this. The EPR target stays empty, which has a meaning of its own.
+// entry and never calls this. The entries are read off the structs above (shell/HookMembers.h),
+// so one added there is filled too; the EPR target and the master to follow stay empty, which
+// has a meaning of its own.
 void FillAbsentServices();
 
 }  // namespace panel

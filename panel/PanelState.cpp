@@ -35,8 +35,10 @@ void PanelState::ResetForLoad() {
 size_t FrameFieldKey(int32_t index, int32_t engines) {
     if (index < 0) return PanelState::kFieldKeys;
     // Fixed and engine fields by their index as with four engines, tail slots after them.
-    if (index < 45 + 34 * engines) return static_cast<size_t>(index);
-    const int32_t key = 181 + (index - 34 * (engines - 1) - 79);
+    if (index < SimDataFrame::TailFieldIndex(SimDataFrame::kFirstTailSlot, engines))
+        return static_cast<size_t>(index);
+    const int32_t key =
+        181 + (SimDataFrame::TailSlot(index, engines) - SimDataFrame::kFirstTailSlot);
     return key < 0 || key >= static_cast<int32_t>(PanelState::kFieldKeys)
                ? PanelState::kFieldKeys
                : static_cast<size_t>(key);
@@ -48,6 +50,10 @@ bool PanelState::HasReading(int32_t index) const {
     // The simulator's setting (slot 118) and the one shown are both in the correction.
     if (index == 6) return reads && HasAltimeterSetting() && HasSlotReading(118);
     return reads;
+}
+
+bool PanelState::HasSlotReading(int32_t slot) const {
+    return HasReading(SimDataFrame::TailFieldIndex(slot, FrameEngines));
 }
 
 bool PanelState::TakenFromFrame(int32_t index) const {

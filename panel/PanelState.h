@@ -126,7 +126,7 @@ struct PanelState {
     // Field 6 is the altitude as the panel works it out, corrected by the altimeter settings:
     // it has no reading while either setting has none.
     bool HasReading(int32_t index) const;
-    bool HasSlotReading(int32_t slot) const { return HasReading(slot + 34 * (FrameEngines - 1)); }
+    bool HasSlotReading(int32_t slot) const;
     // The tail slot the altimeter setting was last taken from: 117, or the first officer's 89.
     int32_t AltimeterSettingSlot = 117;
     // Whether that setting has a reading.

@@ -22,6 +22,7 @@
 #include "shell/modClient.h"
 #include "shell/modMain.h"
 #include "simlink/FlightDataGlobals.h"
+#include "simlink/SimDataFrame.h"
 #include "simlink/modSkyrend.h"
 
 namespace {
@@ -160,7 +161,7 @@ void frmPanel::TickAfterIntake() {
     // taken as an ident it differed from the route's every frame, and the master recalculated
     // its plan and rebuilt the map on each one.
     const std::string& waypoint =
-        s.FrameFields[static_cast<size_t>(188 + 34 * (s.FrameEngines - 1))];
+        s.FrameFields[static_cast<size_t>(SimDataFrame::TailFieldIndex(188, s.FrameEngines))];
     const bool namesWaypoint = !waypoint.empty() && waypoint != "0";
     if (panel::IsMaster() && namesWaypoint && waypoint != s.ActiveWaypoint && main)
         Recalculate(*main);

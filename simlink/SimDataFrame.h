@@ -30,6 +30,32 @@ constexpr int EngineFieldIndex(int engine, int position) {
     return 45 + kEngineBlockTokens * (engine - 1) + (position - 1);
 }
 
+// Which engine's block (1 to 4) and which value of it (1 to 34) field `index` is, for an index
+// within the engine blocks: the inverse of EngineFieldIndex.
+struct EngineField {
+    int engine;
+    int position;
+};
+constexpr EngineField EngineFieldAt(int index) {
+    return {(index - 45) / kEngineBlockTokens + 1, (index - 45) % kEngineBlockTokens + 1};
+}
+
+// The tail's values are numbered as slots 79 to 244 (and 245 to 270 written back), their
+// places in a frame of one engine block; with E blocks each stands E - 1 blocks further on.
+constexpr int kFirstTailSlot = 45 + kEngineBlockTokens;
+constexpr int TailFieldIndex(int slot, int engines) {
+    return slot + kEngineBlockTokens * (engines - 1);
+}
+// The tail slot that field `index` of a frame of E engine blocks is: the inverse.
+constexpr int TailSlot(int index, int engines) {
+    return index - kEngineBlockTokens * (engines - 1);
+}
+// Whether field `index` of a frame of E engine blocks is one of the blocks' values (from 45 on)
+// rather than the tail's.
+constexpr bool InEngineBlocks(int index, int engines) {
+    return index >= 45 && index < TailFieldIndex(kFirstTailSlot, engines);
+}
+
 // Token count of a frame with B engine blocks.
 constexpr int TokenCount(int blocks) {
     return 211 + kEngineBlockTokens * blocks;

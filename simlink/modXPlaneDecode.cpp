@@ -70,25 +70,11 @@ void AppendNumber(std::string& out, int v) {
     out.append(buf, res.ptr);
 }
 
-}  // namespace
+// The groups of the decode, in the order it runs them.
 
-TimeOfDay LocalTimeOfDay() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return {tm.tm_hour, tm.tm_min, tm.tm_sec};
-}
-
-void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
+// GMT, pause, lights, variation.
+void DecodeTimeAndLights(FlightDataGlobals& g) {
     const XPlaneArrays& x = g.Xp;
-    const auto& sd = g.Fs.SimDoubles;
-    const auto& sl = g.Fs.SimLongs;
-    const auto& mb = g.Fs.MiscBytes;
-    const bool early = g.SimVersionCode < g.Fs2kVersion;
-
-    g.EngineBlocksText.clear();
-
-    // GMT, pause, lights, variation.
     Guarded("GmtTime", g.GmtTime, [&] { g.GmtTime = ToSingle(x.XpLongs023B[1] + x.XpLongs023B[2] / 100.0); });
     Guarded("SimPaused", g.SimPaused, [&] { g.SimPaused = ToInteger(x.XpLongs0264[1]); });
     Guarded("NavLightsSwitch", g.NavLightsSwitch, [&] { g.NavLightsSwitch = x.XpBytes0280[1]; });
@@ -99,8 +85,11 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
         double v = Unsigned(x.XpWords02A0[1]) * 360.0 / 65536.0;
         g.MagVariation = ToSingle(v > 180 ? v - 360 : v);
     });
+}
 
-    // Speeds and the altimeter.
+// Speeds and the altimeter.
+void DecodeSpeeds(FlightDataGlobals& g) {
+    const XPlaneArrays& x = g.Xp;
     Guarded("GroundSpeed", g.GroundSpeed, [&] { g.GroundSpeed = ToInteger(Measured(x.XpLongs02B4[1]) / 65535.0 * 3600.0 / 1852.0); });
     Guarded("TrueAirspeed", g.TrueAirspeed, [&] { g.TrueAirspeed = ToInteger(Measured(x.XpLongs02B4[2]) / 128.0); });
     Guarded("IndicatedAirspeed", g.IndicatedAirspeed, [&] { g.IndicatedAirspeed = ToSingle(Measured(x.XpLongs02B4[3]) / 128.0); });
@@ -109,8 +98,12 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     Guarded("BarberPole", g.BarberPole, [&] { g.BarberPole = ToSingle(Measured(x.XpLongs02B4[4]) / 128.0); });
     Guarded("VerticalSpeed", g.VerticalSpeed, [&] { g.VerticalSpeed = ToSingle(Measured(x.XpLongs02B4[5])); });
     Guarded("AltimeterSetting", g.AltimeterSetting, [&] { g.AltimeterSetting = ToSingle(x.XpWords032C[2] / 16.0); });
+}
 
-    // Radios.
+// Radios.
+void DecodeRadios(FlightDataGlobals& g) {
+    const XPlaneArrays& x = g.Xp;
+    const bool early = g.SimVersionCode < g.Fs2kVersion;
     const auto& rw = x.XpWords032C;  // element 9 is 0x034C, then one per word
     Guarded("Adf1Freq", g.Adf1Freq, [&] { g.Adf1Freq = ToSingle(AdfKilohertz(rw[9], rw[14])); });
     Guarded("Adf2Freq", g.Adf2Freq, [&] { g.Adf2Freq = ToSingle(AdfKilohertz(x.XpWords02D4[1], x.XpWords02D4[2])); });
@@ -134,8 +127,12 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
         Guarded("Nav1Standby", g.Nav1Standby, [&] { g.Nav1Standby = mhz(0x311E); });
         Guarded("Nav2Standby", g.Nav2Standby, [&] { g.Nav2Standby = mhz(0x3120); });
     }
+}
 
-    // Aircraft state.
+// Aircraft state.
+void DecodeAttitude(FlightDataGlobals& g) {
+    const XPlaneArrays& x = g.Xp;
+    const auto& rw = x.XpWords032C;
     Guarded("OnGround", g.OnGround, [&] { g.OnGround = rw[17]; });
     Guarded("Ball", g.Ball, [&] {
         int b = x.XpBytes036C[3];
@@ -159,13 +156,16 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
         if (g.MagHeading > 360) g.MagHeading = ToSingle(g.MagHeading - 360.0);
     });
     Guarded("EngineType", g.EngineType, [&] { g.EngineType = x.XpBytes0609[1]; });
+}
 
-    // Suction, autopilot and the selected engine.
+// Suction, autopilot and the selected engine.
+void DecodeAutopilot(FlightDataGlobals& g, bool& wordAFailed, bool& wordBFailed, bool& wordCFailed) {
+    const XPlaneArrays& x = g.Xp;
+    const auto& sd = g.Fs.SimDoubles;
     Guarded("Suction", g.Suction, [&] { g.Suction = ToSingle(sd[49]); });
     // Each mode word takes its flags straight from this tick's longs: a flag that does not fit
     // an Integer fails the whole word, which is then 0, rather than leaving last tick's flag in
     // it.
-    bool wordAFailed = false, wordBFailed = false, wordCFailed = false;
     auto flag = [](int32_t v, int16_t& target, bool& wordFailed) {
         bool done = false;
         Guarded("ApModeFlag", target, [&] {
@@ -195,14 +195,13 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     Guarded("ApAirspeed", g.ApAirspeed, [&] { g.ApAirspeed = x.XpWords07E2[1]; });
     Guarded("ApVerticalSpeed", g.ApVerticalSpeed, [&] { g.ApVerticalSpeed = x.XpWords07F2[1]; });
     Guarded("EngineSelectBits", g.EngineSelectBits, [&] { g.EngineSelectBits = x.XpBytes0888[1]; });
+}
 
-    // Engines: all four records, one block per engine of the count.
-    for (int e = 1; e <= 4; ++e) modXPlaneRead::FillEngineRecord(g, e);
-    const int blocks = SimDataFrame::EngineBlockCount(g.EngineCount);
-    for (int e = 1; e <= blocks; ++e)
-        SimDataFrame::AppendEngineBlock(g.EngineBlocksText, g.EngineRecords[e]);
-
-    // Weights and height.
+// Weights and height.
+void DecodeWeightsAndFuel(FlightDataGlobals& g) {
+    const XPlaneArrays& x = g.Xp;
+    const auto& sd = g.Fs.SimDoubles;
+    const auto& mb = g.Fs.MiscBytes;
     Guarded("FuelWeight", g.FuelWeight, [&] {
         const int16_t w = x.XpWords0AEC[3];
         g.FuelWeight = w < 1 ? 6.6f : ToSingle(w / 256.0);
@@ -233,10 +232,13 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
             sum += static_cast<double>(tank.Level) * tank.Capacity;
         g.TotalFuelWeight = ToSingle(g.FuelWeight / 100.0 * sum);
     });
+}
 
-    // Markers, controls, trims, brakes, flaps and gear.
+// Markers, controls, trims, brakes, flaps and gear.
+void DecodeControls(FlightDataGlobals& g) {
+    const XPlaneArrays& x = g.Xp;
+    const auto& sd = g.Fs.SimDoubles;
     NavRecord& n1 = g.NavRecords[1];
-    NavRecord& n2 = g.NavRecords[2];
     const auto& cw = x.XpWords0BAC;  // element 1 is 0x0BAC, one per word
     n1.InnerMarker = cw[1];
     n1.MiddleMarker = cw[2];
@@ -257,16 +259,13 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     Guarded("GearNose", g.GearNose, [&] { g.GearNose = ToInteger(cl[9]); });
     Guarded("GearRight", g.GearRight, [&] { g.GearRight = ToInteger(cl[10]); });
     Guarded("GearLeft", g.GearLeft, [&] { g.GearLeft = ToInteger(cl[11]); });
+}
 
-    // The time words, all three from one reading of the clock.
-    g.TimeText.clear();
-    AppendNumber(g.TimeText, now.Hour);
-    g.TimeText.push_back(' ');
-    AppendNumber(g.TimeText, now.Minute);
-    g.TimeText.push_back(' ');
-    AppendNumber(g.TimeText, now.Second);
-
-    // Receivers, gyro, ADF, idents.
+// Receivers, gyro, ADF, idents.
+void DecodeReceivers(FlightDataGlobals& g) {
+    NavRecord& n1 = g.NavRecords[1];
+    NavRecord& n2 = g.NavRecords[2];
+    const XPlaneArrays& x = g.Xp;
     Guarded("Heading",
             n1.Heading, [&] { n1.Heading = ToSingle(Unsigned(x.XpWords0870[1]) * 360.0 / 65535.0); });
     Guarded("GyroDrift",
@@ -296,8 +295,13 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     g.Adf2Ident.clear();
     g.GpsSwitch = 0;
     g.Autobrake = 0;
+}
 
-    // Flight director and environment.
+// Flight director and environment.
+void DecodeEnvironment(FlightDataGlobals& g) {
+    const XPlaneArrays& x = g.Xp;
+    const auto& sd = g.Fs.SimDoubles;
+    const auto& sl = g.Fs.SimLongs;
     Guarded("FdActive", g.FdActive, [&] { g.FdActive = ToInteger(sl[1]); });
     Guarded("FdPitch", g.FdPitch, [&] { g.FdPitch = ToSingle(sd[44] < -32767 ? 0 : sd[44]); });
     Guarded("FdBank", g.FdBank, [&] { g.FdBank = ToSingle(sd[45] < -32767 ? 0 : sd[45]); });
@@ -310,8 +314,13 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     Guarded("WindTopAltitude", g.WindTopAltitude, [&] { g.WindTopAltitude = ToLong(x.XpWords0F1C[43] * 3.28275); });
     Guarded("MachNumber", g.MachNumber, [&] { g.MachNumber = ToSingle(x.XpWords11BA[3] / 20480.0); });
     Guarded("TotalAirTemp", g.TotalAirTemp, [&] { g.TotalAirTemp = ToSingle(x.XpWords11BA[4] / 256.0); });
+}
 
-    // Tail tables: nothing fills radio elements 10 to 12 here.
+// Tail tables: nothing fills radio elements 10 to 12 here.
+void DecodeSystems(FlightDataGlobals& g) {
+    const auto& sd = g.Fs.SimDoubles;
+    const auto& sl = g.Fs.SimLongs;
+    const auto& mb = g.Fs.MiscBytes;
     g.RadioTailValues[10] = g.RadioTailValues[11] = g.RadioTailValues[12] = 0;
     modFSSystems::FillSystemTailValues(g);
 
@@ -323,6 +332,46 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     for (int i = 0; i < 11; ++i)
         Guarded("ElectricalValues", g.ElectricalValues[i], [&] { g.ElectricalValues[i] = ToSingle(sd[kElectrical[i]]); });
     g.StatusBytes = {g.Fs.Block3366[1], g.Fs.Block3366[2], g.Fs.Block3100[5], mb[23]};
+}
+
+}  // namespace
+
+TimeOfDay LocalTimeOfDay() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
+    g.EngineBlocksText.clear();
+    DecodeTimeAndLights(g);
+    DecodeSpeeds(g);
+    DecodeRadios(g);
+    DecodeAttitude(g);
+    bool wordAFailed = false, wordBFailed = false, wordCFailed = false;
+    DecodeAutopilot(g, wordAFailed, wordBFailed, wordCFailed);
+
+    // Engines: all four records, one block per engine of the count.
+    for (int e = 1; e <= 4; ++e) modXPlaneRead::FillEngineRecord(g, e);
+    const int blocks = SimDataFrame::EngineBlockCount(g.EngineCount);
+    for (int e = 1; e <= blocks; ++e)
+        SimDataFrame::AppendEngineBlock(g.EngineBlocksText, g.EngineRecords[e]);
+
+    DecodeWeightsAndFuel(g);
+    DecodeControls(g);
+
+    // The time words, all three from one reading of the clock.
+    g.TimeText.clear();
+    AppendNumber(g.TimeText, now.Hour);
+    g.TimeText.push_back(' ');
+    AppendNumber(g.TimeText, now.Minute);
+    g.TimeText.push_back(' ');
+    AppendNumber(g.TimeText, now.Second);
+
+    DecodeReceivers(g);
+    DecodeEnvironment(g);
+    DecodeSystems(g);
 
     modFSSystems::BuildModeWords(g);
     if (wordAFailed) g.ApModeWordA = 0;

@@ -317,24 +317,47 @@ struct Projection {
     float Y(float lat) const { return (lat - lat0) * zoom; }
 };
 
-void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, float radiusNm,
-           int32_t& symbolCount, int16_t& lineCount, float limitX, float limitY, float pointLat,
-           float pointLon, float& pointX, float& pointY) {
-    panel::PanelState& s = panel::State();
-    WindowState& w = Window();
-    NavMapData& m = w.Map;
+// The map build's layers share the map object, the projection around the centre and the
+// arrays they fill.
+struct MapBuild {
+    UserVistrel& nd;
+    panel::PanelState& s;
+    WindowState& w;
+    NavMapData& m;
+    clsNav& nav;
+    Projection at;
 
-    // 1, 2. The map object's box and zoom.
-    clsNav& nav = NavObject();
+    // Line k from point 1 to point 2, shown.
+    void PlaceLine(size_t k, float lat1, float lon1, float lat2, float lon2) const {
+        m.LX1[k] = at.X(lon1);
+        m.LY1[k] = at.Y(lat1);
+        m.LX2[k] = at.X(lon2);
+        m.LY2[k] = at.Y(lat2);
+        m.LOpa[k] = 255;
+        m.LValid[k] = true;
+    }
+};
+
+// The map object's box and zoom.
+float MapBox(UserVistrel& nd, clsNav& nav, float centreLat, float centreLon, float radiusNm) {
     nav.SetMapLatitude(centreLat);
     nav.SetMapLongitude(centreLon);
     nav.SetMapRadius(radiusNm / 60);
     if (nav.MapRadius() == 0) vb::Raise(vb::err::DivisionByZero);
     const float zoom = (nd.MapSize() - nd.MapYOffset()) / nav.MapRadius();
     nav.SetZoomFactor(zoom);
-    const Projection at{centreLat, centreLon, nav.CosMidLatitude(), zoom};
+    return zoom;
+}
 
-    // 3. The master's route rows and runways.
+struct RouteRowsRead {
+    bool found = false;     // the map has content to show
+    bool rowsRead = false;  // the route rows and the trip came from the master
+};
+
+// The master's route rows and runways.
+RouteRowsRead MasterRouteRows(MapBuild& b) {
+    WindowState& w = b.w;
+    clsNav& nav = b.nav;
     bool found = false, rowsRead = false;
     const bool follower = panel::HasMaster() && !panel::IsMaster();
     if (panel::HasMaster() && nav.Temp()) {
@@ -358,9 +381,16 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
         w.MapRouteRows.clear();
         rowsRead = found = false;
     }
-    const size_t R = w.MapRouteRows.size();
+    return {found, rowsRead};
+}
 
-    // 4. The route legs.
+struct LegMarks {
+    int32_t modified = 0, discontinuities = 0;
+};
+
+// The route legs: the flight plan's (useLegs), else those of the master's route rows.
+LegMarks RouteLegs(MapBuild& b, int16_t useLegs, bool rowsRead) {
+    WindowState& w = b.w;
     int32_t modified = 0, discontinuities = 0;
     std::vector<FlightplanLeg>& legs = w.MapRouteLegs;
     if (useLegs != 0) {
@@ -392,234 +422,291 @@ void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, f
     } else {
         legs.assign(1, FlightplanLeg{});
     }
+    return {modified, discontinuities};
+}
 
-    // 5. The database rows of the selected overlays. A kind that no declutter rule lets
-    // through at this range is only counted.
+// The database rows of the selected overlays.
+struct OverlayRows {
     std::vector<BoxRow> navaids, fixes, airports;
     int32_t navaidRows = 0, fixRows = 0, airportRows = 0;
+};
+
+// A kind that no declutter rule lets through at this range is only counted.
+OverlayRows ReadOverlays(MapBuild& b) {
+    const panel::PanelState& s = b.s;
+    clsNav& nav = b.nav;
+    OverlayRows o;
     // Without a usable navigation database the map shows the route alone.
     if (nav.HasNav()) {
         try {
-            if (s.ShowStations) navaidRows = ReadBox(nav, "Navaids", true, true, navaids);
-            if (s.ShowWaypoints) fixRows = ReadBox(nav, "Fixes", false, s.NdRange <= 40, fixes);
+            if (s.ShowStations) o.navaidRows = ReadBox(nav, "Navaids", true, true, o.navaids);
+            if (s.ShowWaypoints) o.fixRows = ReadBox(nav, "Fixes", false, s.NdRange <= 40, o.fixes);
             if (s.ShowAirports)
-                airportRows = ReadBox(nav, "Airports", false, s.NdRange <= 80, airports);
+                o.airportRows = ReadBox(nav, "Airports", false, s.NdRange <= 80, o.airports);
         } catch (const dao::DaoError& e) {
-            navaids.clear();
-            fixes.clear();
-            airports.clear();
-            navaidRows = fixRows = airportRows = 0;
-            LeaveOutNav(w, e.Description());
+            o.navaids.clear();
+            o.fixes.clear();
+            o.airports.clear();
+            o.navaidRows = o.fixRows = o.airportRows = 0;
+            LeaveOutNav(b.w, e.Description());
         }
     }
-    if (navaidRows + fixRows + airportRows > 0) found = true;
+    return o;
+}
 
-    // 6. The symbol arrays.
-    symbolCount = navaidRows + fixRows + airportRows;
+// Database elements from symbol n on. Whether one shows is asked of the point as the display
+// draws it: turned by the map's rotation (heading up outside plan mode).
+void PlaceDatabaseSymbols(MapBuild& b, const OverlayRows& o, float limitX, float limitY,
+                          size_t& n) {
+    NavMapData& m = b.m;
+    UserVistrel& nd = b.nd;
+    const Projection& at = b.at;
+    const double turn = MapRotation(nd) * kDegToRad;
+    const double cosT = std::cos(turn), sinT = std::sin(turn);
+    // Two stations nearer each other on the map than their symbols and labels reach (a VOR
+    // and the separate DME 0.9 NM beside it, at 20 NM range and more) would print over each
+    // other: the one placed first shows.
+    StationSpacing stations(kStationsApart);
+    auto place = [&](const BoxRow& r, const std::string& kind, int16_t value,
+                     const std::string& type, StationSpacing* spacing) {
+        const float x = at.X(r.lon), y = at.Y(r.lat);
+        m.X[n] = x;
+        m.Y[n] = y;
+        const auto sx = static_cast<float>(x * cosT + y * sinT);
+        const auto sy = static_cast<float>(-x * sinT + y * cosT);
+        if (!PassesDeclutter(kind, sx, sy, limitX, limitY, value) || !IsOnMap(nd, sx, sy)) return;
+        if (spacing && !spacing->Take(sx, sy)) return;
+        m.NavType[n] = type;
+        m.Opa[n] = 255;
+        m.Clr[n] = kCyan;
+        m.BClr[n] = -1;
+        m.NavID[n] = r.id;
+        m.Valid[n] = true;
+        ++n;
+    };
+    for (const BoxRow& r : o.navaids) place(r, r.type, r.range, r.type, &stations);
+    for (const BoxRow& r : o.fixes) place(r, "INT", 0, "INT", nullptr);
+    for (const BoxRow& r : o.airports) place(r, "APT", 80, "APT", nullptr);
+}
+
+// The route rows, all of them, from symbol n on, and the active waypoint among them.
+void PlaceRouteSymbols(MapBuild& b, size_t& n) {
+    WindowState& w = b.w;
+    NavMapData& m = b.m;
+    const Projection& at = b.at;
+    const float zoom = at.zoom;
+    const size_t R = w.MapRouteRows.size();
+    std::string& active = b.s.ActiveWaypoint;
+    const std::vector<FlightplanLeg>& legs = w.MapRouteLegs;
+    // One rule on the master and on every panel, the ND corner's: unless the simulator's
+    // frame names it (its "0" names none), the active waypoint is the route's first leg
+    // after its origin, which moves on as waypoints are passed and is another one when the
+    // route is replaced in flight. One that is none of this route's is looked for in it.
+    const std::string named = vb::Trim(b.s.FrameActiveWaypoint);
+    if ((named.empty() || named == "0") && legs.size() > 1 && !legs[1].TrimmedID().empty())
+        active = legs[1].TrimmedID();
+    if (!active.empty() && (named.empty() || named == "0") &&
+        std::none_of(w.MapRouteRows.begin(), w.MapRouteRows.end(),
+                     [&](const RouteRow& r) { return vb::Trim(r.id) == active; }))
+        active.clear();
+    for (size_t i = 0; i < R; ++i) {
+        const RouteRow& r = w.MapRouteRows[i];
+        m.X[n] = at.X(r.Lon);
+        m.Y[n] = at.Y(r.Lat);
+        m.NavType[n] = vb::Trim(r.Type);
+        if (m.NavType[n] == "RWY") {
+            m.NavRot[n] = static_cast<float>(r.Hdg);
+            m.NavLgt[n] = r.lgt ? static_cast<float>(*r.lgt * zoom) : zoom * 0.02f;
+        }
+        m.Valid[n] = true;
+        m.Opa[n] = 255;
+        m.Clr[n] = m.NavType[n] == "PRF" ? kGreen : kWhite;
+        m.BClr[n] = -1;
+        m.NavID[n] = r.id;
+        if (active.empty()) {
+            // The first row after the first that is no profile point; none leaves it empty.
+            for (size_t k = 1; k < R; ++k)
+                if (vb::Trim(w.MapRouteRows[k].Type) != "PRF") {
+                    active = vb::Trim(w.MapRouteRows[k].id);
+                    break;
+                }
+        } else if (vb::Trim(m.NavID[n]) == active) {
+            m.Clr[n] = r.Color;
+        }
+        ++n;
+    }
+}
+
+// Route lines, leg l to leg l + 1, and the symbols of the legs' fixes marked as the route's.
+void RouteLines(MapBuild& build, int32_t symbolCount, int16_t lineCount) {
+    NavMapData& m = build.m;
+    const std::vector<FlightplanLeg>& legs = build.w.MapRouteLegs;
+    const size_t R = build.w.MapRouteRows.size();
+    m.SizeLines(static_cast<size_t>(lineCount) + 1);
+    const int32_t L = static_cast<int32_t>(m.NavID.size()) - 1;
+    const int32_t firstRoute = L - static_cast<int32_t>(R) + 1;
+    for (int32_t l = 0; l <= lineCount; ++l) {
+        const FlightplanLeg& a = legs[static_cast<size_t>(l)];
+        const FlightplanLeg& b = legs[static_cast<size_t>(l) + 1];
+        const size_t k = static_cast<size_t>(l);
+        build.PlaceLine(k, a.Lat, a.Lon, b.Lat, b.Lon);
+        m.LCrs[k] = CourseBetween(m, k, a.TT);
+        m.LClr[k] = b.Color;
+        m.LId[k] = FixedId5(a.ID);
+        m.LMulti[k] = b.IsMod ? 1 : 0;
+
+        const std::string& ident = m.LId[k];
+        const bool runway = vb::Trim(a.Type) == "RWY";
+        if (symbolCount > 0) {
+            for (int32_t i = 0; i < firstRoute; ++i)
+                if (m.NavID[static_cast<size_t>(i)] == ident) {
+                    m.Valid[static_cast<size_t>(i)] = false;
+                    break;
+                }
+            for (int32_t i = std::max(firstRoute, 0); i <= L; ++i) {
+                const size_t e = static_cast<size_t>(i);
+                if (m.NavID[e] != ident) continue;
+                m.NavType[e] = runway ? "RWY" : "WPT";
+                m.Clr[e] = runway ? kWhite : kMagenta;
+                break;
+            }
+        } else {
+            const std::string lastIdent = FixedId5(legs[static_cast<size_t>(lineCount)].ID);
+            for (int32_t i = 0; i <= L; ++i) {
+                const size_t e = static_cast<size_t>(i);
+                if (m.NavID[e] == ident) {
+                    if (runway) {
+                        m.NavType[e] = "RWY";
+                        m.Clr[e] = kWhite;
+                    } else if (vb::Trim(a.Type) != "NOTHING") {
+                        m.NavType[e] = "WPT";
+                    }
+                    break;
+                }
+                if (m.NavID[e] == lastIdent) m.Clr[e] = kWhite;
+            }
+        }
+    }
+}
+
+// The intercept line: 20 units back along the intercept leg's track, to leg 1.
+void InterceptLine(MapBuild& b, int16_t lineCount) {
+    NavMapData& m = b.m;
+    const Projection& at = b.at;
+    const std::vector<FlightplanLeg>& legs = b.w.MapRouteLegs;
+    if (legs.size() > 1 && legs[1].ID == "INTCR") {
+        const FlightplanLeg& g = legs[1];
+        const double t = g.TT * kDegToRad;
+        const size_t k = m.AddLine();
+        m.LX2[k] = at.X(g.Lon);
+        m.LY2[k] = at.Y(g.Lat);
+        m.LX1[k] = static_cast<float>(m.LX2[k] - 20 * std::sin(t));
+        m.LY1[k] = static_cast<float>(m.LY2[k] - 20 * std::cos(t));
+        m.LCrs[k] = m.LCrs[1 <= lineCount ? 1 : 0];
+        m.LClr[k] = m.LClr[1 <= lineCount ? 1 : 0];
+        m.LOpa[k] = 255;
+        m.LValid[k] = true;
+        m.LId[k] = "intcrs1";
+        m.LMulti[0] = 0;
+        const int16_t dashed = g.IsMod ? 1 : 0;
+        m.LMulti[k] = dashed;
+        if (lineCount >= 1) m.LMulti[1] = dashed;
+    }
+}
+
+// The "resolved" line across a modified stretch.
+void ResolvedLine(MapBuild& build, LegMarks marks) {
+    NavMapData& m = build.m;
+    const std::vector<FlightplanLeg>& legs = build.w.MapRouteLegs;
+    const int32_t last = static_cast<int32_t>(legs.size()) - 1;
+    if (marks.discontinuities == 0 && marks.modified >= 1 && marks.modified < last) {
+        int32_t S = 0, E = 0;
+        for (int32_t i = 1; i <= last - 1; ++i)
+            if (!legs[static_cast<size_t>(i)].IsMod) {
+                S = i - 1;
+                break;
+            }
+        for (int32_t i = S + 1; i <= last; ++i)
+            if (legs[static_cast<size_t>(i)].IsMod) {
+                E = i - 1;
+                break;
+            }
+        const FlightplanLeg& a = legs[static_cast<size_t>(S)];
+        const FlightplanLeg& b = legs[static_cast<size_t>(E)];
+        const size_t k = m.AddLine();
+        build.PlaceLine(k, a.Lat, a.Lon, b.Lat, b.Lon);
+        m.LCrs[k] = CourseBetween(m, k, (b.TT + a.TT) / 2);
+        m.LId[k] = "resolved";
+        m.LClr[k] = kWhite;
+        m.LMulti[k] = 1;
+    }
+}
+
+// Runway centrelines, at the short ranges.
+void RunwayCentrelines(MapBuild& b, float centreLat, float centreLon) {
+    NavMapData& m = b.m;
+    if (b.s.NdRange < 40) {
+        clsTrip& trip = planning::Trip();
+        std::vector<const clsApt*> runways = {&trip.dep(), &trip.Des()};
+        if (trip.Des().IsDisc) runways.push_back(&trip.ALT());
+        for (const clsApt* rw : runways) {
+            if (!(std::fabs(rw->rwlat - centreLat) < 2) ||
+                !(std::fabs(LonDelta(rw->rwlon, centreLon)) < 2))
+                continue;
+            float lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0, heading = 0;
+            GetRunwayLine(*rw, lat1, lon1, lat2, lon2, heading);
+            const size_t k = m.AddLine();
+            b.PlaceLine(k, lat2, lon2, lat1, lon1);
+            m.LCrs[k] = heading;
+            m.LClr[k] = kWhite;
+            m.LId[k] = "RWY";
+            m.LMulti[k] = 1;
+        }
+    }
+}
+
+void Build(UserVistrel& nd, int16_t useLegs, float centreLat, float centreLon, float radiusNm,
+           int32_t& symbolCount, int16_t& lineCount, float limitX, float limitY, float pointLat,
+           float pointLon, float& pointX, float& pointY) {
+    WindowState& w = Window();
+    NavMapData& m = w.Map;
+    clsNav& nav = NavObject();
+    const float zoom = MapBox(nd, nav, centreLat, centreLon, radiusNm);
+    MapBuild b{nd, panel::State(), w, m, nav, {centreLat, centreLon, nav.CosMidLatitude(), zoom}};
+
+    RouteRowsRead route = MasterRouteRows(b);
+    const size_t R = w.MapRouteRows.size();
+    const LegMarks marks = RouteLegs(b, useLegs, route.rowsRead);
+    const OverlayRows overlays = ReadOverlays(b);
+    const int32_t rows = overlays.navaidRows + overlays.fixRows + overlays.airportRows;
+    if (rows > 0) route.found = true;
+
+    // The symbol arrays: the database's, then the route's.
+    symbolCount = rows;
     size_t n = 0;
-    if (!found) {
+    if (!route.found) {
         m.SizeSymbols(1);
     } else {
         m.SizeSymbols(static_cast<size_t>(symbolCount) + R);
-        // 7 to 9. Database elements. Whether one shows is asked of the point as the display
-        // draws it: turned by the map's rotation (heading up outside plan mode).
-        const double turn = MapRotation(nd) * kDegToRad;
-        const double cosT = std::cos(turn), sinT = std::sin(turn);
-        // Two stations nearer each other on the map than their symbols and labels reach (a VOR
-        // and the separate DME 0.9 NM beside it, at 20 NM range and more) would print over each
-        // other: the one placed first shows.
-        StationSpacing stations(kStationsApart);
-        auto place = [&](const BoxRow& r, const std::string& kind, int16_t value,
-                         const std::string& type, StationSpacing* spacing) {
-            const float x = at.X(r.lon), y = at.Y(r.lat);
-            m.X[n] = x;
-            m.Y[n] = y;
-            const auto sx = static_cast<float>(x * cosT + y * sinT);
-            const auto sy = static_cast<float>(-x * sinT + y * cosT);
-            if (!PassesDeclutter(kind, sx, sy, limitX, limitY, value) || !IsOnMap(nd, sx, sy))
-                return;
-            if (spacing && !spacing->Take(sx, sy)) return;
-            m.NavType[n] = type;
-            m.Opa[n] = 255;
-            m.Clr[n] = kCyan;
-            m.BClr[n] = -1;
-            m.NavID[n] = r.id;
-            m.Valid[n] = true;
-            ++n;
-        };
-        for (const BoxRow& r : navaids) place(r, r.type, r.range, r.type, &stations);
-        for (const BoxRow& r : fixes) place(r, "INT", 0, "INT", nullptr);
-        for (const BoxRow& r : airports) place(r, "APT", 80, "APT", nullptr);
-
-        // 10. The route rows, all of them.
-        std::string& active = s.ActiveWaypoint;
-        // One rule on the master and on every panel, the ND corner's: unless the simulator's
-        // frame names it (its "0" names none), the active waypoint is the route's first leg
-        // after its origin, which moves on as waypoints are passed and is another one when the
-        // route is replaced in flight. One that is none of this route's is looked for in it.
-        const std::string named = vb::Trim(s.FrameActiveWaypoint);
-        if ((named.empty() || named == "0") && legs.size() > 1 && !legs[1].TrimmedID().empty())
-            active = legs[1].TrimmedID();
-        if (!active.empty() && (named.empty() || named == "0") &&
-            std::none_of(w.MapRouteRows.begin(), w.MapRouteRows.end(),
-                         [&](const RouteRow& r) { return vb::Trim(r.id) == active; }))
-            active.clear();
-        for (size_t i = 0; i < R; ++i) {
-            const RouteRow& r = w.MapRouteRows[i];
-            m.X[n] = at.X(r.Lon);
-            m.Y[n] = at.Y(r.Lat);
-            m.NavType[n] = vb::Trim(r.Type);
-            if (m.NavType[n] == "RWY") {
-                m.NavRot[n] = static_cast<float>(r.Hdg);
-                m.NavLgt[n] = r.lgt ? static_cast<float>(*r.lgt * zoom) : zoom * 0.02f;
-            }
-            m.Valid[n] = true;
-            m.Opa[n] = 255;
-            m.Clr[n] = m.NavType[n] == "PRF" ? kGreen : kWhite;
-            m.BClr[n] = -1;
-            m.NavID[n] = r.id;
-            if (active.empty()) {
-                // The first row after the first that is no profile point; none leaves it empty.
-                for (size_t k = 1; k < R; ++k)
-                    if (vb::Trim(w.MapRouteRows[k].Type) != "PRF") {
-                        active = vb::Trim(w.MapRouteRows[k].id);
-                        break;
-                    }
-            } else if (vb::Trim(m.NavID[n]) == active) {
-                m.Clr[n] = r.Color;
-            }
-            ++n;
-        }
-        // 11.
+        PlaceDatabaseSymbols(b, overlays, limitX, limitY, n);
+        PlaceRouteSymbols(b, n);
         if (n > 0) m.ShrinkSymbols(n);
     }
 
-    // 12. Route lines, leg l to leg l + 1.
-    const int32_t last = static_cast<int32_t>(legs.size()) - 1;
+    // The lines.
+    const int32_t last = static_cast<int32_t>(w.MapRouteLegs.size()) - 1;
     lineCount = static_cast<int16_t>(last - 1);
-    auto placeLegs = [&](size_t k, float lat1, float lon1, float lat2, float lon2) {
-        m.LX1[k] = at.X(lon1);
-        m.LY1[k] = at.Y(lat1);
-        m.LX2[k] = at.X(lon2);
-        m.LY2[k] = at.Y(lat2);
-        m.LOpa[k] = 255;
-        m.LValid[k] = true;
-    };
     if (HasRouteLines(lineCount)) {
-        m.SizeLines(static_cast<size_t>(lineCount) + 1);
-        const int32_t L = static_cast<int32_t>(m.NavID.size()) - 1;
-        const int32_t firstRoute = L - static_cast<int32_t>(R) + 1;
-        for (int32_t l = 0; l <= lineCount; ++l) {
-            const FlightplanLeg& a = legs[static_cast<size_t>(l)];
-            const FlightplanLeg& b = legs[static_cast<size_t>(l) + 1];
-            const size_t k = static_cast<size_t>(l);
-            placeLegs(k, a.Lat, a.Lon, b.Lat, b.Lon);
-            m.LCrs[k] = CourseBetween(m, k, a.TT);
-            m.LClr[k] = b.Color;
-            m.LId[k] = FixedId5(a.ID);
-            m.LMulti[k] = b.IsMod ? 1 : 0;
-
-            const std::string& ident = m.LId[k];
-            const bool runway = vb::Trim(a.Type) == "RWY";
-            if (symbolCount > 0) {
-                for (int32_t i = 0; i < firstRoute; ++i)
-                    if (m.NavID[static_cast<size_t>(i)] == ident) {
-                        m.Valid[static_cast<size_t>(i)] = false;
-                        break;
-                    }
-                for (int32_t i = std::max(firstRoute, 0); i <= L; ++i) {
-                    const size_t e = static_cast<size_t>(i);
-                    if (m.NavID[e] != ident) continue;
-                    m.NavType[e] = runway ? "RWY" : "WPT";
-                    m.Clr[e] = runway ? kWhite : kMagenta;
-                    break;
-                }
-            } else {
-                const std::string lastIdent = FixedId5(legs[static_cast<size_t>(lineCount)].ID);
-                for (int32_t i = 0; i <= L; ++i) {
-                    const size_t e = static_cast<size_t>(i);
-                    if (m.NavID[e] == ident) {
-                        if (runway) {
-                            m.NavType[e] = "RWY";
-                            m.Clr[e] = kWhite;
-                        } else if (vb::Trim(a.Type) != "NOTHING") {
-                            m.NavType[e] = "WPT";
-                        }
-                        break;
-                    }
-                    if (m.NavID[e] == lastIdent) m.Clr[e] = kWhite;
-                }
-            }
-        }
-
-        // 13.1 The intercept line: 20 units back along the intercept leg's track, to leg 1.
-        if (legs.size() > 1 && legs[1].ID == "INTCR") {
-            const FlightplanLeg& g = legs[1];
-            const double t = g.TT * kDegToRad;
-            const size_t k = m.AddLine();
-            m.LX2[k] = at.X(g.Lon);
-            m.LY2[k] = at.Y(g.Lat);
-            m.LX1[k] = static_cast<float>(m.LX2[k] - 20 * std::sin(t));
-            m.LY1[k] = static_cast<float>(m.LY2[k] - 20 * std::cos(t));
-            m.LCrs[k] = m.LCrs[1 <= lineCount ? 1 : 0];
-            m.LClr[k] = m.LClr[1 <= lineCount ? 1 : 0];
-            m.LOpa[k] = 255;
-            m.LValid[k] = true;
-            m.LId[k] = "intcrs1";
-            m.LMulti[0] = 0;
-            const int16_t dashed = g.IsMod ? 1 : 0;
-            m.LMulti[k] = dashed;
-            if (lineCount >= 1) m.LMulti[1] = dashed;
-        }
-
-        // 13.2 The "resolved" line across a modified stretch.
-        if (discontinuities == 0 && modified >= 1 && modified < last) {
-            int32_t S = 0, E = 0;
-            for (int32_t i = 1; i <= last - 1; ++i)
-                if (!legs[static_cast<size_t>(i)].IsMod) {
-                    S = i - 1;
-                    break;
-                }
-            for (int32_t i = S + 1; i <= last; ++i)
-                if (legs[static_cast<size_t>(i)].IsMod) {
-                    E = i - 1;
-                    break;
-                }
-            const FlightplanLeg& a = legs[static_cast<size_t>(S)];
-            const FlightplanLeg& b = legs[static_cast<size_t>(E)];
-            const size_t k = m.AddLine();
-            placeLegs(k, a.Lat, a.Lon, b.Lat, b.Lon);
-            m.LCrs[k] = CourseBetween(m, k, (b.TT + a.TT) / 2);
-            m.LId[k] = "resolved";
-            m.LClr[k] = kWhite;
-            m.LMulti[k] = 1;
-        }
-
-        // 13.3 Runway centrelines, at the short ranges.
-        if (s.NdRange < 40) {
-            clsTrip& trip = planning::Trip();
-            std::vector<const clsApt*> runways = {&trip.dep(), &trip.Des()};
-            if (trip.Des().IsDisc) runways.push_back(&trip.ALT());
-            for (const clsApt* rw : runways) {
-                if (!(std::fabs(rw->rwlat - centreLat) < 2) ||
-                    !(std::fabs(LonDelta(rw->rwlon, centreLon)) < 2))
-                    continue;
-                float lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0, heading = 0;
-                GetRunwayLine(*rw, lat1, lon1, lat2, lon2, heading);
-                const size_t k = m.AddLine();
-                placeLegs(k, lat2, lon2, lat1, lon1);
-                m.LCrs[k] = heading;
-                m.LClr[k] = kWhite;
-                m.LId[k] = "RWY";
-                m.LMulti[k] = 1;
-            }
-        }
+        RouteLines(b, symbolCount, lineCount);
+        InterceptLine(b, lineCount);
+        ResolvedLine(b, marks);
+        RunwayCentrelines(b, centreLat, centreLon);
     }
 
-    // 14. The aircraft on the plan map.
+    // The aircraft on the plan map.
     if (nd.Mode() == "PLAN") {
-        pointX = at.X(pointLon);
-        pointY = at.Y(pointLat);
+        pointX = b.at.X(pointLon);
+        pointY = b.at.Y(pointLat);
     }
 }
 

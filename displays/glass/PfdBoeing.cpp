@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "displays/glass/GlassDisplays.h"
 #include "displays/glass/GlassElements.h"
 #include "displays/glass/GlassState.h"
 #include "displays/glass/GlassSupport.h"
+#include "displays/glass/PfdBlocks.h"
 #include "panel/PanelState.h"
 #include "shell/modClient.h"
 
@@ -41,38 +43,127 @@ constexpr int32_t kFieldAlt = 6, kFieldRadioHeight = 7, kFieldPitch = 10, kField
                   kFieldHeading = 12, kFieldBall = 13, kFieldGroundSpeed = 14, kFieldIas = 16,
                   kFieldVs = 18, kFieldDme1 = 33, kSlotMach = 138;
 
-void BoeingCycle(UserVistrel& g) {
+}  // namespace
+
+void RunPfdBlocks(UserVistrel& g, std::span<const NamedPfdBlock> blocks) {
     panel::PanelState& s = panel::State();
     GlassState& gs = State();
-    const float ias = s.SmoothIAS, alt = s.SmoothAlt;
-    PartsOff& off = gs.Window->NoReading;
-    const bool iasOk = s.HasReading(kFieldIas), altOk = s.HasReading(kFieldAlt),
-               radioOk = s.HasReading(kFieldRadioHeight), headingOk = s.HasReading(kFieldHeading),
-               vsOk = s.HasReading(kFieldVs);
-    // Without a pitch and a bank the attitude shows its failure form: no sky or ground, no
-    // ladder, no bank pointer or slip.
-    const bool attitudeOk = s.HasReading(kFieldPitch) && s.HasReading(kFieldBank);
+    for (const NamedPfdBlock& b : blocks) b.block(g, s, gs);
+    RenderGauge(g);
+}
 
-    // 1. Attitude.
+// Each block sets its own elements from the panel state and takes off what its own readings
+// leave without a value, by one rule a block.
+namespace boeing {
+
+// Sky and ground, pitch ladder, bank pointer, slip and the director bars (whose commands it
+// holds to their travel).
+void Attitude(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
+    PartsOff& off = gs.Window->NoReading;
+    // Without a pitch and a bank the attitude shows its failure form: no sky or ground, no
+    // ladder, no bank pointer or slip, no director bars.
+    const bool attitudeOk = s.HasReading(kFieldPitch) && s.HasReading(kFieldBank);
     for (int16_t a : {pfd::kSky, pfd::kGround}) {
         g.AnnularID(a);
         g.AnnularValue(-s.SmoothPitch);
         g.AnnularOrthoValue(-s.SmoothBank);
         off.Annular(g, a, attitudeOk);
     }
-    // 2. The low-speed and barber-pole bands of the speed tape.
+    // The pitch ladder.
+    auto ladder = [&](int16_t t) {
+        g.TicID(t);
+        g.TicValue(-s.SmoothPitch);
+        g.TicOrthoValue(-s.SmoothBank);
+    };
+    for (int16_t t = pfd::kPitchLadderFirst; t <= pfd::kPitchLadderLast; ++t) ladder(t);
+    ladder(pfd::kPitchLadderExtra);
+    ClipPitchLadder(g, pfd::kPitchLadderFirst, pfd::kPitchLadderLast);
+    for (int16_t t = pfd::kPitchLadderFirst; t <= pfd::kPitchLadderLast; ++t)
+        off.Tic(g, t, attitudeOk);
+    off.Tic(g, pfd::kPitchLadderExtra, attitudeOk);
+    // Bank pointer and slip.
+    SetNeedle(g, pfd::kBankPointer, s.SmoothBank);
+    off.Needle(g, pfd::kBankPointer, attitudeOk);
+    const bool yawDamper = s.McpYawDamper > 0;
+    SetNeedle(g, pfd::kSlip, yawDamper ? s.SmoothBank : -s.BallDeflection);
+    off.Needle(g, pfd::kSlip, yawDamper ? attitudeOk : s.HasReading(kFieldBall));
+    // The flight director's bars, held to their travel.
+    // Commands that have never been good are no command to follow, nor are bars over an
+    // attitude in its failure form: the bars stay away.
+    if (s.FdSwitch > 0 && s.HasSlotReading(149) && attitudeOk && s.HasSlotReading(150) &&
+        s.HasSlotReading(151)) {
+        s.FdBankSmooth = std::clamp(s.FdBankSmooth, -22.0f, 22.0f);
+        s.FdPitchSmooth = std::clamp(s.FdPitchSmooth, -22.0f, 22.0f);
+        g.NeedleID(pfd::kFdBank);
+        g.NeedleOn(true);
+        g.NeedleValue(-s.FdBankSmooth);
+        g.NeedleID(pfd::kFdPitch);
+        g.NeedleOn(true);
+        g.NeedleValue(-s.FdPitchSmooth);
+    } else {
+        for (int16_t n : {pfd::kFdBank, pfd::kFdPitch}) {
+            g.NeedleID(n);
+            g.NeedleOn(false);
+        }
+    }
+}
+
+// Bands and barber pole, the phase's speed bugs, the tape, readout, selected speed and the
+// ground speed or Mach.
+void SpeedTape(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
+    PartsOff& off = gs.Window->NoReading;
+    const float ias = s.SmoothIAS;
+    const bool iasOk = s.HasReading(kFieldIas);
+    // The low-speed and barber-pole bands of the speed tape.
     for (int16_t t : {pfd::kStallBand0, pfd::kStallBand1})
         SetTic(g, t, static_cast<double>(gs.Speeds.VelocityStall) - ias - 150);
     // The barber pole (field 17) without a reading goes, as the speed does.
-    const double pole = noreading::Or(s.HasReading(17), static_cast<double>(Rd(s.BarberPole, 0)) - ias);
+    const double pole =
+        noreading::Or(s.HasReading(17), static_cast<double>(Rd(s.BarberPole, 0)) - ias);
     SetTic(g, pfd::kBarberPole, pole);
     for (int16_t t : {pfd::kStallBand0, pfd::kStallBand1, pfd::kBarberPole}) off.Tic(g, t, iasOk);
     g.TicID(pfd::kBarberPoleHigh);
     g.TicON(iasOk && ias >= 65);
     g.TicValue(pole);
-    // 3. The speed bugs of the flight phase.
+    // The speed bugs of the flight phase.
     PlaceSpeedBugs(g);
-    // 4. The target altitude marker.
+    // The tape.
+    SetTic(g, pfd::kSpeedTape0, -ias);
+    SetTic(g, pfd::kSpeedTape1, -ias);
+    off.Tic(g, pfd::kSpeedTape0, iasOk);
+    off.Tic(g, pfd::kSpeedTape1, iasOk);
+    // The speed readout: tens in the box, the ones on their drum.
+    SetTic(g, pfd::kSpeedOnes, -ias);
+    off.Tic(g, pfd::kSpeedOnes, iasOk);
+    SetCaption(g, pfd::kSpeedTens,
+               panel::TextOr(iasOk, Pic(ias > 10 ? std::floor(ias / 10.0) : 0.0, "00")));
+    // The selected speed.
+    SetCaption(g, pfd::kSpeedSelected,
+               s.McpCo != 0 ? panel::TextOr(s.HasSlotReading(134), Txt(Rd(s.McpMach, 3)))
+                            : Txt(s.SlotReading(135, s.McpSpeed)));
+    {
+        const double d = RoundEven(static_cast<double>(s.McpSpeed) - ias);
+        g.BugID(pfd::kSelectedSpeed);
+        g.BugValue(noreading::Or(s.HasSlotReading(135),
+                                 d <= -60 ? ias - 60.0 : d >= 60 ? ias + 60.0 : s.McpSpeed));
+        off.Bug(g, pfd::kSelectedSpeed, iasOk);
+    }
+    // Ground speed, or Mach above 0.4.
+    // Without a Mach reading it is not known which of the two to show.
+    SetCaption(g, pfd::kGroundSpeedOrMach,
+               !s.HasSlotReading(kSlotMach) ? std::string(panel::kNoReading)
+               : s.CurrentMach <= 0.4f
+                   ? panel::TextOr(s.HasReading(kFieldGroundSpeed),
+                                   Txt(static_cast<double>(s.CurrentGSValue)))
+                   : panel::TextOr(s.HasSlotReading(kSlotMach), Txt(Rd(s.CurrentMach, 3))));
+}
+
+// The target altitude marker, radio height, tape and band labels, drums and selected altitude.
+void AltitudeTape(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
+    PartsOff& off = gs.Window->NoReading;
+    const float alt = s.SmoothAlt;
+    const bool altOk = s.HasReading(kFieldAlt), radioOk = s.HasReading(kFieldRadioHeight);
+    // The target altitude marker.
     {
         const double ref = s.EfisMins > 0 ? s.CurrentGAlt() : alt;
         const bool refOk = s.EfisMins > 0 ? radioOk : altOk;
@@ -86,46 +177,6 @@ void BoeingCycle(UserVistrel& g) {
             g.BugOn(false);
         }
     }
-    // 5. The pitch ladder.
-    auto ladder = [&](int16_t t) {
-        g.TicID(t);
-        g.TicValue(-s.SmoothPitch);
-        g.TicOrthoValue(-s.SmoothBank);
-    };
-    for (int16_t t = pfd::kPitchLadderFirst; t <= pfd::kPitchLadderLast; ++t) ladder(t);
-    ladder(pfd::kPitchLadderExtra);
-    ClipPitchLadder(g, pfd::kPitchLadderFirst, pfd::kPitchLadderLast);
-    for (int16_t t = pfd::kPitchLadderFirst; t <= pfd::kPitchLadderLast; ++t)
-        off.Tic(g, t, attitudeOk);
-    off.Tic(g, pfd::kPitchLadderExtra, attitudeOk);
-    // 6. Bank pointer and slip.
-    SetNeedle(g, pfd::kBankPointer, s.SmoothBank);
-    off.Needle(g, pfd::kBankPointer, attitudeOk);
-    const bool yawDamper = s.McpYawDamper > 0;
-    SetNeedle(g, pfd::kSlip, yawDamper ? s.SmoothBank : -s.BallDeflection);
-    off.Needle(g, pfd::kSlip, yawDamper ? attitudeOk : s.HasReading(kFieldBall));
-    // 7. The ILS pointers. The glideslope's only while one is received: a VOR has none, and
-    // a centred diamond would read as on the glideslope.
-    const panel::NavRadio& nav1 = s.NavRadios[1];
-    if (nav1.ToFrom != 0) {
-        g.NeedleID(pfd::kLocaliser);
-        g.NeedleValue(nav1.Needle);
-        g.NeedleOn(true);
-        g.NeedleID(pfd::kGlideslope);
-        g.NeedleValue(-nav1.GlideslopeNeedle);
-        g.NeedleOn(nav1.GlideslopeActive != 0);
-    } else {
-        for (int16_t n : {pfd::kGlideslope, pfd::kLocaliser}) {
-            g.NeedleID(n);
-            g.NeedleOn(false);
-        }
-    }
-    // 8 to 10. Texts.
-    SetCaption(g, pfd::kNavIdent, s.Nav1Ident);
-    SetCaption(g, pfd::kNavDme,
-               !s.HasReading(kFieldDme1) ? panel::kNoReading
-               : nav1.DmeHeard()         ? Txt(nav1.Dme)
-                                         : "");
     // Below 3,000 ft the radio height shows; an altitude without a reading says nothing of it.
     if (altOk && alt < 3000) {
         SetCaption(g, pfd::kRadioLabel, "RADIO");
@@ -134,52 +185,8 @@ void BoeingCycle(UserVistrel& g) {
         SetCaption(g, pfd::kRadioLabel, "");
         SetCaption(g, pfd::kRadioHeight, "");
     }
-    SetCaption(g, pfd::kCourseText, "CRS " + Pic(s.SlotReading(84, nav1.SelectedCourse), "000"));
-    SetCaption(g, pfd::kHeadingText,
-               "HDG " + panel::TextOr(headingOk, Pic(s.SmoothHeading, "000")));
-    SetCaption(g, pfd::kBaroLabel, "BARO");
     SetCaption(g, pfd::kAltitudeText, panel::TextOr(altOk, Txt(RoundEven(alt))));
-    // 11. The speed tape.
-    SetTic(g, pfd::kSpeedTape0, -ias);
-    SetTic(g, pfd::kSpeedTape1, -ias);
-    off.Tic(g, pfd::kSpeedTape0, iasOk);
-    off.Tic(g, pfd::kSpeedTape1, iasOk);
-    // 12. Vertical speed on a square-root scale: up in a climb, down in a descent, level within
-    // a tenth of a foot a minute.
-    {
-        const float vs = s.CurrentVS;
-        const double sign = std::fabs(vs) <= 0.1f ? 0 : vs > 0 ? 1 : -1;
-        const double v = 0.18 * sign * std::sqrt(std::fabs(static_cast<double>(vs)));
-        g.NeedleID(pfd::kVerticalSpeed);
-        g.NeedleLength(5.0);
-        g.NeedleValue(std::fabs(v) > 7 ? 7 * sign : v);
-        off.Needle(g, pfd::kVerticalSpeed, vsOk);
-    }
-    // 13. The speed readout: tens in the box, the ones on their drum.
-    SetTic(g, pfd::kSpeedOnes, -ias);
-    off.Tic(g, pfd::kSpeedOnes, iasOk);
-    SetCaption(g, pfd::kSpeedTens,
-               panel::TextOr(iasOk, Pic(ias > 10 ? std::floor(ias / 10.0) : 0.0, "00")));
-    // 14, 15. The selected speed.
-    SetCaption(g, pfd::kSpeedSelected,
-               s.McpCo != 0 ? panel::TextOr(s.HasSlotReading(134), Txt(Rd(s.McpMach, 3)))
-                            : Txt(s.SlotReading(135, s.McpSpeed)));
-    {
-        const double d = RoundEven(static_cast<double>(s.McpSpeed) - ias);
-        g.BugID(pfd::kSelectedSpeed);
-        g.BugValue(noreading::Or(s.HasSlotReading(135),
-                                 d <= -60 ? ias - 60.0 : d >= 60 ? ias + 60.0 : s.McpSpeed));
-        off.Bug(g, pfd::kSelectedSpeed, iasOk);
-    }
-    // 16. Ground speed, or Mach above 0.4.
-    // Without a Mach reading it is not known which of the two to show.
-    SetCaption(g, pfd::kGroundSpeedOrMach,
-               !s.HasSlotReading(kSlotMach) ? std::string(panel::kNoReading)
-               : s.CurrentMach <= 0.4f
-                   ? panel::TextOr(s.HasReading(kFieldGroundSpeed),
-                                   Txt(static_cast<double>(s.CurrentGSValue)))
-                   : panel::TextOr(s.HasSlotReading(kSlotMach), Txt(Rd(s.CurrentMach, 3))));
-    // 17 to 20. The altitude tape and its 2000-ft band labels.
+    // The tape and its 2000-ft band labels.
     const double tape = -alt / 100.0;
     for (int16_t t : {pfd::kAltTapeLow, pfd::kAltTapeHigh, pfd::kAltTapeMarks}) SetTic(g, t, tape);
     gs.AltBand = static_cast<float>(std::floor((alt - 1000.0) / 2000));
@@ -206,14 +213,14 @@ void BoeingCycle(UserVistrel& g) {
         g.TicON(altOk);
     }
     off.Tic(g, pfd::kAltTapeMarks, altOk);
-    // 21, 22. The altitude drums and the thousands.
+    // The altitude drums and the thousands.
     const AltitudeReadout drums = AltitudeDrums(alt);
     SetTic(g, pfd::kAltTens, drums.tensDrum);
     SetTic(g, pfd::kAltHundreds, drums.hundredsDrum);
     off.Tic(g, pfd::kAltTens, altOk);
     off.Tic(g, pfd::kAltHundreds, altOk);
     SetCaption(g, pfd::kAltThousands, panel::TextOr(altOk, Txt(drums.thousands)));
-    // 23, 24. The selected altitude.
+    // The selected altitude.
     {
         const double apAlt = s.SlotReading(131, s.McpAlt);
         const double T = noreading::Is(apAlt) ? apAlt : apAlt > 1000 ? std::floor(apAlt / 1000) : 0;
@@ -224,12 +231,33 @@ void BoeingCycle(UserVistrel& g) {
         g.BugValue(d <= -450 ? -450.0 : d >= 450 ? 450.0 : d);
         off.Bug(g, pfd::kSelectedAltitude, altOk);
     }
-    // 25. The altimeter setting.
-    SetCaption(
-        g, pfd::kBaro,
-        panel::TextOr(s.HasAltimeterSetting(), s.EfisBaro != 0 ? Txt(Rd(s.EfisBaroInches, 2))
-                                                               : Txt(Rd(s.EfisBaroValue, 0))));
-    // 26. Heading, drift and the selected heading.
+}
+
+void VerticalSpeed(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
+    PartsOff& off = gs.Window->NoReading;
+    const bool vsOk = s.HasReading(kFieldVs);
+    // On a square-root scale: up in a climb, down in a descent, level within a tenth of a foot
+    // a minute.
+    {
+        const float vs = s.CurrentVS;
+        const double sign = std::fabs(vs) <= 0.1f ? 0 : vs > 0 ? 1 : -1;
+        const double v = 0.18 * sign * std::sqrt(std::fabs(static_cast<double>(vs)));
+        g.NeedleID(pfd::kVerticalSpeed);
+        g.NeedleLength(5.0);
+        g.NeedleValue(std::fabs(v) > 7 ? 7 * sign : v);
+        off.Needle(g, pfd::kVerticalSpeed, vsOk);
+    }
+    // In hundreds.
+    SetCaption(g, pfd::kVsReadout, panel::TextOr(vsOk, Txt(std::floor(s.CurrentVS / 100.0) * 100)));
+}
+
+// Rose, drift and the selected heading.
+void Heading(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
+    PartsOff& off = gs.Window->NoReading;
+    const bool headingOk = s.HasReading(kFieldHeading);
+    SetCaption(g, pfd::kHeadingText,
+               "HDG " + panel::TextOr(headingOk, Pic(s.SmoothHeading, "000")));
+    // The rose, drift and the selected heading.
     SetTic(g, pfd::kCompass0, -s.SmoothHeading);
     SetTic(g, pfd::kCompass1, -s.SmoothHeading);
     off.Tic(g, pfd::kCompass0, headingOk);
@@ -245,28 +273,44 @@ void BoeingCycle(UserVistrel& g) {
     SetCaption(g, pfd::kHeadingSelected, Txt(RoundEven(selected)));
     SetCaption(g, pfd::kHeadingH, "H");
     SetCaption(g, pfd::kHeadingMag, "MAG");
-    // 27. Vertical speed in hundreds.
-    SetCaption(g, pfd::kVsReadout, panel::TextOr(vsOk, Txt(std::floor(s.CurrentVS / 100.0) * 100)));
-    // 28. The flight director's bars, held to their travel.
-    // Commands that have never been good are no command to follow, nor are bars over an
-    // attitude in its failure form: the bars stay away.
-    if (s.FdSwitch > 0 && s.HasSlotReading(149) && attitudeOk && s.HasSlotReading(150) &&
-        s.HasSlotReading(151)) {
-        s.FdBankSmooth = std::clamp(s.FdBankSmooth, -22.0f, 22.0f);
-        s.FdPitchSmooth = std::clamp(s.FdPitchSmooth, -22.0f, 22.0f);
-        g.NeedleID(pfd::kFdBank);
+}
+
+// The NAV1 ident, DME and course, and the altimeter setting.
+void BaroAndDme(UserVistrel& g, panel::PanelState& s, GlassState&) {
+    const panel::NavRadio& nav1 = s.NavRadios[1];
+    SetCaption(g, pfd::kNavIdent, s.Nav1Ident);
+    SetCaption(g, pfd::kNavDme,
+               !s.HasReading(kFieldDme1) ? panel::kNoReading
+               : nav1.DmeHeard()         ? Txt(nav1.Dme)
+                                         : "");
+    SetCaption(g, pfd::kCourseText, "CRS " + Pic(s.SlotReading(84, nav1.SelectedCourse), "000"));
+    SetCaption(g, pfd::kBaroLabel, "BARO");
+    // The altimeter setting.
+    SetCaption(
+        g, pfd::kBaro,
+        panel::TextOr(s.HasAltimeterSetting(), s.EfisBaro != 0 ? Txt(Rd(s.EfisBaroInches, 2))
+                                                               : Txt(Rd(s.EfisBaroValue, 0))));
+}
+
+// The localiser and glideslope pointers and the marker beacon.
+void IlsAndMarker(UserVistrel& g, panel::PanelState& s, GlassState&) {
+    // The ILS pointers. The glideslope's only while one is received: a VOR has none, and
+    // a centred diamond would read as on the glideslope.
+    const panel::NavRadio& nav1 = s.NavRadios[1];
+    if (nav1.ToFrom != 0) {
+        g.NeedleID(pfd::kLocaliser);
+        g.NeedleValue(nav1.Needle);
         g.NeedleOn(true);
-        g.NeedleValue(-s.FdBankSmooth);
-        g.NeedleID(pfd::kFdPitch);
-        g.NeedleOn(true);
-        g.NeedleValue(-s.FdPitchSmooth);
+        g.NeedleID(pfd::kGlideslope);
+        g.NeedleValue(-nav1.GlideslopeNeedle);
+        g.NeedleOn(nav1.GlideslopeActive != 0);
     } else {
-        for (int16_t n : {pfd::kFdBank, pfd::kFdPitch}) {
+        for (int16_t n : {pfd::kGlideslope, pfd::kLocaliser}) {
             g.NeedleID(n);
             g.NeedleOn(false);
         }
     }
-    // 29. The marker beacon.
+    // The marker beacon.
     if (nav1.ToFrom != 0) {
         g.IconID(pfd::kMarker);
         if (nav1.OuterMarker + nav1.MiddleMarker + nav1.InnerMarker < 1) {
@@ -280,7 +324,9 @@ void BoeingCycle(UserVistrel& g) {
             g.IconImage(g.BitmapPath() + image);
         }
     }
-    // 30. The flight-mode annunciations.
+}
+
+void FlightModes(UserVistrel& g, panel::PanelState& s, GlassState&) {
     SetCaption(g, pfd::kFmaThrust, Fma(s.FmaThrustMode));
     SetCaption(g, pfd::kFmaRoll, Fma(s.FmaRollMode));
     SetCaption(g, pfd::kFmaPitch, Fma(s.FmaPitchMode));
@@ -289,8 +335,25 @@ void BoeingCycle(UserVistrel& g) {
     SetCaption(g, pfd::kFmaAutopilot, Fma(s.FmaAutopilotMode, false));
     SetCaption(g, pfd::kFmaCwsRoll, Fma(s.FmaCwsRoll));
     SetCaption(g, pfd::kFmaCwsPitch, Fma(s.FmaCwsPitch));
-    // 31.
-    RenderGauge(g);
+}
+
+}  // namespace boeing
+
+// The speed block places the phase's bugs, one of which the altitude block may set again: the
+// speed comes first.
+std::span<const NamedPfdBlock> BoeingPfdBlocks() {
+    static constexpr NamedPfdBlock kBlocks[] = {
+        {"Attitude", boeing::Attitude},         {"SpeedTape", boeing::SpeedTape},
+        {"AltitudeTape", boeing::AltitudeTape}, {"VerticalSpeed", boeing::VerticalSpeed},
+        {"Heading", boeing::Heading},           {"BaroAndDme", boeing::BaroAndDme},
+        {"IlsAndMarker", boeing::IlsAndMarker}, {"FlightModes", boeing::FlightModes}};
+    return kBlocks;
+}
+
+namespace {
+
+void BoeingCycle(UserVistrel& g) {
+    RunPfdBlocks(g, BoeingPfdBlocks());
 }
 
 }  // namespace

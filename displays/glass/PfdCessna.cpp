@@ -3,11 +3,13 @@
 // the course of NAV1 and a bearing set of the receiver the HSI source selects.
 
 #include <cmath>
+#include <span>
 
 #include "displays/glass/GlassDisplays.h"
 #include "displays/glass/GlassElements.h"
 #include "displays/glass/GlassState.h"
 #include "displays/glass/GlassSupport.h"
+#include "displays/glass/PfdBlocks.h"
 #include "panel/PanelState.h"
 
 namespace glass {
@@ -34,16 +36,17 @@ double Course(double c) {
     return c;
 }
 
-void CessnaCycle(UserVistrel& g) {
-    panel::PanelState& s = panel::State();
-    GlassState& gs = State();
-    const float ias = s.CurrentIAS, alt = s.CurrentAlt;
-    PartsOff& off = gs.Window->NoReading;
-    const bool iasOk = s.HasReading(kFieldIas), altOk = s.HasReading(kFieldAlt),
-               headingOk = s.HasReading(kFieldHeading), vsOk = s.HasReading(kFieldVs);
+}  // namespace
 
-    // 1 to 4. Attitude, bank scale, pitch ladder, bank pointer and slip. Without a pitch and a
-    // bank the attitude shows its failure form: none of them.
+// Each block sets its own elements from the panel state and takes off what its own readings
+// leave without a value, by one rule a block.
+namespace cessna {
+
+// Sky and ground, bank scale and arc, pitch ladder, bank pointer and slip.
+void Attitude(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
+    PartsOff& off = gs.Window->NoReading;
+    // Attitude, bank scale, pitch ladder, bank pointer and slip. Without a pitch and a bank the
+    // attitude shows its failure form: none of them.
     const bool attitudeOk = s.HasReading(kFieldPitch) && s.HasReading(kFieldBank);
     for (int16_t a : {ce::kSky, ce::kGround}) {
         g.AnnularID(a);
@@ -72,23 +75,29 @@ void CessnaCycle(UserVistrel& g) {
     off.Needle(g, ce::kBankPointer, attitudeOk);
     SetNeedle(g, ce::kSlip, -s.BallDeflection);
     off.Needle(g, ce::kSlip, s.HasReading(kFieldBall));
+}
 
-    // 5 to 8. Speed tape, vertical speed, the speed readout and the true airspeed.
+// The tape, readout and true airspeed.
+void SpeedTape(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
+    PartsOff& off = gs.Window->NoReading;
+    const float ias = s.CurrentIAS;
+    const bool iasOk = s.HasReading(kFieldIas);
+    // Speed tape, the speed readout and the true airspeed.
     SetTic(g, ce::kSpeedTape0, -ias);
     SetTic(g, ce::kSpeedTape1, -ias);
-    {
-        const float vs = s.CurrentVS;
-        const double sign = std::fabs(vs) <= 0.1f ? 0 : vs > 0 ? 1 : -1;
-        SetNeedle(g, ce::kVerticalSpeed,
-                  0.18 * sign * std::sqrt(std::fabs(static_cast<double>(vs))));
-    }
     SetTic(g, ce::kSpeedOnes, -ias);
     for (int16_t t : {ce::kSpeedTape0, ce::kSpeedTape1, ce::kSpeedOnes}) off.Tic(g, t, iasOk);
     SetCaption(g, ce::kSpeedTens,
                panel::TextOr(iasOk, Pic(ias > 10 ? std::floor(ias / 10.0) : 0.0, "00")));
     SetCaption(g, ce::kTrueAirspeed, panel::TextOr(s.HasReading(kFieldTas), Txt(s.CurrentTAS)));
+}
 
-    // 9 to 12. The altitude tape and its band labels, ten a thousand.
+// Tape and band labels, drums and the selected altitude.
+void AltitudeTape(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
+    PartsOff& off = gs.Window->NoReading;
+    const float alt = s.CurrentAlt;
+    const bool altOk = s.HasReading(kFieldAlt);
+    // The altitude tape and its band labels, ten a thousand.
     const double tape = -alt / 100.0;
     for (int16_t t : {ce::kAltTapeLow, ce::kAltTapeHigh, ce::kAltTapeMarks}) SetTic(g, t, tape);
     gs.CessnaAltBand = static_cast<float>(std::floor((alt - 1000.0) / 2000));
@@ -122,7 +131,7 @@ void CessnaCycle(UserVistrel& g) {
     else
         showTape(ce::kAltTapeLow, ce::kAltTapeLowLabels);
 
-    // 13 to 16. Drums, thousands, the selected altitude and its bug.
+    // Drums, thousands, the selected altitude and its bug.
     const AltitudeReadout drums = AltitudeDrums(alt);
     SetTic(g, ce::kAltTens, drums.tensDrum);
     SetTic(g, ce::kAltHundreds, drums.hundredsDrum);
@@ -138,16 +147,44 @@ void CessnaCycle(UserVistrel& g) {
         g.BugOn(altOk && -400 < x && x < 400);
         g.BugValue(noreading::Or(altOk, x));
     }
+}
 
-    // 17, 18. Heading and the vertical speed as the needle shows it.
+void VerticalSpeed(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
+    PartsOff& off = gs.Window->NoReading;
+    const bool vsOk = s.HasReading(kFieldVs);
+    // The needle is given the square-root scale's value and then the feet a minute, which is
+    // what it shows; a smoothed needle takes a step toward each.
+    {
+        const float vs = s.CurrentVS;
+        const double sign = std::fabs(vs) <= 0.1f ? 0 : vs > 0 ? 1 : -1;
+        SetNeedle(g, ce::kVerticalSpeed,
+                  0.18 * sign * std::sqrt(std::fabs(static_cast<double>(vs))));
+    }
+    SetNeedle(g, ce::kVerticalSpeed, s.CurrentVS);
+    off.Needle(g, ce::kVerticalSpeed, vsOk);
+}
+
+// The compass cards, the heading readout and the heading bug.
+void Heading(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
+    PartsOff& off = gs.Window->NoReading;
+    const bool headingOk = s.HasReading(kFieldHeading);
     SetTic(g, ce::kCompass0, -s.SmoothHeading);
     SetTic(g, ce::kCompass1, -s.SmoothHeading);
     SetCaption(g, ce::kHeading, panel::TextOr(headingOk, Txt(RoundEven(s.SmoothHeading))));
-    SetNeedle(g, ce::kVerticalSpeed, s.CurrentVS);
-    off.Needle(g, ce::kVerticalSpeed, vsOk);
+    SetTic(g, ce::kCompass2, -s.SmoothHeading);
+    for (int16_t t : {ce::kCompass0, ce::kCompass1, ce::kCompass2}) off.Tic(g, t, headingOk);
+    {
+        // The heading bug follows the autopilot's selected heading.
+        double h = s.SlotReading(kSlotMcpHeading, s.McpHeading);
+        if (h < 0) h += 360;
+        g.BugID(ce::kHeadingBug);
+        g.BugValue(noreading::Or(headingOk, h));
+        SetCaption(g, ce::kHeadingBugText, Txt(std::floor(h)));
+    }
+}
 
-    // 19. The marker lamp.
-    panel::NavRadio& nav1 = s.NavRadios[1];
+void MarkerLamp(UserVistrel& g, panel::PanelState& s, GlassState&) {
+    const panel::NavRadio& nav1 = s.NavRadios[1];
     if (nav1.ToFrom != 0) {
         g.IconID(ce::kMarkerLamp);
         if (nav1.OuterMarker + nav1.MiddleMarker + nav1.InnerMarker >= 1) {
@@ -162,8 +199,12 @@ void CessnaCycle(UserVistrel& g) {
             g.IconOn(true);
         }
     }
+}
 
-    // 20 to 28. The horizontal-situation section.
+// The horizontal-situation section: glideslope, to/from, NAV1's course and deviation, and the
+// bearing of the receiver the HSI source selects (a NAV1 without a station is centred).
+void Hsi(UserVistrel& g, panel::PanelState& s, GlassState&) {
+    panel::NavRadio& nav1 = s.NavRadios[1];
     const panel::NavRadio& bearing = s.NavRadios[s.HsiSource == 0 ? 2 : 1];
     // The glideslope only while one is received (a VOR has none).
     if (nav1.ToFrom != 0 && nav1.GlideslopeActive != 0) {
@@ -181,18 +222,6 @@ void CessnaCycle(UserVistrel& g) {
         }
         g.IconID(ce::kGlideslopeFlag);
         g.IconOn(false);
-    }
-    SetTic(g, ce::kCompass0, -s.SmoothHeading);
-    SetTic(g, ce::kCompass1, -s.SmoothHeading);
-    SetTic(g, ce::kCompass2, -s.SmoothHeading);
-    for (int16_t t : {ce::kCompass0, ce::kCompass1, ce::kCompass2}) off.Tic(g, t, headingOk);
-    {
-        // The heading bug follows the autopilot's selected heading.
-        double h = s.SlotReading(kSlotMcpHeading, s.McpHeading);
-        if (h < 0) h += 360;
-        g.BugID(ce::kHeadingBug);
-        g.BugValue(noreading::Or(headingOk, h));
-        SetCaption(g, ce::kHeadingBugText, Txt(std::floor(h)));
     }
     // The course (tail slot 84) places the course pointer, the deviation bar and its scale.
     const double course = s.SlotReading(kSlotCourse, nav1.SelectedCourse);
@@ -231,10 +260,31 @@ void CessnaCycle(UserVistrel& g) {
                                      s.HasReading(nav2 ? kFieldNav2Needle : kFieldNav1Needle),
                                  40.0 / 254 * bearing.Needle + 270));
     }
+}
 
-    // 29, 30.
+// The outside air temperature.
+void Oat(UserVistrel& g, panel::PanelState& s, GlassState&) {
     SetCaption(g, ce::kOat, Txt(s.SlotReading(kSlotOat, s.CurrentOAT)));
-    RenderGauge(g);
+}
+
+}  // namespace cessna
+
+std::span<const NamedPfdBlock> CessnaPfdBlocks() {
+    static constexpr NamedPfdBlock kBlocks[] = {{"Attitude", cessna::Attitude},
+                                                {"SpeedTape", cessna::SpeedTape},
+                                                {"AltitudeTape", cessna::AltitudeTape},
+                                                {"VerticalSpeed", cessna::VerticalSpeed},
+                                                {"Heading", cessna::Heading},
+                                                {"MarkerLamp", cessna::MarkerLamp},
+                                                {"Hsi", cessna::Hsi},
+                                                {"Oat", cessna::Oat}};
+    return kBlocks;
+}
+
+namespace {
+
+void CessnaCycle(UserVistrel& g) {
+    RunPfdBlocks(g, CessnaPfdBlocks());
 }
 
 }  // namespace

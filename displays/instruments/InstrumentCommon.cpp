@@ -9,6 +9,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "simlink/FlightDataGlobals.h"
+#include "simlink/SimDataFrame.h"
 
 namespace instruments {
 
@@ -28,7 +29,7 @@ float FieldSingle(const panel::PanelState& s, int32_t index) {
 }
 
 int32_t TailIndex(const panel::PanelState& s, int32_t slot) {
-    return slot + 34 * (static_cast<int32_t>(s.FrameEngines) - 1);
+    return SimDataFrame::TailFieldIndex(slot, s.FrameEngines);
 }
 
 int32_t ParameterIndex(const std::string& parameter) {

@@ -400,6 +400,30 @@ double SpeedRadius(double x) {
     return cx - x;
 }
 
+// The Boeing PFD's attitude centre, and the drums and pivots its scales and rings share.
+struct PfdGeometry {
+    double ax = P::kAttX, ay = P::kAttY;
+    double persp = L::DrumPerspective();
+    // Director bars and deviation pointers turn about pivots far off the display, so that
+    // within it they move straight.
+    double far = 100;
+    // The readout drums show one digit in their box and roll the next one in.
+    // A drum shows 16 degrees either side of its front: one digit whole in its box, never a
+    // neighbour beyond the box's edges. Its digits stand 36 degrees apart, flat on the drum, so
+    // the edge of a neighbour's face reaches nearer the eye than the drum's own surface there:
+    // on a drum of 2.9 units the 9 under a resting 0 showed through the box's lower edge.
+    double onesR = 3.6, digitFront = 16, tensR = 1.25, tensFront = 90;
+};
+
+// The Boeing PFD's sections, in the order the definition is written.
+void PfdScales(GlassGauge& g, const PfdGeometry& at);
+void PfdAttitude(GlassGauge& g, const PfdGeometry& at);
+void PfdSpeedTape(GlassGauge& g, const PfdGeometry& at);
+void PfdAltitudeTape(GlassGauge& g, const PfdGeometry& at);
+void PfdVerticalSpeedAndHeading(GlassGauge& g);
+void PfdIcons(GlassGauge& g, const PfdGeometry& at);
+void PfdCaptions(GlassGauge& g, const PfdGeometry& at);
+
 GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
     GlassGauge g;
     g.meta = MetaOf(row);
@@ -418,10 +442,26 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
     g.back.mask = "mask.png";
     g.back.maskScale = L::PictureScale();
 
-    const double ax = P::kAttX, ay = P::kAttY;
-    const double D = L::CameraDistance();
-    // Scales.
-    const double persp = L::DrumPerspective();
+    const PfdGeometry at;
+    PfdScales(g, at);
+    // Fonts: 0 the mode and label texts, 1 the tape numbers, 2 the readout digits, 3 the
+    // altitude tape's thousands, 4 the selected values and the AFDS status.
+    g.fonts = {GFont{6.2, true}, GFont{6.4, true}, GFont{10.5, true}, GFont{8.2, true},
+               GFont{8.0, true}};
+
+    PfdAttitude(g, at);
+    PfdSpeedTape(g, at);
+    PfdAltitudeTape(g, at);
+    PfdVerticalSpeedAndHeading(g);
+    PfdIcons(g, at);
+    PfdCaptions(g, at);
+    return g;
+}
+
+void PfdScales(GlassGauge& g, const PfdGeometry& at) {
+    const double ax = at.ax, ay = at.ay, persp = at.persp, far = at.far;
+    const double onesR = at.onesR, digitFront = at.digitFront, tensR = at.tensR,
+                 tensFront = at.tensFront;
     g.scale[kAttDrum] = Drum(ax, ay / persp, 0, 360, 0, 0);
     g.scale[kAttFlat] = Flat(ax, ay, 0, 360, 0, 360, 0, 1);
     g.scale[kSpeed] = Flat(P::kSpdX + P::kSpdRadius, ay, 0, 1000, 270, SpeedDeg(1000));
@@ -436,20 +476,11 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
     // back picture, and the attitude sphere never reaches down to it.
     g.scale[kRose] = Flat(P::kRoseX, P::kRoseY, 0, 360, 0, 360, 0);
     g.scale[kDriftScale] = Flat(P::kRoseX, P::kRoseY, 0, 360, 0, 360, 1, 1);
-    // Director bars and deviation pointers turn about pivots far off the display, so that
-    // within it they move straight.
-    const double far = 100;
     g.scale[kFdRoll] = Flat(ax, ay + far, 0, 360 * 22 / (5.5 / far * 180 / kPi), 180, 360);
     g.scale[kFdPitch] = Flat(ax - far, ay, 0, 360 * 22 / (5.5 / far * 180 / kPi), 90, 360);
     g.scale[kLoc] =
         Flat(ax, ay + far, 0, 360 * 127 / (4.6 / (far + 6.2) * 180 / kPi), -180, 360, 0, 1);
     g.scale[kGs] = Flat(ax - far, ay, 0, 360 * 119 / (4.6 / (far + 7.3) * 180 / kPi), 90, 360);
-    // The readout drums show one digit in their box and roll the next one in.
-    // A drum shows 16 degrees either side of its front: one digit whole in its box, never a
-    // neighbour beyond the box's edges. Its digits stand 36 degrees apart, flat on the drum, so
-    // the edge of a neighbour's face reaches nearer the eye than the drum's own surface there:
-    // on a drum of 2.9 units the 9 under a resting 0 showed through the box's lower edge.
-    const double onesR = 3.6, digitFront = 16, tensR = 1.25, tensFront = 90;
     const double onesP = L::DrumPerspective(onesR), tensP = L::DrumPerspective(tensR);
     g.scale[kSpeedOnes] = Drum(-12.3 / onesP, ay / onesP, 0, 10, 270, 2, digitFront, onesR);
     g.scale[kAltHundredsDrum] =
@@ -457,14 +488,10 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
     g.scale[kAltTensDrum] =
         Drum((P::kAltX + 1.25) / tensP, ay / tensP, 0, 10, 270, 2, tensFront, tensR);
     g.scale[kIconPass] = Flat(0, 0, 0, 360, 0, 360, 1);
-    (void)D;
+}
 
-    // Fonts: 0 the mode and label texts, 1 the tape numbers, 2 the readout digits, 3 the
-    // altitude tape's thousands, 4 the selected values and the AFDS status.
-    g.fonts = {GFont{6.2, true}, GFont{6.4, true}, GFont{10.5, true}, GFont{8.2, true},
-               GFont{8.0, true}};
-
-    // --- attitude -------------------------------------------------------------------------
+void PfdAttitude(GlassGauge& g, const PfdGeometry& at) {
+    const double persp = at.persp, far = at.far;
     // Seventy degrees either side of the horizon: never down to the heading rose.
     Sphere(g, kAttDrum, pe::kSky, pe::kGround, kSky, kGround, 12.5, 70);
     // The tapes' grey backgrounds, on drums in front of the attitude sphere.
@@ -501,8 +528,10 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
         g.needle[pe::kGlideslope] =
             MakeNeedle(kGs, far + 7.3 - 0.75, 1.5, 1.1, "diamondv.png", false, kMagenta);
     }
+}
 
-    // --- speed tape -----------------------------------------------------------------------
+void PfdSpeedTape(GlassGauge& g, const PfdGeometry& at) {
+    const double onesR = at.onesR;
     {
         const GTic marks =
             SpeedTape(g, pe::kSpeedTape0, pe::kSpeedTape1, kSpeed, 600, SpeedRadius(-11.2),
@@ -543,8 +572,10 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
         g.bug[pe::kFlaps10] = vbug("f10.png");
         g.bug[pe::kFlaps15] = vbug("f15.png");
     }
+}
 
-    // --- altitude tape ----------------------------------------------------------------------
+void PfdAltitudeTape(GlassGauge& g, const PfdGeometry& at) {
+    const double onesR = at.onesR, tensR = at.tensR;
     // A drum of 4000 ft a turn: labels every 200 ft, the thousands relabelled every 2000 ft.
     // A label reads as a pilot reads it: the thousands, larger, and then the three digits of
     // the hundreds beside them, each whole ("10" "400"), clear of the marks on the tape's left.
@@ -639,14 +670,16 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
         high.colour = kWhite;
         g.bug[pe::kRunwayHigh] = high;
     }
+}
 
-    // --- vertical speed ---------------------------------------------------------------------
+void PfdVerticalSpeedAndHeading(GlassGauge& g) {
+    // Vertical speed.
     {
         g.needle[pe::kVerticalSpeed] =
             MakeNeedle(kVsi, 3.2 / P::kVsiRelSize, 5, 0.2 / P::kVsiRelSize);
     }
 
-    // --- heading --------------------------------------------------------------------------
+    // Heading.
     {
         g.tic[pe::kCompass0] = RoseMarks(kRose, P::kRose, 5, 355, 0.55, 0.1);
         GTic tens = RoseMarks(kRose, P::kRose, 10, 350, 0.95, 0.1);
@@ -663,8 +696,12 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
             MakeBug(kRose, pe::kCompass0, "hdgbug.png", kMagenta, P::kRose - 0.05, 0.75, 1.5, true);
         g.needle[pe::kDrift] = MakeNeedle(kDriftScale, P::kRose - 4.6, 4.5, 0.1);
     }
+}
 
-    // --- icons: aircraft symbol, marker beacon, bank zero mark, NO V SPD ------------------
+// The aircraft symbol, marker beacon, bank zero mark and NO V SPD; and the rings that give the
+// needles' scales their ranges.
+void PfdIcons(GlassGauge& g, const PfdGeometry& at) {
+    const double ax = at.ax, ay = at.ay;
     {
         g.icon[0] = MakeIcon("aircraft.png", ax, ay, 9.6, 1.8);
         g.icon[pe::kMarker] = MakeIcon("OM.png", 6.7, 7.8, 2.3, 2.3, false);
@@ -681,8 +718,10 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
                                   {28, kFdPitch}, {29, kLoc},        {30, kGs}};
         for (const auto& [t, sc] : anchors) g.tic[t] = Anchor(sc);
     }
+}
 
-    // --- captions -------------------------------------------------------------------------
+void PfdCaptions(GlassGauge& g, const PfdGeometry& at) {
+    const double ay = at.ay;
     auto cap = [&](int id, std::string text, double x, double y, int font, int32_t colour,
                    std::string align = "C", double xRight = 0) {
         Cap(g, id, std::move(text), x, y, font, colour, std::move(align), xRight);
@@ -725,7 +764,6 @@ GlassGauge BoeingPfd(const cockpit::Gauge3D& row) {
     hidden.on = false;
     g.caption[pe::kHeadingText] = hidden;
     g.caption[pe::kAltitudeText] = hidden;
-    return g;
 }
 
 // --- the navigation display --------------------------------------------------------------

@@ -1,10 +1,14 @@
 // The primary flight displays' cycles on the recording device (the sample Boeing and Cessna
 // PFDs), and the Boeing PFD's speed bugs by flight phase and flap detent.
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "GlassTestSupport.h"
 #include "displays/glass/GlassSupport.h"
+#include "displays/glass/PfdBlocks.h"
 #include "planning/clsTrip.h"
 
 namespace {
@@ -421,6 +425,61 @@ TEST_F(Pfd, CessnaCycleWritesTheFrame) {
     glass::DisplayPfdCessna(g);
     g.TicID(ce::kAltTapeHigh);
     EXPECT_NEAR(g.TicLabelOffset(), -3.3, 1e-6);
+}
+
+// A block of a cycle reads on its own: run alone with the field of its value without a reading,
+// it takes off its own parts; the family's other blocks, run after it, leave them off; the
+// block run again with the field read puts them back.
+TEST_F(Pfd, EachBlockTakesOffItsOwnPartsByItsOwnReading) {
+    using G = UserVistrel;
+    const auto tic = [](int16_t id) { return [id](G& g) { return TicShown(g, id); }; };
+    const auto needle = [](int16_t id) {
+        return [id](G& g) {
+            g.NeedleID(id);
+            return g.NeedleOn();
+        };
+    };
+    struct Case {
+        bool cessna;
+        const char* block;
+        int32_t field;
+        std::function<bool(G&)> shown;
+    };
+    const Case cases[] = {
+        {false, "Attitude", 10, needle(pfd::kBankPointer)},
+        {false, "SpeedTape", 16, tic(pfd::kSpeedTape0)},
+        {false, "AltitudeTape", 6, tic(pfd::kAltTapeMarks)},
+        {false, "VerticalSpeed", 18, needle(pfd::kVerticalSpeed)},
+        {false, "Heading", 12, tic(pfd::kCompass0)},
+        {true, "Attitude", 11, needle(ce::kBankPointer)},
+        {true, "SpeedTape", 16, tic(ce::kSpeedTape0)},
+        {true, "AltitudeTape", 6, tic(ce::kAltTapeMarks)},
+        {true, "VerticalSpeed", 18, needle(ce::kVerticalSpeed)},
+        {true, "Heading", 12, tic(ce::kCompass0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cessna ? "Cessna " : "Boeing ") + c.block);
+        G g;
+        LoadSample(g, "PFD", 200, c.cessna ? "gauges2" : "gauges1");
+        const auto family = c.cessna ? glass::CessnaPfdBlocks() : glass::BoeingPfdBlocks();
+        const auto it = std::find_if(family.begin(), family.end(), [&](const auto& b) {
+            return std::string_view(b.name) == c.block;
+        });
+        ASSERT_NE(it, family.end());
+        const auto run = [&](glass::PfdBlock block) { block(g, S(), glass::State()); };
+        bool& bad = S().FieldBad[panel::FrameFieldKey(c.field, S().FrameEngines)];
+        run(it->block);
+        ASSERT_TRUE(c.shown(g));
+        bad = true;
+        run(it->block);
+        EXPECT_FALSE(c.shown(g));
+        for (const glass::NamedPfdBlock& other : family)
+            if (other.block != it->block) run(other.block);
+        EXPECT_FALSE(c.shown(g));
+        bad = false;
+        run(it->block);
+        EXPECT_TRUE(c.shown(g));
+    }
 }
 
 // --- speed bugs --------------------------------------------------------------------------------
