@@ -111,7 +111,15 @@ TEST(WindowPlace, ADialogAskedOffTheScreenOpensOnIt) {
             auto* view = dynamic_cast<qtviews::QtFormView*>(d.View());
             ASSERT_NE(view, nullptr);
             QMainWindow* w = view->Window();
-            PumpUntil([&] { return w->isVisible() && available.contains(w->frameGeometry()); });
+            // Under a window manager (the test run on X by hand) the frame comes later: the
+            // window is looked at once the frame is known and the window placed by it.
+            const bool framed = QGuiApplication::platformName() != "offscreen";
+            PumpUntil([&] {
+                return w->isVisible() && available.contains(w->frameGeometry()) &&
+                       (!framed || w->frameGeometry() != w->geometry());
+            });
+            if (framed) PumpUntil([] { return false; });  // any move the frame brings
+            EXPECT_TRUE(!framed || w->frameGeometry() != w->geometry()) << "no frame came";
             EXPECT_TRUE(available.contains(w->frameGeometry()))
                 << w->frameGeometry().x() << "," << w->frameGeometry().y();
             EXPECT_EQ(d.Left(), w->pos().x() * 15.0f);
