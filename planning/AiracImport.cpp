@@ -20,11 +20,12 @@
 #include <fstream>
 #include <functional>
 #include <future>
-#include <thread>
 #include <iterator>
 #include <limits>
 #include <sstream>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "planning/NavDatabase.h"
 #include "planning/Planner.h"
@@ -48,17 +49,22 @@ std::string_view Col(std::string_view line, size_t from, size_t len) {
     return line.substr(from - 1, len);
 }
 
-std::string TrimBlanks(std::string_view s) {
+// The text without the blanks and tabs around it, in place.
+std::string_view Trimmed(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-    return std::string(s.substr(b, e - b));
+    return s.substr(b, e - b);
+}
+
+std::string TrimBlanks(std::string_view s) {
+    return std::string(Trimmed(s));
 }
 
 // A number of a fixed column, read with "." whatever the machine's locale.
 bool Number(std::string_view field, double& out) {
-    std::string t = TrimBlanks(field);
-    if (!t.empty() && t[0] == '+') t.erase(0, 1);
+    std::string_view t = Trimmed(field);
+    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
     if (t.empty()) return false;
     auto r = std::from_chars(t.data(), t.data() + t.size(), out);
     return r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(out);
@@ -149,13 +155,13 @@ Parsed<RunwayLine> ParseRunwayLine(std::string_view line) {
     if (!Position(Col(line, 40, 10), Col(line, 50, 11), r.Lat, r.Lon, why))
         return Fail<RunwayLine>(why);
     double f = 0;
-    if (!TrimBlanks(Col(line, 61, 6)).empty() && !Number(Col(line, 61, 6), f))
+    if (!Trimmed(Col(line, 61, 6)).empty() && !Number(Col(line, 61, 6), f))
         return Fail<RunwayLine>("ILS frequency is no number");
     if (!FitsSingle(f)) return Fail<RunwayLine>("ILS frequency is too large for its column");
     r.Freq = static_cast<float>(f);
-    if (!TrimBlanks(Col(line, 67, 3)).empty() && !Whole16(Col(line, 67, 3), r.IlsHdg))
+    if (!Trimmed(Col(line, 67, 3)).empty() && !Whole16(Col(line, 67, 3), r.IlsHdg))
         return Fail<RunwayLine>("ILS course is no number");
-    if (!TrimBlanks(Col(line, 70, 5)).empty() && !Whole16(Col(line, 70, 5), r.Elev))
+    if (!Trimmed(Col(line, 70, 5)).empty() && !Whole16(Col(line, 70, 5), r.Elev))
         return Fail<RunwayLine>("elevation is no 16-bit number");
     return {r, {}};
 }
@@ -173,14 +179,15 @@ Parsed<FixLine> ParseFixLine(std::string_view line) {
 
 std::vector<std::string> SplitFields(std::string_view text, size_t pieces) {
     std::vector<std::string> out;
-    std::string rest = TrimBlanks(text);
+    out.reserve(pieces);
+    std::string_view rest = Trimmed(text);
     while (out.size() + 1 < pieces) {
         size_t p = rest.find(' ');
-        if (p == std::string::npos) break;
-        out.push_back(rest.substr(0, p));
-        rest = TrimBlanks(std::string_view(rest).substr(p + 1));
+        if (p == std::string_view::npos) break;
+        out.emplace_back(rest.substr(0, p));
+        rest = Trimmed(rest.substr(p + 1));
     }
-    out.push_back(TrimBlanks(rest));
+    out.emplace_back(rest);
     return out;
 }
 
@@ -188,7 +195,7 @@ Parsed<RouteLine> ParseRouteLine(std::string_view line) {
     std::vector<std::string> f = SplitFields(line, 5);
     if (f.size() < 5) return Fail<RouteLine>("fewer than five fields");
     if (f[4].find(' ') != std::string::npos) return Fail<RouteLine>("more than five fields");
-    RouteLine r{f[0], f[1], f[2], 0, 0};
+    RouteLine r{std::move(f[0]), std::move(f[1]), std::move(f[2]), 0, 0};
     std::string why;
     if (!Position(f[3], f[4], r.Lat, r.Lon, why)) return Fail<RouteLine>(why);
     return {r, {}};
@@ -314,7 +321,7 @@ struct Importer {
     ImportReport& report;
 
     // One table from the lines of its file, parsed ahead on a thread of their own (see
-    // ParseAhead); `file` names it in the messages. `store` adds a line's row (the columns
+    // Sources); `file` names it in the messages. `store` adds a line's row (the columns
     // named) or returns false for a line that makes none.
     template <class Line, class Store>
     void Table(std::future<ParsedFile<Line>>& parsed, const std::string& file, const char* table,
@@ -951,7 +958,7 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
             if (!fs::is_regular_file(SourceFile(sourceFolder, f), ec))
                 throw vb::Error(vb::err::FileNotFound,
                                 std::string(f) + " not found in " + sourceFolder);
-        // The source files are read and parsed on their own threads from now on.
+        // The source files are read and parsed on a thread of their own from now on.
         Sources sources(sourceFolder, worldFile);
         building = MakeBuildFile(dbPath);
         lock.Name(building);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -563,6 +564,10 @@ int JetOrder(void*, int na, const void* a, int nb, const void* b) {
 int ReverseOrder(void* p, int na, const void* a, int nb, const void* b) {
     return -JetOrder(p, na, a, nb, b);
 }
+int ByteOrder(void*, int na, const void* a, int nb, const void* b) {
+    const int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
+    return c != 0 ? c : na - nb;
+}
 
 // The ordered check of a table's indexes finds what integrity_check finds, and says in its own
 // words what is wrong; an index of a kind it does not read is left to integrity_check.
@@ -570,10 +575,12 @@ TEST_F(DaoFile, TheIndexCheckFindsWhatTheIntegrityCheckFinds) {
     db_.reset();
     struct Case {
         const char* what;
-        // Run on the file after its rows are in, by SQLite's own connection.
+        // Run on the file after its rows are in, by SQLite's own connection knowing JETTEXT as
+        // `order`.
         std::string sql;
         int (*order)(void*, int, const void*, int, const void*);
         const char* finding;  // "" for a sound table
+        std::string before = {};  // run first, with JETTEXT as it is
     };
     // A twin table whose index takes the place of T's (writable_schema): T's index then holds
     // the twin's entries.
@@ -600,6 +607,11 @@ TEST_F(DaoFile, TheIndexCheckFindsWhatTheIntegrityCheckFinds) {
          "index T_IdNdx has an entry for row 99"},
         {"an index with other values than its row", withTwin("UPDATE U SET Lat = 7.5 WHERE Nr = 2"),
          JetOrder, "index T_IdNdx holds other values than row 2"},
+        // "ABC" and "ABC " are one key as Jet compares text, two byte by byte.
+        {"a unique index with one key twice", "CREATE UNIQUE INDEX T_OneNdx ON T(Id)", ByteOrder,
+         "non-unique entry in index T_OneNdx",
+         "UPDATE T SET Id = 'ABC' || substr(' ', 1, Nr - 1) WHERE Nr <= 2; "
+         "UPDATE T SET Id = 'c' WHERE Nr = 5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -621,6 +633,7 @@ TEST_F(DaoFile, TheIndexCheckFindsWhatTheIntegrityCheckFinds) {
             }
             db->Execute("INSERT INTO T (Id, Lat) VALUES (NULL, NULL)");
         }
+        if (!c.before.empty()) RawSql(path, c.before, JetOrder);
         if (!c.sql.empty()) RawSql(path, c.sql, c.order);
         auto db = Database::Open(path, {.readOnly = true});
         const std::string finding = db->IndexContentCheck("T");
