@@ -18,7 +18,10 @@ namespace {
 // every render; on the grid it is drawn as it was until a depth crosses a step. The corner is the
 // point that lands on screen position (nx, ny) at the rounded w, worked out from the same inputs
 // the same way each time, so that a corner that did not move gets the same vertex bit for bit.
-// False where w does not depend on the point (no perspective): the depth is kept then.
+// False where w does not depend on the point (no perspective): the depth is kept then. Only
+// pictures are put on it: a quad of one colour is judged by its edges alone, and the strips of
+// one paint that abut (an attitude drum's sky) are judged best together, all of them changed; one
+// kept by its depths while its neighbours move leaves their union's seam to be drawn again.
 bool OnDepthGrid(const d3d8::Matrix& mat, double nx, double ny, double cw, double& x, double& y,
                  double& z) {
     auto m = [&](int r, int col) { return static_cast<double>(mat(r, col)); };
@@ -88,6 +91,10 @@ void PixelGrid::Snap(std::vector<VistrelDraw>& frame, const d3d8::Matrix& view, 
             haveM = true;
         }
         auto at = [&](int r, int col) { return static_cast<double>(m(r, col)); };
+        // A picture, not a texture of one colour (those are kColorTextureSize square).
+        const bool pictured = d.texture && uint64_t(d.texture->Width()) * d.texture->Height() >
+                                               uint64_t(VistrelRender::kColorTextureSize) *
+                                                   VistrelRender::kColorTextureSize;
         d3d8::Vertex snapped[4];
         bool all = true;
         for (int i = 0; i < 4 && all; ++i) {
@@ -105,7 +112,7 @@ void PixelGrid::Snap(std::vector<VistrelDraw>& frame, const d3d8::Matrix& view, 
             const double gy = std::round((1 - cy / cw) / 2 * height * steps) / steps;
             const double nx = 2 * gx / width - 1, ny = 1 - 2 * gy / height;
             double sx, sy, sz = z;
-            if (!OnDepthGrid(m, nx, ny, cw, sx, sy, sz)) {
+            if (!pictured || !OnDepthGrid(m, nx, ny, cw, sx, sy, sz)) {
                 // A projection without perspective: the point of the same depth that lands
                 // there.
                 const double wz = z * at(2, 3) + at(3, 3);

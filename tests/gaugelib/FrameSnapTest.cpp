@@ -1,4 +1,4 @@
-// The corners of a frame's elements put on the sub-pixel grid (PixelGrid): an element seen in
+// The corners of a frame's elements put on the sub-pixel grid (PixelGrid): a picture seen in
 // perspective and turned by a hair about an axis across the view (the pitch ladder's drum as the
 // pitch drifts) keeps its corners on the screen's grid points while their depths creep. Where it
 // keeps them, and their depths keep to their steps, it must be the same draw, bit for bit, so that
@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "gaugelib/DrawGeometry.h"
@@ -20,11 +22,15 @@ using namespace VistrelFrame;
 
 constexpr uint32_t kSide = 800;
 
-// A label-sized quad on a drum of radius 20 about the x axis, turned by `pitch` degrees, seen
+// A label-sized picture on a drum of radius 20 about the x axis, turned by `pitch` degrees, seen
 // from 50 units with a 45 degree field of view (as the sample gauges are).
 VistrelDraw OnDrum(double pitch, float across) {
+    static const auto picture = std::make_shared<d3d8::Texture>(0, 64, 32, d3d8::D3DFMT_A8R8G8B8,
+                                                                0, d3d8::D3DPOOL_MANAGED);
     VistrelDraw d;
     d.kind = VistrelDraw::Kind::Element;
+    d.texture = picture.get();
+    d.textureSerial = picture->Serial();
     d.world = d3d8::MatrixMultiply(
         d3d8::MatrixTranslation(across, 0, -20),
         d3d8::MatrixRotationX(static_cast<float>(pitch * 3.14159265358979 / 180 + 0.3)));
@@ -60,7 +66,7 @@ std::vector<double> GridCorners(const VistrelDraw& d, std::vector<double>* depth
     return out;
 }
 
-TEST(PixelGrid, AQuadTurnedAHairInDepthIsTheSameDrawWhileItsCornersKeepTheirGridPoints) {
+TEST(PixelGrid, APictureTurnedAHairInDepthIsTheSameDrawWhileItsCornersKeepTheirGridPoints) {
     PixelGrid grid;
     std::vector<VistrelDraw> last;
     int kept = 0, moved = 0;
