@@ -129,12 +129,48 @@ std::string Describe(int32_t index, int32_t engines) {
 // "EGT 1 (flight-data engine 1 field 7)"; a field no instrument names, by its place alone.
 std::string Named(int32_t index, int32_t engines) {
     static const std::pair<int32_t, const char*> kFixed[] = {
-        {4, "latitude"},       {5, "longitude"},     {6, "altitude"},   {7, "radio altitude"},
-        {8, "variation"},      {10, "pitch"},        {11, "bank"},      {12, "heading"},
-        {13, "slip"},          {14, "ground speed"}, {15, "TAS"},       {16, "IAS"},
-        {17, "barber pole"},   {18, "V/S"},          {19, "turn rate"}, {23, "NAV 1 radial"},
-        {25, "NAV 1 heading"}, {29, "NAV 2 radial"}, {33, "DME 1"},     {35, "DME 2"},
-        {37, "ADF bearing"},   {43, "fuel quantity"}};
+        {3, "engine type"},
+        {4, "latitude"},
+        {5, "longitude"},
+        {6, "altitude"},
+        {7, "radio altitude"},
+        {8, "variation"},
+        {9, "on-ground flag"},
+        {10, "pitch"},
+        {11, "bank"},
+        {12, "heading"},
+        {13, "slip"},
+        {14, "ground speed"},
+        {15, "TAS"},
+        {16, "IAS"},
+        {17, "barber pole"},
+        {18, "V/S"},
+        {19, "turn rate"},
+        {20, "NAV 1 glideslope flag"},
+        {21, "NAV 1 TO/FROM"},
+        {22, "NAV 1 deviation"},
+        {23, "NAV 1 radial"},
+        {24, "NAV 1 glideslope"},
+        {25, "NAV 1 heading"},
+        {26, "NAV 2 back course"},
+        {27, "NAV 2 TO/FROM"},
+        {28, "NAV 2 deviation"},
+        {29, "NAV 2 radial"},
+        {30, "outer marker"},
+        {31, "middle marker"},
+        {32, "inner marker"},
+        {33, "DME 1"},
+        {34, "DME 1 speed"},
+        {35, "DME 2"},
+        {36, "DME 2 speed"},
+        {37, "ADF bearing"},
+        {38, "left auxiliary tank"},
+        {39, "right auxiliary tank"},
+        {40, "left main tank"},
+        {41, "right main tank"},
+        {42, "centre tank"},
+        {43, "fuel quantity"},
+        {44, "fuel weight"}};
     static const char* const kEngine[26] = {
         nullptr,     "EPR",   "N1",      "N2",        "MAP",       "OIL P",   "OIL T",
         "EGT",       "FF",    "CHT",     "ITT",       "PROP RPM",  "TORQUE",  "OIL QTY",
@@ -154,6 +190,10 @@ std::string Named(int32_t index, int32_t engines) {
         {88, "HSI source"},
         {89, "first officer's altimeter setting"},
         {90, "ADF card"},
+        {91, "COM 1 standby"},
+        {92, "COM 2 standby"},
+        {93, "NAV 1 standby"},
+        {94, "NAV 2 standby"},
         {99, "elevator"},
         {100, "aileron"},
         {101, "aileron trim"},
@@ -162,6 +202,7 @@ std::string Named(int32_t index, int32_t engines) {
         {104, "flap lever"},
         {105, "spoilers"},
         {106, "magnetos"},
+        {107, "magneto ident"},
         {108, "lights"},
         {109, "strobes"},
         {110, "gear lever"},
@@ -198,6 +239,7 @@ std::string Named(int32_t index, int32_t engines) {
         {141, "gear nose"},
         {142, "gear left"},
         {143, "gear right"},
+        {144, "panel selection"},
         {145, "clock hours"},
         {146, "clock minutes"},
         {147, "clock seconds"},
@@ -208,12 +250,48 @@ std::string Named(int32_t index, int32_t engines) {
         {152, "gross weight"},
         {153, "gyro drift"},
         {154, "suction"},
+        {155, "compass angle"},
+        {156, "first officer's HSI source"},
+        {157, "controls bar lamp 63"},
+        {158, "controls bar lamp 62"},
+        {159, "controls bar lamp 57"},
+        {160, "annunciator slot 160"},
         {162, "decision height"},
+        {163, "RMI pointer 1 selector"},
+        {164, "first officer's RMI pointer 1 selector"},
+        {165, "RMI pointer 2 selector"},
+        {166, "first officer's RMI pointer 2 selector"},
+        {167, "NAV 2 glideslope"},
+        {168, "NAV 2 glideslope flag"},
+        {172, "FMS LNAV criteria"},
+        {173, "FMS crossing latitude"},
+        {174, "FMS crossing longitude"},
+        {176, "FMS phase of flight"},
+        {177, "FMS distance to the active waypoint"},
+        {178, "FMS course to the active waypoint"},
         {187, "minimums"},
+        {189, "left EFIS VOR/ADF switch"},
+        {190, "right EFIS VOR/ADF switch"},
+        {191, "ND range"},
+        {192, "EFIS analog switch"},
+        {193, "ND mode"},
+        {194, "EFIS switch 69"},
+        {195, "EFIS switch 70"},
+        {196, "ND airports"},
+        {197, "EFIS switch 75"},
+        {198, "EFIS switch 76"},
+        {199, "EFIS switch 77"},
+        {200, "ND stations"},
+        {201, "ND waypoints"},
+        {202, "EFIS switch 71"},
         {203, "ADF 2 frequency"},
         {204, "ADF 2 bearing"},
+        {206, "GPS switch"},
+        {207, "autobrake"},
         {208, "battery switch"},
         {209, "avionics switch"},
+        {210, "autofeather"},
+        {211, "propeller sync"},
         {212, "ASI pressure"},
         {213, "battery volts"},
         {214, "total load amps"},
@@ -225,7 +303,22 @@ std::string Named(int32_t index, int32_t engines) {
         {220, "hot battery bus volts"},
         {221, "hot battery bus amps"},
         {222, "battery bus volts"},
-        {223, "battery bus amps"}};
+        {223, "battery bus amps"},
+        {224, "ADF failure flag"},
+        {225, "airspeed failure flag"},
+        {226, "altimeter failure flag"},
+        {227, "attitude failure flag"},
+        {228, "COM 1 gate"},
+        {229, "COM 2 gate"},
+        {230, "compass failure flag"},
+        {233, "fuel gauge failure flag"},
+        {234, "heading indicator failure flag"},
+        {235, "VOR 1 failure flag"},
+        {236, "VOR 2 failure flag"},
+        {238, "transponder gate"},
+        {239, "turn coordinator failure flag"},
+        {241, "V/S failure flag"},
+        {244, "flap increment"}};
     const std::string place = "flight-data " + Describe(index, engines);
     const char* name = nullptr;
     std::string engine;
@@ -772,13 +865,15 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
     // distance: the distance is derived here, once per frame, from the aircraft's position to
     // the active waypoint, so that the ND, its time of arrival and the FMS's trip read one
     // value. Without a position that ever was good there is nothing to derive it from.
+    // The placeholder is read as the number it is too, so that a bad spell of the field ends
+    // with it.
+    const float dx = S(177);
     if (T(177) == "0") {
         if (s.HasReading(4) && s.HasReading(5))
             if (const auto d = a.DistanceToActiveWaypoint(s.MapLatValue, s.MapLonValue))
                 a.FmsDxToActiveWaypoint(*d);
-    } else {
-        const float dx = S(177);
-        if (s.HasSlotReading(177)) a.FmsDxToActiveWaypoint({dx});
+    } else if (s.HasSlotReading(177)) {
+        a.FmsDxToActiveWaypoint({dx});
     }
     a.FmsCrsToActiveWaypoint(S(178));
 
@@ -857,7 +952,12 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
     static const std::pair<int32_t, size_t> kStatus[] = {
         {224, 1},  {225, 2},  {226, 3},  {227, 4},  {228, 5},  {229, 6},  {230, 7},
         {233, 10}, {234, 11}, {235, 14}, {236, 15}, {238, 13}, {239, 17}, {241, 12}};
-    for (const auto& [slot, index] : kStatus) s.StatusTexts[index] = T(slot);
+    // A flag is a number: one that is none is refused as any field is (said once per spell,
+    // by instrument), and the flag keeps its last good text; the instrument it gates goes on.
+    for (const auto& [slot, index] : kStatus) {
+        f.D(f.Slot(slot));
+        s.StatusTexts[index] = T(slot);
+    }
     // Flap layout rule.
     const int16_t increment = I(244);
     if (vb::CStr(FlapIncrement()) != T(244)) {
