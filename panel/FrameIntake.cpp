@@ -846,6 +846,7 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
     s.NavRadios[2].GlideslopeNeedle = I(167);
     s.NavRadios[2].GlideslopeActive = I(168);
     // First-officer rule (HSI source and bearing pointers).
+    s.HsiSourceSlot = ctx.FirstOfficer ? 156 : 88;
     if (ctx.FirstOfficer) {
         s.HsiSource = foHsiSource;
         s.RmiSelect1 = s.FoRmiSelect1;
