@@ -19,7 +19,6 @@ namespace {
 struct Seen {
     uint32_t loggedAt = 0;
     uint32_t repeats = 0;
-    bool logged = false;  // the log took a line of it
 };
 
 struct ErrorLog {
@@ -61,21 +60,14 @@ void ReportError(const std::string& prefix, const std::string& description) {
     modMain::WriteLog(line);
     s.loggedAt = now;
     s.repeats = 0;
-    s.logged = true;
 }
 
 void ReportRecovered(const std::string& prefix, const std::string& line) {
     if (shell::MainWindowPort* main = shell::LoadedMainWindow()) main->TakeBack(2, prefix);
-    // The log takes the line where it took the failure's: what it never said (a failure past
-    // the lines a minute allows) is not taken back there either, so the lines that come back
-    // are as many as the failures said, and bounded as they are.
-    bool logged = false;
     auto& seen = Log().seen;
-    for (auto it = seen.lower_bound(prefix); it != seen.end() && it->first.rfind(prefix, 0) == 0;) {
-        logged = logged || it->second.logged;
+    for (auto it = seen.lower_bound(prefix); it != seen.end() && it->first.rfind(prefix, 0) == 0;)
         it = seen.erase(it);
-    }
-    if (logged) modMain::WriteLog(line);
+    modMain::WriteLog(line);
 }
 
 bool Trap(const std::string& prefix, const std::function<void()>& routine) {

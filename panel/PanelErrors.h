@@ -15,8 +15,7 @@ class PanelGauge;
 // Shows and logs prefix + description.
 void ReportError(const std::string& prefix, const std::string& description);
 // A failure reported under the prefix is over: its text leaves status panel 2 where it still
-// shows, the log takes the line if it took one of the failure's, and the next failure under the
-// prefix is logged at once.
+// shows, the log takes the line, and the next failure under the prefix is logged at once.
 void ReportRecovered(const std::string& prefix, const std::string& line);
 // Runs one routine, reporting what it raises under the prefix; false when it failed.
 bool Trap(const std::string& prefix, const std::function<void()>& routine);

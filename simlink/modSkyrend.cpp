@@ -129,6 +129,17 @@ void Tell(const clsFSUIPC& link, AnswerPace::Notice notice) {
             text = module + " answers in time again";
             break;
     }
+    // A slow simulator holds the frames back: it is said among the faults (the panel's own line
+    // while the main window is hidden) for as long as it lasts.
+    const auto& clear = shell::Wired(host.ClearStatusText, "simlink::Host().ClearStatusText");
+    if (notice != AnswerPace::Notice::Silent) {
+        if (!w.slowSaid.empty() && clear) clear(2, w.slowSaid);
+        w.slowSaid.clear();
+        if (notice == AnswerPace::Notice::Slow) {
+            SetStatusText(2, text);
+            w.slowSaid = text;
+        }
+    }
     SetStatusText(1, text);
     if (notice == AnswerPace::Notice::Silent) {
         SetStatusText(2, kNoFlightDataError);
@@ -141,15 +152,6 @@ void Tell(const clsFSUIPC& link, AnswerPace::Notice notice) {
         return;
     }
     WriteLog(text);
-    // A slow simulator holds the frames back: it is said among the faults (the panel's own line
-    // while the main window is hidden) for as long as it lasts.
-    const auto& clear = shell::Wired(host.ClearStatusText, "simlink::Host().ClearStatusText");
-    if (!w.slowSaid.empty() && clear) clear(2, w.slowSaid);
-    w.slowSaid.clear();
-    if (notice == AnswerPace::Notice::Slow) {
-        SetStatusText(2, text);
-        w.slowSaid = text;
-    }
     if (notice == AnswerPace::Notice::InTime) return;
     // The data come again: the silence's traces go.
     if (clear) clear(2, kNoFlightDataError);

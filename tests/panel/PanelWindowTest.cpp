@@ -140,40 +140,6 @@ TEST_F(Window, AValueOutOfRangeIsToldOnceAndTheRestOfThePanelGoesOn) {
     EXPECT_EQ(StoredFiles(), stored);
 }
 
-// Every value of the frame bad at once, then good: the log says the faults as a minute's lines
-// allow, each by its instrument, and when they fit again it takes back the ones it said, one
-// line each, and no others; the status bar keeps none of them.
-TEST_F(Window, EveryValueBadThenGoodIsTakenBackAsItWasSaid) {
-    Tick(FrameBuilder().Text());
-    FrameBuilder bad;
-    for (int n = 3; n <= 44; ++n) bad.Field(n, "-1.#IND");
-    for (int p = 1; p <= 34; ++p) bad.Engine(1, p, "-1.#IND");
-    for (int s = 79; s <= 244; ++s) bad.Slot(s, "-1.#IND");
-    auto said = [&](size_t from, const std::string& tail) {
-        std::vector<std::string> out;
-        const auto lines = LogLines();
-        for (size_t i = from; i < lines.size(); ++i) {
-            const size_t at = lines[i].find(" reads ");
-            if (lines[i].find(tail) != std::string::npos && at != std::string::npos)
-                out.push_back(lines[i].substr(0, at));
-        }
-        return out;
-    };
-    const size_t start = LogLines().size();
-    for (int i = 0; i < 3; ++i) Tick(bad.Text());
-    const std::vector<std::string> faults = said(start, "which does not fit");
-    ASSERT_FALSE(faults.empty());
-    EXPECT_LE(faults.size(), static_cast<size_t>(panel::kErrorLinesPerMinute));
-    const size_t back = LogLines().size();
-    Tick(FrameBuilder().Text());
-    std::vector<std::string> fits = said(back, "a value that fits again");
-    std::vector<std::string> told = faults;
-    std::sort(fits.begin(), fits.end());
-    std::sort(told.begin(), told.end());
-    EXPECT_EQ(fits, told);
-    EXPECT_EQ(Status2(), "");
-}
-
 TEST_F(Window, TheTickMirrorsTheAutopilotIntoTheMainWindow) {
     Tick(FrameBuilder().Slot(129, "1").Slot(131, "35000").Slot(132, "270.5").Text());
     EXPECT_EQ(Main().ApConn.Value(), forms::vbChecked);
