@@ -519,6 +519,7 @@ void Compass(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions&) 
 // to 160 are kept as they come.
 void HsiSource(PanelState& s, Tail& t, const IntakeContext& ctx, FrameIntakeActions&) {
     if (ctx.FirstOfficer) s.HsiSource = t.I(156);
+    s.HsiSourceSlot = ctx.FirstOfficer ? 156 : 88;
     s.FoHsiSource = t.T(156);
     for (int32_t i = 0; i < 4; ++i) s.Slot157To160[static_cast<size_t>(i)] = t.I(157 + i);
 }
@@ -544,13 +545,15 @@ void FmsFeed(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions& a
     // distance: the distance is derived here, once per frame, from the aircraft's position to
     // the active waypoint, so that the ND, its time of arrival and the FMS's trip read one
     // value. Without a position that ever was good there is nothing to derive it from.
+    // The placeholder is read as the number it is too, so that a bad spell of the field ends
+    // with it.
+    const float dx = t.S(177);
     if (t.T(177) == "0") {
         if (s.HasReading(4) && s.HasReading(5))
             if (const auto d = a.DistanceToActiveWaypoint(s.MapLatValue, s.MapLonValue))
                 a.FmsDxToActiveWaypoint(*d);
-    } else {
-        const float dx = t.S(177);
-        if (s.HasSlotReading(177)) a.FmsDxToActiveWaypoint({dx});
+    } else if (s.HasSlotReading(177)) {
+        a.FmsDxToActiveWaypoint({dx});
     }
     a.FmsCrsToActiveWaypoint(t.S(178));
 }
@@ -607,7 +610,12 @@ void StatusTexts(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeAction
     static const std::pair<int32_t, size_t> kStatus[] = {
         {224, 1},  {225, 2},  {226, 3},  {227, 4},  {228, 5},  {229, 6},  {230, 7},
         {233, 10}, {234, 11}, {235, 14}, {236, 15}, {238, 13}, {239, 17}, {241, 12}};
-    for (const auto& [slot, index] : kStatus) s.StatusTexts[index] = t.T(slot);
+    // A flag is a number: one that is none is refused as any field is (said once per spell,
+    // by instrument), and the flag keeps its last good text; the instrument it gates goes on.
+    for (const auto& [slot, index] : kStatus) {
+        t.D(slot);
+        s.StatusTexts[index] = t.T(slot);
+    }
 }
 
 void FlapLayout(PanelState&, Tail& t, const IntakeContext&, FrameIntakeActions& a) {

@@ -131,6 +131,9 @@ struct PanelState {
     int32_t AltimeterSettingSlot = 117;
     // Whether that setting has a reading.
     bool HasAltimeterSetting() const { return HasSlotReading(AltimeterSettingSlot); }
+    // The HSI source in use: tail slot 88, or the first officer's 156 on that side.
+    int32_t HsiSourceSlot = 88;
+    bool HasHsiSource() const { return HasSlotReading(HsiSourceSlot); }
     bool HasReading(const std::array<float, 5> PanelState::*values, int e) const;
     bool HasReading(const std::array<int16_t, 5> PanelState::*values, int e) const;
     // `v` as a display hands it to a gauge element's value input: the value without a reading

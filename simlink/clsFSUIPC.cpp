@@ -174,9 +174,12 @@ void clsFSUIPC::PrepareInit() {
 
 void clsFSUIPC::InitFailed(int32_t dwresult) {
     // The start ends the program once the box is answered: the box says so, and what to do.
-    simlink::CriticalBox(moduleName_ + " Connection failed: " + IpcErrorText(dwresult) + "\r\n" +
-                             simlink::EndsNow(moduleName_),
-                         "Initialization error");
+    // The log and the status (the panel's own line while the main window is hidden) say the
+    // same while the box is up, so nothing still reads as waiting for the simulator.
+    const std::string cause = moduleName_ + " Connection failed: " + IpcErrorText(dwresult);
+    simlink::WriteLog(cause + "; " + simlink::EndsNow(moduleName_));
+    simlink::SetStatusText(2, cause + ": " + simlink::EndsNow(moduleName_));
+    simlink::CriticalBox(cause + "\r\n" + simlink::EndsNow(moduleName_), "Initialization error");
 }
 
 void clsFSUIPC::TakeVersionText() {

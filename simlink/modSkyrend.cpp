@@ -100,6 +100,7 @@ struct Watch {
     const clsFSUIPC* link = nullptr;  // the link whose exchange is out
     uint32_t startedAt = 0;           // loop tick when it went out
     bool showedMainWindow = false;
+    std::string slowSaid;             // the slowness said among the faults, until in time
 };
 Watch& TheWatch() {
     static Watch w;
@@ -128,6 +129,17 @@ void Tell(const clsFSUIPC& link, AnswerPace::Notice notice) {
             text = module + " answers in time again";
             break;
     }
+    // A slow simulator holds the frames back: it is said among the faults (the panel's own line
+    // while the main window is hidden) for as long as it lasts.
+    const auto& clear = shell::Wired(host.ClearStatusText, "simlink::Host().ClearStatusText");
+    if (notice != AnswerPace::Notice::Silent) {
+        if (!w.slowSaid.empty() && clear) clear(2, w.slowSaid);
+        w.slowSaid.clear();
+        if (notice == AnswerPace::Notice::Slow) {
+            SetStatusText(2, text);
+            w.slowSaid = text;
+        }
+    }
     SetStatusText(1, text);
     if (notice == AnswerPace::Notice::Silent) {
         SetStatusText(2, kNoFlightDataError);
@@ -142,8 +154,7 @@ void Tell(const clsFSUIPC& link, AnswerPace::Notice notice) {
     WriteLog(text);
     if (notice == AnswerPace::Notice::InTime) return;
     // The data come again: the silence's traces go.
-    if (const auto& clear = shell::Wired(host.ClearStatusText, "simlink::Host().ClearStatusText"))
-        clear(2, kNoFlightDataError);
+    if (clear) clear(2, kNoFlightDataError);
     if (w.showedMainWindow) HideMainWindow();
     w.showedMainWindow = false;
 }
@@ -203,6 +214,7 @@ void LinkLost(const clsFSUIPC& link, const std::string& logLine, int32_t code) {
     WriteLog(logLine);
     TheWatch().pace.Reset();
     TheWatch().showedMainWindow = false;
+    TheWatch().slowSaid.clear();
     const std::string& module = link.ModuleName();
     const bool silent = code == FSUIPC_ERR_TIMEOUT || code == FSUIPC_ERR_SENDMSG;
     CriticalBox(std::string(silent ? "The simulator stopped answering"

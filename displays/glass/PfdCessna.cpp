@@ -248,8 +248,9 @@ void Hsi(UserVistrel& g, panel::PanelState& s, GlassState&) {
     if (s.NavRadios[2].ToFrom != 0) {
         // The bearing set reads the receiver the HSI source selects.
         const bool nav2 = s.HsiSource == 0;
-        const double c2 = noreading::Or(s.HasReading(nav2 ? kFieldNav2Radial : kFieldNav1Radial),
-                                        Course(bearing.Radial));
+        const double c2 =
+            noreading::Or(s.HasHsiSource() && s.HasReading(nav2 ? kFieldNav2Radial : kFieldNav1Radial),
+                          Course(bearing.Radial));
         g.BugID(ce::kBearingHead);
         g.BugValue(c2 + 180);
         g.BugID(ce::kBearingTail);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "gaugelib/UserVistrel.h"
 #include "panel/PanelState.h"
@@ -48,14 +49,24 @@ size_t FlagEntry(int32_t slot) {
     vb::Raise(vb::err::SubscriptOutOfRange, "no failure flag at slot " + std::to_string(slot));
 }
 
+// A flag without a reading says nothing of its instrument: the instrument goes on with its own
+// values (each shows its own reading), as with a flag never good.
+std::optional<double> FlagValue(const panel::PanelState& s, int32_t slot) {
+    const std::string& text = s.StatusTexts[FlagEntry(slot)];
+    if (!s.HasSlotReading(slot)) return std::nullopt;
+    return vb::TryCDbl(text);
+}
+
 }  // namespace
 
 bool FlagReadsZero(const panel::PanelState& s, int32_t slot) {
-    return vb::CDbl(std::string_view(s.StatusTexts[FlagEntry(slot)])) == 0;
+    const std::optional<double> v = FlagValue(s, slot);
+    return !v || *v == 0;
 }
 
 bool FlagReadsOne(const panel::PanelState& s, int32_t slot) {
-    return vb::CDbl(std::string_view(s.StatusTexts[FlagEntry(slot)])) == 1;
+    const std::optional<double> v = FlagValue(s, slot);
+    return v && *v == 1;
 }
 
 int16_t SimulatorVersion() {

@@ -200,7 +200,8 @@ void HSInd(UserVistrel& g, const PanelState& s) {
                                Bearing(s.McpHeading)));
     const int16_t sel = s.HsiSource != 0 ? 2 : 1;
     const NavRadio& nav = s.NavRadios[static_cast<size_t>(sel)];
-    const ReceiverReadings r = ReadingsOf(s, sel);
+    // Without a source reading it is not known whose receiver to show: none of its parts reads.
+    const ReceiverReadings r = s.HasHsiSource() ? ReadingsOf(s, sel) : ReceiverReadings{};
     // A TO/FROM without a reading is no signal to show.
     const int16_t toFrom = r.signal ? nav.ToFrom : int16_t{0};
     const float crs = Course(nav.SelectedCourse);

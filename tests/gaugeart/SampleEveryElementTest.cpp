@@ -420,4 +420,52 @@ TEST_F(OtherKindsEveryElement, EachFieldGoneBadShowsAsNeverGoodOnEveryElement) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " elements";
 }
 
+// A word the link cannot convert reaches the panel as the table's no number, on each link: the
+// radio altitude's word out of range (FS) and the X-Plane plug-in's NaN word for the pitch, each
+// read by a gauge kind the sample does not show (the classic radio altimeter, the attitude
+// director), which then shows it as the table does.
+TEST_F(OtherKindsEveryElement, AWordTheLinkCannotConvertIsTheTablesNoNumberOnEachLink) {
+    sampletest::SamplePanel& sample = sampletest::SampleOf("other gauge kinds", OtherGaugeKinds);
+    ASSERT_TRUE(sample.Loaded());
+    frmPanel& p = sample.Panel();
+    struct Case {
+        simserver::SimKind kind;
+        simserver::Assignment word;
+        int32_t field;
+        std::function<bool(frmPanel&)> shows;
+    };
+    auto needle = [](UserVistrel& g, int16_t n) {
+        g.NeedleID(n);
+        return g.NeedleOn();
+    };
+    auto tic = [](UserVistrel& g, int16_t t) {
+        g.TicID(t);
+        return g.TicON();
+    };
+    const Case cases[] = {
+        {simserver::SimKind::FS, {0x0574, {0xFF, 0xFF, 0xFF, 0x7F}}, 7,
+         [&](frmPanel& q) { return needle(q.RadAlt.Gauge(), 0); }},
+        {simserver::SimKind::XPlane, {0x0578, {0x00, 0x00, 0x00, 0x80}}, 10,
+         [&](frmPanel& q) { return tic(q.AInd.Gauge(), 18) || needle(q.AInd.Gauge(), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        sampletest::Serve("cruise", c.kind);
+        for (int tick = 0; tick < 5; ++tick) p.StartPanel();
+        p.display();
+        ASSERT_TRUE(c.shows(p)) << "a good value shows";
+        sampletest::Serve("cruise", c.kind, {c.word});
+        std::vector<std::string> tokens;
+        std::stringstream in(FlightData().SimDataFrame);
+        for (std::string t; std::getline(in, t, ' ');) tokens.push_back(t);
+        size_t data = 0;
+        while (tokens.at(data) != "Data") ++data;
+        EXPECT_EQ(tokens.at(data + static_cast<size_t>(c.field) - 1), "-1.#IND");
+        for (int tick = 0; tick < 5; ++tick) p.StartPanel();
+        p.display();
+        EXPECT_FALSE(panel::State().HasReading(c.field));
+        EXPECT_FALSE(c.shows(p)) << "no reading shows as the table's no number";
+    }
+}
+
 }  // namespace

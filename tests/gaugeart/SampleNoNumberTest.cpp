@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
 #include <cstring>
+#include <filesystem>
 #include <tuple>
 #include <utility>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "displays/glass/GlassDisplays.h"
 #include "displays/glass/GlassElements.h"
 #include "displays/instruments/ControlFunctions.h"
+#include "displays/instruments/InstrumentCommon.h"
 #include "displays/instruments/Instruments.h"
 #include "gaugelib/UserVistrel.h"
 #include "panel/PanelErrors.h"
@@ -611,5 +614,65 @@ INSTANTIATE_TEST_SUITE_P(Links, SampleNoNumber, ::testing::Values(SimKind::FS, S
                          [](const auto& info) {
                              return info.param == SimKind::FS ? "FS" : "XPlane";
                          });
+
+// A failure flag the simulator sends as no number costs only itself: the flag has no reading
+// (said once by the instrument it gates), the instrument goes on with its own values on every
+// display cycle, and no display error follows from it.
+TEST(SampleFailureFlags, AFlagWithNoNumberCostsOnlyItself) {
+    sampletest::SamplePanel& sample = sampletest::Sample();
+    ASSERT_TRUE(sample.Loaded());
+    frmPanel& p = sample.Panel();
+    struct Case {
+        int32_t slot;
+        panel::VistrelControl frmPanel::*gauge;
+        const char* said;
+    };
+    const Case cases[] = {
+        {230, &frmPanel::WetComp, "compass failure flag"},
+        {227, &frmPanel::Hori, "attitude failure flag"},
+        {225, &frmPanel::Asi, "airspeed failure flag"},
+        {226, &frmPanel::Alti, "altimeter failure flag"},
+        {234, &frmPanel::DirInd, "heading indicator failure flag"},
+        {239, &frmPanel::Turnc, "turn coordinator failure flag"},
+        {241, &frmPanel::Verti, "V/S failure flag"},
+    };
+    std::map<const UserVistrel*, int> renders;
+    instruments::SetRenderHook([&](UserVistrel& g) { ++renders[&g]; });
+    struct Restore {
+        ~Restore() { instruments::SetRenderHook({}); }
+    } restore;
+    const std::filesystem::path log = sample.Root() / "txt" / "log.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        panel::ResetErrorLog();
+        std::filesystem::remove(log);
+        sampletest::Serve("cruise", SimKind::FS);
+        std::vector<std::string> tokens;
+        std::stringstream in(FlightData().SimDataFrame);
+        for (std::string t; std::getline(in, t, ' ');) tokens.push_back(t);
+        size_t data = 0;
+        while (tokens.at(data) != "Data") ++data;
+        tokens.at(data + static_cast<size_t>(c.slot + 34) - 1) = "x";
+        std::string frame;
+        for (const std::string& t : tokens) frame += t + " ";
+        FlightData().SimDataFrame = frame;
+        UserVistrel& g = (p.*c.gauge).Gauge();
+        renders.clear();
+        for (int cycle = 0; cycle < 5; ++cycle) {
+            p.StartPanel();
+            p.display();
+        }
+        EXPECT_EQ(renders[&g], 5) << "the instrument follows its values on every cycle";
+        EXPECT_FALSE(panel::State().HasSlotReading(c.slot));
+        std::ifstream in2(log);
+        std::stringstream text;
+        text << in2.rdbuf();
+        EXPECT_NE(text.str().find(std::string("Skyrend data: ") + c.said + " (flight-data field " +
+                                  std::to_string(c.slot) + ") reads \"x\""),
+                  std::string::npos)
+            << text.str();
+        EXPECT_EQ(text.str().find("Type mismatch"), std::string::npos) << text.str();
+    }
+}
 
 }  // namespace

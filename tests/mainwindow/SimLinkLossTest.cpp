@@ -7,7 +7,11 @@
 // order of events, never by the real clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+
+#include "panel/frmPanel.h"
+#include "platform/forms/Forms.h"
 
 #include "simlink/FlightDataGlobals.h"
 #include "simlink/clsFSUIPC.h"
@@ -58,6 +62,37 @@ TEST_F(SimLinkLoss, ASimulatorKilledBeforeItsFirstAnswerIsExplainedAtTheStart) {
               "FSUIPC Connection failed: " + simlink::Link().IpcErrorText(FSUIPC_ERR_SENDMSG) +
                   "\r\nSkyrend_Single ends now. Check that the simulator is running with FSUIPC, "
                   "then start Skyrend_Single again.");
+}
+
+// Started with no simulator at all: while the start's box says that the program ends, the log
+// and the status say the same (the panel's own line too, the main window hidden as a user runs
+// the program), not that the panel waits for the simulator.
+TEST_F(SimLinkLoss, StartedWithoutASimulatorTheBoxTheLineAndTheLogAgree) {
+    GiveUpQuickly();
+    server.Stop();
+    ASSERT_TRUE(RunStart());
+    // As a user runs the program: the main window hidden.
+    Main().Hide();
+    EXPECT_TRUE(Ends([&] {
+        loop.DoEvents();
+        linktest::AwaitExchange(loop);
+    }));
+    const std::string cause = "FSUIPC Connection failed: ";
+    ASSERT_EQ(ui.Last().title, "Initialization error");
+    EXPECT_EQ(ui.Last().text.rfind(cause, 0), 0u) << ui.Last().text;
+    const auto lines = LogLines();
+    const auto said = std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::string& l) { return l.rfind(cause, 0) == 0; });
+    const auto fail = std::find(lines.begin(), lines.end(), "fsuipc fail");
+    ASSERT_NE(said, lines.end()) << testing::PrintToString(lines);
+    EXPECT_LT(said, fail) << "logged before the box was answered";
+    EXPECT_NE(said->find("ends now"), std::string::npos) << *said;
+    EXPECT_EQ(Status(2).rfind(cause, 0), 0u) << Status(2);
+    frmPanel* panel = forms::Forms::Peek<frmPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->lblStatus.Caption().find(cause), std::string::npos)
+        << panel->lblStatus.Caption();
+    EXPECT_EQ(panel->lblStatus.Caption().find("Waiting for the simulator"), std::string::npos);
 }
 
 TEST_F(SimLinkLoss, AGoneSimulatorIsExplainedBeforeTheProgramEnds) {

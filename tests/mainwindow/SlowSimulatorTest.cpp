@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "panel/frmPanel.h"
+#include "platform/forms/Forms.h"
 #include "simlink/FlightDataGlobals.h"
 #include "simlink/clsFSUIPC.h"
 #include "simlink/modSkyrend.h"
@@ -105,12 +107,20 @@ TEST_F(SlowSimulator, ASlowSimulatorIsSaidOnceAndItsReturnToo) {
     EXPECT_EQ(LoggedStarting("FSUIPC does not answer"), 0);
     EXPECT_FALSE(Main().Visible());
     EXPECT_FALSE(FlightData().SimDataFrame.empty());
+    // The main window hidden, the panel's own line says it too among the faults still current
+    // (the line's list), until the answers are in time.
+    frmPanel& panel = *forms::Forms::Peek<frmPanel>();
+    EXPECT_TRUE(panel.lblStatus.Visible());
+    EXPECT_NE(panel.lblStatus.ToolTipText().find(slow + "150 ms"), std::string::npos)
+        << panel.lblStatus.Caption() << "\n" << panel.lblStatus.ToolTipText();
 
     for (int i = 0; i < 9; ++i) ASSERT_TRUE(linktest::Tick(loop));
     EXPECT_FALSE(Logged("FSUIPC answers in time again")) << "nine in time are not yet back";
     ASSERT_TRUE(linktest::Tick(loop));
     EXPECT_EQ(LoggedTimes("FSUIPC answers in time again"), 1);
     EXPECT_EQ(Main().sbStatusBar.PanelText(1), "FSUIPC answers in time again");
+    EXPECT_EQ(panel.lblStatus.Caption().find(slow), std::string::npos) << panel.lblStatus.Caption();
+    EXPECT_EQ(panel.lblStatus.ToolTipText().find(slow), std::string::npos);
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(linktest::Tick(loop));
     EXPECT_EQ(LoggedStarting(slow), 1);
     EXPECT_EQ(LoggedTimes("FSUIPC answers in time again"), 1);

@@ -1,6 +1,7 @@
 // The intake of the flight-data frame: one table of frames over the split, the field layout
 // and the derived rules, then the rules the tick hangs on its fields.
 
+#include <algorithm>
 #include <functional>
 
 #include "simlink/FlightDataGlobals.h"
@@ -540,6 +541,32 @@ TEST_F(Intake, TheEngineCountReachesTheSimulatorLink) {
     panel::FrameIntakeActions plain;
     ASSERT_TRUE(panel::TakeFrame(FrameBuilder(2).Text(), S(), {}, plain));
     EXPECT_EQ(FlightData().EngineCount, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Every field of a twin's frame that the intake reads as a number, bad at once: each is said by
+// what the pilot reads it as, never by its place alone; the failure flags are numbers too.
+TEST_F(Intake, EveryFieldGoneBadIsSaidByItsInstrument) {
+    FrameBuilder good(2);
+    ASSERT_EQ(Take(good.Text()), 0);
+    FrameBuilder bad(2);
+    for (int n = 3; n <= 44; ++n) bad.Field(n, "-1.#IND");
+    for (int e = 1; e <= 2; ++e)
+        for (int p = 1; p <= 34; ++p) bad.Engine(e, p, "-1.#IND");
+    for (int s = 79; s <= 244; ++s) bad.Slot(s, "-1.#IND");
+    ASSERT_EQ(Take(bad.Text()), 0);
+    ASSERT_FALSE(actions.rejected.empty());
+    for (const std::string& said : actions.rejected)
+        EXPECT_NE(said.rfind("Skyrend data: flight-data", 0), 0u) << said;
+    for (const char* flag : {"compass failure flag (flight-data field 230)",
+                             "attitude failure flag (flight-data field 227)"})
+        EXPECT_NE(std::find_if(actions.rejected.begin(), actions.rejected.end(),
+                               [&](const std::string& s) { return s.find(flag) != std::string::npos; }),
+                  actions.rejected.end())
+            << flag;
 }
 
 }  // namespace

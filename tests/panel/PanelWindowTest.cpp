@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include "panel/PanelErrors.h"
 
 #include "gaugelib/UserVistrel.h"
 #include "panel/PanelGauge.h"

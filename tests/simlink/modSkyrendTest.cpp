@@ -191,7 +191,10 @@ TEST_F(LinkStartTest, XPlaneLeavesTheFlapsAlone) {
 TEST_F(LinkStartTest, NoModuleEndsTheStart) {
     EXPECT_THROW(StartAndSettle(), simlink::ProgramEnded);
     EXPECT_EQ(ui_.Last().title, "Initialization error");
-    EXPECT_EQ(log_, std::vector<std::string>{"fsuipc fail"});
+    // The log says what the box says before it is answered, then that the start failed.
+    ASSERT_EQ(log_.size(), 2u);
+    EXPECT_EQ(log_[0].rfind("FSUIPC Connection failed: ", 0), 0u) << log_[0];
+    EXPECT_EQ(log_[1], "fsuipc fail");
     EXPECT_EQ(ends_, 1);
     EXPECT_FALSE(DataClockRuns());
 }

@@ -312,13 +312,38 @@ TEST_F(NavInstruments, VorIndicatorFieldsWithoutAReading) {
     }
 }
 
-TEST_F(NavInstruments, AFlagThatIsNoNumberStopsOnlyItsInstrument) {
+// A flag that is no number (the intake refuses one, but a text may still hold none) says
+// nothing of its instrument: it costs only itself, and every instrument goes on.
+TEST_F(NavInstruments, AFlagThatIsNoNumberCostsOnlyItself) {
     UserVistrel& adf = Make(P().AdfInd, {.tics = 3, .bugs = 2});
     UserVistrel& dir = Make(P().DirInd, {.tics = 3, .bugs = 1});
     S().StatusTexts[1] = "x";
     DisplayNav(P(), S());
-    EXPECT_EQ(Renders(adf), 0);
+    EXPECT_EQ(Renders(adf), 1);
     EXPECT_EQ(Renders(dir), 1);
+}
+
+// Without an HSI source reading it is not known whose receiver the HSI shows: its course and
+// distance show none, and read again with the source.
+TEST_F(NavInstruments, HsiWithoutASourceReadingShowsNoReceiver) {
+    UserVistrel& g = Hsi();
+    panel::NavRadio& nav2 = S().NavRadios[2];
+    nav2.ToFrom = 1;
+    nav2.SelectedCourse = 30;
+    nav2.Dme = 12;
+    S().HsiSource = 5;
+    bool& bad = S().FieldBad[panel::FrameFieldKey(88 + 34 * (S().FrameEngines - 1), S().FrameEngines)];
+    DisplayNav(P(), S());
+    const std::string readout = Caption(g, 5), distance = Caption(g, 1);
+    EXPECT_EQ(readout, "30");
+    bad = true;
+    DisplayNav(P(), S());
+    EXPECT_EQ(Caption(g, 5), panel::kNoReading);
+    EXPECT_EQ(Caption(g, 1), panel::kNoReading);
+    bad = false;
+    DisplayNav(P(), S());
+    EXPECT_EQ(Caption(g, 5), readout);
+    EXPECT_EQ(Caption(g, 1), distance);
 }
 
 }  // namespace
