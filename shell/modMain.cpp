@@ -12,11 +12,11 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/dao/Dao.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
 #include "platform/vb/Strings.h"
+#include "platform/win32/FileLocks.h"
 #include "platform/win32/FileReplace.h"
 #include "platform/win32/NumberFormat.h"
 #include "platform/win32/Path.h"
@@ -327,7 +327,7 @@ RunningMark::RunningMark(const std::string& nativePath) {
     const int fd = ::open(nativePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return;
     struct flock l = WholeFile(F_WRLCK);
-    if (dao::FileLockControl(fd, F_OFD_SETLK, &l) != 0) {
+    if (win32::FileLockControl(fd, F_OFD_SETLK, &l) != 0) {
         error_ = errno;
         ::close(fd);
         return;
@@ -355,7 +355,7 @@ bool AskRunningMark(const std::string& nativePath, int* error) {
     const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct flock l = WholeFile(F_RDLCK);
-    const bool asked = dao::FileLockControl(fd, F_OFD_GETLK, &l) == 0;
+    const bool asked = win32::FileLockControl(fd, F_OFD_GETLK, &l) == 0;
     if (!asked && error) *error = errno;
     ::close(fd);
     return asked && l.l_type != F_UNLCK;

@@ -31,9 +31,6 @@
 
 struct sqlite3;
 
-// The lock description of <fcntl.h>.
-struct flock;
-
 namespace dao {
 
 using Value = vb::Variant;
@@ -348,13 +345,9 @@ struct FileHead {
     uint64_t size = 0;
 };
 std::optional<FileHead> ReadFileHead(const std::string& nativePath, size_t bytes);
-// fcntl's lock commands (F_GETLK, F_SETLK, their open-file forms) on a descriptor, for the
-// program's own locks beside SQLite's (the running mark): as fcntl answers them, or as a mount
-// without locks does under RefuseFileLocksForTests.
-int FileLockControl(int fd, int cmd, struct flock* lock);
-// Tests: every lock SQLite, LockRefusal and FileLockControl ask for on a file under the folder
-// (on any file where it is empty) is refused with ENOLCK, as on such a mount; false puts things
-// back.
+// Tests: every lock SQLite, LockRefusal and win32::FileLockControl ask for on a file under the
+// folder (on any file where it is empty) is refused with ENOLCK, as on such a mount; false puts
+// things back.
 void RefuseFileLocksForTests(bool refuse, const std::string& under = {});
 
 // Text comparison as Jet does it: case-insensitive (Windows-1252 folding), trailing blanks

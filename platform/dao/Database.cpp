@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "platform/dao/DaoInternal.h"
 #include "platform/dao/JetSql.h"
 #include "platform/win32/Cp1252.h"
+#include "platform/win32/FileLocks.h"
 
 namespace dao {
 
@@ -658,36 +658,13 @@ bool IsLockCommand(int cmd) {
            cmd == F_OFD_SETLK || cmd == F_OFD_SETLKW;
 }
 
-// The folder whose files' locks are refused (every file's when empty), and whether any are:
-// set by the tests before the threads that lock run.
-std::string& RefusedUnder() {
-    static std::string folder;
-    return folder;
-}
-std::atomic<bool>& Refusing() {
-    static std::atomic<bool> refusing{false};
-    return refusing;
-}
-
-// Whether the lock asked on the open file is refused, as on a mount without file locks.
-bool Refused(int fd) {
-    if (!Refusing()) return false;
-    const std::string& under = RefusedUnder();
-    if (under.empty()) return true;
-    std::error_code ec;
-    const std::string path =
-        fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).string();
-    return !ec && path.compare(0, under.size(), under) == 0 &&
-           (path.size() == under.size() || path[under.size()] == '/');
-}
-
 // fcntl as a mount that carries no file locks answers it.
 int RefusingFcntl(int fd, int cmd, ...) {
     va_list args;
     va_start(args, cmd);
     void* arg = va_arg(args, void*);
     va_end(args);
-    if (IsLockCommand(cmd) && Refused(fd)) {
+    if (IsLockCommand(cmd) && win32::FileLockRefused(fd)) {
         errno = ENOLCK;
         return -1;
     }
@@ -705,14 +682,8 @@ int LockRefusal(const std::string& nativePath) {
     return error;
 }
 
-int FileLockControl(int fd, int cmd, struct flock* lock) {
-    return RefusingFcntl(fd, cmd, lock);
-}
-
 void RefuseFileLocksForTests(bool refuse, const std::string& under) {
-    std::error_code ec;
-    RefusedUnder() = under.empty() ? std::string() : fs::weakly_canonical(under, ec).string();
-    Refusing() = refuse;
+    win32::RefuseFileLocksUnder(refuse, under);
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     if (!vfs || !vfs->xSetSystemCall) return;
     vfs->xSetSystemCall(vfs, "fcntl",
