@@ -104,13 +104,14 @@ std::shared_ptr<const Decoded> DecodeFile(const std::string& path, const FileSta
     d->width = uint32_t(w);
     d->height = uint32_t(h);
     d->hasAlpha = channels == 2 || channels == 4;
-    // R, G, B, A bytes to ARGB words, written once each (the buffer is not cleared first).
+    // R, G, B, A bytes to ARGB words. Sized first and written through a plain pointer: a
+    // push_back per pixel costs a capacity check each, which dominates a picture's load in a
+    // build without optimisation; clearing the words first costs one memset.
     const size_t n = size_t(w) * h;
-    std::vector<D3DCOLOR> argb;
-    argb.reserve(n);
+    std::vector<D3DCOLOR> argb(n);
+    D3DCOLOR* out = argb.data();
     for (const unsigned char* p = data; p != data + n * 4; p += 4)
-        argb.push_back((D3DCOLOR(p[3]) << 24) | (D3DCOLOR(p[0]) << 16) | (D3DCOLOR(p[1]) << 8) |
-                       p[2]);
+        *out++ = (D3DCOLOR(p[3]) << 24) | (D3DCOLOR(p[0]) << 16) | (D3DCOLOR(p[1]) << 8) | p[2];
     d->pixels = std::make_shared<const std::vector<D3DCOLOR>>(std::move(argb));
     stbi_image_free(data);
     return d;
