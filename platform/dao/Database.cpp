@@ -567,6 +567,37 @@ std::string Database::QuickCheck() {
     return fault;
 }
 
+namespace {
+
+// The built file is written without syncs (nothing reads it until it is checked and renamed);
+// its pages must be on the disk before the rename is, or a power cut after the rename leaves
+// the database's name on a file that is not all there and the old file gone. Through SQLite's
+// own descriptor, for the reason MainFile gives. Returns the errno of a failed sync, else 0.
+int SyncBuiltFile(const std::string& built) {
+    sqlite3* db = nullptr;
+    int error = 0;
+    if (sqlite3_open_v2(built.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        if (sqlite3_file* file = MainFile(db);
+            file && file->pMethods->xSync(file, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+            sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+            if (error == 0) error = EIO;
+        }
+    }
+    sqlite3_close_v2(db);
+    return error;
+}
+
+// The rename itself is an entry of the folder, on the disk only once the folder is synced.
+void SyncFolderOf(const std::string& path) {
+    const fs::path folder = fs::path(path).parent_path();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
 void ReplaceDatabase(const std::string& built, const std::string& target, int busyTimeoutMs) {
     const std::string journal = target + "-journal";
     std::error_code ec;
@@ -622,10 +653,17 @@ void ReplaceDatabase(const std::string& built, const std::string& target, int bu
             // A group the process is no member of stays the process's own.
         }
     }
+    if (const int error = SyncBuiltFile(built)) {
+        release();
+        throw DaoError(error == ENOSPC ? err::DiskFull : err::General,
+                       "cannot replace " + target + ": the new file could not be written to the "
+                       "disk (" + std::strerror(error) + "); " + target + " is as it was");
+    }
     fs::rename(built, target, ec);
     release();
     if (ec)
         throw DaoError(err::General, "cannot replace " + target + ": " + ec.message());
+    SyncFolderOf(target);
 }
 
 std::optional<FileHead> ReadFileHead(const std::string& nativePath, size_t bytes) {
