@@ -67,6 +67,7 @@ class FormWindowController : public QObject {
     QPoint FramePlaceFor(QPoint wanted) const;
     bool FrameKnown() const;
     void TellPlace(QPoint place, QPoint wanted);
+    void ShowAtFormPlace();
     void SyncForm(forms::Prop p);
     void SyncChildrenVisibility(forms::TabStrip& t);
     void LayoutStatusBars();

@@ -357,6 +357,18 @@ void FormWindowController::TellPlace(QPoint place, QPoint wanted) {
         form->UserMoved(place.x() * 15.0f, place.y() * 15.0f, form->Width(), form->Height());
 }
 
+// Shows the window with its frame at the form's place. A window shown again takes the place Qt
+// last knew for it, which lags behind one given to its shown window until Qt has heard back from
+// the window system: a form that placed itself on its activation (the curve editor, over its
+// opener) and was then made modal, which hides and shows its window, opened where it had been.
+void FormWindowController::ShowAtFormPlace() {
+    window->show();
+    framePlace = QPoint(Px(form->Left()), Px(form->Top()));
+    const QPoint place = FramePlaceFor(*framePlace);
+    if (QWindow* handle = window->windowHandle()) handle->setFramePosition(place);
+    TellPlace(place, *framePlace);
+}
+
 void FormWindowController::SyncFormGeometry() {
     int menuHeight = window->menuBar()->isVisible() || !form->Items().empty()
                          ? window->menuBar()->sizeHint().height()
@@ -398,11 +410,7 @@ void FormWindowController::SyncForm(Prop p) {
             break;
         case Prop::Visible:
             if (form->Visible()) {
-                window->show();
-                framePlace = QPoint(Px(form->Left()), Px(form->Top()));
-                const QPoint place = FramePlaceFor(*framePlace);
-                if (QWindow* handle = window->windowHandle()) handle->setFramePosition(place);
-                TellPlace(place, *framePlace);
+                ShowAtFormPlace();
                 window->raise();
                 window->activateWindow();
                 ownActivation.start();

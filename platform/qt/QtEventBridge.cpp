@@ -169,9 +169,10 @@ QAction* FormWindowController::MakeAction(Menu& m, QObject* parent) {
 void FormWindowController::RunModal() {
     if (!form || !form->Visible() || modalLoop) return;
     QPointer<FormWindowController> self(this);
+    // Qt takes a window's modality when it is shown.
     window->hide();
     window->setWindowModality(Qt::ApplicationModal);
-    window->show();
+    ShowAtFormPlace();
     QEventLoop loop;
     modalLoop = &loop;
     loop.exec();

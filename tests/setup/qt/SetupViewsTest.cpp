@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
+#include <cmath>
 #include <set>
 
 #include "panel/GaugeCfg.h"
@@ -351,6 +353,40 @@ TEST_F(SetupViews, ThePanelSetupOpensOnItsFirstBoxAndTabGoesOn) {
     EXPECT_EQ(next->objectName().toStdString().rfind("chk", 0), 0u)
         << next->objectName().toStdString();
     s.cmdCancel.UserClick();
+}
+
+// The needle's curve editor opened as the user opens it, through Advanced and the needle's
+// button, each dialog modal: it stands over the flight instrument settings, top edges level,
+// where its form says it is.
+TEST_F(SetupViews, TheNeedlesCurveEditorOpensOverTheSettingsThatOpenedIt) {
+    frmLocate* d = Select(Panel().Asi);
+    ASSERT_NE(d, nullptr);
+    QApplication::processEvents();
+    QRect settings, curve;
+    QPoint curveForm;
+    QTimer::singleShot(0, [&] {
+        frmAGauge& a = forms::Forms::Get<frmAGauge>();
+        frmXY& xy = forms::Forms::Get<frmXY>();
+        QTimer::singleShot(0, [&] {
+            QApplication::processEvents();
+            settings = ScreenRectOf(View(a).Window());
+            curve = ScreenRectOf(View(xy).Window());
+            curveForm = QPoint(static_cast<int>(std::lround(xy.Left() / 15)),
+                               static_cast<int>(std::lround(xy.Top() / 15)));
+            xy.cmdCancel.UserClick();
+        });
+        a.cmdSens.UserClick();
+        a.cmdCancel.UserClick();
+    });
+    d->cmdAdvanced.UserClick();
+    QApplication::processEvents();
+    ASSERT_FALSE(curve.isEmpty());
+    EXPECT_EQ(curve.x(), curveForm.x());
+    EXPECT_EQ(curve.y(), curveForm.y());
+    EXPECT_EQ(curve.y(), settings.y());
+    EXPECT_LE(std::abs(curve.center().x() - settings.center().x()), 2)
+        << "editor at " << curve.x() << ", settings at " << settings.x();
+    if (frmLocate* back = forms::Forms::Peek<frmLocate>()) back->cmdCancel.UserClick();
 }
 
 }  // namespace
