@@ -306,7 +306,8 @@ void frmSetup::Form_Activate() {
     opener_.reset();
     forms::PlaceCentredOn(*this, opener);
     SetTabs();
-    if (!opened_) {
+    const bool newOpening = !opened_;
+    if (newOpening) {
         // Opened now (not back from another window): what Cancel puts back.
         opened_ = std::make_unique<Opening>(
             Opening{Store(), panel::State().Setup, panel::State().Colors, {}});
@@ -314,6 +315,16 @@ void frmSetup::Form_Activate() {
         for (size_t i = 0; i < own.size(); ++i) opened_->own[i] = *own[i];
     }
     LimitGaugeBoxes();
+    // An opening starts on the first box it offers, whichever button closed the dialog last
+    // (the window would give the focus back to it, and a button with the focus is the one
+    // Return presses): Return is OK, and Tab goes on through the boxes.
+    if (newOpening)
+        for (Boxes* boxes : BoxArrays())
+            for (forms::CheckBox* b : boxes->Elements())
+                if (b->Enabled() && b->Visible()) {
+                    b->SetFocus();
+                    return;
+                }
 }
 
 void frmSetup::Form_Deactivate() {

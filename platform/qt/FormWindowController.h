@@ -61,6 +61,7 @@ class FormWindowController : public QObject {
 
     // The model's state into the widgets and the window (QtContentSync.cpp).
     void SyncCommon(forms::Control& c, forms::Prop p);
+    void SyncEnabled(forms::Control& c, QWidget* w);
     void SyncContent(forms::Control& c);
     void SyncFormGeometry();
     QPoint FramePlaceFor(QPoint wanted, QSize inner) const;

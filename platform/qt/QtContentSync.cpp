@@ -163,7 +163,7 @@ void FormWindowController::SyncCommon(Control& c, Prop p) {
                 w->lower();
             break;
         case Prop::Enabled:
-            w->setEnabled(c.Enabled());
+            SyncEnabled(c, w);
             break;
         case Prop::ToolTipText:
             w->setToolTip(Q(c.ToolTipText()));
@@ -198,6 +198,23 @@ void FormWindowController::SyncCommon(Control& c, Prop p) {
             SyncContent(c);
             break;
     }
+}
+
+// Qt hands the focus of a widget it disables on to the next one in the tab order, which the form
+// hears of as the user's move: a handler that disables boxes and enables some of them again (the
+// panel set-up on each activation) walked the focus off them onto the button after them, which
+// Return then pressed. As on Windows the focus stays with the control the form has in hand, and
+// its widget takes it again once it is enabled.
+void FormWindowController::SyncEnabled(Control& c, QWidget* w) {
+    QWidget* focused = w->window()->focusWidget();
+    if (!c.Enabled() && focused && (focused == w || w->isAncestorOf(focused)))
+        focused->clearFocus();
+    w->setEnabled(c.Enabled());
+    if (!c.Enabled() || w->window()->focusWidget()) return;
+    auto it = widgets.find(form->ActiveControl());
+    if (it != widgets.end() && (it->second == w || w->isAncestorOf(it->second)) &&
+        it->second->isEnabled())
+        it->second->setFocus(Qt::OtherFocusReason);
 }
 
 void FormWindowController::SyncContent(Control& c) {

@@ -389,4 +389,60 @@ TEST_F(SetupViews, TheNeedlesCurveEditorOpensOverTheSettingsThatOpenedIt) {
     if (frmLocate* back = forms::Forms::Peek<frmLocate>()) back->cmdCancel.UserClick();
 }
 
+// Opened again after a click on one of its buttons closed it, the panel set-up starts on its
+// first box as a fresh one does: the window does not give the focus back to that button, which
+// Return would then press instead of OK. (The window system's activation, which hands the window
+// the widget it had in hand, is looked at through the window's own focus widget: the off-screen
+// platform does not activate a window shown again.)
+TEST_F(SetupViews, ThePanelSetupOpenedAgainStartsOnItsFirstBox) {
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    s.Show();
+    QApplication::processEvents();
+    QWidget* first = View(s).Window()->focusWidget();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->objectName().toStdString(), "chkGlass");
+    for (forms::CommandButton* closing : {&s.cmdCancel, &s.cmdOK}) {
+        SCOPED_TRACE(closing->Name());
+        auto* button = Widget<QPushButton>(s, *closing);
+        // A click gives the button the focus, in the window and in the form (the window the
+        // off-screen platform showed again is not active, and tells the form nothing).
+        button->setFocus(Qt::MouseFocusReason);
+        closing->UserFocus();
+        QApplication::processEvents();
+        button->click();
+        QApplication::processEvents();
+        ASSERT_FALSE(s.Visible());
+        s.Show();
+        QApplication::processEvents();
+        EXPECT_EQ(View(s).Window()->focusWidget(), first)
+            << View(s).Window()->focusWidget()->objectName().toStdString();
+        EXPECT_EQ(s.ActiveControl(), &s.chkGlass(2));
+        EXPECT_EQ(s.EnterButton(), &s.cmdOK);
+    }
+    s.cmdCancel.UserClick();
+}
+
+// The panel set-up limits its boxes on each activation, disabling them and enabling the basic
+// ones again. A box of those with the focus keeps it when the user comes back from another
+// window: the focus does not walk on through the boxes onto "Add", which Return would press.
+TEST_F(SetupViews, ABoxInHandKeepsTheFocusWhenThePanelSetupIsActivatedAgain) {
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    s.Show();
+    QApplication::processEvents();
+    QWidget* asi = View(s).WidgetOf(s.chkGa(0));
+    ASSERT_NE(asi, nullptr);
+    asi->setFocus(Qt::MouseFocusReason);
+    s.chkGa(0).UserFocus();
+    QApplication::processEvents();
+    Panel().UserActivated();  // the user goes to the panel window and back
+    s.UserActivated();
+    QApplication::processEvents();
+    QWidget* at = View(s).Window()->focusWidget();
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at, asi) << at->objectName().toStdString();
+    EXPECT_EQ(s.ActiveControl(), &s.chkGa(0));
+    EXPECT_EQ(s.EnterButton(), &s.cmdOK);
+    s.cmdCancel.UserClick();
+}
+
 }  // namespace
