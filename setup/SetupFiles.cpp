@@ -58,4 +58,8 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+std::string LastCharacter(const std::string& s) {
+    return s.empty() ? std::string() : s.substr(s.size() - 1);
+}
+
 }  // namespace setup

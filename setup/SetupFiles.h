@@ -22,4 +22,8 @@ bool SameContent(const std::string& a, const std::string& b);
 // The folder part of a Windows path, ending in its last backslash ("" without one).
 std::string FolderOf(const std::string& path);
 
+// The last character of a panel file's name ("" for none): the number its gauges folder and its
+// frame picture carry ("panel1": "gauges1", "frame1.bmp").
+std::string LastCharacter(const std::string& s);
+
 }  // namespace setup

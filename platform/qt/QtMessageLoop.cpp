@@ -3,23 +3,10 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QThread>
-#include <exception>
-#include <iostream>
+
+#include "platform/qt/Guarded.h"
 
 namespace qtviews {
-
-namespace {
-template <class F>
-void Guarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        std::cerr << "Unhandled error in an event: " << e.what() << std::endl;
-    } catch (...) {
-        std::cerr << "Unhandled error in an event" << std::endl;
-    }
-}
-}  // namespace
 
 QtMessageLoop::QtMessageLoop() {
     clock_.start();

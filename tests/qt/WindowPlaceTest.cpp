@@ -5,8 +5,10 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QTimer>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "QtTestApp.h"
 #include "platform/forms/Form.h"
@@ -125,6 +127,51 @@ TEST(WindowPlace, ADialogAskedOffTheScreenOpensOnIt) {
             EXPECT_EQ(d.Left(), w->pos().x() * 15.0f);
             EXPECT_EQ(d.Top(), w->pos().y() * 15.0f);
             d.Hide();
+        }
+    }
+}
+
+// A dialog that places itself when it is activated (beside or over the window it was opened
+// from) opens there, modeless and modal alike, also when it was somewhere else before: a modal
+// show hides the window and shows it again, and Qt's own idea of where the window stands still
+// lagged behind the place the view gave it.
+struct PlacedOnActivation : forms::Form {
+    PlacedOnActivation() : Form("frmPlacedOnActivation") {
+        SetBorderStyle(3);
+        SetControlBox(false);
+        Move(0, 0, 6000, 4500);
+    }
+    QPoint asked;
+    void Form_Activate() override { Move(asked.x() * 15.0f, asked.y() * 15.0f, Width(), Height()); }
+};
+
+TEST(WindowPlace, ADialogPlacedOnItsActivationOpensThereModalOrNot) {
+    TestApp();
+    qtviews::InstallQtViews();
+    PlacedOnActivation d;
+    for (const int16_t modal : {forms::vbModeless, forms::vbModal}) {
+        for (const QPoint asked : {QPoint(300, 200), QPoint(100, 50)}) {
+            SCOPED_TRACE((modal == forms::vbModal ? "modal at " : "modeless at ") +
+                         std::to_string(asked.x()) + "," + std::to_string(asked.y()));
+            d.asked = asked;
+            std::pair<int, int> seen{-1, -1};
+            auto look = [&] {
+                QApplication::processEvents();
+                const QPoint at = dynamic_cast<qtviews::QtFormView*>(d.View())->Window()->pos();
+                seen = {at.x(), at.y()};
+                d.Hide();
+            };
+            if (modal == forms::vbModal) {
+                QTimer::singleShot(0, look);
+                d.Show(forms::vbModal);
+            } else {
+                d.Show();
+                look();
+            }
+            const std::pair<int, int> place{asked.x(), asked.y()};
+            EXPECT_EQ(seen, place);
+            EXPECT_EQ(d.Left(), asked.x() * 15.0f);
+            EXPECT_EQ(d.Top(), asked.y() * 15.0f);
         }
     }
 }

@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
+#include <cmath>
 #include <set>
 
 #include "panel/GaugeCfg.h"
@@ -350,6 +352,96 @@ TEST_F(SetupViews, ThePanelSetupOpensOnItsFirstBoxAndTabGoesOn) {
     EXPECT_NE(next, View(s).WidgetOf(s.cmdAddCustom));
     EXPECT_EQ(next->objectName().toStdString().rfind("chk", 0), 0u)
         << next->objectName().toStdString();
+    s.cmdCancel.UserClick();
+}
+
+// The needle's curve editor opened as the user opens it, through Advanced and the needle's
+// button, each dialog modal: it stands over the flight instrument settings, top edges level,
+// where its form says it is.
+TEST_F(SetupViews, TheNeedlesCurveEditorOpensOverTheSettingsThatOpenedIt) {
+    frmLocate* d = Select(Panel().Asi);
+    ASSERT_NE(d, nullptr);
+    QApplication::processEvents();
+    QRect settings, curve;
+    QPoint curveForm;
+    QTimer::singleShot(0, [&] {
+        frmAGauge& a = forms::Forms::Get<frmAGauge>();
+        frmXY& xy = forms::Forms::Get<frmXY>();
+        QTimer::singleShot(0, [&] {
+            QApplication::processEvents();
+            settings = ScreenRectOf(View(a).Window());
+            curve = ScreenRectOf(View(xy).Window());
+            curveForm = QPoint(static_cast<int>(std::lround(xy.Left() / 15)),
+                               static_cast<int>(std::lround(xy.Top() / 15)));
+            xy.cmdCancel.UserClick();
+        });
+        a.cmdSens.UserClick();
+        a.cmdCancel.UserClick();
+    });
+    d->cmdAdvanced.UserClick();
+    QApplication::processEvents();
+    ASSERT_FALSE(curve.isEmpty());
+    EXPECT_EQ(curve.x(), curveForm.x());
+    EXPECT_EQ(curve.y(), curveForm.y());
+    EXPECT_EQ(curve.y(), settings.y());
+    EXPECT_LE(std::abs(curve.center().x() - settings.center().x()), 2)
+        << "editor at " << curve.x() << ", settings at " << settings.x();
+    if (frmLocate* back = forms::Forms::Peek<frmLocate>()) back->cmdCancel.UserClick();
+}
+
+// Opened again after a click on one of its buttons closed it, the panel set-up starts on its
+// first box as a fresh one does: the window does not give the focus back to that button, which
+// Return would then press instead of OK. (The window system's activation, which hands the window
+// the widget it had in hand, is looked at through the window's own focus widget: the off-screen
+// platform does not activate a window shown again.)
+TEST_F(SetupViews, ThePanelSetupOpenedAgainStartsOnItsFirstBox) {
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    s.Show();
+    QApplication::processEvents();
+    QWidget* first = View(s).Window()->focusWidget();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->objectName().toStdString(), "chkGlass");
+    for (forms::CommandButton* closing : {&s.cmdCancel, &s.cmdOK}) {
+        SCOPED_TRACE(closing->Name());
+        auto* button = Widget<QPushButton>(s, *closing);
+        // A click gives the button the focus, in the window and in the form (the window the
+        // off-screen platform showed again is not active, and tells the form nothing).
+        button->setFocus(Qt::MouseFocusReason);
+        closing->UserFocus();
+        QApplication::processEvents();
+        button->click();
+        QApplication::processEvents();
+        ASSERT_FALSE(s.Visible());
+        s.Show();
+        QApplication::processEvents();
+        EXPECT_EQ(View(s).Window()->focusWidget(), first)
+            << View(s).Window()->focusWidget()->objectName().toStdString();
+        EXPECT_EQ(s.ActiveControl(), &s.chkGlass(2));
+        EXPECT_EQ(s.EnterButton(), &s.cmdOK);
+    }
+    s.cmdCancel.UserClick();
+}
+
+// The panel set-up limits its boxes on each activation, disabling them and enabling the basic
+// ones again. A box of those with the focus keeps it when the user comes back from another
+// window: the focus does not walk on through the boxes onto "Add", which Return would press.
+TEST_F(SetupViews, ABoxInHandKeepsTheFocusWhenThePanelSetupIsActivatedAgain) {
+    frmSetup& s = forms::Forms::Get<frmSetup>();
+    s.Show();
+    QApplication::processEvents();
+    QWidget* asi = View(s).WidgetOf(s.chkGa(0));
+    ASSERT_NE(asi, nullptr);
+    asi->setFocus(Qt::MouseFocusReason);
+    s.chkGa(0).UserFocus();
+    QApplication::processEvents();
+    Panel().UserActivated();  // the user goes to the panel window and back
+    s.UserActivated();
+    QApplication::processEvents();
+    QWidget* at = View(s).Window()->focusWidget();
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at, asi) << at->objectName().toStdString();
+    EXPECT_EQ(s.ActiveControl(), &s.chkGa(0));
+    EXPECT_EQ(s.EnterButton(), &s.cmdOK);
     s.cmdCancel.UserClick();
 }
 
