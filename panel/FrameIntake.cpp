@@ -5,8 +5,10 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "panel/PanelErrors.h"
 #include "panel/PanelServices.h"
@@ -80,8 +82,38 @@ void FrameIntakeActions::FlapIncrementChanged() {}
 void FrameIntakeActions::FieldRejected(const std::string& text) {
     ReportError("", text);
 }
+namespace {
+
+// What is said of a field begins with kSaidHead, its name and kSaidTail.
+constexpr std::string_view kSaidHead = "Skyrend data: ";
+constexpr std::string_view kSaidTail = " reads ";
+
+// The instrument a said text names ("EGT 1"), without the field's place.
+std::string_view SaidInstrument(std::string_view said) {
+    if (said.starts_with(kSaidHead)) said.remove_prefix(kSaidHead.size());
+    if (said.ends_with(kSaidTail)) said.remove_suffix(kSaidTail.size());
+    const size_t place = said.find(" (flight-data ");
+    return place == std::string_view::npos ? said : said.substr(0, place);
+}
+
+}  // namespace
+
 void FrameIntakeActions::FieldFitsAgain(const std::string& said) {
-    ReportRecovered(said, said + "a value that fits again");
+    const std::string line = said + "a value that fits again";
+    if (ReportRecoveredAsSaid(said, line) == Recovered::Folded) foldedReturns_.push_back(said);
+}
+void FrameIntakeActions::FrameRead() {
+    if (foldedReturns_.empty()) return;
+    std::string together = std::string(kSaidHead) + std::to_string(foldedReturns_.size()) +
+                           " fields whose faults came past the lines the log takes a minute "
+                           "read values that fit again:";
+    std::vector<std::string> lines;
+    for (const std::string& said : foldedReturns_) {
+        together += (lines.empty() ? " " : ", ") + std::string(SaidInstrument(said));
+        lines.push_back(said + "a value that fits again");
+    }
+    foldedReturns_.clear();
+    LogRecoveredTogether(lines, together);
 }
 void FrameIntakeActions::FrameRefused(const std::string& text) {
     ReportError("", text);
@@ -196,7 +228,7 @@ class Fields {
     size_t Key(int32_t index) const { return FrameFieldKey(index, engines_); }
     // How what is said of a refused field begins.
     std::string Said(int32_t index) const {
-        return "Skyrend data: " + FrameFieldNamed(index, engines_) + " reads ";
+        return std::string(kSaidHead) + FrameFieldNamed(index, engines_) + std::string(kSaidTail);
     }
     void Reject(int32_t index, size_t key) {
         std::string& token = Mutable(index);
@@ -873,6 +905,10 @@ void ApplyTail(PanelState& s, Fields& f, const IntakeContext& ctx, FrameIntakeAc
 }  // namespace
 
 void ApplyFrame(PanelState& s, const IntakeContext& ctx, FrameIntakeActions& actions) {
+    struct AtEnd {
+        FrameIntakeActions& actions;
+        ~AtEnd() { actions.FrameRead(); }
+    } atEnd{actions};
     int16_t engines = 0;
     Refused refused;
     {

@@ -19,6 +19,7 @@ namespace {
 struct Seen {
     uint32_t loggedAt = 0;
     uint32_t repeats = 0;
+    bool logged = false;  // the log took a line of it
 };
 
 struct ErrorLog {
@@ -60,14 +61,32 @@ void ReportError(const std::string& prefix, const std::string& description) {
     modMain::WriteLog(line);
     s.loggedAt = now;
     s.repeats = 0;
+    s.logged = true;
+}
+
+Recovered ReportRecoveredAsSaid(const std::string& prefix, const std::string& line) {
+    if (shell::MainWindowPort* main = shell::LoadedMainWindow()) main->TakeBack(2, prefix);
+    // A text the log never took is one of a burst past its lines a minute; one it knows nothing
+    // of (reported before the log was reset, or not through it) is said as it always was.
+    bool known = false, logged = false;
+    auto& seen = Log().seen;
+    for (auto it = seen.lower_bound(prefix); it != seen.end() && it->first.rfind(prefix, 0) == 0;) {
+        known = true;
+        logged = logged || it->second.logged;
+        it = seen.erase(it);
+    }
+    if (known && !logged) return Recovered::Folded;
+    modMain::WriteLog(line);
+    return Recovered::Said;
 }
 
 void ReportRecovered(const std::string& prefix, const std::string& line) {
-    if (shell::MainWindowPort* main = shell::LoadedMainWindow()) main->TakeBack(2, prefix);
-    auto& seen = Log().seen;
-    for (auto it = seen.lower_bound(prefix); it != seen.end() && it->first.rfind(prefix, 0) == 0;)
-        it = seen.erase(it);
-    modMain::WriteLog(line);
+    if (ReportRecoveredAsSaid(prefix, line) == Recovered::Folded) modMain::WriteLog(line);
+}
+
+void LogRecoveredTogether(const std::vector<std::string>& lines, const std::string& together) {
+    if (lines.size() == 1) modMain::WriteLog(lines.front());
+    if (lines.size() > 1) modMain::WriteLog(together);
 }
 
 bool Trap(const std::string& prefix, const std::function<void()>& routine) {

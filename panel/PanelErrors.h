@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace panel {
 
@@ -17,6 +18,18 @@ void ReportError(const std::string& prefix, const std::string& description);
 // A failure reported under the prefix is over: its text leaves status panel 2 where it still
 // shows, the log takes the line, and the next failure under the prefix is logged at once.
 void ReportRecovered(const std::string& prefix, const std::string& line);
+// How the log took a failure that is over.
+enum class Recovered {
+    Said,    // the log took a line of it, or knows nothing of it: its return is logged
+    Folded,  // every text under the prefix came past the lines a minute allows: not logged
+};
+// As ReportRecovered, but a return whose failure the log never said is not logged here: the
+// caller says such returns of one burst together (LogRecoveredTogether), so that a burst comes
+// back in as many lines as it was said in.
+Recovered ReportRecoveredAsSaid(const std::string& prefix, const std::string& line);
+// The returns ReportRecoveredAsSaid folded in one burst: one alone is logged as its own line,
+// several as `together`, one line.
+void LogRecoveredTogether(const std::vector<std::string>& lines, const std::string& together);
 // Runs one routine, reporting what it raises under the prefix; false when it failed.
 bool Trap(const std::string& prefix, const std::function<void()>& routine);
 // Runs the work of one gauge: a failure is reported with the gauge's name after the prefix and

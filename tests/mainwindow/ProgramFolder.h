@@ -15,6 +15,7 @@
 #include "fms/clsFMS.h"
 #include "mainwindow/frmMainClient.h"
 #include "mainwindow/modClientStart.h"
+#include "panel/PanelErrors.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
@@ -79,6 +80,8 @@ class ProgramFolder : public ::testing::Test {
         // The program's services, as the program wires them; the stick tests install the sticks.
         program::InstallProgramServices(program::HeadlessServices());
         panel::ResetState();
+        // A program starts with a log that has said nothing yet.
+        panel::ResetErrorLog();
         frmPanel::StartSimLinkHook() = [this] {
             ++linkStarts;
             linkStartLogLines = LogLines();

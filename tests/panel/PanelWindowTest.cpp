@@ -140,6 +140,102 @@ TEST_F(Window, AValueOutOfRangeIsToldOnceAndTheRestOfThePanelGoesOn) {
     EXPECT_EQ(StoredFiles(), stored);
 }
 
+// The log's lines from `from` on that end with `tail`, each cut before " reads ": the
+// instrument and place they name.
+std::vector<std::string> SaidFrom(const std::vector<std::string>& lines, size_t from,
+                                  const std::string& tail) {
+    std::vector<std::string> out;
+    for (size_t i = from; i < lines.size(); ++i) {
+        const size_t at = lines[i].find(" reads ");
+        if (at != std::string::npos && lines[i].find(tail) != std::string::npos)
+            out.push_back(lines[i].substr(0, at));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Every value of the frame bad at once, then good: the log says the faults one line each as a
+// minute's lines allow; when they fit again it says back one line each those it said, and the
+// others in one line that names every one; the status bar and the panel's line keep none.
+TEST_F(Window, EveryValueBadThenGoodComesBackAsItWasSaid) {
+    Tick(FrameBuilder().Text());
+    FrameBuilder bad;
+    for (int n = 3; n <= 44; ++n) bad.Field(n, "-1.#IND");
+    for (int p = 1; p <= 34; ++p) bad.Engine(1, p, "-1.#IND");
+    for (int s = 79; s <= 244; ++s) bad.Slot(s, "-1.#IND");
+    const size_t start = LogLines().size();
+    for (int i = 0; i < 3; ++i) Tick(bad.Text());
+    const std::vector<std::string> gone = SaidFrom(LogLines(), start, "which does not fit");
+    ASSERT_FALSE(gone.empty());
+    EXPECT_LE(gone.size(), static_cast<size_t>(panel::kErrorLinesPerMinute));
+    const auto& reported = panel::State().FieldReported;
+    const auto faults = static_cast<size_t>(std::count(reported.begin(), reported.end(), true));
+    ASSERT_GT(faults, gone.size()) << "the burst is more than the log takes a minute";
+    // What the status bar still shows and the log did not say: the instruments the line of
+    // the others must name.
+    std::vector<std::string> unsaid;
+    for (const std::string& f : Main().FaultsSaid()) {
+        const std::string named = f.substr(0, f.find(" reads "));
+        if (std::binary_search(gone.begin(), gone.end(), named)) continue;
+        const std::string name = named.substr(std::string("Skyrend data: ").size());
+        unsaid.push_back(name.substr(0, name.find(" (flight-data ")));
+    }
+    ASSERT_FALSE(unsaid.empty());
+
+    const size_t back = LogLines().size();
+    Tick(FrameBuilder().Text());
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_EQ(SaidFrom(lines, back, "reads a value that fits again"), gone);
+    std::vector<std::string> together;
+    for (size_t i = back; i < lines.size(); ++i)
+        if (lines[i].find("read values that fit again:") != std::string::npos)
+            together.push_back(lines[i]);
+    ASSERT_EQ(together.size(), 1u) << "the others come back in one line";
+    EXPECT_EQ(together[0].rfind("Skyrend data: " + std::to_string(faults - gone.size()) +
+                                    " fields whose faults came past the lines the log takes a "
+                                    "minute read values that fit again: ",
+                                0),
+              0u)
+        << together[0];
+    std::vector<std::string> named;
+    for (size_t at = together[0].find(": ", 14); at != std::string::npos;) {
+        const size_t end = together[0].find(", ", at + 2);
+        named.push_back(together[0].substr(at + 2, end == std::string::npos ? end : end - at - 2));
+        at = end;
+    }
+    EXPECT_EQ(named.size(), faults - gone.size());
+    for (const std::string& name : unsaid)
+        EXPECT_NE(std::find(named.begin(), named.end(), name), named.end()) << name;
+    EXPECT_LE(lines.size() - back, gone.size() + 1);
+    EXPECT_EQ(Status2(), "");
+    EXPECT_TRUE(Panel().FaultsSaid().empty());
+}
+
+// One field bad and good again, spell after spell: each spell is said gone bad and said back,
+// one line each, as many times as it happens.
+TEST_F(Window, EachSpellOfOneFieldIsSaidAndSaidBack) {
+    const std::string said = "Skyrend data: EGT 1 (flight-data engine 1 field 7) reads ";
+    const std::string gone = said + "\"-1.#IND\", which does not fit: no reading until one does";
+    const std::string back = said + "a value that fits again";
+    Tick(FrameBuilder().Engine(1, 7, "600").Text());
+    const size_t start = LogLines().size();
+    for (int spell = 1; spell <= 10; ++spell) {
+        Tick(FrameBuilder().Engine(1, 7, "-1.#IND").Text());
+        Tick(FrameBuilder().Engine(1, 7, "-1.#IND").Text());
+        EXPECT_EQ(Status2(), gone) << "spell " << spell;
+        Tick(FrameBuilder().Engine(1, 7, "600").Text());
+        EXPECT_EQ(Status2(), "") << "spell " << spell;
+    }
+    std::vector<std::string> expected;
+    for (int spell = 1; spell <= 10; ++spell) {
+        expected.push_back(gone);
+        expected.push_back(back);
+    }
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.end()),
+              expected);
+}
+
 TEST_F(Window, TheTickMirrorsTheAutopilotIntoTheMainWindow) {
     Tick(FrameBuilder().Slot(129, "1").Slot(131, "35000").Slot(132, "270.5").Text());
     EXPECT_EQ(Main().ApConn.Value(), forms::vbChecked);
