@@ -401,6 +401,7 @@ TEST_F(CduOnThePanel, ADirectToOffTheGroundFliesFromTheAircraftWhateverThePhaseR
 struct PerfInitEntry {
     const char* name;
     const char* keys;  // on PERF INIT
+    int caption;       // the caption of the line's value
     double entered;    // the value then in PERF
     double (*value)(const fms::MasterFigures&);
 };
@@ -419,8 +420,10 @@ TEST_P(CduOnThePanelPerfInitInFlight, TheExecutedRouteFliesOnAndTheEntryWaitsFor
     flight.FlyTo(ev.liftoff + 60);
     const double before = entry.value(ExecutedFigures());
     ASSERT_NE(before, entry.entered);
+    Press("INIT_REF,LSK3L");
+    const std::string shownBefore = Caption(static_cast<int16_t>(entry.caption));
 
-    Press(std::string("INIT_REF,LSK3L,") + entry.keys);
+    Press(entry.keys);
     ASSERT_FALSE(fms::FMS().Pages().IsError()) << Scratchpad();
     EXPECT_NE(Title().find("MOD PERF INIT"), std::string::npos) << Title();
     EXPECT_TRUE(fms::FMS().Route().ExecPending);
@@ -447,6 +450,9 @@ TEST_P(CduOnThePanelPerfInitInFlight, TheExecutedRouteFliesOnAndTheEntryWaitsFor
     EXPECT_FALSE(fms::FMS().Route().ExecPending);
     Press("INIT_REF,LSK3L");
     EXPECT_EQ(Title().find("MOD"), std::string::npos) << Title();
+    if (key != "EXEC") {
+        EXPECT_EQ(Caption(static_cast<int16_t>(entry.caption)), shownBefore) << "what was executed";
+    }
     // Still moving on: past ZOBIK, KRS is next.
     flight.FlyTo(ev.turnBack);
     flight.FlyTo(ev.turnBack + 1);
@@ -457,9 +463,9 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, CduOnThePanelPerfInitInFlight,
     ::testing::Combine(
         ::testing::Values(
-            PerfInitEntry{"Reserves", "4,LSK4L", 4000,
+            PerfInitEntry{"Reserves", "4,LSK4L", fms::LeftLabelCaption(4) + 1, 4000,
                           [](const fms::MasterFigures& f) { return double{f.FuelReserve}; }},
-            PerfInitEntry{"TransitionAltitude", "6000,LSK4R", 6000,
+            PerfInitEntry{"TransitionAltitude", "6000,LSK4R", fms::RightLabelCaption(4) + 1, 6000,
                           [](const fms::MasterFigures& f) { return double(f.TransAltitude); }}),
         ::testing::Values("EXEC", "ERASE")),
     [](const auto& info) {
