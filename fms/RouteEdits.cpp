@@ -464,10 +464,17 @@ bool FmsRoute::ReshuffleWpts(const std::string& active) {
     };
     const int16_t shownRte = rte.PAGE();
     rte.SetPAGE(1);
-    const Edit edit{RouteEntries,     planning::TripWaypoints(), Legs(),
-                    ProfileLegs,      trip.Des(),                trip.ALT(),
-                    trip.Acft().EnteredCruiseFL(), trip.Acft().EnteredFuelReserve(),
-                    trip.TransAltitude, LegsLineOneDirect, rte.RSK(1)};
+    const Edit edit{RouteEntries,
+                    planning::TripWaypoints(),
+                    Legs(),
+                    ProfileLegs,
+                    trip.Des(),
+                    trip.ALT(),
+                    trip.Acft().EnteredCruiseFL(),
+                    trip.Acft().EnteredFuelReserve(),
+                    trip.TransAltitude,
+                    LegsLineOneDirect,
+                    rte.RSK(1)};
     rte.SetPAGE(shownRte);
     auto destinationLine = [&](const std::string& text) {
         const int16_t shown = rte.PAGE();

@@ -282,8 +282,8 @@ std::string FmsRoute::RouteState() const {
                   DestinationOf(planning::Trip()) != ActiveDestination;
     const std::vector<RouteEntry>& now = planning::TripWaypoints();
     const std::vector<RouteEntry>& executed = ActiveTripWaypoints;
-    edited = edited || CruiseLevelPending() || PerformancePending() ||
-             now.size() != executed.size();
+    edited =
+        edited || CruiseLevelPending() || PerformancePending() || now.size() != executed.size();
     for (size_t i = 1; !edited && i < now.size(); ++i)
         edited = Trimmed(now[i].ID) != Trimmed(executed[i].ID) || now[i].Via != executed[i].Via ||
                  Trimmed(now[i].Type) != Trimmed(executed[i].Type);

@@ -73,7 +73,7 @@ void PublishPlanningView() {
     v.CurrentTrack = s.CurrentHeading;
     // Whether the aircraft has left the ground is the frame's to say, once one has said it.
     v.OnGround = s.FramesApplied > 0 && s.HasReading(9) ? std::optional<bool>(s.OnGround != 0)
-                                                         : std::nullopt;
+                                                        : std::nullopt;
     v.FlapIndex = s.FlapIndex;
     v.NavModeFMS = s.NavModeFMS;
     v.ActiveWaypoint = s.ActiveWaypoint;

@@ -372,8 +372,8 @@ TEST_F(CduOnThePanel, ADirectToOffTheGroundFliesFromTheAircraftWhateverThePhaseR
     const double fromAircraft =
         cdutool::GreatCircleCourse(at.latitude, at.longitude, kZobikLat, kZobikLon);
     // The test tells the two starts apart.
-    ASSERT_GT(std::abs(fromAircraft - cdutool::GreatCircleCourse(dep.rwlat, dep.rwlon, kZobikLat,
-                                                                 kZobikLon)),
+    ASSERT_GT(std::abs(fromAircraft -
+                       cdutool::GreatCircleCourse(dep.rwlat, dep.rwlon, kZobikLat, kZobikLon)),
               3.0);
 
     Press("LEGS,ZOBIK,LSK1L,EXEC");
