@@ -105,19 +105,10 @@ void CduPages::EnterLine(bool IsLeftKey, int16_t& line, std::string& ActionReque
         ActionRequest = "Perf";
         ActionText = entry;
         const bool complete = IsPerfInitComplete();
-        planning::FmsServices& fms = planning::Fms();
-        if (complete && fms.IsExecuted) {
-            if (page.RSK(6) == "N1 LIMIT>") {
-                clsCDU& perf = Page("Perf");
-                route_.UpdatePageState(perf);
-                page.SetTITLE(perf.State() + " PERF INIT");
-            }
-            page.SetRSK(6, "N1 LIMIT>");
-        } else {
-            page.SetRSK(6, "");
-        }
-        // A change of the performance data after EXEC waits for the next EXEC.
-        fms.IsExecuted = false;
+        page.SetRSK(6, complete && planning::Fms().IsExecuted ? "N1 LIMIT>" : "");
+        // A change of the performance data after EXEC waits for the next EXEC as an edit of
+        // the route does (the follow-up stores it and titles the pages): the route executed
+        // stays executed, and moves on past its waypoints meanwhile.
         page.WriteToGauge();
     } else if (name == "N1Limit") {
         page.SetRSK(6, IsDerateSelected() ? "TAKEOFF>" : "");

@@ -489,7 +489,7 @@ CduPages::LevelEntry CduPages::TakeCruiseLevel(const std::string& entry, std::st
     acft.SetCruiseFL(level);
     // The line shows the level as stored.
     shown = "FL" + std::to_string(level);
-    route_.CruiseLevelEntered();
+    route_.PerformanceEntered();
     return LevelEntry::Taken;
 }
 
@@ -512,8 +512,10 @@ void CduPages::StorePerfEntry(const std::string& text, int16_t line) {
     clsAcft& acft = planning::Trip().Acft();
     clsCDU& perf = Page("Perf");
     if (isLeftKey_) {
-        if (line == 4 && vb::IsNumeric(text))
+        if (line == 4 && vb::IsNumeric(text)) {
             acft.SetFuelReserve(static_cast<float>(vb::CDbl(text) * 1000));
+            route_.PerformanceEntered();
+        }
         return;
     }
     if (line == 1) {
@@ -528,6 +530,7 @@ void CduPages::StorePerfEntry(const std::string& text, int16_t line) {
         int32_t altitude = 0;
         if (WholeNumber(text, 1.0, altitude)) {
             planning::Trip().TransAltitude = altitude;
+            route_.PerformanceEntered();
         } else {
             ShowError("INVALID ENTRY");
             perf.SetRSK(line, kBoxes5);

@@ -144,7 +144,10 @@ void CduPages::SelectPerfLine(bool left, int16_t line) {
         sp_[1].clear();
     }
     const bool complete = IsPerfInitComplete();
-    if (complete && p.RSK(6) == "N1 LIMIT>") {
+    // After EXEC the title says whether an entry waits for EXEC; a selection changes nothing.
+    if (route_.HasActiveRoute) {
+        route_.TitlePerfInitPage();
+    } else if (complete && p.RSK(6) == "N1 LIMIT>") {
         clsCDU& perf = Page("Perf");
         route_.UpdatePageState(perf);
         p.SetTITLE(perf.State() + " PERF INIT");

@@ -70,8 +70,11 @@ class FmsRoute {
     std::string ActiveDestination;
     // The destination and alternate airports EXEC flew to, which ERASE gives back with the route.
     std::optional<clsApt> ActiveDestinationAirport, ActiveAlternateAirport;
-    // The cruise level the pilot had entered when EXEC executed the route (0: none entered).
+    // The cruise level the pilot had entered when EXEC executed the route (0: none entered),
+    // and the reserves (0: none entered) and transition altitude PERF INIT held then.
     int32_t ExecutedCruiseFL = 0;
+    float ExecutedFuelReserve = 0;
+    int32_t ExecutedTransAltitude = 0;
     // The table of the identifier look-ups: "Airports", "Navaids", "Fixes", "Routes" (or
     // "Runways"); any other text is refused when a look-up runs.
     std::string LookupTable;
@@ -157,9 +160,18 @@ class FmsRoute {
     void ForgetExecutedRoute();
     // A cruise level entered since EXEC, not yet executed: an edit like any other.
     bool CruiseLevelPending() const;
-    // A cruise level was just entered: after EXEC the legs and the profile are calculated for
-    // it at once, and it waits for EXEC (or ERASE) with the route pages saying MOD.
-    void CruiseLevelEntered();
+    // Reserves or a transition altitude entered on PERF INIT since EXEC, not yet executed: an
+    // edit like any other.
+    bool PerformancePending() const;
+    // A cruise level, reserves or a transition altitude was just entered: after EXEC the legs
+    // and the profile are calculated for it at once, and it waits for EXEC (or ERASE) with the
+    // route pages and PERF INIT saying MOD. The executed route flies on meanwhile.
+    void PerformanceEntered();
+    // The cruise level, reserves and transition altitude EXEC executed, put back in the trip.
+    void PerformanceFromExecuted();
+    // PERF INIT titled MOD while a cruise level, reserves or transition altitude entered since
+    // EXEC waits for it, ACT again once nothing does.
+    void TitlePerfInitPage();
 
     // --- Database look-ups (navigation database) ------------------------------------------
 

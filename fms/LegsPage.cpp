@@ -116,11 +116,7 @@ void FmsRoute::FillLegsLine(CduPage& legs, const FlightplanLeg& row, const Fligh
         legs.SetRSKAll(6, NumText(InterceptCourse));
         legs.SetReadOnly(LineSide::Right, 6, false);
         std::vector<FlightplanLeg>& g = Legs();
-        const planning::PanelServices& panel = planning::Panel();
-        // Leg 0 is named for where it now lies: not the runway or the waypoint passed it was.
-        g[0].SetID(kPresentPositionIdent);
-        g[0].Lat = panel.MapLat;
-        g[0].Lon = panel.MapLon;
+        Navigate::SetLegZero(g[0], Navigate::LegZero::PresentPosition);
         g[0].TT = OneDecimal(cdu_->CrsToActiveWaypoint());
         g[0].IsMod = true;
         for (size_t k = 1; k <= 2 && k < g.size(); ++k) g[k].IsMod = false;

@@ -381,16 +381,12 @@ bool FmsRoute::MoveRouteOn(const std::string& active) {
     auto legZeroTakes = [&](int16_t e) {
         if (activeIsLeg && activeLeg >= 2) {
             const FlightplanLeg passed = g[static_cast<size_t>(activeLeg) - 1];
-            g[0].SetID(Trimmed(passed.ID));
-            g[0].Lat = passed.Lat;
-            g[0].Lon = passed.Lon;
+            Navigate::SetLegZero(g[0], Navigate::LegZero::Passed, passed.ID, passed.Lat,
+                                 passed.Lon);
         } else {
             const RouteEntry& from = RouteEntries[static_cast<size_t>(e)];
-            g[0].SetID(from.ID);
-            g[0].Lat = from.Lat;
-            g[0].Lon = from.Lon;
+            Navigate::SetLegZero(g[0], Navigate::LegZero::Passed, from.ID, from.Lat, from.Lon);
         }
-        g[0].Type = kTypeInFlight;
     };
     auto entryOneTakesLeg = [&](int16_t k) {
         const FlightplanLeg& leg = g[static_cast<size_t>(k)];
@@ -461,14 +457,23 @@ bool FmsRoute::ReshuffleWpts(const std::string& active) {
         std::vector<FlightplanLeg> legs, profile;
         clsApt des, alt;
         int32_t cruiseFL;
+        float fuelReserve;
+        int32_t transAltitude;
         bool direct;
         std::string destinationLine;
     };
     const int16_t shownRte = rte.PAGE();
     rte.SetPAGE(1);
-    const Edit edit{RouteEntries,     planning::TripWaypoints(), Legs(),
-                    ProfileLegs,      trip.Des(),                trip.ALT(),
-                    trip.Acft().EnteredCruiseFL(), LegsLineOneDirect,
+    const Edit edit{RouteEntries,
+                    planning::TripWaypoints(),
+                    Legs(),
+                    ProfileLegs,
+                    trip.Des(),
+                    trip.ALT(),
+                    trip.Acft().EnteredCruiseFL(),
+                    trip.Acft().EnteredFuelReserve(),
+                    trip.TransAltitude,
+                    LegsLineOneDirect,
                     rte.RSK(1)};
     rte.SetPAGE(shownRte);
     auto destinationLine = [&](const std::string& text) {
@@ -484,7 +489,7 @@ bool FmsRoute::ReshuffleWpts(const std::string& active) {
     planning::TripWaypoints() = ActiveTripWaypoints;
     CopyTripToRoute();
     for (RouteEntry& e : RouteEntries) e.IsDisc = false;
-    trip.Acft().SetCruiseFL(ExecutedCruiseFL);
+    PerformanceFromExecuted();
     if (ActiveDestinationAirport) {
         trip.Des() = *ActiveDestinationAirport;
         trip.Des().IsDisc = trip.Des().IsMod = false;
@@ -501,6 +506,8 @@ bool FmsRoute::ReshuffleWpts(const std::string& active) {
         trip.Des() = edit.des;
         trip.ALT() = edit.alt;
         trip.Acft().SetCruiseFL(edit.cruiseFL);
+        trip.Acft().SetFuelReserve(edit.fuelReserve);
+        trip.TransAltitude = edit.transAltitude;
         LegsLineOneDirect = edit.direct;
         destinationLine(edit.destinationLine);
     };

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "fms/CduPage.h"
+#include "fms/CduTexts.h"
 #include "fms/FmsCdu.h"
 #include "fms/FmsRoute.h"
 #include "fms/RouteSupport.h"
@@ -159,11 +160,7 @@ void FmsRoute::LegsFromExecuted() {
     std::vector<FlightplanLeg>& g = Legs();
     g = ActiveLegs;
     for (FlightplanLeg& leg : g) leg.IsDisc = leg.IsMod = false;
-    if (!g.empty() && !Navigate::IsPassedWaypoint(g[0])) {
-        const auto& dep = planning::Trip().dep();
-        g[0].Lat = dep.rwlat;
-        g[0].Lon = dep.rwlon;
-    }
+    if (!g.empty()) Navigate::SetLegZero(g[0], Navigate::LegZero::Built);
 }
 
 void FmsRoute::WriteStatusFiles() {
@@ -218,6 +215,7 @@ void FmsRoute::ExecuteRoute(bool recalculate) {
         perf.SetState("ACT");
     }
     TitleExecutedPages(routePage);
+    TitlePerfInitPage();
     if (active) active->WriteToGauge();
     // Nothing waits for EXEC now: the lamp goes out and a second press executes nothing.
     ExecPending = false;
@@ -264,8 +262,14 @@ void FmsRoute::EraseRoute() {
     RouteEntries = ActiveRouteEntries;
     for (RouteEntry& e : RouteEntries) e.IsDisc = false;
     planning::TripWaypoints() = ActiveTripWaypoints;
-    // The cruise level EXEC executed goes back with the route, and the profile with it.
-    trip.Acft().SetCruiseFL(ExecutedCruiseFL);
+    // The cruise level, reserves and transition altitude EXEC executed go back with the route,
+    // and the profile with them; PERF INIT shows them again.
+    const bool perfEdited = PerformancePending();
+    PerformanceFromExecuted();
+    if (CduPage& perf = cdu_->PerfInitPage(); perfEdited && perf.Initialised()) {
+        perf.SetLSKAll(4, WeightText(trip.Acft().FuelReserve()));
+        perf.SetRSKAll(4, std::to_string(trip.TransAltitude));
+    }
     // The destination (and the alternate a new arrival runway made of the old one) go back with
     // the route: a new destination is an edit like any other, and EXEC would fly to it.
     if (ActiveDestinationAirport) {

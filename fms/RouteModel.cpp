@@ -282,7 +282,8 @@ std::string FmsRoute::RouteState() const {
                   DestinationOf(planning::Trip()) != ActiveDestination;
     const std::vector<RouteEntry>& now = planning::TripWaypoints();
     const std::vector<RouteEntry>& executed = ActiveTripWaypoints;
-    edited = edited || CruiseLevelPending() || now.size() != executed.size();
+    edited =
+        edited || CruiseLevelPending() || PerformancePending() || now.size() != executed.size();
     for (size_t i = 1; !edited && i < now.size(); ++i)
         edited = Trimmed(now[i].ID) != Trimmed(executed[i].ID) || now[i].Via != executed[i].Via ||
                  Trimmed(now[i].Type) != Trimmed(executed[i].Type);
@@ -293,7 +294,7 @@ void FmsRoute::ForgetExecutedRoute() {
     // A route loaded or cleared starts where the flight phase says (the runway on the ground),
     // not at a waypoint another route was moved on past.
     std::vector<FlightplanLeg>& g = Legs();
-    if (!g.empty() && Navigate::IsPassedWaypoint(g[0])) g[0].Type.clear();
+    if (!g.empty()) Navigate::SetLegZero(g[0], Navigate::LegZero::NewRoute);
     HasActiveRoute = false;
     ActiveDestinationAirport.reset();
     ActiveAlternateAirport.reset();
@@ -303,17 +304,44 @@ bool FmsRoute::CruiseLevelPending() const {
     return HasActiveRoute && planning::Trip().Acft().EnteredCruiseFL() != ExecutedCruiseFL;
 }
 
-void FmsRoute::CruiseLevelEntered() {
-    // Before the first EXEC the level is only stored: the pre-flight's calculations take it.
+bool FmsRoute::PerformancePending() const {
+    clsTrip& trip = planning::Trip();
+    return HasActiveRoute && (trip.Acft().EnteredFuelReserve() != ExecutedFuelReserve ||
+                              trip.TransAltitude != ExecutedTransAltitude);
+}
+
+void FmsRoute::PerformanceEntered() {
+    // Before the first EXEC the entry is only stored: the pre-flight's calculations take it.
     if (!HasActiveRoute) return;
     Recalculate(false);
     MarkModificationPending();
     TitleRoutePages();
 }
 
+void FmsRoute::PerformanceFromExecuted() {
+    clsTrip& trip = planning::Trip();
+    trip.Acft().SetCruiseFL(ExecutedCruiseFL);
+    trip.Acft().SetFuelReserve(ExecutedFuelReserve);
+    trip.TransAltitude = ExecutedTransAltitude;
+}
+
+void FmsRoute::TitlePerfInitPage() {
+    CduPage& perf = cdu_->PerfInitPage();
+    if (!HasActiveRoute || !perf.Initialised()) return;
+    const bool pending = CruiseLevelPending() || PerformancePending();
+    if (!pending && perf.State() != "MOD") return;
+    const int16_t shown = perf.PAGE();
+    perf.SetPAGE(1);
+    perf.SetState(pending ? "MOD" : "ACT");
+    perf.SetTITLE(perf.State() + " PERF INIT");
+    perf.SetPAGE(shown);
+}
+
 void FmsRoute::NoteExecutedRoute() {
     HasActiveRoute = true;
     ExecutedCruiseFL = planning::Trip().Acft().EnteredCruiseFL();
+    ExecutedFuelReserve = planning::Trip().Acft().EnteredFuelReserve();
+    ExecutedTransAltitude = planning::Trip().TransAltitude;
     ActiveDestination = DestinationOf(planning::Trip());
     ActiveDestinationAirport = planning::Trip().Des();
     ActiveAlternateAirport = planning::Trip().ALT();

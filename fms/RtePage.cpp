@@ -245,6 +245,7 @@ void FmsRoute::TitleRoutePages() {
     rte.SetTITLE(RouteTitle(rte, "RTE"));
     UpdatePageState(legs);
     legs.SetTITLE(RouteTitle(legs, "RTE LEGS"));
+    TitlePerfInitPage();
 }
 
 }  // namespace fms

@@ -1,5 +1,7 @@
 #include "panel/PlanningView.h"
 
+#include <optional>
+
 #include "panel/FlapDetents.h"
 #include "panel/PanelState.h"
 #include "planning/PlanningHost.h"
@@ -69,6 +71,9 @@ void PublishPlanningView() {
     v.GrossWeight = s.GrossWeight;
     // The frame carries no track over the ground; the heading stands in for it.
     v.CurrentTrack = s.CurrentHeading;
+    // Whether the aircraft has left the ground is the frame's to say, once one has said it.
+    v.OnGround = s.FramesApplied > 0 && s.HasReading(9) ? std::optional<bool>(s.OnGround != 0)
+                                                        : std::nullopt;
     v.FlapIndex = s.FlapIndex;
     v.NavModeFMS = s.NavModeFMS;
     v.ActiveWaypoint = s.ActiveWaypoint;

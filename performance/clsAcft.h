@@ -133,6 +133,8 @@ class clsAcft {
     // The pilot's fuel reserve (0 = none): the getter falls back on CalculatedFuelReserve.
     float FuelReserve() const { return FuelReserve_ > 0 ? FuelReserve_ : CalculatedFuelReserve; }
     void SetFuelReserve(float v) { FuelReserve_ = v; }
+    // The reserve the pilot entered, 0 when none was.
+    float EnteredFuelReserve() const { return FuelReserve_; }
 
     // --- Results -----------------------------------------------------------------------------
     // "True" after a successful pre-flight calculation, else "False".

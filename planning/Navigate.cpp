@@ -593,9 +593,45 @@ bool IsPassedWaypoint(const FlightplanLeg& leg0) {
     return vb::Trim(leg0.Type) == kTypeInFlight;
 }
 
+bool HasTakenOff() {
+    const std::optional<bool>& onGround = planning::Panel().OnGround;
+    return onGround ? !*onGround : planning::Fms().PhaseOfFlightEnum > 2;
+}
+
 bool RouteStartsAtRunway() {
     const std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
-    return planning::Fms().PhaseOfFlightEnum <= 2 && (legs.empty() || !IsPassedWaypoint(legs[0]));
+    return !HasTakenOff() && (legs.empty() || !IsPassedWaypoint(legs[0]));
+}
+
+void SetLegZero(FlightplanLeg& leg0, LegZero what, const std::string& id, float lat, float lon) {
+    switch (what) {
+        case LegZero::NewRoute:
+            // No waypoint of this route has been passed: the next build decides.
+            if (IsPassedWaypoint(leg0)) leg0.Type.clear();
+            return;
+        case LegZero::Passed:
+            leg0.SetID(vb::Trim(id));
+            leg0.Lat = lat;
+            leg0.Lon = lon;
+            leg0.Type = kTypeInFlight;
+            return;
+        case LegZero::PresentPosition: {
+            // Named for where it now lies, not for the runway or the waypoint passed it was.
+            const planning::PanelServices& panel = planning::Panel();
+            leg0.SetID(kPresentPositionIdent);
+            leg0.Lat = panel.MapLat;
+            leg0.Lon = panel.MapLon;
+            // On the ground the route built for EXEC starts at the runway again.
+            if (HasTakenOff()) leg0.Type = kTypeInFlight;
+            return;
+        }
+        case LegZero::Built:
+            if (!HasTakenOff() && !IsPassedWaypoint(leg0))
+                RunwayLegFrom(leg0, planning::Trip().dep(), planning::Trip().dep().AptIcao);
+            else
+                leg0.Type = kTypeInFlight;
+            return;
+    }
 }
 
 float FirstLegStillToFly(const FlightplanLeg& leg1) {
@@ -678,14 +714,9 @@ void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
     l0.Lon = keep.Lon;
     l0.TAS = keptTas;
     l0.Alt = keep.Alt;
-    // The route starts at the departure runway until the aircraft has moved on along it: then
-    // leg 0 is the waypoint it passed last, whatever the flight phase says.
-    if (planning::Fms().PhaseOfFlightEnum <= 2 && !IsPassedWaypoint(keep)) {
-        RunwayLegFrom(l0, trip.dep(), trip.dep().AptIcao);
-    } else {
-        l0.ID = keep.ID;
-        l0.Type = kTypeInFlight;
-    }
+    l0.ID = keep.ID;
+    l0.Type = keep.Type;
+    SetLegZero(l0, LegZero::Built);
 
     std::unique_ptr<dao::Recordset> rs;
     size_t i = 1;

@@ -123,12 +123,32 @@ std::optional<float> DistanceToActiveWaypoint(double lat, double lon, float& wpL
 bool PassedWaypoint(double lat, double lon, double gsKt, const FlightplanLeg& from,
                     const FlightplanLeg& to, const FlightplanLeg& next);
 
-// Leg 0 is the waypoint the aircraft passed last (the route was moved on past it), not the
-// departure runway or the aircraft's position.
+// Leg 0 no longer lies at the departure runway: the route was moved on past a waypoint, or
+// built or sent direct since the aircraft took off.
 bool IsPassedWaypoint(const FlightplanLeg& leg0);
-// The legs start at the departure runway: the flight phase is still INIT to TAKEOFF and the
-// route has not been moved on past a waypoint.
+// The aircraft has taken off: the frame's on-ground flag where a frame has given one (the FS
+// link sends no flight phase, so the phase reads INIT all through the flight), else the flight
+// phase beyond TAKEOFF.
+bool HasTakenOff();
+// The legs start at the departure runway: the aircraft has not taken off and the route has not
+// been moved on past a waypoint.
 bool RouteStartsAtRunway();
+
+// What leg 0, the point the route is flown from, is set for.
+enum class LegZero : uint8_t {
+    Built,            // the legs built or put back as executed
+    Passed,           // the route moved on past the waypoint given
+    PresentPosition,  // a direct-to onto leg 1
+    NewRoute,         // a route loaded or cleared: no waypoint of it passed yet
+};
+// The one rule for leg 0, which every path that sets it calls. Until the aircraft has taken off
+// and while no waypoint has been passed the route is built from the departure runway. A
+// waypoint passed takes leg 0, whatever the phase; a direct-to puts it at the aircraft's
+// position, named `kPresentPositionIdent` (on the ground the route built for EXEC starts at the
+// runway all the same). Once in the air a route built keeps leg 0 where it lies. `id`, `lat`
+// and `lon` are the waypoint passed (for `Passed` only).
+void SetLegZero(FlightplanLeg& leg0, LegZero what, const std::string& id = {}, float lat = 0,
+                float lon = 0);
 
 // What is still to fly of the first leg: the distance to the active waypoint where one is known
 // for the waypoint at leg 1 now, else the whole leg (no frame yet, no position, a waypoint

@@ -30,6 +30,8 @@ struct PanelServices {
     float CurrentBaro = 0;
     float GrossWeight = 0;
     float CurrentTrack = 0;  // true track over the ground, degrees
+    // The frame's on-ground flag; none until a frame has given one.
+    std::optional<bool> OnGround;
     int16_t FlapIndex = 0;
     bool NavModeFMS = false;
     std::string ActiveWaypoint;

@@ -30,6 +30,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fms/CduPages.h"
@@ -89,6 +90,14 @@ std::vector<std::string> Keys(std::string_view in) {
 std::vector<FlightplanLeg> ExecutedLegs(const cdutool::Session& session) {
     return fms::ReadExchangeFile(session.Folder() + "/FMS/EXEC")
         .value_or(std::vector<FlightplanLeg>{});
+}
+
+// The PERF INIT data an edit may wait on, as the master last shared them (none before EXEC).
+std::optional<std::pair<int32_t, float>> ExecutedPerfInit(const cdutool::Session& session) {
+    const auto figures =
+        fms::ParseFiguresFile(fuzz::ReadFile(session.Folder() + "/FMS/PERF"));
+    if (!figures) return std::nullopt;
+    return std::make_pair(figures->TransAltitude, figures->FuelReserve);
 }
 
 // The first runway leg after the start: the destination.
@@ -227,6 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool mayExecute = key.kind == cdutool::Key::Kind::Function &&
                                 (key.code == 128 || key.code == 140);  // EXEC, RELOAD
         const std::vector<std::string> executedBefore = AsLegsShowsThem(executed);
+        const auto perfBefore = editWaits ? ExecutedPerfInit(session) : std::nullopt;
         began = ProcessorSeconds();
 
         session.Press(key);
@@ -257,6 +267,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 fprintf(stderr, "cdukeys: %s executed the edit waiting for EXEC\n",
                         key.name.c_str());
             FUZZ_CHECK(AsLegsShowsThem(executed) == executedBefore);
+            // Nor the reserves or transition altitude entered since EXEC.
+            if (ExecutedPerfInit(session) != perfBefore)
+                fprintf(stderr, "cdukeys: %s executed the PERF INIT entry waiting for EXEC\n",
+                        key.name.c_str());
+            FUZZ_CHECK(ExecutedPerfInit(session) == perfBefore);
         }
         afterDel = key.kind == cdutool::Key::Kind::Function && key.code == 130;  // DEL
         began = ProcessorSeconds();

@@ -248,6 +248,9 @@ struct LegZero {
     const char* keys;   // then these keys
     const char* ident;  // leg 0 of the EXEC file
     Start at;
+    // Off the ground as the frame says, with the phase still TAKEOFF (the FS link sends none),
+    // the aircraft at 50.0N 8.3E.
+    bool offTheGround = false;
 };
 
 class CduLegZero : public CduEditWaits, public ::testing::WithParamInterface<LegZero> {};
@@ -262,8 +265,9 @@ TEST_P(CduLegZero, IsNamedForWhereItLies) {
                                                      kFlwLon + t * (8.1 - kFlwLon), 250, 250,
                                                      false));
     }
-    if (c.cruise) {
-        Cdu().SetPhaseOfFlightEnum(4);
+    if (c.cruise || c.offTheGround) {
+        if (c.cruise) Cdu().SetPhaseOfFlightEnum(4);
+        if (c.offTheGround) planning::Panel().OnGround = false;
         planning::Panel().MapLat = kPlaneLat;
         planning::Panel().MapLon = kPlaneLon;
     }
@@ -297,7 +301,9 @@ INSTANTIATE_TEST_SUITE_P(
         LegZero{"FlwPassedAndInCruiseAnEditExecuted", true, true,
                 "LEGS,DEL,LSK2L,ZUMIR,LSK2L,EXEC", "FLW", Start::Flw},
         LegZero{"FlwPassedAndADirectToInCruise", true, true, "LEGS,KRS,LSK1L,EXEC", "P/POS",
-                Start::Aircraft}),
+                Start::Aircraft},
+        LegZero{"DirectToOffTheGroundInTakeoff", false, false, "LEGS,ZOBIK,LSK1L,EXEC", "P/POS",
+                Start::Aircraft, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- EXEC executes the route as calculated, whatever message is shown ---------------------------

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "displays/glass/GlassDisplays.h"
@@ -19,12 +21,16 @@
 #include "fmspanel/FmsPanel.h"
 #include "gaugelib/UserVistrel.h"
 #include "performance/PerfTables.h"
+#include "planning/FlightplanLeg.h"
 #include "planning/PlanningHost.h"
+#include "planning/clsApt.h"
+#include "planning/clsTrip.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/NumberFormat.h"
 #include "platform/win32/System.h"
 #include "shell/modMain.h"
 #include "tests/panel/LoaderFixture.h"
+#include "tests/shell/TempFolder.h"
 #include "tests/simlink/DecodeTestSupport.h"
 #include "tools/simserver/OffsetSpace.h"
 #include "tools/simserver/ScriptedFlight.h"
@@ -78,6 +84,40 @@ class CduOnThePanel : public paneltest::LoaderFixture {
         const fs::path plan = dir.Native("FMS/plan");
         fs::copy_file(plan / "ZXFAZXMB.trp", plan / "temp.trp", fs::copy_options::overwrite_existing);
         fms::FMS().Pages().Cdu_Reload_Sit();
+    }
+    // CDU keys as the cdu tool names them, straight to the CDU.
+    void Press(const std::string& keys) {
+        std::string error;
+        const auto parsed = cdutool::ParseKeys(keys, error);
+        ASSERT_TRUE(parsed) << error;
+        fms::CduPages& cdu = fms::FMS().Pages();
+        for (const cdutool::Key& k : *parsed) {
+            if (k.kind == cdutool::Key::Kind::Function) cdu.TypeSpecificCduCommands(k.code);
+            if (k.kind == cdutool::Key::Kind::LineLeft) cdu.Cdu_Lsk(k.code);
+            if (k.kind == cdutool::Key::Kind::LineRight) cdu.Cdu_Rsk(k.code);
+            if (k.kind == cdutool::Key::Kind::Character) cdu.TypeScratchpad(k.code);
+        }
+    }
+    // The legs of the EXEC file the other panels load.
+    std::vector<FlightplanLeg> ExecutedLegs() {
+        std::string why;
+        const auto exec =
+            fms::ReadExchangeFile(win32::Path::Native(modMain::FmsShareFilePath("EXEC")), &why);
+        EXPECT_TRUE(exec) << why;
+        return exec ? *exec : std::vector<FlightplanLeg>{};
+    }
+    std::vector<std::string> Executed() {
+        std::vector<std::string> ids;
+        for (const FlightplanLeg& leg : ExecutedLegs()) ids.push_back(leg.TrimmedID());
+        return ids;
+    }
+    // The performance figures the master shared at its last EXEC.
+    fms::MasterFigures ExecutedFigures() {
+        std::string why;
+        const auto figures = fms::ParseFiguresFile(
+            shelltest::ReadFile(win32::Path::Native(modMain::FmsShareFilePath("PERF"))), &why);
+        EXPECT_TRUE(figures) << why;
+        return figures ? *figures : fms::MasterFigures{};
     }
     // The simulator stand-in's scripted flight on the FS link: each step decodes the frame of
     // that moment and runs the panel's own tick on it.
@@ -243,31 +283,7 @@ TEST_F(CduOnThePanel, ARouteLoadedPastItsFirstWaypointMovesOn) {
 // panels fly is that route, not the edit. The edit stays MOD with EXEC lit, moved on to ZOBIK as
 // well; EXEC then executes it, ERASE gives back the executed route as it now stands.
 class CduOnThePanelEditInFlight : public CduOnThePanel,
-                                  public ::testing::WithParamInterface<const char*> {
-  protected:
-    void Press(const std::string& keys) {
-        std::string error;
-        const auto parsed = cdutool::ParseKeys(keys, error);
-        ASSERT_TRUE(parsed) << error;
-        fms::CduPages& cdu = fms::FMS().Pages();
-        for (const cdutool::Key& k : *parsed) {
-            if (k.kind == cdutool::Key::Kind::Function) cdu.TypeSpecificCduCommands(k.code);
-            if (k.kind == cdutool::Key::Kind::LineLeft) cdu.Cdu_Lsk(k.code);
-            if (k.kind == cdutool::Key::Kind::LineRight) cdu.Cdu_Rsk(k.code);
-            if (k.kind == cdutool::Key::Kind::Character) cdu.TypeScratchpad(k.code);
-        }
-    }
-    std::vector<std::string> Executed() {
-        std::string why;
-        const auto exec =
-            fms::ReadExchangeFile(win32::Path::Native(modMain::FmsShareFilePath("EXEC")), &why);
-        EXPECT_TRUE(exec) << why;
-        std::vector<std::string> ids;
-        if (exec)
-            for (const FlightplanLeg& leg : *exec) ids.push_back(leg.TrimmedID());
-        return ids;
-    }
-};
+                                  public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CduOnThePanelEditInFlight, PassingAWaypointMovesTheExecutedRouteOnAndTheEditWaits) {
     shell::SetFMC(win32::HostName());
@@ -335,6 +351,126 @@ TEST_P(CduOnThePanelEditInFlight, PassingAWaypointMovesTheExecutedRouteOnAndTheE
 
 INSTANTIATE_TEST_SUITE_P(Keys, CduOnThePanelEditInFlight, ::testing::Values("EXEC", "ERASE"),
                          [](const auto& info) { return std::string(info.param); });
+
+// Off the ground on the FS link, whose frames carry no flight phase (it reads INIT all the way
+// up): a direct-to flies from where the aircraft is, as the frame says it is in the air, not
+// from the departure runway. The EXEC file's leg 0 is P/POS at the aircraft's position, its
+// leg to ZOBIK as long as the way from there, and LEGS line 1 shows the course from there.
+TEST_F(CduOnThePanel, ADirectToOffTheGroundFliesFromTheAircraftWhateverThePhaseReads) {
+    shell::SetFMC(win32::HostName());
+    ReloadTheSampleTrip();
+    ASSERT_TRUE(planning::Fms().IsExecuted);
+    ScriptedFs flight;
+    const auto& ev = simserver::ScriptedFlight::Timeline();
+    // Climbing out towards FLW, well clear of the runway.
+    const double t = (ev.liftoff + ev.overFlw) / 2;
+    flight.FlyTo(t);
+    ASSERT_LE(fms::FMS().Pages().PhaseOfFlightEnum(), 2);
+    const simserver::ScriptedFlight::State at = simserver::ScriptedFlight::At(t);
+    constexpr double kZobikLat = 49.65, kZobikLon = 8.1;
+    const clsApt& dep = planning::Trip().dep();
+    const double fromAircraft =
+        cdutool::GreatCircleCourse(at.latitude, at.longitude, kZobikLat, kZobikLon);
+    // The test tells the two starts apart.
+    ASSERT_GT(std::abs(fromAircraft -
+                       cdutool::GreatCircleCourse(dep.rwlat, dep.rwlon, kZobikLat, kZobikLon)),
+              3.0);
+
+    Press("LEGS,ZOBIK,LSK1L,EXEC");
+    ASSERT_FALSE(fms::FMS().Pages().IsError()) << Scratchpad();
+    const std::vector<FlightplanLeg> exec = ExecutedLegs();
+    ASSERT_GE(exec.size(), 2u);
+    EXPECT_EQ(exec[0].TrimmedID(), kPresentPositionIdent);
+    EXPECT_NEAR(exec[0].Lat, at.latitude, 1e-3);
+    EXPECT_NEAR(exec[0].Lon, at.longitude, 1e-3);
+    EXPECT_EQ(exec[1].TrimmedID(), "ZOBIK");
+    EXPECT_NEAR(exec[1].DxInt,
+                cdutool::GreatCircleNm(at.latitude, at.longitude, kZobikLat, kZobikLon), 0.2);
+
+    Press("LEGS");
+    EXPECT_NE(Title().find("ACT RTE LEGS"), std::string::npos) << Title();
+    EXPECT_EQ(vb::Trim(Caption(fms::LeftLabelCaption(1) + 1)).substr(0, 5), "ZOBIK");
+    const std::string course = vb::Trim(Caption(fms::LeftLabelCaption(1)));
+    EXPECT_NEAR(std::stod(course), fromAircraft, 1.0) << course;
+}
+
+// A PERF INIT entry in flight after EXEC is an edit like a new cruise level: it waits for EXEC
+// (MOD, the lamp lit) while the route executed goes on moving past its waypoints on the panel's
+// tick with the performance data it was executed with; EXEC executes the entry, ERASE gives back
+// what was executed.
+struct PerfInitEntry {
+    const char* name;
+    const char* keys;  // on PERF INIT
+    int caption;       // the caption of the line's value
+    double entered;    // the value then in PERF
+    double (*value)(const fms::MasterFigures&);
+};
+
+class CduOnThePanelPerfInitInFlight
+    : public CduOnThePanel,
+      public ::testing::WithParamInterface<std::tuple<PerfInitEntry, const char*>> {};
+
+TEST_P(CduOnThePanelPerfInitInFlight, TheExecutedRouteFliesOnAndTheEntryWaitsForExec) {
+    const PerfInitEntry& entry = std::get<0>(GetParam());
+    const std::string key = std::get<1>(GetParam());
+    shell::SetFMC(win32::HostName());
+    ReloadTheSampleTrip();
+    ScriptedFs flight;
+    const auto& ev = simserver::ScriptedFlight::Timeline();
+    flight.FlyTo(ev.liftoff + 60);
+    const double before = entry.value(ExecutedFigures());
+    ASSERT_NE(before, entry.entered);
+    Press("INIT_REF,LSK3L");
+    const std::string shownBefore = Caption(static_cast<int16_t>(entry.caption));
+
+    Press(entry.keys);
+    ASSERT_FALSE(fms::FMS().Pages().IsError()) << Scratchpad();
+    EXPECT_NE(Title().find("MOD PERF INIT"), std::string::npos) << Title();
+    EXPECT_TRUE(fms::FMS().Route().ExecPending);
+    EXPECT_EQ(entry.value(ExecutedFigures()), before) << "the entry is not executed by making it";
+
+    flight.FlyTo(ev.overFlw + 20);
+    flight.FlyTo(ev.overFlw + 21);
+    // The route executed moved on past FLW, with the performance data it was executed with.
+    EXPECT_EQ(panel::State().ActiveWaypoint, "ZOBIK");
+    const std::vector<std::string> after = Executed();
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_EQ(after[0], "FLW");
+    EXPECT_EQ(after[1], "ZOBIK");
+    EXPECT_EQ(entry.value(ExecutedFigures()), before);
+    // The entry waits.
+    Press("LEGS");
+    EXPECT_NE(Title().find("MOD RTE LEGS"), std::string::npos) << Title();
+    EXPECT_EQ(vb::Trim(Caption(fms::LeftLabelCaption(1) + 1)).substr(0, 5), "ZOBIK");
+    EXPECT_TRUE(fms::FMS().Route().ExecPending);
+
+    Press(key == "EXEC" ? "EXEC" : "LSK6L");
+    EXPECT_EQ(entry.value(ExecutedFigures()), key == "EXEC" ? entry.entered : before);
+    EXPECT_EQ(Executed(), after) << "the route as it now stands";
+    EXPECT_FALSE(fms::FMS().Route().ExecPending);
+    Press("INIT_REF,LSK3L");
+    EXPECT_EQ(Title().find("MOD"), std::string::npos) << Title();
+    if (key != "EXEC") {
+        EXPECT_EQ(Caption(static_cast<int16_t>(entry.caption)), shownBefore) << "what was executed";
+    }
+    // Still moving on: past ZOBIK, KRS is next.
+    flight.FlyTo(ev.turnBack);
+    flight.FlyTo(ev.turnBack + 1);
+    EXPECT_EQ(panel::State().ActiveWaypoint, "KRS");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, CduOnThePanelPerfInitInFlight,
+    ::testing::Combine(
+        ::testing::Values(
+            PerfInitEntry{"Reserves", "4,LSK4L", fms::LeftLabelCaption(4) + 1, 4000,
+                          [](const fms::MasterFigures& f) { return double{f.FuelReserve}; }},
+            PerfInitEntry{"TransitionAltitude", "6000,LSK4R", fms::RightLabelCaption(4) + 1, 6000,
+                          [](const fms::MasterFigures& f) { return double(f.TransAltitude); }}),
+        ::testing::Values("EXEC", "ERASE")),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param);
+    });
 
 }  // namespace
 

@@ -240,14 +240,20 @@ class CockpitOfTwo : public GlassTest {
         return &p;
     }
     // One step of the panel: its own tick with the next frame of the simulator link (the
-    // aircraft near the route, the ND at 40 NM), or the map's update alone.
+    // aircraft standing at the departure airport, on the ground as the master's FMS has it, the
+    // ND at 40 NM), or the map's update alone.
     void Step() {
         frmPanel* window = Window();
         if (!window) return glass::UpdateNavMap(nd);
         static int frames = 0;
         std::string frame;
         for (int f = 1; f <= 44; ++f)
-            frame += (f == 1 ? "Data" : f == 2 ? "1" : f == 4 ? "50.05" : f == 5 ? "8.58" : "0") +
+            frame += (f == 1   ? "Data"
+                      : f == 2 ? "1"
+                      : f == 4 ? "50.05"
+                      : f == 5 ? "8.58"
+                      : f == 9 ? "1"
+                               : "0") +
                      std::string(" ");
         for (int p = 1; p <= 34; ++p) frame += "0 ";
         for (int t = 79; t <= 244; ++t)
