@@ -254,7 +254,7 @@ struct Edges {
     // quad's rows are taken one after another, so a division is made only on its first.
     int64_t bound[kMost], left[kMost], rowBound[kMost], rowLeft[kMost];
     int32_t boundY = INT32_MIN;  // the row `bound` holds
-    double from = 0;  // where its spans began on that row: the quads are kept in that order
+    int64_t from = 0;  // where its spans began on that row: the quads are kept in that order
     double edgeMargin[kMost];  // for an edge not judged in whole steps
     int32_t y0, y1;
     const std::vector<d3d8::Rect>* clip;
@@ -278,32 +278,39 @@ int64_t CeilDiv(int64_t a, int64_t b) {
     return a / b + (a % b != 0 && a > 0);
 }
 
+// A convex polygon in clip space: a quad cut by two planes has at most six corners.
+struct ClipRing {
+    static constexpr size_t kMost = 8;
+    Clip p[kMost];
+    size_t n = 0;
+};
+
 // The quad's corners in clip space, in their order round it, cut by the planes z >= 0 and
 // z <= w; false when nothing is left.
-bool CutToDepth(const VistrelDraw& d, const Screen& screen, std::vector<Clip>& out) {
+bool CutToDepth(const VistrelDraw& d, const Screen& screen, ClipRing& out) {
     const d3d8::Matrix m =
         d3d8::MatrixMultiply(d3d8::MatrixMultiply(d.world, screen.view), d.projection);
     const int ring[4] = {0, 1, 3, 2};
-    std::vector<Clip> in;
-    for (int k : ring) in.push_back(ToClip(d.v[k], m));
+    ClipRing in;
+    for (int k : ring) in.p[in.n++] = ToClip(d.v[k], m);
     for (int plane = 0; plane < 2; ++plane) {
         auto distance = [plane](const Clip& p) { return plane == 0 ? p.z : p.w - p.z; };
-        out.clear();
-        for (size_t k = 0; k < in.size(); ++k) {
-            const Clip& a = in[k];
-            const Clip& b = in[(k + 1) % in.size()];
+        out.n = 0;
+        for (size_t k = 0; k < in.n; ++k) {
+            const Clip& a = in.p[k];
+            const Clip& b = in.p[(k + 1) % in.n];
             const double da = distance(a), db = distance(b);
-            if (da >= 0) out.push_back(a);
+            if (da >= 0) out.p[out.n++] = a;
             if ((da >= 0) != (db >= 0)) {
                 const float t = float(da / (da - db));
-                out.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z),
-                               a.w + t * (b.w - a.w)});
+                out.p[out.n++] = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y),
+                                  a.z + t * (b.z - a.z), a.w + t * (b.w - a.w)};
             }
         }
-        in.swap(out);
-        if (in.empty()) return false;
+        std::swap(in, out);
+        if (in.n == 0) return false;
     }
-    out.swap(in);
+    out = in;
     return true;
 }
 
@@ -314,9 +321,10 @@ bool EdgesOf(const VistrelDraw& d, const Screen& screen, const PaintMargins& mar
     q.n = 0;
     q.y0 = 1, q.y1 = 0;
     q.clip = d.clip ? d.clip.get() : nullptr;
-    std::vector<Clip> cut;
-    if (!CutToDepth(d, screen, cut)) return true;
-    const size_t n = cut.size();
+    ClipRing ring;
+    if (!CutToDepth(d, screen, ring)) return true;
+    const Clip* cut = ring.p;
+    const size_t n = ring.n;
     double sx[Edges::kMost], sy[Edges::kMost];
     for (size_t k = 0; k < n; ++k) {
         if (!(cut[k].w > 0.0f)) return false;
@@ -415,21 +423,10 @@ struct Span {
 };
 
 // Adds the pixel centres a..b of row y (clipped to the back buffer and to the quad's clip).
-void AddSpan(const Edges& q, int32_t y, double lo, double hi, uint32_t width,
+void AddSpan(const Edges& q, int32_t y, int64_t a, int64_t b, uint32_t width,
              std::vector<Span>& out) {
-    if (!(lo <= hi)) return;
-    // Strictly inside the bounds: a centre on a bound is not counted. (Bounds brought into the
-    // back buffer first, so that the whole parts below are those of floor and ceil.)
-    lo = std::max(lo, -1.0);
-    hi = std::min(hi, double(width));
-    if (!(lo <= hi)) return;
-    auto xa = int32_t(lo), xb = int32_t(hi);
-    if (double(xa) > lo) --xa;  // floor
-    ++xa;
-    if (double(xb) < hi) ++xb;  // ceil
-    --xb;
-    xa = std::max(xa, 0);
-    xb = std::min(xb, int32_t(width) - 1);
+    const auto xa = int32_t(std::clamp<int64_t>(a, 0, width));
+    const auto xb = int32_t(std::clamp<int64_t>(b, -1, int64_t(width) - 1));
     if (xa > xb) return;
     if (!q.clip) {
         out.push_back({xa, xb});
@@ -437,23 +434,42 @@ void AddSpan(const Edges& q, int32_t y, double lo, double hi, uint32_t width,
     }
     for (const d3d8::Rect& r : *q.clip)
         if (r.top <= y && y < r.bottom) {
-            const int32_t a = std::max(xa, r.left), b = std::min(xb, r.right - 1);
-            if (a <= b) out.push_back({a, b});
+            const int32_t l = std::max(xa, r.left), h = std::min(xb, r.right - 1);
+            if (l <= h) out.push_back({l, h});
         }
 }
 
+// The first and the last pixel centre strictly beyond a bound of an edge not judged in whole
+// steps, as a whole column (bounds brought to just beyond the back buffer first, so that the
+// whole parts are those of floor and ceil and stay within range).
+int64_t FirstAfter(double lo, uint32_t width) {
+    lo = std::clamp(lo, -1.0, double(width));
+    auto x = int64_t(lo);
+    if (double(x) > lo) --x;  // floor
+    return x + 1;
+}
+int64_t LastBefore(double hi, uint32_t width) {
+    hi = std::clamp(hi, -1.0, double(width));
+    auto x = int64_t(hi);
+    if (double(x) < hi) ++x;  // ceil
+    return x - 1;
+}
+
 // The pixel centres of row y inside every edge of the quad for sure (`inner`: in whole steps, or
-// by more than the edge's margin) and those it may reach (`outer`), as spans.
+// by more than the edge's margin) and those it may reach (`outer`), as spans. The bounds are kept
+// as the first and last whole centre each edge leaves in, so that an edge judged in whole steps
+// needs no rounding at all.
 void SpansOf(Edges& q, int32_t y, uint32_t width, std::vector<Span>& outer,
              std::vector<Span>& inner) {
-    double loOut = -1e300, hiOut = 1e300, loIn = -1e300, hiIn = 1e300;
+    constexpr int64_t kNone = int64_t(1) << 40;  // beyond any back buffer
+    int64_t aOut = -kNone, bOut = kNone, aIn = -kNone, bIn = kNone;
     const bool next = q.boundY != INT32_MIN && y == q.boundY + 1;
     const bool fresh = !next && y != q.boundY;
     q.boundY = y;
     for (int k = 0; k < q.n; ++k) {
         if (q.exact[k]) {
             // Inside the edge, or on it (its rule of ties decides): the first or last such
-            // centre, whole (the spans count the centres strictly between their bounds).
+            // centre, whole (a centre on the bound counts to the outer span only).
             const int64_t c = q.ic[k];
             if (c == 0) {
                 const int64_t rest = q.ie[k] * y + q.ifs[k];
@@ -461,7 +477,7 @@ void SpansOf(Edges& q, int32_t y, uint32_t width, std::vector<Span>& outer,
                     q.boundY = INT32_MIN;  // the edges after this one were not carried
                     return;
                 }
-                if (rest == 0) loIn = 1e300;  // on the edge throughout
+                if (rest == 0) aIn = kNone;  // on the edge throughout
                 continue;
             }
             // The steps the edge's bound lies from x = 0, over the slope: floor and ceiling.
@@ -477,11 +493,11 @@ void SpansOf(Edges& q, int32_t y, uint32_t width, std::vector<Span>& outer,
             }
             const int64_t floor = q.bound[k], ceil = floor + (q.left[k] != 0);
             if (c > 0) {
-                loOut = std::max(loOut, double(ceil) - 0.5);
-                loIn = std::max(loIn, double(floor) + 0.5);
+                aOut = std::max(aOut, ceil);
+                aIn = std::max(aIn, floor + 1);
             } else {
-                hiOut = std::min(hiOut, double(floor) + 0.5);
-                hiIn = std::min(hiIn, double(ceil) - 0.5);
+                bOut = std::min(bOut, floor);
+                bIn = std::min(bIn, ceil - 1);
             }
             continue;
         }
@@ -491,18 +507,18 @@ void SpansOf(Edges& q, int32_t y, uint32_t width, std::vector<Span>& outer,
                 q.boundY = INT32_MIN;
                 return;
             }
-            if (rest <= margin) loIn = 1e300;  // nothing inside by the margin
+            if (rest <= margin) aIn = kNone;  // nothing inside by the margin
         } else if (q.c[k] > 0) {
-            loOut = std::max(loOut, (-margin - rest) * q.inv[k]);
-            loIn = std::max(loIn, (margin - rest) * q.inv[k]);
+            aOut = std::max(aOut, FirstAfter((-margin - rest) * q.inv[k], width));
+            aIn = std::max(aIn, FirstAfter((margin - rest) * q.inv[k], width));
         } else {
-            hiOut = std::min(hiOut, (-margin - rest) * q.inv[k]);
-            hiIn = std::min(hiIn, (margin - rest) * q.inv[k]);
+            bOut = std::min(bOut, LastBefore((-margin - rest) * q.inv[k], width));
+            bIn = std::min(bIn, LastBefore((margin - rest) * q.inv[k], width));
         }
     }
-    q.from = loOut;
-    AddSpan(q, y, loOut, hiOut, width, outer);
-    AddSpan(q, y, loIn, hiIn, width, inner);
+    q.from = aOut;
+    AddSpan(q, y, aOut, bOut, width, outer);
+    AddSpan(q, y, aIn, bIn, width, inner);
 }
 
 // Sorts and merges spans that overlap or touch.
@@ -555,8 +571,15 @@ bool PaintChange(const std::vector<const VistrelDraw*>& now,
                  const PaintMargins& margins, const std::vector<uint8_t>* hidden,
                  std::vector<uint8_t>& changed, std::vector<uint32_t>& reach) {
     reach.clear();
-    std::vector<Edges> quads;
-    quads.reserve(now.size() + last.size());
+    // Kept from call to call: a frame judges many groups of paint, each with few quads.
+    struct Scratch {
+        std::vector<Edges> quads;
+        std::vector<Edges*> byRow, active;
+        std::vector<Span> outer, innerNow, innerLast, inner, reachRow;
+    };
+    thread_local Scratch scratch;
+    std::vector<Edges>& quads = scratch.quads;
+    quads.clear();
     for (const std::vector<const VistrelDraw*>* side : {&now, &last})
         for (const VistrelDraw* d : *side) {
             Edges q;
@@ -565,16 +588,19 @@ bool PaintChange(const std::vector<const VistrelDraw*>& now,
             if (q.n > 0 && q.y0 <= q.y1) quads.push_back(q);
         }
     // The quads by their first rows, those that cross the row at hand kept apart.
-    std::vector<Edges*> byRow;
-    byRow.reserve(quads.size());
+    std::vector<Edges*>& byRow = scratch.byRow;
+    byRow.clear();
     for (Edges& q : quads) byRow.push_back(&q);
     std::sort(byRow.begin(), byRow.end(), [](const Edges* l, const Edges* r) { return l->y0 < r->y0; });
-    std::vector<Edges*> active;
+    std::vector<Edges*>& active = scratch.active;
+    active.clear();
     size_t next = 0;
-    std::vector<Span> outer, innerNow, innerLast, inner;
+    std::vector<Span>&outer = scratch.outer, &innerNow = scratch.innerNow,
+    &innerLast = scratch.innerLast, &inner = scratch.inner;
     // The cells the paint may touch on the cell row at hand, as runs: gathered over its rows of
     // pixels and handed over once it is done, so that `reach` comes out in order.
-    std::vector<Span> reachRow;
+    std::vector<Span>& reachRow = scratch.reachRow;
+    reachRow.clear();
     uint32_t reachCy = 0;
     auto handOver = [&] {
         Merge(reachRow);

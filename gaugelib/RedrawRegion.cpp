@@ -216,17 +216,21 @@ Paints GroupPaints(const FrameSide& now, const FrameSide& last) {
 std::shared_ptr<std::vector<uint8_t>> HiddenForAll(const PaintGroup& g, const FrameSide& now,
                                                    const FrameSide& last) {
     std::shared_ptr<std::vector<uint8_t>> all;
-    const std::vector<uint8_t>* seen = nullptr;  // draws of a frame mostly share one
+    // Draws of a frame mostly share a few: each is folded in once.
+    std::vector<const std::vector<uint8_t>*> seen;
     for (const auto& [at, side] : {std::pair{&g.nowAt, &now}, std::pair{&g.lastAt, &last}})
         for (size_t k : *at) {
             const std::vector<uint8_t>* h = side->hiddenAt[k].get();
             if (!h) return nullptr;
-            if (h == seen) continue;
-            seen = h;
+            if (std::find(seen.begin(), seen.end(), h) != seen.end()) continue;
+            seen.push_back(h);
             if (!all) {
                 all = std::make_shared<std::vector<uint8_t>>(*h);
             } else {
-                for (size_t t = 0; t < h->size(); ++t) (*all)[t] &= (*h)[t];
+                uint8_t* out = all->data();
+                const uint8_t* in = h->data();
+                const size_t n = std::min(all->size(), h->size());
+                for (size_t t = 0; t < n; ++t) out[t] &= in[t];
             }
         }
     return all;
