@@ -118,18 +118,30 @@ Cover TextureAlpha::InBox(double u0, double u1, double v0, double v1) const {
 Cover TextureAlpha::At(double u, double v) const {
     double fx = std::floor(u * texW_ - 0.5), fy = std::floor(v * texH_ - 0.5);
     if (!std::isfinite(fx) || !std::isfinite(fy)) return Cover::Part;
-    auto wrap = [](double f, uint32_t n) {
-        double r = std::fmod(f, double(n));
-        return uint32_t(r < 0 ? r + n : r);
-    };
+    // A picture is judged at every pixel centre of the cells its box leaves open: the texels
+    // about a point are read by whole indices, row by row, and the look ends once they mix.
+    constexpr double kFar = double(int64_t(1) << 40);
+    if (std::fabs(fx) > kFar || std::fabs(fy) > kFar) {
+        fx = std::fmod(fx, double(texW_));
+        fy = std::fmod(fy, double(texH_));
+    }
+    const auto x0 = int64_t(fx) - 1, y0 = int64_t(fy) - 1;
+    const int64_t w = texW_, h = texH_;
+    auto wrap = [](int64_t t, int64_t n) { return size_t(((t % n) + n) % n); };
+    size_t cols[4];
+    const bool inside = x0 >= 0 && x0 + 3 < w;
+    for (int dx = 0; dx < 4; ++dx) cols[dx] = inside ? size_t(x0 + dx) : wrap(x0 + dx, w);
     uint8_t lo = 255, hi = 0;
-    for (int dy = -1; dy <= 2; ++dy)
-        for (int dx = -1; dx <= 2; ++dx) {
-            auto alpha =
-                uint8_t(pixels_[size_t(wrap(fy + dy, texH_)) * texW_ + wrap(fx + dx, texW_)] >> 24);
+    for (int dy = 0; dy < 4; ++dy) {
+        const int64_t y = y0 + dy;
+        const d3d8::D3DCOLOR* row = pixels_ + (y >= 0 && y < h ? size_t(y) : wrap(y, h)) * texW_;
+        for (size_t x : cols) {
+            const auto alpha = uint8_t(row[x] >> 24);
             lo = std::min(lo, alpha);
             hi = std::max(hi, alpha);
         }
+        if (lo != 255 && hi != 0) return Cover::Part;
+    }
     return hi == 0 ? Cover::Clear : lo == 255 ? Cover::Opaque : Cover::Part;
 }
 
