@@ -255,10 +255,12 @@ bool WorthJudging(const PaintGroup& g, const Screen& screen) {
         for (const VistrelDraw* d : *side) {
             double sx[4], sy[4];
             if (!OnScreen(*d, screen.view, screen.width, screen.height, sx, sy)) return true;
-            double narrowest = 1e300;
-            for (const auto& [a, b] : {std::pair{0, 1}, {1, 3}, {3, 2}, {2, 0}})
-                narrowest = std::min(narrowest, std::hypot(sx[b] - sx[a], sy[b] - sy[a]));
-            if (narrowest >= kWide) return true;
+            double narrowest = 1e300;  // squared
+            for (const auto& [a, b] : {std::pair{0, 1}, {1, 3}, {3, 2}, {2, 0}}) {
+                const double dx = sx[b] - sx[a], dy = sy[b] - sy[a];
+                narrowest = std::min(narrowest, dx * dx + dy * dy);
+            }
+            if (narrowest >= kWide * kWide) return true;
         }
     if (g.now.size() != g.last.size()) return false;
     for (size_t k = 0; k < g.now.size(); ++k) {
