@@ -145,6 +145,26 @@ Cover TextureAlpha::At(double u, double v) const {
     return hi == 0 ? Cover::Clear : lo == 255 ? Cover::Opaque : Cover::Part;
 }
 
+bool TextureAlpha::ClearIn(double u0, double u1, double v0, double v1) const {
+    if (!blocks_) return uniform_ == Cover::Clear;
+    // The texels a sample anywhere in the box reads, and one more each way for the roundings
+    // of the maps at a point inside it.
+    const double fx0 = std::floor(u0 * texW_ - 0.5) - 2, fx1 = std::floor(u1 * texW_ - 0.5) + 3;
+    const double fy0 = std::floor(v0 * texH_ - 0.5) - 2, fy1 = std::floor(v1 * texH_ - 0.5) + 3;
+    constexpr double kMostTexels = 4096;
+    if (!(fx1 >= fx0 && fy1 >= fy0) || (fx1 - fx0 + 1) * (fy1 - fy0 + 1) > kMostTexels)
+        return false;
+    const auto x0 = int64_t(fx0), x1 = int64_t(fx1), y0 = int64_t(fy0), y1 = int64_t(fy1);
+    const int64_t w = texW_, h = texH_;
+    auto wrap = [](int64_t t, int64_t n) { return size_t(((t % n) + n) % n); };
+    for (int64_t y = y0; y <= y1; ++y) {
+        const d3d8::D3DCOLOR* row = pixels_ + wrap(y, h) * texW_;
+        for (int64_t x = x0; x <= x1; ++x)
+            if ((row[x >= 0 && x < w ? size_t(x) : wrap(x, w)] >> 24) != 0) return false;
+    }
+    return true;
+}
+
 bool TextureAlpha::Footprint(double u0, double u1, double v0, double v1, uint8_t& lo,
                              uint8_t& hi) const {
     double fx0 = std::floor(u0 * texW_ - 0.5) - 1, fx1 = std::floor(u1 * texW_ - 0.5) + 2;
@@ -241,6 +261,28 @@ Cover Coverage::At(uint32_t x, uint32_t y) const {
     }
     if (edge && cover == Cover::Opaque) cover = Cover::Part;
     return cover;
+}
+
+bool Coverage::ClearThroughout(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
+    if (!alpha_.Varies()) return alpha_.Uniform() == Cover::Clear;
+    // The box maps into the texture through two projective maps; with their divisors of one
+    // sign at its corners (on the quad's side of the horizon, and no pole of the texture's map
+    // between them), its centres fall within the box of its corners' texture points.
+    const double px[4] = {double(x0), double(x1), double(x0), double(x1)};
+    const double py[4] = {double(y0), double(y0), double(y1), double(y1)};
+    double u0 = 1e300, u1 = -1e300, v0 = 1e300, v1 = -1e300;
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        double a, b, u, v;
+        if (!quad_.ToSquare(px[i], py[i], a, b)) return false;
+        const double divisor = quad_.TextureDivisor(a, b);
+        const int s = divisor > 0 ? 1 : divisor < 0 ? -1 : 0;
+        if (s == 0 || (sign != 0 && s != sign)) return false;
+        sign = s;
+        if (!quad_.ToTexture(a, b, u, v) || !std::isfinite(u) || !std::isfinite(v)) return false;
+        u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+    }
+    return alpha_.ClearIn(u0, u1, v0, v1);
 }
 
 namespace {

@@ -76,6 +76,9 @@ void Mark(const Screen& screen, const VistrelDraw& d, const VistrelRenderState::
     // it spares (the map of 500 symbols: 60 ms a render).
     const bool byCentre = fewChanged && judged && cover.AlphaVaries();
     auto clearThroughout = [&](const TileBox& b) {
+        // Most cells a label's box leaves open are clear throughout: told from its texels at
+        // once, else centre by centre.
+        if (cover.ClearThroughout(b.x0, b.y0, b.x1, b.y1)) return true;
         for (uint32_t y = b.y0; y <= b.y1; ++y)
             for (uint32_t x = b.x0; x <= b.x1; ++x)
                 if (cover.At(x, y) != Cover::Clear) return false;
