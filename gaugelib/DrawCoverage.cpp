@@ -151,9 +151,18 @@ bool TextureAlpha::ClearIn(double u0, double u1, double v0, double v1) const {
     // of the maps at a point inside it.
     const double fx0 = std::floor(u0 * texW_ - 0.5) - 2, fx1 = std::floor(u1 * texW_ - 0.5) + 3;
     const double fy0 = std::floor(v0 * texH_ - 0.5) - 2, fy1 = std::floor(v1 * texH_ - 0.5) + 3;
-    constexpr double kMostTexels = 4096;
+    // A box of more texels than its centres would read one by one is not worth the look (a
+    // picture drawn smaller than its texels).
+    constexpr double kMostTexels = 256;
     if (!(fx1 >= fx0 && fy1 >= fy0) || (fx1 - fx0 + 1) * (fy1 - fy0 + 1) > kMostTexels)
         return false;
+    // The blocks tell most boxes at a glance: all of alpha 0, or one with none of alpha 0.
+    uint8_t lo = 255, hi = 0;
+    const double du = 2.0 / texW_, dv = 2.0 / texH_;  // wider than the box: roundings
+    if (Footprint(u0 - du, u1 + du, v0 - dv, v1 + dv, lo, hi)) {
+        if (hi == 0) return true;
+        if (lo > 0) return false;
+    }
     const auto x0 = int64_t(fx0), x1 = int64_t(fx1), y0 = int64_t(fy0), y1 = int64_t(fy1);
     const int64_t w = texW_, h = texH_;
     auto wrap = [](int64_t t, int64_t n) { return size_t(((t % n) + n) % n); };
