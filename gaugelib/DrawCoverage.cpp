@@ -118,19 +118,60 @@ Cover TextureAlpha::InBox(double u0, double u1, double v0, double v1) const {
 Cover TextureAlpha::At(double u, double v) const {
     double fx = std::floor(u * texW_ - 0.5), fy = std::floor(v * texH_ - 0.5);
     if (!std::isfinite(fx) || !std::isfinite(fy)) return Cover::Part;
-    auto wrap = [](double f, uint32_t n) {
-        double r = std::fmod(f, double(n));
-        return uint32_t(r < 0 ? r + n : r);
-    };
+    // A picture is judged at every pixel centre of the cells its box leaves open: the texels
+    // about a point are read by whole indices, row by row, and the look ends once they mix.
+    constexpr double kFar = double(int64_t(1) << 40);
+    if (std::fabs(fx) > kFar || std::fabs(fy) > kFar) {
+        fx = std::fmod(fx, double(texW_));
+        fy = std::fmod(fy, double(texH_));
+    }
+    const auto x0 = int64_t(fx) - 1, y0 = int64_t(fy) - 1;
+    const int64_t w = texW_, h = texH_;
+    auto wrap = [](int64_t t, int64_t n) { return size_t(((t % n) + n) % n); };
+    size_t cols[4];
+    const bool inside = x0 >= 0 && x0 + 3 < w;
+    for (int dx = 0; dx < 4; ++dx) cols[dx] = inside ? size_t(x0 + dx) : wrap(x0 + dx, w);
     uint8_t lo = 255, hi = 0;
-    for (int dy = -1; dy <= 2; ++dy)
-        for (int dx = -1; dx <= 2; ++dx) {
-            auto alpha =
-                uint8_t(pixels_[size_t(wrap(fy + dy, texH_)) * texW_ + wrap(fx + dx, texW_)] >> 24);
+    for (int dy = 0; dy < 4; ++dy) {
+        const int64_t y = y0 + dy;
+        const d3d8::D3DCOLOR* row = pixels_ + (y >= 0 && y < h ? size_t(y) : wrap(y, h)) * texW_;
+        for (size_t x : cols) {
+            const auto alpha = uint8_t(row[x] >> 24);
             lo = std::min(lo, alpha);
             hi = std::max(hi, alpha);
         }
+        if (lo != 255 && hi != 0) return Cover::Part;
+    }
     return hi == 0 ? Cover::Clear : lo == 255 ? Cover::Opaque : Cover::Part;
+}
+
+bool TextureAlpha::ClearIn(double u0, double u1, double v0, double v1) const {
+    if (!blocks_) return uniform_ == Cover::Clear;
+    // The texels a sample anywhere in the box reads, and one more each way for the roundings
+    // of the maps at a point inside it.
+    const double fx0 = std::floor(u0 * texW_ - 0.5) - 2, fx1 = std::floor(u1 * texW_ - 0.5) + 3;
+    const double fy0 = std::floor(v0 * texH_ - 0.5) - 2, fy1 = std::floor(v1 * texH_ - 0.5) + 3;
+    // A box of more texels than its centres would read one by one is not worth the look (a
+    // picture drawn smaller than its texels).
+    constexpr double kMostTexels = 256;
+    if (!(fx1 >= fx0 && fy1 >= fy0) || (fx1 - fx0 + 1) * (fy1 - fy0 + 1) > kMostTexels)
+        return false;
+    // The blocks tell most boxes at a glance: all of alpha 0, or one with none of alpha 0.
+    uint8_t lo = 255, hi = 0;
+    const double du = 2.0 / texW_, dv = 2.0 / texH_;  // wider than the box: roundings
+    if (Footprint(u0 - du, u1 + du, v0 - dv, v1 + dv, lo, hi)) {
+        if (hi == 0) return true;
+        if (lo > 0) return false;
+    }
+    const auto x0 = int64_t(fx0), x1 = int64_t(fx1), y0 = int64_t(fy0), y1 = int64_t(fy1);
+    const int64_t w = texW_, h = texH_;
+    auto wrap = [](int64_t t, int64_t n) { return size_t(((t % n) + n) % n); };
+    for (int64_t y = y0; y <= y1; ++y) {
+        const d3d8::D3DCOLOR* row = pixels_ + wrap(y, h) * texW_;
+        for (int64_t x = x0; x <= x1; ++x)
+            if ((row[x >= 0 && x < w ? size_t(x) : wrap(x, w)] >> 24) != 0) return false;
+    }
+    return true;
 }
 
 bool TextureAlpha::Footprint(double u0, double u1, double v0, double v1, uint8_t& lo,
@@ -231,6 +272,28 @@ Cover Coverage::At(uint32_t x, uint32_t y) const {
     return cover;
 }
 
+bool Coverage::ClearThroughout(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
+    if (!alpha_.Varies()) return alpha_.Uniform() == Cover::Clear;
+    // The box maps into the texture through two projective maps; with their divisors of one
+    // sign at its corners (on the quad's side of the horizon, and no pole of the texture's map
+    // between them), its centres fall within the box of its corners' texture points.
+    const double px[4] = {double(x0), double(x1), double(x0), double(x1)};
+    const double py[4] = {double(y0), double(y0), double(y1), double(y1)};
+    double u0 = 1e300, u1 = -1e300, v0 = 1e300, v1 = -1e300;
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        double a, b, u, v;
+        if (!quad_.ToSquare(px[i], py[i], a, b)) return false;
+        const double divisor = quad_.TextureDivisor(a, b);
+        const int s = divisor > 0 ? 1 : divisor < 0 ? -1 : 0;
+        if (s == 0 || (sign != 0 && s != sign)) return false;
+        sign = s;
+        if (!quad_.ToTexture(a, b, u, v) || !std::isfinite(u) || !std::isfinite(v)) return false;
+        u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+    }
+    return alpha_.ClearIn(u0, u1, v0, v1);
+}
+
 namespace {
 
 // The grid steps from the origin a corner worked out exactly may lie (a million pixels): an
@@ -254,7 +317,7 @@ struct Edges {
     // quad's rows are taken one after another, so a division is made only on its first.
     int64_t bound[kMost], left[kMost], rowBound[kMost], rowLeft[kMost];
     int32_t boundY = INT32_MIN;  // the row `bound` holds
-    double from = 0;  // where its spans began on that row: the quads are kept in that order
+    int64_t from = 0;  // where its spans began on that row: the quads are kept in that order
     double edgeMargin[kMost];  // for an edge not judged in whole steps
     int32_t y0, y1;
     const std::vector<d3d8::Rect>* clip;
@@ -278,32 +341,39 @@ int64_t CeilDiv(int64_t a, int64_t b) {
     return a / b + (a % b != 0 && a > 0);
 }
 
+// A convex polygon in clip space: a quad cut by two planes has at most six corners.
+struct ClipRing {
+    static constexpr size_t kMost = 8;
+    Clip p[kMost];
+    size_t n = 0;
+};
+
 // The quad's corners in clip space, in their order round it, cut by the planes z >= 0 and
 // z <= w; false when nothing is left.
-bool CutToDepth(const VistrelDraw& d, const Screen& screen, std::vector<Clip>& out) {
+bool CutToDepth(const VistrelDraw& d, const Screen& screen, ClipRing& out) {
     const d3d8::Matrix m =
         d3d8::MatrixMultiply(d3d8::MatrixMultiply(d.world, screen.view), d.projection);
     const int ring[4] = {0, 1, 3, 2};
-    std::vector<Clip> in;
-    for (int k : ring) in.push_back(ToClip(d.v[k], m));
+    ClipRing in;
+    for (int k : ring) in.p[in.n++] = ToClip(d.v[k], m);
     for (int plane = 0; plane < 2; ++plane) {
         auto distance = [plane](const Clip& p) { return plane == 0 ? p.z : p.w - p.z; };
-        out.clear();
-        for (size_t k = 0; k < in.size(); ++k) {
-            const Clip& a = in[k];
-            const Clip& b = in[(k + 1) % in.size()];
+        out.n = 0;
+        for (size_t k = 0; k < in.n; ++k) {
+            const Clip& a = in.p[k];
+            const Clip& b = in.p[(k + 1) % in.n];
             const double da = distance(a), db = distance(b);
-            if (da >= 0) out.push_back(a);
+            if (da >= 0) out.p[out.n++] = a;
             if ((da >= 0) != (db >= 0)) {
                 const float t = float(da / (da - db));
-                out.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z),
-                               a.w + t * (b.w - a.w)});
+                out.p[out.n++] = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y),
+                                  a.z + t * (b.z - a.z), a.w + t * (b.w - a.w)};
             }
         }
-        in.swap(out);
-        if (in.empty()) return false;
+        std::swap(in, out);
+        if (in.n == 0) return false;
     }
-    out.swap(in);
+    out = in;
     return true;
 }
 
@@ -314,9 +384,10 @@ bool EdgesOf(const VistrelDraw& d, const Screen& screen, const PaintMargins& mar
     q.n = 0;
     q.y0 = 1, q.y1 = 0;
     q.clip = d.clip ? d.clip.get() : nullptr;
-    std::vector<Clip> cut;
-    if (!CutToDepth(d, screen, cut)) return true;
-    const size_t n = cut.size();
+    ClipRing ring;
+    if (!CutToDepth(d, screen, ring)) return true;
+    const Clip* cut = ring.p;
+    const size_t n = ring.n;
     double sx[Edges::kMost], sy[Edges::kMost];
     for (size_t k = 0; k < n; ++k) {
         if (!(cut[k].w > 0.0f)) return false;
@@ -415,21 +486,10 @@ struct Span {
 };
 
 // Adds the pixel centres a..b of row y (clipped to the back buffer and to the quad's clip).
-void AddSpan(const Edges& q, int32_t y, double lo, double hi, uint32_t width,
+void AddSpan(const Edges& q, int32_t y, int64_t a, int64_t b, uint32_t width,
              std::vector<Span>& out) {
-    if (!(lo <= hi)) return;
-    // Strictly inside the bounds: a centre on a bound is not counted. (Bounds brought into the
-    // back buffer first, so that the whole parts below are those of floor and ceil.)
-    lo = std::max(lo, -1.0);
-    hi = std::min(hi, double(width));
-    if (!(lo <= hi)) return;
-    auto xa = int32_t(lo), xb = int32_t(hi);
-    if (double(xa) > lo) --xa;  // floor
-    ++xa;
-    if (double(xb) < hi) ++xb;  // ceil
-    --xb;
-    xa = std::max(xa, 0);
-    xb = std::min(xb, int32_t(width) - 1);
+    const auto xa = int32_t(std::clamp<int64_t>(a, 0, width));
+    const auto xb = int32_t(std::clamp<int64_t>(b, -1, int64_t(width) - 1));
     if (xa > xb) return;
     if (!q.clip) {
         out.push_back({xa, xb});
@@ -437,23 +497,42 @@ void AddSpan(const Edges& q, int32_t y, double lo, double hi, uint32_t width,
     }
     for (const d3d8::Rect& r : *q.clip)
         if (r.top <= y && y < r.bottom) {
-            const int32_t a = std::max(xa, r.left), b = std::min(xb, r.right - 1);
-            if (a <= b) out.push_back({a, b});
+            const int32_t l = std::max(xa, r.left), h = std::min(xb, r.right - 1);
+            if (l <= h) out.push_back({l, h});
         }
 }
 
+// The first and the last pixel centre strictly beyond a bound of an edge not judged in whole
+// steps, as a whole column (bounds brought to just beyond the back buffer first, so that the
+// whole parts are those of floor and ceil and stay within range).
+int64_t FirstAfter(double lo, uint32_t width) {
+    lo = std::clamp(lo, -1.0, double(width));
+    auto x = int64_t(lo);
+    if (double(x) > lo) --x;  // floor
+    return x + 1;
+}
+int64_t LastBefore(double hi, uint32_t width) {
+    hi = std::clamp(hi, -1.0, double(width));
+    auto x = int64_t(hi);
+    if (double(x) < hi) ++x;  // ceil
+    return x - 1;
+}
+
 // The pixel centres of row y inside every edge of the quad for sure (`inner`: in whole steps, or
-// by more than the edge's margin) and those it may reach (`outer`), as spans.
+// by more than the edge's margin) and those it may reach (`outer`), as spans. The bounds are kept
+// as the first and last whole centre each edge leaves in, so that an edge judged in whole steps
+// needs no rounding at all.
 void SpansOf(Edges& q, int32_t y, uint32_t width, std::vector<Span>& outer,
              std::vector<Span>& inner) {
-    double loOut = -1e300, hiOut = 1e300, loIn = -1e300, hiIn = 1e300;
+    constexpr int64_t kNone = int64_t(1) << 40;  // beyond any back buffer
+    int64_t aOut = -kNone, bOut = kNone, aIn = -kNone, bIn = kNone;
     const bool next = q.boundY != INT32_MIN && y == q.boundY + 1;
     const bool fresh = !next && y != q.boundY;
     q.boundY = y;
     for (int k = 0; k < q.n; ++k) {
         if (q.exact[k]) {
             // Inside the edge, or on it (its rule of ties decides): the first or last such
-            // centre, whole (the spans count the centres strictly between their bounds).
+            // centre, whole (a centre on the bound counts to the outer span only).
             const int64_t c = q.ic[k];
             if (c == 0) {
                 const int64_t rest = q.ie[k] * y + q.ifs[k];
@@ -461,7 +540,7 @@ void SpansOf(Edges& q, int32_t y, uint32_t width, std::vector<Span>& outer,
                     q.boundY = INT32_MIN;  // the edges after this one were not carried
                     return;
                 }
-                if (rest == 0) loIn = 1e300;  // on the edge throughout
+                if (rest == 0) aIn = kNone;  // on the edge throughout
                 continue;
             }
             // The steps the edge's bound lies from x = 0, over the slope: floor and ceiling.
@@ -477,11 +556,11 @@ void SpansOf(Edges& q, int32_t y, uint32_t width, std::vector<Span>& outer,
             }
             const int64_t floor = q.bound[k], ceil = floor + (q.left[k] != 0);
             if (c > 0) {
-                loOut = std::max(loOut, double(ceil) - 0.5);
-                loIn = std::max(loIn, double(floor) + 0.5);
+                aOut = std::max(aOut, ceil);
+                aIn = std::max(aIn, floor + 1);
             } else {
-                hiOut = std::min(hiOut, double(floor) + 0.5);
-                hiIn = std::min(hiIn, double(ceil) - 0.5);
+                bOut = std::min(bOut, floor);
+                bIn = std::min(bIn, ceil - 1);
             }
             continue;
         }
@@ -491,18 +570,18 @@ void SpansOf(Edges& q, int32_t y, uint32_t width, std::vector<Span>& outer,
                 q.boundY = INT32_MIN;
                 return;
             }
-            if (rest <= margin) loIn = 1e300;  // nothing inside by the margin
+            if (rest <= margin) aIn = kNone;  // nothing inside by the margin
         } else if (q.c[k] > 0) {
-            loOut = std::max(loOut, (-margin - rest) * q.inv[k]);
-            loIn = std::max(loIn, (margin - rest) * q.inv[k]);
+            aOut = std::max(aOut, FirstAfter((-margin - rest) * q.inv[k], width));
+            aIn = std::max(aIn, FirstAfter((margin - rest) * q.inv[k], width));
         } else {
-            hiOut = std::min(hiOut, (-margin - rest) * q.inv[k]);
-            hiIn = std::min(hiIn, (margin - rest) * q.inv[k]);
+            bOut = std::min(bOut, LastBefore((-margin - rest) * q.inv[k], width));
+            bIn = std::min(bIn, LastBefore((margin - rest) * q.inv[k], width));
         }
     }
-    q.from = loOut;
-    AddSpan(q, y, loOut, hiOut, width, outer);
-    AddSpan(q, y, loIn, hiIn, width, inner);
+    q.from = aOut;
+    AddSpan(q, y, aOut, bOut, width, outer);
+    AddSpan(q, y, aIn, bIn, width, inner);
 }
 
 // Sorts and merges spans that overlap or touch.
@@ -555,8 +634,15 @@ bool PaintChange(const std::vector<const VistrelDraw*>& now,
                  const PaintMargins& margins, const std::vector<uint8_t>* hidden,
                  std::vector<uint8_t>& changed, std::vector<uint32_t>& reach) {
     reach.clear();
-    std::vector<Edges> quads;
-    quads.reserve(now.size() + last.size());
+    // Kept from call to call: a frame judges many groups of paint, each with few quads.
+    struct Scratch {
+        std::vector<Edges> quads;
+        std::vector<Edges*> byRow, active;
+        std::vector<Span> outer, innerNow, innerLast, inner, reachRow;
+    };
+    thread_local Scratch scratch;
+    std::vector<Edges>& quads = scratch.quads;
+    quads.clear();
     for (const std::vector<const VistrelDraw*>* side : {&now, &last})
         for (const VistrelDraw* d : *side) {
             Edges q;
@@ -565,16 +651,19 @@ bool PaintChange(const std::vector<const VistrelDraw*>& now,
             if (q.n > 0 && q.y0 <= q.y1) quads.push_back(q);
         }
     // The quads by their first rows, those that cross the row at hand kept apart.
-    std::vector<Edges*> byRow;
-    byRow.reserve(quads.size());
+    std::vector<Edges*>& byRow = scratch.byRow;
+    byRow.clear();
     for (Edges& q : quads) byRow.push_back(&q);
     std::sort(byRow.begin(), byRow.end(), [](const Edges* l, const Edges* r) { return l->y0 < r->y0; });
-    std::vector<Edges*> active;
+    std::vector<Edges*>& active = scratch.active;
+    active.clear();
     size_t next = 0;
-    std::vector<Span> outer, innerNow, innerLast, inner;
+    std::vector<Span>&outer = scratch.outer, &innerNow = scratch.innerNow,
+    &innerLast = scratch.innerLast, &inner = scratch.inner;
     // The cells the paint may touch on the cell row at hand, as runs: gathered over its rows of
     // pixels and handed over once it is done, so that `reach` comes out in order.
-    std::vector<Span> reachRow;
+    std::vector<Span>& reachRow = scratch.reachRow;
+    reachRow.clear();
     uint32_t reachCy = 0;
     auto handOver = [&] {
         Merge(reachRow);

@@ -39,6 +39,11 @@ class QuadMap {
     bool ToTexture(double a, double b, double& u, double& v) const {
         return toTexture_.Apply(a, b, u, v);
     }
+    // The divisor of the map onto the texture at (a, b): of one sign over a region, the region's
+    // corners bound where its points fall in the texture.
+    double TextureDivisor(double a, double b) const {
+        return toTexture_.m[2][0] * a + toTexture_.m[2][1] * b + toTexture_.m[2][2];
+    }
     // How near the square's edge a point lies for its cover to be left to rounding.
     double Margin() const { return margin_; }
 
@@ -63,6 +68,9 @@ class TextureAlpha {
     Cover InBox(double u0, double u1, double v0, double v1) const;
     // The cover of a filtered sample at (u, v): the texels about the point it reads.
     Cover At(double u, double v) const;
+    // Whether every filtered sample in the texture box u0..u1, v0..v1 reads only texels of alpha
+    // 0, judged by the texels themselves (false also where the box is too large to look at).
+    bool ClearIn(double u0, double u1, double v0, double v1) const;
 
   private:
     // The lowest and highest alpha a filtered sample anywhere in the box can read: the texels
@@ -105,6 +113,10 @@ class Coverage {
     Cover Tile(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, bool* within = nullptr) const;
     // The cover of one pixel centre, where a tile is too coarse to tell.
     Cover At(uint32_t x, uint32_t y) const;
+    // Whether At gives Clear at every pixel centre x0..x1, y0..y1 (inclusive), told at once from
+    // the texels the box's corners bound where that shows it; false where it does not (the
+    // centres are then to be judged one by one).
+    bool ClearThroughout(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const;
 
   private:
     QuadMap quad_;

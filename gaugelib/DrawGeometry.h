@@ -48,6 +48,25 @@ struct Screen {
     d3d8::Rect Whole() const { return {0, 0, int32_t(width), int32_t(height)}; }
 };
 
+// The view times a draw's projection, worked out again only when the projection differs from
+// the last draw's: the draws of a frame mostly share one.
+class ViewProjection {
+  public:
+    explicit ViewProjection(const d3d8::Matrix& view) : view_(view) {}
+    const d3d8::Matrix& Of(const d3d8::Matrix& projection) {
+        if (!have_ || !(projection == projection_)) {
+            projection_ = projection;
+            product_ = d3d8::MatrixMultiply(view_, projection);
+            have_ = true;
+        }
+        return product_;
+    }
+
+  private:
+    d3d8::Matrix view_, projection_, product_;
+    bool have_ = false;
+};
+
 // The pixel centres of tile (tx, ty), or of the cell there of `side` pixels.
 struct TileBox {
     uint32_t x0, y0, x1, y1;

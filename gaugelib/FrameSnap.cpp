@@ -72,14 +72,22 @@ void PixelGrid::Snap(std::vector<VistrelDraw>& frame, const d3d8::Matrix& view, 
     view_ = view;
     width_ = w;
     height_ = h;
-    std::vector<VistrelDraw> from = frame;
+    // The draws as given and as put on the grid are kept for the next call, each updated in
+    // place only where a draw differs from the last call's: most of a frame is as it was.
+    const size_t before = sameView ? std::min(from_.size(), to_.size()) : 0;
+    from_.resize(frame.size());
+    to_.resize(frame.size());
     bool haveM = false;
     d3d8::Matrix m, projection;
     for (size_t k = 0; k < frame.size(); ++k) {
         VistrelDraw& d = frame[k];
-        if (d.kind != VistrelDraw::Kind::Element || !VistrelFrame::Affine(d.world)) continue;
-        if (sameView && k < from_.size() && d == from_[k]) {
+        if (k < before && d == from_[k]) {
             d = to_[k];
+            continue;
+        }
+        from_[k] = d;
+        if (d.kind != VistrelDraw::Kind::Element || !VistrelFrame::Affine(d.world)) {
+            to_[k] = d;
             continue;
         }
         for (d3d8::Vertex& x : d.v) x = VistrelFrame::Folded(x, d.world);
@@ -134,7 +142,6 @@ void PixelGrid::Snap(std::vector<VistrelDraw>& frame, const d3d8::Matrix& view, 
             snapped[i].z = static_cast<float>(sz);
         }
         if (all) std::copy(std::begin(snapped), std::end(snapped), d.v);
+        to_[k] = d;
     }
-    from_.swap(from);
-    to_ = frame;
 }

@@ -88,12 +88,13 @@ void Occlude(KeptDraws& kept, const Screen& screen,
     std::vector<VistrelRenderState::Occluder> occluders;
     kept.hiddenAt.assign(keep.size(), nullptr);
     std::shared_ptr<const std::vector<uint8_t>> snapshot;
+    ViewProjection m(screen.view);
     for (size_t k = keep.size(); k-- > 0;) {
         VistrelDraw& d = keep[k];
         kept.hiddenAt[k] = snapshot;
         if (d.kind == Kind::Element) {
             if (anyHidden)
-                gone[k] = Under(d, d3d8::MatrixMultiply(screen.view, d.projection), screen.width,
+                gone[k] = Under(d, m.Of(d.projection), screen.width,
                                 screen.height, hidden, screen.cols, screen.rows);
             continue;
         }

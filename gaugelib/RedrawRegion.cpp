@@ -76,6 +76,9 @@ void Mark(const Screen& screen, const VistrelDraw& d, const VistrelRenderState::
     // it spares (the map of 500 symbols: 60 ms a render).
     const bool byCentre = fewChanged && judged && cover.AlphaVaries();
     auto clearThroughout = [&](const TileBox& b) {
+        // Most cells a label's box leaves open are clear throughout: told from its texels at
+        // once, else centre by centre.
+        if (cover.ClearThroughout(b.x0, b.y0, b.x1, b.y1)) return true;
         for (uint32_t y = b.y0; y <= b.y1; ++y)
             for (uint32_t x = b.x0; x <= b.x1; ++x)
                 if (cover.At(x, y) != Cover::Clear) return false;
@@ -216,17 +219,21 @@ Paints GroupPaints(const FrameSide& now, const FrameSide& last) {
 std::shared_ptr<std::vector<uint8_t>> HiddenForAll(const PaintGroup& g, const FrameSide& now,
                                                    const FrameSide& last) {
     std::shared_ptr<std::vector<uint8_t>> all;
-    const std::vector<uint8_t>* seen = nullptr;  // draws of a frame mostly share one
+    // Draws of a frame mostly share a few: each is folded in once.
+    std::vector<const std::vector<uint8_t>*> seen;
     for (const auto& [at, side] : {std::pair{&g.nowAt, &now}, std::pair{&g.lastAt, &last}})
         for (size_t k : *at) {
             const std::vector<uint8_t>* h = side->hiddenAt[k].get();
             if (!h) return nullptr;
-            if (h == seen) continue;
-            seen = h;
+            if (std::find(seen.begin(), seen.end(), h) != seen.end()) continue;
+            seen.push_back(h);
             if (!all) {
                 all = std::make_shared<std::vector<uint8_t>>(*h);
             } else {
-                for (size_t t = 0; t < h->size(); ++t) (*all)[t] &= (*h)[t];
+                uint8_t* out = all->data();
+                const uint8_t* in = h->data();
+                const size_t n = std::min(all->size(), h->size());
+                for (size_t t = 0; t < n; ++t) out[t] &= in[t];
             }
         }
     return all;
@@ -251,10 +258,12 @@ bool WorthJudging(const PaintGroup& g, const Screen& screen) {
         for (const VistrelDraw* d : *side) {
             double sx[4], sy[4];
             if (!OnScreen(*d, screen.view, screen.width, screen.height, sx, sy)) return true;
-            double narrowest = 1e300;
-            for (const auto& [a, b] : {std::pair{0, 1}, {1, 3}, {3, 2}, {2, 0}})
-                narrowest = std::min(narrowest, std::hypot(sx[b] - sx[a], sy[b] - sy[a]));
-            if (narrowest >= kWide) return true;
+            double narrowest = 1e300;  // squared
+            for (const auto& [a, b] : {std::pair{0, 1}, {1, 3}, {3, 2}, {2, 0}}) {
+                const double dx = sx[b] - sx[a], dy = sy[b] - sy[a];
+                narrowest = std::min(narrowest, dx * dx + dy * dy);
+            }
+            if (narrowest >= kWide * kWide) return true;
         }
     if (g.now.size() != g.last.size()) return false;
     for (size_t k = 0; k < g.now.size(); ++k) {

@@ -64,10 +64,10 @@ uint32_t NextMarked(const uint8_t* row, uint32_t from, uint32_t to) {
 std::vector<d3d8::Rect> DrawBoxes(const std::vector<VistrelDraw>& draws, const Screen& screen,
                                   size_t from) {
     std::vector<d3d8::Rect> boxes(draws.size(), d3d8::Rect{0, 0, 0, 0});
+    ViewProjection m(screen.view);
     for (size_t k = from; k < draws.size(); ++k) {
         d3d8::Rect box;
-        if (ScreenBox(draws[k], d3d8::MatrixMultiply(screen.view, draws[k].projection),
-                      screen.width, screen.height, box))
+        if (ScreenBox(draws[k], m.Of(draws[k].projection), screen.width, screen.height, box))
             boxes[k] = box;
     }
     return boxes;

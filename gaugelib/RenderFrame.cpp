@@ -126,9 +126,9 @@ void DrawLayered(d3d8::Device& dev, VistrelRenderState& st, int32_t back) {
 KeptDraws KeepDraws(const std::vector<VistrelDraw>& frame, const Screen& screen, uint32_t cull) {
     std::vector<Effect> effects(frame.size());
     size_t start = 0;
+    ViewProjection m(screen.view);
     for (size_t i = 0; i < frame.size(); ++i) {
-        effects[i] = Judge(frame[i], d3d8::MatrixMultiply(screen.view, frame[i].projection),
-                           screen.width, screen.height, cull);
+        effects[i] = Judge(frame[i], m.Of(frame[i].projection), screen.width, screen.height, cull);
         if (effects[i].coversAll) start = i;
     }
     KeptDraws kept;
