@@ -482,7 +482,8 @@ void Altimeter(PanelState& s, Tail& t, const IntakeContext& ctx, FrameIntakeActi
             29.55L;
     f.Derive("the altitude corrected by flight-data fields 6, 117 and 118",
              [&] { s.CurrentAlt = vb::CSng(static_cast<double>(corrected)); });
-    f.Mutable(6) = SingleText(s.CurrentAlt);
+    // What an element bound to the altitude's field shows (PanelState::HasShownReading).
+    f.Mutable(SimDataFrame::kFieldAltitude) = SingleText(s.CurrentAlt);
     f.Derive("the altimeter setting in inches of flight-data field 117", [&] {
         s.EfisBaroInches = modClient::RoundToDecimals(
             static_cast<float>(static_cast<double>(s.EfisBaroValue) / kHpaPerInHg), 2);

@@ -46,10 +46,23 @@ size_t FrameFieldKey(int32_t index, int32_t engines) {
 
 bool PanelState::HasReading(int32_t index) const {
     const size_t key = FrameFieldKey(index, FrameEngines);
-    const bool reads = key >= kFieldKeys || !FieldBad[key];
-    // The simulator's setting (slot 118) and the one shown are both in the correction.
-    if (index == 6) return reads && HasAltimeterSetting() && HasSlotReading(118);
-    return reads;
+    return key >= kFieldKeys || !FieldBad[key];
+}
+
+namespace {
+// The altimeter setting the simulator flies by (SimBaroSetting).
+constexpr int32_t kSlotSimAltimeterSetting = 118;
+}  // namespace
+
+bool PanelState::HasIndicatedAltitude() const {
+    return HasReading(SimDataFrame::kFieldAltitude) && HasAltimeterSetting() &&
+           HasSlotReading(kSlotSimAltimeterSetting);
+}
+
+bool PanelState::HasShownReading(int32_t index) const {
+    // The altitude rule writes the indicated altitude over the altitude's own field.
+    if (index == SimDataFrame::kFieldAltitude) return HasIndicatedAltitude();
+    return HasReading(index);
 }
 
 bool PanelState::HasSlotReading(int32_t slot) const {

@@ -122,15 +122,24 @@ struct PanelState {
     // False for a field whose latest token was refused (never good since the load, or gone
     // bad since): it has no value to show, so it is shown as no reading and drives no caution
     // until a good token comes. Frame index `index` with the engine count of the frame last
-    // applied; engine value `values` of engine e (1 to 4).
-    // Field 6 is the altitude as the panel works it out, corrected by the altimeter settings:
-    // it has no reading while either setting has none.
+    // applied; engine value `values` of engine e (1 to 4). The field's own token alone: what
+    // an element bound to a field shows is HasShownReading's.
     bool HasReading(int32_t index) const;
     bool HasSlotReading(int32_t slot) const;
     // The tail slot the altimeter setting was last taken from: 117, or the first officer's 89.
     int32_t AltimeterSettingSlot = 117;
     // Whether that setting has a reading.
     bool HasAltimeterSetting() const { return HasSlotReading(AltimeterSettingSlot); }
+    // The indicated altitude as the panel shows it (CurrentAlt, SmoothAlt): the frame's
+    // altitude corrected by the difference between the simulator's altimeter setting (slot
+    // 118) and the one shown (AltimeterSettingSlot). Worked out from a last good setting it is
+    // not the altitude the pilot set, so it has no reading while any of the three has none.
+    bool HasIndicatedAltitude() const;
+    // Whether the value frame field `index` holds for an element bound to it (by a gauge
+    // file's parameter or a label's tag) has a reading. Most fields hold their own token, but
+    // the intake writes some back as values it works out from other readings too (the
+    // altitude field holds the indicated altitude): such a field reads only while those do.
+    bool HasShownReading(int32_t index) const;
     // The HSI source in use: tail slot 88, or the first officer's 156 on that side.
     int32_t HsiSourceSlot = 88;
     bool HasHsiSource() const { return HasSlotReading(HsiSourceSlot); }

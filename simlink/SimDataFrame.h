@@ -56,6 +56,11 @@ constexpr bool InEngineBlocks(int index, int engines) {
     return index >= 45 && index < TailFieldIndex(kFirstTailSlot, engines);
 }
 
+// General fields the panel reads by name rather than through a gauge file's parameter.
+// The altitude (field 6) comes from the simulator uncorrected; the panel writes its indicated
+// altitude, corrected by the altimeter settings, back over it.
+constexpr int kFieldAltitude = 6;
+
 // Token count of a frame with B engine blocks.
 constexpr int TokenCount(int blocks) {
     return 211 + kEngineBlockTokens * blocks;

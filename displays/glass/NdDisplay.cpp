@@ -100,10 +100,10 @@ void NdElements(UserVistrel& g) {
     // "---" while their field has no reading.
     SetCaption(g, nd::kGroundSpeed, panel::TextOr(s.HasReading(14), Pic(s.CurrentGSValue, "000")));
     SetCaption(g, nd::kTrueAirspeed, panel::TextOr(s.HasReading(15), Pic(s.CurrentTAS, "000")));
-    // Below the wind's top the direction is magnetic (the intake's wind rule): without the
-    // altitude or the top it is not known which.
-    const bool windReads = s.HasSlotReading(125) && s.HasSlotReading(126) && s.HasReading(6) &&
-                           s.HasSlotReading(127);
+    // Below the wind's top the direction is magnetic (the intake's wind rule, which compares
+    // the indicated altitude with the top): without either it is not known which.
+    const bool windReads = s.HasSlotReading(125) && s.HasSlotReading(126) &&
+                           s.HasIndicatedAltitude() && s.HasSlotReading(127);
     SetCaption(g, nd::kWind,
                panel::TextOr(windReads,
                              Pic(s.WindDirection, "000") + "\xB0/" + Pic(s.WindSpeed, "00")));

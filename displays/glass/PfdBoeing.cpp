@@ -37,9 +37,10 @@ float Rd(float x, int16_t n) {
     return modClient::RoundToDecimals(x, n);
 }
 
-// The frame fields the display draws (PanelState::HasReading): a part whose value has no
-// reading is taken off, a readout shows kNoReading, and no marker follows from it.
-constexpr int32_t kFieldAlt = 6, kFieldRadioHeight = 7, kFieldPitch = 10, kFieldBank = 11,
+// The frame fields the display draws (PanelState::HasReading; the altitude is
+// PanelState::HasIndicatedAltitude): a part whose value has no reading is taken off, a readout
+// shows kNoReading, and no marker follows from it.
+constexpr int32_t kFieldRadioHeight = 7, kFieldPitch = 10, kFieldBank = 11,
                   kFieldHeading = 12, kFieldBall = 13, kFieldGroundSpeed = 14, kFieldIas = 16,
                   kFieldVs = 18, kFieldDme1 = 33, kSlotMach = 138;
 
@@ -162,7 +163,7 @@ void SpeedTape(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
 void AltitudeTape(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     PartsOff& off = gs.Window->NoReading;
     const float alt = s.SmoothAlt;
-    const bool altOk = s.HasReading(kFieldAlt), radioOk = s.HasReading(kFieldRadioHeight);
+    const bool altOk = s.HasIndicatedAltitude(), radioOk = s.HasReading(kFieldRadioHeight);
     // The target altitude marker.
     {
         const double ref = s.EfisMins > 0 ? s.CurrentGAlt() : alt;

@@ -20,9 +20,10 @@ namespace ce = el::cessna;
 
 constexpr double kHalfPi = 1.5707963267948966;
 
-// The frame fields the display draws (PanelState::HasReading): a part whose value has no
-// reading is taken off and a readout shows kNoReading.
-constexpr int32_t kFieldAlt = 6, kFieldPitch = 10, kFieldBank = 11, kFieldHeading = 12,
+// The frame fields the display draws (PanelState::HasReading; the altitude is
+// PanelState::HasIndicatedAltitude): a part whose value has no reading is taken off and a
+// readout shows kNoReading.
+constexpr int32_t kFieldPitch = 10, kFieldBank = 11, kFieldHeading = 12,
                   kFieldBall = 13, kFieldTas = 15, kFieldIas = 16, kFieldVs = 18,
                   kFieldNav1Needle = 22, kFieldNav1Radial = 23,
                   kFieldNav2Needle = 28, kFieldNav2Radial = 29;
@@ -96,7 +97,7 @@ void SpeedTape(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
 void AltitudeTape(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     PartsOff& off = gs.Window->NoReading;
     const float alt = s.CurrentAlt;
-    const bool altOk = s.HasReading(kFieldAlt);
+    const bool altOk = s.HasIndicatedAltitude();
     // The altitude tape and its band labels, ten a thousand.
     const double tape = -alt / 100.0;
     for (int16_t t : {ce::kAltTapeLow, ce::kAltTapeHigh, ce::kAltTapeMarks}) SetTic(g, t, tape);

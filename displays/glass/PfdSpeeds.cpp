@@ -114,8 +114,8 @@ void PlaceSpeedBugs(UserVistrel& g) {
     const panel::PanelState& s = panel::State();
     const PfdSpeeds& v = State().Speeds;
     const int16_t phase = planning::Fms().PhaseOfFlightEnum;
-    // The runway markers stand by the altitude (field 6).
-    const double alt = s.Reading(6, s.SmoothAlt);
+    // The runway markers stand by the indicated altitude.
+    const double alt = noreading::Or(s.HasIndicatedAltitude(), s.SmoothAlt);
     if (phase > kTakeoff) {
         if (phase != kApproach) return;
         Place(g, pfd::kApproach6, v.ApproachSpeed6);

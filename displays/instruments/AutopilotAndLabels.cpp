@@ -146,7 +146,7 @@ void DisplayLabel(frmPanel& p, PanelState& s) {
             const double field = vb::CDbl(std::string_view(tag));
             if (field >= 512) return;
             const int32_t index = field < 45 ? vb::CLng(field) : vb::CLng(field + offset);
-            const bool reading = s.HasReading(index);
+            const bool reading = s.HasShownReading(index);
             const float v = reading ? FieldSingle(s, index) : 0.0f;
             l->SetCaption(panel::TextOr(reading, Text(modClient::RoundToDecimals(v, 2))));
             std::string colours = l->ToolTipText();

@@ -34,7 +34,7 @@ void DisplayCustom(frmPanel& p, PanelState& s, int16_t offset) {
                 float& e = smoothed[static_cast<size_t>(k)];
                 // Without a reading the needle is off its dial, and comes back from where one
                 // never good starts rather than from the last good value.
-                const bool reading = s.HasReading(index);
+                const bool reading = s.HasShownReading(index);
                 e = reading ? static_cast<float>(e + (v - e) * s.SlowSmoothing) : 0.0f;
                 g.NeedleValue(g.NeedleScalar() * static_cast<double>(e));
                 st.NoReading.Needle(g, k, reading);

@@ -30,12 +30,13 @@ double ParameterValue(UserVistrel& g, const PanelState& s) {
     return FieldDouble(s, ParameterIndex(g.NeedleParameter()));
 }
 bool ParameterReads(UserVistrel& g, const PanelState& s) {
-    return s.HasReading(ParameterIndex(g.NeedleParameter()));
+    return s.HasShownReading(ParameterIndex(g.NeedleParameter()));
 }
 
-// The frame fields the instruments draw (PanelState::HasReading): a part whose value has no
-// reading is taken off (a readout shows kNoReading) and lights no caution.
-constexpr int32_t kFieldAlt = 6, kFieldRadioHeight = 7, kFieldPitch = 10, kFieldBank = 11,
+// The frame fields the instruments draw (PanelState::HasReading; the altitude is
+// PanelState::HasIndicatedAltitude): a part whose value has no reading is taken off (a readout
+// shows kNoReading) and lights no caution.
+constexpr int32_t kFieldRadioHeight = 7, kFieldPitch = 10, kFieldBank = 11,
                   kFieldBall = 13, kFieldTas = 15, kFieldIas = 16, kFieldVs = 18, kFieldTurn = 19,
                   kSlotMach = 138, kSlotMcpSpeed = 135, kSlotFdSwitch = 149;
 
@@ -121,7 +122,7 @@ void Alti(UserVistrel& g, const PanelState& s) {
     g.IconID(0);
     float d[6] = {};
     const std::string style = g.CodeBase();
-    const bool reading = s.HasReading(kFieldAlt);
+    const bool reading = s.HasIndicatedAltitude();
     // The setting's own drums and needles (slot 117 or the first officer's 89).
     const bool baro = s.HasAltimeterSetting();
     // A setting needle the gauge shows, or that a setting without a reading took off.
@@ -193,7 +194,7 @@ void Alti(UserVistrel& g, const PanelState& s) {
 }
 
 void AltAsi(UserVistrel& g, const PanelState& s) {
-    const bool ias = s.HasReading(kFieldIas), alt = s.HasReading(kFieldAlt);
+    const bool ias = s.HasReading(kFieldIas), alt = s.HasIndicatedAltitude();
     if (g.HasSens()) {
         const int16_t n = g.NeedleID();
         g.DoSensitivity(0, n, s.CurrentIAS);

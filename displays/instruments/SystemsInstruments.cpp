@@ -159,7 +159,7 @@ float TankQuantity(UserVistrel& g, const PanelState& s) {
                               g.ScaleMaxValue() * g.NeedleScalar() / 100);
 }
 bool TankReads(UserVistrel& g, const PanelState& s) {
-    return s.HasReading(ParameterIndex(g.NeedleParameter()));
+    return s.HasShownReading(ParameterIndex(g.NeedleParameter()));
 }
 
 void Fuel(frmPanel& p, const PanelState& s) {
@@ -346,7 +346,7 @@ void Electrics(UserVistrel& g, const PanelState& s) {
         g.NeedleID(n);
         const int32_t index = vb::CInt(vb::CDbl(std::string_view(g.NeedleParameter())) + offset);
         g.NeedleValue(FieldDouble(s, index) * g.NeedleScalar());
-        Off().Needle(g, n, s.HasReading(index));
+        Off().Needle(g, n, s.HasShownReading(index));
     }
 }
 

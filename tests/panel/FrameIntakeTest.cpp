@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "simlink/FlightDataGlobals.h"
+#include "simlink/SimDataFrame.h"
 #include "tests/panel/PanelTestSupport.h"
 
 namespace {
@@ -267,7 +268,8 @@ TEST_F(Intake, AValueThatDoesNotFitCostsOnlyItsField) {
 // The altitude is field 6 corrected by the altimeter setting shown (slot 117, the first
 // officer's 89) and the simulator's (slot 118): with either of them refused it is worked out
 // from a last good setting, so it has no reading either; a setting the side does not use
-// takes none from it.
+// takes none from it. The field's own token still reads, but an element bound to the field
+// shows the corrected altitude the intake writes back over it.
 TEST_F(Intake, TheAltitudeHasNoReadingWhileASettingItIsCorrectedByHasNone) {
     struct Case {
         const char* what;
@@ -293,13 +295,16 @@ TEST_F(Intake, TheAltitudeHasNoReadingWhileASettingItIsCorrectedByHasNone) {
             if (refused) f.Slot(slot, refused);
             return f.Text();
         };
+        constexpr int32_t altitude = SimDataFrame::kFieldAltitude;
         ASSERT_EQ(Take(frame(nullptr, 0), ctx), 0);
-        EXPECT_TRUE(S().HasReading(6));
+        EXPECT_TRUE(S().HasIndicatedAltitude());
         ASSERT_EQ(Take(frame("-1.#IND", c.refusedSlot), ctx), 0);
-        EXPECT_EQ(S().HasReading(6), c.altitudeReads);
+        EXPECT_EQ(S().HasIndicatedAltitude(), c.altitudeReads);
+        EXPECT_EQ(S().HasShownReading(altitude), c.altitudeReads);
+        EXPECT_TRUE(S().HasReading(altitude)) << "the field's own token";
         EXPECT_EQ(S().HasAltimeterSetting(), c.refusedSlot == 118 || c.altitudeReads);
         ASSERT_EQ(Take(frame(nullptr, 0), ctx), 0);
-        EXPECT_TRUE(S().HasReading(6)) << "good again";
+        EXPECT_TRUE(S().HasIndicatedAltitude()) << "good again";
     }
 }
 

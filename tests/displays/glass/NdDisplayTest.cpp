@@ -337,6 +337,33 @@ TEST_F(NdDisplay, AStationWithoutADmeHeardShowsNoDistance) {
     }
 }
 
+// Whether the wind is magnetic or true depends on the indicated altitude against the wind's
+// top (the intake's wind rule): without a reading of either, or of an altimeter setting the
+// altitude is corrected by, the readout shows none.
+TEST_F(NdDisplay, TheWindShowsNoReadingWithoutTheIndicatedAltitudeOrTheTop) {
+    UserVistrel g;
+    LoadSample(g, "ND3", 200);
+    const auto tail = [&](int32_t slot) {
+        return panel::FrameFieldKey(slot + 34 * (S().FrameEngines - 1), S().FrameEngines);
+    };
+    const std::pair<const char*, size_t> refused[] = {
+        {"the wind direction", tail(125)},
+        {"the wind speed", tail(126)},
+        {"the wind's top", tail(127)},
+        {"the altitude", panel::FrameFieldKey(6, S().FrameEngines)},
+        {"the altimeter setting shown", tail(117)},
+        {"the simulator's altimeter setting", tail(118)}};
+    for (const auto& [what, key] : refused) {
+        SCOPED_TRACE(what);
+        S().FieldBad[key] = true;
+        glass::DisplayND(g);
+        EXPECT_EQ(CaptionOf(g, nd::kWind), panel::kNoReading);
+        S().FieldBad[key] = false;
+        glass::DisplayND(g);
+        EXPECT_EQ(CaptionOf(g, nd::kWind), "280\xB0/35");
+    }
+}
+
 TEST_F(NdDisplay, HalfRangeInTheLocalFormat) {
     UserVistrel g;
     LoadSample(g, "ND3", 200);

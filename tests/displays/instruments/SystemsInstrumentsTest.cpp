@@ -349,6 +349,41 @@ TEST_F(Systems, CustomNeedlesShiftEngineAndTailFieldsByTheEngineOffset) {
     }
 }
 
+// A gauge file's needle or value label bound to the altitude's field shows the altitude the
+// intake writes back over it, corrected by the altimeter settings: it has no reading while the
+// field or either setting has none, as the altimeter has.
+TEST_F(Systems, ACustomElementOnTheAltitudeShowsNoReadingWhileASettingHasNone) {
+    UserVistrel& g = Make(P().Custom(0), {.needles = 1});
+    g.NeedleID(0);
+    g.NeedleParameter("6");
+    forms::Label& label = P().CustomVal(0);
+    label.SetVisible(true);
+    label.SetTag("6");
+    S().FrameFields[6] = "4500";
+    S().SlowSmoothing = 1;
+    auto key = [&](int32_t field) { return panel::FrameFieldKey(field, S().FrameEngines); };
+    const std::pair<const char*, size_t> refused[] = {
+        {"the altitude", key(6)},
+        {"the altimeter setting shown", key(117 + 34 * (S().FrameEngines - 1))},
+        {"the simulator's altimeter setting", key(118 + 34 * (S().FrameEngines - 1))}};
+    for (const auto& [what, k] : refused) {
+        SCOPED_TRACE(what);
+        S().FieldBad[k] = true;
+        DisplayAcf(P(), S());
+        instruments::DisplayLabel(P(), S());
+        g.NeedleID(0);
+        EXPECT_FALSE(g.NeedleOn());
+        EXPECT_EQ(label.Caption(), panel::kNoReading);
+        S().FieldBad[k] = false;
+        DisplayAcf(P(), S());
+        instruments::DisplayLabel(P(), S());
+        g.NeedleID(0);
+        EXPECT_TRUE(g.NeedleOn()) << "reads again";
+        EXPECT_NEAR(Needle(g, 0), 4500, 1e-2);
+        EXPECT_EQ(label.Caption(), "4500");
+    }
+}
+
 TEST_F(Systems, ACustomGaugeBeyondTheFifthStillSmooths) {
     for (int16_t i = 1; i <= 6; ++i) P().Custom.Load(i);
     UserVistrel& g = Make(P().Custom(6), {.needles = 7});
