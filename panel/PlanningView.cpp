@@ -72,8 +72,10 @@ void PublishPlanningView() {
     // The frame carries no track over the ground; the heading stands in for it.
     v.CurrentTrack = s.CurrentHeading;
     // Whether the aircraft has left the ground is the frame's to say, once one has said it.
-    v.OnGround = s.FramesApplied > 0 && s.HasReading(9) ? std::optional<bool>(s.OnGround != 0)
-                                                        : std::nullopt;
+    // Through a spell without a reading the flag keeps its last good value: falling back on
+    // the phase then (INIT all flight long on the FS link) would put a route rebuilt in the
+    // air back at the departure runway.
+    v.OnGround = s.TakenFromFrame(9) ? std::optional<bool>(s.OnGround != 0) : std::nullopt;
     v.FlapIndex = s.FlapIndex;
     v.NavModeFMS = s.NavModeFMS;
     v.ActiveWaypoint = s.ActiveWaypoint;

@@ -55,6 +55,35 @@ TEST_F(PlanningView, ThePanelStateAndTheMasterShareArePublished) {
     EXPECT_EQ(v.FlapDetents[5].Angle, 40);
 }
 
+// Whether the aircraft is on the ground is the frame's to say once it has said it, and a spell
+// of that field without a reading keeps what it last said; before, the planner goes by its phase.
+TEST_F(PlanningView, OnTheGroundIsWhatTheFrameLastSaid) {
+    struct Case {
+        const char* what;
+        bool everGood, badNow;
+        int16_t onGround;
+        std::optional<bool> published;
+    };
+    const Case cases[] = {
+        {"no frame has said it", false, false, 0, std::nullopt},
+        {"refused since the start", false, true, 0, std::nullopt},
+        {"in the air", true, false, 0, false},
+        {"on the ground", true, false, 1, true},
+        {"in the air, then no reading", true, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel::PanelState& s = S();
+        const size_t key = panel::FrameFieldKey(9, s.FrameEngines);
+        s.FieldGood[key] = c.everGood;
+        s.FieldBad[key] = c.badNow;
+        s.OnGround = c.onGround;
+        s.FramesApplied = c.everGood ? 3 : 0;
+        panel::PublishPlanningView();
+        EXPECT_EQ(planning::Panel().OnGround, c.published);
+    }
+}
+
 // Only what the planner changed comes back: a frame value the panel took after the publish
 // is not overwritten with the planner's stale copy.
 TEST_F(PlanningView, ThePlannersWritesComeBackAndNothingElse) {
