@@ -280,20 +280,19 @@ TEST_F(Window, EveryCurrentFaultIsReachedPageByPageFromTheLineAndStatusPanel2) {
         std::function<std::string()> tip;
         std::function<void()> click;
     };
-    for (const Way& way :
-         {Way{"the panel's line", [&] { return p.lblStatus.ToolTipText(); },
-              [&] { p.lblStatus.UserClick(); }},
-          Way{"status panel 2", [&] { return bar.PanelToolTipText(2); },
-              [&] { bar.UserPanelClick(2); }}}) {
+    for (const Way& way : {Way{"the panel's line", [&] { return p.lblStatus.ToolTipText(); },
+                               [&] { p.lblStatus.UserClick(); }},
+                           Way{"status panel 2", [&] { return bar.PanelToolTipText(2); },
+                               [&] { bar.UserPanelClick(2); }}}) {
         const Pages seen = TurnEveryPage(way.tip, way.click);
         EXPECT_EQ(seen.faults, said) << way.name;
         EXPECT_LE(seen.longest, perPage + 1) << way.name;
         ASSERT_EQ(seen.footers.size(), pages) << way.name;
-        EXPECT_EQ(seen.footers.front(), "Faults 1-" + std::to_string(perPage) + of + "next " +
-                                            std::to_string(perPage))
+        EXPECT_EQ(seen.footers.front(),
+                  "Faults 1-" + std::to_string(perPage) + of + "next " + std::to_string(perPage))
             << way.name;
-        EXPECT_EQ(seen.footers.back(), "Faults " + std::to_string((pages - 1) * perPage + 1) +
-                                           "-" + std::to_string(said.size()) + of + "first " +
+        EXPECT_EQ(seen.footers.back(), "Faults " + std::to_string((pages - 1) * perPage + 1) + "-" +
+                                           std::to_string(said.size()) + of + "first " +
                                            std::to_string(perPage))
             << way.name;
     }
@@ -327,10 +326,9 @@ TEST_F(Window, EveryCurrentFaultIsReachedPageByPageFromTheLineAndStatusPanel2) {
     for (panel::PanelGauge g : p.AllGauges()) {
         const forms::Control& c = g.Control();
         if (!c.Visible()) continue;
-        const bool apart = c.Left() >= line.Left() + line.Width() ||
-                           line.Left() >= c.Left() + c.Width() ||
-                           c.Top() >= line.Top() + line.Height() ||
-                           line.Top() >= c.Top() + c.Height();
+        const bool apart =
+            c.Left() >= line.Left() + line.Width() || line.Left() >= c.Left() + c.Width() ||
+            c.Top() >= line.Top() + line.Height() || line.Top() >= c.Top() + c.Height();
         EXPECT_TRUE(apart) << g.Name() << " under the status line";
     }
 
@@ -357,8 +355,8 @@ TEST_F(Window, FaultsPastTheListsBoundAreCountedAsNotListed) {
               " " + latest + "  [" + std::to_string(kept + 2) + " more]");
     const std::string tip = Main().sbStatusBar.PanelToolTipText(2);
     const std::string last = tip.substr(tip.rfind('\n') + 1);
-    EXPECT_EQ(last, "and 3 older faults not listed: the list holds the latest " +
-                        std::to_string(kept));
+    EXPECT_EQ(last,
+              "and 3 older faults not listed: the list holds the latest " + std::to_string(kept));
     EXPECT_EQ(Panel().lblStatus.ToolTipText(), tip);
 }
 

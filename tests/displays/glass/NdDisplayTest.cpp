@@ -364,9 +364,9 @@ TEST_F(NdDisplay, TheWindShowsNoReadingWithoutTheIndicatedAltitudeOrTheTop) {
         {"the variation, above the top", variation, false, true},
         {"the wind direction, below the top", tail(125), true, false},
     };
-    const auto needle = [&](int16_t n) {
+    const auto shown = [&](int16_t n) {
         g.NeedleID(n);
-        return g.NeedleValue();
+        return g.NeedleOn();
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,13 +375,13 @@ TEST_F(NdDisplay, TheWindShowsNoReadingWithoutTheIndicatedAltitudeOrTheTop) {
         S().FieldBad[c.key] = true;
         glass::DisplayND(g);
         EXPECT_EQ(CaptionOf(g, nd::kWind), c.reads ? "280\xB0/35" : panel::kNoReading);
-        EXPECT_EQ(noreading::Is(needle(nd::kWindArrow)), !c.reads);
-        EXPECT_EQ(noreading::Is(needle(nd::kDrift)), !c.reads);
+        EXPECT_EQ(shown(nd::kWindArrow), c.reads);
+        EXPECT_EQ(shown(nd::kDrift), c.reads);
         S().FieldBad[c.key] = false;
         glass::DisplayND(g);
         EXPECT_EQ(CaptionOf(g, nd::kWind), "280\xB0/35");
-        EXPECT_FALSE(noreading::Is(needle(nd::kWindArrow)));
-        EXPECT_FALSE(noreading::Is(needle(nd::kDrift)));
+        EXPECT_TRUE(shown(nd::kWindArrow));
+        EXPECT_TRUE(shown(nd::kDrift));
     }
 }
 

@@ -439,12 +439,6 @@ TEST_F(Pfd, EachBlockTakesOffItsOwnPartsByItsOwnReading) {
             return g.NeedleOn();
         };
     };
-    const auto reads = [](int16_t id) {
-        return [id](G& g) {
-            g.NeedleID(id);
-            return !noreading::Is(g.NeedleValue());
-        };
-    };
     struct Case {
         bool cessna;
         const char* block;
@@ -460,7 +454,7 @@ TEST_F(Pfd, EachBlockTakesOffItsOwnPartsByItsOwnReading) {
         {false, "AltitudeTape", 6, tic(pfd::kAltTapeMarks)},
         {false, "VerticalSpeed", 18, needle(pfd::kVerticalSpeed)},
         {false, "Heading", 12, tic(pfd::kCompass0)},
-        {false, "Heading", 8, reads(pfd::kDrift)},
+        {false, "Heading", 8, needle(pfd::kDrift)},
         {true, "Attitude", 11, needle(ce::kBankPointer)},
         {true, "SpeedTape", 16, tic(ce::kSpeedTape0)},
         {true, "AltitudeTape", 6, tic(ce::kAltTapeMarks)},
