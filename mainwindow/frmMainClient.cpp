@@ -242,6 +242,12 @@ void frmMainClient::WireEvents() {
     mnuGlare.Click = [this] { mnuGlare_Click(); };
     mnuMCP.Click = [this] { mnuMCP_Click(); };
     mnuManual.Click = [this] { mnuManual_Click(); };
+    // More faults than a tooltip can show: a click on status panel 2 brings the next page.
+    sbStatusBar.PanelClick = [this](int16_t panel) {
+        if (panel != 2) return;
+        faultsPage_.Turn(faults_.listed.size());
+        ShowFaults();
+    };
     WirePlanningMenus();
 }
 
@@ -270,31 +276,41 @@ void frmMainClient::SetTextPath(const std::string& path) {
     shell::G().TextPath = path;
 }
 
+// Every field of a frame bad at once, and then as many more from elsewhere, stays listed.
+static_assert(frmMainClient::kFaultsKept >= 4 * panel::PanelState::kFieldKeys);
+
 void frmMainClient::SetStatusText(int16_t panel, const std::string& text) {
     if (vb::Trim(text).empty()) return;
     if (panel < 1 || panel > sbStatusBar.PanelCount()) return;
     sbStatusBar.SetPanelText(panel, text);
     if (panel != 2) return;
     // Panel 2 shows the latest fault; its tooltip keeps every fault still current within reach.
-    std::erase(faults_, text);
-    faults_.insert(faults_.begin(), text);
-    if (faults_.size() > kFaultsKept) faults_.resize(kFaultsKept);
+    std::vector<std::string>& listed = faults_.listed;
+    std::erase(listed, text);
+    listed.insert(listed.begin(), text);
+    if (listed.size() > kFaultsKept) {
+        faults_.unlisted += listed.size() - kFaultsKept;
+        listed.resize(kFaultsKept);
+    }
     ShowFaults();
 }
 
 void frmMainClient::ShowFaults() {
-    std::string list;
-    for (const std::string& f : faults_) list += (list.empty() ? "" : "\n") + f;
-    sbStatusBar.SetToolTipText(list);
+    faultsPage_.Follow(faults_.listed.size());
+    sbStatusBar.SetPanelToolTipText(2, faultsPage_.Tip(faults_));
     // With this window hidden, the panel's own status line says them.
-    shell::SayFaultsOnPanel(Visible() ? std::vector<std::string>() : faults_);
+    shell::SayFaultsOnPanel(Visible() ? shell::FaultList() : faults_);
 }
 
 void frmMainClient::FaultsGone(const std::function<bool(const std::string&)>& gone) {
     const bool shown = gone(sbStatusBar.PanelText(2));
-    if (std::erase_if(faults_, gone) == 0 && !shown) return;
+    std::vector<std::string>& listed = faults_.listed;
+    if (std::erase_if(listed, gone) == 0 && !shown) return;
+    // The ones past the bound were said before every listed one: with all of those back,
+    // none is known to be current still.
+    if (listed.empty()) faults_.unlisted = 0;
     // What is still current shows in its place: only what came back is taken back.
-    if (shown) sbStatusBar.SetPanelText(2, faults_.empty() ? std::string() : faults_.front());
+    if (shown) sbStatusBar.SetPanelText(2, listed.empty() ? std::string() : listed.front());
     ShowFaults();
 }
 

@@ -25,6 +25,7 @@
 #include "platform/forms/Timer.h"
 #include "platform/forms/Winsock.h"
 #include "platform/win32/ChildProcess.h"
+#include "shell/FaultPages.h"
 #include "shell/modClient.h"
 #include "shell/MainWindowPort.h"
 #include "shell/modMain.h"
@@ -59,9 +60,14 @@ class frmMainClient : public forms::Form {
     // The same for whatever text was said under the prefix.
     void TakeBackStatusText(int16_t panel, const std::string& prefix);
     // The faults said in status panel 2 and not taken back, the latest first: its tooltip
-    // lists them, and while this window is hidden the panel's status line counts them.
-    const std::vector<std::string>& FaultsSaid() const { return faults_; }
-    static constexpr size_t kFaultsKept = 64;
+    // lists them a page at a time (a click on the panel turns the page), and while this window
+    // is hidden the panel's status line counts them.
+    const std::vector<std::string>& FaultsSaid() const { return faults_.listed; }
+    const shell::FaultList& Faults() const { return faults_; }
+    const shell::FaultPages& FaultsPage() const { return faultsPage_; }
+    // The list's bound, against texts that never repeat: far above the faults a frame's fields
+    // and the links can say at once. What it drops is counted as not listed.
+    static constexpr size_t kFaultsKept = 2048;
     // What the user set here that the panel, the sticks and the dialogs go by.
     shell::MainWindowChoices Choices() const;
     // Shows what changed on the panel, read from the panel's state.
@@ -287,7 +293,8 @@ class frmMainClient : public forms::Form {
     // The load has put the window where the settings keep it: until then its own place is no
     // place of the user's.
     bool placed_ = false;
-    std::vector<std::string> faults_;
+    shell::FaultList faults_;
+    shell::FaultPages faultsPage_;
     void ShowFaults();
     void FaultsGone(const std::function<bool(const std::string&)>& gone);
     void StatusTextGone(int16_t panel);

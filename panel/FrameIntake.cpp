@@ -504,10 +504,9 @@ void OutsideAirTemperature(PanelState& s, Tail& t, const IntakeContext&, FrameIn
                  [&] { s.CurrentOAT = modClient::RoundToDecimals(oat, 0); });
 }
 
-// Below the wind's top the direction is magnetic.
+// Below the wind's top the direction is magnetic (PanelState::HasWind says when it reads).
 void Wind(PanelState& s, Tail&, const IntakeContext&, FrameIntakeActions&) {
-    if (static_cast<double>(s.CurrentAlt) < static_cast<double>(s.WindTopAltitude))
-        s.WindDirection = s.WindDirection + s.MagVariation;
+    if (s.WindIsMagnetic()) s.WindDirection = s.WindDirection + s.MagVariation;
 }
 
 void Flags(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions&) {

@@ -25,7 +25,7 @@ void InstallShellServices() {
     p.Convert = [](float h, float w) { doconvert(h, w); };
     p.SetConversionMenuChecks = [](float x, float y) { SetConversionMenuChecks(x, y); };
     p.DoFlaps = [] { return DoFlaps(); };
-    p.SayFaults = [](const std::vector<std::string>& faults) {
+    p.SayFaults = [](const shell::FaultList& faults) {
         if (frmPanel* panel = forms::Forms::Peek<frmPanel>()) panel->SayFaults(faults);
     };
     // What the gauges draw without (a picture missing or unreadable) reaches the user as the

@@ -59,6 +59,12 @@ bool PanelState::HasIndicatedAltitude() const {
            HasSlotReading(kSlotSimAltimeterSetting);
 }
 
+bool PanelState::HasWind() const {
+    if (!HasSlotReading(125) || !HasSlotReading(126)) return false;
+    if (!HasIndicatedAltitude() || !HasSlotReading(127)) return false;
+    return !WindIsMagnetic() || HasReading(SimDataFrame::kFieldMagVariation);
+}
+
 bool PanelState::HasShownReading(int32_t index) const {
     // The altitude rule writes the indicated altitude over the altitude's own field.
     if (index == SimDataFrame::kFieldAltitude) return HasIndicatedAltitude();

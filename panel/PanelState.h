@@ -135,6 +135,16 @@ struct PanelState {
     // 118) and the one shown (AltimeterSettingSlot). Worked out from a last good setting it is
     // not the altitude the pilot set, so it has no reading while any of the three has none.
     bool HasIndicatedAltitude() const;
+    // Below the wind's top (tail slot 127) the intake makes the wind's direction (slot 125)
+    // magnetic with the variation (field 8), by the indicated altitude.
+    bool WindIsMagnetic() const {
+        return static_cast<double>(CurrentAlt) < static_cast<double>(WindTopAltitude);
+    }
+    // Whether the wind as the panel shows it (its direction and speed, slot 126) has a
+    // reading. Without the indicated altitude or the top it is not known whether the direction
+    // is magnetic or true, and a magnetic one made with the variation's last good value is no
+    // direction the simulator gave.
+    bool HasWind() const;
     // Whether the value frame field `index` holds for an element bound to it (by a gauge
     // file's parameter or a label's tag) has a reading. Most fields hold their own token, but
     // the intake writes some back as values it works out from other readings too (the

@@ -112,6 +112,11 @@ void frmPanel::BuildDesign() {
     font.Size = 9;
     font.Bold = true;
     lblStatus.SetFont(font);
+    // More faults than a tooltip can show: a click on the line brings the next page of them.
+    lblStatus.Click = [this] {
+        faultsPage_.Turn(faults_.listed.size());
+        ShowStatusLine();
+    };
 }
 
 void frmPanel::LoadDesignFiles() {

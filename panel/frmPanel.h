@@ -19,6 +19,7 @@
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
+#include "shell/FaultPages.h"
 
 namespace panel {
 struct PanelState;
@@ -154,9 +155,11 @@ class frmPanel : public forms::Form {
     forms::Label lblStatus{this, "lblStatus"};
     // The faults said in status panel 2 of the main window and not taken back (the latest
     // first), while that window is hidden: the line shows the latest with the count of the
-    // others, its tooltip every one; none takes the line back.
-    void SayFaults(const std::vector<std::string>& faults);
-    const std::vector<std::string>& FaultsSaid() const { return faults_; }
+    // others, its tooltip a page of the list, and a click on the line turns the page; none
+    // takes the line back.
+    void SayFaults(const shell::FaultList& faults);
+    const std::vector<std::string>& FaultsSaid() const { return faults_.listed; }
+    const shell::FaultPages& FaultsPage() const { return faultsPage_; }
     // From the load until its first flight data the panel reads nothing: every gauge is held
     // off (no reading, no caution) and the status line says that the panel waits.
     bool WaitingForFlightData() const { return waiting_; }
@@ -197,7 +200,8 @@ class frmPanel : public forms::Form {
     // The visibility each gauge had when the wait for flight data began.
     std::vector<std::pair<forms::Control*, bool>> heldOff_;
     bool waiting_ = false;
-    std::vector<std::string> faults_;
+    shell::FaultList faults_;
+    shell::FaultPages faultsPage_;
     panel::ShareValueReader stepReader_;
     std::string lastStepActedOn_;
 };

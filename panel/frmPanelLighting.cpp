@@ -160,8 +160,9 @@ void frmPanel::EndWaitForFlightData() {
     ShowStatusLine();
 }
 
-void frmPanel::SayFaults(const std::vector<std::string>& faults) {
+void frmPanel::SayFaults(const shell::FaultList& faults) {
     faults_ = faults;
+    faultsPage_.Follow(faults_.listed.size());
     ShowStatusLine();
 }
 
@@ -205,16 +206,16 @@ Band FreeBand(const std::vector<std::array<float, 4>>& gauges, float width, floa
 }  // namespace
 
 void frmPanel::ShowStatusLine() {
-    std::string text = !faults_.empty() ? faults_.front() : waiting_ ? std::string(kWaitingText) : "";
-    std::string list;
-    for (const std::string& f : faults_) list += (list.empty() ? "" : "\n") + f;
-    lblStatus.SetToolTipText(list);
+    // Every fault still current within reach: the count on the line, the list on hover a page
+    // at a time, a click for the next.
+    const std::string text = !faults_.listed.empty() ? shell::FaultLine(faults_)
+                             : waiting_             ? std::string(kWaitingText)
+                                                    : "";
+    lblStatus.SetToolTipText(faultsPage_.Tip(faults_));
     if (text.empty()) {
         lblStatus.SetVisible(false);
         return;
     }
-    // Every fault still current within reach: the count on the line, the list on hover.
-    if (faults_.size() > 1) text += "  [" + std::to_string(faults_.size() - 1) + " more]";
     // One line of the panel's foot, readable over any background: light text on black, where
     // it covers no gauge that shows.
     constexpr float kLineHeight = 300;  // twips

@@ -36,7 +36,7 @@ void DisplayPanel() {
     if (Panel().Display) Panel().Display();
 }
 
-void SayFaultsOnPanel(const std::vector<std::string>& faults) {
+void SayFaultsOnPanel(const FaultList& faults) {
     if (Panel().SayFaults) Panel().SayFaults(faults);
 }
 

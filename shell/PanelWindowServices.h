@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/FaultPages.h"
+
 namespace forms {
 class Form;
 }
@@ -32,9 +34,9 @@ struct PanelWindowServices {
     std::function<float()> MapLon;
     // A panel reload clears the radios' digits-only setting.
     std::function<void()> ClearRadioDigitsOnly;
-    // The faults still current (the latest first) while the main window is hidden, on the
-    // panel's own status line (none takes it back).
-    std::function<void(const std::vector<std::string>& faults)> SayFaults;
+    // The faults still current while the main window is hidden, on the panel's own status
+    // line (none takes it back).
+    std::function<void(const FaultList& faults)> SayFaults;
 
     // --- the panel loader ----------------------------------------------------------------------
     // Mirrors every gauge of the panel about the vertical centre line of a panel of that width
@@ -71,7 +73,7 @@ forms::Form* PanelWindow();
 void UnloadPanelWindow();
 void StartPanel();
 void DisplayPanel();
-void SayFaultsOnPanel(const std::vector<std::string>& faults);
+void SayFaultsOnPanel(const FaultList& faults);
 forms::Form* LoadedSetupForm();
 // Loads and shows the set-up form (its load loads the panel) and enables its engine box.
 void ShowSetupForm();

@@ -60,6 +60,8 @@ constexpr bool InEngineBlocks(int index, int engines) {
 // The altitude (field 6) comes from the simulator uncorrected; the panel writes its indicated
 // altitude, corrected by the altimeter settings, back over it.
 constexpr int kFieldAltitude = 6;
+// The magnetic variation, east positive: the panel makes the wind's direction magnetic with it.
+constexpr int kFieldMagVariation = 8;
 
 // Token count of a frame with B engine blocks.
 constexpr int TokenCount(int blocks) {

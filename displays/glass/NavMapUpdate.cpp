@@ -20,6 +20,7 @@
 #include "platform/win32/MessageLoop.h"
 #include "platform/win32/Path.h"
 #include "shell/modMain.h"
+#include "simlink/SimDataFrame.h"
 
 namespace glass {
 
@@ -115,8 +116,12 @@ void Update(UserVistrel& nd) {
         float px = 0, py = 0;
         InitNavData(nd, useLegs, s.PlanLat, s.PlanLon, w.MapRadiusNm, w.MapSymbolCount,
                     w.MapLineCount, w.MapLimitX, w.MapLimitY, lat, lon, px, py);
+        // Pointed by the true heading, made with the variation: without either it points
+        // nowhere the aircraft does.
         nd.IconID(el::nd::kPlanAircraft);
-        nd.IconValue(static_cast<double>(s.SmoothHeading) + s.MagVariation);
+        nd.IconValue(
+            noreading::Or(s.HasReading(12) && s.HasReading(SimDataFrame::kFieldMagVariation),
+                          static_cast<double>(s.SmoothHeading) + s.MagVariation));
         nd.IconX(px);
         nd.IconY(py);
     } else {

@@ -100,10 +100,8 @@ void NdElements(UserVistrel& g) {
     // "---" while their field has no reading.
     SetCaption(g, nd::kGroundSpeed, panel::TextOr(s.HasReading(14), Pic(s.CurrentGSValue, "000")));
     SetCaption(g, nd::kTrueAirspeed, panel::TextOr(s.HasReading(15), Pic(s.CurrentTAS, "000")));
-    // Below the wind's top the direction is magnetic (the intake's wind rule, which compares
-    // the indicated altitude with the top): without either it is not known which.
-    const bool windReads = s.HasSlotReading(125) && s.HasSlotReading(126) &&
-                           s.HasIndicatedAltitude() && s.HasSlotReading(127);
+    // Below the wind's top the direction is magnetic, made with the variation.
+    const bool windReads = s.HasWind();
     SetCaption(g, nd::kWind,
                panel::TextOr(windReads,
                              Pic(s.WindDirection, "000") + "\xB0/" + Pic(s.WindSpeed, "00")));
@@ -130,7 +128,7 @@ void NdElements(UserVistrel& g) {
         SetCaption(g, nd::kPlanRange2, range);
     } else {
         gs.DriftAngle = DriftAngleOf(s);
-        const bool drift = s.HasReading(15) && s.HasSlotReading(125) && s.HasSlotReading(126);
+        const bool drift = s.HasReading(15) && windReads;
         SetNeedle(g, nd::kDrift, noreading::Or(drift && headingReads, gs.DriftAngle));
         // The selected heading (tail slot 132) on the rose.
         ShowBug(g, nd::kHeadingBug,

@@ -264,9 +264,7 @@ void Heading(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     off.Tic(g, pfd::kCompass0, headingOk);
     off.Tic(g, pfd::kCompass1, headingOk);
     SetNeedle(g, pfd::kDrift,
-              noreading::Or(headingOk && s.HasReading(15) && s.HasSlotReading(125) &&
-                                s.HasSlotReading(126),
-                            gs.DriftAngle));
+              noreading::Or(headingOk && s.HasReading(15) && s.HasWind(), gs.DriftAngle));
     // The selected heading (tail slot 132): its bug on the compass and its readout.
     const double selected = s.SlotReading(132, s.McpHeading);
     g.BugID(pfd::kSelectedHeading);

@@ -10,7 +10,7 @@ StatusBar::StatusBar(Container* parent, std::string name, int16_t index)
 }
 
 int16_t StatusBar::AddPanel(std::string text, float width) {
-    panels_.push_back(Panel{std::move(text), width});
+    panels_.push_back(Panel{std::move(text), width, {}});
     Notify(Prop::Panels);
     return PanelCount();
 }
@@ -40,6 +40,22 @@ void StatusBar::SetPanelWidth(int16_t panel, float width) {
     if (p.width == width) return;
     p.width = width;
     Notify(Prop::Panels);
+}
+
+const std::string& StatusBar::PanelToolTipText(int16_t panel) const {
+    return At(panel).toolTip;
+}
+
+void StatusBar::SetPanelToolTipText(int16_t panel, std::string text) {
+    Panel& p = const_cast<Panel&>(At(panel));
+    if (p.toolTip == text) return;
+    p.toolTip = std::move(text);
+    Notify(Prop::Panels);
+}
+
+void StatusBar::UserPanelClick(int16_t panel) {
+    if (panel < 1 || panel > PanelCount() || !EffectivelyEnabled()) return;
+    Raise(PanelClick, panel);
 }
 
 void StatusBar::CopyPropertiesFrom(const Control& other) {

@@ -21,12 +21,22 @@ class StatusBar : public Control {
     void SetPanelText(int16_t panel, std::string text);
     float PanelWidth(int16_t panel) const;
     void SetPanelWidth(int16_t panel, float width);
+    // A panel's own tooltip; while it has none, the pointer over it shows the panel's text
+    // (whole where the panel cuts it).
+    const std::string& PanelToolTipText(int16_t panel) const;
+    void SetPanelToolTipText(int16_t panel, std::string text);
     void CopyPropertiesFrom(const Control& other) override;
+
+    // PanelClick(Panel): a click on a panel, by its number.
+    Event<int16_t> PanelClick;
+    // The user's side.
+    void UserPanelClick(int16_t panel);
 
   private:
     struct Panel {
         std::string text;
         float width = 1440;
+        std::string toolTip;
     };
     const Panel& At(int16_t panel) const;
     std::vector<Panel> panels_;

@@ -82,8 +82,8 @@ void SyncStatusBar(const StatusBar& m, QWidget* w) {
         auto* l = static_cast<QLabel*>(layout->itemAt(i - 1)->widget());
         l->setText(Q(m.PanelText(i)));
         // A text longer than its panel is cut where the panel ends: the whole of it
-        // shows under the pointer.
-        l->setToolTip(Q(m.PanelText(i)));
+        // shows under the pointer, unless the panel has a tooltip of its own.
+        l->setToolTip(Q(m.PanelToolTipText(i).empty() ? m.PanelText(i) : m.PanelToolTipText(i)));
         if (i < m.PanelCount())
             l->setFixedWidth(Px(m.PanelWidth(i)));
         else

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -353,6 +354,18 @@ bool FormWindowController::MouseEvent(QObject* obj, QEvent* ev) {
                     if (form && widgets.count(c)) Guarded([&] { c->UserClick(); });
                 },
                 Qt::QueuedConnection);
+        return false;
+    }
+    if (k == ControlKind::StatusBar) {
+        // A panel's label takes no mouse: its release climbs to the bar, which reports the
+        // panel under the pointer.
+        auto* me = static_cast<QMouseEvent*>(ev);
+        if (ev->type() != QEvent::MouseButtonRelease || me->button() != Qt::LeftButton)
+            return false;
+        auto* bar = static_cast<QWidget*>(obj);
+        QWidget* under = bar->childAt(me->position().toPoint());
+        const int at = under && bar->layout() ? bar->layout()->indexOf(under) : -1;
+        if (at >= 0) static_cast<StatusBar*>(c)->UserPanelClick(static_cast<int16_t>(at + 1));
         return false;
     }
     // Buttons, boxes and lists report through their own signals.

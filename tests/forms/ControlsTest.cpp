@@ -382,6 +382,19 @@ TEST(StatusBarPanels, NumberedFromOne) {
     EXPECT_EQ(f.sbStatusBar.PanelText(2), " x ");
     EXPECT_THROW(f.sbStatusBar.PanelText(3), vb::Error);
     EXPECT_THROW(f.sbStatusBar.SetPanelText(0, "x"), vb::Error);
+    // A panel's own tooltip, by its number as its text.
+    f.sbStatusBar.SetPanelToolTipText(2, "a\nb");
+    EXPECT_EQ(f.sbStatusBar.PanelToolTipText(2), "a\nb");
+    EXPECT_EQ(f.sbStatusBar.PanelToolTipText(1), "");
+    EXPECT_THROW(f.sbStatusBar.SetPanelToolTipText(3, "x"), vb::Error);
+    // A click names its panel; none reaches a bar the user cannot reach, nor a panel it has not.
+    std::vector<int16_t> clicked;
+    f.sbStatusBar.PanelClick = [&](int16_t panel) { clicked.push_back(panel); };
+    f.sbStatusBar.UserPanelClick(2);
+    f.sbStatusBar.UserPanelClick(3);
+    f.sbStatusBar.SetEnabled(false);
+    f.sbStatusBar.UserPanelClick(1);
+    EXPECT_EQ(clicked, std::vector<int16_t>{2});
 }
 
 }  // namespace

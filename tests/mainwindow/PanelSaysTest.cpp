@@ -149,8 +149,8 @@ TEST_P(PanelSays, AValueGoneBadShowsNoReadingAndThePanelSaysWhich) {
     const std::vector<std::string>& said = Main().FaultsSaid();
     EXPECT_NE(std::find(said.begin(), said.end(), ff), said.end());
     EXPECT_NE(std::find(said.begin(), said.end(), other), said.end());
-    EXPECT_NE(Main().sbStatusBar.ToolTipText().find(ff), std::string::npos);
-    EXPECT_NE(Main().sbStatusBar.ToolTipText().find(other), std::string::npos);
+    EXPECT_NE(Main().sbStatusBar.PanelToolTipText(2).find(ff), std::string::npos);
+    EXPECT_NE(Main().sbStatusBar.PanelToolTipText(2).find(other), std::string::npos);
 
     // Good again: it reads again, and what was said of it goes.
     Engine1(fs ? 1400 : 85, 4700);
@@ -271,7 +271,7 @@ TEST_P(PanelSays, APanelFileCutShortAtTheStartIsSaidInTheMainWindow) {
     bool said = false;
     for (const std::string& f : Main().FaultsSaid())
         said = said || f.rfind("Init panel: " + file + ": the file ends early (", 0) == 0;
-    EXPECT_TRUE(said) << Main().sbStatusBar.ToolTipText();
+    EXPECT_TRUE(said) << Main().sbStatusBar.PanelToolTipText(2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, PanelSays, ::testing::Values(SimKind::FS, SimKind::XPlane),

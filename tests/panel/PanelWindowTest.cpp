@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,154 @@ TEST_F(Window, EveryValueBadThenGoodComesBackAsItWasSaid) {
     EXPECT_LE(lines.size() - back, gone.size() + 1);
     EXPECT_EQ(Status2(), "");
     EXPECT_TRUE(Panel().FaultsSaid().empty());
+}
+
+// The faults a hover list offers page by page, turned by `click` until its first page comes
+// again: the faults in the order shown, and each page's line of which page it is. Every page
+// must fit a screen.
+struct Pages {
+    std::vector<std::string> faults, footers;
+    size_t longest = 0;
+};
+Pages TurnEveryPage(const std::function<std::string()>& tip, const std::function<void()>& click) {
+    Pages out;
+    const std::string first = tip();
+    std::string page = first;
+    for (int turns = 0; turns < 1000; ++turns) {
+        std::vector<std::string> lines;
+        for (size_t at = 0; at <= page.size();) {
+            const size_t end = std::min(page.find('\n', at), page.size());
+            lines.push_back(page.substr(at, end - at));
+            at = end + 1;
+        }
+        out.longest = std::max(out.longest, lines.size());
+        if (lines.back().rfind("Faults ", 0) == 0) {
+            out.footers.push_back(lines.back());
+            lines.pop_back();
+        }
+        out.faults.insert(out.faults.end(), lines.begin(), lines.end());
+        click();
+        page = tip();
+        if (page == first) break;
+    }
+    return out;
+}
+
+// Every value of the frame bad at once: far more faults than a tooltip can show. Each one is
+// reached by turning the pages, from the panel's own line and from status panel 2, and the
+// count on the line is of all of them; one that comes back goes alone, and a page that the list
+// no longer reaches gives way to one it does. The line covers no gauge.
+TEST_F(Window, EveryCurrentFaultIsReachedPageByPageFromTheLineAndStatusPanel2) {
+    frmPanel& p = Panel();
+    ASSERT_FALSE(Main().Visible());
+    Tick(FrameBuilder().Text());
+    FrameBuilder bad;
+    for (int n = 3; n <= 44; ++n) bad.Field(n, "-1.#IND");
+    for (int e = 1; e <= 34; ++e) bad.Engine(1, e, "-1.#IND");
+    for (int s = 79; s <= 244; ++s) bad.Slot(s, "-1.#IND");
+    for (int i = 0; i < 2; ++i) Tick(bad.Text());
+    const auto& reported = panel::State().FieldReported;
+    const auto fields = static_cast<size_t>(std::count(reported.begin(), reported.end(), true));
+    ASSERT_GT(fields, 150u);
+    const std::vector<std::string> said = Main().FaultsSaid();
+    EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                            [](const std::string& f) {
+                                return f.find("which does not fit") != std::string::npos;
+                            }),
+              static_cast<std::ptrdiff_t>(fields))
+        << "one fault said for each field refused";
+    EXPECT_EQ(p.FaultsSaid(), said);
+    const std::string more = "  [" + std::to_string(said.size() - 1) + " more]";
+    ASSERT_TRUE(p.lblStatus.Visible());
+    EXPECT_EQ(p.lblStatus.Caption(), " " + said.front() + more);
+
+    const size_t perPage = shell::FaultPages::kPerPage;
+    const size_t pages = (said.size() + perPage - 1) / perPage;
+    const std::string of = " of " + std::to_string(said.size()) + ": click for the ";
+    auto& bar = Main().sbStatusBar;
+    struct Way {
+        const char* name;
+        std::function<std::string()> tip;
+        std::function<void()> click;
+    };
+    for (const Way& way : {Way{"the panel's line", [&] { return p.lblStatus.ToolTipText(); },
+                               [&] { p.lblStatus.UserClick(); }},
+                           Way{"status panel 2", [&] { return bar.PanelToolTipText(2); },
+                               [&] { bar.UserPanelClick(2); }}}) {
+        const Pages seen = TurnEveryPage(way.tip, way.click);
+        EXPECT_EQ(seen.faults, said) << way.name;
+        EXPECT_LE(seen.longest, perPage + 1) << way.name;
+        ASSERT_EQ(seen.footers.size(), pages) << way.name;
+        EXPECT_EQ(seen.footers.front(),
+                  "Faults 1-" + std::to_string(perPage) + of + "next " + std::to_string(perPage))
+            << way.name;
+        EXPECT_EQ(seen.footers.back(), "Faults " + std::to_string((pages - 1) * perPage + 1) + "-" +
+                                           std::to_string(said.size()) + of + "first " +
+                                           std::to_string(perPage))
+            << way.name;
+    }
+    // A click on the other panel turns no page.
+    const std::string firstPage = bar.PanelToolTipText(2);
+    bar.UserPanelClick(1);
+    EXPECT_EQ(bar.PanelToolTipText(2), firstPage);
+
+    // On the last page, EGT 1 comes back: it alone goes, and the page is still one of the list.
+    for (size_t i = 1; i < pages; ++i) {
+        p.lblStatus.UserClick();
+        bar.UserPanelClick(2);
+    }
+    Tick(FrameBuilder(bad).Engine(1, 7, "600").Text());
+    std::vector<std::string> left = said;
+    std::erase_if(left, [](const std::string& f) {
+        return f.rfind("Skyrend data: EGT 1 (flight-data engine 1 field 7)", 0) == 0;
+    });
+    ASSERT_EQ(left.size(), said.size() - 1);
+    EXPECT_EQ(Main().FaultsSaid(), left);
+    EXPECT_EQ(p.FaultsSaid(), left);
+    EXPECT_EQ(p.lblStatus.Caption(),
+              " " + left.front() + "  [" + std::to_string(left.size() - 1) + " more]");
+    for (const shell::FaultPages& page : {p.FaultsPage(), Main().FaultsPage()})
+        EXPECT_LT(page.First(), left.size());
+    EXPECT_EQ(p.lblStatus.ToolTipText(), bar.PanelToolTipText(2));
+    EXPECT_NE(p.lblStatus.ToolTipText().find(left.back()), std::string::npos);
+
+    // The line lies where no gauge that shows is.
+    const forms::Control& line = p.lblStatus;
+    for (panel::PanelGauge g : p.AllGauges()) {
+        const forms::Control& c = g.Control();
+        if (!c.Visible()) continue;
+        const bool apart =
+            c.Left() >= line.Left() + line.Width() || line.Left() >= c.Left() + c.Width() ||
+            c.Top() >= line.Top() + line.Height() || line.Top() >= c.Top() + c.Height();
+        EXPECT_TRUE(apart) << g.Name() << " under the status line";
+    }
+
+    // All but two come back: the page shown is the only one, whole and with no page line.
+    Tick(FrameBuilder().Engine(1, 8, "-1.#IND").Slot(121, "-1.#IND").Text());
+    ASSERT_EQ(Main().FaultsSaid().size(), 2u);
+    for (const std::string& tip : {p.lblStatus.ToolTipText(), bar.PanelToolTipText(2)})
+        EXPECT_EQ(tip, Main().FaultsSaid()[0] + "\n" + Main().FaultsSaid()[1]);
+    EXPECT_EQ(p.lblStatus.Caption(), " " + Main().FaultsSaid()[0] + "  [1 more]");
+}
+
+// Texts that never repeat, past the list's bound: the oldest leave the list, and the line's
+// count and the hover's last line still have them.
+TEST_F(Window, FaultsPastTheListsBoundAreCountedAsNotListed) {
+    ASSERT_FALSE(Main().Visible());
+    const size_t kept = frmMainClient::kFaultsKept;
+    for (size_t i = 0; i < kept + 3; ++i) Main().SetStatusText(2, "fault " + std::to_string(i));
+    const shell::FaultList& faults = Main().Faults();
+    ASSERT_EQ(faults.listed.size(), kept);
+    EXPECT_EQ(faults.unlisted, 3u);
+    EXPECT_EQ(faults.listed.back(), "fault 3");
+    const std::string latest = "fault " + std::to_string(kept + 2);
+    EXPECT_EQ(Panel().lblStatus.Caption(),
+              " " + latest + "  [" + std::to_string(kept + 2) + " more]");
+    const std::string tip = Main().sbStatusBar.PanelToolTipText(2);
+    const std::string last = tip.substr(tip.rfind('\n') + 1);
+    EXPECT_EQ(last,
+              "and 3 older faults not listed: the list holds the latest " + std::to_string(kept));
+    EXPECT_EQ(Panel().lblStatus.ToolTipText(), tip);
 }
 
 // One field bad and good again, spell after spell: each spell is said gone bad and said back,

@@ -168,6 +168,34 @@ TEST_F(QtViewTest, ModelChangesShowInTheWidgetsAndRaiseOneEventEach) {
                   {"chkPanel", 1}, {"opt1", 1}, {"txtPort", 3}, {"cboDir", 1}, {"sldSize", 1}}));
 }
 
+// A click on a status panel's label reports that panel; a panel with a tooltip of its own
+// shows it under the pointer instead of its text.
+TEST_F(QtViewTest, AStatusPanelReportsItsClickAndShowsItsOwnTooltip) {
+    frmView& f = Forms::Get<frmView>();
+    std::vector<int16_t> clicked;
+    f.sbStatusBar.PanelClick = [&](int16_t panel) { clicked.push_back(panel); };
+    f.Show();
+    f.sbStatusBar.SetPanelText(2, "latest");
+    f.sbStatusBar.SetPanelToolTipText(2, "latest\nolder");
+    auto labels = Widget<QWidget>(f, f.sbStatusBar)->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[1]->toolTip(), "latest\nolder");
+    EXPECT_EQ(labels[0]->toolTip(), "Status information");
+    for (int i : {1, 0, 1}) {
+        QLabel* l = labels[i];
+        const QPointF at(3, 3);
+        QMouseEvent press(QEvent::MouseButtonPress, at, l->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, l->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(l, &press);
+        QApplication::sendEvent(l, &release);
+    }
+    EXPECT_EQ(clicked, (std::vector<int16_t>{2, 1, 2}));
+    f.sbStatusBar.SetPanelToolTipText(2, "");
+    EXPECT_EQ(labels[1]->toolTip(), "latest");
+}
+
 TEST_F(QtViewTest, WidgetActionsReachTheModelOnce) {
     frmView& f = Forms::Get<frmView>();
     f.Show();

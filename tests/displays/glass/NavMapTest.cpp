@@ -587,6 +587,30 @@ TEST_F(MovingMap, RebuildsPastTheThresholds) {
     EXPECT_NE(w.MapRefRotation, rot);
 }
 
+// The aircraft on the plan map points by the true heading, the heading made true with the
+// variation: without a reading of either it is taken off, and put back when both read.
+TEST_F(MovingMap, ThePlanAircraftNeedsTheHeadingAndTheVariation) {
+    UserVistrel plan;
+    LoadSample(plan, "ND7", 200);
+    glass::SetUpNavMap(plan);
+    const auto shown = [&] {
+        plan.IconID(glass::el::nd::kPlanAircraft);
+        return plan.IconOn();
+    };
+    glass::UpdateNavMap(plan);
+    ASSERT_TRUE(shown());
+    for (const auto& [what, field] : {std::pair{"the heading", 12}, {"the variation", 8}}) {
+        SCOPED_TRACE(what);
+        bool& bad = S().FieldBad[panel::FrameFieldKey(field, S().FrameEngines)];
+        bad = true;
+        glass::UpdateNavMap(plan);
+        EXPECT_FALSE(shown());
+        bad = false;
+        glass::UpdateNavMap(plan);
+        EXPECT_TRUE(shown());
+    }
+}
+
 // The navigation database replaced by another file moved over it, or deleted, under the running
 // map: the map reads the file at the database's path, not the one it had open. With the
 // aircraft standing still the next cycle draws the new file's stations; a database deleted is

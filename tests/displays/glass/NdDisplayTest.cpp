@@ -339,28 +339,49 @@ TEST_F(NdDisplay, AStationWithoutADmeHeardShowsNoDistance) {
 
 // Whether the wind is magnetic or true depends on the indicated altitude against the wind's
 // top (the intake's wind rule): without a reading of either, or of an altimeter setting the
-// altitude is corrected by, the readout shows none.
+// altitude is corrected by, the readout, the arrow and the drift show none. Below the top the
+// direction is made magnetic with the variation, which it then needs too; above, it does not.
 TEST_F(NdDisplay, TheWindShowsNoReadingWithoutTheIndicatedAltitudeOrTheTop) {
     UserVistrel g;
     LoadSample(g, "ND3", 200);
     const auto tail = [&](int32_t slot) {
         return panel::FrameFieldKey(slot + 34 * (S().FrameEngines - 1), S().FrameEngines);
     };
-    const std::pair<const char*, size_t> refused[] = {
-        {"the wind direction", tail(125)},
-        {"the wind speed", tail(126)},
-        {"the wind's top", tail(127)},
-        {"the altitude", panel::FrameFieldKey(6, S().FrameEngines)},
-        {"the altimeter setting shown", tail(117)},
-        {"the simulator's altimeter setting", tail(118)}};
-    for (const auto& [what, key] : refused) {
-        SCOPED_TRACE(what);
-        S().FieldBad[key] = true;
+    const size_t variation = panel::FrameFieldKey(8, S().FrameEngines);
+    struct Case {
+        const char* what;
+        size_t key;
+        bool belowTheTop, reads;
+    };
+    const Case cases[] = {
+        {"the wind direction", tail(125), false, false},
+        {"the wind speed", tail(126), false, false},
+        {"the wind's top", tail(127), false, false},
+        {"the altitude", panel::FrameFieldKey(6, S().FrameEngines), false, false},
+        {"the altimeter setting shown", tail(117), false, false},
+        {"the simulator's altimeter setting", tail(118), false, false},
+        {"the variation, below the top", variation, true, false},
+        {"the variation, above the top", variation, false, true},
+        {"the wind direction, below the top", tail(125), true, false},
+    };
+    const auto shown = [&](int16_t n) {
+        g.NeedleID(n);
+        return g.NeedleOn();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        S().CurrentAlt = c.belowTheTop ? 4000 : 12000;
+        S().WindTopAltitude = 10000;
+        S().FieldBad[c.key] = true;
         glass::DisplayND(g);
-        EXPECT_EQ(CaptionOf(g, nd::kWind), panel::kNoReading);
-        S().FieldBad[key] = false;
+        EXPECT_EQ(CaptionOf(g, nd::kWind), c.reads ? "280\xB0/35" : panel::kNoReading);
+        EXPECT_EQ(shown(nd::kWindArrow), c.reads);
+        EXPECT_EQ(shown(nd::kDrift), c.reads);
+        S().FieldBad[c.key] = false;
         glass::DisplayND(g);
         EXPECT_EQ(CaptionOf(g, nd::kWind), "280\xB0/35");
+        EXPECT_TRUE(shown(nd::kWindArrow));
+        EXPECT_TRUE(shown(nd::kDrift));
     }
 }
 

@@ -445,12 +445,16 @@ TEST_F(Pfd, EachBlockTakesOffItsOwnPartsByItsOwnReading) {
         int32_t field;
         std::function<bool(G&)> shown;
     };
+    // Below the wind's top: the drift's wind direction is made magnetic with the variation.
+    S().CurrentAlt = 4000;
+    S().WindTopAltitude = 10000;
     const Case cases[] = {
         {false, "Attitude", 10, needle(pfd::kBankPointer)},
         {false, "SpeedTape", 16, tic(pfd::kSpeedTape0)},
         {false, "AltitudeTape", 6, tic(pfd::kAltTapeMarks)},
         {false, "VerticalSpeed", 18, needle(pfd::kVerticalSpeed)},
         {false, "Heading", 12, tic(pfd::kCompass0)},
+        {false, "Heading", 8, needle(pfd::kDrift)},
         {true, "Attitude", 11, needle(ce::kBankPointer)},
         {true, "SpeedTape", 16, tic(ce::kSpeedTape0)},
         {true, "AltitudeTape", 6, tic(ce::kAltTapeMarks)},
