@@ -90,6 +90,9 @@ class PanelSays : public shelltest::ProgramFolder, public ::testing::WithParamIn
 };
 
 TEST_P(PanelSays, BeforeTheFirstFrameItWaitsAndReadsNothing) {
+    // The held answer is what the test reads: no send may end on its own however slowly the
+    // machine runs the program's start.
+    simlink::Link().Timing.sendTimeoutMs = 60000;
     server->Hold();
     ASSERT_TRUE(RunStart());
     loop.DoEvents();
