@@ -6,10 +6,10 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/d3d8/D3DX.h"
+#include "tests/d3d8/ReadLaterDevice.h"
 
 namespace d3d8 {
 namespace {
@@ -347,24 +347,6 @@ TEST(RecordingDevice, EachPresentReadsTheLastClearColour) {
     EXPECT_EQ(dev.PresentedImage().ArgbAt(5, 5), 0xFF102030u);
 }
 
-// A recorder that reads its pixels only when they are needed after a present, as a device that
-// rasterises on threads of its own does, and whose next read fails when told to.
-class ReadLaterDevice : public RecordingDevice {
-  public:
-    using RecordingDevice::RecordingDevice;
-    int reads = 0;
-    bool failNextRead = false;
-
-  protected:
-    bool DoStartReadBack() override { return true; }
-    void DoReadBack(Image& image) override {
-        ++reads;
-        if (std::exchange(failNextRead, false))
-            throw Error(D3DERR_DEVICELOST, "reading the back buffer failed");
-        RecordingDevice::DoReadBack(image);
-    }
-};
-
 // Calls after a present that need its pixels read first: taking the image, and those that change
 // the back buffer or present again.
 struct AfterPresent {
@@ -391,18 +373,19 @@ const AfterPresent kAfterPresent[] = {
 TEST(RecordingDevice, APresentReadLaterHoldsItsFrame) {
     for (const AfterPresent& c : kAfterPresent) {
         SCOPED_TRACE(c.name);
-        ReadLaterDevice dev(Params(10, 20));
+        auto log = std::make_shared<ReadLog>();
+        ReadLaterDevice dev(Params(10, 20), log);
         std::vector<std::vector<Rect>> told;
         dev.SetPresentCallback([&] { told.push_back(dev.PresentedRects()); });
         dev.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699u, 1.0f, 0);
         dev.Present();
-        EXPECT_EQ(dev.reads, 0);
+        EXPECT_EQ(log->reads, 0);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0], (std::vector<Rect>{{0, 0, 10, 20}}));
         c.call(dev);
-        EXPECT_EQ(dev.reads, 1);
+        EXPECT_EQ(log->reads, 1);
         EXPECT_EQ(dev.PresentedImage().ArgbAt(9, 19), 0xFF336699u);
-        EXPECT_EQ(dev.reads, 1);
+        EXPECT_EQ(log->reads, 1);
     }
 }
 
@@ -414,14 +397,15 @@ TEST(RecordingDevice, AFailedLaterReadIsRaisedByTheNextDrawAndTheNextPresentRead
         if (!c.draws) continue;
         for (bool takenFirst : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (takenFirst ? ", the image taken first" : ""));
-            ReadLaterDevice dev(Params(10, 20));
+            auto log = std::make_shared<ReadLog>();
+            ReadLaterDevice dev(Params(10, 20), log);
             dev.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699u, 1.0f, 0);
             dev.Present();
             ASSERT_FALSE(dev.PresentedImage().empty());
             const Rect part{2, 2, 4, 4};
             dev.Clear(1, &part, D3DCLEAR_TARGET, 0xFF102030u, 1.0f, 0);
             dev.Present();
-            dev.failNextRead = true;
+            log->failNextRead = true;
             if (takenFirst) {
                 EXPECT_TRUE(dev.PresentedImage().empty());
             }
