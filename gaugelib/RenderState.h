@@ -52,14 +52,16 @@ TextBox LayoutTextBox(int32_t size, const d3d8::Rect& measured, const std::strin
 void SetLogSink(std::function<void(const std::string&)> sink);
 void Log(const std::string& line);
 
-// The image of the control's last drawn frame (empty before the first).
+// The image of the control's last drawn frame (empty before the first); waits for its pixels
+// where the present only started reading them.
 const d3d8::Image& PresentedImage(UserVistrel& control);
 // The rectangles of that image its last present may have changed (see d3d8::Device's
 // PresentedRects); none before the first.
 const std::vector<d3d8::Rect>& PresentedRects(UserVistrel& control);
-// Called with every newly presented frame; a render whose picture would not change presents
-// nothing new and does not call it.
-void SetPresentCallback(UserVistrel& control, std::function<void(const d3d8::Image&)> callback);
+// Called on every newly presented frame, once PresentedRects says where it may have changed
+// (the pixels are taken with PresentedImage when they are shown); a render whose picture would
+// not change presents nothing new and does not call it.
+void SetPresentCallback(UserVistrel& control, std::function<void()> callback);
 // The control's device (nullptr before Initialise).
 d3d8::Device* DeviceOf(UserVistrel& control);
 // Where a caption holding `text` in font `font`, aligned and placed as given, is drawn across:
@@ -207,7 +209,7 @@ struct VistrelRenderState {
     };
     std::map<std::tuple<std::string, uint32_t, uint32_t, uint32_t>, ImageEntry> images;
 
-    std::function<void(const d3d8::Image&)> presentCallback;
+    std::function<void()> presentCallback;
 
     // What each text texture was made from, by table and slot: a rebuild of the same text with
     // the same font, colours and measured box keeps the texture it made (a colour set again each cycle

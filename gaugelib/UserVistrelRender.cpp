@@ -162,7 +162,7 @@ const std::vector<d3d8::Rect>& PresentedRects(UserVistrel& control) {
     return device ? device->PresentedRects() : none;
 }
 
-void SetPresentCallback(UserVistrel& control, std::function<void(const d3d8::Image&)> callback) {
+void SetPresentCallback(UserVistrel& control, std::function<void()> callback) {
     VistrelRenderState& st = VistrelRenderer::State(control);
     st.presentCallback = std::move(callback);
     if (st.device) st.device->SetPresentCallback(st.presentCallback);

@@ -21,56 +21,50 @@ constexpr double kMaxPixels = 1 << 24;
 // How far beyond a changed picture pixel's own screen pixels a repaint reaches at least, for
 // the smooth filter.
 constexpr int kFilterReach = 1;
+// The most rectangles kept for the next paint: a widget not painted for long (hidden) takes
+// the whole picture when it is painted again.
+constexpr size_t kMaxChanged = 64;
 
 }  // namespace
 
 UserVistrelWidget::UserVistrelWidget(UserVistrel& control, QWidget* parent)
     : QWidget(parent), control_(control) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    Show(VistrelRender::PresentedImage(control_));
-    VistrelRender::SetPresentCallback(control_, [this](const d3d8::Image& image) {
-        Show(image, &VistrelRender::PresentedRects(control_));
-    });
+    TakeWhole(VistrelRender::PresentedImage(control_));
+    VistrelRender::SetPresentCallback(control_, [this] { Presented(); });
 }
 
 UserVistrelWidget::~UserVistrelWidget() {
     VistrelRender::SetPresentCallback(control_, nullptr);
 }
 
-void UserVistrelWidget::Show(const d3d8::Image& image, const std::vector<d3d8::Rect>* changed) {
-    const bool sameSize = !image.empty() && image_.width() == image.width &&
-                          image_.height() == image.height &&
-                          image_.format() == QImage::Format_RGBA8888;
-    if (!changed || !sameSize) {
-        if (image.empty()) {
-            image_ = QImage();
-        } else {
-            image_ = QImage(image.rgba.data(), image.width, image.height, image.width * 4,
-                            QImage::Format_RGBA8888)
-                         .copy();
-        }
+void UserVistrelWidget::Presented() {
+    const std::vector<d3d8::Rect>& rects = VistrelRender::PresentedRects(control_);
+    if (rects.empty() || takeWhole_) return;
+    const d3d8::Device* device = VistrelRender::DeviceOf(control_);
+    const int width = device ? int(device->GetPresentParameters().BackBufferWidth) : 0;
+    const int height = device ? int(device->GetPresentParameters().BackBufferHeight) : 0;
+    // A new size, or rectangles past what a paint would copy one by one, are taken whole.
+    if (image_.isNull() || image_.width() != width || image_.height() != height ||
+        changed_.size() + rects.size() > kMaxChanged) {
+        takeWhole_ = true;
+        changed_.clear();
         update();
         return;
     }
     // A gauge redrawn in part changes a few rectangles: only they are copied into the image
     // kept, and only where they are shown is repainted.
-    if (changed->empty()) return;
-    uchar* bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
     const QRect picture = PictureRect();
-    for (const d3d8::Rect& r : *changed) {
+    for (const d3d8::Rect& r : rects) {
         const int left = std::max(r.left, 0), top = std::max(r.top, 0);
-        const int right = std::min(r.right, image.width), bottom = std::min(r.bottom, image.height);
+        const int right = std::min(r.right, width), bottom = std::min(r.bottom, height);
         if (left >= right || top >= bottom) continue;
-        for (int y = top; y < bottom; ++y)
-            std::memcpy(bits + y * stride + left * 4,
-                        image.rgba.data() + (size_t(y) * size_t(image.width) + size_t(left)) * 4,
-                        size_t(right - left) * 4);
+        changed_.push_back({left, top, right, bottom});
         // The picture is stretched with smooth filtering: a screen pixel mixes the picture's
         // pixels next to where it samples, so a changed pixel also shows in screen pixels up to
         // one picture pixel away (half of it on either side, and one more for rounding).
-        const double sx = double(picture.width()) / image.width;
-        const double sy = double(picture.height()) / image.height;
+        const double sx = double(picture.width()) / width;
+        const double sy = double(picture.height()) / height;
         const int rx = kFilterReach + int(std::ceil(sx / 2));
         const int ry = kFilterReach + int(std::ceil(sy / 2));
         const int x0 = picture.x() + int(std::floor(left * sx)) - rx;
@@ -79,6 +73,35 @@ void UserVistrelWidget::Show(const d3d8::Image& image, const std::vector<d3d8::R
         const int y1 = picture.y() + int(std::ceil(bottom * sy)) + ry;
         update(QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)));
     }
+}
+
+void UserVistrelWidget::Take() {
+    if (!takeWhole_ && changed_.empty()) return;
+    const d3d8::Image& image = VistrelRender::PresentedImage(control_);
+    const bool whole = takeWhole_;
+    takeWhole_ = false;
+    std::vector<d3d8::Rect> changed;
+    changed.swap(changed_);
+    if (image.empty()) return;
+    if (whole || image_.width() != image.width || image_.height() != image.height ||
+        image_.format() != QImage::Format_RGBA8888)
+        return TakeWhole(image);
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    for (const d3d8::Rect& r : changed)
+        for (int y = r.top; y < r.bottom; ++y)
+            std::memcpy(bits + y * stride + r.left * 4,
+                        image.rgba.data() + (size_t(y) * size_t(image.width) + size_t(r.left)) * 4,
+                        size_t(r.right - r.left) * 4);
+}
+
+void UserVistrelWidget::TakeWhole(const d3d8::Image& image) {
+    if (image.empty())
+        image_ = QImage();
+    else
+        image_ = QImage(image.rgba.data(), image.width, image.height, image.width * 4,
+                        QImage::Format_RGBA8888)
+                     .copy();
 }
 
 QRect UserVistrelWidget::PictureRect() const {
@@ -120,6 +143,7 @@ int16_t UserVistrelWidget::ShiftMask(Qt::KeyboardModifiers modifiers) {
 }
 
 void UserVistrelWidget::paintEvent(QPaintEvent*) {
+    Take();
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     if (!image_.isNull()) {

@@ -25,8 +25,12 @@ class UserVistrelWidget : public QWidget {
     // the widget's top-left corner, the widget's size times the control's width and height
     // factors (taller than the widget, and cut off, for an aspect below 1).
     QRect PictureRect() const;
-    // What is shown now.
-    const QImage& Shown() const { return image_; }
+    // What is shown now: the picture of the control's last present (taken now if it was
+    // presented since the last paint).
+    const QImage& Shown() {
+        Take();
+        return image_;
+    }
 
     // The mouse state as the control's events carry it: buttons 1 left, 2 right, 4 middle;
     // shift mask 1 Shift, 2 Ctrl, 4 Alt; positions in twips (15 per pixel).
@@ -42,11 +46,19 @@ class UserVistrelWidget : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    // Takes the image; with `changed`, only those rectangles of it changed since the last one
-    // shown (a new size or an empty image is taken whole all the same).
-    void Show(const d3d8::Image& image, const std::vector<d3d8::Rect>* changed = nullptr);
+    // A present: notes what it changed and schedules the repaint of where that is shown. The
+    // pixels are taken at the paint, so the control's next work runs while they are made.
+    void Presented();
+    // Takes the pixels presented since the last take into the image kept: only the rectangles
+    // noted, or all of it when a present changed the size or took the whole picture. A present
+    // whose pixels could not be read (an empty image) keeps what was shown.
+    void Take();
+    void TakeWhole(const d3d8::Image& image);
 
     UserVistrel& control_;
     QImage image_;
+    // What the presents since the last take changed (takeWhole_: everything).
+    std::vector<d3d8::Rect> changed_;
+    bool takeWhole_ = false;
     bool pressed_ = false;
 };

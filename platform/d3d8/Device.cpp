@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/d3d8/RecordingDevice.h"
 
@@ -532,6 +533,7 @@ void BasicDevice::Clear(uint32_t count, const Rect* rects, uint32_t flags, D3DCO
         }
         return;
     }
+    RaiseFailedRead();
     if (list.empty()) return;
     if (flags & D3DCLEAR_TARGET)
         for (const Rect& r : list) Touch(r);
@@ -541,6 +543,7 @@ void BasicDevice::Clear(uint32_t count, const Rect* rects, uint32_t flags, D3DCO
 
 void BasicDevice::BeginScene() {
     if (inScene_) Fail(D3DERR_INVALIDCALL, "BeginScene: a scene is already begun");
+    RaiseFailedRead();
     inScene_ = true;
 }
 
@@ -673,22 +676,26 @@ void BasicDevice::TouchByDraw() {
 // draw or a clear over everything or a failed one, reads it all.
 void BasicDevice::Present(const Rect*, const Rect*, uintptr_t, const void*) {
     if (inScene_) Fail(D3DERR_INVALIDCALL, "Present: the scene has not been ended");
+    RaiseFailedRead();
     const Rect whole{0, 0, int32_t(params_.BackBufferWidth), int32_t(params_.BackBufferHeight)};
     const bool sized = presented_.width == whole.right && presented_.height == whole.bottom &&
                        presented_.rgba.size() == size_t(whole.right) * whole.bottom * 4;
+    const bool all = touchedAll_ || !sized;
     try {
-        if (touchedAll_ || !sized) {
-            DoReadBack(presented_);
+        if (all)
             presentedRects_.assign(1, whole);
-        } else if (touched_.empty()) {
-            presentedRects_.clear();
-        } else if (DoReadBackRects(presented_, touched_)) {
+        else
             presentedRects_ = touched_;
-        } else {
-            DoReadBack(presented_);
-            presentedRects_.assign(1, whole);
+        if (!presentedRects_.empty()) {
+            if (DoStartReadBack()) {
+                readPending_ = true;
+                readWhole_ = all;
+            } else if (ReadPresented(all)) {
+                presentedRects_.assign(1, whole);
+            }
         }
     } catch (...) {
+        readPending_ = false;
         TouchAll();  // what the image holds now is not known
         throw;
     }
@@ -696,7 +703,33 @@ void BasicDevice::Present(const Rect*, const Rect*, uintptr_t, const void*) {
     touched_.clear();
     clipTouched_.reset();
     unclippedTouched_ = false;
-    if (presentCallback_) presentCallback_(presented_);
+    if (presentCallback_) presentCallback_();
+}
+
+bool BasicDevice::ReadPresented(bool whole) {
+    if (!whole && DoReadBackRects(presented_, presentedRects_)) return false;
+    DoReadBack(presented_);
+    return true;
+}
+
+void BasicDevice::FinishRead() {
+    if (!readPending_) return;
+    readPending_ = false;
+    try {
+        // A device that reads only whole buffers reads the rest too: it holds what the last
+        // present left.
+        ReadPresented(readWhole_);
+    } catch (...) {
+        readFailure_ = std::current_exception();
+        presented_ = Image{};
+        presentedRects_.clear();
+        TouchAll();  // what the image holds now is not known
+    }
+}
+
+void BasicDevice::RaiseFailedRead() {
+    FinishRead();
+    if (readFailure_) std::rethrow_exception(std::exchange(readFailure_, nullptr));
 }
 
 void BasicDevice::CheckTarget(const char* call) const {
@@ -780,7 +813,7 @@ std::shared_ptr<VertexBuffer> BasicDevice::CreateVertexBuffer(uint32_t length, u
     return std::make_shared<VertexBuffer>(id_, length, fvf);
 }
 
-void BasicDevice::SetPresentCallback(std::function<void(const Image&)> callback) {
+void BasicDevice::SetPresentCallback(std::function<void()> callback) {
     presentCallback_ = std::move(callback);
 }
 

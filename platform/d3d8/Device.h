@@ -14,6 +14,7 @@
 // opaque white. Every failing call throws d3d8::Error.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -208,6 +209,11 @@ class Device {
     virtual bool InScene() const = 0;
     // Hands the back buffer to the host as an RGBA image (PresentedImage and the present
     // callback). The rectangles and window stand for the whole buffer and the device's window.
+    // A device that rasterises on threads of its own may only start reading the pixels here and
+    // complete the image when it is first taken (PresentedImage), or before the back buffer next
+    // changes (the next BeginScene, Clear or Present), so that the caller's work up to then runs
+    // beside the rasteriser's. A read that fails then is raised by that next BeginScene, Clear
+    // or Present; until then PresentedImage is empty.
     virtual void Present(const Rect* source = nullptr, const Rect* dest = nullptr,
                          uintptr_t window = 0, const void* dirtyRegion = nullptr) = 0;
 
@@ -265,14 +271,17 @@ class Device {
     // (back-buffer pixels); none: all of them. Clears and layer draws are not clipped.
     virtual void SetClipRects(std::span<const Rect> rects) = 0;
 
-    // The image of the last Present (empty before the first).
-    virtual const Image& PresentedImage() const = 0;
+    // The image of the last Present (empty before the first, and after a read that failed).
+    // Waits for the pixels when the present only started reading them.
+    virtual const Image& PresentedImage() = 0;
     // The rectangles of that image the last Present may have changed (back-buffer pixels, within
     // the image): the whole image when it took it all, none when nothing was drawn since the
     // present before. The rest of the image is as that present left it.
     virtual const std::vector<Rect>& PresentedRects() const = 0;
-    // Called on every Present with the new image (the host shows it and schedules a repaint).
-    virtual void SetPresentCallback(std::function<void(const Image&)> callback) = 0;
+    // Called on every Present once PresentedRects holds what it may have changed, and before
+    // its pixels may have been read: the host schedules a repaint of those rectangles and takes
+    // the pixels (PresentedImage) when it paints them.
+    virtual void SetPresentCallback(std::function<void()> callback) = 0;
     // The back buffer as it is now, without presenting (tools and tests).
     virtual Image ReadBackBuffer() = 0;
 };
@@ -374,9 +383,12 @@ class BasicDevice : public Device {
     void DrawLayer(Layer& layer, std::span<const Rect> rects = {}) override;
     void SetClipRects(std::span<const Rect> rects) override;
 
-    const Image& PresentedImage() const override { return presented_; }
+    const Image& PresentedImage() override {
+        FinishRead();
+        return presented_;
+    }
     const std::vector<Rect>& PresentedRects() const override { return presentedRects_; }
-    void SetPresentCallback(std::function<void(const Image&)> callback) override;
+    void SetPresentCallback(std::function<void()> callback) override;
     Image ReadBackBuffer() override;
 
     bool InScene() const override { return inScene_; }
@@ -393,6 +405,11 @@ class BasicDevice : public Device {
                         uint32_t stride, uint32_t vertexCount) = 0;
     // Fills `image` with the back buffer (RGBA, alpha 255).
     virtual void DoReadBack(Image& image) = 0;
+    // Sends the work a read of the back buffer has to wait for (draws still queued) on its way
+    // and returns without waiting; true when the device has done so, and the base then reads
+    // the presented pixels (DoReadBack, DoReadBackRects) only when they are needed. A device
+    // that returns false (the default) has them read at Present.
+    virtual bool DoStartReadBack() { return false; }
     // Reads only the rectangles (within the back buffer) into `image`, which already has the
     // back buffer's size, leaving the rest of it; false when the device can only read it all.
     virtual bool DoReadBackRects(Image&, const std::vector<Rect>&) { return false; }
@@ -419,6 +436,15 @@ class BasicDevice : public Device {
         touched_.clear();
     }
     void TouchByDraw();
+    // Reads the presented rectangles, or the whole buffer, into the presented image; true when
+    // it read the whole buffer.
+    bool ReadPresented(bool whole);
+    // Completes the read a present started, if one is still to be done; a failure leaves the
+    // image empty and is kept for RaiseFailedRead.
+    void FinishRead();
+    // Completes the read a present started and raises its failure, once: called where the
+    // back buffer is about to change, by the calls that draw.
+    void RaiseFailedRead();
 
     uint64_t id_;
     PresentParameters params_;
@@ -436,7 +462,12 @@ class BasicDevice : public Device {
     uint32_t streamStride_ = 0;
     Image presented_;
     std::vector<Rect> presentedRects_;
-    std::function<void(const Image&)> presentCallback_;
+    std::function<void()> presentCallback_;
+    // A present whose pixels are still to be read (readWhole_: the whole buffer, else
+    // presentedRects_), and the failure of one that was read after its present.
+    bool readPending_ = false;
+    bool readWhole_ = false;
+    std::exception_ptr readFailure_;
     // The rectangles changed since the last present (touchedAll_: anything may have), kept to a
     // few dozen; and the clip and viewport last noted, as consecutive draws mostly share them.
     std::vector<Rect> touched_;

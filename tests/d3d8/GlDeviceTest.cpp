@@ -285,9 +285,9 @@ TEST_F(GlDeviceTest, DiffuseIsInterpolated) {
 TEST_F(GlDeviceTest, PresentHandsAnRgbaImage) {
     auto d = Make(6, 4);
     int calls = 0;
-    d->SetPresentCallback([&](const Image& img) {
+    d->SetPresentCallback([&] {
         ++calls;
-        EXPECT_EQ(img.width, 6);
+        EXPECT_EQ(d->PresentedImage().width, 6);
     });
     d->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00112233, 1.0f, 0);
     Rect r{4, 2, 100, 100};

@@ -106,5 +106,36 @@ TEST_F(GlDeviceTest, APresentReadsWhatChangedAndKeepsTheRest) {
     }
 }
 
+// A present leaves its pixels to be read until they are needed: with two devices drawing in
+// turn on the one context, each image taken only after the other device's frame, and after a
+// clear of its own back buffer, is the frame its device presented (parts of several frames
+// among them, read rectangle by rectangle).
+TEST_F(GlDeviceTest, AnImageTakenAfterOtherWorkIsTheFramePresented) {
+    constexpr int32_t S = 32;
+    std::unique_ptr<Device> devices[] = {Make(S, S), Make(S, S)};
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        Image want[2];
+        for (int k = 0; k < 2; ++k) {
+            Device& d = *devices[k];
+            d.BeginScene();
+            if (frame == 0) d.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF203040, 1.0f, 0);
+            const Rect clip{4 * frame + 8 * k, 2, 4 * frame + 8 * k + 6, 30};
+            d.SetClipRects(std::span<const Rect>(&clip, 1));
+            DrawQuad(d, Quad(d, 0, 0, S, S, 0.5f, 0xFF000000u | D3DCOLOR(0x402010 * (frame + 1))));
+            d.SetClipRects({});
+            d.EndScene();
+            d.Present();
+            want[k] = d.ReadBackBuffer();
+        }
+        for (int k = 0; k < 2; ++k) {
+            Device& d = *devices[k];
+            const Rect dot{k, k, k + 1, k + 1};
+            d.Clear(1, &dot, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+            EXPECT_EQ(d.PresentedImage().rgba, want[k].rgba) << "device " << k;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace d3d8

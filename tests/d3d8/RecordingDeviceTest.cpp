@@ -6,8 +6,10 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/d3d8/D3DX.h"
+#include "tests/d3d8/ReadLaterDevice.h"
 
 namespace d3d8 {
 namespace {
@@ -343,6 +345,85 @@ TEST(RecordingDevice, EachPresentReadsTheLastClearColour) {
     dev.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030u, 1.0f, 0);
     dev.Present();
     EXPECT_EQ(dev.PresentedImage().ArgbAt(5, 5), 0xFF102030u);
+}
+
+// Calls after a present that need its pixels read first: taking the image, and those that change
+// the back buffer or present again.
+struct AfterPresent {
+    const char* name;
+    std::function<void(Device&)> call;
+    bool draws;  // a call that draws, which raises a read's failure
+};
+const AfterPresent kAfterPresent[] = {
+    {"the image taken", [](Device& d) { d.PresentedImage(); }, false},
+    {"a clear", [](Device& d) { d.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FFu, 1.0f, 0); },
+     true},
+    {"a scene begun",
+     [](Device& d) {
+         d.BeginScene();
+         d.EndScene();
+     },
+     true},
+    {"another present", [](Device& d) { d.Present(); }, true},
+};
+
+// A present that leaves its pixels to be read tells the host what changed at once, and the
+// pixels are read, once, when the image is taken or before the back buffer next changes: the
+// image is the frame presented, not what followed it.
+TEST(RecordingDevice, APresentReadLaterHoldsItsFrame) {
+    for (const AfterPresent& c : kAfterPresent) {
+        SCOPED_TRACE(c.name);
+        auto log = std::make_shared<ReadLog>();
+        ReadLaterDevice dev(Params(10, 20), log);
+        std::vector<std::vector<Rect>> told;
+        dev.SetPresentCallback([&] { told.push_back(dev.PresentedRects()); });
+        dev.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699u, 1.0f, 0);
+        dev.Present();
+        EXPECT_EQ(log->reads, 0);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], (std::vector<Rect>{{0, 0, 10, 20}}));
+        c.call(dev);
+        EXPECT_EQ(log->reads, 1);
+        EXPECT_EQ(dev.PresentedImage().ArgbAt(9, 19), 0xFF336699u);
+        EXPECT_EQ(log->reads, 1);
+    }
+}
+
+// A read that fails after its present leaves the image empty (not known) and is raised, once, by
+// the next call that draws, whether the image was taken first or not; the present after it reads
+// the whole back buffer again.
+TEST(RecordingDevice, AFailedLaterReadIsRaisedByTheNextDrawAndTheNextPresentReadsAll) {
+    for (const AfterPresent& c : kAfterPresent) {
+        if (!c.draws) continue;
+        for (bool takenFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (takenFirst ? ", the image taken first" : ""));
+            auto log = std::make_shared<ReadLog>();
+            ReadLaterDevice dev(Params(10, 20), log);
+            dev.Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699u, 1.0f, 0);
+            dev.Present();
+            ASSERT_FALSE(dev.PresentedImage().empty());
+            const Rect part{2, 2, 4, 4};
+            dev.Clear(1, &part, D3DCLEAR_TARGET, 0xFF102030u, 1.0f, 0);
+            dev.Present();
+            log->failNextRead = true;
+            if (takenFirst) {
+                EXPECT_TRUE(dev.PresentedImage().empty());
+            }
+            try {
+                c.call(dev);
+                ADD_FAILURE() << "the failed read was not raised";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.code(), D3DERR_DEVICELOST);
+            }
+            EXPECT_TRUE(dev.PresentedImage().empty());
+            dev.BeginScene();  // raised once
+            dev.EndScene();
+            dev.Clear(1, &part, D3DCLEAR_TARGET, 0xFF405060u, 1.0f, 0);
+            dev.Present();
+            EXPECT_EQ(dev.PresentedRects(), (std::vector<Rect>{{0, 0, 10, 20}}));
+            EXPECT_EQ(dev.PresentedImage().ArgbAt(9, 19), 0xFF405060u);
+        }
+    }
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 
 #include "RenderTestSupport.h"
 #include "platform/vb/Conversions.h"
+#include "tests/d3d8/ReadLaterDevice.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 // Qt from here on.
 #include <QApplication>
@@ -203,6 +206,40 @@ TEST_F(GaugeWidget, RepaintsWhereverThePictureChangedOnScreen) {
         EXPECT_GE(partial, 1);
     }
     widget->removeEventFilter(&recorder);
+}
+
+// The widget leaves a present's pixels to be read at its paint, so the render returns while the
+// frame is still being made; what it shows then is the frame presented. A read that fails keeps
+// what was shown and is raised by the control's next render, which draws the whole picture
+// again.
+TEST_F(GaugeWidget, TakesThePixelsAtItsPaintAndKeepsItsPictureWhenTheyCannotBeRead) {
+    auto log = std::make_shared<d3d8::ReadLog>();
+    d3d8::SetDeviceFactory(d3d8::ReadLaterDevice::Factory(log));
+    rendertest::SetUpSpeedGauge(c, 64);
+    c.Render();
+    EXPECT_EQ(log->reads, 0);
+    ASSERT_FALSE(widget->Shown().isNull());
+    EXPECT_EQ(log->reads, 1);
+    const QImage first = widget->Shown();
+    EXPECT_EQ(first.width(), 64);
+
+    c.NeedleID(0);
+    c.NeedleValue(200);
+    c.Render();
+    EXPECT_EQ(log->reads, 1);
+    log->failNextRead = true;
+    EXPECT_EQ(widget->Shown(), first);
+    EXPECT_EQ(log->reads, 2);
+    try {
+        c.Render();
+        ADD_FAILURE() << "the failed read was not raised";
+    } catch (const d3d8::Error& e) {
+        EXPECT_EQ(e.code(), d3d8::D3DERR_DEVICELOST);
+    }
+    c.Render();
+    EXPECT_EQ(VistrelRender::PresentedRects(c), (std::vector<d3d8::Rect>{{0, 0, 64, 64}}));
+    EXPECT_FALSE(widget->Shown().isNull());
+    EXPECT_EQ(log->reads, 3);
 }
 
 TEST_F(GaugeWidget, ItsResizeIsTheControlsResize) {

@@ -4,8 +4,9 @@
 //                       aircraft moving, on the recording device: the element updates and the
 //                       scene build, nothing rasterised
 //   GlassCycle/<px>     the same cycle drawn (OpenGL ES: a GPU where there is one, Mesa's
-//                       software rasteriser with 2 threads where there is none); the difference
-//                       to GlassUpdates is what Render costs
+//                       software rasteriser with 2 threads where there is none) and its three
+//                       pictures taken as the host takes them to show them; the difference to
+//                       GlassUpdates is what Render costs
 //   PfdTurn/<px>        the Boeing PFD alone in the scripted flight's standard-rate turn, render
 //                       by render as the program's display cycle draws it (bank and heading
 //                       changing on every tick, a render with the values held between ticks)
@@ -107,6 +108,11 @@ class PixelWork {
             drawn_ += VistrelRender::Counts(*g).pixels;
         }
     }
+    // The host taking the cycle's pictures to show them, as a paint does: timed with the
+    // cycle, since a present may leave the pixels to be read here.
+    void Take() const {
+        for (UserVistrel* g : gauges_) benchmark::DoNotOptimize(VistrelRender::PresentedImage(*g));
+    }
     void After() {
         for (size_t k = 0; k < gauges_.size(); ++k) {
             const d3d8::Image& now = VistrelRender::PresentedImage(*gauges_[k]);
@@ -188,6 +194,7 @@ void GlassCycle(benchmark::State& state, bool draw) {
         cdu.Caption(std::to_string(i % 1000));
         glass::DisplayCDU(cdu);
         if (draw) {
+            work.Take();
             state.PauseTiming();
             work.After();
             state.ResumeTiming();
@@ -247,6 +254,7 @@ void RunPfdCycle(benchmark::State& state, float mcpHeading, int64_t first,
     for (auto _ : state) {
         step(s, ++i);
         glass::DisplayPfdBoeing(pfd);
+        work.Take();
         state.PauseTiming();
         work.After();
         state.ResumeTiming();

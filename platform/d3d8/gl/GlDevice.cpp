@@ -444,6 +444,18 @@ class GlDevice : public BasicDevice {
         commands_.push_back(std::move(c));
     }
 
+    // The frame's draws go to the rasteriser's threads now, and the pixels are read when the
+    // image is taken: reading at once would hold the caller until the rasteriser is done.
+    // Reading into a pixel-pack buffer does not help here, as the software rasteriser fills
+    // one at the call as well. Until the read the back buffer keeps the frame: it changes only
+    // after the base has completed the read.
+    bool DoStartReadBack() override {
+        Flush();
+        Bind();
+        glFlush();
+        return true;
+    }
+
     void DoReadBack(Image& image) override {
         Flush();
         Bind();

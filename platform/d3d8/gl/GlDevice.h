@@ -6,7 +6,9 @@
 // (Mesa's surfaceless platform first, then the EGL device platform, then the default display),
 // so it works with no display at all, on a GPU or on the software rasteriser. It is made current
 // on the thread that draws (the UI thread). Each device draws into its own framebuffer of the
-// back-buffer size, and Present reads it back into the RGBA image the host shows.
+// back-buffer size. Present sends the frame to the rasteriser and returns; the framebuffer is
+// read back into the RGBA image the host shows when the host takes it (PresentedImage), or
+// before the device draws again, so the caller's next work runs while the frame is rasterised.
 
 #include <memory>
 #include <string>
