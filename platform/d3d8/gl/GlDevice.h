@@ -6,7 +6,9 @@
 // (Mesa's surfaceless platform first, then the EGL device platform, then the default display),
 // so it works with no display at all, on a GPU or on the software rasteriser. It is made current
 // on the thread that draws (the UI thread). Each device draws into its own framebuffer of the
-// back-buffer size, and Present reads it back into the RGBA image the host shows.
+// back-buffer size, and Present reads it back into the RGBA image the host shows. A device made
+// without a depth buffer keeps a stencil of its own, with which the draws that replace what they
+// cover are shaded a pixel once (each pixel shows what it would have shown drawn in order).
 
 #include <memory>
 #include <string>
