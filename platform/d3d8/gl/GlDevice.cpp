@@ -890,9 +890,10 @@ class GlDevice : public BasicDevice {
     EglContext* ctx_ = nullptr;
     const Program* program_ = nullptr;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0, stencil_ = 0, vao_ = 0, vbo_ = 0, sampler_ = 0;
-    // The stencil value the last draw whose first triangle wins wrote (0: the stencil is clear).
+    // The stencil value the last run of draws whose first triangle over a pixel wins wrote (0:
+    // the stencil is clear), and the vertices of such a draw being queued, last triangle first.
     uint8_t lastWinner_ = 0;
-    std::vector<uint8_t> reversed_;  // that draw's vertices, last triangle first
+    std::vector<uint8_t> reversed_;
     std::vector<uint8_t> pending_;
     std::vector<Command> commands_;
     DrawState last_;
