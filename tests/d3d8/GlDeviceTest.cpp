@@ -424,5 +424,88 @@ TEST_F(GlDeviceTest, ALayerDrawsWhatItsBlendsWould) {
     EXPECT_EQ(clipped.ArgbAt(12, 12), 0xFFFFFFFFu);
 }
 
+// Triangles of one draw that each replace what they cover (an opaque texture's alpha, or no
+// blending) may be shaded in another order, a pixel once; what a draw gives must still be what
+// its triangles give one call each, in order: where opaque quads of other colours overlap, where
+// one lies twice in one place in two colours, where a translucent texture blends them over one
+// another, where the draw is clipped to rectangles that its quads cross, over draws of other
+// textures that follow one another, and over more such draws, translucent ones between them,
+// than a stencil holds values.
+TEST_F(GlDeviceTest, OverlappingTrianglesOfOneDrawGiveWhatTheyGiveInOrder) {
+    constexpr uint32_t S = 48;
+    auto d = Make(S, S);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    BlendFiltered(*d);
+    auto opaque = MakeTexture(*d, 2, 2, {0xFFFFFFFF, 0xFFC08040, 0xFF4080C0, 0xFF20E060});
+    auto wash = MakeTexture(*d, 2, 2, {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF});
+    auto translucent = MakeTexture(*d, 2, 2, {0x80FFFFFF, 0xC0C08040, 0x604080C0, 0xFF20E060});
+    // Strips three deep, a bar over them in another colour (its diffuse alpha 0: the alpha is the
+    // texture's), the bar again in a third colour at the same place, a quad off the pixel grid.
+    std::vector<std::vector<Vertex>> quads;
+    for (int k = 0; k < 6; ++k)
+        quads.push_back(Quad(*d, 2, 4.0f + 5.0f * float(k), 44, 19.0f + 5.0f * float(k), 0.5f,
+                             k % 2 ? 0xFF3070D0 : 0xFF3272D2));
+    quads.push_back(Quad(*d, 10, 12, 36, 16, 0.5f, 0x00FFFFFF));
+    quads.push_back(Quad(*d, 10, 12, 36, 16, 0.5f, 0xFFFF4000));
+    quads.push_back(Quad(*d, 5.3f, 20.6f, 30.7f, 41.2f, 0.5f, 0xFF80FF80));
+    auto listOf = [](const std::vector<std::vector<Vertex>>& qs) {
+        std::vector<Vertex> list;
+        for (const auto& q : qs)
+            for (int i : {0, 1, 2, 2, 1, 3}) list.push_back(q[size_t(i)]);
+        return list;
+    };
+    const std::vector<Rect> rects = {{0, 0, 20, 22}, {20, 0, 48, 22}, {3, 25, 40, 30}};
+    struct Case {
+        const char* name;
+        std::vector<Texture*> textures;  // a draw each, in turn
+        bool blend, clipped;
+        int draws;  // the quads drawn again and again, a draw of their own each time
+    };
+    const Case cases[] = {
+        {"an opaque texture", {opaque.get()}, true, false, 1},
+        {"a wash", {wash.get()}, true, false, 1},
+        {"no texture", {nullptr}, true, false, 1},
+        {"a translucent texture", {translucent.get()}, true, false, 1},
+        {"without blending", {translucent.get()}, false, false, 1},
+        {"clipped to rectangles", {opaque.get()}, true, true, 1},
+        {"draws of other textures in a row", {wash.get(), nullptr, opaque.get()}, true, true, 7},
+        {"translucent draws between", {wash.get(), translucent.get()}, true, true, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d->SetRenderState(D3DRS_ALPHABLENDENABLE, c.blend);
+        auto draw = [&](bool inOneList) {
+            return Frame(*d, 0xFF101010, [&] {
+                if (c.clipped) d->SetClipRects(rects);
+                for (int n = 0; n < c.draws; ++n) {
+                    d->SetTexture(0, c.textures[size_t(n) % c.textures.size()]);
+                    // Each draw of the run the other way round: the later draws must cover the
+                    // earlier ones.
+                    std::vector<std::vector<Vertex>> qs = quads;
+                    if (n % 2) std::reverse(qs.begin(), qs.end());
+                    if (inOneList) {
+                        const std::vector<Vertex> list = listOf(qs);
+                        d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(list.size() / 3),
+                                           std::span<const Vertex>(list));
+                    } else {
+                        for (const auto& q : qs) DrawQuad(*d, q);
+                    }
+                }
+                d->SetClipRects({});
+                d->SetTexture(0, nullptr);
+            });
+        };
+        const Image inOrder = draw(false), list = draw(true);
+        int differ = 0, drawn = 0;
+        for (int32_t y = 0; y < int32_t(S); ++y)
+            for (int32_t x = 0; x < int32_t(S); ++x) {
+                differ += list.ArgbAt(x, y) != inOrder.ArgbAt(x, y);
+                drawn += inOrder.ArgbAt(x, y) != 0xFF101010u;
+            }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(drawn, 900);
+    }
+}
+
 }  // namespace
 }  // namespace d3d8

@@ -172,5 +172,60 @@ TEST_F(GlDeviceTest, ATriangleGoesUpOnceHoweverManyRectanglesItReaches) {
     EXPECT_EQ(differ, 0);
 }
 
+// A long thin strip turned across a grid of rectangles boxes nearly all of them yet comes near
+// few: it is cut only among those it may touch (a call each when split a call per rectangle),
+// and within every rectangle, those it passes close by or crosses at a corner among them, it
+// gives the pixels it gives unclipped.
+TEST_F(GlDeviceTest, AStripAcrossRectanglesGoesOnlyToThoseItMayTouch) {
+    constexpr uint32_t S = 64;
+    auto d = Make(S, S);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    BlendFiltered(*d);
+    std::vector<Rect> rects;
+    for (int32_t j = 0; j < 8; ++j)
+        for (int32_t i = 0; i < 8; ++i) rects.push_back({8 * i + 1, 8 * j + 1, 8 * i + 7, 8 * j + 7});
+    // Two strips a pixel and a half wide, corner to corner and just off it, half translucent so
+    // that a triangle drawn twice would show.
+    std::vector<Vertex> tris;
+    for (const float o : {0.0f, 3.3f}) {
+        std::vector<Vertex> q = {At(*d, 0.5f + o, 0.0f, 0.5f, 0x80E04020),
+                                 At(*d, 2.0f + o, 0.0f, 0.5f, 0x80E04020),
+                                 At(*d, 62.0f + o, 64.0f, 0.5f, 0x8020A0E0),
+                                 At(*d, 63.5f + o, 64.0f, 0.5f, 0x8020A0E0)};
+        for (int i : {0, 1, 2, 2, 1, 3}) tris.push_back(q[size_t(i)]);
+    }
+    for (bool oneCall : {true, false}) {
+        SCOPED_TRACE(oneCall ? "one call" : "a call per rectangle");
+        gl::SetSplitDrawsInOneCall(oneCall);
+        auto draw = [&](bool clipped) {
+            return Frame(*d, 0xFF102030, [&] {
+                if (clipped) d->SetClipRects(rects);
+                d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(tris.size() / 3),
+                                   std::span<const Vertex>(tris));
+                d->SetClipRects({});
+            });
+        };
+        const Image whole = draw(false);
+        const uint64_t before = gl::DrawCalls();
+        const Image split = draw(true);
+        const uint64_t calls = gl::DrawCalls() - before;
+        int differ = 0, drawn = 0;
+        for (const Rect& r : rects)
+            for (int32_t y = r.top; y < r.bottom; ++y)
+                for (int32_t x = r.left; x < r.right; ++x) {
+                    differ += split.ArgbAt(x, y) != whole.ArgbAt(x, y);
+                    drawn += whole.ArgbAt(x, y) != 0xFF102030u;
+                }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(drawn, 100);
+        // The diagonal's rectangles and some of their neighbours, not the 64 the strips' boxes
+        // reach.
+        if (!oneCall) {
+            EXPECT_LT(calls, 32u);
+        }
+    }
+    gl::SetSplitDrawsInOneCall(true);
+}
+
 }  // namespace
 }  // namespace d3d8

@@ -9,6 +9,7 @@
 #include <EGL/egl.h>
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -185,6 +186,9 @@ struct Command {
     SplitDraw split;
     // Drawn through the geometry stage (see GeometryStageOn).
     bool geometry = false;
+    // Each triangle replaces the pixels it covers; its triangles are queued last first and each
+    // pixel keeps the first that covers it in the run of such draws (see GlDevice::Queue).
+    bool firstWins = false;
     // A draw of many pictures of one sheet: where each vertex's layer lies in the vertex upload
     // (0: none, the draw's one layer serves), and the pictures it holds until it is replayed.
     size_t layers = 0;
@@ -210,6 +214,19 @@ class GlDevice : public BasicDevice {
             glBindRenderbuffer(GL_RENDERBUFFER, depth_);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, GLsizei(w), GLsizei(h));
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        } else {
+            // A stencil of the device's own, for the draws whose triangles each replace what
+            // they cover (see Queue); without one they go up as given.
+            glGenRenderbuffers(1, &stencil_);
+            glBindRenderbuffer(GL_RENDERBUFFER, stencil_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, GLsizei(w), GLsizei(h));
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      stencil_);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+                glDeleteRenderbuffers(1, &stencil_);
+                stencil_ = 0;
+            }
         }
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             Release();
@@ -226,7 +243,10 @@ class GlDevice : public BasicDevice {
         glClearColor(0, 0, 0, 1);
         glClearDepthf(1.0f);
         glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | (depth_ ? GL_DEPTH_BUFFER_BIT : 0));
+        glClearStencil(0);
+        glStencilMask(0xFF);
+        glClear(GL_COLOR_BUFFER_BIT | (depth_ ? GL_DEPTH_BUFFER_BIT : 0) |
+                (stencil_ ? GL_STENCIL_BUFFER_BIT : 0));
     }
 
     ~GlDevice() override {
@@ -315,9 +335,30 @@ class GlDevice : public BasicDevice {
     }
 
     // Queues a draw of `count` vertices; `layers`, when not empty, gives each vertex's layer.
+    //
+    // A list of triangles each of which replaces every pixel it covers ends with each pixel as the
+    // last triangle over it left it, which is the first over it when they go up last first. So
+    // they go so (and such draws that follow one another go last first too, see Flush), under a
+    // stencil test that lets a pixel be written once: where triangles overlap (a paint's strips,
+    // a bar over them) each pixel is shaded once, the hidden fragments rejected before they are
+    // shaded, and the pixels are those of the triangles drawn in order.
     void Queue(Command&& c, const uint8_t* vertices, uint32_t count,
-               const std::vector<float>& layers) {
+               const std::vector<float>& given) {
         c.vertexCount = count;
+        c.firstWins = stencil_ && c.mode == GL_TRIANGLES && Replaces(c);
+        std::vector<float> reversedLayers;
+        if (c.firstWins && count >= 6) {
+            const size_t triangle = size_t(3) * c.state.stride;
+            reversed_.resize(size_t(count / 3) * triangle);
+            for (size_t t = 0, n = count / 3; t < n; ++t)
+                std::memcpy(reversed_.data() + t * triangle, vertices + (n - 1 - t) * triangle,
+                            triangle);
+            vertices = reversed_.data();
+            for (size_t t = given.size() / 3; t-- > 0;)
+                reversedLayers.insert(reversedLayers.end(), given.begin() + ptrdiff_t(3 * t),
+                                      given.begin() + ptrdiff_t(3 * t + 3));
+        }
+        const std::vector<float>& layers = c.firstWins && count >= 6 ? reversedLayers : given;
         c.geometry = GeometryStageOn() && (c.mode == GL_TRIANGLES || c.mode == GL_TRIANGLE_STRIP ||
                                            c.mode == GL_TRIANGLE_FAN);
         if (c.state.clip && c.state.clip->size() > 1)
@@ -339,6 +380,44 @@ class GlDevice : public BasicDevice {
             }
         }
         commands_.push_back(std::move(c));
+    }
+
+    // Whether each triangle of the draw replaces every pixel it covers, whatever the pixel held:
+    // drawn on the back buffer without a depth or alpha test, and either without blending or
+    // blending by a source alpha that is 1 wherever it samples (the stage's alpha is the
+    // texture's, and every texel of every texture the draw reads has alpha 255).
+    bool Replaces(const Command& c) const {
+        const DrawState& s = c.state;
+        if (c.layer || s.zEnable || s.alphaTest) return false;
+        if (!s.blend) return true;
+        if (s.srcBlend != D3DBLEND_SRCALPHA || s.destBlend != D3DBLEND_INVSRCALPHA ||
+            s.blendOp != D3DBLENDOP_ADD || s.colorOp == D3DTOP_DISABLE)
+            return false;
+        if (!((s.alphaOp == D3DTOP_SELECTARG1 && s.alphaArg1 == D3DTA_TEXTURE) ||
+              (s.alphaOp == D3DTOP_SELECTARG2 && s.alphaArg2 == D3DTA_TEXTURE)))
+            return false;
+        // A stage without a texture reads opaque white.
+        if (!s.texture || s.texture->Format() == D3DFMT_X8R8G8B8) return true;
+        if (c.held.empty()) return s.glTexture && s.glTexture->opaque;
+        return std::all_of(c.held.begin(), c.held.end(),
+                           [](const std::shared_ptr<GlTexture>& t) { return t && t->opaque; });
+    }
+
+    // Sets the stencil test for the next run of draws whose first triangle over a pixel wins: it
+    // passes where no triangle of the run has yet written (a value below the run's own), and
+    // writes the run's value. The values rise from run to run; the stencil is cleared when they
+    // run out.
+    void FirstWins() {
+        glStencilMask(0xFF);
+        if (lastWinner_ == 0xFF) {
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            lastWinner_ = 0;
+        }
+        ++lastWinner_;
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_GREATER, lastWinner_, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     }
 
     // The runs of a DrawTextureRuns: those that follow each other on one sheet's array go as one
@@ -484,9 +563,10 @@ class GlDevice : public BasicDevice {
         if (vbo_) glDeleteBuffers(1, &vbo_);
         if (vao_) glDeleteVertexArrays(1, &vao_);
         if (depth_) glDeleteRenderbuffers(1, &depth_);
+        if (stencil_) glDeleteRenderbuffers(1, &stencil_);
         if (color_) glDeleteRenderbuffers(1, &color_);
         if (fbo_) glDeleteFramebuffers(1, &fbo_);
-        sampler_ = vbo_ = vao_ = depth_ = color_ = fbo_ = 0;
+        sampler_ = vbo_ = vao_ = depth_ = stencil_ = color_ = fbo_ = 0;
     }
 
     void Bind() {
@@ -729,6 +809,7 @@ class GlDevice : public BasicDevice {
         glVertexAttribI4ui(4, 0, 0, 0, 0);                 // a draw not split goes to no bits
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);  // keep the back buffer's alpha at 1
         glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_STENCIL_TEST);
         bool force = !applied_;
         GLuint bound = fbo_;
         auto target = [&](GLuint fbo) {
@@ -739,30 +820,7 @@ class GlDevice : public BasicDevice {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, alpha);
             bound = fbo;
         };
-        for (const Command& c : commands_) {
-            if (c.type == Command::Type::BeginLayer) {
-                target(c.layer->fbo);
-                glClearColor(0, 0, 0, 0);
-                glClear(GL_COLOR_BUFFER_BIT);
-                c.layer->copy = false;
-                continue;
-            }
-            if (c.type == Command::Type::CopyToLayer) {
-                target(fbo_);
-                Blit(fbo_, c.layer->fbo,
-                     {Rect{0, 0, int32_t(BackBufferWidth()), int32_t(BackBufferHeight())}});
-                c.layer->copy = true;
-                continue;
-            }
-            if (c.type == Command::Type::DrawLayer) {
-                target(fbo_);
-                ReplayDrawLayer(c, c.rects);
-                // The layer's program and states are not the draws': the next draw sets all.
-                force = true;
-                last_ = DrawState{};
-                program_ = nullptr;
-                continue;
-            }
+        auto draw = [&](const Command& c) {
             target(c.layer ? c.layer->fbo : fbo_);
             const bool grouped = !c.split.groups.empty();
             Apply(c.state, !c.geometry ? 0u : grouped ? 2u : 1u, force);
@@ -788,6 +846,47 @@ class GlDevice : public BasicDevice {
                 ++drawCalls;
                 verticesSent += c.vertexCount;
             }
+        };
+        for (size_t k = 0; k < commands_.size(); ++k) {
+            const Command& c = commands_[k];
+            if (c.type == Command::Type::BeginLayer) {
+                target(c.layer->fbo);
+                glClearColor(0, 0, 0, 0);
+                glClear(GL_COLOR_BUFFER_BIT);
+                c.layer->copy = false;
+                continue;
+            }
+            if (c.type == Command::Type::CopyToLayer) {
+                target(fbo_);
+                Blit(fbo_, c.layer->fbo,
+                     {Rect{0, 0, int32_t(BackBufferWidth()), int32_t(BackBufferHeight())}});
+                c.layer->copy = true;
+                continue;
+            }
+            if (c.type == Command::Type::DrawLayer) {
+                target(fbo_);
+                ReplayDrawLayer(c, c.rects);
+                // The layer's program and states are not the draws': the next draw sets all.
+                force = true;
+                last_ = DrawState{};
+                program_ = nullptr;
+                continue;
+            }
+            if (!c.firstWins) {
+                draw(c);
+                continue;
+            }
+            // The draws that follow one another each replacing what it covers end as the last
+            // triangle over each pixel left it: they go last first, under one stencil value.
+            size_t end = k + 1;
+            while (end < commands_.size() && commands_[end].type == Command::Type::Draw &&
+                   commands_[end].firstWins)
+                ++end;
+            target(fbo_);
+            FirstWins();
+            for (size_t j = end; j-- > k;) draw(commands_[j]);
+            glDisable(GL_STENCIL_TEST);
+            k = end - 1;
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         // Other devices share the context's state, so the next flush starts afresh.
@@ -802,7 +901,11 @@ class GlDevice : public BasicDevice {
 
     EglContext* ctx_ = nullptr;
     const Program* program_ = nullptr;
-    GLuint fbo_ = 0, color_ = 0, depth_ = 0, vao_ = 0, vbo_ = 0, sampler_ = 0;
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0, stencil_ = 0, vao_ = 0, vbo_ = 0, sampler_ = 0;
+    // The stencil value the last run of draws whose first triangle over a pixel wins wrote (0:
+    // the stencil is clear), and the vertices of such a draw being queued, last triangle first.
+    uint8_t lastWinner_ = 0;
+    std::vector<uint8_t> reversed_;
     std::vector<uint8_t> pending_;
     std::vector<Command> commands_;
     DrawState last_;

@@ -9,6 +9,9 @@
 // back-buffer size. Present sends the frame to the rasteriser and returns; the framebuffer is
 // read back into the RGBA image the host shows when the host takes it (PresentedImage), or
 // before the device draws again, so the caller's next work runs while the frame is rasterised.
+// A device made without a depth buffer keeps a stencil of its own, with which the draws that
+// replace what they cover are shaded a pixel once (each pixel shows what it would have shown
+// drawn in order).
 
 #include <memory>
 #include <string>

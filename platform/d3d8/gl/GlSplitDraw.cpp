@@ -85,9 +85,14 @@ bool splitInOneCall = true;  // unless turned off (SetSplitDrawsInOneCall)
 
 // The box of back-buffer pixels each triangle of a draw may touch (a pixel beyond its edge by
 // less than one included); a triangle that reaches behind the eye may touch any. Lists of
-// triangles are judged triangle by triangle, other primitives as a whole.
+// triangles are judged triangle by triangle, other primitives as a whole. A triangle of a list
+// keeps its corners on the screen too (`corners`), so that a rectangle its box reaches but that
+// lies wholly beyond one of its edges is told apart: a long strip turned across the frame boxes
+// many rectangles it never comes near.
 struct PixelBox {
     double x0, y0, x1, y1;
+    bool corners = false;
+    double x[3] = {}, y[3] = {};
 };
 std::vector<PixelBox> PrimitiveBoxes(const VertexPlacement& s, GLenum mode, const uint8_t* vertices,
                                      uint32_t vertexCount) {
@@ -124,11 +129,41 @@ std::vector<PixelBox> PrimitiveBoxes(const VertexPlacement& s, GLenum mode, cons
             }
             b.x0 = std::min(b.x0, sx), b.x1 = std::max(b.x1, sx);
             b.y0 = std::min(b.y0, sy), b.y1 = std::max(b.y1, sy);
+            if (per == 3) b.x[i - first] = sx, b.y[i - first] = sy;
         }
-        if (behind) b = {-1e30, -1e30, 1e30, 1e30};
-        out.push_back({b.x0 - 1, b.y0 - 1, b.x1 + 2, b.y1 + 2});
+        PixelBox grown{b.x0 - 1, b.y0 - 1, b.x1 + 2, b.y1 + 2};
+        if (behind) {
+            grown = {-1e30, -1e30, 1e30, 1e30};
+        } else if (per == 3) {
+            grown.corners = true;
+            std::copy(b.x, b.x + 3, grown.x);
+            std::copy(b.y, b.y + 3, grown.y);
+        }
+        out.push_back(grown);
     }
     return out;
+}
+
+// Whether a triangle whose box reaches a rectangle may touch a pixel of it: no edge of the
+// triangle has the rectangle, grown by two pixels (more than the box's margin, and than the half
+// pixel between the screen's and the rasteriser's pixel centres), wholly on its outer side.
+bool CornersReach(const PixelBox& b, const Rect& q) {
+    if (!b.corners) return true;
+    const double l = q.left - 2.0, t = q.top - 2.0, r = q.right + 2.0, bo = q.bottom + 2.0;
+    const double cx[4] = {l, r, l, r}, cy[4] = {t, t, bo, bo};
+    for (int e = 0; e < 3; ++e) {
+        const int f = (e + 1) % 3, g = (e + 2) % 3;
+        const double ex = b.x[f] - b.x[e], ey = b.y[f] - b.y[e];
+        const double in = ex * (b.y[g] - b.y[e]) - ey * (b.x[g] - b.x[e]);
+        if (in == 0.0) return true;  // no area: its box alone judges it
+        bool beyond = true;
+        for (int k = 0; k < 4 && beyond; ++k) {
+            const double side = ex * (cy[k] - b.y[e]) - ey * (cx[k] - b.x[e]);
+            beyond = in > 0.0 ? side < 0.0 : side > 0.0;
+        }
+        if (beyond) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -179,7 +214,8 @@ void SplitByRects(SplitDraw& d, const std::vector<Rect>& rects, const VertexPlac
     for (uint32_t r = 0; r < rects.size(); ++r) {
         const Rect& q = rects[r];
         auto reaches = [&](const PixelBox& b) {
-            return b.x0 < q.right && q.left < b.x1 && b.y0 < q.bottom && q.top < b.y1;
+            return b.x0 < q.right && q.left < b.x1 && b.y0 < q.bottom && q.top < b.y1 &&
+                   CornersReach(b, q);
         };
         for (size_t k = 0; k < boxes.size();) {
             if (!reaches(boxes[k])) {

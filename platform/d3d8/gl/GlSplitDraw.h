@@ -66,8 +66,9 @@ struct SplitDraw {
     size_t tags = 0;
 };
 
-// Cuts a draw of `mode` among the rectangles: lists of triangles triangle by triangle, other
-// primitives as a whole. Rectangles no primitive reaches are left out.
+// Cuts a draw of `mode` among the rectangles: lists of triangles triangle by triangle (a triangle
+// reaches a rectangle its box meets unless the rectangle lies wholly beyond one of its edges),
+// other primitives as a whole, by their box. Rectangles no primitive reaches are left out.
 void SplitByRects(SplitDraw& d, const std::vector<Rect>& rects, const VertexPlacement& placement,
                   GLenum mode, const uint8_t* vertices, uint32_t vertexCount);
 

@@ -82,6 +82,7 @@ void Upload(Texture& t) {
     const D3DCOLOR* p = pixels.Pixels();
     size_t n = size_t(t.Width()) * t.Height();
     holder->uniform = n > 0 && std::all_of(p, p + n, [&](D3DCOLOR c) { return c == p[0]; });
+    holder->opaque = n > 0 && std::all_of(p, p + n, [](D3DCOLOR c) { return (c >> 24) == 0xFF; });
     holder->pixels = shared;
     holder->width = t.Width();
     holder->height = t.Height();

@@ -25,6 +25,9 @@ struct GlTexture {
     // Every texel holds the same colour (a colour wash): any filter reads exactly that colour,
     // so the cheapest one is used.
     bool uniform = false;
+    // Every texel's alpha is 255: a stage that takes its alpha from the texture gives 1 wherever
+    // it samples, whatever the filter.
+    bool opaque = false;
     // The shared pixels it holds (none when it holds a texture's own), and their size.
     std::shared_ptr<const std::vector<D3DCOLOR>> pixels;
     uint32_t width = 0, height = 0;
