@@ -141,10 +141,10 @@ TEST_F(GlDeviceTest, PicturesOnASheetDrawAsFromTexturesOfTheirOwn) {
         gl::UseSheets(sheets);
         pictures[late].pixels = latePixels;
         // A call per run of pictures that lie in one array. In the first frame the count is
-        // known: a sheet's first array holds 32 layers and its second 64, so each size's 40
-        // pictures lie in two arrays (two calls a size), and the late pair takes two, as the
-        // picture changed while queued gets a fresh layer in the second array (the first is
-        // full) and its partner lies in the first. Later frames hand the layers given back to
+        // known: a first array of pictures this small holds 32 layers and its second 64, so each
+        // size's 40 pictures lie in two arrays (two calls a size), and the late pair takes two,
+        // as the picture changed while queued gets a fresh layer in the second array (the first
+        // is full) and its partner lies in the first. Later frames hand the layers given back to
         // the pictures remade and changed, the first taker first, so a picture can move to the
         // other array and split its size's run in three: the count then depends on which layers
         // the frames before gave back, and is only bounded.

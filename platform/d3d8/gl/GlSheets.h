@@ -1,12 +1,13 @@
 #pragma once
 
 // Texture sheets (internal to d3d8gl): the pixels of small textures of one size lie as layers of
-// texture arrays, so that draws of many of them go to the driver as one. A sheet is a
-// few arrays, each twice as deep as the one before up to 8 MB: none is ever copied into a deeper
-// one (a load that makes hundreds of labels touches little more memory than their own textures
-// would), and draws of pictures of one size split only where the pictures lie in different
-// arrays. Each device has sheets of its own (see GlSheets.cpp), although the context is the
-// process's; a layer may be given back on any thread.
+// texture arrays, so that draws of many of them go to the driver as one. Each device has sheets
+// of its own (see GlSheets.cpp), although the context is the process's. A sheet is a few arrays,
+// each twice as deep as the one before up to 8 MB, the first 4 to 32 layers of at most 256 KB
+// (every gauge grows its own, and most show a few labels of a size): none is ever copied into a
+// deeper one (a load that makes hundreds of labels touches little more memory than their own
+// textures would), and draws of pictures of one size split only where the pictures lie in
+// different arrays. A layer may be given back on any thread.
 
 #include <GLES3/gl3.h>
 
