@@ -2,6 +2,8 @@
 
 #include "tests/d3d8/GlDeviceFixture.h"
 
+#include "platform/d3d8/gl/GlTextures.h"
+
 #include <cmath>
 
 namespace d3d8 {
@@ -139,10 +141,10 @@ TEST_F(GlDeviceTest, PicturesOnASheetDrawAsFromTexturesOfTheirOwn) {
         gl::UseSheets(sheets);
         pictures[late].pixels = latePixels;
         // A call per run of pictures that lie in one array. In the first frame the count is
-        // known: a sheet's first array holds 32 layers and its second 64, so each size's 40
-        // pictures lie in two arrays (two calls a size), and the late pair takes two, as the
-        // picture changed while queued gets a fresh layer in the second array (the first is
-        // full) and its partner lies in the first. Later frames hand the layers given back to
+        // known: a first array of pictures this small holds 32 layers and its second 64, so each
+        // size's 40 pictures lie in two arrays (two calls a size), and the late pair takes two,
+        // as the picture changed while queued gets a fresh layer in the second array (the first
+        // is full) and its partner lies in the first. Later frames hand the layers given back to
         // the pictures remade and changed, the first taker first, so a picture can move to the
         // other array and split its size's run in three: the count then depends on which layers
         // the frames before gave back, and is only bounded.
@@ -162,12 +164,14 @@ TEST_F(GlDeviceTest, PicturesOnASheetDrawAsFromTexturesOfTheirOwn) {
     }
 }
 
-// A layer that one device's picture gives back is taken by another device's picture only once no
-// draw holds it: each device sends its queued draws when its own frame is read, not when another
-// device's is, so a picture let go of while one of its draws waits keeps its layer until then,
-// and the next picture of its size, on whatever device, gets that layer afterwards. The size is
-// this test's own, so the pictures lie on one fresh sheet.
-TEST_F(GlDeviceTest, ALayerGoesToAnotherDevicesPictureOnceNoDrawHoldsIt) {
+// Each device's pictures lie on sheets of its own, so that one device's upload never writes an
+// array that another device's frame, still being drawn, reads: pictures of one size on two devices
+// get other keys and other arrays, as do two devices' textures that share one picture's pixels
+// (two textures of one device that share them share one layer). Within a device a picture let go
+// of while one of its draws waits keeps its layer until the device's frame is read, and the next
+// picture of the size takes it afterwards. A device's sheets go with it once its pictures have.
+// The size is this test's own, so the pictures lie on fresh sheets.
+TEST_F(GlDeviceTest, EachDevicesPicturesLieOnSheetsOfItsOwn) {
     constexpr uint32_t PW = 12, PH = 4;
     auto a = Make(), b = Make();
     auto picture = [&](Device& d, D3DCOLOR c) {
@@ -177,29 +181,64 @@ TEST_F(GlDeviceTest, ALayerGoesToAnotherDevicesPictureOnceNoDrawHoldsIt) {
         d.SetTexture(0, &t);
         DrawQuad(d, Quad(d, left, 0, right, H, 0.5f, 0xFFFFFFFF));
     };
-    auto red = picture(*a, 0xFFFF0000);
+    auto copy = [](const Texture& t) {
+        return std::static_pointer_cast<gl::GlTexture>(t.deviceData);
+    };
+    auto red = picture(*a, 0xFFFF0000), green = picture(*a, 0xFF00FF00);
+    auto cyan = picture(*b, 0xFF00FFFF);
     ASSERT_NE(a->SheetOf(*red), 0u);
+    EXPECT_EQ(a->SheetOf(*red), a->SheetOf(*green));
+    EXPECT_NE(a->SheetOf(*red), b->SheetOf(*cyan));
+
     a->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
     a->BeginScene();
-    draw(*a, *red, 0, W);
+    draw(*a, *red, 0, W / 2);
+    ASSERT_TRUE(copy(*red) && copy(*red)->sheet);
+    const std::weak_ptr<gl::GlArray> aArray = copy(*red)->sheet;
+    const uint32_t redLayer = copy(*red)->layer;
     a->SetTexture(0, nullptr);
     red.reset();  // its draw still waits in the device's queue
+    draw(*a, *green, W / 2, W);
+    EXPECT_NE(copy(*green)->layer, redLayer);
     a->EndScene();
-    auto green = picture(*b, 0xFF00FF00);
-    EXPECT_EQ(Frame(*b, 0xFF000000, [&] { draw(*b, *green, 0, W); }).ArgbAt(4, 4), 0xFF00FF00u);
+    EXPECT_EQ(Frame(*b, 0xFF000000, [&] { draw(*b, *cyan, 0, W); }).ArgbAt(4, 4), 0xFF00FFFFu);
+    EXPECT_NE(copy(*cyan)->sheet, aArray.lock());
     a->Present();
-    EXPECT_EQ(a->PresentedImage().ArgbAt(4, 4), 0xFFFF0000u);
-    // Red's frame is read: its layer is free, and the next picture takes it.
-    auto blue = picture(*b, 0xFF0000FF);
-    Image both = Frame(*b, 0xFF000000, [&] {
-        draw(*b, *green, 0, W / 2);
-        draw(*b, *blue, W / 2, W);
-    });
-    EXPECT_EQ(both.ArgbAt(1, 4), 0xFF00FF00u);
-    EXPECT_EQ(both.ArgbAt(6, 4), 0xFF0000FFu);
-    auto yellow = picture(*a, 0xFFFFFF00);
-    EXPECT_EQ(Frame(*a, 0xFF000000, [&] { draw(*a, *yellow, 0, W); }).ArgbAt(4, 4), 0xFFFFFF00u);
-    EXPECT_EQ(Frame(*b, 0xFF000000, [&] { draw(*b, *blue, 0, W); }).ArgbAt(4, 4), 0xFF0000FFu);
+    EXPECT_EQ(a->PresentedImage().ArgbAt(1, 4), 0xFFFF0000u);
+    EXPECT_EQ(a->PresentedImage().ArgbAt(6, 4), 0xFF00FF00u);
+    // Red's frame is read: its layer is free, and the device's next picture takes it.
+    auto blue = picture(*a, 0xFF0000FF);
+    EXPECT_EQ(Frame(*a, 0xFF000000, [&] { draw(*a, *blue, 0, W); }).ArgbAt(4, 4), 0xFF0000FFu);
+    EXPECT_EQ(copy(*blue)->sheet, aArray.lock());
+    EXPECT_EQ(copy(*blue)->layer, redLayer);
+
+    auto pixels = std::make_shared<const std::vector<D3DCOLOR>>(PW * PH, 0xFFFFFF00u);
+    auto share = [&](Device& d) {
+        auto t = CreateTexture(d, PW, PH, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+        t->SharePixels(pixels);
+        return t;
+    };
+    auto yellowA = share(*a), yellowA2 = share(*a), yellowB = share(*b);
+    EXPECT_EQ(Frame(*a, 0xFF000000,
+                    [&] {
+                        draw(*a, *yellowA, 0, W / 2);
+                        draw(*a, *yellowA2, W / 2, W);
+                    })
+                  .ArgbAt(6, 4),
+              0xFFFFFF00u);
+    EXPECT_EQ(Frame(*b, 0xFF000000, [&] { draw(*b, *yellowB, 0, W); }).ArgbAt(4, 4), 0xFFFFFF00u);
+    EXPECT_EQ(copy(*yellowA), copy(*yellowA2));
+    EXPECT_EQ(copy(*yellowA)->sheet, aArray.lock());
+    EXPECT_NE(copy(*yellowB)->sheet, aArray.lock());
+
+    a.reset();
+    EXPECT_FALSE(aArray.expired());  // its pictures still hold it
+    green.reset();
+    blue.reset();
+    yellowA.reset();
+    yellowA2.reset();
+    EXPECT_TRUE(aArray.expired());
+    EXPECT_EQ(Frame(*b, 0xFF000000, [&] { draw(*b, *yellowB, 0, W); }).ArgbAt(4, 4), 0xFFFFFF00u);
 }
 
 // Runs that are not whole triangles are refused even where their counts add up to the draw's, as
@@ -233,8 +272,7 @@ TEST_F(GlDeviceTest, RunsThatAreNotWholeTrianglesAreRefused) {
                 EXPECT_THROW(d->DrawTextureRuns(t.primitives, v.data(), sizeof(Vertex), t.runs),
                              Error);
             else
-                EXPECT_NO_THROW(
-                    d->DrawTextureRuns(t.primitives, v.data(), sizeof(Vertex), t.runs));
+                EXPECT_NO_THROW(d->DrawTextureRuns(t.primitives, v.data(), sizeof(Vertex), t.runs));
         }
     }
     d->EndScene();

@@ -6,9 +6,9 @@
 namespace d3d8 {
 namespace {
 
-// Textures of two devices that share one picture's pixels show it (the picture goes up once for
-// both); one of them written, or given other pixels, shows its own, and the others keep the
-// picture.
+// Textures of two devices that share one picture's pixels show it (a picture too big for a sheet
+// goes up once for both, one on a sheet once for each device's sheet); one of them written, or
+// given other pixels, shows its own, and the others keep the picture.
 TEST_F(GlDeviceTest, TexturesThatSharePixelsShowThemUntilTheirOwnChange) {
     auto a = Make(), b = Make();
     auto red = std::make_shared<const std::vector<D3DCOLOR>>(1, 0xFFFF0000u);

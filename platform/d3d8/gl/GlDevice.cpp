@@ -251,6 +251,7 @@ class GlDevice : public BasicDevice {
 
     ~GlDevice() override {
         if (ctx_->IsCurrent() || TryCurrent()) Release();
+        DropSheets(Id());
     }
 
     bool OffersLayers() const override { return true; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 #include "platform/d3d8/gl/EglContext.h"
 #include "platform/d3d8/gl/GlDevice.h"
@@ -16,9 +17,14 @@ bool sheetsInUse = true;
 // Guards the sheets' books: a texture may be let go of on any thread.
 std::mutex sheetsMutex;
 
-// The sheets of the process (the context is shared by every device), by size.
-std::map<std::pair<uint32_t, uint32_t>, std::vector<std::shared_ptr<GlArray>>>& Sheets() {
-    static std::map<std::pair<uint32_t, uint32_t>, std::vector<std::shared_ptr<GlArray>>> sheets;
+// The sheets, by device and size. A device has sheets of its own although the context is shared:
+// the driver lets a layer be written only once every frame queued that reads its array has been
+// drawn, and another gauge's frame is often still being drawn when this one's labels change; the
+// device's own last frame has been read by then.
+using SheetBook =
+    std::map<std::tuple<uint64_t, uint32_t, uint32_t>, std::vector<std::shared_ptr<GlArray>>>;
+SheetBook& Sheets() {
+    static SheetBook sheets;
     return sheets;
 }
 
@@ -40,13 +46,15 @@ bool OnSheet(uint32_t width, uint32_t height) {
 
 uint64_t SheetKey(const Texture& t) {
     if (!OnSheet(t.Width(), t.Height())) return 0;
-    return (uint64_t(1) << 63) | (uint64_t(t.Width()) << 32) | (uint64_t(t.Height()) << 8) |
+    // Sizes take 10 bits each (up to 512); the device's id the bits above them.
+    return (uint64_t(1) << 63) | ((t.DeviceId() & ((uint64_t(1) << 41) - 1)) << 22) |
+           (uint64_t(t.Width()) << 11) | (uint64_t(t.Height()) << 1) |
            (t.Format() == D3DFMT_X8R8G8B8 ? 1u : 0u);
 }
 
-std::optional<SheetLayer> TakeLayer(uint32_t width, uint32_t height) {
+std::optional<SheetLayer> TakeLayer(uint64_t device, uint32_t width, uint32_t height) {
     std::lock_guard<std::mutex> lock(sheetsMutex);
-    auto& arrays = Sheets()[{width, height}];
+    auto& arrays = Sheets()[{device, width, height}];
     for (const auto& a : arrays) {
         if (!a->freed.empty()) {
             uint32_t layer = a->freed.back();
@@ -59,8 +67,11 @@ std::optional<SheetLayer> TakeLayer(uint32_t width, uint32_t height) {
     glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &most);
     const uint32_t bytes = width * height * 4;
     const uint32_t cap = std::max(8u, (8u << 20) / bytes);
+    // A device's first array of large labels would mostly stand empty: the driver gives the
+    // whole array memory, and every gauge has arrays of its own.
+    const uint32_t first = std::clamp((256u << 10) / bytes, 4u, 32u);
     const uint32_t depth =
-        std::min({arrays.empty() ? 32u : arrays.back()->depth * 2, cap, uint32_t(most)});
+        std::min({arrays.empty() ? first : arrays.back()->depth * 2, cap, uint32_t(most)});
     if (depth == 0) return std::nullopt;
     auto a = std::make_shared<GlArray>();
     a->depth = depth;
@@ -80,6 +91,13 @@ std::optional<SheetLayer> TakeLayer(uint32_t width, uint32_t height) {
     }
     arrays.push_back(a);
     return SheetLayer{a, a->used++};
+}
+
+void DropSheets(uint64_t device) {
+    std::lock_guard<std::mutex> lock(sheetsMutex);
+    SheetBook& sheets = Sheets();
+    sheets.erase(sheets.lower_bound({device, 0, 0}),
+                 sheets.upper_bound({device, UINT32_MAX, UINT32_MAX}));
 }
 
 void GiveBackLayer(GlArray& array, uint32_t layer) {

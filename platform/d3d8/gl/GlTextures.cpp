@@ -9,10 +9,22 @@ namespace d3d8::gl {
 namespace {
 
 // The texture objects that hold shared pixels (a picture that many textures of many gauges
-// show), by their pixels: uploaded once for all of them, as the context is the process's own.
+// show), by their pixels and, for a picture on a sheet, the device: a texture object is uploaded
+// once for all of them, as the context is the process's own, but a layer only for its device's
+// pictures, as a device's sheets are its own (GlSheets.cpp).
+struct SharedKey {
+    const void* pixels;
+    uint64_t device;  // 0 for a picture of a texture object of its own
+    bool operator==(const SharedKey&) const = default;
+};
+struct SharedKeyHash {
+    size_t operator()(const SharedKey& k) const {
+        return std::hash<const void*>()(k.pixels) ^ std::hash<uint64_t>()(k.device) * 31;
+    }
+};
 struct SharedUploads {
     std::mutex mutex;
-    std::unordered_map<const void*, std::weak_ptr<GlTexture>> byPixels;
+    std::unordered_map<SharedKey, std::weak_ptr<GlTexture>, SharedKeyHash> byPixels;
 };
 SharedUploads& TheSharedUploads() {
     static SharedUploads s;
@@ -32,9 +44,11 @@ void Upload(Texture& t) {
     // never written again while another holds it: see `fresh`).
     auto shared = t.SharedPixels();
     SharedUploads& su = TheSharedUploads();
+    const bool onSheet = OnSheet(t.Width(), t.Height());
+    const SharedKey key{shared.get(), onSheet ? t.DeviceId() : 0};
     if (shared) {
         std::lock_guard<std::mutex> lock(su.mutex);
-        auto it = su.byPixels.find(shared.get());
+        auto it = su.byPixels.find(key);
         if (it != su.byPixels.end()) {
             auto known = it->second.lock();
             if (known && known->pixels == shared && known->width == t.Width() &&
@@ -46,13 +60,12 @@ void Upload(Texture& t) {
         }
     }
     auto holder = std::static_pointer_cast<GlTexture>(t.deviceData);
-    const bool onSheet = OnSheet(t.Width(), t.Height());
     // t.deviceData and `holder` itself: no queued draw reads it, it may be written in place.
     bool fresh = !holder || holder.use_count() > 2 || (holder->sheet != nullptr) != onSheet;
     if (fresh) {
         holder = std::make_shared<GlTexture>();
         if (onSheet) {
-            if (auto taken = TakeLayer(t.Width(), t.Height())) {
+            if (auto taken = TakeLayer(t.DeviceId(), t.Width(), t.Height())) {
                 holder->sheet = std::move(taken->array);
                 holder->layer = taken->layer;
             }
@@ -90,7 +103,7 @@ void Upload(Texture& t) {
         std::lock_guard<std::mutex> lock(su.mutex);
         for (auto it = su.byPixels.begin(); it != su.byPixels.end();)
             it = it->second.expired() ? su.byPixels.erase(it) : std::next(it);
-        su.byPixels[shared.get()] = holder;
+        su.byPixels[key] = holder;
     }
     t.deviceGeneration = t.Generation();
 }
