@@ -8,6 +8,37 @@
 namespace d3d8 {
 namespace {
 
+// The triangle list drawn over a cleared frame unclipped and clipped to the rectangles, and how
+// many pixels within them the two differ in.
+struct FixtureFrame : GlDeviceTest {
+    using GlDeviceTest::Frame;
+};
+struct ClippedAndWhole {
+    Image whole, split;
+    int differ = 0;
+};
+ClippedAndWhole DrawClippedAndWhole(Device& d, const std::vector<Vertex>& tris,
+                                    const std::vector<Rect>& rects,
+                                    const std::function<void()>& beforeClipped = {}) {
+    auto draw = [&](bool clipped) {
+        return FixtureFrame::Frame(d, 0xFF102030, [&] {
+            if (clipped) d.SetClipRects(rects);
+            d.DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(tris.size() / 3),
+                              std::span<const Vertex>(tris));
+            d.SetClipRects({});
+        });
+    };
+    ClippedAndWhole out;
+    out.whole = draw(false);
+    if (beforeClipped) beforeClipped();
+    out.split = draw(true);
+    for (const Rect& r : rects)
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x)
+                out.differ += out.split.ArgbAt(x, y) != out.whole.ArgbAt(x, y);
+    return out;
+}
+
 // A list of triangles clipped to many rectangles, more than one call's viewports hold (some
 // touching, some far apart, triangles across their edges and over one another, blended,
 // textured, depth-tested), gives within the rectangles exactly the pixels the same draw gives
@@ -152,24 +183,11 @@ TEST_F(GlDeviceTest, ATriangleGoesUpOnceHoweverManyRectanglesItReaches) {
         const float corners[3][2] = {{o, 2}, {62, o + 9}, {o + 5, 61}};
         for (const auto& xy : corners) tris.push_back(At(*d, xy[0], xy[1], 0.5f, c));
     }
-    auto draw = [&](bool clipped) {
-        return Frame(*d, 0xFF102030, [&] {
-            if (clipped) d->SetClipRects(rects);
-            d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(tris.size() / 3),
-                               std::span<const Vertex>(tris));
-            d->SetClipRects({});
-        });
-    };
-    const Image whole = draw(false);
-    const uint64_t before = gl::VerticesSent();
-    const Image split = draw(true);
+    uint64_t before = 0;
+    const ClippedAndWhole drawn =
+        DrawClippedAndWhole(*d, tris, rects, [&] { before = gl::VerticesSent(); });
     EXPECT_EQ(gl::VerticesSent() - before, tris.size());
-    int differ = 0;
-    for (const Rect& r : rects)
-        for (int32_t y = r.top; y < r.bottom; ++y)
-            for (int32_t x = r.left; x < r.right; ++x)
-                differ += split.ArgbAt(x, y) != whole.ArgbAt(x, y);
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(drawn.differ, 0);
 }
 
 // A long thin strip turned across a grid of rectangles boxes nearly all of them yet comes near
@@ -197,26 +215,16 @@ TEST_F(GlDeviceTest, AStripAcrossRectanglesGoesOnlyToThoseItMayTouch) {
     for (bool oneCall : {true, false}) {
         SCOPED_TRACE(oneCall ? "one call" : "a call per rectangle");
         gl::SetSplitDrawsInOneCall(oneCall);
-        auto draw = [&](bool clipped) {
-            return Frame(*d, 0xFF102030, [&] {
-                if (clipped) d->SetClipRects(rects);
-                d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(tris.size() / 3),
-                                   std::span<const Vertex>(tris));
-                d->SetClipRects({});
-            });
-        };
-        const Image whole = draw(false);
-        const uint64_t before = gl::DrawCalls();
-        const Image split = draw(true);
+        uint64_t before = 0;
+        const ClippedAndWhole both =
+            DrawClippedAndWhole(*d, tris, rects, [&] { before = gl::DrawCalls(); });
         const uint64_t calls = gl::DrawCalls() - before;
-        int differ = 0, drawn = 0;
+        int drawn = 0;
         for (const Rect& r : rects)
             for (int32_t y = r.top; y < r.bottom; ++y)
-                for (int32_t x = r.left; x < r.right; ++x) {
-                    differ += split.ArgbAt(x, y) != whole.ArgbAt(x, y);
-                    drawn += whole.ArgbAt(x, y) != 0xFF102030u;
-                }
-        EXPECT_EQ(differ, 0);
+                for (int32_t x = r.left; x < r.right; ++x)
+                    drawn += both.whole.ArgbAt(x, y) != 0xFF102030u;
+        EXPECT_EQ(both.differ, 0);
         EXPECT_GT(drawn, 100);
         // The diagonal's rectangles and some of their neighbours, not the 64 the strips' boxes
         // reach.
