@@ -59,9 +59,11 @@ constexpr bool InEngineBlocks(int index, int engines) {
 // General fields the panel reads by name rather than through a gauge file's parameter.
 // The altitude (field 6) comes from the simulator uncorrected; the panel writes its indicated
 // altitude, corrected by the altimeter settings, back over it.
+constexpr int kFieldLatitude = 4, kFieldLongitude = 5;
 constexpr int kFieldAltitude = 6;
 // The magnetic variation, east positive: the panel makes the wind's direction magnetic with it.
 constexpr int kFieldMagVariation = 8;
+constexpr int kFieldHeading = 12;
 
 // Token count of a frame with B engine blocks.
 constexpr int TokenCount(int blocks) {

@@ -95,6 +95,8 @@ struct WindowState {
 
     // The moving map's reference: centre and rotation of the last build.
     float MapRefLat = 0, MapRefLon = 0, MapRefRotation = 0;
+    // Whether the moving map is off for a position or heading without a reading.
+    bool MapTakenOff = false;
     // The map set-up of the ND's mode.
     float MapScale = 0, MapRadiusNm = 0, MapLimitX = 0, MapLimitY = 0;
     int32_t MapSymbolCount = 0;

@@ -78,6 +78,27 @@ void Update(UserVistrel& nd) {
     panel::PanelState& s = panel::State();
     WindowState& w = Window();
     const bool plan = nd.Mode() == "PLAN";
+    // The moving map lies about the aircraft's position and turns with its heading made true: a
+    // map placed or turned by a value without a reading would show where things lay by the last
+    // good one. It is taken off until they read again, then built afresh. The plan map lies
+    // about its own centre, north up.
+    const bool placed = s.HasReading(SimDataFrame::kFieldLatitude) &&
+                        s.HasReading(SimDataFrame::kFieldLongitude);
+    const bool turned =
+        s.HasReading(SimDataFrame::kFieldHeading) && s.HasReading(SimDataFrame::kFieldMagVariation);
+    if (!plan && !(placed && turned)) {
+        if (!w.MapTakenOff) {
+            nd.ClearSymbols();
+            nd.ClearMapLabels();
+            nd.ClearLines();
+            w.MapTakenOff = true;
+        }
+        return;
+    }
+    if (w.MapTakenOff) {
+        w.MapTakenOff = false;
+        s.UpdateMap = true;
+    }
     const float cosMid = w.Nav ? w.Nav->CosMidLatitude() : 1.0f;
     const float zoom = w.Nav ? w.Nav->ZoomFactor() : 0.0f;
 
@@ -119,9 +140,8 @@ void Update(UserVistrel& nd) {
         // Pointed by the true heading, made with the variation: without either it points
         // nowhere the aircraft does.
         nd.IconID(el::nd::kPlanAircraft);
-        nd.IconValue(
-            noreading::Or(s.HasReading(12) && s.HasReading(SimDataFrame::kFieldMagVariation),
-                          static_cast<double>(s.SmoothHeading) + s.MagVariation));
+        nd.IconValue(noreading::Or(placed && turned,
+                                   static_cast<double>(s.SmoothHeading) + s.MagVariation));
         nd.IconX(px);
         nd.IconY(py);
     } else {

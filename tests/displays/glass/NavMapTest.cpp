@@ -611,6 +611,38 @@ TEST_F(MovingMap, ThePlanAircraftNeedsTheHeadingAndTheVariation) {
     }
 }
 
+// The moving map lies about the aircraft's position and turns by its heading made true: while
+// the latitude, the longitude, the heading or the variation has no reading, its stations, labels
+// and route are taken off, and put back, built afresh, when it reads again. The plan map, about
+// its own centre, north up, stays; only its aircraft goes.
+TEST_F(MovingMap, TheMovingMapNeedsThePositionAndTheHeadingMadeTrue) {
+    Navaid("EAS", 50.02f, 8.12f);
+    glass::SetUpNavMap(nd);
+    Update();
+    ASSERT_GT(nd.Symbols(), 0);
+    const int16_t symbols = nd.Symbols();
+    const struct {
+        const char* what;
+        int field;
+    } kFields[] = {{"the latitude", 4}, {"the longitude", 5}, {"the heading", 12},
+                   {"the variation", 8}};
+    for (const auto& c : kFields) {
+        SCOPED_TRACE(c.what);
+        bool& bad = S().FieldBad[panel::FrameFieldKey(c.field, S().FrameEngines)];
+        bad = true;
+        Update();
+        EXPECT_EQ(nd.Symbols(), 0);
+        EXPECT_EQ(nd.MapLabels(), 0);
+        EXPECT_EQ(nd.Lines(), 0);
+        Update();
+        EXPECT_EQ(nd.Symbols(), 0) << "a second cycle keeps it off";
+        bad = false;
+        Update();
+        EXPECT_EQ(nd.Symbols(), symbols);
+        EXPECT_GE(Shown("EAS"), 0);
+    }
+}
+
 // The navigation database replaced by another file moved over it, or deleted, under the running
 // map: the map reads the file at the database's path, not the one it had open. With the
 // aircraft standing still the next cycle draws the new file's stations; a database deleted is
