@@ -1,6 +1,5 @@
 #include "platform/d3d8/gl/GlTextures.h"
 
-#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -94,8 +93,14 @@ void Upload(Texture& t) {
     }
     const D3DCOLOR* p = pixels.Pixels();
     size_t n = size_t(t.Width()) * t.Height();
-    holder->uniform = n > 0 && std::all_of(p, p + n, [&](D3DCOLOR c) { return c == p[0]; });
-    holder->opaque = n > 0 && std::all_of(p, p + n, [](D3DCOLOR c) { return (c >> 24) == 0xFF; });
+    // One pass over the texels for both: a label is uploaded again each time its text changes.
+    bool uniform = n > 0, opaque = n > 0;
+    for (size_t i = 0; i < n && (uniform || opaque); ++i) {
+        uniform = uniform && p[i] == p[0];
+        opaque = opaque && (p[i] >> 24) == 0xFF;
+    }
+    holder->uniform = uniform;
+    holder->opaque = opaque;
     holder->pixels = shared;
     holder->width = t.Width();
     holder->height = t.Height();
