@@ -281,11 +281,22 @@ bool WorthJudging(const PaintGroup& g, const Screen& screen) {
 void MarkPaints(const Screen& screen, const FrameSide& now, const FrameSide& last, Paints& paints,
                 std::vector<uint8_t>& dirty) {
     std::vector<PaintGroup>& groups = paints.groups;
-    for (PaintGroup& g : groups) {
+    // A group's reach is asked for only where another group of its gap may come in another order
+    // against it (neither lies wholly below the other in both frames); the others are spared the
+    // look at the pixel centres of hidden tiles.
+    std::vector<uint8_t> reachAsked(groups.size(), 0);
+    for (size_t a = 0; a < groups.size(); ++a)
+        for (size_t b = a + 1; b < groups.size() && groups[b].gap == groups[a].gap; ++b)
+            if (!groups[a].Below(groups[b]) && !groups[b].Below(groups[a]))
+                reachAsked[a] = reachAsked[b] = 1;
+    for (size_t k = 0; k < groups.size(); ++k) {
+        PaintGroup& g = groups[k];
         g.judged = false;
+        g.reach.clear();
         if (!WorthJudging(g, screen)) continue;
         const auto hidden = HiddenForAll(g, now, last);
-        g.judged = PaintChange(g.now, g.last, screen, PaintMargins{}, hidden.get(), dirty, g.reach);
+        g.judged = PaintChange(g.now, g.last, screen, PaintMargins{}, hidden.get(), dirty,
+                               reachAsked[k] ? &g.reach : nullptr);
     }
     // Pairs of one gap whose order may differ: where both may reach a cell.
     for (size_t a = 0; a < groups.size(); ++a)
@@ -324,23 +335,28 @@ std::vector<uint8_t> ChangedCells(const Screen& screen, const FrameSide& now,
     // draw of this frame reads is judged by its texels too (loaded textures never change; one
     // whose pixels change takes a new generation).
     // (Gathered at the first such draw: most frames that changed in a few places have few.)
-    std::unordered_map<uint64_t, const d3d8::Texture*> textures;
+    // By their keys, the first draw's texture of each key first.
+    std::vector<std::pair<uint64_t, const d3d8::Texture*>> textures;
     bool gathered = false;
     auto textureKey = [](const VistrelDraw& d) {
         return d.textureSerial * 0x9E3779B97F4A7C15ull ^ d.textureGeneration;
     };
+    auto byKey = [](const auto& l, const auto& r) { return l.first < r.first; };
     for (size_t k = 0; k < last.draws.size(); ++k) {
         if (!last.changed[k] || paints.Judged(paints.lastGroup[k])) continue;
         const VistrelDraw& d = last.draws[k];
         const d3d8::Texture* same = nullptr;
         if (few && d.textureSerial != 0 && !gathered) {
             for (const VistrelDraw& n : now.draws)
-                if (n.texture) textures.emplace(textureKey(n), n.texture);
+                if (n.texture) textures.emplace_back(textureKey(n), n.texture);
+            std::stable_sort(textures.begin(), textures.end(), byKey);
             gathered = true;
         }
         if (d.textureSerial != 0) {
-            const auto at = textures.find(textureKey(d));
-            if (at != textures.end() && at->second->Serial() == d.textureSerial &&
+            const std::pair<uint64_t, const d3d8::Texture*> key{textureKey(d), nullptr};
+            const auto at = std::lower_bound(textures.begin(), textures.end(), key, byKey);
+            if (at != textures.end() && at->first == key.first &&
+                at->second->Serial() == d.textureSerial &&
                 at->second->Generation() == d.textureGeneration)
                 same = at->second;
         }
