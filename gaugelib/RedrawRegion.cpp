@@ -409,19 +409,26 @@ void MatchHalves(const FrameSide& now, const FrameSide& last, const Paints& pain
                 alike = n.kind == l.kind && n.textureSerial == l.textureSerial &&
                         n.textureGeneration == l.textureGeneration;
             }
-            std::vector<d3d8::Rect> later;  // the judged paint's boxes after the one at hand
+            // The matches first, then, where there are any, the judged paint's boxes after each
+            // (from the gap's end back).
+            size_t first = SIZE_MAX;
+            for (size_t k = 0; k < i - i0 && alike; ++k)
+                if ((nowHalf[i0 + k] = SameHalf(now.draws[i0 + k], last.draws[j0 + k], screen)))
+                    first = std::min(first, k);
+            std::vector<d3d8::Rect> later;
             ViewProjection m(screen.view);
-            for (size_t k = i - i0; k-- > 0 && alike;) {
-                const VistrelDraw &n = now.draws[i0 + k], &l = last.draws[j0 + k];
-                if (auto h = SameHalf(n, l, screen)) {
-                    h->later = later;
-                    nowHalf[i0 + k] = lastHalf[j0 + k] = std::move(h);
+            for (size_t k = i - i0; first != SIZE_MAX && k-- > first;) {
+                if (nowHalf[i0 + k]) {
+                    nowHalf[i0 + k]->later = later;
+                    lastHalf[j0 + k] = nowHalf[i0 + k];
                 }
-                for (const auto& [d, g] : {std::pair{&n, paints.nowGroup[i0 + k]},
-                                           std::pair{&l, paints.lastGroup[j0 + k]}}) {
+                const VistrelDraw* pair[2] = {&now.draws[i0 + k], &last.draws[j0 + k]};
+                const size_t group[2] = {paints.nowGroup[i0 + k], paints.lastGroup[j0 + k]};
+                for (int f = 0; f < 2; ++f) {
                     d3d8::Rect box;
-                    if (paints.Judged(g) &&
-                        ScreenBox(*d, m.Of(d->projection), screen.width, screen.height, box))
+                    if (paints.Judged(group[f]) &&
+                        ScreenBox(*pair[f], m.Of(pair[f]->projection), screen.width,
+                                  screen.height, box))
                         later.push_back(box);
                 }
             }
