@@ -143,12 +143,12 @@ struct PaintMargins {
 // frames, it holds the paint in both; beyond the margin outside every quad in both, the paint
 // does not reach it in either; any other pixel may differ. Marks (1) in `changed` the cells
 // (kCell pixels square) that hold such a pixel, but for those of the tiles `hidden` holds (may be
-// null), and gives in `reach` the cells the paint may touch in either frame, in order. False, with
-// nothing marked, where a quad cannot be judged by its edges (behind the eye, not convex on the
-// screen).
+// null), and gives in `reach` (when asked for) the cells the paint may touch in either frame, in
+// order; without it the pixel centres of hidden tiles are not looked at. False, with nothing
+// marked, where a quad cannot be judged by its edges (behind the eye, not convex on the screen).
 bool PaintChange(const std::vector<const VistrelDraw*>& now,
                  const std::vector<const VistrelDraw*>& last, const Screen& screen,
                  const PaintMargins& margins, const std::vector<uint8_t>* hidden,
-                 std::vector<uint8_t>& changed, std::vector<uint32_t>& reach);
+                 std::vector<uint8_t>& changed, std::vector<uint32_t>* reach);
 
 }  // namespace VistrelFrame

@@ -103,7 +103,11 @@ bool OnScreen(const VistrelDraw& d, const d3d8::Matrix& view, uint32_t width, ui
 
 bool ScreenBox(const VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_t width,
                uint32_t height, d3d8::Rect& box) {
-    d3d8::Matrix m = d3d8::MatrixMultiply(d.world, viewProjection);
+    return BoxOf(d, d3d8::MatrixMultiply(d.world, viewProjection), width, height, box);
+}
+
+bool BoxOf(const VistrelDraw& d, const d3d8::Matrix& m, uint32_t width, uint32_t height,
+           d3d8::Rect& box) {
     double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
     bool behind = false;
     for (const d3d8::Vertex& v : d.v) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,29 @@ inline bool Overlaps(const d3d8::Rect& a, const d3d8::Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// A draw's world times the view times its projection (in that order), worked out again only where
+// the world or the projection differs bit for bit from the last draw's: the draws of a frame
+// mostly share both.
+class ClipMatrix {
+  public:
+    const d3d8::Matrix& Of(const VistrelDraw& d, const d3d8::Matrix& view) {
+        if (!have_ || std::memcmp(&d.world, &world_, sizeof world_) != 0 ||
+            std::memcmp(&d.projection, &projection_, sizeof projection_) != 0 ||
+            std::memcmp(&view, &view_, sizeof view_) != 0) {
+            world_ = d.world;
+            projection_ = d.projection;
+            view_ = view;
+            product_ = d3d8::MatrixMultiply(d3d8::MatrixMultiply(d.world, view), d.projection);
+            have_ = true;
+        }
+        return product_;
+    }
+
+  private:
+    d3d8::Matrix world_, projection_, view_, product_;
+    bool have_ = false;
+};
+
 // A quad's corners on the screen (pixel centres on whole coordinates); false when one lies
 // behind the eye (or, with `whole`, outside the depth range, where the rasteriser cuts the quad).
 bool OnScreen(const VistrelDraw& d, const d3d8::Matrix& view, uint32_t width, uint32_t height,
@@ -107,6 +131,9 @@ bool OnScreen(const VistrelDraw& d, const d3d8::Matrix& view, uint32_t width, ui
 // A quad that reaches behind the eye may touch any pixel.
 bool ScreenBox(const VistrelDraw& d, const d3d8::Matrix& viewProjection, uint32_t width,
                uint32_t height, d3d8::Rect& box);
+// The same, given the draw's world times the view and projection (`worldViewProjection`).
+bool BoxOf(const VistrelDraw& d, const d3d8::Matrix& worldViewProjection, uint32_t width,
+           uint32_t height, d3d8::Rect& box);
 
 // Whether a triangle may touch a point of the box x0..x1, y0..y1: no axis of the box nor normal of
 // the triangle's edges keeps them apart. A triangle of no area (a line, a point) is judged as the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
@@ -56,9 +57,29 @@ bool OneOpaqueColour(const d3d8::Texture* t) {
 // frame hide it (`hidden`, by tiles), it changes none there. A quad too thin to judge by its
 // square (a line) marks the cells its triangles reach. Each tile is judged whole first: one that
 // the draw leaves clear (or covers throughout) needs no look at its cells.
+// The side of a line (a * x + b * y + c > 0, in pixels) beyond which a changed draw gives each
+// pixel centre what its match in the other frame gives (see SameHalf), but for the boxes of the
+// judged paint drawn after it among the same changed draws (`later`), which may cover a centre
+// in one frame only.
+struct Half {
+    double a = 0, b = 0, c = -1;
+    std::vector<d3d8::Rect> later;
+    // Whether every centre of x0..x1, y0..y1 lies on it by more than a step of the grid, and
+    // none in a later paint's box.
+    bool Holds(uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const {
+        constexpr double kMargin = 1.0 / 64;
+        for (const uint32_t x : {x0, x1})
+            for (const uint32_t y : {y0, y1})
+                if (!(a * x + b * y + c > kMargin)) return false;
+        const d3d8::Rect box{int32_t(x0), int32_t(y0), int32_t(x1) + 1, int32_t(y1) + 1};
+        return std::none_of(later.begin(), later.end(),
+                            [&](const d3d8::Rect& r) { return Overlaps(r, box); });
+    }
+};
+
 void Mark(const Screen& screen, const VistrelDraw& d, const VistrelRenderState::Shows* shows,
           const std::vector<uint8_t>* hidden, std::vector<uint8_t>& dirty, bool fewChanged,
-          const d3d8::Texture* same = nullptr) {
+          const d3d8::Texture* same = nullptr, const Half* unchanged = nullptr) {
     const d3d8::Matrix& view = screen.view;
     const uint32_t width = screen.width, height = screen.height;
     d3d8::Rect box;
@@ -75,13 +96,17 @@ void Mark(const Screen& screen, const VistrelDraw& d, const VistrelRenderState::
     // anyway, and the look at every pixel centre of theirs would cost the main thread more than
     // it spares (the map of 500 symbols: 60 ms a render).
     const bool byCentre = fewChanged && judged && cover.AlphaVaries();
+    // The centres on the side it draws as its match does change nothing.
+    auto asMatch = [&](const TileBox& b) {
+        return unchanged && unchanged->Holds(b.x0, b.y0, b.x1, b.y1);
+    };
     auto clearThroughout = [&](const TileBox& b) {
         // Most cells a label's box leaves open are clear throughout: told from its texels at
         // once, else centre by centre.
         if (cover.ClearThroughout(b.x0, b.y0, b.x1, b.y1)) return true;
         for (uint32_t y = b.y0; y <= b.y1; ++y)
             for (uint32_t x = b.x0; x <= b.x1; ++x)
-                if (cover.At(x, y) != Cover::Clear) return false;
+                if (cover.At(x, y) != Cover::Clear && !asMatch({x, y, x, y})) return false;
         return true;
     };
     double sx[4], sy[4];
@@ -122,14 +147,16 @@ void Mark(const Screen& screen, const VistrelDraw& d, const VistrelRenderState::
                 for (uint32_t cx = x0; cx <= x1 && !any; ++cx)
                     any = open(size_t(cy) * screen.cellCols + cx);
             if (!any) continue;
-            const int whole = touches(TileAt(tx, ty, width, height));
+            const TileBox tile = TileAt(tx, ty, width, height);
+            if (asMatch(tile)) continue;
+            const int whole = touches(tile);
             if (whole == 0) continue;
             for (uint32_t cy = y0; cy <= y1; ++cy)
                 for (uint32_t cx = x0; cx <= x1; ++cx) {
                     const size_t at = size_t(cy) * screen.cellCols + cx;
                     if (!open(at)) continue;
                     const TileBox cell = TileAt(cx, cy, width, height, kCell);
-                    dirty[at] = (whole == 1 || touches(cell) != 0) &&
+                    dirty[at] = !asMatch(cell) && (whole == 1 || touches(cell) != 0) &&
                                 !(byCentre && clearThroughout(cell));
                 }
         }
@@ -281,11 +308,22 @@ bool WorthJudging(const PaintGroup& g, const Screen& screen) {
 void MarkPaints(const Screen& screen, const FrameSide& now, const FrameSide& last, Paints& paints,
                 std::vector<uint8_t>& dirty) {
     std::vector<PaintGroup>& groups = paints.groups;
-    for (PaintGroup& g : groups) {
+    // A group's reach is asked for only where another group of its gap may come in another order
+    // against it (neither lies wholly below the other in both frames); the others are spared the
+    // look at the pixel centres of hidden tiles.
+    std::vector<uint8_t> reachAsked(groups.size(), 0);
+    for (size_t a = 0; a < groups.size(); ++a)
+        for (size_t b = a + 1; b < groups.size() && groups[b].gap == groups[a].gap; ++b)
+            if (!groups[a].Below(groups[b]) && !groups[b].Below(groups[a]))
+                reachAsked[a] = reachAsked[b] = 1;
+    for (size_t k = 0; k < groups.size(); ++k) {
+        PaintGroup& g = groups[k];
         g.judged = false;
+        g.reach.clear();
         if (!WorthJudging(g, screen)) continue;
         const auto hidden = HiddenForAll(g, now, last);
-        g.judged = PaintChange(g.now, g.last, screen, PaintMargins{}, hidden.get(), dirty, g.reach);
+        g.judged = PaintChange(g.now, g.last, screen, PaintMargins{}, hidden.get(), dirty,
+                               reachAsked[k] ? &g.reach : nullptr);
     }
     // Pairs of one gap whose order may differ: where both may reach a cell.
     for (size_t a = 0; a < groups.size(); ++a)
@@ -305,6 +343,102 @@ void MarkPaints(const Screen& screen, const FrameSide& now, const FrameSide& las
         }
 }
 
+// A changed element drawn again with one of its quad's two triangles (0, 1, 2) and (2, 1, 3) as
+// it was, bit for bit (a label on the ladder whose one corner moved a step of the grid): that
+// triangle is rasterised and sampled as before, and the other lies beyond their shared edge in
+// both frames, so beyond that edge on the first one's side each pixel centre is either the first
+// triangle's, as before, or neither's. Drawn between the same unchanged draws as its match and in
+// the same order against the other changed draws there, the element changes no pixel there.
+// The side of the shared edge that holds, or none.
+std::optional<Half> SameHalf(const VistrelDraw& n, const VistrelDraw& l, const Screen& screen) {
+    if (n.kind != Kind::Element || l.kind != Kind::Element || n.texture != l.texture ||
+        n.textureSerial != l.textureSerial || n.textureGeneration != l.textureGeneration ||
+        std::memcmp(&n.world, &l.world, sizeof n.world) != 0 ||
+        std::memcmp(&n.projection, &l.projection, sizeof n.projection) != 0 ||
+        !(n.clip ? l.clip && *n.clip == *l.clip : !l.clip))
+        return std::nullopt;
+    auto same = [&](int i) { return std::memcmp(&n.v[i], &l.v[i], sizeof n.v[i]) == 0; };
+    if (!same(1) || !same(2)) return std::nullopt;
+    // The corner of the triangle kept, and the other triangle's.
+    int kept, moved;
+    if (same(0) && !same(3))
+        kept = 0, moved = 3;
+    else if (same(3) && !same(0))
+        kept = 3, moved = 0;
+    else
+        return std::nullopt;
+    double nx[4], ny[4], lx[4], ly[4];
+    if (!OnScreen(n, screen.view, screen.width, screen.height, nx, ny) ||
+        !OnScreen(l, screen.view, screen.width, screen.height, lx, ly))
+        return std::nullopt;
+    // The shared edge's line, its distance in pixels, positive on the kept corner's side.
+    const double ex = nx[2] - nx[1], ey = ny[2] - ny[1], len = std::hypot(ex, ey);
+    if (!(len > 0) || !std::isfinite(len)) return std::nullopt;
+    Half h;
+    h.a = -ey / len, h.b = ex / len, h.c = (ey * nx[1] - ex * ny[1]) / len;
+    auto side = [&](double x, double y) { return h.a * x + h.b * y + h.c; };
+    if (side(nx[kept], ny[kept]) < 0) h.a = -h.a, h.b = -h.b, h.c = -h.c;
+    if (!(side(nx[kept], ny[kept]) > 0 && side(nx[moved], ny[moved]) < 0 &&
+          side(lx[moved], ly[moved]) < 0))
+        return std::nullopt;
+    return h;
+}
+
+// The changed draws of each frame matched by SameHalf, for each draw its match's side (none: it
+// has no match). The changed draws between the same two unchanged draws are matched in order,
+// where they are as many in both frames and each is a draw of the same picture as its match, so
+// that the order of what each pixel there is drawn with is the same in both. A judged paint
+// drawn after a match among them may cover a centre in one frame and not in the other, where the
+// pixel still holds the paint in both (PaintChange leaves it): its box is left to the match to
+// mark.
+void MatchHalves(const FrameSide& now, const FrameSide& last, const Paints& paints,
+                 const Screen& screen, std::vector<std::optional<Half>>& nowHalf,
+                 std::vector<std::optional<Half>>& lastHalf) {
+    nowHalf.assign(now.draws.size(), std::nullopt);
+    lastHalf.assign(last.draws.size(), std::nullopt);
+    size_t i = 0, j = 0;
+    while (i < now.draws.size() || j < last.draws.size()) {
+        // The changed draws of one gap in each frame: up to the next unchanged draw.
+        const size_t i0 = i, j0 = j;
+        while (i < now.draws.size() && now.changed[i]) ++i;
+        while (j < last.draws.size() && last.changed[j]) ++j;
+        if (i - i0 == j - j0 && i > i0) {
+            bool alike = true;
+            for (size_t k = 0; k < i - i0 && alike; ++k) {
+                const VistrelDraw &n = now.draws[i0 + k], &l = last.draws[j0 + k];
+                alike = n.kind == l.kind && n.textureSerial == l.textureSerial &&
+                        n.textureGeneration == l.textureGeneration;
+            }
+            // The matches first, then, where there are any, the judged paint's boxes after each
+            // (from the gap's end back).
+            size_t first = SIZE_MAX;
+            for (size_t k = 0; k < i - i0 && alike; ++k)
+                if ((nowHalf[i0 + k] = SameHalf(now.draws[i0 + k], last.draws[j0 + k], screen)))
+                    first = std::min(first, k);
+            std::vector<d3d8::Rect> later;
+            ViewProjection m(screen.view);
+            for (size_t k = i - i0; first != SIZE_MAX && k-- > first;) {
+                if (nowHalf[i0 + k]) {
+                    nowHalf[i0 + k]->later = later;
+                    lastHalf[j0 + k] = nowHalf[i0 + k];
+                }
+                const VistrelDraw* pair[2] = {&now.draws[i0 + k], &last.draws[j0 + k]};
+                const size_t group[2] = {paints.nowGroup[i0 + k], paints.lastGroup[j0 + k]};
+                for (int f = 0; f < 2; ++f) {
+                    d3d8::Rect box;
+                    if (paints.Judged(group[f]) &&
+                        ScreenBox(*pair[f], m.Of(pair[f]->projection), screen.width,
+                                  screen.height, box))
+                        later.push_back(box);
+                }
+            }
+        }
+        // Past the unchanged draw that ends the gap, in both frames.
+        if (i < now.draws.size()) ++i;
+        if (j < last.draws.size()) ++j;
+    }
+}
+
 }  // namespace
 
 std::vector<uint8_t> ChangedCells(const Screen& screen, const FrameSide& now,
@@ -317,34 +451,43 @@ std::vector<uint8_t> ChangedCells(const Screen& screen, const FrameSide& now,
     for (uint8_t c : now.changed) changed += c;
     for (uint8_t c : last.changed) changed += c;
     const bool few = changed <= kFewChanged;
+    std::vector<std::optional<Half>> nowHalf, lastHalf;
+    MatchHalves(now, last, paints, screen, nowHalf, lastHalf);
     for (size_t k = 0; k < now.draws.size(); ++k)
         if (now.changed[k] && !paints.Judged(paints.nowGroup[k]))
-            Mark(screen, now.draws[k], nullptr, now.hiddenAt[k].get(), dirty, few);
+            Mark(screen, now.draws[k], nullptr, now.hiddenAt[k].get(), dirty, few, nullptr,
+                 nowHalf[k] ? &*nowHalf[k] : nullptr);
     // A texture is known by its serial and generation: a draw of the last frame whose texture a
     // draw of this frame reads is judged by its texels too (loaded textures never change; one
     // whose pixels change takes a new generation).
     // (Gathered at the first such draw: most frames that changed in a few places have few.)
-    std::unordered_map<uint64_t, const d3d8::Texture*> textures;
+    // By their keys, the first draw's texture of each key first.
+    std::vector<std::pair<uint64_t, const d3d8::Texture*>> textures;
     bool gathered = false;
     auto textureKey = [](const VistrelDraw& d) {
         return d.textureSerial * 0x9E3779B97F4A7C15ull ^ d.textureGeneration;
     };
+    auto byKey = [](const auto& l, const auto& r) { return l.first < r.first; };
     for (size_t k = 0; k < last.draws.size(); ++k) {
         if (!last.changed[k] || paints.Judged(paints.lastGroup[k])) continue;
         const VistrelDraw& d = last.draws[k];
         const d3d8::Texture* same = nullptr;
         if (few && d.textureSerial != 0 && !gathered) {
             for (const VistrelDraw& n : now.draws)
-                if (n.texture) textures.emplace(textureKey(n), n.texture);
+                if (n.texture) textures.emplace_back(textureKey(n), n.texture);
+            std::stable_sort(textures.begin(), textures.end(), byKey);
             gathered = true;
         }
         if (d.textureSerial != 0) {
-            const auto at = textures.find(textureKey(d));
-            if (at != textures.end() && at->second->Serial() == d.textureSerial &&
+            const std::pair<uint64_t, const d3d8::Texture*> key{textureKey(d), nullptr};
+            const auto at = std::lower_bound(textures.begin(), textures.end(), key, byKey);
+            if (at != textures.end() && at->first == key.first &&
+                at->second->Serial() == d.textureSerial &&
                 at->second->Generation() == d.textureGeneration)
                 same = at->second;
         }
-        Mark(screen, d, &(*last.shows)[k], last.hiddenAt[k].get(), dirty, few, same);
+        Mark(screen, d, &(*last.shows)[k], last.hiddenAt[k].get(), dirty, few, same,
+             lastHalf[k] ? &*lastHalf[k] : nullptr);
     }
     return dirty;
 }

@@ -65,10 +65,21 @@ std::vector<d3d8::Rect> DrawBoxes(const std::vector<VistrelDraw>& draws, const S
                                   size_t from) {
     std::vector<d3d8::Rect> boxes(draws.size(), d3d8::Rect{0, 0, 0, 0});
     ViewProjection m(screen.view);
+    // The world times the view and projection, as ScreenBox works it out, again only where the
+    // world or the projection differs from the last draw's (most draws' world is folded in).
+    d3d8::Matrix world{}, projection{}, product{};
+    bool have = false;
     for (size_t k = from; k < draws.size(); ++k) {
+        const VistrelDraw& d = draws[k];
+        if (!have || std::memcmp(&d.world, &world, sizeof world) != 0 ||
+            std::memcmp(&d.projection, &projection, sizeof projection) != 0) {
+            world = d.world;
+            projection = d.projection;
+            product = d3d8::MatrixMultiply(d.world, m.Of(d.projection));
+            have = true;
+        }
         d3d8::Rect box;
-        if (ScreenBox(draws[k], m.Of(draws[k].projection), screen.width, screen.height, box))
-            boxes[k] = box;
+        if (BoxOf(d, product, screen.width, screen.height, box)) boxes[k] = box;
     }
     return boxes;
 }

@@ -409,4 +409,94 @@ TEST(RedrawRegionOfAPicture, ALabelMovedAStepIsDrawnWhereItsTextShows) {
     EXPECT_LE(marked, 2u * 2 * 6 + 8);
 }
 
+// A label whose text fills its picture, drawn again with one corner moved a step of the corners'
+// grid (a ladder's number on the drum in a drift): its quad goes to the rasteriser as the
+// triangles (0, 1, 2) and (2, 1, 3), and the one that keeps its corners is drawn as before, bit
+// for bit, so beyond their shared edge on its side no pixel can change; where the moved corner
+// lies on that edge both triangles change. A flat paint drawn after the label between the same
+// unchanged draws, over that side in one frame and elsewhere in the other (while the same paint
+// drawn before the label covers it in the other), leaves a pixel of the paint in both frames that
+// was drawn over the label in one of them only: that pixel must still be drawn.
+TEST(RedrawRegionOfAPicture, ALabelWithOneCornerMovedIsDrawnWhereItsMovedTriangleLies) {
+    auto texture = std::make_shared<d3d8::Texture>(0, 64, 64, d3d8::D3DFMT_A8R8G8B8, 0,
+                                                   d3d8::D3DPOOL_MANAGED);
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+            texture->SetPixel(x, y, x % 4 < 2 ? 0xFFFFFFFF : 0x00FFFFFF);
+    texture->MarkDirty();
+    const Screen screen(d3d8::MatrixIdentity(), kSide, kSide);
+    constexpr double kStep = 1.0 / 64;
+    // The label over pixels 64.25 .. 192.25 both ways, two pixels a texel.
+    auto label = [&](int moved) {
+        VistrelDraw d = DrawOf({64.25, 64.25, 192.25, 192.25, 0xFFFFFF});
+        if (moved >= 0) d.v[moved].x += float(kStep);
+        d.texture = texture.get();
+        d.textureSerial = texture->Serial();
+        d.textureGeneration = texture->Generation();
+        return d;
+    };
+    // Near corner 0 (top left) and near corner 3 (bottom right), a cell apiece, inside the label.
+    const uint32_t nearTopLeft = (80 / kCell) * screen.cellCols + 80 / kCell;
+    const uint32_t nearBottomRight = (172 / kCell) * screen.cellCols + 172 / kCell;
+    // One paint in two places, a little larger in this frame (no draw of the one frame equals
+    // one of the other).
+    auto bar = [](bool atTopLeft, bool thisFrame) {
+        const double o = atTopLeft ? 72 : 8, side = thisFrame ? 25 : 24;
+        return DrawOf({o, o, o + side, o + side, 0xFF00FF});
+    };
+    struct Case {
+        const char* name;
+        int moved;  // the corner moved
+        bool barAfter;  // the paint drawn after it moves over the top left
+        bool topLeft, bottomRight;  // whether those cells must be drawn
+    };
+    const Case cases[] = {
+        {"the bottom right corner moved", 3, false, false, true},
+        {"the top left corner moved", 0, false, true, false},
+        {"a corner of the shared edge moved", 1, false, true, true},
+        {"a paint drawn after it crosses the kept side", 3, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<VistrelDraw> last = {DrawOf(kGround)}, now = {DrawOf(kGround)};
+        if (c.barAfter) {
+            // The same paint before the label covers the top left in the last frame, and after
+            // it in this one.
+            last.push_back(bar(true, false));
+            now.push_back(bar(false, true));
+        }
+        last.push_back(label(-1));
+        now.push_back(label(c.moved));
+        if (c.barAfter) {
+            last.push_back(bar(false, false));
+            now.push_back(bar(true, true));
+        }
+        std::vector<Effect> effects;
+        for (const VistrelDraw& d : now) effects.push_back(Judge(d, d.projection, kSide, kSide, 0));
+        std::vector<VistrelRenderState::Shows> shows;
+        for (const VistrelDraw& d : last) shows.push_back(ShowsOf(d));
+        const DrawMatch match = MatchDraws(now, last);
+        const std::vector<std::shared_ptr<const std::vector<uint8_t>>> hiddenNow(now.size()),
+            hiddenLast(last.size());
+        const FrameSide nowSide{now, match.nowChanged, hiddenNow, &effects, nullptr};
+        const FrameSide lastSide{last, match.lastChanged, hiddenLast, nullptr, &shows};
+        const std::vector<uint8_t> cells = ChangedCells(screen, nowSide, lastSide);
+        EXPECT_EQ(cells[nearTopLeft] != 0, c.topLeft);
+        EXPECT_EQ(cells[nearBottomRight] != 0, c.bottomRight);
+        if (c.moved == 3 && !c.barAfter) {
+            // None of the cells wholly on the kept corner's side of the shared edge (x + y <
+            // 256.5 about the label) is drawn.
+            size_t kept = 0;
+            for (uint32_t cy = 64 / kCell; cy < 192 / kCell; ++cy)
+                for (uint32_t cx = 64 / kCell; cx < 192 / kCell; ++cx)
+                    if ((cx + 1) * kCell + (cy + 1) * kCell < 254) {
+                        ++kept;
+                        EXPECT_FALSE(cells[size_t(cy) * screen.cellCols + cx])
+                            << "cell " << cx << "," << cy;
+                    }
+            EXPECT_GT(kept, 100u);
+        }
+    }
+}
+
 }  // namespace
