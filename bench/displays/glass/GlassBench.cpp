@@ -348,6 +348,11 @@ void BM_NdRenderMap(benchmark::State& state) {
     const VistrelRender::RenderCounts after = VistrelRender::Counts(nd);
     const double renders = static_cast<double>(std::max<uint64_t>(1, after.drawn - before.drawn));
     state.counters["raster_ms"] = rasterMs / renders;
+    // The renders drawn in part, and those drawn in full as the one before them was, their
+    // region not worked out.
+    state.counters["partial"] = static_cast<double>(after.partial - before.partial) / renders;
+    state.counters["whole_as_before"] =
+        static_cast<double>(after.wholeAsBefore - before.wholeAsBefore) / renders;
     state.counters["draws"] = static_cast<double>(after.draws - before.draws) / renders;
     state.counters["calls"] = static_cast<double>(d3d8::gl::DrawCalls() - calls) / renders;
     state.counters["transforms"] =
