@@ -51,32 +51,79 @@ VistrelRenderState::Occluder LayerTiles(const VistrelDraw& d, const Screen& scre
     return o;
 }
 
-std::vector<d3d8::Rect> OpenRects(const std::vector<uint8_t>& hidden, const Screen& screen) {
+namespace {
+
+// The rectangles of the open tiles by bands of `band` tile rows: in each band the runs of columns
+// that hold an open tile, runs a narrow gap apart taken as one (the gap costs less than the
+// rectangle it would take), each joined to the rectangle above it where that spans the same
+// columns.
+std::vector<d3d8::Rect> BandRects(const std::vector<uint8_t>& hidden, const Screen& screen,
+                                  uint32_t band, int64_t& area) {
     const uint32_t width = screen.width, height = screen.height, cols = screen.cols,
                    rows = screen.rows;
     std::vector<d3d8::Rect> out;
-    uint32_t band = std::max(1u, (rows + 7) / 8);
-    int64_t area = 0;
+    std::vector<size_t> above, now;  // the rectangles the band above ended, and this one's
+    std::vector<uint8_t> open(cols);
+    const int64_t bandPixels = int64_t(band) * kTile * kTile;
+    area = 0;
     for (uint32_t b0 = 0; b0 < rows; b0 += band) {
-        uint32_t b1 = std::min(rows, b0 + band);
-        uint32_t x0 = cols, x1 = 0;
+        const uint32_t b1 = std::min(rows, b0 + band);
+        std::fill(open.begin(), open.end(), 0);
         for (uint32_t ty = b0; ty < b1; ++ty)
-            for (uint32_t tx = 0; tx < cols; ++tx)
-                if (!hidden[size_t(ty) * cols + tx])
-                    x0 = std::min(x0, tx), x1 = std::max(x1, tx + 1);
-        if (x0 >= x1) continue;
-        d3d8::Rect r{int32_t(x0 * kTile), int32_t(b0 * kTile), int32_t(std::min(width, x1 * kTile)),
-                     int32_t(std::min(height, b1 * kTile))};
-        if (!out.empty() && out.back().left == r.left && out.back().right == r.right &&
-            out.back().bottom == r.top)
-            out.back().bottom = r.bottom;
-        else
-            out.push_back(r);
-        area += int64_t(r.right - r.left) * (r.bottom - r.top);
+            for (uint32_t tx = 0; tx < cols; ++tx) open[tx] |= !hidden[size_t(ty) * cols + tx];
+        const auto top = int32_t(b0 * kTile), bottom = int32_t(std::min(height, b1 * kTile));
+        now.clear();
+        for (uint32_t tx = 0; tx < cols;) {
+            if (!open[tx]) {
+                ++tx;
+                continue;
+            }
+            uint32_t end = tx + 1;
+            for (uint32_t next = end; next < cols; ++next) {
+                if (!open[next]) continue;
+                if (int64_t(next - end) * bandPixels > kOpenRectPixels) break;
+                end = next + 1;
+            }
+            const d3d8::Rect r{int32_t(tx * kTile), top, int32_t(std::min(width, end * kTile)),
+                               bottom};
+            auto same = std::find_if(above.begin(), above.end(), [&](size_t k) {
+                return out[k].left == r.left && out[k].right == r.right && out[k].bottom == r.top;
+            });
+            if (same != above.end()) {
+                out[*same].bottom = r.bottom;
+                now.push_back(*same);
+            } else {
+                out.push_back(r);
+                now.push_back(out.size() - 1);
+            }
+            area += int64_t(r.right - r.left) * (r.bottom - r.top);
+            tx = end;
+        }
+        above.swap(now);
     }
-    if (!out.empty() && area * 10 > int64_t(width) * height * 9)
-        return {{0, 0, int32_t(width), int32_t(height)}};
     return out;
+}
+
+}  // namespace
+
+std::vector<d3d8::Rect> OpenRects(const std::vector<uint8_t>& hidden, const Screen& screen) {
+    const int64_t whole = int64_t(screen.width) * screen.height;
+    std::vector<d3d8::Rect> best;
+    int64_t bestCost = 0, bestArea = 0;
+    for (uint32_t band = 1;; band *= 2) {
+        int64_t area = 0;
+        std::vector<d3d8::Rect> rects = BandRects(hidden, screen, band, area);
+        const int64_t cost = area + int64_t(rects.size()) * kOpenRectPixels;
+        if (band == 1 || cost < bestCost) {
+            best = std::move(rects);
+            bestCost = cost;
+            bestArea = area;
+        }
+        if (band >= screen.rows) break;
+    }
+    if (!best.empty() && bestArea * 10 > whole * 9)
+        return {{0, 0, int32_t(screen.width), int32_t(screen.height)}};
+    return best;
 }
 
 void Occlude(KeptDraws& kept, const Screen& screen,

@@ -15,10 +15,13 @@ namespace VistrelFrame {
 // which it changes none.
 VistrelRenderState::Occluder LayerTiles(const VistrelDraw& d, const Screen& screen);
 
-// Where a layer under hidden tiles still has to be drawn: for each of about eight bands of tile
-// rows, the box of the tiles not hidden in it. Each rectangle costs the rasteriser one more pass
-// over the layer's triangles, so a few boxes do better than the exact outline; all of the back
-// buffer when they would spare less than a tenth of it.
+// Where a layer still has to be drawn: the tiles that neither later opaque layers hide nor its
+// own texture leaves clear, as bands of tile rows, each band's runs of such tiles a rectangle (a
+// mask's clear window in the middle of a band is left out, not only the band's ends). A
+// rectangle costs about what kOpenRectPixels pixels do (the layer's two triangles set up once
+// more; the device sends up to 16 rectangles in one call), so the bands are as tall and the gaps
+// bridged as wide as pays; all of the back buffer when they would spare less than a tenth of it.
+inline constexpr int64_t kOpenRectPixels = 512;
 std::vector<d3d8::Rect> OpenRects(const std::vector<uint8_t>& hidden, const Screen& screen);
 
 // Leaves out the kept draws that the opaque parts of later layers hide, clips the layers to what

@@ -157,12 +157,31 @@ struct Within {
 // frames in a row, so that a display whose renders alternate between a new state and a small
 // step (a cycle that runs twice per change) is not drawn in full on every render to take an
 // underlay it loses on the next.
-Within WhereChanged(const Screen& screen, const KeptDraws& kept, const VistrelRenderState& st,
+//
+// Working the region out costs the main thread about as much for each changed draw as sending
+// it: where it found that the frame is to be drawn in full (a map whose symbols all moved), the
+// frames after it that change about as many draws are drawn in full too, without working it out,
+// for up to kWholeFrames frames; then it is worked out again. Drawn in full, a frame holds the
+// pixels it would hold drawn in part: only the cost is judged from the frames before.
+Within WhereChanged(const Screen& screen, const KeptDraws& kept, VistrelRenderState& st,
                     const UnderlayPlan& plan, bool comparable) {
+    constexpr uint32_t kWholeFrames = 7;
     Within within;
     within.from = plan.from;
-    if (comparable) {
+    VistrelRenderState::WholeFrames& whole = st.whole;
+    if (!comparable) {
+        whole = {};
+    } else {
         const DrawMatch match = MatchDraws(kept.draws, st.lastKept);
+        auto count = [](const std::vector<uint8_t>& c) {
+            return size_t(std::count(c.begin(), c.end(), 1));
+        };
+        const size_t changed = count(match.nowChanged) + count(match.lastChanged);
+        if (whole.changed != 0 && changed * 4 >= whole.changed * 3 && whole.since < kWholeFrames) {
+            ++whole.since;
+            ++st.counts.wholeAsBefore;
+            return within;
+        }
         const FrameSide now{kept.draws, match.nowChanged, kept.hiddenAt, &kept.effects, nullptr};
         const FrameSide last{st.lastKept, match.lastChanged, st.lastHiddenAt, nullptr,
                              &st.lastShows};
@@ -170,6 +189,7 @@ Within WhereChanged(const Screen& screen, const KeptDraws& kept, const VistrelRe
         within.boxes = std::move(region.boxes);
         if (region.rects)
             within.rects = std::make_shared<const std::vector<d3d8::Rect>>(std::move(*region.rects));
+        whole = {region.rects ? 0 : changed, 0};
     }
     // A frame drawn in full to take an underlay costs the whole frame: it must pay within the
     // frames the underlay is counted on to stand in for (under a second of the display cycle).

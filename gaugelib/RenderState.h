@@ -127,6 +127,8 @@ struct RenderCounts {
     uint64_t underlaysReused = 0;
     uint64_t partial = 0;
     uint64_t pixels = 0;
+    // Frames drawn in full as the one before them was, their region not worked out.
+    uint64_t wholeAsBefore = 0;
 };
 RenderCounts Counts(UserVistrel& control);
 
@@ -290,11 +292,20 @@ struct VistrelRenderState {
     std::vector<Occluder> occluders;
     int32_t lastKeptBackColor = 0;
     bool haveLastKept = false;
+    // The last frame whose region was worked out and found to need the whole back buffer: the
+    // draws that had changed in it, in both frames (0: none was), and the frames drawn in full
+    // since without working the region out again (RenderFrame.cpp, WhereChanged).
+    struct WholeFrames {
+        size_t changed = 0;
+        uint32_t since = 0;
+    };
+    WholeFrames whole;
     // Forgets the composed layers and the underlay (a new device, another draw path).
     void DropLayers() {
         runs.clear();
         underlay = Underlay{};
         haveLastKept = false;
+        whole = {};
         occluders.clear();
     }
     VistrelRender::RenderCounts counts;

@@ -184,6 +184,7 @@ void GlassCycle(benchmark::State& state, bool draw) {
     draws = sent();
     const uint64_t calls = draw ? d3d8::gl::DrawCalls() : 0, underlays = taken();
     const uint64_t vertices = draw ? d3d8::gl::VerticesSent() : 0;
+    const uint64_t raster = glassbench::RasteriserNs();
     const int64_t first = i;
     PixelWork work({&pfd, &nd, &cdu});
     for (auto _ : state) {
@@ -201,7 +202,8 @@ void GlassCycle(benchmark::State& state, bool draw) {
         }
     }
     // Draws sent to the device per cycle, the three gauges together, the draw calls they made
-    // to OpenGL, the underlays taken (each a copy of a whole frame), and the pixel work.
+    // to OpenGL, the underlays taken (each a copy of a whole frame), the rasteriser threads'
+    // processor time (ms) and the pixel work.
     if (draw && i > first) {
         state.counters["draws"] = static_cast<double>(sent() - draws) / double(i - first);
         state.counters["calls"] =
@@ -209,6 +211,8 @@ void GlassCycle(benchmark::State& state, bool draw) {
         state.counters["underlays"] = static_cast<double>(taken() - underlays) / double(i - first);
         state.counters["triangles"] =
             static_cast<double>(d3d8::gl::VerticesSent() - vertices) / 3 / double(i - first);
+        state.counters["raster_ms"] =
+            static_cast<double>(glassbench::RasteriserNs() - raster) / 1e6 / double(i - first);
         work.Report(state);
     }
     d3d8::SetDeviceFactory({});
@@ -331,15 +335,24 @@ void BM_NdRenderMap(benchmark::State& state) {
     nd.Render();
     const VistrelRender::RenderCounts before = VistrelRender::Counts(nd);
     const uint64_t calls = d3d8::gl::DrawCalls();
+    const uint64_t raster = glassbench::RasteriserNs();
     int64_t i = 0;
     for (auto _ : state) {
         nd.SetMapTransformationXYR(0, 0, static_cast<float>(++i % 360) * 0.1f);
         nd.Render();
     }
     // Per render: the draws sent to the device, the draw calls they made to OpenGL, the world
-    // or projection changes and the texture binds they took.
+    // or projection changes and the texture binds they took, the rasteriser threads' processor
+    // time (ms).
+    const double rasterMs = static_cast<double>(glassbench::RasteriserNs() - raster) / 1e6;
     const VistrelRender::RenderCounts after = VistrelRender::Counts(nd);
     const double renders = static_cast<double>(std::max<uint64_t>(1, after.drawn - before.drawn));
+    state.counters["raster_ms"] = rasterMs / renders;
+    // The renders drawn in part, and those drawn in full as the one before them was, their
+    // region not worked out.
+    state.counters["partial"] = static_cast<double>(after.partial - before.partial) / renders;
+    state.counters["whole_as_before"] =
+        static_cast<double>(after.wholeAsBefore - before.wholeAsBefore) / renders;
     state.counters["draws"] = static_cast<double>(after.draws - before.draws) / renders;
     state.counters["calls"] = static_cast<double>(d3d8::gl::DrawCalls() - calls) / renders;
     state.counters["transforms"] =

@@ -244,6 +244,71 @@ TEST_F(GlassTest, AMapWhoseSymbolsAllMovedIsDrawnInFull) {
     d3d8::SetDeviceFactory({});
 }
 
+// The map of 500 symbols turned render after render: once a frame was found to be drawn in full,
+// the next that move as many symbols are drawn in full without their region worked out, and hold
+// the pixels of the same frames drawn afresh; one symbol moved alone after the turn is drawn in
+// part again.
+class TurningMap : public GlassTest {
+  protected:
+    std::vector<d3d8::Image> Run(Way way, VistrelRender::RenderCounts& counts) {
+        SetUp();
+        UserVistrel nd;
+        LoadSample(nd, "ND6", 400);
+        glassflight::MapSymbols map(500);
+        const char* kinds[] = {"VOR", "NDB", "INT", "APT", "WPT"};
+        for (size_t k = 0; k < map.x.size(); ++k) {
+            map.x[k] = static_cast<float>(std::fmod(static_cast<double>(k) * 7.3, 32.0) - 16);
+            map.y[k] = static_cast<float>(std::fmod(static_cast<double>(k) * 3.1, 32.0) - 16);
+            map.type[k] = kinds[k % 5];
+            map.id[k] = k < 100 ? "ID" + std::to_string(k) : "";
+        }
+        map.Load(nd);
+        std::vector<d3d8::Image> frames;
+        auto frame = [&] {
+            if (way == Way::Afresh) {
+                VistrelRender::SetDrawPath(nd, VistrelRender::DrawPath::Layered);
+                VistrelRender::SetDrawPath(nd, VistrelRender::DrawPath::Composited);
+            }
+            nd.Render();
+            frames.push_back(VistrelRender::PresentedImage(nd));
+        };
+        frame();
+        frame();
+        for (int k = 1; k <= 6; ++k) {
+            nd.SetMapTransformationXYR(0, 0, 0.1f * static_cast<float>(k));
+            frame();
+        }
+        counts = VistrelRender::Counts(nd);
+        map.x[250] += 0.7f;
+        map.Load(nd);
+        frame();
+        turnedAndMoved_ = VistrelRender::Counts(nd);
+        TearDown();
+        return frames;
+    }
+    VistrelRender::RenderCounts turnedAndMoved_;
+};
+
+TEST_F(TurningMap, FramesDrawnInFullAsTheOneBeforeKeepEveryPixel) {
+    RENDERTEST_REQUIRE_GL();
+    rendertest::ResetModuleValues();
+    VistrelRender::RenderCounts turned, afresh;
+    const std::vector<d3d8::Image> drawn = Run(Way::Cycle, turned);
+    const VistrelRender::RenderCounts moved = turnedAndMoved_;
+    // The first turned frame works its region out and is drawn in full; the five after it
+    // are drawn in full as it was.
+    EXPECT_EQ(turned.wholeAsBefore, 5u);
+    EXPECT_EQ(moved.wholeAsBefore, turned.wholeAsBefore);
+    EXPECT_EQ(moved.partial, turned.partial + 1);
+    const std::vector<d3d8::Image> fresh = Run(Way::Afresh, afresh);
+    ASSERT_EQ(drawn.size(), fresh.size());
+    for (size_t f = 0; f < drawn.size(); ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const rendertest::Worst worst = rendertest::WorstChannel(drawn[f], fresh[f]);
+        EXPECT_LE(worst.diff, 1) << worst;
+    }
+}
+
 // A map crowded with symbols of five kinds in turn, each overlapping others of its kind with
 // symbols of other kinds between them, some turned, with labels: elements of one picture gather
 // into one draw only past draws their boxes do not meet, and each is cut to where its picture
