@@ -154,6 +154,10 @@ struct PanelState {
     // worked out from: the frame's GMT (tail slot 148, the hour with the minutes as
     // hundredths) with the clock's seconds (slot 147). It has a reading while both have.
     bool HasTimeOfDay() const;
+    // The flight director's commands (tail slots 150, 151), read only while its switch (slot
+    // 149) is on: they have a reading while the three have. The smoothed commands every
+    // director's bars or icon stand by are worked out from them.
+    bool HasDirectorCommands() const;
     // The HSI source in use: tail slot 88, or the first officer's 156 on that side.
     int32_t HsiSourceSlot = 88;
     bool HasHsiSource() const { return HasSlotReading(HsiSourceSlot); }

@@ -40,9 +40,9 @@ float Rd(float x, int16_t n) {
 // The frame fields the display draws (PanelState::HasReading; the altitude is
 // PanelState::HasIndicatedAltitude): a part whose value has no reading is taken off, a readout
 // shows kNoReading, and no marker follows from it.
-constexpr int32_t kFieldRadioHeight = 7, kFieldPitch = 10, kFieldBank = 11,
-                  kFieldHeading = 12, kFieldBall = 13, kFieldGroundSpeed = 14, kFieldIas = 16,
-                  kFieldVs = 18, kFieldDme1 = 33, kSlotMach = 138;
+constexpr int32_t kFieldRadioHeight = 7, kFieldPitch = 10, kFieldBank = 11, kFieldHeading = 12,
+                  kFieldBall = 13, kFieldGroundSpeed = 14, kFieldIas = 16, kFieldVs = 18,
+                  kFieldDme1 = 33, kSlotMach = 138, kSlotMinimums = 187;
 
 }  // namespace
 
@@ -91,8 +91,7 @@ void Attitude(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     // The flight director's bars, held to their travel.
     // Commands that have never been good are no command to follow, nor are bars over an
     // attitude in its failure form: the bars stay away.
-    if (s.FdSwitch > 0 && s.HasSlotReading(149) && attitudeOk && s.HasSlotReading(150) &&
-        s.HasSlotReading(151)) {
+    if (s.FdSwitch > 0 && s.HasDirectorCommands() && attitudeOk) {
         s.FdBankSmooth = std::clamp(s.FdBankSmooth, -22.0f, 22.0f);
         s.FdPitchSmooth = std::clamp(s.FdPitchSmooth, -22.0f, 22.0f);
         g.NeedleID(pfd::kFdBank);
@@ -164,10 +163,11 @@ void AltitudeTape(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     PartsOff& off = gs.Window->NoReading;
     const float alt = s.SmoothAlt;
     const bool altOk = s.HasIndicatedAltitude(), radioOk = s.HasReading(kFieldRadioHeight);
-    // The target altitude marker.
+    // The target altitude marker: the minimums (tail slot 187) against the radio height or the
+    // altitude, which of the two the minimums selector says; none while either has no reading.
     {
         const double ref = s.EfisMins > 0 ? s.CurrentGAlt() : alt;
-        const bool refOk = s.EfisMins > 0 ? radioOk : altOk;
+        const bool refOk = (s.EfisMins > 0 ? radioOk : altOk) && s.HasSlotReading(kSlotMinimums);
         const double d = RoundEven(s.EfisMinsValue - ref);
         g.BugID(pfd::kTargetAltitude);
         if (refOk && -400 < d && d < 400) {

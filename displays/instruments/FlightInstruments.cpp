@@ -317,9 +317,12 @@ void AInd(UserVistrel& g, PanelState& s, float& turn, float referenceSpeed) {
     }
     const double director = (-static_cast<double>(s.FdPitchSmooth) - pitch) / 3;
     if (style == "Bendix" || style == "Collins" || dash) {
+        // The director's commands over an attitude in its failure form, or without a reading of
+        // their own, are none to follow: the director goes.
         g.IconID(3);
         g.IconY(dash ? director + 2.2 : director);
-        g.IconValue(static_cast<double>(bank) - static_cast<double>(s.FdBankSmooth));
+        g.IconValue(noreading::Or(attitude && s.HasDirectorCommands(),
+                                  static_cast<double>(bank) - static_cast<double>(s.FdBankSmooth)));
     }
     if (dash) {
         const int32_t h = s.CurrentGAltValue;
@@ -349,9 +352,9 @@ void Hori(UserVistrel& g, const PanelState& s) {
     for (int16_t t : kRings) Off().Tic(g, t, attitude);
     Off().Needle(g, 0, attitude);
     const std::string style = g.CodeBase();
-    // The flight director's commands (tail slots 150, 151) over an attitude in its failure
-    // form, or without a reading of their own, are none to follow: the bars go.
-    const bool fd = attitude && s.HasSlotReading(150) && s.HasSlotReading(151);
+    // The flight director's commands (PanelState::HasDirectorCommands) over an attitude in its
+    // failure form, or without a reading of their own, are none to follow: the bars go.
+    const bool fd = attitude && s.HasDirectorCommands();
     if (style == "Collins") {
         g.IconID(0);
         g.IconY((-static_cast<double>(s.FdPitchSmooth) - pitch) / 3 + 1.9);
