@@ -44,6 +44,12 @@ bool AttitudeReads(const PanelState& s) {
     return s.HasReading(kFieldPitch) && s.HasReading(kFieldBank);
 }
 
+// The "Dash" flap reference speed is worked out from the gross weight (tail slot 152) and the
+// flap lever's detent (slot 104): it has a reading while both have.
+bool FlapReferenceReads(const PanelState& s) {
+    return s.HasSlotReading(152) && s.HasSlotReading(104);
+}
+
 // Digits 1 to 5 of v as drums show them: tic ring i gets -digit.
 void Drums(UserVistrel& g, const float (&d)[6], std::initializer_list<int16_t> ringsFromUnits,
            int firstDigit = 5) {
@@ -339,7 +345,7 @@ void AInd(UserVistrel& g, PanelState& s, float& turn, float referenceSpeed) {
         const float f = static_cast<float>((static_cast<long double>(s.CurrentIAS) - 1.3L * vref) *
                                            23 / (0.4L * vref + 0.01L));
         SetNeedle(g, 9, f < 11.5f ? f : 11.5f);
-        Off().Needle(g, 9, s.HasReading(kFieldIas));
+        Off().Needle(g, 9, s.HasReading(kFieldIas) && FlapReferenceReads(s));
     }
 }
 
@@ -414,7 +420,12 @@ void RecalcDash(PanelState& s) {
 
 void DisplayAcf(frmPanel& p, PanelState& s) {
     InstrumentState& st = Instruments();
-    if (st.ReferencePending && s.GrossWeight > 0) RecalcDash(s);
+    // A reference worked out while the weight or the lever had no reading is worked out again
+    // once both read; until then the needle that shows it goes.
+    if (!FlapReferenceReads(s))
+        st.ReferencePending = true;
+    else if (st.ReferencePending && s.GrossWeight > 0)
+        RecalcDash(s);
     st.TurnValue = s.TurnRate / 170.66f;
     float& turn = st.TurnValue;
     DriveGauge(p.Turnc, kPrefix, s, kFlagTurn, [&](UserVistrel& g) { Turnc(g, s, turn); });
