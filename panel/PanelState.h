@@ -158,6 +158,9 @@ struct PanelState {
     // 149) is on: they have a reading while the three have. The smoothed commands every
     // director's bars or icon stand by are worked out from them.
     bool HasDirectorCommands() const;
+    // GearDown and GearInTransit are worked out from the three legs' positions (tail slots 141
+    // to 143): they have a reading while the three have.
+    bool HasGearPosition() const;
     // The HSI source in use: tail slot 88, or the first officer's 156 on that side.
     int32_t HsiSourceSlot = 88;
     bool HasHsiSource() const { return HasSlotReading(HsiSourceSlot); }
