@@ -27,6 +27,7 @@ using panel::PanelState;
 constexpr const char* kPrefix = "DisplayMiscv Error: ";
 constexpr int32_t kPhaseSlot = 176;
 constexpr int32_t kFlapsSlot = 139;
+constexpr int32_t kLeverSlot = 104;
 constexpr int32_t kGearNoseSlot = 141;
 constexpr int32_t kElevatorTrimSlot = 116;
 // Where a pointer stands out of sight, as a tic's radii or a caption's Y of -99 do.
@@ -134,7 +135,9 @@ void FlapLin(agauge::AGauge& a, const PanelState& s, InstrumentState& st) {
     // The flaps the panel's window sets when it comes to the front are no reading: until a
     // frame has given the flaps, and the lever's step with them, the gauge stays as it is.
     if (!s.TakenFromFrame(TailIndex(s, kFlapsSlot))) return;
-    if (s.FlapsLeft <= 0) {
+    // Flaps without a reading are nothing to show, as the gear is: no position placed from the
+    // last good one.
+    if (s.FlapsLeft <= 0 || !FlapsRead(s)) {
         Park(a, st.FlapLinParked, true);
         return;
     }
@@ -143,21 +146,35 @@ void FlapLin(agauge::AGauge& a, const PanelState& s, InstrumentState& st) {
     // No detent table yet (the flap indicator's set-up builds it): nothing to place the flaps
     // against.
     if (max == 0) return;
+    // The lever's detent is worked out from the lever (slot 104): without its reading the
+    // lever's pointer has no place on the scale (out of sight) and its detent reads none. On the
+    // oldest simulators the flaps' position is the lever's too.
+    const bool lever = s.HasSlotReading(kLeverSlot);
     if (SimulatorVersion() < 2) {
         const int16_t d = SetFlaps98(s.FlapIndex);
         st.CurrentFlapDetent = d;
         st.LeverDetent = d;
     } else {
         st.CurrentFlapDetent = vb::CInt(static_cast<double>(s.FlapsLeft) / 16383 * max);
-        const int16_t record = vb::CInt(vb::DivDouble(s.FlapIndex, panel::FlapIncrement()) + 1);
-        if (record < 0 || record > 16)
-            vb::Raise(vb::err::SubscriptOutOfRange,
-                      "flap lever detent " + std::to_string(record) + " is outside the table");
-        st.LeverDetent = FlapDetents()[static_cast<size_t>(record)].Angle;
+        if (lever) {
+            const int16_t record = vb::CInt(vb::DivDouble(s.FlapIndex, panel::FlapIncrement()) + 1);
+            if (record < 0 || record > 16)
+                vb::Raise(vb::err::SubscriptOutOfRange,
+                          "flap lever detent " + std::to_string(record) + " is outside the table");
+            st.LeverDetent = FlapDetents()[static_cast<size_t>(record)].Angle;
+        }
     }
     a.TicID(2);
     a.Let("TicOuterRadius", vb::Variant(Text(static_cast<float>(
                                 2.2 - 4.2 * vb::DivDouble(st.CurrentFlapDetent, max)))));
+    if (!lever) {
+        a.TicID(3);
+        a.Let("TicInnerRadius", vb::Variant(Text(static_cast<float>(kOutOfSight))));
+        a.Let("TicOuterRadius", vb::Variant(Text(static_cast<float>(kOutOfSight))));
+        a.CaptionID(5);
+        a.Caption(vb::Variant(std::string(panel::kNoReading)));
+        return;
+    }
     const float y = static_cast<float>(2.2 - 4.2 * vb::DivDouble(st.LeverDetent, max));
     a.TicID(3);
     a.Let("TicInnerRadius", vb::Variant(Text(y)));
