@@ -517,11 +517,12 @@ void WithWorkedOutInstruments(const fs::path& cockpit, const fs::path& repositor
 // Values the panel works out from frame fields, where they are shown: the ND's corner (the
 // distance to the active waypoint and the time of arrival), the CDU's pages (LEGS line 1, POS
 // INIT's time, the time at the top of climb, N1 LIMIT's OAT, PERF INIT's fuel, APPROACH REF's
-// weight), the Boeing PFD's minimums marker, the "Dash" attitude director's flap reference and
-// director, the "Mooney" annunciator's lamps and the flap indicator's flaps and lever. A field
-// gone bad in flight (its token the link's no number) shows each as no reading: a readout
-// "---", a needle, icon or lamp off, the flap gauge parked; the field good again, each reads
-// again. A row's tokens put the field where what is worked out from it shows.
+// weight), the Boeing PFD's minimums marker, ILS pointers and marker beacon, the marker head's
+// lamps, the "Dash" attitude director's flap reference and director, the "Mooney" annunciator's
+// lamps and the flap indicator's flaps and lever. A field gone bad in flight (its token the
+// link's no number) shows each as no reading: a readout "---", a needle, icon or lamp off, the
+// flap gauge parked; the field good again, each reads again. A row's tokens put the field where
+// what is worked out from it shows.
 TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverItShows) {
     shell::SetFMC(win32::HostName());
     forms::Forms::Unload<frmPanel>();
@@ -640,10 +641,33 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
                                 p.FlapLin.CaptionID(5);
                                 return vb::Trim(p.FlapLin.CaptionText());
                             }};
+    auto needle = [&](const char* what, int16_t n) {
+        return Shown{what, [&, n] {
+                         p.PFD.Gauge().NeedleID(n);
+                         return on(p.PFD.Gauge().NeedleOn());
+                     }};
+    };
+    const Shown localiser = needle("the PFD's localiser pointer", glass::el::pfd::kLocaliser);
+    const Shown glideslope = needle("the PFD's glideslope pointer", glass::el::pfd::kGlideslope);
+    const Shown marker{"the PFD's marker beacon", [&] {
+                           p.PFD.Gauge().IconID(glass::el::pfd::kMarker);
+                           return on(p.PFD.Gauge().IconOn());
+                       }};
+    // A lamp of the marker head (NavCom8): lit, or its dim colour.
+    auto beacon = [&](const char* what, int16_t t, int32_t dim) {
+        return Shown{what, [&, t, dim] {
+                         p.NavCom(7).TicID(t);
+                         return on(p.NavCom(7).TicColor() != dim);
+                     }};
+    };
+    const Shown innerLamp = beacon("the marker head's inner lamp", 0, 0x808080);
+    const Shown outerLamp = beacon("the marker head's outer lamp", 1, 0x800000);
+    const Shown middleLamp = beacon("the marker head's middle lamp", 2, 0x004080);
     const Tokens gearDownTokens = {
         {141 + kTail, "16383"}, {142 + kTail, "16383"}, {143 + kTail, "16383"}};
     const Tokens lowLeft = {{40, "5"}, {38, "5"}}, lowRight = {{41, "5"}, {39, "5"}};
     const Tokens flapsOut = {{139 + kTail, "8191"}, {104 + kTail, "8191"}};
+    const Tokens ils = {{21, "1"}, {20, "1"}, {24, "50"}};
     struct Row {
         const char* field;
         int32_t index;
@@ -683,6 +707,12 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
         {"slot 159", 159 + kTail, {switch159}, {{159 + kTail, "1"}}},
         {"the left flap", 139 + kTail, {flaps}, flapsOut},
         {"the flap lever, flaps out", 104 + kTail, {leverDetent}, flapsOut},
+        {"the localiser's deviation", 22, {localiser}, {{21, "1"}, {22, "60"}}},
+        {"the glideslope's deviation", 24, {glideslope}, ils},
+        {"the glideslope's flag", 20, {glideslope}, ils},
+        {"the outer marker", 30, {marker, outerLamp}, {{21, "1"}, {30, "1"}}},
+        {"the middle marker", 31, {marker, middleLamp}, {{21, "1"}, {30, "1"}, {31, "1"}}},
+        {"the inner marker", 32, {marker, innerLamp}, {{21, "1"}, {30, "1"}, {32, "1"}}},
     };
     const auto& ev = simserver::ScriptedFlight::Timeline();
     double t = ev.liftoff + 60;
