@@ -5,6 +5,9 @@
 // parked gauge is hidden and flagged as parked, so that it keeps its place (which a save writes)
 // and comes back there.
 
+#include <optional>
+#include <string>
+
 #include "displays/instruments/InstrumentCommon.h"
 #include "displays/instruments/InstrumentState.h"
 #include "displays/instruments/Instruments.h"
@@ -26,10 +29,14 @@ using panel::PanelState;
 
 constexpr const char* kPrefix = "DisplayMiscv Error: ";
 constexpr int32_t kPhaseSlot = 176;
+// The phase whose thrust mode the TOGA switch picks, and the MCP word that holds the switch.
+constexpr int16_t kGoAroundPhase = 6;
+constexpr int32_t kMcpWord3Slot = 130;
 constexpr int32_t kFlapsSlot = 139;
 constexpr int32_t kLeverSlot = 104;
 constexpr int32_t kGearNoseSlot = 141;
 constexpr int32_t kElevatorTrimSlot = 116;
+constexpr int32_t kParkingBrakesSlot = 112, kSpoilersSlot = 105, kAutobrakeSlot = 207;
 // Where a pointer stands out of sight, as a tic's radii or a caption's Y of -99 do.
 constexpr double kOutOfSight = -99;
 
@@ -70,25 +77,39 @@ void StatusLine(agauge::AGauge& a, int16_t caption, const std::string* text, flo
     a.CaptionColor(c);
 }
 
+// A radio head's active frequency as the status line writes it: the head's own value, none
+// while the head reads no frequency (its frequency had no reading).
+std::string HeadText(const vb::Variant& v, const char* format) {
+    const std::optional<double> f = vb::TryCDbl(vb::CStr(v));
+    return f ? vb::Format(*f, format) : std::string(panel::kNoReading);
+}
+
 void GenAnn(agauge::AGauge& a, frmPanel& p, const PanelState& s) {
     using colour::kWhite;
     const int32_t back = s.Colors.Gauge;
     const std::string tat = "TAT " + panel::TextOr(s.HasSlotReading(115), Text(s.CurrentTAT));
     StatusLine(a, 1, &tat, 0, kWhite);
-    const std::string xpdr = "XPDR " + vb::Format(vb::CDbl(p.NavCom(4).NeedleValue()), "0000");
+    const std::string xpdr = "XPDR " + HeadText(p.NavCom(4).NeedleValue(), "0000");
     StatusLine(a, 2, &xpdr, 0.05f, kWhite);
     agauge::AGauge& com = p.NavCom(0);
     com.NeedleID(0);
-    const std::string comm = "COMM " + vb::Format(vb::CDbl(com.NeedleValue()), "000.00");
+    const std::string comm = "COMM " + HeadText(com.NeedleValue(), "000.00");
     StatusLine(a, 3, &comm, 0.05f, kWhite);
-    const std::string park = "PARK BRAKES SET";
-    StatusLine(a, 4, &park, 0, s.ParkingBrakes == 1 ? kWhite : back);
+    // A switch without a reading says neither state: its line shows kNoReading in white.
+    const bool brakes = s.HasSlotReading(kParkingBrakesSlot);
+    const std::string park =
+        brakes ? "PARK BRAKES SET" : std::string("PARK BRAKES ") + panel::kNoReading;
+    StatusLine(a, 4, &park, 0, !brakes || s.ParkingBrakes == 1 ? kWhite : back);
     const int16_t sp = s.Spoilers;
-    const std::string spoilers = sp <= 4000 ? "SPL RET" : sp <= 4800 ? "SPL ARM" : "SPL EXT";
+    const bool spoilersRead = s.HasSlotReading(kSpoilersSlot);
+    const std::string spoilers = !spoilersRead ? std::string("SPL ") + panel::kNoReading
+                                 : sp <= 4000  ? "SPL RET"
+                                 : sp <= 4800  ? "SPL ARM"
+                                               : "SPL EXT";
     StatusLine(a, 5, &spoilers, 0,
-               sp <= 4000   ? kWhite
-               : sp <= 4800 ? colour::kOrange
-                            : colour::kRed);
+               !spoilersRead || sp <= 4000 ? kWhite
+               : sp <= 4800                ? colour::kOrange
+                                           : colour::kRed);
     const bool pitot = s.PitotHeat > 0;
     const std::string heat = !s.HasSlotReading(113) ? std::string("PITOT HEAT ") + panel::kNoReading
                              : pitot               ? "PITOT HEAT ON"
@@ -99,11 +120,12 @@ void GenAnn(agauge::AGauge& a, frmPanel& p, const PanelState& s) {
                                                                      {3, "AUTOBRAKES  2"},
                                                                      {4, "AUTOBRAKES  3"},
                                                                      {5, "AUTOBRAKES  MAX"}};
-    std::string brakes;
-    bool known = false;
+    const bool autobrake = s.HasSlotReading(kAutobrakeSlot);
+    std::string setting = std::string("AUTOBRAKES  ") + panel::kNoReading;
+    bool known = !autobrake;
     for (const auto& [v, t] : kAutobrake)
-        if (v == s.Autobrake) brakes = t, known = true;
-    StatusLine(a, 7, known ? &brakes : nullptr, 0, s.Autobrake == 1 ? back : kWhite);
+        if (autobrake && v == s.Autobrake) setting = t, known = true;
+    StatusLine(a, 7, known ? &setting : nullptr, 0, autobrake && s.Autobrake == 1 ? back : kWhite);
 }
 
 void GearInd(agauge::AGauge& a, const PanelState& s, bool& parked) {
@@ -208,7 +230,17 @@ void DisplayMisc(frmPanel& p, PanelState& s) {
     InstrumentState& st = Instruments();
     Status(p.TrimInd, false, [&] { TrimInd(p.TrimInd, s); });
     Status(p.ModeInd, false, [&] {
+        // The thrust mode is the flight phase's, and in the go-around phase the TOGA switch's
+        // too: none while either has no reading.
+        if (!s.HasSlotReading(kPhaseSlot)) {
+            p.ModeInd.Caption(vb::Variant(std::string(panel::kNoReading)));
+            return;
+        }
         const int16_t phase = vb::CInt(std::string_view(FieldText(s, TailIndex(s, kPhaseSlot))));
+        if (phase == kGoAroundPhase && !s.HasSlotReading(kMcpWord3Slot)) {
+            p.ModeInd.Caption(vb::Variant(std::string(panel::kNoReading)));
+            return;
+        }
         p.ModeInd.Caption(vb::Variant(ThrustModeText(phase, s.McpToga)));
     });
     Status(p.GenAnn, false, [&] { GenAnn(p.GenAnn, p, s); });

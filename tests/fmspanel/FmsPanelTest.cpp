@@ -519,10 +519,11 @@ void WithWorkedOutInstruments(const fs::path& cockpit, const fs::path& repositor
 // INIT's time, the time at the top of climb, N1 LIMIT's OAT, PERF INIT's fuel, APPROACH REF's
 // weight), the Boeing PFD's minimums marker, ILS pointers and marker beacon, the marker head's
 // lamps, the "Dash" attitude director's flap reference and director, the "Mooney" annunciator's
-// lamps and the flap indicator's flaps and lever. A field gone bad in flight (its token the
-// link's no number) shows each as no reading: a readout "---", a needle, icon or lamp off, the
-// flap gauge parked; the field good again, each reads again. A row's tokens put the field where
-// what is worked out from it shows.
+// lamps, the flap indicator's flaps and lever, the general annunciator's status lines and the
+// thrust mode annunciator. A field gone bad in flight (its token the link's no number) shows
+// each as no reading: a readout "---", a needle, icon or lamp off, the flap gauge parked; the
+// field good again, each reads again. A row's tokens put the field where what is worked out from
+// it shows.
 TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverItShows) {
     shell::SetFMC(win32::HostName());
     forms::Forms::Unload<frmPanel>();
@@ -663,6 +664,21 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
     const Shown innerLamp = beacon("the marker head's inner lamp", 0, 0x808080);
     const Shown outerLamp = beacon("the marker head's outer lamp", 1, 0x800000);
     const Shown middleLamp = beacon("the marker head's middle lamp", 2, 0x004080);
+    // A status line of the general annunciator, past its label.
+    auto line = [&](const char* what, int16_t c, size_t label) {
+        return Shown{what, [&, c, label] {
+                         p.GenAnn.CaptionID(c);
+                         const std::string t = p.GenAnn.CaptionText();
+                         return t.size() > label ? vb::Trim(t.substr(label)) : std::string();
+                     }};
+    };
+    const Shown xpdr = line("the annunciator's transponder code", 2, 5);
+    const Shown comm = line("the annunciator's COMM 1 frequency", 3, 5);
+    const Shown parkBrakes = line("the annunciator's parking brakes", 4, 12);
+    const Shown spoilerLine = line("the annunciator's spoilers", 5, 4);
+    const Shown autobrake = line("the annunciator's autobrake", 7, 12);
+    const Shown thrustMode{"the thrust mode annunciator",
+                           [&] { return vb::Trim(vb::CStr(p.ModeInd.Caption())); }};
     const Tokens gearDownTokens = {
         {141 + kTail, "16383"}, {142 + kTail, "16383"}, {143 + kTail, "16383"}};
     const Tokens lowLeft = {{40, "5"}, {38, "5"}}, lowRight = {{41, "5"}, {39, "5"}};
@@ -713,6 +729,16 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
         {"the outer marker", 30, {marker, outerLamp}, {{21, "1"}, {30, "1"}}},
         {"the middle marker", 31, {marker, middleLamp}, {{21, "1"}, {30, "1"}, {31, "1"}}},
         {"the inner marker", 32, {marker, innerLamp}, {{21, "1"}, {30, "1"}, {32, "1"}}},
+        {"the transponder code", 83 + kTail, {xpdr}, {{83 + kTail, "7421"}}},
+        {"the COMM 1 frequency", 79 + kTail, {comm}, {{79 + kTail, "124.35"}}},
+        {"the parking brakes", 112 + kTail, {parkBrakes}, {{112 + kTail, "1"}}},
+        {"the spoilers, armed", 105 + kTail, {spoilerLine}, {{105 + kTail, "4800"}}},
+        {"the autobrake", 207 + kTail, {autobrake}, {{207 + kTail, "3"}}},
+        {"the flight phase", 176 + kTail, {thrustMode}, {{176 + kTail, "3"}}},
+        {"the TOGA switch's word, going around",
+         130 + kTail,
+         {thrustMode},
+         {{176 + kTail, "6"}, {130 + kTail, "2"}}},
     };
     const auto& ev = simserver::ScriptedFlight::Timeline();
     double t = ev.liftoff + 60;
