@@ -8,12 +8,13 @@
 #include "fms/CduPages.h"
 #include "fms/CduRecordFields.h"
 #include "fms/CduTexts.h"
-#include "fms/FmsRoute.h"
 #include "fms/FmsHost.h"
+#include "fms/FmsRoute.h"
 #include "performance/clsAcft.h"
 #include "performance/clsCfg.h"
 #include "planning/PlanningHost.h"
 #include "planning/clsTrip.h"
+#include "platform/agauge/NoReading.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Strings.h"
@@ -137,8 +138,11 @@ void CduPages::ShowPosInitPage(bool& IsImpl) {
     const long minutes = std::lround(std::nearbyint((g - hours) * 100.0));
     const long tenths = static_cast<long>(std::floor(frame.SimClockSeconds / 10.0 + 0.5));
     const auto [month, day] = Today();
-    p.SetLSK(5, TwoDigits(static_cast<long>(hours)) + TwoDigits(minutes) + "." +
-                    std::to_string(tenths) + std::to_string(month) + "/" + std::to_string(day));
+    // The date is the computer's; the time the frame's, none while it has no reading.
+    p.SetLSK(5, (frame.TimeOfDayReads ? TwoDigits(static_cast<long>(hours)) + TwoDigits(minutes) +
+                                            "." + std::to_string(tenths)
+                                      : std::string(noreading::kText)) +
+                    std::to_string(month) + "/" + std::to_string(day));
     p.SetCENCol(1, "C");
     p.SetCEN(1, FormatLatLon(Cfg().LastLatitude, "Lat"));
     p.SetRSK(1, FormatLatLon(Cfg().LastLongitude, "Lon"));

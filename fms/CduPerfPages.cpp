@@ -14,6 +14,7 @@
 #include "planning/PlanningHost.h"
 #include "planning/clsApt.h"
 #include "planning/clsTrip.h"
+#include "platform/agauge/NoReading.h"
 #include "platform/vb/Conversions.h"
 #include "shell/modClient.h"
 
@@ -38,9 +39,11 @@ std::string WeightText(float weight) {
     return vb::CStr(modClient::RoundToDecimals(weight / 453.0f, 1));
 }
 
-std::string TimeAndDistanceText(float hours, int32_t distance, float gmt) {
+std::string TimeAndDistanceText(float hours, int32_t distance, std::optional<float> time) {
+    if (!time) return std::string(noreading::kText) + "z/" + std::to_string(distance);
     // The time of day is hours and minutes (14.35 is 14:35); the sum is kept in minutes and
     // wraps at midnight.
+    const float gmt = *time;
     const double hh = std::floor(static_cast<double>(gmt));
     const long mm = std::lround(std::nearbyint((gmt - hh) * 100.0));
     long total = static_cast<long>(hh) * 60 + mm + std::lround(std::nearbyint(hours * 60.0));
@@ -68,6 +71,17 @@ void TitleForLevel(clsCDU& p, bool pending) {
     p.SetTITLE(pending ? "MOD " + title : title);
 }
 
+// The frame's time of day, none while it has no reading.
+std::optional<float> TimeOfDay() {
+    const FrameValues frame = CurrentFrame();
+    return frame.TimeOfDayReads ? std::optional<float>(frame.GMT) : std::nullopt;
+}
+
+// A frame value's text, noreading::kText while it has no reading.
+std::string ReadingText(bool reads, const std::string& text) {
+    return reads ? text : std::string(noreading::kText);
+}
+
 int16_t SegmentSpeed(int16_t low, int16_t high) {
     const float alt = CurrentFrame().CurrentAlt;
     return alt >= static_cast<float>(planning::Trip().TransAltitude) ? high : low;
@@ -86,8 +100,12 @@ std::string Boxed(size_t whole, size_t tenths) {
 }  // namespace
 
 std::string CduPages::TripFuelText(const std::string& trip) {
-    perfInitFuel_ = mastersFuel_ ? *mastersFuel_ : CurrentFrame().FuelOnBoard;
-    return trip + "/" + WeightText(perfInitFuel_);
+    // The fuel on board the frame gives, or the master's; the route's profile takes the number
+    // as it stands, and the line shows no reading while the frame's has none.
+    const FrameValues frame = CurrentFrame();
+    perfInitFuel_ = mastersFuel_ ? *mastersFuel_ : frame.FuelOnBoard;
+    return trip + "/" +
+           ReadingText(mastersFuel_ || frame.FuelOnBoardReads, WeightText(perfInitFuel_));
 }
 
 void CduPages::ShowPerfInitPage(bool& IsImpl) {
@@ -160,7 +178,8 @@ void CduPages::FillTakeoffFromTrip() {
 void CduPages::ShowN1LimitPage(bool& IsImpl) {
     if (Answered(IsImpl)) return;
     clsCDU& p = Loaded("N1Limit");
-    p.SetLSK(1, "----/" + vb::CStr(CurrentFrame().CurrentOAT));
+    const FrameValues frame = CurrentFrame();
+    p.SetLSK(1, "----/" + ReadingText(frame.OatReads, vb::CStr(frame.CurrentOAT)));
     Present(p);
     for (int16_t n = 1; n <= 6; ++n) {
         p.SetLSKRo(n, true);
@@ -193,7 +212,7 @@ void CduPages::ShowClbPage(bool& IsImpl) {
     p.SetLSK(1, CruiseLevelText(a.CruiseFL()));
     p.SetLSK(2, std::to_string(speed) + "/" + vb::CStr(a.VelocityMachFmc));
     p.SetLSK(3, SpeedLimitText(speed));
-    p.SetRSK(2, TimeAndDistanceText(a.TimeToTC, a.DistanceToTC(), CurrentFrame().GMT));
+    p.SetRSK(2, TimeAndDistanceText(a.TimeToTC, a.DistanceToTC(), TimeOfDay()));
     p.SetRSK(4, N1PairText(DeratedClimbN1()));
     for (int16_t n = 2; n <= 5; ++n) p.SetLSKRo(n, true);
     for (int16_t n = 1; n <= 5; ++n) p.SetRSKRo(n, true);
@@ -209,7 +228,7 @@ void CduPages::ShowCrzPage(bool& IsImpl) {
     p.SetLSK(2, vb::CStr(a.VelocityMachFmc));
     p.SetLSKlbl(4, "FUEL AT " + planning::Trip().Des().AptIcao);
     p.SetLSK(4, WeightText(a.FuelAtDestination));
-    p.SetRSK(2, TimeAndDistanceText(a.TimeToTD, a.DistanceToTD(), CurrentFrame().GMT));
+    p.SetRSK(2, TimeAndDistanceText(a.TimeToTD, a.DistanceToTD(), TimeOfDay()));
     for (int16_t n = 2; n <= 5; ++n) p.SetLSKRo(n, true);
     for (int16_t n = 1; n <= 5; ++n) p.SetRSKRo(n, true);
     Present(p);
@@ -222,7 +241,7 @@ void CduPages::ShowDesPage(bool& IsImpl) {
     const int16_t speed = SegmentSpeed(a.DescentIasLowSegment, a.DescentIasHighSegment);
     p.SetLSK(2, vb::CStr(a.VelocityMachFmc) + "/" + std::to_string(speed));
     p.SetLSK(3, SpeedLimitText(speed));
-    p.SetRSK(2, TimeAndDistanceText(a.TimeToTD, a.DistanceToTD(), CurrentFrame().GMT));
+    p.SetRSK(2, TimeAndDistanceText(a.TimeToTD, a.DistanceToTD(), TimeOfDay()));
     for (int16_t n = 1; n <= 5; ++n) {
         p.SetLSKRo(n, true);
         p.SetRSKRo(n, true);
@@ -255,7 +274,9 @@ void CduPages::ShowApproachPage(bool& IsImpl) {
     const clsApt& des = planning::Trip().Des();
     if (first) p.SetRSK(4, "40/" + std::to_string(a.LandingSpeedFinal));
     // The frame's gross weight in the unit of the other weights the pages show.
-    p.SetLSK(1, WeightText(performance::AircraftWeightFromFrame(CurrentFrame().GrossWeight)));
+    const FrameValues frame = CurrentFrame();
+    p.SetLSK(1, ReadingText(frame.GrossWeightReads,
+                            WeightText(performance::AircraftWeightFromFrame(frame.GrossWeight))));
     p.SetLSKlbl(3, des.AptIcao);
     p.SetLSK(3, std::to_string(des.RwLgt) + "/" +
                     vb::CStr(modClient::RoundToDecimals(des.RwLgt * 0.305f, 0)));

@@ -2,6 +2,7 @@
 
 // The number texts the CDU pages share.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace fms {
@@ -15,8 +16,9 @@ std::string N1PairText(float n1);
 // A weight of the aircraft's unit as the pages show it: divided by 453, to one decimal.
 std::string WeightText(float weight);
 // The time of day a time in hours from now reaches, HHMM (the simulator's time of day is hours
-// + minutes / 100), "z/", and the distance.
-std::string TimeAndDistanceText(float hours, int32_t distance, float gmt);
+// + minutes / 100), "z/", and the distance; without a time of day (none that has a reading)
+// noreading::kText in place of HHMM.
+std::string TimeAndDistanceText(float hours, int32_t distance, std::optional<float> gmt);
 
 // One of the take-off flap settings of the trip's aircraft.
 bool IsTakeoffFlapEntry(const std::string& text);

@@ -20,6 +20,11 @@ struct FrameValues {
     int16_t FlapIndex = 0;  // flap lever position, 0 flaps up
     float GMT = 0;          // the simulator's time of day: hours + minutes / 100 (14:35 is 14.35)
     int16_t SimClockSeconds = 0;
+    // Whether each value a page shows has a reading now (the panel's rule for the fields it
+    // comes from; the time of day is GMT with the seconds): a page shows one without as
+    // noreading::kText. The FMS's own sums go on with the values as they stand. Without the
+    // panel's hook every value reads.
+    bool FuelOnBoardReads = true, GrossWeightReads = true, OatReads = true, TimeOfDayReads = true;
 };
 
 struct FmsHostServices {

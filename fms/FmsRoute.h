@@ -301,8 +301,8 @@ class FmsRoute {
     void FillLegsLine(CduPage& legs, const FlightplanLeg& row, const FlightplanLeg* prev, int16_t r,
                       bool afterMarker, bool perfComplete, float tcDx, float tdDx);
     std::string LegSpeed(const FlightplanLeg& row, float tcDx, float tdDx) const;
-    // The distance LEGS row 1 shows to its leg.
-    float ToFirstLeg(const FlightplanLeg& first) const;
+    // The distance LEGS row 1 shows to its leg, as its text.
+    std::string ToFirstLeg(const FlightplanLeg& first) const;
     void WriteStatusFiles();
     // The temporary database after an edit: the waypoint rows from the legs (fromLegs) or from
     // the route entries, and the runway rows, in one transaction.

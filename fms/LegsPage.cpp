@@ -9,6 +9,7 @@
 #include "planning/FlightplanLeg.h"
 #include "planning/Navigate.h"
 #include "planning/PlanningHost.h"
+#include "platform/agauge/NoReading.h"
 #include "platform/vb/Conversions.h"
 
 namespace fms {
@@ -60,11 +61,15 @@ void FmsRoute::ShowLegsPage(bool& IsImpl) {
     ShowPage(legs);
 }
 
-float FmsRoute::ToFirstLeg(const FlightplanLeg& first) const {
+std::string FmsRoute::ToFirstLeg(const FlightplanLeg& first) const {
     // Until the aircraft is off the ground the route starts at the departure runway (leg 0, as
     // the planner builds it then): row 1 shows the leg's own distance, so that the rows add up
-    // to the route; in flight the distance still to go from the aircraft.
-    return Navigate::RouteStartsAtRunway() ? first.DxInt : planning::Fms().DxToActiveWaypoint;
+    // to the route; in flight the distance still to go from the aircraft, none while that has
+    // no reading.
+    if (Navigate::RouteStartsAtRunway()) return NumText(OneDecimal(first.DxInt));
+    const planning::FmsServices& fms = planning::Fms();
+    return fms.DxReads ? NumText(OneDecimal(fms.DxToActiveWaypoint))
+                       : std::string(noreading::kText);
 }
 
 std::string FmsRoute::LegSpeed(const FlightplanLeg& row, float tcDx, float tdDx) const {
@@ -102,11 +107,11 @@ void FmsRoute::FillLegsLine(CduPage& legs, const FlightplanLeg& row, const Fligh
         legs.SetCENlblAll(index, kRouteDiscontinuity);
     } else if (r == 1 && !LegsLineOneDirect) {
         legs.SetLSKlblAll(index, NumText(Legs()[0].CrsOut) + "\xF8");
-        legs.SetCENlblAll(index, NumText(OneDecimal(ToFirstLeg(row))));
+        legs.SetCENlblAll(index, ToFirstLeg(row));
     } else if (r == 1) {
         // The intercept layout after a direct-to onto leg 1.
         legs.SetLSKlblAll(1, NumText(OneDecimal(cdu_->CrsToActiveWaypoint())));
-        legs.SetCENlblAll(1, NumText(OneDecimal(ToFirstLeg(row))));
+        legs.SetCENlblAll(1, ToFirstLeg(row));
         legs.SetRSKAll(5, "ABEAM PTS>");
         legs.SetRSKlblAll(5, kDashes13);
         legs.SetCENlblAll(5, "         ----");

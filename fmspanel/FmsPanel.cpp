@@ -88,6 +88,10 @@ void Install() {
         v.FlapIndex = s.FlapIndex;
         v.GMT = s.GMT;
         v.SimClockSeconds = shell::G().PanelClockSeconds;
+        v.FuelOnBoardReads = s.HasReading(43);
+        v.GrossWeightReads = s.HasSlotReading(152);
+        v.OatReads = s.HasSlotReading(121);
+        v.TimeOfDayReads = s.HasTimeOfDay();
         return v;
     };
     host.Today = fms::ComputerDate;

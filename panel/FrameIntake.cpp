@@ -61,6 +61,9 @@ void FrameIntakeActions::FmsDxToActiveWaypoint(const WaypointDistance& d) {
     fms.DxWaypointLat = d.waypointLat;
     fms.DxWaypointLon = d.waypointLon;
 }
+void FrameIntakeActions::FmsDxReads(bool reads) {
+    planning::Fms().DxReads = reads;
+}
 std::optional<WaypointDistance> FrameIntakeActions::DistanceToActiveWaypoint(double lat,
                                                                              double lon) {
     WaypointDistance d;
@@ -580,13 +583,21 @@ void FmsFeed(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions& a
     // The placeholder is read as the number it is too, so that a bad spell of the field ends
     // with it.
     const float dx = t.S(177);
-    if (t.T(177) == "0") {
-        if (s.HasReading(4) && s.HasReading(5))
+    // The distance has a reading while what it is worked out from has one: the frame's own
+    // distance, or for the placeholder the position. A token refused is neither: what the
+    // frame would have said is not known. Without one the FMS keeps its last good distance
+    // for the trip, and every display and page shows none.
+    const bool frameReads = !t.Bad(177);
+    const bool placeholder = t.T(177) == "0";
+    const bool positionReads = s.HasReading(4) && s.HasReading(5);
+    if (frameReads && placeholder) {
+        if (positionReads)
             if (const auto d = a.DistanceToActiveWaypoint(s.MapLatValue, s.MapLonValue))
                 a.FmsDxToActiveWaypoint(*d);
-    } else if (s.HasSlotReading(177)) {
+    } else if (frameReads) {
         a.FmsDxToActiveWaypoint({dx});
     }
+    a.FmsDxReads(frameReads && (!placeholder || positionReads));
     a.FmsCrsToActiveWaypoint(t.S(178));
 }
 

@@ -54,6 +54,8 @@ class FrameIntakeActions {
     virtual void FmsSetMessageId(const std::string& id);
     virtual void FmsPhaseOfFlight(int16_t phase);
     virtual void FmsDxToActiveWaypoint(const WaypointDistance& d);
+    // Whether the distance to the active waypoint has a reading, on every frame.
+    virtual void FmsDxReads(bool reads);
     // The distance from a position (degrees) to the active waypoint, the route's leg 1; none
     // while there is no route.
     virtual std::optional<WaypointDistance> DistanceToActiveWaypoint(double lat, double lon);

@@ -65,6 +65,18 @@ bool PanelState::HasWind() const {
     return !WindIsMagnetic() || HasReading(SimDataFrame::kFieldMagVariation);
 }
 
+bool PanelState::HasTimeOfDay() const {
+    return HasSlotReading(148) && HasSlotReading(147);
+}
+
+bool PanelState::HasDirectorCommands() const {
+    return HasSlotReading(149) && HasSlotReading(150) && HasSlotReading(151);
+}
+
+bool PanelState::HasGearPosition() const {
+    return HasSlotReading(141) && HasSlotReading(142) && HasSlotReading(143);
+}
+
 bool PanelState::HasShownReading(int32_t index) const {
     // The altitude rule writes the indicated altitude over the altitude's own field.
     if (index == SimDataFrame::kFieldAltitude) return HasIndicatedAltitude();

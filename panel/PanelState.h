@@ -150,6 +150,17 @@ struct PanelState {
     // the intake writes some back as values it works out from other readings too (the
     // altitude field holds the indicated altitude): such a field reads only while those do.
     bool HasShownReading(int32_t index) const;
+    // The time of day the panel hands on and the ND's time of arrival and the CDU's times are
+    // worked out from: the frame's GMT (tail slot 148, the hour with the minutes as
+    // hundredths) with the clock's seconds (slot 147). It has a reading while both have.
+    bool HasTimeOfDay() const;
+    // The flight director's commands (tail slots 150, 151), read only while its switch (slot
+    // 149) is on: they have a reading while the three have. The smoothed commands every
+    // director's bars or icon stand by are worked out from them.
+    bool HasDirectorCommands() const;
+    // GearDown and GearInTransit are worked out from the three legs' positions (tail slots 141
+    // to 143): they have a reading while the three have.
+    bool HasGearPosition() const;
     // The HSI source in use: tail slot 88, or the first officer's 156 on that side.
     int32_t HsiSourceSlot = 88;
     bool HasHsiSource() const { return HasSlotReading(HsiSourceSlot); }

@@ -72,6 +72,11 @@ struct FmsServices {
     float DxToActiveWaypoint = 0;
     DxSource DxFrom = DxSource::None;
     float DxWaypointLat = 0, DxWaypointLon = 0;
+    // Whether DxToActiveWaypoint has a reading now: what the frame intake works it out from
+    // (the frame's own distance, or the position for the placeholder) has one. Every display
+    // and page that shows the distance, or a time worked out from it, asks this; the trip's
+    // sums count on with the last good distance, as they do with the altitude.
+    bool DxReads = true;
     bool IsExecuted = false;
     int16_t DerateTakeoff = 1;  // 1 TO, 2 TO-1, 3 TO-2
     int16_t DerateClimb = 1;

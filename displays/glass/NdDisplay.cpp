@@ -42,12 +42,20 @@ std::string RadioDmeText(const panel::PanelState& s, int receiver) {
     return nav.DmeHeard() ? DmeText(nav.Dme) : "";
 }
 
+// Whether the time of arrival has a reading: the distance it is flown over, the ground speed
+// it is flown at and the true airspeed that says whether the aircraft moves (fields 14, 15),
+// and the time of day it is counted from, each have one.
+bool HasTimeOfArrival(const panel::PanelState& s) {
+    return planning::Fms().DxReads && s.HasReading(14) && s.HasReading(15) && s.HasTimeOfDay();
+}
+
 // The time of arrival at the active waypoint, HHMM and tenths of a minute, from the
 // simulator's clock and the ground speed; "000.0" while the aircraft stands. The frame's GMT
 // is the hour with the minutes as hundredths (13.05 for 13:05): its hours and minutes are
 // GMT's, the seconds the clock's. The clock's minutes are local time's, which in a zone of
 // half or three quarters of an hour are not GMT's.
 std::string EtaText(const panel::PanelState& s) {
+    if (!HasTimeOfArrival(s)) return panel::kNoReading;
     if (!(s.CurrentTAS > 0) || s.CurrentGSValue <= 0) return "000.0";
     const double hours = std::floor(static_cast<double>(s.GMT));
     const long minutes = std::clamp(
@@ -206,14 +214,17 @@ void SetVorAdfDisplay1(UserVistrel& g) {
                 return;
             }
             // The active waypoint of the route shown, its time and distance; none without a
-            // route (the corner keeps nothing of a route gone).
+            // route (the corner keeps nothing of a route gone), and no reading while the
+            // distance has none.
             const std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
             const bool active = legs.size() > 1 && !legs[1].TrimmedID().empty();
             SetCaption(g, nd::kCorner0, active ? legs[1].ID : std::string());
             SetCaption(g, nd::kCorner0 + 1, active ? EtaText(s) : std::string());
             SetCaption(g, nd::kCorner0 + 2, "Z");
             SetCaption(g, nd::kCorner0 + 3,
-                       active ? DmeText(planning::Fms().DxToActiveWaypoint) : std::string());
+                       !active ? std::string()
+                               : panel::TextOr(planning::Fms().DxReads,
+                                               DmeText(planning::Fms().DxToActiveWaypoint)));
             SetCaption(g, nd::kCorner0 + 4, "NM");
             return;
         }

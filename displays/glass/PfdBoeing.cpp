@@ -40,9 +40,13 @@ float Rd(float x, int16_t n) {
 // The frame fields the display draws (PanelState::HasReading; the altitude is
 // PanelState::HasIndicatedAltitude): a part whose value has no reading is taken off, a readout
 // shows kNoReading, and no marker follows from it.
-constexpr int32_t kFieldRadioHeight = 7, kFieldPitch = 10, kFieldBank = 11,
-                  kFieldHeading = 12, kFieldBall = 13, kFieldGroundSpeed = 14, kFieldIas = 16,
-                  kFieldVs = 18, kFieldDme1 = 33, kSlotMach = 138;
+constexpr int32_t kFieldRadioHeight = 7, kFieldPitch = 10, kFieldBank = 11, kFieldHeading = 12,
+                  kFieldBall = 13, kFieldGroundSpeed = 14, kFieldIas = 16, kFieldVs = 18,
+                  kFieldDme1 = 33, kSlotMach = 138, kSlotMinimums = 187;
+// NAV 1's glideslope flag, deviation and glideslope deviation, the first marker flag (outer,
+// then middle and inner).
+constexpr int32_t kFieldNav1GlideslopeActive = 20, kFieldNav1Needle = 22, kFieldNav1Glideslope = 24,
+                  kFieldOuterMarker = 30;
 
 }  // namespace
 
@@ -91,8 +95,7 @@ void Attitude(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     // The flight director's bars, held to their travel.
     // Commands that have never been good are no command to follow, nor are bars over an
     // attitude in its failure form: the bars stay away.
-    if (s.FdSwitch > 0 && s.HasSlotReading(149) && attitudeOk && s.HasSlotReading(150) &&
-        s.HasSlotReading(151)) {
+    if (s.FdSwitch > 0 && s.HasDirectorCommands() && attitudeOk) {
         s.FdBankSmooth = std::clamp(s.FdBankSmooth, -22.0f, 22.0f);
         s.FdPitchSmooth = std::clamp(s.FdPitchSmooth, -22.0f, 22.0f);
         g.NeedleID(pfd::kFdBank);
@@ -164,10 +167,11 @@ void AltitudeTape(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     PartsOff& off = gs.Window->NoReading;
     const float alt = s.SmoothAlt;
     const bool altOk = s.HasIndicatedAltitude(), radioOk = s.HasReading(kFieldRadioHeight);
-    // The target altitude marker.
+    // The target altitude marker: the minimums (tail slot 187) against the radio height or the
+    // altitude, which of the two the minimums selector says; none while either has no reading.
     {
         const double ref = s.EfisMins > 0 ? s.CurrentGAlt() : alt;
-        const bool refOk = s.EfisMins > 0 ? radioOk : altOk;
+        const bool refOk = (s.EfisMins > 0 ? radioOk : altOk) && s.HasSlotReading(kSlotMinimums);
         const double d = RoundEven(s.EfisMinsValue - ref);
         g.BugID(pfd::kTargetAltitude);
         if (refOk && -400 < d && d < 400) {
@@ -294,25 +298,31 @@ void BaroAndDme(UserVistrel& g, panel::PanelState& s, GlassState&) {
 // The localiser and glideslope pointers and the marker beacon.
 void IlsAndMarker(UserVistrel& g, panel::PanelState& s, GlassState&) {
     // The ILS pointers. The glideslope's only while one is received: a VOR has none, and
-    // a centred diamond would read as on the glideslope.
+    // a centred diamond would read as on the glideslope. Each goes while what places it has no
+    // reading: the localiser its deviation (field 22), the glideslope its deviation and its
+    // flag (fields 24, 20).
     const panel::NavRadio& nav1 = s.NavRadios[1];
     if (nav1.ToFrom != 0) {
         g.NeedleID(pfd::kLocaliser);
         g.NeedleValue(nav1.Needle);
-        g.NeedleOn(true);
+        g.NeedleOn(s.HasReading(kFieldNav1Needle));
         g.NeedleID(pfd::kGlideslope);
         g.NeedleValue(-nav1.GlideslopeNeedle);
-        g.NeedleOn(nav1.GlideslopeActive != 0);
+        g.NeedleOn(nav1.GlideslopeActive != 0 && s.HasReading(kFieldNav1GlideslopeActive) &&
+                   s.HasReading(kFieldNav1Glideslope));
     } else {
         for (int16_t n : {pfd::kGlideslope, pfd::kLocaliser}) {
             g.NeedleID(n);
             g.NeedleOn(false);
         }
     }
-    // The marker beacon.
+    // The marker beacon, lit by no marker flag without a reading (fields 30 to 32).
     if (nav1.ToFrom != 0) {
         g.IconID(pfd::kMarker);
-        if (nav1.OuterMarker + nav1.MiddleMarker + nav1.InnerMarker < 1) {
+        const bool markers = s.HasReading(kFieldOuterMarker) &&
+                             s.HasReading(kFieldOuterMarker + 1) &&
+                             s.HasReading(kFieldOuterMarker + 2);
+        if (!markers || nav1.OuterMarker + nav1.MiddleMarker + nav1.InnerMarker < 1) {
             g.IconOn(false);
         } else {
             g.IconOn(true);

@@ -2,6 +2,7 @@
 // (the lamp colours by the battery, the "Mooney" lamp layout).
 
 #include <functional>
+#include <initializer_list>
 
 #include "displays/instruments/GaugeDrive.h"
 #include "displays/instruments/InstrumentState.h"
@@ -46,29 +47,45 @@ void DisplayCustom(frmPanel& p, PanelState& s, int16_t offset) {
 namespace {
 
 // The "Mooney" annunciator: each lamp is a pair of captions lit in its colour while its
-// condition holds, else grey. The pair 2, 3 has no source and stays grey.
+// condition holds, else grey. The pair 2, 3 has no source and stays grey. A condition is
+// worked out from the fields it names: while one of them has no reading it holds for
+// nothing, so no lamp says what the last good values said.
 enum class Lit { Green, Amber, Red };
 struct AnnLamp {
     int16_t caption;
     Lit colour;
     bool (*on)(const PanelState&);
 };
+bool Slots(const PanelState& s, std::initializer_list<int32_t> slots) {
+    for (int32_t slot : slots)
+        if (!s.HasSlotReading(slot)) return false;
+    return true;
+}
 const AnnLamp kMooneyLamps[] = {
-    {0, Lit::Green, [](const PanelState& s) { return s.GearDown; }},
+    {0, Lit::Green, [](const PanelState& s) { return s.HasGearPosition() && s.GearDown; }},
     {2, Lit::Red, [](const PanelState&) { return false; }},
-    {4, Lit::Red, [](const PanelState& s) { return s.GearInTransit; }},
+    {4, Lit::Red, [](const PanelState& s) { return s.HasGearPosition() && s.GearInTransit; }},
     {6, Lit::Amber,
      [](const PanelState& s) {
          return s.HasReading(&PanelState::EngRPM1, 1) && s.EngRPM1[1] < 10;
      }},
-    {8, Lit::Red, [](const PanelState& s) { return s.FuelMainLeft < 10 && s.FuelAuxLeft < 10; }},
-    {12, Lit::Red, [](const PanelState& s) { return s.FuelMainRight < 10 && s.FuelAuxRight < 10; }},
+    // The main and auxiliary tanks of a side are fields 40 and 38, 41 and 39.
+    {8, Lit::Red,
+     [](const PanelState& s) {
+         return s.HasReading(40) && s.HasReading(38) && s.FuelMainLeft < 10 && s.FuelAuxLeft < 10;
+     }},
+    {12, Lit::Red,
+     [](const PanelState& s) {
+         return s.HasReading(41) && s.HasReading(39) && s.FuelMainRight < 10 && s.FuelAuxRight < 10;
+     }},
     {14, Lit::Red,
-     [](const PanelState& s) { return s.MagnetoSwitch == 4 || s.MagnetoSwitch == 1; }},
-    {16, Lit::Amber, [](const PanelState& s) { return s.Spoilers != 0; }},
-    {20, Lit::Green, [](const PanelState& s) { return s.CarbHeat != 0; }},
-    {24, Lit::Green, [](const PanelState& s) { return s.PitotHeat != 0; }},
-    {26, Lit::Green, [](const PanelState& s) { return s.Slot157To160[2] != 0; }},
+     [](const PanelState& s) {
+         return Slots(s, {106}) && (s.MagnetoSwitch == 4 || s.MagnetoSwitch == 1);
+     }},
+    {16, Lit::Amber, [](const PanelState& s) { return Slots(s, {105}) && s.Spoilers != 0; }},
+    {20, Lit::Green, [](const PanelState& s) { return Slots(s, {114}) && s.CarbHeat != 0; }},
+    {24, Lit::Green, [](const PanelState& s) { return Slots(s, {113}) && s.PitotHeat != 0; }},
+    {26, Lit::Green, [](const PanelState& s) { return Slots(s, {159}) && s.Slot157To160[2] != 0; }},
 };
 
 constexpr int32_t kAnnOff = 0x808080;

@@ -44,6 +44,12 @@ bool AttitudeReads(const PanelState& s) {
     return s.HasReading(kFieldPitch) && s.HasReading(kFieldBank);
 }
 
+// The "Dash" flap reference speed is worked out from the gross weight (tail slot 152) and the
+// flap lever's detent (slot 104): it has a reading while both have.
+bool FlapReferenceReads(const PanelState& s) {
+    return s.HasSlotReading(152) && s.HasSlotReading(104);
+}
+
 // Digits 1 to 5 of v as drums show them: tic ring i gets -digit.
 void Drums(UserVistrel& g, const float (&d)[6], std::initializer_list<int16_t> ringsFromUnits,
            int firstDigit = 5) {
@@ -317,9 +323,12 @@ void AInd(UserVistrel& g, PanelState& s, float& turn, float referenceSpeed) {
     }
     const double director = (-static_cast<double>(s.FdPitchSmooth) - pitch) / 3;
     if (style == "Bendix" || style == "Collins" || dash) {
+        // The director's commands over an attitude in its failure form, or without a reading of
+        // their own, are none to follow: the director goes.
         g.IconID(3);
         g.IconY(dash ? director + 2.2 : director);
-        g.IconValue(static_cast<double>(bank) - static_cast<double>(s.FdBankSmooth));
+        g.IconValue(noreading::Or(attitude && s.HasDirectorCommands(),
+                                  static_cast<double>(bank) - static_cast<double>(s.FdBankSmooth)));
     }
     if (dash) {
         const int32_t h = s.CurrentGAltValue;
@@ -336,7 +345,7 @@ void AInd(UserVistrel& g, PanelState& s, float& turn, float referenceSpeed) {
         const float f = static_cast<float>((static_cast<long double>(s.CurrentIAS) - 1.3L * vref) *
                                            23 / (0.4L * vref + 0.01L));
         SetNeedle(g, 9, f < 11.5f ? f : 11.5f);
-        Off().Needle(g, 9, s.HasReading(kFieldIas));
+        Off().Needle(g, 9, s.HasReading(kFieldIas) && FlapReferenceReads(s));
     }
 }
 
@@ -349,9 +358,9 @@ void Hori(UserVistrel& g, const PanelState& s) {
     for (int16_t t : kRings) Off().Tic(g, t, attitude);
     Off().Needle(g, 0, attitude);
     const std::string style = g.CodeBase();
-    // The flight director's commands (tail slots 150, 151) over an attitude in its failure
-    // form, or without a reading of their own, are none to follow: the bars go.
-    const bool fd = attitude && s.HasSlotReading(150) && s.HasSlotReading(151);
+    // The flight director's commands (PanelState::HasDirectorCommands) over an attitude in its
+    // failure form, or without a reading of their own, are none to follow: the bars go.
+    const bool fd = attitude && s.HasDirectorCommands();
     if (style == "Collins") {
         g.IconID(0);
         g.IconY((-static_cast<double>(s.FdPitchSmooth) - pitch) / 3 + 1.9);
@@ -411,7 +420,12 @@ void RecalcDash(PanelState& s) {
 
 void DisplayAcf(frmPanel& p, PanelState& s) {
     InstrumentState& st = Instruments();
-    if (st.ReferencePending && s.GrossWeight > 0) RecalcDash(s);
+    // A reference worked out while the weight or the lever had no reading is worked out again
+    // once both read; until then the needle that shows it goes.
+    if (!FlapReferenceReads(s))
+        st.ReferencePending = true;
+    else if (st.ReferencePending && s.GrossWeight > 0)
+        RecalcDash(s);
     st.TurnValue = s.TurnRate / 170.66f;
     float& turn = st.TurnValue;
     DriveGauge(p.Turnc, kPrefix, s, kFlagTurn, [&](UserVistrel& g) { Turnc(g, s, turn); });

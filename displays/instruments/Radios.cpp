@@ -235,9 +235,14 @@ void DisplayRadio(frmPanel& p, PanelState& s) {
             if (!a.Visible()) return;
             const panel::NavRadio& nav1 = s.NavRadios[1];
             const bool power = s.BatterySwitch != 0;
-            const int32_t lamps[3] = {nav1.InnerMarker == 1 ? s.Lighting.Text : colour::kGrey,
-                                      nav1.OuterMarker == 1 ? 0xFF0000 : 0x800000,
-                                      nav1.MiddleMarker == 1 ? 0x0080FF : 0x004080};
+            // A lamp is lit by its own flag, and only while the flag has a reading (fields 32,
+            // 30, 31): a flag without one lights none.
+            auto lit = [&](int16_t flag, int32_t field) {
+                return flag == 1 && s.HasReading(field);
+            };
+            const int32_t lamps[3] = {lit(nav1.InnerMarker, 32) ? s.Lighting.Text : colour::kGrey,
+                                      lit(nav1.OuterMarker, 30) ? 0xFF0000 : 0x800000,
+                                      lit(nav1.MiddleMarker, 31) ? 0x0080FF : 0x004080};
             for (int16_t t = 0; t <= 2; ++t) {
                 a.TicID(t);
                 a.TicColor(power ? lamps[t] : colour::kBlack);

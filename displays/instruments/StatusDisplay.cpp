@@ -5,6 +5,9 @@
 // parked gauge is hidden and flagged as parked, so that it keeps its place (which a save writes)
 // and comes back there.
 
+#include <optional>
+#include <string>
+
 #include "displays/instruments/InstrumentCommon.h"
 #include "displays/instruments/InstrumentState.h"
 #include "displays/instruments/Instruments.h"
@@ -26,9 +29,14 @@ using panel::PanelState;
 
 constexpr const char* kPrefix = "DisplayMiscv Error: ";
 constexpr int32_t kPhaseSlot = 176;
+// The phase whose thrust mode the TOGA switch picks, and the MCP word that holds the switch.
+constexpr int16_t kGoAroundPhase = 6;
+constexpr int32_t kMcpWord3Slot = 130;
 constexpr int32_t kFlapsSlot = 139;
+constexpr int32_t kLeverSlot = 104;
 constexpr int32_t kGearNoseSlot = 141;
 constexpr int32_t kElevatorTrimSlot = 116;
+constexpr int32_t kParkingBrakesSlot = 112, kSpoilersSlot = 105, kAutobrakeSlot = 207;
 // Where a pointer stands out of sight, as a tic's radii or a caption's Y of -99 do.
 constexpr double kOutOfSight = -99;
 
@@ -69,25 +77,39 @@ void StatusLine(agauge::AGauge& a, int16_t caption, const std::string* text, flo
     a.CaptionColor(c);
 }
 
+// A radio head's active frequency as the status line writes it: the head's own value, none
+// while the head reads no frequency (its frequency had no reading).
+std::string HeadText(const vb::Variant& v, const char* format) {
+    const std::optional<double> f = vb::TryCDbl(vb::CStr(v));
+    return f ? vb::Format(*f, format) : std::string(panel::kNoReading);
+}
+
 void GenAnn(agauge::AGauge& a, frmPanel& p, const PanelState& s) {
     using colour::kWhite;
     const int32_t back = s.Colors.Gauge;
     const std::string tat = "TAT " + panel::TextOr(s.HasSlotReading(115), Text(s.CurrentTAT));
     StatusLine(a, 1, &tat, 0, kWhite);
-    const std::string xpdr = "XPDR " + vb::Format(vb::CDbl(p.NavCom(4).NeedleValue()), "0000");
+    const std::string xpdr = "XPDR " + HeadText(p.NavCom(4).NeedleValue(), "0000");
     StatusLine(a, 2, &xpdr, 0.05f, kWhite);
     agauge::AGauge& com = p.NavCom(0);
     com.NeedleID(0);
-    const std::string comm = "COMM " + vb::Format(vb::CDbl(com.NeedleValue()), "000.00");
+    const std::string comm = "COMM " + HeadText(com.NeedleValue(), "000.00");
     StatusLine(a, 3, &comm, 0.05f, kWhite);
-    const std::string park = "PARK BRAKES SET";
-    StatusLine(a, 4, &park, 0, s.ParkingBrakes == 1 ? kWhite : back);
+    // A switch without a reading says neither state: its line shows kNoReading in white.
+    const bool brakes = s.HasSlotReading(kParkingBrakesSlot);
+    const std::string park =
+        brakes ? "PARK BRAKES SET" : std::string("PARK BRAKES ") + panel::kNoReading;
+    StatusLine(a, 4, &park, 0, !brakes || s.ParkingBrakes == 1 ? kWhite : back);
     const int16_t sp = s.Spoilers;
-    const std::string spoilers = sp <= 4000 ? "SPL RET" : sp <= 4800 ? "SPL ARM" : "SPL EXT";
+    const bool spoilersRead = s.HasSlotReading(kSpoilersSlot);
+    const std::string spoilers = !spoilersRead ? std::string("SPL ") + panel::kNoReading
+                                 : sp <= 4000  ? "SPL RET"
+                                 : sp <= 4800  ? "SPL ARM"
+                                               : "SPL EXT";
     StatusLine(a, 5, &spoilers, 0,
-               sp <= 4000   ? kWhite
-               : sp <= 4800 ? colour::kOrange
-                            : colour::kRed);
+               !spoilersRead || sp <= 4000 ? kWhite
+               : sp <= 4800                ? colour::kOrange
+                                           : colour::kRed);
     const bool pitot = s.PitotHeat > 0;
     const std::string heat = !s.HasSlotReading(113) ? std::string("PITOT HEAT ") + panel::kNoReading
                              : pitot               ? "PITOT HEAT ON"
@@ -98,11 +120,12 @@ void GenAnn(agauge::AGauge& a, frmPanel& p, const PanelState& s) {
                                                                      {3, "AUTOBRAKES  2"},
                                                                      {4, "AUTOBRAKES  3"},
                                                                      {5, "AUTOBRAKES  MAX"}};
-    std::string brakes;
-    bool known = false;
+    const bool autobrake = s.HasSlotReading(kAutobrakeSlot);
+    std::string setting = std::string("AUTOBRAKES  ") + panel::kNoReading;
+    bool known = !autobrake;
     for (const auto& [v, t] : kAutobrake)
-        if (v == s.Autobrake) brakes = t, known = true;
-    StatusLine(a, 7, known ? &brakes : nullptr, 0, s.Autobrake == 1 ? back : kWhite);
+        if (autobrake && v == s.Autobrake) setting = t, known = true;
+    StatusLine(a, 7, known ? &setting : nullptr, 0, autobrake && s.Autobrake == 1 ? back : kWhite);
 }
 
 void GearInd(agauge::AGauge& a, const PanelState& s, bool& parked) {
@@ -134,7 +157,9 @@ void FlapLin(agauge::AGauge& a, const PanelState& s, InstrumentState& st) {
     // The flaps the panel's window sets when it comes to the front are no reading: until a
     // frame has given the flaps, and the lever's step with them, the gauge stays as it is.
     if (!s.TakenFromFrame(TailIndex(s, kFlapsSlot))) return;
-    if (s.FlapsLeft <= 0) {
+    // Flaps without a reading are nothing to show, as the gear is: no position placed from the
+    // last good one.
+    if (s.FlapsLeft <= 0 || !FlapsRead(s)) {
         Park(a, st.FlapLinParked, true);
         return;
     }
@@ -143,21 +168,35 @@ void FlapLin(agauge::AGauge& a, const PanelState& s, InstrumentState& st) {
     // No detent table yet (the flap indicator's set-up builds it): nothing to place the flaps
     // against.
     if (max == 0) return;
+    // The lever's detent is worked out from the lever (slot 104): without its reading the
+    // lever's pointer has no place on the scale (out of sight) and its detent reads none. On the
+    // oldest simulators the flaps' position is the lever's too.
+    const bool lever = s.HasSlotReading(kLeverSlot);
     if (SimulatorVersion() < 2) {
         const int16_t d = SetFlaps98(s.FlapIndex);
         st.CurrentFlapDetent = d;
         st.LeverDetent = d;
     } else {
         st.CurrentFlapDetent = vb::CInt(static_cast<double>(s.FlapsLeft) / 16383 * max);
-        const int16_t record = vb::CInt(vb::DivDouble(s.FlapIndex, panel::FlapIncrement()) + 1);
-        if (record < 0 || record > 16)
-            vb::Raise(vb::err::SubscriptOutOfRange,
-                      "flap lever detent " + std::to_string(record) + " is outside the table");
-        st.LeverDetent = FlapDetents()[static_cast<size_t>(record)].Angle;
+        if (lever) {
+            const int16_t record = vb::CInt(vb::DivDouble(s.FlapIndex, panel::FlapIncrement()) + 1);
+            if (record < 0 || record > 16)
+                vb::Raise(vb::err::SubscriptOutOfRange,
+                          "flap lever detent " + std::to_string(record) + " is outside the table");
+            st.LeverDetent = FlapDetents()[static_cast<size_t>(record)].Angle;
+        }
     }
     a.TicID(2);
     a.Let("TicOuterRadius", vb::Variant(Text(static_cast<float>(
                                 2.2 - 4.2 * vb::DivDouble(st.CurrentFlapDetent, max)))));
+    if (!lever) {
+        a.TicID(3);
+        a.Let("TicInnerRadius", vb::Variant(Text(static_cast<float>(kOutOfSight))));
+        a.Let("TicOuterRadius", vb::Variant(Text(static_cast<float>(kOutOfSight))));
+        a.CaptionID(5);
+        a.Caption(vb::Variant(std::string(panel::kNoReading)));
+        return;
+    }
     const float y = static_cast<float>(2.2 - 4.2 * vb::DivDouble(st.LeverDetent, max));
     a.TicID(3);
     a.Let("TicInnerRadius", vb::Variant(Text(y)));
@@ -191,7 +230,17 @@ void DisplayMisc(frmPanel& p, PanelState& s) {
     InstrumentState& st = Instruments();
     Status(p.TrimInd, false, [&] { TrimInd(p.TrimInd, s); });
     Status(p.ModeInd, false, [&] {
+        // The thrust mode is the flight phase's, and in the go-around phase the TOGA switch's
+        // too: none while either has no reading.
+        if (!s.HasSlotReading(kPhaseSlot)) {
+            p.ModeInd.Caption(vb::Variant(std::string(panel::kNoReading)));
+            return;
+        }
         const int16_t phase = vb::CInt(std::string_view(FieldText(s, TailIndex(s, kPhaseSlot))));
+        if (phase == kGoAroundPhase && !s.HasSlotReading(kMcpWord3Slot)) {
+            p.ModeInd.Caption(vb::Variant(std::string(panel::kNoReading)));
+            return;
+        }
         p.ModeInd.Caption(vb::Variant(ThrustModeText(phase, s.McpToga)));
     });
     Status(p.GenAnn, false, [&] { GenAnn(p.GenAnn, p, s); });

@@ -5,18 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "displays/glass/GlassDisplays.h"
 #include "displays/glass/GlassElements.h"
+#include "displays/instruments/Instruments.h"
 #include "fms/CduPages.h"
 #include "fms/CduScreen.h"
-#include "fms/FmsHost.h"
 #include "fms/ExchangeFiles.h"
+#include "fms/FmsHost.h"
 #include "fms/clsFMS.h"
 #include "fmspanel/FmsPanel.h"
 #include "gaugelib/UserVistrel.h"
@@ -32,10 +35,10 @@
 #include "tests/panel/LoaderFixture.h"
 #include "tests/shell/TempFolder.h"
 #include "tests/simlink/DecodeTestSupport.h"
-#include "tools/simserver/OffsetSpace.h"
-#include "tools/simserver/ScriptedFlight.h"
 #include "tools/cdu/CduSession.h"
 #include "tools/cdu/GreatCircle.h"
+#include "tools/simserver/OffsetSpace.h"
+#include "tools/simserver/ScriptedFlight.h"
 
 namespace {
 
@@ -471,6 +474,301 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + std::get<1>(info.param);
     });
+
+// Key `key` of section `section` of an ini file set to `to`.
+void SetIniKey(const fs::path& file, const std::string& section, const std::string& key,
+               const std::string& to) {
+    std::string text = shelltest::ReadFile(file.string());
+    const size_t at = text.find("\n" + key + "=", text.find(section));
+    ASSERT_NE(at, std::string::npos) << file << " " << section << " " << key;
+    text.replace(at + 1, text.find_first_of("\r\n", at + 1) - at - 1, key + "=" + to);
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// The sample cockpit with the instrument styles that show what the panel works out from the
+// weight, the flaps, the director's commands and the switches: the "Dash" attitude director
+// with its flap reference needle and its director shown, and the "Mooney" annunciator, its
+// lamps the captions 0 to 27.
+void WithWorkedOutInstruments(const fs::path& cockpit, const fs::path& repository) {
+    const fs::path aind = cockpit / "gauges1" / "AInd.ini";
+    fs::copy_file(repository / "AInd.ini", aind, fs::copy_options::overwrite_existing);
+    SetIniKey(aind, "[Meta]", "CodeBase", "Dash");
+    SetIniKey(aind, "[Needle9]", "NeedleOn", "True");
+    SetIniKey(aind, "[Icon3]", "IconOn", "True");
+    const fs::path ann = cockpit / "gauges1" / "MainAnn.ini";
+    std::string text = shelltest::ReadFile((repository / "MainAnn.ini").string());
+    const size_t last = text.find("[Caption23]");
+    const std::string caption = text.substr(last, text.find("\n\n", last) + 2 - last);
+    for (int id = 24; id <= 27; ++id) {
+        std::string more = caption;
+        for (const char* key : {"[Caption", "CaptionID="}) {
+            const size_t at = more.find(key) + std::string(key).size();
+            more.replace(at, 2, std::to_string(id));
+        }
+        text += "\n" + more;
+    }
+    std::ofstream(ann, std::ios::binary) << text;
+    SetIniKey(ann, "[Meta]", "CodeBase", "Mooney");
+    SetIniKey(ann, "[Meta]", "Captions", "28");
+    for (const char* gauge : {"AInd", "MainAnn"})
+        SetIniKey(cockpit / "panel1.ini", "[Gauges]", gauge, "1");
+}
+
+// Values the panel works out from frame fields, where they are shown: the ND's corner (the
+// distance to the active waypoint and the time of arrival), the CDU's pages (LEGS line 1, POS
+// INIT's time, the time at the top of climb, N1 LIMIT's OAT, PERF INIT's fuel, APPROACH REF's
+// weight), the Boeing PFD's minimums marker, ILS pointers and marker beacon, the marker head's
+// lamps, the "Dash" attitude director's flap reference and director, the "Mooney" annunciator's
+// lamps, the flap indicator's flaps and lever, the general annunciator's status lines and the
+// thrust mode annunciator. A field gone bad in flight (its token the link's no number) shows
+// each as no reading: a readout "---", a needle, icon or lamp off, the flap gauge parked; the
+// field good again, each reads again. A row's tokens put the field where what is worked out from
+// it shows.
+TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverItShows) {
+    shell::SetFMC(win32::HostName());
+    forms::Forms::Unload<frmPanel>();
+    forms::Forms::ReleaseUnloaded();
+    WithWorkedOutInstruments(dir.Native("Cockpits/Generic"), dir.Native("Repository/Generic"));
+    // The link's simulator, whose flaps' position is the left flap's (slot 139).
+    FlightData().SimVersionCode = 8;
+    glass::InstallGlassDisplays();
+    instruments::Install();
+    ASSERT_TRUE(Load());
+    glass::SwitchMode("3");  // the expanded map
+    ReloadTheSampleTrip();
+    ASSERT_TRUE(planning::Fms().IsExecuted);
+
+    // Slot s of the tail of the stand-in's twin is frame index s + 34.
+    constexpr int32_t kTail = 34;
+    using Tokens = std::vector<std::pair<int32_t, std::string>>;
+    ScriptedFs flight;
+    frmPanel& p = Panel();
+    // The frame of a moment with `tokens` in it, through the panel's tick and display cycle; the
+    // minimums (slot 187) 100 ft above the altitude, where the PFD shows their marker.
+    auto fly = [&](double seconds, const Tokens& tokens) {
+        simserver::OffsetSpace space(simserver::SimKind::FS);
+        flight.flight.Update(seconds, space);
+        decodetest::DecodeTick(space, false, flight.link);
+        std::vector<std::string> t = decodetest::Tokens(flight.link.SimDataFrame);
+        const size_t data =
+            static_cast<size_t>(std::find(t.begin(), t.end(), std::string("Data")) - t.begin());
+        auto at = [&](int32_t i) -> std::string& {
+            return t.at(data + static_cast<size_t>(i) - 1);
+        };
+        at(187 + kTail) = std::to_string(std::lround(std::stod(at(6)) + 100));
+        for (const auto& [index, token] : tokens) at(index) = token;
+        std::string frame;
+        for (const std::string& k : t) frame += k + " ";
+        FlightData().SimDataFrame = frame;
+        p.StartPanel();
+        p.display();
+    };
+    auto caption = [](UserVistrel& g, int16_t id) {
+        g.CaptionID(id);
+        return vb::Trim(g.Caption());
+    };
+    auto page = [&](const char* name, int16_t id) {
+        bool show = false;
+        fms::FMS().Pages().CduPage(name, show);
+        return vb::Trim(Caption(id));
+    };
+    auto on = [](bool shown) { return std::string(shown ? "on" : "off"); };
+    struct Shown {
+        const char* what;
+        std::function<std::string()> value;
+    };
+    const Shown distance{"the ND's distance to the active waypoint",
+                         [&] { return caption(p.ND.Gauge(), glass::el::nd::kCorner0 + 3); }};
+    const Shown arrival{"the ND's time of arrival",
+                        [&] { return caption(p.ND.Gauge(), glass::el::nd::kCorner0 + 1); }};
+    const Shown legs{"LEGS line 1's distance", [&] {
+                         fms::FMS().Pages().TypeSpecificCduCommands(120);
+                         return vb::Trim(Caption(fms::CentreLabelCaption(1)));
+                     }};
+    const Shown posTime{"POS INIT's time", [&] {
+                            const std::string t = page("POS", fms::LeftLabelCaption(5) + 1);
+                            return t.rfind(panel::kNoReading, 0) == 0 ? panel::kNoReading
+                                                                      : t.substr(0, t.find('.'));
+                        }};
+    const Shown climbTime{"CLB's time at the top of climb", [&] {
+                              fms::FMS().Pages().TypeSpecificCduCommands(116);
+                              const std::string t =
+                                  vb::Trim(Caption(fms::RightLabelCaption(2) + 1));
+                              return t.substr(0, t.find('z'));
+                          }};
+    const Shown oat{"N1 LIMIT's OAT", [&] {
+                        const std::string t = page("N1_LIMIT", fms::LeftLabelCaption(1) + 1);
+                        return t.substr(t.find('/') + 1);
+                    }};
+    // PERF INIT takes the fuel on board when the trip is loaded into it (RELOAD).
+    const Shown fuel{"PERF INIT's fuel on board", [&] {
+                         ReloadTheSampleTrip();
+                         const std::string t = page("PERF", fms::LeftLabelCaption(2) + 1);
+                         return t.substr(t.find('/') + 1);
+                     }};
+    const Shown weight{"APPROACH REF's gross weight",
+                       [&] { return page("APPROACH", fms::LeftLabelCaption(1) + 1); }};
+    const Shown minimums{"the PFD's minimums marker", [&] {
+                             p.PFD.Gauge().BugID(glass::el::pfd::kTargetAltitude);
+                             return on(p.PFD.Gauge().BugOn());
+                         }};
+    const Shown reference{"the attitude director's flap reference speed", [&] {
+                              p.AInd.Gauge().NeedleID(9);
+                              return on(p.AInd.Gauge().NeedleOn());
+                          }};
+    const Shown director{"the attitude director's command bars", [&] {
+                             p.AInd.Gauge().IconID(3);
+                             return on(p.AInd.Gauge().IconOn());
+                         }};
+    // A lamp of the annunciator: lit, or grey.
+    auto lamp = [&](const char* what, int16_t c) {
+        return Shown{what, [&, c] {
+                         UserVistrel& g = p.MainAnn.Gauge();
+                         g.CaptionID(c);
+                         return on(g.CaptionColor() != 0x808080);
+                     }};
+    };
+    const Shown gearDown = lamp("the annunciator's gear down lamp", 0);
+    const Shown gearMoving = lamp("the annunciator's gear in transit lamp", 4);
+    const Shown fuelLeft = lamp("the annunciator's left fuel lamp", 8);
+    const Shown fuelRight = lamp("the annunciator's right fuel lamp", 12);
+    const Shown magnetos = lamp("the annunciator's magneto lamp", 14);
+    const Shown spoilers = lamp("the annunciator's spoiler lamp", 16);
+    const Shown carbHeat = lamp("the annunciator's carburettor heat lamp", 20);
+    const Shown pitotHeat = lamp("the annunciator's pitot heat lamp", 24);
+    const Shown switch159 = lamp("the annunciator's lamp of slot 159", 26);
+    const Shown flaps{"the flap indicator", [&] { return on(p.FlapLin.Visible()); }};
+    const Shown leverDetent{"the flap indicator's lever detent", [&] {
+                                p.FlapLin.CaptionID(5);
+                                return vb::Trim(p.FlapLin.CaptionText());
+                            }};
+    auto needle = [&](const char* what, int16_t n) {
+        return Shown{what, [&, n] {
+                         p.PFD.Gauge().NeedleID(n);
+                         return on(p.PFD.Gauge().NeedleOn());
+                     }};
+    };
+    const Shown localiser = needle("the PFD's localiser pointer", glass::el::pfd::kLocaliser);
+    const Shown glideslope = needle("the PFD's glideslope pointer", glass::el::pfd::kGlideslope);
+    const Shown marker{"the PFD's marker beacon", [&] {
+                           p.PFD.Gauge().IconID(glass::el::pfd::kMarker);
+                           return on(p.PFD.Gauge().IconOn());
+                       }};
+    // A lamp of the marker head (NavCom8): lit, or its dim colour.
+    auto beacon = [&](const char* what, int16_t t, int32_t dim) {
+        return Shown{what, [&, t, dim] {
+                         p.NavCom(7).TicID(t);
+                         return on(p.NavCom(7).TicColor() != dim);
+                     }};
+    };
+    const Shown innerLamp = beacon("the marker head's inner lamp", 0, 0x808080);
+    const Shown outerLamp = beacon("the marker head's outer lamp", 1, 0x800000);
+    const Shown middleLamp = beacon("the marker head's middle lamp", 2, 0x004080);
+    // A status line of the general annunciator, past its label.
+    auto line = [&](const char* what, int16_t c, size_t label) {
+        return Shown{what, [&, c, label] {
+                         p.GenAnn.CaptionID(c);
+                         const std::string t = p.GenAnn.CaptionText();
+                         return t.size() > label ? vb::Trim(t.substr(label)) : std::string();
+                     }};
+    };
+    const Shown xpdr = line("the annunciator's transponder code", 2, 5);
+    const Shown comm = line("the annunciator's COMM 1 frequency", 3, 5);
+    const Shown parkBrakes = line("the annunciator's parking brakes", 4, 12);
+    const Shown spoilerLine = line("the annunciator's spoilers", 5, 4);
+    const Shown autobrake = line("the annunciator's autobrake", 7, 12);
+    const Shown thrustMode{"the thrust mode annunciator",
+                           [&] { return vb::Trim(vb::CStr(p.ModeInd.Caption())); }};
+    const Tokens gearDownTokens = {
+        {141 + kTail, "16383"}, {142 + kTail, "16383"}, {143 + kTail, "16383"}};
+    const Tokens lowLeft = {{40, "5"}, {38, "5"}}, lowRight = {{41, "5"}, {39, "5"}};
+    const Tokens flapsOut = {{139 + kTail, "8191"}, {104 + kTail, "8191"}};
+    const Tokens ils = {{21, "1"}, {20, "1"}, {24, "50"}};
+    struct Row {
+        const char* field;
+        int32_t index;
+        std::vector<Shown> shown;
+        Tokens good = {};  // over the frame's own
+    };
+    const Row rows[] = {
+        {"the latitude", 4, {distance, arrival, legs}},
+        {"the longitude", 5, {distance, arrival, legs}},
+        {"the distance the frame carries",
+         177 + kTail,
+         {distance, arrival, legs},
+         {{177 + kTail, "23.4"}}},
+        {"the ground speed", 14, {arrival}},
+        {"the true airspeed", 15, {arrival}},
+        {"the GMT", 148 + kTail, {arrival, posTime, climbTime}},
+        {"the clock's seconds", 147 + kTail, {arrival, posTime, climbTime}},
+        {"the outside air temperature", 121 + kTail, {oat}},
+        {"the fuel on board", 43, {fuel}},
+        {"the gross weight", 152 + kTail, {weight, reference}},
+        {"the flap lever", 104 + kTail, {reference}},
+        {"the minimums", 187 + kTail, {minimums}},
+        {"the director's pitch command", 150 + kTail, {director}, {{150 + kTail, "6.5"}}},
+        {"the director's bank command", 151 + kTail, {director}, {{151 + kTail, "-12"}}},
+        {"the nose gear", 141 + kTail, {gearDown}, gearDownTokens},
+        {"the left gear", 142 + kTail, {gearDown}, gearDownTokens},
+        {"the right gear", 143 + kTail, {gearDown}, gearDownTokens},
+        {"the nose gear on its way", 141 + kTail, {gearMoving}, {{141 + kTail, "8000"}}},
+        {"the left main tank", 40, {fuelLeft}, lowLeft},
+        {"the left auxiliary tank", 38, {fuelLeft}, lowLeft},
+        {"the right main tank", 41, {fuelRight}, lowRight},
+        {"the right auxiliary tank", 39, {fuelRight}, lowRight},
+        {"the magnetos", 106 + kTail, {magnetos}, {{106 + kTail, "4"}}},
+        {"the spoilers", 105 + kTail, {spoilers}, {{105 + kTail, "4800"}}},
+        {"the carburettor heat", 114 + kTail, {carbHeat}, {{114 + kTail, "1"}}},
+        {"the pitot heat", 113 + kTail, {pitotHeat}, {{113 + kTail, "1"}}},
+        {"slot 159", 159 + kTail, {switch159}, {{159 + kTail, "1"}}},
+        {"the left flap", 139 + kTail, {flaps}, flapsOut},
+        {"the flap lever, flaps out", 104 + kTail, {leverDetent}, flapsOut},
+        {"the localiser's deviation", 22, {localiser}, {{21, "1"}, {22, "60"}}},
+        {"the glideslope's deviation", 24, {glideslope}, ils},
+        {"the glideslope's flag", 20, {glideslope}, ils},
+        {"the outer marker", 30, {marker, outerLamp}, {{21, "1"}, {30, "1"}}},
+        {"the middle marker", 31, {marker, middleLamp}, {{21, "1"}, {30, "1"}, {31, "1"}}},
+        {"the inner marker", 32, {marker, innerLamp}, {{21, "1"}, {30, "1"}, {32, "1"}}},
+        {"the transponder code", 83 + kTail, {xpdr}, {{83 + kTail, "7421"}}},
+        {"the COMM 1 frequency", 79 + kTail, {comm}, {{79 + kTail, "124.35"}}},
+        {"the parking brakes", 112 + kTail, {parkBrakes}, {{112 + kTail, "1"}}},
+        {"the spoilers, armed", 105 + kTail, {spoilerLine}, {{105 + kTail, "4800"}}},
+        {"the autobrake", 207 + kTail, {autobrake}, {{207 + kTail, "3"}}},
+        {"the flight phase", 176 + kTail, {thrustMode}, {{176 + kTail, "3"}}},
+        {"the TOGA switch's word, going around",
+         130 + kTail,
+         {thrustMode},
+         {{176 + kTail, "6"}, {130 + kTail, "2"}}},
+    };
+    const auto& ev = simserver::ScriptedFlight::Timeline();
+    double t = ev.liftoff + 60;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.field);
+        auto reads = [&](const char* when) {
+            for (const Shown& s : row.shown) {
+                const std::string v = s.value();
+                EXPECT_TRUE(v != panel::kNoReading && !v.empty() && v != "off")
+                    << s.what << " " << when << ": \"" << v << "\"";
+            }
+        };
+        auto good = [&] {
+            fly(t++, row.good);
+            fly(t++, row.good);
+        };
+        good();
+        reads("with a reading");
+        Tokens bad = row.good;
+        bad.emplace_back(row.index, "-1.#IND");
+        fly(t++, bad);
+        for (const Shown& s : row.shown) {
+            const std::string v = s.value();
+            EXPECT_TRUE(v == panel::kNoReading || v == "off")
+                << s.what << " without a reading: \"" << v << "\"";
+        }
+        good();
+        reads("again");
+    }
+}
 
 }  // namespace
 
