@@ -419,14 +419,14 @@ bool EdgesOf(const VistrelDraw& d, const Screen& screen, const PaintMargins& mar
     // pixel centre lies inside an edge is worked out as it does, in whole steps: only a centre on
     // an edge is left to its rule of ties.
     int64_t gx[Edges::kMost], gy[Edges::kMost];
-    // A quad that reaches beyond the back buffer is cut to it on the way (the clip volume lies
-    // half a pixel beyond its outer pixel centres): an edge between two corners within it is
-    // drawn from those corners, one that leaves it from a corner of the cut, rounded to a step of
-    // the rasteriser's own off its line.
+    // A quad that reaches beyond where the device draws edges from their corners is cut to it
+    // on the way: an edge between two corners within it is drawn from those corners, one that
+    // leaves it from a corner of the cut, rounded to a step of the rasteriser's own off its line.
+    const d3d8::Rect& uncut = screen.uncut;
     bool inside[Edges::kMost];
     for (size_t k = 0; k < n; ++k)
-        inside[k] = onGrid && sx[k] >= 0 && sx[k] <= screen.width - 1.0 && sy[k] >= 0 &&
-                    sy[k] <= screen.height - 1.0;
+        inside[k] = onGrid && sx[k] >= uncut.left && sx[k] <= uncut.right - 1.0 &&
+                    sy[k] >= uncut.top && sy[k] <= uncut.bottom - 1.0;
     if (onGrid) {
         for (size_t k = 0; k < n; ++k) {
             gx[k] = int64_t(std::nearbyint(sx[k] * VistrelRender::kPixelGrid));

@@ -127,12 +127,14 @@ class Coverage {
 // How far (in pixels) from where a quad's edge falls here the rasteriser may draw it. Corners on
 // the grid of VistrelRender::kPixelGrid steps a pixel are steps of the rasteriser's own (it
 // places corners on steps of 1/256 pixel, as Mesa's does, or of 1/64 at the least), where the
-// roundings of the transforms put them exactly: an edge between two of them within the back
-// buffer is judged in whole steps, as the rasteriser judges it, with no margin. An edge on the
-// grid that leaves the back buffer ends at a corner of the rasteriser's cut (`cut`); any other,
-// half a step of the rasteriser and the roundings of the transforms (`any`).
+// roundings of the transforms put them exactly: an edge between two of them where the device
+// draws edges from their corners (Screen::uncut) is judged in whole steps, as the rasteriser
+// judges it, with no margin. An edge on the grid that leaves that box ends at a corner of the
+// rasteriser's cut, rounded to its steps off the edge's line, by up to 1/362 pixel (`cut`: on
+// llvmpipe pixel centres 1/590 pixel inside such an edge were drawn outside it); any other, half
+// a step of the rasteriser and the roundings of the transforms (`any`).
 struct PaintMargins {
-    double cut = 1.0 / 1024;
+    double cut = 1.0 / 256;
     double any = 1.0 / 128;
 };
 

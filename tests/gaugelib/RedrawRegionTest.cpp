@@ -409,4 +409,58 @@ TEST(RedrawRegionOfAPicture, ALabelMovedAStepIsDrawnWhereItsTextShows) {
     EXPECT_LE(marked, 2u * 2 * 6 + 8);
 }
 
+// A paint whose top edge runs from beyond the back buffer's left to beyond its right, rising by a
+// step of the grid across and then by another: no pixel centre crosses the line between its
+// corners, but along the left the centres of row 100 lie within 1/256 pixel of it. Where the
+// device cuts such an edge at the buffer's bounds, it draws it from corners of its cut, rounded
+// off the line by up to 1/362 pixel, and those centres may change: the region holds them. Where
+// its corners lie within the box the device draws edges from their corners, the edge is judged
+// as the rasteriser judges it, and nothing changes.
+TEST(RedrawRegionOfACutEdge, AnEdgeCutAtTheBackBufferIsJudgedWithItsCutsRounding) {
+    struct CutCase {
+        const char* name;
+        d3d8::Rect uncut;
+        bool marked;
+    };
+    const CutCase cases[] = {
+        {"cut at the back buffer", {0, 0, int32_t(kSide), int32_t(kSide)}, true},
+        {"drawn from its corners", {-1024, -1024, 1280, 1280}, false},
+    };
+    auto paint = [](double rise) {
+        VistrelDraw d = DrawOf({-20, 100, 276, 200.5, 0x00FF00});
+        d.v[1].y = float(100 + rise);
+        return d;
+    };
+    const std::vector<VistrelDraw> last = {DrawOf(kGround), paint(1.0 / 64)},
+                                   now = {DrawOf(kGround), paint(2.0 / 64)};
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen screen(d3d8::MatrixIdentity(), kSide, kSide);
+        screen.uncut = c.uncut;
+        std::vector<Effect> effects;
+        for (const VistrelDraw& d : now) effects.push_back(Judge(d, d.projection, kSide, kSide, 0));
+        std::vector<VistrelRenderState::Shows> shows;
+        for (const VistrelDraw& d : last) shows.push_back(ShowsOf(d));
+        const DrawMatch match = MatchDraws(now, last);
+        const std::vector<std::shared_ptr<const std::vector<uint8_t>>> hidden(2);
+        const FrameSide nowSide{now, match.nowChanged, hidden, &effects, nullptr};
+        const FrameSide lastSide{last, match.lastChanged, hidden, nullptr, &shows};
+        const std::vector<uint8_t> cells = ChangedCells(screen, nowSide, lastSide);
+        size_t marked = 0, elsewhere = 0;
+        for (uint32_t cy = 0; cy < screen.cellRows; ++cy)
+            for (uint32_t cx = 0; cx < screen.cellCols; ++cx) {
+                const bool mark = cells[size_t(cy) * screen.cellCols + cx] != 0;
+                marked += mark;
+                // Row 100's centres within 1/256 pixel of the edge lie left of x = 55.
+                elsewhere += mark && !(cy * kCell <= 100 && 100 < (cy + 1) * kCell && cx * kCell < 56);
+            }
+        EXPECT_EQ(elsewhere, 0u);
+        if (c.marked) {
+            EXPECT_GT(marked, 0u);
+        } else {
+            EXPECT_EQ(marked, 0u);
+        }
+    }
+}
+
 }  // namespace
