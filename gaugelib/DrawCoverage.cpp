@@ -717,4 +717,35 @@ bool PaintChange(const std::vector<const VistrelDraw*>& now,
     return true;
 }
 
+namespace {
+
+// A quad of paint with the spans of the row last asked about.
+struct PaintQuad : Edges {
+    std::vector<Span> outer, inner;
+};
+
+}  // namespace
+
+bool PaintEdges::Set(const VistrelDraw& d, const Screen& screen, const PaintMargins& margins) {
+    if (!quad_) quad_ = std::make_shared<PaintQuad>();
+    auto& q = *static_cast<PaintQuad*>(quad_.get());
+    width_ = screen.width;
+    q.boundY = INT32_MIN;  // no row's bounds carried yet
+    return EdgesOf(d, screen, margins, q);
+}
+
+Cover PaintEdges::At(int32_t x, int32_t y) {
+    auto& q = *static_cast<PaintQuad*>(quad_.get());
+    if (q.n == 0 || y < q.y0 || y > q.y1) return Cover::Clear;
+    q.outer.clear();
+    q.inner.clear();
+    SpansOf(q, y, width_, q.outer, q.inner);
+    auto holds = [x](const std::vector<Span>& spans) {
+        return std::any_of(spans.begin(), spans.end(),
+                           [x](const Span& s) { return s.a <= x && x <= s.b; });
+    };
+    if (holds(q.inner)) return Cover::Opaque;
+    return holds(q.outer) ? Cover::Part : Cover::Clear;
+}
+
 }  // namespace VistrelFrame

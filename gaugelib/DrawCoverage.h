@@ -5,6 +5,7 @@
 // whether a run of layers composes exactly, and where a changed draw may change a pixel.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "gaugelib/DrawGeometry.h"
@@ -152,5 +153,19 @@ bool PaintChange(const std::vector<const VistrelDraw*>& now,
                  const std::vector<const VistrelDraw*>& last, const Screen& screen,
                  const PaintMargins& margins, const std::vector<uint8_t>* hidden,
                  std::vector<uint8_t>& changed, std::vector<uint32_t>& reach);
+
+// One quad of paint judged at single pixel centres against its edges, as PaintChange judges
+// them: Clear beyond an edge or its clip for sure, Opaque inside every edge for sure (whether it
+// replaces the pixel there is its paint's to say), Part on or near one.
+class PaintEdges {
+  public:
+    // False where its edges cannot tell (behind the eye, not convex on the screen).
+    bool Set(const VistrelDraw& d, const Screen& screen, const PaintMargins& margins);
+    Cover At(int32_t x, int32_t y);
+
+  private:
+    std::shared_ptr<void> quad_;  // its edges, of a type of DrawCoverage.cpp's own
+    uint32_t width_ = 0;
+};
 
 }  // namespace VistrelFrame
