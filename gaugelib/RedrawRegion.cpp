@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "gaugelib/DrawCoverage.h"
+#include "gaugelib/PixelStacks.h"
 
 namespace VistrelFrame {
 
@@ -346,6 +347,7 @@ std::vector<uint8_t> ChangedCells(const Screen& screen, const FrameSide& now,
         }
         Mark(screen, d, &(*last.shows)[k], last.hiddenAt[k].get(), dirty, few, same);
     }
+    UnmarkCellsShownAlike(screen, now, last, dirty);
     return dirty;
 }
 

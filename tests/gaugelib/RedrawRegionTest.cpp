@@ -241,6 +241,31 @@ const std::vector<Case> kCases = {
      Case::Expect::Within,
      {{32, 32, 240, 88}},
      {{64, 32, 208, 96}}},
+    // A square moved under an opaque paint drawn after it, which covers where it lay and where
+    // it lies: no pixel changes, though its edges crossed pixel centres.
+    {"ASquareMovedUnderAnOpaquePaint",
+     {kGround, {40.5, 40.5, 80.5, 80.5, 0xFF0000}, {24.5, 24.5, 104.5, 96.5, 0xFFFFFF}},
+     {kGround, {44.5, 42.5, 84.5, 82.5, 0xFF0000}, {24.5, 24.5, 104.5, 96.5, 0xFFFFFF}},
+     {},
+     Case::Expect::Nothing,
+     {},
+     {}},
+    // A needle's tip moved along a label of its own colour, within it: no pixel changes.
+    {"ANeedleMovedOverALabelOfItsColour",
+     {kGround, {40.5, 60.5, 200.5, 100.5, 0xFFFFFF}, {60.5, 75.5, 120.5, 85.5, 0xFFFFFF, 0.5}},
+     {kGround, {40.5, 60.5, 200.5, 100.5, 0xFFFFFF}, {100.5, 75.5, 160.5, 85.5, 0xFFFFFF, 0.7}},
+     {},
+     Case::Expect::Nothing,
+     {},
+     {}},
+    // The needle moved on past the label's end: only there do pixels change.
+    {"ANeedleLeftALabelOfItsColour",
+     {kGround, {40.5, 60.5, 200.5, 100.5, 0xFFFFFF}, {100.5, 75.5, 160.5, 85.5, 0xFFFFFF}},
+     {kGround, {40.5, 60.5, 200.5, 100.5, 0xFFFFFF}, {150.5, 75.5, 210.5, 85.5, 0xFFFFFF}},
+     {},
+     Case::Expect::Within,
+     {{192, 64, 224, 96}},
+     {{40, 56, 184, 104}}},
     {"ASquareAppeared",
      {kGround},
      {kGround, {150.5, 150.5, 170.5, 170.5, 0x00FFFF}},
@@ -407,6 +432,61 @@ TEST(RedrawRegionOfAPicture, ALabelMovedAStepIsDrawnWhereItsTextShows) {
         }
     // The label's box is some 24 by 12 cells.
     EXPECT_LE(marked, 2u * 2 * 6 + 8);
+}
+
+// A paint that moves under a picture drawn after it: where the picture's texels are opaque, a
+// pixel shows the picture in both frames and changes not, whatever the paint beneath did; where
+// they are clear, the paint shows through and its move changes pixels.
+TEST(RedrawRegionOfAPicture, APaintMovedUnderAPictureChangesOnlyWhereItsTexelsAreClear) {
+    // Opaque grey in the middle half of the texture, clear about it.
+    auto texture = std::make_shared<d3d8::Texture>(0, 64, 64, d3d8::D3DFMT_A8R8G8B8, 0,
+                                                   d3d8::D3DPOOL_MANAGED);
+    texture->Fill(0x00FFFFFF);
+    for (uint32_t y = 16; y < 48; ++y)
+        for (uint32_t x = 16; x < 48; ++x) texture->SetPixel(x, y, 0xFF808080);
+    texture->MarkDirty();
+    // A texel a pixel: the opaque texels cover pixels 116.25 .. 148.25 each way.
+    VistrelDraw picture = DrawOf({100.25, 100.25, 164.25, 164.25, 0xFFFFFF});
+    picture.texture = texture.get();
+    picture.textureSerial = texture->Serial();
+    picture.textureGeneration = texture->Generation();
+    struct PictureCase {
+        const char* name;
+        Flat last, now;
+        bool changes;
+    };
+    const PictureCase cases[] = {
+        {"under the opaque texels", {124.5, 124.5, 134.5, 134.5, 0xFF0000},
+         {127.5, 126.5, 137.5, 136.5, 0xFF0000}, false},
+        {"turned under the opaque texels", {122.5, 122.5, 140.5, 140.5, 0xFF0000, 2},
+         {122.5, 122.5, 140.5, 140.5, 0xFF0000, 7}, false},
+        {"under the clear texels", {102.5, 102.5, 110.5, 110.5, 0xFF0000},
+         {104.5, 102.5, 112.5, 110.5, 0xFF0000}, true},
+        {"out from under the opaque texels", {130.5, 124.5, 140.5, 134.5, 0xFF0000},
+         {142.5, 124.5, 152.5, 134.5, 0xFF0000}, true},
+    };
+    const Screen screen(d3d8::MatrixIdentity(), kSide, kSide);
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<VistrelDraw> last = {DrawOf(kGround), DrawOf(c.last), picture},
+                                       now = {DrawOf(kGround), DrawOf(c.now), picture};
+        std::vector<Effect> effects;
+        for (const VistrelDraw& d : now) effects.push_back(Judge(d, d.projection, kSide, kSide, 0));
+        std::vector<VistrelRenderState::Shows> shows;
+        for (const VistrelDraw& d : last) shows.push_back(ShowsOf(d));
+        const DrawMatch match = MatchDraws(now, last);
+        const std::vector<std::shared_ptr<const std::vector<uint8_t>>> hidden(3);
+        const FrameSide nowSide{now, match.nowChanged, hidden, &effects, nullptr};
+        const FrameSide lastSide{last, match.lastChanged, hidden, nullptr, &shows};
+        const std::vector<uint8_t> cells = ChangedCells(screen, nowSide, lastSide);
+        size_t marked = 0;
+        for (uint8_t m : cells) marked += m;
+        if (c.changes) {
+            EXPECT_GT(marked, 0u);
+        } else {
+            EXPECT_EQ(marked, 0u);
+        }
+    }
 }
 
 // A paint whose top edge runs from beyond the back buffer's left to beyond its right, rising by a
