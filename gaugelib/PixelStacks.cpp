@@ -85,10 +85,13 @@ class FrameProbe {
     // `textures`: the texture to read for a draw (nullptr: not at hand), `known` whether that is
     // known (a draw without a texture reads none).
     using TextureOf = const d3d8::Texture* (*)(const void* context, const VistrelDraw& d,
-                                              bool& known);
+                                               bool& known);
     FrameProbe(const Screen& screen, const std::vector<VistrelDraw>& draws, TextureOf textureOf,
                const void* context)
-        : screen_(screen), draws_(draws), judged_(draws.size()), textureOf_(textureOf),
+        : screen_(screen),
+          draws_(draws),
+          judged_(draws.size()),
+          textureOf_(textureOf),
           context_(context) {}
 
     const std::vector<VistrelDraw>& Draws() const { return draws_; }
@@ -163,8 +166,7 @@ class FrameProbe {
         j.texture = textureOf_(context_, d, known);
         if (!known) return j;
         if (d.kind == VistrelDraw::Kind::Element && j.alike &&
-            OneColourTexture(j.texture, j.colour) &&
-            j.edges.Set(d, screen_, PaintMargins{})) {
+            OneColourTexture(j.texture, j.colour) && j.edges.Set(d, screen_, PaintMargins{})) {
             j.how = How::Paint;
             j.opaquePaint = (j.colour >> 24) == 255;
             return j;
@@ -208,8 +210,7 @@ class FrameProbe {
             const double len[3] = {std::hypot(cx - bx, cy - by), std::hypot(ax - cx, ay - cy),
                                    std::hypot(bx - ax, by - ay)};
             bool near = true;
-            for (int i = 0; i < 3; ++i)
-                near = near && l[i] * std::fabs(area) >= -kNear * len[i];
+            for (int i = 0; i < 3; ++i) near = near && l[i] * std::fabs(area) >= -kNear * len[i];
             if (!near) continue;
             double sw = 0, sp = 0, sq = 0;
             for (int i = 0; i < 3; ++i) {
@@ -297,7 +298,8 @@ void UnmarkCellsShownAlike(const Screen& screen, const FrameSide& now, const Fra
     // takes a new generation), or none.
     std::unordered_map<uint64_t, const d3d8::Texture*> textures;
     for (const VistrelDraw& d : now.draws)
-        if (d.texture) textures.emplace(TextureKey(d.textureSerial, d.textureGeneration), d.texture);
+        if (d.texture)
+            textures.emplace(TextureKey(d.textureSerial, d.textureGeneration), d.texture);
     const FrameProbe::TextureOf own = [](const void*, const VistrelDraw& d, bool& known) {
         known = true;
         return static_cast<const d3d8::Texture*>(d.texture);
@@ -305,8 +307,8 @@ void UnmarkCellsShownAlike(const Screen& screen, const FrameSide& now, const Fra
     const FrameProbe::TextureOf same = [](const void* context, const VistrelDraw& d, bool& known) {
         known = d.textureSerial == 0;
         if (known) return static_cast<const d3d8::Texture*>(nullptr);
-        const auto& map = *static_cast<const std::unordered_map<uint64_t, const d3d8::Texture*>*>(
-            context);
+        const auto& map =
+            *static_cast<const std::unordered_map<uint64_t, const d3d8::Texture*>*>(context);
         const auto at = map.find(TextureKey(d.textureSerial, d.textureGeneration));
         if (at == map.end() || at->second->Serial() != d.textureSerial ||
             at->second->Generation() != d.textureGeneration)

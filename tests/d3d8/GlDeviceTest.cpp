@@ -519,7 +519,8 @@ TEST_F(GlDeviceTest, EdgesReachingBeyondTheBackBufferLieOnTheLinesOfTheirCorners
     };
     const Case cases[] = {
         {"an edge across, corners beyond left and right, the third below",
-         {-945, 14162, 9970}, {5961, 3274, 23520}},
+         {-945, 14162, 9970},
+         {5961, 3274, 23520}},
         {"a steeper edge across", {-12104, 17135, -5601}, {-1616, 12021, 22603}},
         {"an edge across, the third corner above", {-2221, 9604, -288}, {2848, 343, -17188}},
         {"a shallow edge across", {-4171, 9892, 2254}, {6366, 6810, 25778}},

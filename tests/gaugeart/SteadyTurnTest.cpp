@@ -62,10 +62,10 @@ TEST(SteadyTurn, TheStandbyAttitudeDrawsNextToNothingWhereNoPixelChanges) {
 
 // The sample panel's round gauges in the demo's scripted flight as the program draws them: a
 // frame of the flight every 100 ms taken by the panel's tick, the aircraft and navigation
-// instruments drawn after it and again between two frames with the values held. A render that draws and yet
-// leaves every pixel as it was spends its draws for nothing; each gauge's drawing renders
-// change a pixel, but for a few of the attitude indicator's, whose pointer's picture moved a
-// step of the corners' grid (its filtered texels may move with it, or not).
+// instruments drawn after it and again between two frames with the values held. A render that
+// draws and yet leaves every pixel as it was spends its draws for nothing; each gauge's drawing
+// renders change a pixel, but for a few of the attitude indicator's, whose pointer's picture
+// moved a step of the corners' grid (its filtered texels may move with it, or not).
 TEST(ScriptedFlight, TheRoundGaugesDrawOnlyWhereAPixelChanges) {
     if (!d3d8::gl::Available()) GTEST_SKIP() << "no OpenGL ES context";
     sampletest::SamplePanel& sample = sampletest::Sample();
@@ -84,8 +84,7 @@ TEST(ScriptedFlight, TheRoundGaugesDrawOnlyWhereAPixelChanges) {
     };
     auto always = [](frmPanel&) { return true; };
     auto fuel = [](int16_t e) {
-        return Gauge{"fuel " + std::to_string(e),
-                     [e](frmPanel& q) { return q.Fuel.Exists(e); },
+        return Gauge{"fuel " + std::to_string(e), [e](frmPanel& q) { return q.Fuel.Exists(e); },
                      [e](frmPanel& q) -> UserVistrel& { return q.Fuel(e).Gauge(); }, 0};
     };
     const std::vector<Gauge> gauges = {

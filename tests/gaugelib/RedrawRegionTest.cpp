@@ -439,8 +439,8 @@ TEST(RedrawRegionOfAPicture, ALabelMovedAStepIsDrawnWhereItsTextShows) {
 // they are clear, the paint shows through and its move changes pixels.
 TEST(RedrawRegionOfAPicture, APaintMovedUnderAPictureChangesOnlyWhereItsTexelsAreClear) {
     // Opaque grey in the middle half of the texture, clear about it.
-    auto texture = std::make_shared<d3d8::Texture>(0, 64, 64, d3d8::D3DFMT_A8R8G8B8, 0,
-                                                   d3d8::D3DPOOL_MANAGED);
+    auto texture =
+        std::make_shared<d3d8::Texture>(0, 64, 64, d3d8::D3DFMT_A8R8G8B8, 0, d3d8::D3DPOOL_MANAGED);
     texture->Fill(0x00FFFFFF);
     for (uint32_t y = 16; y < 48; ++y)
         for (uint32_t x = 16; x < 48; ++x) texture->SetPixel(x, y, 0xFF808080);
@@ -456,14 +456,22 @@ TEST(RedrawRegionOfAPicture, APaintMovedUnderAPictureChangesOnlyWhereItsTexelsAr
         bool changes;
     };
     const PictureCase cases[] = {
-        {"under the opaque texels", {124.5, 124.5, 134.5, 134.5, 0xFF0000},
-         {127.5, 126.5, 137.5, 136.5, 0xFF0000}, false},
-        {"turned under the opaque texels", {122.5, 122.5, 140.5, 140.5, 0xFF0000, 2},
-         {122.5, 122.5, 140.5, 140.5, 0xFF0000, 7}, false},
-        {"under the clear texels", {102.5, 102.5, 110.5, 110.5, 0xFF0000},
-         {104.5, 102.5, 112.5, 110.5, 0xFF0000}, true},
-        {"out from under the opaque texels", {130.5, 124.5, 140.5, 134.5, 0xFF0000},
-         {142.5, 124.5, 152.5, 134.5, 0xFF0000}, true},
+        {"under the opaque texels",
+         {124.5, 124.5, 134.5, 134.5, 0xFF0000},
+         {127.5, 126.5, 137.5, 136.5, 0xFF0000},
+         false},
+        {"turned under the opaque texels",
+         {122.5, 122.5, 140.5, 140.5, 0xFF0000, 2},
+         {122.5, 122.5, 140.5, 140.5, 0xFF0000, 7},
+         false},
+        {"under the clear texels",
+         {102.5, 102.5, 110.5, 110.5, 0xFF0000},
+         {104.5, 102.5, 112.5, 110.5, 0xFF0000},
+         true},
+        {"out from under the opaque texels",
+         {130.5, 124.5, 140.5, 134.5, 0xFF0000},
+         {142.5, 124.5, 152.5, 134.5, 0xFF0000},
+         true},
     };
     const Screen screen(d3d8::MatrixIdentity(), kSide, kSide);
     for (const PictureCase& c : cases) {
@@ -532,7 +540,8 @@ TEST(RedrawRegionOfACutEdge, AnEdgeCutAtTheBackBufferIsJudgedWithItsCutsRounding
                 const bool mark = cells[size_t(cy) * screen.cellCols + cx] != 0;
                 marked += mark;
                 // Row 100's centres within 1/256 pixel of the edge lie left of x = 55.
-                elsewhere += mark && !(cy * kCell <= 100 && 100 < (cy + 1) * kCell && cx * kCell < 56);
+                elsewhere +=
+                    mark && !(cy * kCell <= 100 && 100 < (cy + 1) * kCell && cx * kCell < 56);
             }
         EXPECT_EQ(elsewhere, 0u);
         if (c.marked) {
