@@ -719,9 +719,15 @@ bool PaintChange(const std::vector<const VistrelDraw*>& now,
 
 namespace {
 
-// A quad of paint with the spans of the row last asked about.
+// A quad of paint with the spans of the rows last asked about, a row of each eight apart (a
+// cell's rows), kept one after the other.
 struct PaintQuad : Edges {
-    std::vector<Span> outer, inner;
+    struct Row {
+        int32_t y = INT32_MIN;
+        uint32_t outer = 0, inner = 0, end = 0;  // where its outer and inner spans lie in `kept`
+    };
+    Row rows[8];
+    std::vector<Span> kept, outer, inner;
 };
 
 }  // namespace
@@ -731,21 +737,32 @@ bool PaintEdges::Set(const VistrelDraw& d, const Screen& screen, const PaintMarg
     auto& q = *static_cast<PaintQuad*>(quad_.get());
     width_ = screen.width;
     q.boundY = INT32_MIN;  // no row's bounds carried yet
+    for (PaintQuad::Row& r : q.rows) r.y = INT32_MIN;
+    q.kept.clear();
     return EdgesOf(d, screen, margins, q);
 }
 
-Cover PaintEdges::At(int32_t x, int32_t y) {
+Cover PaintEdges::Over(int32_t x0, int32_t x1, int32_t y) {
     auto& q = *static_cast<PaintQuad*>(quad_.get());
     if (q.n == 0 || y < q.y0 || y > q.y1) return Cover::Clear;
-    q.outer.clear();
-    q.inner.clear();
-    SpansOf(q, y, width_, q.outer, q.inner);
-    auto holds = [x](const std::vector<Span>& spans) {
-        return std::any_of(spans.begin(), spans.end(),
-                           [x](const Span& s) { return s.a <= x && x <= s.b; });
-    };
-    if (holds(q.inner)) return Cover::Opaque;
-    return holds(q.outer) ? Cover::Part : Cover::Clear;
+    PaintQuad::Row& r = q.rows[uint32_t(y) % 8];
+    if (r.y != y) {
+        q.outer.clear();
+        q.inner.clear();
+        SpansOf(q, y, width_, q.outer, q.inner);
+        r.y = y;
+        r.outer = uint32_t(q.kept.size());
+        q.kept.insert(q.kept.end(), q.outer.begin(), q.outer.end());
+        r.inner = uint32_t(q.kept.size());
+        q.kept.insert(q.kept.end(), q.inner.begin(), q.inner.end());
+        r.end = uint32_t(q.kept.size());
+    }
+    const Span* spans = q.kept.data();
+    for (uint32_t i = r.inner; i < r.end; ++i)
+        if (spans[i].a <= x0 && x1 <= spans[i].b) return Cover::Opaque;
+    for (uint32_t i = r.outer; i < r.inner; ++i)
+        if (spans[i].a <= x1 && x0 <= spans[i].b) return Cover::Part;
+    return Cover::Clear;
 }
 
 }  // namespace VistrelFrame

@@ -161,7 +161,10 @@ class PaintEdges {
   public:
     // False where its edges cannot tell (behind the eye, not convex on the screen).
     bool Set(const VistrelDraw& d, const Screen& screen, const PaintMargins& margins);
-    Cover At(int32_t x, int32_t y);
+    Cover At(int32_t x, int32_t y) { return Over(x, x, y); }
+    // The same for the centres x0..x1 of row y together: Clear beyond for every one, Opaque
+    // inside for every one, Part otherwise.
+    Cover Over(int32_t x0, int32_t x1, int32_t y);
 
   private:
     std::shared_ptr<void> quad_;  // its edges, of a type of DrawCoverage.cpp's own
