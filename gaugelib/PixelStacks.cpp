@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <deque>
 #include <utility>
 
 #include "gaugelib/DrawCoverage.h"
@@ -16,11 +16,6 @@ namespace {
 
 // Cells looked at centre by centre at most: an idle render of the panel's gauges marks a few.
 constexpr size_t kFewCells = 32;
-
-// A texture by its serial and generation.
-uint64_t TextureKey(uint64_t serial, uint64_t generation) {
-    return serial * 0x9E3779B97F4A7C15ull ^ generation;
-}
 
 // What a draw does at one pixel centre: nothing; replaces the pixel with a colour known from its
 // inputs (a texel, the corners' diffuse and specular colours: a quad of paint, or a picture whose
@@ -79,30 +74,59 @@ bool OneColourTexture(const d3d8::Texture* t, d3d8::D3DCOLOR& colour) {
     return true;
 }
 
-// One frame's draws, each judged at pixel centres when first asked about.
+// One frame's draws, each judged at pixel centres when first asked about. A draw of the last
+// frame equal to one of this frame (a pair of the draws' match) is judged as that one.
 class FrameProbe {
   public:
     // `textures`: the texture to read for a draw (nullptr: not at hand), `known` whether that is
     // known (a draw without a texture reads none).
     using TextureOf = const d3d8::Texture* (*)(const void* context, const VistrelDraw& d,
                                                bool& known);
+    // `twin`, `same`: the frame whose draw same[k] (-1: none) is equal to draw k. `boxes`: the
+    // boxes of draws `from` on, worked out already (nullptr: none).
     FrameProbe(const Screen& screen, const std::vector<VistrelDraw>& draws, TextureOf textureOf,
-               const void* context)
+               const void* context, FrameProbe* twin = nullptr,
+               const std::vector<int32_t>* same = nullptr,
+               const std::vector<d3d8::Rect>* boxes = nullptr, size_t from = 0)
         : screen_(screen),
           draws_(draws),
-          judged_(draws.size()),
           textureOf_(textureOf),
-          context_(context) {}
+          context_(context),
+          twin_(twin),
+          same_(same),
+          box_(draws.size()),
+          boxed_(draws.size(), 0),
+          slot_(draws.size(), -1) {
+        if (!boxes) return;
+        for (size_t k = from; k < draws.size() && k < boxes->size(); ++k)
+            box_[k] = (*boxes)[k], boxed_[k] = 1;
+    }
 
     const std::vector<VistrelDraw>& Draws() const { return draws_; }
+    // The draw of the twin frame equal to draw k, or -1.
+    int32_t Twin(size_t k) const { return same_ ? (*same_)[k] : -1; }
 
     // The back-buffer pixels the draw may touch (empty: none).
-    const d3d8::Rect& Box(size_t k) { return Looked(k).box; }
+    const d3d8::Rect& Box(size_t k) {
+        if (Twin(k) >= 0) return twin_->Box(size_t(Twin(k)));
+        if (boxed_[k]) return box_[k];
+        boxed_[k] = 1;
+        const VistrelDraw& d = draws_[k];
+        if (!madeViewProjection_ || !(d.projection == projection_)) {
+            projection_ = d.projection;
+            viewProjection_ = d3d8::MatrixMultiply(screen_.view, d.projection);
+            madeViewProjection_ = true;
+        }
+        if (!ScreenBox(d, viewProjection_, screen_.width, screen_.height, box_[k]))
+            box_[k] = {0, 0, 0, 0};
+        return box_[k];
+    }
 
     Verdict At(size_t k, int32_t x, int32_t y) {
-        Look& j = Looked(k);
-        const d3d8::Rect& b = j.box;
+        if (Twin(k) >= 0) return twin_->At(size_t(Twin(k)), x, y);
+        const d3d8::Rect& b = Box(k);
         if (x < b.left || x >= b.right || y < b.top || y >= b.bottom) return {};
+        Look& j = Looked(k);
         const VistrelDraw& d = draws_[k];
         Verdict out;
         out.is = Verdict::Is::Mixed;
@@ -135,15 +159,56 @@ class FrameProbe {
         return out;
     }
 
+    // What the draw does over every pixel centre of a cell its box meets where that is one
+    // thing: nothing (Clear), gives each the one colour of a paint or of a picture's texels
+    // (Colour), or replaces each with its texels (Opaque); anything else: Mixed, to be judged
+    // centre by centre.
+    Verdict Over(size_t k, const TileBox& cell) {
+        if (Twin(k) >= 0) return twin_->Over(size_t(Twin(k)), cell);
+        Look& j = Looked(k);
+        const VistrelDraw& d = draws_[k];
+        Verdict out;
+        out.is = Verdict::Is::Mixed;
+        out.diffuse = d.v[0].diffuse & 0xFFFFFFu;
+        out.specular = d.v[0].specular;
+        if (j.how == How::Unknown) return out;
+        bool clear = true, opaque = true;
+        for (uint32_t y = cell.y0; y <= cell.y1 && (clear || opaque); ++y) {
+            const Cover c = j.edges.Over(int32_t(cell.x0), int32_t(cell.x1), int32_t(y));
+            clear = clear && c == Cover::Clear;
+            opaque = opaque && c == Cover::Opaque;
+        }
+        if (clear) return {};
+        if (j.how == How::Paint) {
+            if (opaque && j.opaquePaint) out.is = Verdict::Is::Colour, out.texel = j.colour;
+            return out;
+        }
+        double p0, p1, q0, q1;
+        if (!TexelBox(j, cell, p0, p1, q0, q1)) return out;
+        d3d8::D3DCOLOR colour = 0;
+        const Texels t = TexelsAbout(*j.texture, p0, p1, q0, q1, colour);
+        if (t == Texels::Clear) return {};
+        if (!opaque || t == Texels::Mixed) return out;
+        if (t == Texels::OneColour && j.alike)
+            out.is = Verdict::Is::Colour, out.texel = colour;
+        else
+            out.is = Verdict::Is::Opaque;
+        return out;
+    }
+
   private:
     enum class How : uint8_t { Paint, Picture, Unknown };
+    // A picture's triangle: its corners, its area (twice, signed) and its edges' lengths.
+    struct Triangle {
+        int corner[3];
+        double area, len[3];
+    };
     struct Look {
-        bool set = false;
-        d3d8::Rect box{0, 0, 0, 0};
         How how = How::Unknown;
         PaintEdges edges;
         // A picture's corners on the screen, their 1 / w, and its texel positions there.
         double sx[4], sy[4], iw[4], tp[4], tq[4];
+        Triangle triangles[2];
         const d3d8::Texture* texture = nullptr;
         d3d8::D3DCOLOR colour = 0;  // a paint's texel
         bool opaquePaint = false;
@@ -151,13 +216,10 @@ class FrameProbe {
     };
 
     Look& Looked(size_t k) {
-        Look& j = judged_[k];
-        if (j.set) return j;
-        j.set = true;
+        if (slot_[k] >= 0) return looks_[size_t(slot_[k])];
+        slot_[k] = int32_t(looks_.size());
+        Look& j = looks_.emplace_back();
         const VistrelDraw& d = draws_[k];
-        if (!ScreenBox(d, d3d8::MatrixMultiply(screen_.view, d.projection), screen_.width,
-                       screen_.height, j.box))
-            j.box = {0, 0, 0, 0};
         j.alike = true;
         for (int i = 1; i < 4; ++i)
             j.alike = j.alike && (d.v[i].diffuse & 0xFFFFFFu) == (d.v[0].diffuse & 0xFFFFFFu) &&
@@ -184,33 +246,44 @@ class FrameProbe {
             j.tq[i] = double(d.v[i].tv) * j.texture->Height() - 0.5;
             if (!std::isfinite(j.sx[i]) || !std::isfinite(j.sy[i])) return j;
         }
+        // The quad is two triangles, split along its corners 1 and 2.
+        constexpr int kTriangles[2][3] = {{0, 1, 2}, {1, 3, 2}};
+        for (int t = 0; t < 2; ++t) {
+            Triangle& tr = j.triangles[t];
+            for (int i = 0; i < 3; ++i) tr.corner[i] = kTriangles[t][i];
+            const double ax = j.sx[tr.corner[0]], ay = j.sy[tr.corner[0]];
+            const double bx = j.sx[tr.corner[1]], by = j.sy[tr.corner[1]];
+            const double cx = j.sx[tr.corner[2]], cy = j.sy[tr.corner[2]];
+            tr.area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+            tr.len[0] = std::hypot(cx - bx, cy - by);
+            tr.len[1] = std::hypot(ax - cx, ay - cy);
+            tr.len[2] = std::hypot(bx - ax, by - ay);
+        }
         j.how = How::Picture;
         return j;
     }
 
     // Where the texels a picture reads at pixel centre (x, y) lie, as the rasteriser
-    // interpolates its texture coordinates over the triangle that covers the centre (the quad is
-    // two, split along its corners 1 and 2), perspective-correct: the range over both where the
-    // centre lies on or near the split. False where neither reaches it.
+    // interpolates its texture coordinates over the triangle that covers the centre,
+    // perspective-correct: the range over both where the centre lies on or near the split.
+    // False where neither reaches it.
     static bool TexelPositions(const Look& j, int32_t x, int32_t y, double& p0, double& p1,
                                double& q0, double& q1) {
-        constexpr int kTriangles[2][3] = {{0, 1, 2}, {1, 3, 2}};
         constexpr double kNear = 1.0 / 128;  // pixels beyond a triangle's edge still judged by it
         p0 = q0 = 1e300, p1 = q1 = -1e300;
         bool any = false;
-        for (const auto& t : kTriangles) {
+        for (const Triangle& tr : j.triangles) {
+            const int* t = tr.corner;
             const double ax = j.sx[t[0]], ay = j.sy[t[0]], bx = j.sx[t[1]], by = j.sy[t[1]];
             const double cx = j.sx[t[2]], cy = j.sy[t[2]];
-            const double area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+            const double area = tr.area;
             if (area == 0.0) continue;
             // The centre's weights of the corners, and its distance inside each edge.
             const double l[3] = {((bx - x) * (cy - y) - (by - y) * (cx - x)) / area,
                                  ((cx - x) * (ay - y) - (cy - y) * (ax - x)) / area,
                                  ((ax - x) * (by - y) - (ay - y) * (bx - x)) / area};
-            const double len[3] = {std::hypot(cx - bx, cy - by), std::hypot(ax - cx, ay - cy),
-                                   std::hypot(bx - ax, by - ay)};
             bool near = true;
-            for (int i = 0; i < 3; ++i) near = near && l[i] * std::fabs(area) >= -kNear * len[i];
+            for (int i = 0; i < 3; ++i) near = near && l[i] * std::fabs(area) >= -kNear * tr.len[i];
             if (!near) continue;
             double sw = 0, sp = 0, sq = 0;
             for (int i = 0; i < 3; ++i) {
@@ -227,11 +300,55 @@ class FrameProbe {
         return any;
     }
 
+    // The box of the texel positions a picture reads anywhere over a cell: each triangle's
+    // interpolation is a projective map of the screen (its 1 / w positive over the cell), which
+    // takes the cell to the convex hull of where it takes its corners, whichever triangle covers
+    // which part of it. False where 1 / w is not positive over it.
+    static bool TexelBox(const Look& j, const TileBox& cell, double& p0, double& p1, double& q0,
+                         double& q1) {
+        p0 = q0 = 1e300, p1 = q1 = -1e300;
+        const double xs[2] = {double(cell.x0), double(cell.x1)};
+        const double ys[2] = {double(cell.y0), double(cell.y1)};
+        bool any = false;
+        for (const Triangle& tr : j.triangles) {
+            if (tr.area == 0.0) continue;
+            const int* t = tr.corner;
+            const double ax = j.sx[t[0]], ay = j.sy[t[0]], bx = j.sx[t[1]], by = j.sy[t[1]];
+            const double cx = j.sx[t[2]], cy = j.sy[t[2]];
+            for (double x : xs)
+                for (double y : ys) {
+                    const double l[3] = {((bx - x) * (cy - y) - (by - y) * (cx - x)) / tr.area,
+                                         ((cx - x) * (ay - y) - (cy - y) * (ax - x)) / tr.area,
+                                         ((ax - x) * (by - y) - (ay - y) * (bx - x)) / tr.area};
+                    double sw = 0, sp = 0, sq = 0;
+                    for (int i = 0; i < 3; ++i) {
+                        sw += l[i] * j.iw[t[i]];
+                        sp += l[i] * j.iw[t[i]] * j.tp[t[i]];
+                        sq += l[i] * j.iw[t[i]] * j.tq[t[i]];
+                    }
+                    if (!(sw > 0.0)) return false;
+                    const double p = sp / sw, q = sq / sw;
+                    if (!std::isfinite(p) || !std::isfinite(q)) return false;
+                    p0 = std::min(p0, p), p1 = std::max(p1, p);
+                    q0 = std::min(q0, q), q1 = std::max(q1, q);
+                    any = true;
+                }
+        }
+        return any;
+    }
+
     const Screen& screen_;
     const std::vector<VistrelDraw>& draws_;
-    std::vector<Look> judged_;
     TextureOf textureOf_;
     const void* context_;
+    FrameProbe* twin_;
+    const std::vector<int32_t>* same_;
+    std::vector<d3d8::Rect> box_;
+    std::vector<uint8_t> boxed_;
+    d3d8::Matrix projection_{}, viewProjection_{};  // of the draw last boxed
+    bool madeViewProjection_ = false;
+    std::vector<int32_t> slot_;  // where in looks_ a draw's look lies (-1: not yet)
+    std::deque<Look> looks_;
 };
 
 // What a frame shows at a pixel centre, looking down from its last draw: the draws that may
@@ -240,14 +357,22 @@ struct Entry {
     Verdict verdict;
     const VistrelDraw* draw = nullptr;  // nullptr: the back colour
 };
-void StackAt(FrameProbe& probe, const std::vector<size_t>& reaching, int32_t x, int32_t y,
+
+// A draw that may touch a cell, top down, with what it does over the whole cell where that is
+// one thing (Mixed: judged centre by centre).
+struct Layer {
+    size_t k;
+    Verdict whole;
+};
+
+void StackAt(FrameProbe& probe, const std::vector<Layer>& layers, size_t from, int32_t x, int32_t y,
              std::vector<Entry>& out) {
     out.clear();
-    for (size_t i = reaching.size(); i-- > 0;) {
-        const size_t k = reaching[i];
-        const Verdict v = probe.At(k, x, y);
+    for (size_t i = from; i < layers.size(); ++i) {
+        const Layer& l = layers[i];
+        const Verdict v = l.whole.is == Verdict::Is::Mixed ? probe.At(l.k, x, y) : l.whole;
         if (v.is == Verdict::Is::Clear) continue;
-        out.push_back({v, &probe.Draws()[k]});
+        out.push_back({v, &probe.Draws()[l.k]});
         if (v.is != Verdict::Is::Mixed) return;
     }
     out.push_back({});
@@ -275,20 +400,38 @@ bool Alike(const std::vector<Entry>& a, const std::vector<Entry>& b) {
     return true;
 }
 
-// The draws of a frame whose boxes meet a cell, in order.
-void Reaching(FrameProbe& probe, const TileBox& cell, std::vector<size_t>& out) {
+// The draws of a frame that may touch a cell, top down, down to the first that replaces all of
+// it.
+void LayersOf(FrameProbe& probe, const TileBox& cell, std::vector<Layer>& out) {
     out.clear();
-    for (size_t k = 0; k < probe.Draws().size(); ++k) {
+    for (size_t k = probe.Draws().size(); k-- > 0;) {
         const d3d8::Rect& b = probe.Box(k);
-        if (b.left <= int32_t(cell.x1) && int32_t(cell.x0) < b.right && b.top <= int32_t(cell.y1) &&
-            int32_t(cell.y0) < b.bottom)
-            out.push_back(k);
+        if (!(b.left <= int32_t(cell.x1) && int32_t(cell.x0) < b.right &&
+              b.top <= int32_t(cell.y1) && int32_t(cell.y0) < b.bottom))
+            continue;
+        const Verdict v = probe.Over(k, cell);
+        if (v.is == Verdict::Is::Clear) continue;
+        out.push_back({k, v});
+        if (v.is != Verdict::Is::Mixed) return;
     }
+}
+
+// Whether a layer of each frame does the same to every pixel centre of the cell: the same
+// draw (which reads the same texels in both, the last frame's texture being of the same serial
+// and generation), or draws that give all of it one colour.
+bool SameLayer(const FrameProbe& a, const Layer& x, const FrameProbe& b, const Layer& y) {
+    if (b.Twin(y.k) == int32_t(x.k)) return true;
+    if (x.whole.is != y.whole.is) return false;
+    if (x.whole.is == Verdict::Is::Colour)
+        return x.whole.texel == y.whole.texel && x.whole.diffuse == y.whole.diffuse &&
+               x.whole.specular == y.whole.specular;
+    return a.Draws()[x.k] == b.Draws()[y.k];
 }
 
 }  // namespace
 
-void UnmarkCellsShownAlike(const Screen& screen, const FrameSide& now, const FrameSide& last,
+void UnmarkIfAllShownAlike(const Screen& screen, const FrameSide& now, const FrameSide& last,
+                           const std::vector<d3d8::Rect>& boxes, size_t from,
                            std::vector<uint8_t>& cells) {
     size_t marked = 0;
     for (uint8_t c : cells) marked += c;
@@ -296,10 +439,6 @@ void UnmarkCellsShownAlike(const Screen& screen, const FrameSide& now, const Fra
     // This frame's draws read their own textures; the last frame's, a texture of this frame of
     // the same serial and generation (loaded textures never change; one whose pixels change
     // takes a new generation), or none.
-    std::unordered_map<uint64_t, const d3d8::Texture*> textures;
-    for (const VistrelDraw& d : now.draws)
-        if (d.texture)
-            textures.emplace(TextureKey(d.textureSerial, d.textureGeneration), d.texture);
     const FrameProbe::TextureOf own = [](const void*, const VistrelDraw& d, bool& known) {
         known = true;
         return static_cast<const d3d8::Texture*>(d.texture);
@@ -307,34 +446,58 @@ void UnmarkCellsShownAlike(const Screen& screen, const FrameSide& now, const Fra
     const FrameProbe::TextureOf same = [](const void* context, const VistrelDraw& d, bool& known) {
         known = d.textureSerial == 0;
         if (known) return static_cast<const d3d8::Texture*>(nullptr);
-        const auto& map =
-            *static_cast<const std::unordered_map<uint64_t, const d3d8::Texture*>*>(context);
-        const auto at = map.find(TextureKey(d.textureSerial, d.textureGeneration));
-        if (at == map.end() || at->second->Serial() != d.textureSerial ||
-            at->second->Generation() != d.textureGeneration)
-            return static_cast<const d3d8::Texture*>(nullptr);
-        known = true;
-        return at->second;
+        for (const VistrelDraw& o : *static_cast<const std::vector<VistrelDraw>*>(context))
+            if (o.texture && o.textureSerial == d.textureSerial &&
+                o.textureGeneration == d.textureGeneration &&
+                o.texture->Serial() == d.textureSerial &&
+                o.texture->Generation() == d.textureGeneration) {
+                known = true;
+                return static_cast<const d3d8::Texture*>(o.texture);
+            }
+        return static_cast<const d3d8::Texture*>(nullptr);
     };
-    FrameProbe nowProbe(screen, now.draws, own, nullptr);
-    FrameProbe lastProbe(screen, last.draws, same, &textures);
-    std::vector<size_t> nowReach, lastReach;
+    // The draws both frames hold, paired in their order: the match is a common subsequence of
+    // pairs of equal draws.
+    std::vector<int32_t> twins(last.draws.size(), -1);
+    for (size_t i = 0, k = 0;; ++i, ++k) {
+        while (i < now.draws.size() && now.changed[i]) ++i;
+        while (k < last.draws.size() && last.changed[k]) ++k;
+        if (i >= now.draws.size() || k >= last.draws.size()) break;
+        twins[k] = int32_t(i);
+    }
+    FrameProbe nowProbe(screen, now.draws, own, nullptr, nullptr, nullptr, &boxes, from);
+    FrameProbe lastProbe(screen, last.draws, same, &now.draws, &nowProbe, &twins);
+    std::vector<Layer> nowLayers, lastLayers;
     std::vector<Entry> nowStack, lastStack;
     for (size_t at = 0; at < cells.size(); ++at) {
         if (!cells[at]) continue;
         const TileBox cell = TileAt(uint32_t(at % screen.cellCols), uint32_t(at / screen.cellCols),
                                     screen.width, screen.height, kCell);
-        Reaching(nowProbe, cell, nowReach);
-        Reaching(lastProbe, cell, lastReach);
-        bool alike = true;
-        for (uint32_t y = cell.y0; y <= cell.y1 && alike; ++y)
-            for (uint32_t x = cell.x0; x <= cell.x1 && alike; ++x) {
-                StackAt(nowProbe, nowReach, int32_t(x), int32_t(y), nowStack);
-                StackAt(lastProbe, lastReach, int32_t(x), int32_t(y), lastStack);
-                alike = Alike(nowStack, lastStack);
+        LayersOf(nowProbe, cell, nowLayers);
+        LayersOf(lastProbe, cell, lastLayers);
+        // The layers on top that both frames share: judged once for both.
+        size_t shared = 0;
+        while (shared < nowLayers.size() && shared < lastLayers.size() &&
+               SameLayer(nowProbe, nowLayers[shared], lastProbe, lastLayers[shared]))
+            ++shared;
+        if (shared == nowLayers.size() && shared == lastLayers.size()) continue;
+        for (uint32_t y = cell.y0; y <= cell.y1; ++y)
+            for (uint32_t x = cell.x0; x <= cell.x1; ++x) {
+                bool covered = false;  // by a shared layer, for sure
+                for (size_t i = 0; i < shared && !covered; ++i) {
+                    const Layer& l = nowLayers[i];
+                    const Verdict::Is is = l.whole.is == Verdict::Is::Mixed
+                                               ? nowProbe.At(l.k, int32_t(x), int32_t(y)).is
+                                               : l.whole.is;
+                    covered = is == Verdict::Is::Colour || is == Verdict::Is::Opaque;
+                }
+                if (covered) continue;
+                StackAt(nowProbe, nowLayers, shared, int32_t(x), int32_t(y), nowStack);
+                StackAt(lastProbe, lastLayers, shared, int32_t(x), int32_t(y), lastStack);
+                if (!Alike(nowStack, lastStack)) return;  // drawn anyway
             }
-        if (alike) cells[at] = 0;
     }
+    std::fill(cells.begin(), cells.end(), uint8_t(0));
 }
 
 }  // namespace VistrelFrame

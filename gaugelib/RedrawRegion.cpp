@@ -347,15 +347,15 @@ std::vector<uint8_t> ChangedCells(const Screen& screen, const FrameSide& now,
         }
         Mark(screen, d, &(*last.shows)[k], last.hiddenAt[k].get(), dirty, few, same);
     }
-    UnmarkCellsShownAlike(screen, now, last, dirty);
     return dirty;
 }
 
 Region FindRegion(const Screen& screen, const FrameSide& now, const FrameSide& last,
                   size_t from) {
     Region region;
-    const std::vector<uint8_t> cells = ChangedCells(screen, now, last);
+    std::vector<uint8_t> cells = ChangedCells(screen, now, last);
     region.boxes = DrawBoxes(now.draws, screen, from);
+    UnmarkIfAllShownAlike(screen, now, last, region.boxes, from, cells);
     region.rects = CheapestRects(cells, now.draws, region.boxes, from, screen);
     return region;
 }

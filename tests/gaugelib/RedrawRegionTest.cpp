@@ -258,14 +258,15 @@ const std::vector<Case> kCases = {
      Case::Expect::Nothing,
      {},
      {}},
-    // The needle moved on past the label's end: only there do pixels change.
+    // The needle moved on past the label's end: there pixels change, and the frame is drawn
+    // about the needle as before.
     {"ANeedleLeftALabelOfItsColour",
      {kGround, {40.5, 60.5, 200.5, 100.5, 0xFFFFFF}, {100.5, 75.5, 160.5, 85.5, 0xFFFFFF}},
      {kGround, {40.5, 60.5, 200.5, 100.5, 0xFFFFFF}, {150.5, 75.5, 210.5, 85.5, 0xFFFFFF}},
      {},
      Case::Expect::Within,
-     {{192, 64, 224, 96}},
-     {{40, 56, 184, 104}}},
+     {{88, 64, 224, 96}},
+     {}},
     {"ASquareAppeared",
      {kGround},
      {kGround, {150.5, 150.5, 170.5, 170.5, 0x00FFFF}},
@@ -486,13 +487,12 @@ TEST(RedrawRegionOfAPicture, APaintMovedUnderAPictureChangesOnlyWhereItsTexelsAr
         const std::vector<std::shared_ptr<const std::vector<uint8_t>>> hidden(3);
         const FrameSide nowSide{now, match.nowChanged, hidden, &effects, nullptr};
         const FrameSide lastSide{last, match.lastChanged, hidden, nullptr, &shows};
-        const std::vector<uint8_t> cells = ChangedCells(screen, nowSide, lastSide);
-        size_t marked = 0;
-        for (uint8_t m : cells) marked += m;
+        const Region region = FindRegion(screen, nowSide, lastSide, 0);
+        ASSERT_TRUE(region.rects.has_value()) << "drawn in full";
         if (c.changes) {
-            EXPECT_GT(marked, 0u);
+            EXPECT_FALSE(region.rects->empty());
         } else {
-            EXPECT_EQ(marked, 0u);
+            EXPECT_TRUE(region.rects->empty());
         }
     }
 }
