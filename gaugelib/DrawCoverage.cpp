@@ -440,14 +440,14 @@ bool EdgesOf(const VistrelDraw& d, const Screen& screen, const PaintMargins& mar
     // pixel centre lies inside an edge is worked out as it does, in whole steps: only a centre on
     // an edge is left to its rule of ties.
     int64_t gx[Edges::kMost], gy[Edges::kMost];
-    // A quad that reaches beyond the back buffer is cut to it on the way (the clip volume lies
-    // half a pixel beyond its outer pixel centres): an edge between two corners within it is
-    // drawn from those corners, one that leaves it from a corner of the cut, rounded to a step of
-    // the rasteriser's own off its line.
+    // A quad that reaches beyond where the device draws edges from their corners is cut to it
+    // on the way: an edge between two corners within it is drawn from those corners, one that
+    // leaves it from a corner of the cut, rounded to a step of the rasteriser's own off its line.
+    const d3d8::Rect& uncut = screen.uncut;
     bool inside[Edges::kMost];
     for (size_t k = 0; k < n; ++k)
-        inside[k] = onGrid && sx[k] >= 0 && sx[k] <= screen.width - 1.0 && sy[k] >= 0 &&
-                    sy[k] <= screen.height - 1.0;
+        inside[k] = onGrid && sx[k] >= uncut.left && sx[k] <= uncut.right - 1.0 &&
+                    sy[k] >= uncut.top && sy[k] <= uncut.bottom - 1.0;
     if (onGrid) {
         for (size_t k = 0; k < n; ++k) {
             gx[k] = int64_t(wx[k]);
@@ -857,6 +857,60 @@ bool PaintChange(const std::vector<const VistrelDraw*>& now,
     }
     if (gathered.Any()) handOver();
     return true;
+}
+
+namespace {
+
+// A quad of paint with the bounds of the rows last asked about, a row of each eight apart (a
+// cell's rows).
+struct PaintQuad : Edges {
+    struct Row {
+        int32_t y = INT32_MIN;
+        bool any = false;
+        int64_t aOut = 0, bOut = 0, aIn = 0, bIn = 0;
+    };
+    Row rows[8];
+    ClipMatrix matrix;  // kept from quad to quad: a cell's draws mostly share their transforms
+};
+
+}  // namespace
+
+bool PaintEdges::Set(const VistrelDraw& d, const Screen& screen, const PaintMargins& margins) {
+    if (!quad_) quad_ = std::make_shared<PaintQuad>();
+    auto& q = *static_cast<PaintQuad*>(quad_.get());
+    width_ = screen.width;
+    q.boundY = INT32_MIN;  // no row's bounds carried yet
+    for (PaintQuad::Row& r : q.rows) r.y = INT32_MIN;
+    return EdgesOf(d, screen, margins, q.matrix, q);
+}
+
+Cover PaintEdges::Over(int32_t x0, int32_t x1, int32_t y) {
+    auto& q = *static_cast<PaintQuad*>(quad_.get());
+    if (q.n == 0 || y < q.y0 || y > q.y1) return Cover::Clear;
+    PaintQuad::Row& r = q.rows[uint32_t(y) % 8];
+    if (r.y != y) {
+        SpansOf(q, y, width_);
+        r = {y, q.spanAny, q.aOut, q.bOut, q.aIn, q.bIn};
+    }
+    if (!r.any) return Cover::Clear;
+    // The bounds within the back buffer, and within each of the clip's rectangles on the row:
+    // the centres must lie inside one of them for sure to be covered for sure.
+    const int64_t last = int64_t(width_) - 1;
+    const int64_t oa = std::max<int64_t>(r.aOut, 0), ob = std::min(r.bOut, last);
+    const int64_t ia = std::max<int64_t>(r.aIn, 0), ib = std::min(r.bIn, last);
+    if (!q.clip) {
+        if (ia <= x0 && x1 <= ib) return Cover::Opaque;
+        return oa <= ob && oa <= x1 && x0 <= ob ? Cover::Part : Cover::Clear;
+    }
+    bool part = false;
+    for (const d3d8::Rect& c : *q.clip) {
+        if (y < c.top || y >= c.bottom) continue;
+        if (std::max<int64_t>(ia, c.left) <= x0 && x1 <= std::min<int64_t>(ib, c.right - 1))
+            return Cover::Opaque;
+        const int64_t lo = std::max<int64_t>(oa, c.left), hi = std::min<int64_t>(ob, c.right - 1);
+        part = part || (lo <= hi && lo <= x1 && x0 <= hi);
+    }
+    return part ? Cover::Part : Cover::Clear;
 }
 
 }  // namespace VistrelFrame

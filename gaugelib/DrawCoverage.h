@@ -5,6 +5,7 @@
 // whether a run of layers composes exactly, and where a changed draw may change a pixel.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "gaugelib/DrawGeometry.h"
@@ -127,12 +128,14 @@ class Coverage {
 // How far (in pixels) from where a quad's edge falls here the rasteriser may draw it. Corners on
 // the grid of VistrelRender::kPixelGrid steps a pixel are steps of the rasteriser's own (it
 // places corners on steps of 1/256 pixel, as Mesa's does, or of 1/64 at the least), where the
-// roundings of the transforms put them exactly: an edge between two of them within the back
-// buffer is judged in whole steps, as the rasteriser judges it, with no margin. An edge on the
-// grid that leaves the back buffer ends at a corner of the rasteriser's cut (`cut`); any other,
-// half a step of the rasteriser and the roundings of the transforms (`any`).
+// roundings of the transforms put them exactly: an edge between two of them where the device
+// draws edges from their corners (Screen::uncut) is judged in whole steps, as the rasteriser
+// judges it, with no margin. An edge on the grid that leaves that box ends at a corner of the
+// rasteriser's cut, rounded to its steps off the edge's line, by up to 1/362 pixel (`cut`: on
+// llvmpipe pixel centres 1/590 pixel inside such an edge were drawn outside it); any other, half
+// a step of the rasteriser and the roundings of the transforms (`any`).
 struct PaintMargins {
-    double cut = 1.0 / 1024;
+    double cut = 1.0 / 256;
     double any = 1.0 / 128;
 };
 
@@ -150,5 +153,22 @@ bool PaintChange(const std::vector<const VistrelDraw*>& now,
                  const std::vector<const VistrelDraw*>& last, const Screen& screen,
                  const PaintMargins& margins, const std::vector<uint8_t>* hidden,
                  std::vector<uint8_t>& changed, std::vector<uint32_t>* reach);
+
+// One quad of paint judged at single pixel centres against its edges, as PaintChange judges
+// them: Clear beyond an edge or its clip for sure, Opaque inside every edge for sure (whether it
+// replaces the pixel there is its paint's to say), Part on or near one.
+class PaintEdges {
+  public:
+    // False where its edges cannot tell (behind the eye, not convex on the screen).
+    bool Set(const VistrelDraw& d, const Screen& screen, const PaintMargins& margins);
+    Cover At(int32_t x, int32_t y) { return Over(x, x, y); }
+    // The same for the centres x0..x1 of row y together: Clear beyond for every one, Opaque
+    // inside for every one, Part otherwise.
+    Cover Over(int32_t x0, int32_t x1, int32_t y);
+
+  private:
+    std::shared_ptr<void> quad_;  // its edges, of a type of DrawCoverage.cpp's own
+    uint32_t width_ = 0;
+};
 
 }  // namespace VistrelFrame

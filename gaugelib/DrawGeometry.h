@@ -36,6 +36,9 @@ struct Screen {
     uint32_t cols = 0, rows = 0;          // tiles
     uint32_t cellCols = 0, cellRows = 0;  // cells
     uint32_t cull = d3d8::D3DCULL_NONE;   // the triangles the device leaves out
+    // Where a corner may lie for the device to draw an edge from it as it is (Device::UncutBox):
+    // beyond, the rasteriser cuts the edge at a corner of its own.
+    d3d8::Rect uncut{0, 0, 0, 0};
     Screen() = default;
     Screen(const d3d8::Matrix& v, uint32_t w, uint32_t h, uint32_t cullMode = d3d8::D3DCULL_NONE)
         : view(v),
@@ -45,7 +48,8 @@ struct Screen {
           rows((h + kTile - 1) / kTile),
           cellCols((w + kCell - 1) / kCell),
           cellRows((h + kCell - 1) / kCell),
-          cull(cullMode) {}
+          cull(cullMode),
+          uncut{0, 0, int32_t(w), int32_t(h)} {}
     d3d8::Rect Whole() const { return {0, 0, int32_t(width), int32_t(height)}; }
 };
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "gaugelib/DrawCoverage.h"
+#include "gaugelib/PixelStacks.h"
 
 namespace VistrelFrame {
 
@@ -495,8 +496,9 @@ std::vector<uint8_t> ChangedCells(const Screen& screen, const FrameSide& now,
 Region FindRegion(const Screen& screen, const FrameSide& now, const FrameSide& last,
                   size_t from) {
     Region region;
-    const std::vector<uint8_t> cells = ChangedCells(screen, now, last);
+    std::vector<uint8_t> cells = ChangedCells(screen, now, last);
     region.boxes = DrawBoxes(now.draws, screen, from);
+    UnmarkIfAllShownAlike(screen, now, last, region.boxes, from, cells);
     region.rects = CheapestRects(cells, now.draws, region.boxes, from, screen);
     return region;
 }

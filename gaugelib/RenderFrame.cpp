@@ -382,8 +382,9 @@ void SendFrame(d3d8::Device& dev, VistrelRenderState& st, KeptDraws& kept,
 // the draws sent to the device.
 void DrawComposited(d3d8::Device& dev, VistrelRenderState& st, int32_t back) {
     const auto& pp = dev.GetPresentParameters();
-    const Screen screen(dev.GetTransform(d3d8::D3DTS_VIEW), pp.BackBufferWidth,
-                        pp.BackBufferHeight, dev.GetRenderState(d3d8::D3DRS_CULLMODE));
+    Screen screen(dev.GetTransform(d3d8::D3DTS_VIEW), pp.BackBufferWidth, pp.BackBufferHeight,
+                  dev.GetRenderState(d3d8::D3DRS_CULLMODE));
+    screen.uncut = dev.UncutBox();
     // Until this frame is drawn in full, the back buffer is no base for the next one.
     const bool hadLast = st.haveLastKept;
     st.haveLastKept = false;

@@ -57,8 +57,10 @@ class PfdFrames {
     VistrelFrame::Screen ScreenOf() {
         d3d8::Device& dev = VistrelRenderer::Dev(pfd);
         const auto& pp = dev.GetPresentParameters();
-        return {dev.GetTransform(d3d8::D3DTS_VIEW), pp.BackBufferWidth, pp.BackBufferHeight,
-                dev.GetRenderState(d3d8::D3DRS_CULLMODE)};
+        VistrelFrame::Screen screen(dev.GetTransform(d3d8::D3DTS_VIEW), pp.BackBufferWidth,
+                                    pp.BackBufferHeight, dev.GetRenderState(d3d8::D3DRS_CULLMODE));
+        screen.uncut = dev.UncutBox();
+        return screen;
     }
     // What each of the draws does to the pixels.
     std::vector<VistrelFrame::Effect> EffectsOf(const std::vector<VistrelDraw>& draws) {

@@ -290,6 +290,11 @@ void Device::DrawTextureRuns(uint32_t primitiveCount, const void* vertices, uint
     }
 }
 
+Rect Device::UncutBox() const {
+    const Viewport v = GetViewport();
+    return {int32_t(v.X), int32_t(v.Y), int32_t(v.X + v.Width), int32_t(v.Y + v.Height)};
+}
+
 void SetDeviceFactory(DeviceFactory factory) {
     std::lock_guard<std::mutex> lock(FactoryMutex());
     Factory() = std::move(factory);

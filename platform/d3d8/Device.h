@@ -270,6 +270,13 @@ class Device {
     // Ours too: the draws that follow change only the pixels within these rectangles
     // (back-buffer pixels); none: all of them. Clears and layer draws are not clipped.
     virtual void SetClipRects(std::span<const Rect> rects) = 0;
+    // Ours too: where the corners of a triangle drawn now may lie for an edge between two of
+    // them to be drawn as the line between those corners. Screen positions, the back buffer's
+    // pixel centres on whole coordinates: a corner (x, y) with left <= x <= right - 1 and
+    // top <= y <= bottom - 1. An edge that reaches beyond is cut on the way to the rasteriser,
+    // at a corner of the rasteriser's own, rounded to its sub-pixel steps off the edge's line.
+    // The viewport's pixels where a device says nothing more.
+    virtual Rect UncutBox() const;
 
     // The image of the last Present (empty before the first, and after a read that failed).
     // Waits for the pixels when the present only started reading them.

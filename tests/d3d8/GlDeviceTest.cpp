@@ -507,5 +507,95 @@ TEST_F(GlDeviceTest, OverlappingTrianglesOfOneDrawGiveWhatTheyGiveInOrder) {
     }
 }
 
+// A triangle whose edges reach beyond the back buffer covers the pixel centres inside the lines
+// between its own corners, to the last pixel centre that lies a hair off one: the rasteriser's
+// cut at the buffer's edge leaves them where they are. The corners lie on a grid of 1/64 pixel,
+// as the gauges put them, and a pixel centre on an edge is left to the rule of ties.
+TEST_F(GlDeviceTest, EdgesReachingBeyondTheBackBufferLieOnTheLinesOfTheirCorners) {
+    constexpr uint32_t S = 128;
+    struct Case {
+        const char* name;
+        double x[3], y[3];  // in 1/64 pixel
+    };
+    const Case cases[] = {
+        {"an edge across, corners beyond left and right, the third below",
+         {-945, 14162, 9970},
+         {5961, 3274, 23520}},
+        {"a steeper edge across", {-12104, 17135, -5601}, {-1616, 12021, 22603}},
+        {"an edge across, the third corner above", {-2221, 9604, -288}, {2848, 343, -17188}},
+        {"a shallow edge across", {-4171, 9892, 2254}, {6366, 6810, 25778}},
+        {"an edge across far beyond both sides", {-3025, 20232, 2631}, {9489, 1878, -12565}},
+        {"an edge from a corner inside to one beyond", {5395, -9701, 3905}, {5763, 743, -14967}},
+        {"another from inside to beyond", {6682, -9827, -6317}, {6096, 1886, 22595}},
+        {"a third from inside to beyond", {5683, -2928, 5352}, {4124, 2302, -15572}},
+        {"all three corners inside", {1000, 7000, 3000}, {900, 2000, 6500}},
+    };
+    auto d = Make(S, S);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double x[3], y[3];
+        for (int k = 0; k < 3; ++k) x[k] = c.x[k] / 64, y[k] = c.y[k] / 64;
+        Image img = Frame(*d, 0xFF000000, [&] {
+            const Vertex v[3] = {At(*d, float(x[0]), float(y[0]), 0.5f, 0xFFFFFFFF),
+                                 At(*d, float(x[1]), float(y[1]), 0.5f, 0xFFFFFFFF),
+                                 At(*d, float(x[2]), float(y[2]), 0.5f, 0xFFFFFFFF)};
+            d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, std::span<const Vertex>(v));
+        });
+        const double area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+        int wrong = 0, drawn = 0;
+        for (int py = 0; py < int(S); ++py)
+            for (int px = 0; px < int(S); ++px) {
+                bool inside = true, tie = false;
+                for (int k = 0; k < 3; ++k) {
+                    const int j = (k + 1) % 3;
+                    // Exact: the corners are sixty-fourths, the products well within a double.
+                    const double e = (x[j] - x[k]) * (py - y[k]) - (y[j] - y[k]) * (px - x[k]);
+                    tie = tie || e == 0;
+                    inside = inside && (area > 0 ? e > 0 : e < 0);
+                }
+                if (tie) continue;
+                const bool covered = img.ArgbAt(px, py) == 0xFFFFFFFFu;
+                drawn += covered;
+                if (covered != inside) {
+                    ++wrong;
+                    ADD_FAILURE() << px << "," << py << (inside ? " left out" : " drawn");
+                }
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(drawn, 100);
+    }
+}
+
+// The box of corners whose edges the device draws as they are holds those of the cases above,
+// and is the viewport's pixels where the viewport lies within the back buffer: beyond it, the
+// triangle is cut at the viewport's bounds.
+TEST_F(GlDeviceTest, TheUncutBoxReachesBeyondTheBackBufferOnlyForAWholeViewport) {
+    constexpr int32_t S = 128;
+    auto d = Make(S, S);
+    const Rect whole = d->UncutBox();
+    EXPECT_LE(whole.left, -3 * S);
+    EXPECT_LE(whole.top, -3 * S);
+    EXPECT_GE(whole.right, 4 * S);
+    EXPECT_GE(whole.bottom, 4 * S);
+    d->SetViewport(Viewport{8, 40, 20, 16, 0.0f, 1.0f});
+    const Rect part = d->UncutBox();
+    EXPECT_EQ(part.left, 8);
+    EXPECT_EQ(part.top, 40);
+    EXPECT_EQ(part.right, 28);
+    EXPECT_EQ(part.bottom, 56);
+    // Drawn over all of it, a quad changes only the viewport's pixels.
+    Image img = Frame(*d, 0xFF000000, [&] {
+        DrawQuad(*d, Quad(*d, -0.5f, -0.5f, S - 0.5f, S - 0.5f, 0.5f, 0xFFFFFFFF));
+    });
+    int wrong = 0;
+    for (int y = 0; y < S; ++y)
+        for (int x = 0; x < S; ++x) {
+            const bool in = x >= 8 && x < 28 && y >= 40 && y < 56;
+            wrong += img.ArgbAt(x, y) != (in ? 0xFFFFFFFFu : 0xFF000000u);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
 }  // namespace d3d8

@@ -241,6 +241,32 @@ const std::vector<Case> kCases = {
      Case::Expect::Within,
      {{32, 32, 240, 88}},
      {{64, 32, 208, 96}}},
+    // A square moved under an opaque paint drawn after it, which covers where it lay and where
+    // it lies: no pixel changes, though its edges crossed pixel centres.
+    {"ASquareMovedUnderAnOpaquePaint",
+     {kGround, {40.5, 40.5, 80.5, 80.5, 0xFF0000}, {24.5, 24.5, 104.5, 96.5, 0xFFFFFF}},
+     {kGround, {44.5, 42.5, 84.5, 82.5, 0xFF0000}, {24.5, 24.5, 104.5, 96.5, 0xFFFFFF}},
+     {},
+     Case::Expect::Nothing,
+     {},
+     {}},
+    // A needle's tip moved along a label of its own colour, within it: no pixel changes.
+    {"ANeedleMovedOverALabelOfItsColour",
+     {kGround, {40.5, 60.5, 200.5, 100.5, 0xFFFFFF}, {60.5, 75.5, 120.5, 85.5, 0xFFFFFF, 0.5}},
+     {kGround, {40.5, 60.5, 200.5, 100.5, 0xFFFFFF}, {100.5, 75.5, 160.5, 85.5, 0xFFFFFF, 0.7}},
+     {},
+     Case::Expect::Nothing,
+     {},
+     {}},
+    // The needle moved on past the label's end: there pixels change, and the frame is drawn
+    // about the needle as before.
+    {"ANeedleLeftALabelOfItsColour",
+     {kGround, {40.5, 60.5, 200.5, 100.5, 0xFFFFFF}, {100.5, 75.5, 160.5, 85.5, 0xFFFFFF}},
+     {kGround, {40.5, 60.5, 200.5, 100.5, 0xFFFFFF}, {150.5, 75.5, 210.5, 85.5, 0xFFFFFF}},
+     {},
+     Case::Expect::Within,
+     {{88, 64, 224, 96}},
+     {}},
     {"ASquareAppeared",
      {kGround},
      {kGround, {150.5, 150.5, 170.5, 170.5, 0x00FFFF}},
@@ -495,6 +521,123 @@ TEST(RedrawRegionOfAPicture, ALabelWithOneCornerMovedIsDrawnWhereItsMovedTriangl
                             << "cell " << cx << "," << cy;
                     }
             EXPECT_GT(kept, 100u);
+        }
+    }
+}
+
+// A paint that moves under a picture drawn after it: where the picture's texels are opaque, a
+// pixel shows the picture in both frames and changes not, whatever the paint beneath did; where
+// they are clear, the paint shows through and its move changes pixels.
+TEST(RedrawRegionOfAPicture, APaintMovedUnderAPictureChangesOnlyWhereItsTexelsAreClear) {
+    // Opaque grey in the middle half of the texture, clear about it.
+    auto texture =
+        std::make_shared<d3d8::Texture>(0, 64, 64, d3d8::D3DFMT_A8R8G8B8, 0, d3d8::D3DPOOL_MANAGED);
+    texture->Fill(0x00FFFFFF);
+    for (uint32_t y = 16; y < 48; ++y)
+        for (uint32_t x = 16; x < 48; ++x) texture->SetPixel(x, y, 0xFF808080);
+    texture->MarkDirty();
+    // A texel a pixel: the opaque texels cover pixels 116.25 .. 148.25 each way.
+    VistrelDraw picture = DrawOf({100.25, 100.25, 164.25, 164.25, 0xFFFFFF});
+    picture.texture = texture.get();
+    picture.textureSerial = texture->Serial();
+    picture.textureGeneration = texture->Generation();
+    struct PictureCase {
+        const char* name;
+        Flat last, now;
+        bool changes;
+    };
+    const PictureCase cases[] = {
+        {"under the opaque texels",
+         {124.5, 124.5, 134.5, 134.5, 0xFF0000},
+         {127.5, 126.5, 137.5, 136.5, 0xFF0000},
+         false},
+        {"turned under the opaque texels",
+         {122.5, 122.5, 140.5, 140.5, 0xFF0000, 2},
+         {122.5, 122.5, 140.5, 140.5, 0xFF0000, 7},
+         false},
+        {"under the clear texels",
+         {102.5, 102.5, 110.5, 110.5, 0xFF0000},
+         {104.5, 102.5, 112.5, 110.5, 0xFF0000},
+         true},
+        {"out from under the opaque texels",
+         {130.5, 124.5, 140.5, 134.5, 0xFF0000},
+         {142.5, 124.5, 152.5, 134.5, 0xFF0000},
+         true},
+    };
+    const Screen screen(d3d8::MatrixIdentity(), kSide, kSide);
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<VistrelDraw> last = {DrawOf(kGround), DrawOf(c.last), picture},
+                                       now = {DrawOf(kGround), DrawOf(c.now), picture};
+        std::vector<Effect> effects;
+        for (const VistrelDraw& d : now) effects.push_back(Judge(d, d.projection, kSide, kSide, 0));
+        std::vector<VistrelRenderState::Shows> shows;
+        for (const VistrelDraw& d : last) shows.push_back(ShowsOf(d));
+        const DrawMatch match = MatchDraws(now, last);
+        const std::vector<std::shared_ptr<const std::vector<uint8_t>>> hidden(3);
+        const FrameSide nowSide{now, match.nowChanged, hidden, &effects, nullptr};
+        const FrameSide lastSide{last, match.lastChanged, hidden, nullptr, &shows};
+        const Region region = FindRegion(screen, nowSide, lastSide, 0);
+        ASSERT_TRUE(region.rects.has_value()) << "drawn in full";
+        if (c.changes) {
+            EXPECT_FALSE(region.rects->empty());
+        } else {
+            EXPECT_TRUE(region.rects->empty());
+        }
+    }
+}
+
+// A paint whose top edge runs from beyond the back buffer's left to beyond its right, rising by a
+// step of the grid across and then by another: no pixel centre crosses the line between its
+// corners, but along the left the centres of row 100 lie within 1/256 pixel of it. Where the
+// device cuts such an edge at the buffer's bounds, it draws it from corners of its cut, rounded
+// off the line by up to 1/362 pixel, and those centres may change: the region holds them. Where
+// its corners lie within the box the device draws edges from their corners, the edge is judged
+// as the rasteriser judges it, and nothing changes.
+TEST(RedrawRegionOfACutEdge, AnEdgeCutAtTheBackBufferIsJudgedWithItsCutsRounding) {
+    struct CutCase {
+        const char* name;
+        d3d8::Rect uncut;
+        bool marked;
+    };
+    const CutCase cases[] = {
+        {"cut at the back buffer", {0, 0, int32_t(kSide), int32_t(kSide)}, true},
+        {"drawn from its corners", {-1024, -1024, 1280, 1280}, false},
+    };
+    auto paint = [](double rise) {
+        VistrelDraw d = DrawOf({-20, 100, 276, 200.5, 0x00FF00});
+        d.v[1].y = float(100 + rise);
+        return d;
+    };
+    const std::vector<VistrelDraw> last = {DrawOf(kGround), paint(1.0 / 64)},
+                                   now = {DrawOf(kGround), paint(2.0 / 64)};
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen screen(d3d8::MatrixIdentity(), kSide, kSide);
+        screen.uncut = c.uncut;
+        std::vector<Effect> effects;
+        for (const VistrelDraw& d : now) effects.push_back(Judge(d, d.projection, kSide, kSide, 0));
+        std::vector<VistrelRenderState::Shows> shows;
+        for (const VistrelDraw& d : last) shows.push_back(ShowsOf(d));
+        const DrawMatch match = MatchDraws(now, last);
+        const std::vector<std::shared_ptr<const std::vector<uint8_t>>> hidden(2);
+        const FrameSide nowSide{now, match.nowChanged, hidden, &effects, nullptr};
+        const FrameSide lastSide{last, match.lastChanged, hidden, nullptr, &shows};
+        const std::vector<uint8_t> cells = ChangedCells(screen, nowSide, lastSide);
+        size_t marked = 0, elsewhere = 0;
+        for (uint32_t cy = 0; cy < screen.cellRows; ++cy)
+            for (uint32_t cx = 0; cx < screen.cellCols; ++cx) {
+                const bool mark = cells[size_t(cy) * screen.cellCols + cx] != 0;
+                marked += mark;
+                // Row 100's centres within 1/256 pixel of the edge lie left of x = 55.
+                elsewhere +=
+                    mark && !(cy * kCell <= 100 && 100 < (cy + 1) * kCell && cx * kCell < 56);
+            }
+        EXPECT_EQ(elsewhere, 0u);
+        if (c.marked) {
+            EXPECT_GT(marked, 0u);
+        } else {
+            EXPECT_EQ(marked, 0u);
         }
     }
 }

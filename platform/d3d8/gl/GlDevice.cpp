@@ -236,6 +236,7 @@ class GlDevice : public BasicDevice {
         glGenBuffers(1, &vbo_);
         glGenSamplers(1, &sampler_);
         TheViewports();  // found while the context is current
+        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport_);
         // A new back buffer holds black, as a new Direct3D one may hold anything.
         glViewport(0, 0, GLsizei(w), GLsizei(h));
         glDisable(GL_SCISSOR_TEST);
@@ -255,6 +256,14 @@ class GlDevice : public BasicDevice {
     }
 
     bool OffersLayers() const override { return true; }
+
+    Rect UncutBox() const override {
+        const Viewport v = GetViewport();
+        const Grown g = GrownOf(v);
+        if (g.factor == 1) return BasicDevice::UncutBox();
+        // The grown viewport's pixel centres: half a pixel inside its clip volume.
+        return {g.x, g.y, g.x + g.w, g.y + g.h};
+    }
 
   protected:
     void DoClear(const std::vector<Rect>& rects, D3DCOLOR color, bool target, bool zbuffer,
@@ -550,6 +559,36 @@ class GlDevice : public BasicDevice {
     }
 
   private:
+    // The viewport the rasteriser is given: a viewport that is the whole back buffer grown
+    // about its centre by a power of two, the clip coordinates shrunk by the same in the vertex
+    // stage, so that every position lands where it did, bit for bit (a power of two scales
+    // without rounding), and the framebuffer's own bounds keep the pixels within the back
+    // buffer. A triangle is then cut only where it leaves the grown viewport: cut at the back
+    // buffer's edge, it got corners of the rasteriser's own there, each rounded to its steps of
+    // 1/256 pixel off the edge's line, and its edges inside moved by up to 1/362 pixel whenever
+    // the triangle moved by a hair; drawn from its own corners, an edge lies where they put it.
+    // A viewport within the back buffer clips what lies beyond it, so it is given as it is, as
+    // is one of an odd size (its centre would fall between pixels).
+    struct Grown {
+        GLint x, y;
+        GLsizei w, h;
+        uint32_t factor;
+    };
+    Grown GrownOf(const Viewport& v) const {
+        const uint32_t w = BackBufferWidth(), h = BackBufferHeight();
+        uint32_t factor = 1;
+        if (v.X == 0 && v.Y == 0 && v.Width == w && v.Height == h && w % 2 == 0 && h % 2 == 0)
+            while (factor < kMostGrowth && uint64_t(w) * factor * 2 <= uint64_t(maxViewport_[0]) &&
+                   uint64_t(h) * factor * 2 <= uint64_t(maxViewport_[1]))
+                factor *= 2;
+        const auto grow = [&](uint32_t at, uint32_t size) {
+            return GLint(int64_t(at) - int64_t(size / 2) * int64_t(factor - 1));
+        };
+        return {grow(v.X, v.Width), grow(v.Y, v.Height), GLsizei(v.Width * factor),
+                GLsizei(v.Height * factor), factor};
+    }
+    static constexpr uint32_t kMostGrowth = 8;
+
     bool TryCurrent() {
         try {
             ctx_->MakeCurrent();
@@ -634,14 +673,16 @@ class GlDevice : public BasicDevice {
         const DrawState& o = last_;
         if (uf || std::memcmp(&s.wvp, &o.wvp, sizeof(Matrix)) != 0)
             glUniformMatrix4fv(p.wvp, 1, GL_FALSE, &s.wvp.m[0][0]);
+        const Grown grown = GrownOf(s.viewport);
         if (force || !(s.viewport == o.viewport)) {
-            glViewport(GLint(s.viewport.X), GLint(s.viewport.Y), GLsizei(s.viewport.Width),
-                       GLsizei(s.viewport.Height));
+            glViewport(grown.x, grown.y, grown.w, grown.h);
             glDepthRangef(s.viewport.MinZ, s.viewport.MaxZ);
         }
-        if (uf || !(s.viewport == o.viewport))
+        if (uf || !(s.viewport == o.viewport)) {
             glUniform4f(p.viewport, float(s.viewport.X), float(s.viewport.Y),
                         float(s.viewport.Width), float(s.viewport.Height));
+            glUniform1f(p.shrink, 1.0f / float(grown.factor));
+        }
         if (uf || s.fvf != o.fvf)
             glUniform1i(p.preTransformed, (s.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW);
         if (uf || s.lighting != o.lighting || s.fvf != o.fvf)
@@ -903,6 +944,7 @@ class GlDevice : public BasicDevice {
     EglContext* ctx_ = nullptr;
     const Program* program_ = nullptr;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0, stencil_ = 0, vao_ = 0, vbo_ = 0, sampler_ = 0;
+    GLint maxViewport_[2] = {0, 0};
     // The stencil value the last run of draws whose first triangle over a pixel wins wrote (0:
     // the stencil is clear), and the vertices of such a draw being queued, last triangle first.
     uint8_t lastWinner_ = 0;

@@ -20,6 +20,7 @@ layout(location = 3) in vec2 aTex;
 layout(location = 5) in float aLayer;  // the picture's layer of its sheet
 uniform mat4 uWVP;
 uniform vec4 uViewport;
+uniform float uShrink;  // the rasteriser's viewport is the Direct3D one grown by 1 / uShrink
 uniform int uPreTransformed;
 uniform int uLighting;
 #ifdef SPLIT
@@ -50,6 +51,7 @@ void main() {
     clip.z = 2.0 * clip.z - clip.w;
     clip.x += clip.w / uViewport.z;
     clip.y = -clip.y + clip.w / uViewport.w;
+    clip.xy *= uShrink;
     gl_Position = clip;
     vec4 d = aDiffuse.zyxw;  // D3DCOLOR bytes are B, G, R, A
     vec4 s = aSpecular.zyxw;
@@ -240,6 +242,7 @@ const Program& ProgramFor(const FragmentKey& k, GLuint splitGeometry) {
     Program p;
     p.wvp = glGetUniformLocation(id, "uWVP");
     p.viewport = glGetUniformLocation(id, "uViewport");
+    p.shrink = glGetUniformLocation(id, "uShrink");
     p.preTransformed = glGetUniformLocation(id, "uPreTransformed");
     p.lighting = glGetUniformLocation(id, "uLighting");
     p.tex = glGetUniformLocation(id, "uTex");

@@ -14,7 +14,7 @@ namespace d3d8::gl {
 
 struct Program {
     GLuint id = 0;
-    GLint wvp, viewport, preTransformed, lighting, tex, tfactor, alphaRef;
+    GLint wvp, viewport, shrink, preTransformed, lighting, tex, tfactor, alphaRef;
 };
 
 // What a program is compiled for: the stage operations, and the geometry stage it takes (0 none,
