@@ -328,9 +328,10 @@ TEST_F(GlDeviceTest, AClearWithinRectanglesFallsInTurnWithTheDraws) {
         // What each pixel should hold, worked out beside the device.
         std::vector<D3DCOLOR> want(size_t(w) * h, 0xFF000000);
         auto mark = [&](Rect r, Rect within, D3DCOLOR c) {
-            for (int32_t y = std::max(r.top, within.top); y < std::min(r.bottom, within.bottom); ++y)
-                for (int32_t x = std::max(r.left, within.left);
-                     x < std::min(r.right, within.right); ++x)
+            for (int32_t y = std::max(r.top, within.top); y < std::min(r.bottom, within.bottom);
+                 ++y)
+                for (int32_t x = std::max(r.left, within.left); x < std::min(r.right, within.right);
+                     ++x)
                     want[size_t(y) * w + size_t(x)] = c | 0xFF000000;
         };
         const Rect all{0, 0, w, h};
@@ -348,8 +349,8 @@ TEST_F(GlDeviceTest, AClearWithinRectanglesFallsInTurnWithTheDraws) {
         };
         auto clear = [&](std::vector<Rect> rects, D3DCOLOR c, Rect within) {
             const uint32_t flags = D3DCLEAR_TARGET | (depth ? D3DCLEAR_ZBUFFER : 0);
-            d->Clear(uint32_t(rects.size()), rects.empty() ? nullptr : rects.data(), flags, c,
-                     1.0f, 0);
+            d->Clear(uint32_t(rects.size()), rects.empty() ? nullptr : rects.data(), flags, c, 1.0f,
+                     0);
             if (rects.empty()) rects.push_back(within);
             for (const Rect& r : rects) mark(r, within, c);
         };
