@@ -459,9 +459,23 @@ void VistrelRenderer::Render(UserVistrel& c) {
         throw;
     }
     st.collecting = false;
-    SnapFrame(c);
-    if (st.haveLast && st.head == st.lastHead && st.frame == st.lastFrame &&
+    // Most renders of a panel's cycle find their gauge as it was: the draws as collected are
+    // those the grid was given last, which it put as the last frame drawn holds them (the last
+    // render drew that frame, or found its own the same), so they are neither put on the grid
+    // again nor compared a second time.
+    // The image is asked for last: while a frame is to be drawn, its pixels are left to be read
+    // when they are shown.
+    const bool comparable = st.haveLast && st.head == st.lastHead;
+    const auto& pp = dev.GetPresentParameters();
+    if (comparable && dev.OffersLayers() &&
+        st.grid.Repeats(st.frame, dev.GetTransform(d3d8::D3DTS_VIEW), pp.BackBufferWidth,
+                        pp.BackBufferHeight) &&
         !dev.PresentedImage().empty()) {
+        ++st.counts.skipped;
+        return;
+    }
+    SnapFrame(c);
+    if (comparable && st.frame == st.lastFrame && !dev.PresentedImage().empty()) {
         ++st.counts.skipped;
         return;
     }
