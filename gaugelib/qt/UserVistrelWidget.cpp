@@ -10,6 +10,7 @@
 
 // Qt from here on.
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "gaugelib/qt/UserVistrelWidget.h"
@@ -21,6 +22,8 @@ constexpr double kMaxPixels = 1 << 24;
 // How far beyond a changed picture pixel's own screen pixels a repaint reaches at least, for
 // the smooth filter.
 constexpr int kFilterReach = 1;
+// The most rows painted at once (see paintEvent).
+constexpr int kBandRows = 64;
 // The most rectangles kept for the next paint: a widget not painted for long (hidden) takes
 // the whole picture when it is painted again.
 constexpr size_t kMaxChanged = 64;
@@ -176,7 +179,7 @@ int16_t UserVistrelWidget::ShiftMask(Qt::KeyboardModifiers modifiers) {
     return mask;
 }
 
-void UserVistrelWidget::paintEvent(QPaintEvent*) {
+void UserVistrelWidget::paintEvent(QPaintEvent* event) {
     Take();
     // Resized since the picture was taken: it is kept as the new size draws it, taken again
     // from the image presented where that is still there.
@@ -189,11 +192,19 @@ void UserVistrelWidget::paintEvent(QPaintEvent*) {
             image_ = image_.convertToFormat(format);
     }
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    if (!image_.isNull()) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(PictureRect(), image_);
-    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Qt hands a fill or a stretch of more rows than about a hundred to threads of its own, at
+    // two to six times the processor time of drawing it on this one: each rectangle to paint
+    // goes in bands of fewer rows, each band black with the picture over it, as the whole.
+    const QRect picture = PictureRect();
+    for (const QRect& r : event->region())
+        for (int y = r.top(); y <= r.bottom(); y += kBandRows) {
+            const QRect band(r.left(), y, r.width(), std::min(kBandRows, r.bottom() + 1 - y));
+            p.setClipRect(band);
+            p.fillRect(band, Qt::black);
+            if (!image_.isNull()) p.drawImage(picture, image_);
+        }
+    p.setClipping(false);
     if (control_.GaugeBorderStyle() == 1) {
         // Fixed single border.
         p.setPen(Qt::black);

@@ -18,6 +18,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
 
 #include "gaugelib/qt/UserVistrelWidget.h"
 
@@ -250,17 +251,27 @@ TEST_F(GaugeWidget, ShowsThePictureAsQtSmoothsTheImagePresented) {
         p.drawImage(widget->PictureRect(), picture);
         return out;
     };
+    // Painted whole, and on screen as the repaints of what changed left it. A repaint that starts
+    // within a row steps across the picture from there, which at a factor other than a half or a
+    // whole rounds a few pixels a step apart from a paint of the whole row: the screen is
+    // compared at those two.
     auto same = [&](const char* when) {
         SCOPED_TRACE(when);
         QApplication::processEvents();
-        const QImage shown = widget->grab().toImage();
-        const QImage want = expected(shown.format());
-        ASSERT_EQ(shown.size(), want.size());
-        int differ = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                if (shown.pixel(x, y) != want.pixel(x, y)) ++differ;
-        EXPECT_EQ(differ, 0) << "of " << shown.width() * shown.height() << " pixels";
+        std::vector<bool> ways{true};
+        if (widget->width() * 2 == 128 || widget->width() == 128) ways.push_back(false);
+        for (bool whole : ways) {
+            SCOPED_TRACE(whole ? "painted whole" : "on screen");
+            const QImage shown =
+                (whole ? widget->grab() : widget->screen()->grabWindow(widget->winId())).toImage();
+            const QImage want = expected(shown.format());
+            ASSERT_EQ(shown.size(), want.size());
+            int differ = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixel(x, y) != want.pixel(x, y)) ++differ;
+            EXPECT_EQ(differ, 0) << "of " << shown.width() * shown.height() << " pixels";
+        }
     };
     for (bool noise : {false, true}) {
         SCOPED_TRACE(noise ? "noise" : "the speed gauge");
