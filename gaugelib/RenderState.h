@@ -245,7 +245,11 @@ struct VistrelRenderState {
         bool operator==(const FrameHead&) const = default;
     };
     FrameHead head, lastHead;
+    // While collecting, `frame` holds the draws collected so far in its first `collected`
+    // entries, and draws of an earlier frame after them, to be written over rather than made
+    // afresh.
     std::vector<VistrelDraw> frame, lastFrame;
+    size_t collected = 0;
     bool haveLast = false;
     // The sub-pixel grid the elements' corners are put on, with the last render's draws.
     PixelGrid grid;
