@@ -176,6 +176,13 @@ class PixelGrid {
     // The last call's draws as given, and as put on the grid.
     const std::vector<VistrelDraw>& Given() const { return from_; }
     const std::vector<VistrelDraw>& Snapped() const { return to_; }
+    // Whether Snap would put these draws, through this view on a back buffer of this size,
+    // where it put the last call's: they are the draws it was given then, seen alike.
+    bool Repeats(const std::vector<VistrelDraw>& frame, const d3d8::Matrix& view, uint32_t width,
+                 uint32_t height) const {
+        return view == view_ && width == width_ && height == height_ && frame == from_ &&
+               to_.size() == from_.size();
+    }
 
   private:
     std::vector<VistrelDraw> from_, to_;
@@ -238,7 +245,11 @@ struct VistrelRenderState {
         bool operator==(const FrameHead&) const = default;
     };
     FrameHead head, lastHead;
+    // While collecting, `frame` holds the draws collected so far in its first `collected`
+    // entries, and draws of an earlier frame after them, to be written over rather than made
+    // afresh.
     std::vector<VistrelDraw> frame, lastFrame;
+    size_t collected = 0;
     bool haveLast = false;
     // The sub-pixel grid the elements' corners are put on, with the last render's draws.
     PixelGrid grid;

@@ -448,7 +448,7 @@ void VistrelRenderer::Render(UserVistrel& c) {
     // Draw the frame. The passes first collect what they draw; a frame that would draw exactly
     // what the last one drew is not drawn again.
     st.head = {c.backColorA_, c.renderBlank_, c.scalesCount_};
-    st.frame.clear();
+    st.collected = 0;
     st.bound = nullptr;
     st.collecting = true;
     try {
@@ -459,9 +459,24 @@ void VistrelRenderer::Render(UserVistrel& c) {
         throw;
     }
     st.collecting = false;
-    SnapFrame(c);
-    if (st.haveLast && st.head == st.lastHead && st.frame == st.lastFrame &&
+    st.frame.resize(st.collected);
+    // Most renders of a panel's cycle find their gauge as it was: the draws as collected are
+    // those the grid was given last, which it put as the last frame drawn holds them (the last
+    // render drew that frame, or found its own the same), so they are neither put on the grid
+    // again nor compared a second time.
+    // The image is asked for last: while a frame is to be drawn, its pixels are left to be read
+    // when they are shown.
+    const bool comparable = st.haveLast && st.head == st.lastHead;
+    const auto& pp = dev.GetPresentParameters();
+    if (comparable && dev.OffersLayers() &&
+        st.grid.Repeats(st.frame, dev.GetTransform(d3d8::D3DTS_VIEW), pp.BackBufferWidth,
+                        pp.BackBufferHeight) &&
         !dev.PresentedImage().empty()) {
+        ++st.counts.skipped;
+        return;
+    }
+    SnapFrame(c);
+    if (comparable && st.frame == st.lastFrame && !dev.PresentedImage().empty()) {
         ++st.counts.skipped;
         return;
     }
@@ -512,16 +527,18 @@ void VistrelRenderer::Collect(UserVistrel& c, clsShapes3D& e, int32_t first,
         throw d3d8::Error(d3d8::D3DERR_INVALIDCALL,
                           "DrawPrimitiveUP: 2 primitives need 4 vertices, " +
                               std::to_string(list.size() - static_cast<size_t>(first)) + " given");
-    VistrelDraw& d = st.frame.emplace_back();
+    // The draws of the frame before are written over: every field is set.
+    VistrelDraw& d =
+        st.collected < st.frame.size() ? st.frame[st.collected] : st.frame.emplace_back();
+    ++st.collected;
     d.kind = kind;
     d.world = st.world;
     d.projection = st.projection;
     d.texture = st.bound;
-    if (st.bound) {
-        d.textureSerial = st.bound->Serial();
-        d.textureGeneration = st.bound->Generation();
-    }
+    d.textureSerial = st.bound ? st.bound->Serial() : 0;
+    d.textureGeneration = st.bound ? st.bound->Generation() : 0;
     std::memcpy(d.v, list.data() + first, sizeof d.v);
+    d.clip.reset();
 }
 
 void VistrelRenderer::DrawShape(UserVistrel& c, clsShapes3D& e, VistrelDraw::Kind kind) {

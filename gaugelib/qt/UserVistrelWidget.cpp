@@ -10,6 +10,7 @@
 
 // Qt from here on.
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "gaugelib/qt/UserVistrelWidget.h"
@@ -21,6 +22,8 @@ constexpr double kMaxPixels = 1 << 24;
 // How far beyond a changed picture pixel's own screen pixels a repaint reaches at least, for
 // the smooth filter.
 constexpr int kFilterReach = 1;
+// The most rows painted at once (see paintEvent).
+constexpr int kBandRows = 64;
 // The most rectangles kept for the next paint: a widget not painted for long (hidden) takes
 // the whole picture when it is painted again.
 constexpr size_t kMaxChanged = 64;
@@ -75,6 +78,13 @@ void UserVistrelWidget::Presented() {
     }
 }
 
+QImage::Format UserVistrelWidget::KeptFormat(int width, int height) const {
+    const QRect box = PictureRect();
+    return box.width() * 2 >= width && box.height() * 2 >= height
+               ? QImage::Format_ARGB32_Premultiplied
+               : QImage::Format_RGBA8888;
+}
+
 void UserVistrelWidget::Take() {
     if (!takeWhole_ && changed_.empty()) return;
     const d3d8::Image& image = VistrelRender::PresentedImage(control_);
@@ -84,24 +94,51 @@ void UserVistrelWidget::Take() {
     changed.swap(changed_);
     if (image.empty()) return;
     if (whole || image_.width() != image.width || image_.height() != image.height ||
-        image_.format() != QImage::Format_RGBA8888)
+        image_.format() != KeptFormat(image.width, image.height))
         return TakeWhole(image);
-    uchar* bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
-    for (const d3d8::Rect& r : changed)
-        for (int y = r.top; y < r.bottom; ++y)
-            std::memcpy(bits + y * stride + r.left * 4,
-                        image.rgba.data() + (size_t(y) * size_t(image.width) + size_t(r.left)) * 4,
-                        size_t(r.right - r.left) * 4);
+    for (const d3d8::Rect& r : changed) Copy(image, r);
 }
 
 void UserVistrelWidget::TakeWhole(const d3d8::Image& image) {
-    if (image.empty())
+    if (image.empty()) {
         image_ = QImage();
-    else
-        image_ = QImage(image.rgba.data(), image.width, image.height, image.width * 4,
-                        QImage::Format_RGBA8888)
-                     .copy();
+        return;
+    }
+    const QImage::Format format = KeptFormat(image.width, image.height);
+    if (image_.width() != image.width || image_.height() != image.height ||
+        image_.format() != format)
+        image_ = QImage(image.width, image.height, format);
+    if (image_.isNull()) return;  // no memory for it: nothing is shown
+    Copy(image, d3d8::Rect{0, 0, image.width, image.height});
+}
+
+void UserVistrelWidget::Copy(const d3d8::Image& image, const d3d8::Rect& r) {
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const size_t width = size_t(r.right - r.left);
+    for (int y = r.top; y < r.bottom; ++y) {
+        const uint8_t* from =
+            image.rgba.data() + (size_t(y) * size_t(image.width) + size_t(r.left)) * 4;
+        uchar* to = bits + y * stride + r.left * 4;
+        if (image_.format() == QImage::Format_RGBA8888) {
+            std::memcpy(to, from, width * 4);
+            continue;
+        }
+        // An opaque pixel only changes its order (red and blue swap places in the word); a row
+        // that holds any other is premultiplied as Qt premultiplies a picture it converts.
+        auto* out = reinterpret_cast<QRgb*>(to);
+        uint32_t opaque = 0xFF000000u;
+        for (size_t x = 0; x < width; ++x) {
+            uint32_t v;
+            std::memcpy(&v, from + x * 4, 4);
+            opaque &= v;
+            out[x] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+        }
+        if (opaque == 0xFF000000u) continue;
+        for (size_t x = 0; x < width; ++x)
+            out[x] =
+                qPremultiply(qRgba(from[x * 4], from[x * 4 + 1], from[x * 4 + 2], from[x * 4 + 3]));
+    }
 }
 
 QRect UserVistrelWidget::PictureRect() const {
@@ -142,14 +179,32 @@ int16_t UserVistrelWidget::ShiftMask(Qt::KeyboardModifiers modifiers) {
     return mask;
 }
 
-void UserVistrelWidget::paintEvent(QPaintEvent*) {
+void UserVistrelWidget::paintEvent(QPaintEvent* event) {
     Take();
-    QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    if (!image_.isNull()) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(PictureRect(), image_);
+    // Resized since the picture was taken: it is kept as the new size draws it, taken again
+    // from the image presented where that is still there.
+    const QImage::Format format = KeptFormat(image_.width(), image_.height());
+    if (!image_.isNull() && image_.format() != format) {
+        const d3d8::Image& image = VistrelRender::PresentedImage(control_);
+        if (image.width == image_.width() && image.height == image_.height())
+            TakeWhole(image);
+        else
+            image_ = image_.convertToFormat(format);
     }
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Qt hands a fill or a stretch of more rows than about a hundred to threads of its own, at
+    // two to six times the processor time of drawing it on this one: each rectangle to paint
+    // goes in bands of fewer rows, each band black with the picture over it, as the whole.
+    const QRect picture = PictureRect();
+    for (const QRect& r : event->region())
+        for (int y = r.top(); y <= r.bottom(); y += kBandRows) {
+            const QRect band(r.left(), y, r.width(), std::min(kBandRows, r.bottom() + 1 - y));
+            p.setClipRect(band);
+            p.fillRect(band, Qt::black);
+            if (!image_.isNull()) p.drawImage(picture, image_);
+        }
+    p.setClipping(false);
     if (control_.GaugeBorderStyle() == 1) {
         // Fixed single border.
         p.setPen(Qt::black);

@@ -12,7 +12,7 @@ class UserVistrel;
 namespace d3d8 {
 struct Image;
 struct Rect;
-}
+}  // namespace d3d8
 
 class UserVistrelWidget : public QWidget {
   public:
@@ -26,7 +26,7 @@ class UserVistrelWidget : public QWidget {
     // factors (taller than the widget, and cut off, for an aspect below 1).
     QRect PictureRect() const;
     // What is shown now: the picture of the control's last present (taken now if it was
-    // presented since the last paint).
+    // presented since the last paint), in the format it is kept in (see KeptFormat).
     const QImage& Shown() {
         Take();
         return image_;
@@ -54,6 +54,15 @@ class UserVistrelWidget : public QWidget {
     // whose pixels could not be read (an empty image) keeps what was shown.
     void Take();
     void TakeWhole(const d3d8::Image& image);
+    // Copies a rectangle of the image presented into the picture kept, in the picture's format.
+    void Copy(const d3d8::Image& image, const d3d8::Rect& r);
+    // The format a picture of this size is kept in to be shown over the picture area. Shown at
+    // half its size or larger (a panel's gauges are drawn at twice their resolution), one kept
+    // premultiplied in Qt's own order is smoothed by Qt's faster path into the same screen pixels
+    // as one kept in the device's order, which Qt converts to that first, pixel by pixel, as it
+    // draws, at about three times the cost; shrunk further, the two paths round apart, so the
+    // picture is kept in the device's order there.
+    QImage::Format KeptFormat(int width, int height) const;
 
     UserVistrel& control_;
     QImage image_;

@@ -315,6 +315,69 @@ TEST_F(GlDeviceTest, PresentHandsAnRgbaImage) {
     std::filesystem::remove(path);
 }
 
+// A clear within rectangles sets exactly their pixels within the viewport to its colour (alpha
+// 1), in turn with the draws around it: what was drawn before lies under it, what is drawn after
+// over it, opaque lists of triangles included (the pixels of a run of them go to the triangle
+// drawn last over each). On a device with a depth buffer too, a clear of colour and depth.
+TEST_F(GlDeviceTest, AClearWithinRectanglesFallsInTurnWithTheDraws) {
+    constexpr int32_t w = 40, h = 30;
+    for (bool depth : {false, true}) {
+        SCOPED_TRACE(depth ? "with a depth buffer" : "without one");
+        auto d = Make(w, h, depth);
+        BlendFiltered(*d);
+        // What each pixel should hold, worked out beside the device.
+        std::vector<D3DCOLOR> want(size_t(w) * h, 0xFF000000);
+        auto mark = [&](Rect r, Rect within, D3DCOLOR c) {
+            for (int32_t y = std::max(r.top, within.top); y < std::min(r.bottom, within.bottom);
+                 ++y)
+                for (int32_t x = std::max(r.left, within.left); x < std::min(r.right, within.right);
+                     ++x)
+                    want[size_t(y) * w + size_t(x)] = c | 0xFF000000;
+        };
+        const Rect all{0, 0, w, h};
+        // Opaque pixels [l, r) x [t, b): as a list of two triangles, or as a strip.
+        auto draw = [&](Rect p, D3DCOLOR c, bool list) {
+            auto q = Quad(*d, float(p.left) - 0.5f, float(p.top) - 0.5f, float(p.right) - 0.5f,
+                          float(p.bottom) - 0.5f, 0.5f, c);
+            if (list) {
+                const std::vector<Vertex> v{q[0], q[1], q[2], q[1], q[3], q[2]};
+                d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, std::span<const Vertex>(v));
+            } else {
+                DrawQuad(*d, q);
+            }
+            mark(p, all, c);
+        };
+        auto clear = [&](std::vector<Rect> rects, D3DCOLOR c, Rect within) {
+            const uint32_t flags = D3DCLEAR_TARGET | (depth ? D3DCLEAR_ZBUFFER : 0);
+            d->Clear(uint32_t(rects.size()), rects.empty() ? nullptr : rects.data(), flags, c, 1.0f,
+                     0);
+            if (rects.empty()) rects.push_back(within);
+            for (const Rect& r : rects) mark(r, within, c);
+        };
+        const Image& img = Frame(*d, 0xFF000000, [&] {
+            draw(all, 0xFFC00000, true);
+            draw({5, 5, 25, 20}, 0xFF00C000, true);
+            clear({{0, 0, 8, 8}, {20, 10, 60, 14}, {-3, 25, 4, 40}, {2, 2, 6, 27}}, 0x00FE0102,
+                  all);
+            draw({6, 6, 30, 12}, 0xFF0000C0, true);
+            draw({0, 8, 3, 30}, 0xFF808000, true);
+            clear({{28, 0, 34, 30}}, 0xFF010203, all);
+            draw({0, 27, 40, 30}, 0xFFFFFF00, false);
+            // The whole viewport, a part of the back buffer.
+            d->SetViewport({10, 0, 20, 30, 0.0f, 1.0f});
+            clear({}, 0xFF7F8081, {10, 0, 30, 30});
+            clear({{0, 14, 40, 16}}, 0xFF102030, {10, 0, 30, 30});
+            d->SetViewport({0, 0, w, h, 0.0f, 1.0f});
+            draw({12, 0, 14, 30}, 0xFF00FFFF, true);
+        });
+        ASSERT_EQ(img.width, w);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                ASSERT_EQ(img.ArgbAt(x, y), want[size_t(y) * w + size_t(x)])
+                    << "pixel " << x << ", " << y;
+    }
+}
+
 // Every device has its own framebuffer; textures belong to the device that made them.
 TEST_F(GlDeviceTest, DevicesAreSeparate) {
     auto a = Make(), b = Make();

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "RenderTestSupport.h"
 
@@ -301,6 +303,82 @@ TEST_F(CompositedPath, AnElementIsCutToWhereItsPictureShowsOnBothPaths) {
     const std::vector<Quad> layered = quads(Frame());
     for (const Quad& q : composited)
         EXPECT_NE(std::find(layered.begin(), layered.end(), q), layered.end());
+}
+
+// A render that collects the draws the last one collected, on the same background, presents
+// nothing; one that collects other draws which the grid puts where the last frame's lie (a move
+// by a hair, or back to the value last drawn) neither; a new background, a real move or a draw
+// path set again draws the frame.
+TEST_F(CompositedPath, ARenderOfTheDrawsLastDrawnPresentsNothing) {
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool presents;
+    };
+    const Step steps[] = {
+        {"nothing changed", [] {}, false},
+        {"another background", [&] { c.BackColor(0x102030); }, true},
+        {"nothing changed again", [] {}, false},
+        {"the needle moved by a hair", [&] { MoveNeedle(120 + 1e-7); }, false},
+        {"the needle back where it was drawn", [&] { MoveNeedle(120); }, false},
+        {"the needle moved", [&] { MoveNeedle(150); }, true},
+        {"the draw path set again",
+         [&] {
+             VistrelRender::SetDrawPath(c, VistrelRender::DrawPath::Layered);
+             VistrelRender::SetDrawPath(c, VistrelRender::DrawPath::Composited);
+         },
+         true},
+        {"nothing changed after it", [] {}, false},
+    };
+    Frame();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(Count(Frame(), CallKind::Present), step.presents ? 1u : 0u);
+    }
+}
+
+// A recorder that offers layers, reads its pixels only when they are taken, and fails the read
+// it is told to.
+class FailingRead : public d3d8::RecordingDevice {
+  public:
+    FailingRead(const d3d8::PresentParameters& p, bool& fail)
+        : RecordingDevice(p, true), fail_(fail) {}
+
+  protected:
+    bool DoStartReadBack() override { return true; }
+    void DoReadBack(d3d8::Image& image) override {
+        if (std::exchange(fail_, false))
+            throw d3d8::Error(d3d8::D3DERR_DEVICELOST, "reading the back buffer failed");
+        RecordingDevice::DoReadBack(image);
+    }
+
+  private:
+    bool& fail_;
+};
+
+// After the pixels of a frame could not be read, the next render of the same draws raises the
+// lost device, and the one after draws the whole frame again.
+TEST_F(CompositedPath, TheSameDrawsAfterAFailedReadAreDrawnAgain) {
+    bool fail = false;
+    d3d8::SetDeviceFactory([&fail](const d3d8::PresentParameters& p) {
+        return std::make_unique<FailingRead>(p, fail);
+    });
+    rendertest::SetUpSpeedGauge(c, 128);
+    Frame();
+    ASSERT_FALSE(VistrelRender::PresentedImage(c).empty());
+    MoveNeedle(200);
+    Frame();
+    fail = true;
+    EXPECT_TRUE(VistrelRender::PresentedImage(c).empty());
+    try {
+        Frame();
+        ADD_FAILURE() << "the failed read was not raised";
+    } catch (const d3d8::Error& e) {
+        EXPECT_EQ(e.code(), d3d8::D3DERR_DEVICELOST);
+    }
+    EXPECT_EQ(Count(Frame(), CallKind::Present), 1u);
+    EXPECT_FALSE(VistrelRender::PresentedImage(c).empty());
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QRegion>
+#include <QScreen>
 
 #include "gaugelib/qt/UserVistrelWidget.h"
 
@@ -206,6 +208,93 @@ TEST_F(GaugeWidget, RepaintsWhereverThePictureChangedOnScreen) {
         EXPECT_GE(partial, 1);
     }
     widget->removeEventFilter(&recorder);
+}
+
+// A recorder whose pictures are noise, a few pixels of them translucent: where two ways of
+// smoothing a picture round apart, noise shows it.
+class NoiseDevice : public d3d8::RecordingDevice {
+  public:
+    using RecordingDevice::RecordingDevice;
+
+  protected:
+    void DoReadBack(d3d8::Image& image) override {
+        RecordingDevice::DoReadBack(image);
+        for (size_t i = 0; i < image.rgba.size(); ++i) {
+            seed_ = seed_ * 1664525u + 1013904223u;
+            image.rgba[i] = uint8_t(seed_ >> 24);
+            if (i % 4 == 3 && image.rgba[i] > 40) image.rgba[i] = 255;
+        }
+    }
+
+  private:
+    uint32_t seed_ = 1;
+};
+
+// The widget shows the presented picture as Qt stretches the image presented over the picture
+// area, smoothly: at half the picture's size (a panel's gauges, drawn at twice their resolution),
+// at its own size, stretched up, shrunk by less and by more than half, after frames drawn in part
+// and after a resize that changes the factor without a new frame; a gauge's pictures, and noise.
+TEST_F(GaugeWidget, ShowsThePictureAsQtSmoothsTheImagePresented) {
+    RENDERTEST_REQUIRE_GL();
+    widget->show();
+    // What the widget should show: black, and the image presented stretched over the picture
+    // area as the widget drew it from the device's own pixels.
+    auto expected = [&](QImage::Format format) {
+        const d3d8::Image& image = VistrelRender::PresentedImage(c);
+        QImage out(widget->size(), format);
+        QPainter p(&out);
+        p.fillRect(out.rect(), Qt::black);
+        if (image.empty()) return out;
+        const QImage picture(image.rgba.data(), image.width, image.height, image.width * 4,
+                             QImage::Format_RGBA8888);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(widget->PictureRect(), picture);
+        return out;
+    };
+    // Painted whole, and on screen as the repaints of what changed left it. A repaint that starts
+    // within a row steps across the picture from there, which at a factor other than a half or a
+    // whole rounds a few pixels a step apart from a paint of the whole row: the screen is
+    // compared at those two.
+    auto same = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        std::vector<bool> ways{true};
+        if (widget->width() * 2 == 128 || widget->width() == 128) ways.push_back(false);
+        for (bool whole : ways) {
+            SCOPED_TRACE(whole ? "painted whole" : "on screen");
+            const QImage shown =
+                (whole ? widget->grab() : widget->screen()->grabWindow(widget->winId())).toImage();
+            const QImage want = expected(shown.format());
+            ASSERT_EQ(shown.size(), want.size());
+            int differ = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixel(x, y) != want.pixel(x, y)) ++differ;
+            EXPECT_EQ(differ, 0) << "of " << shown.width() * shown.height() << " pixels";
+        }
+    };
+    for (bool noise : {false, true}) {
+        SCOPED_TRACE(noise ? "noise" : "the speed gauge");
+        if (noise)
+            d3d8::SetDeviceFactory(
+                [](const d3d8::PresentParameters& p) { return std::make_unique<NoiseDevice>(p); });
+        rendertest::SetUpSpeedGauge(c, 128);
+        c.ShowNames(false);
+        c.Render();
+        double speed = 60;
+        for (int side : {64, 128, 300, 77, 50, 64}) {
+            SCOPED_TRACE(side);
+            widget->resize(side, side);
+            same("resized");
+            for (int k = 0; k < 3; ++k) {
+                speed += 17;
+                c.NeedleID(0);
+                c.NeedleValue(speed);
+                c.Render();
+                same("the needle moved");
+            }
+        }
+    }
 }
 
 // The widget leaves a present's pixels to be read at its paint, so the render returns while the

@@ -171,7 +171,7 @@ struct DrawState {
 };
 
 struct Command {
-    enum class Type : uint8_t { Draw, BeginLayer, CopyToLayer, DrawLayer };
+    enum class Type : uint8_t { Draw, BeginLayer, CopyToLayer, DrawLayer, Fill };
     Type type = Type::Draw;
     DrawState state;
     GLenum mode = GL_TRIANGLES;
@@ -181,6 +181,9 @@ struct Command {
     // CopyToLayer: the layer copied into; DrawLayer: the layer drawn, within `rects`.
     std::shared_ptr<GlLayer> layer;
     std::vector<Rect> rects;
+    // Fill: the back buffer's rectangles (two triangles each in the vertex upload) set to this
+    // colour, alpha 1.
+    D3DCOLOR fill = 0;
     // A draw clipped to several rectangles, cut among them; grouped, its vertices, tags and
     // layers lie where GroupPieces put them.
     SplitDraw split;
@@ -268,6 +271,22 @@ class GlDevice : public BasicDevice {
   protected:
     void DoClear(const std::vector<Rect>& rects, D3DCOLOR color, bool target, bool zbuffer,
                  float z) override {
+        // The software rasteriser clears a part of the back buffer by drawing it, one call with
+        // its state set and put back for each rectangle: the rectangles of a region go as two
+        // triangles each of one draw, in turn with the frame's other draws. The whole back
+        // buffer it clears as such, and a depth buffer only so.
+        const bool whole = rects.size() == 1 && rects[0].left == 0 && rects[0].top == 0 &&
+                           uint32_t(rects[0].right) == BackBufferWidth() &&
+                           uint32_t(rects[0].bottom) == BackBufferHeight();
+        if (target && !(zbuffer && depth_) && !whole) {
+            Command c;
+            c.type = Command::Type::Fill;
+            c.fill = color;
+            c.offset = QueueRects(rects);
+            c.vertexCount = uint32_t(rects.size() * 6);
+            commands_.push_back(std::move(c));
+            return;
+        }
         Flush();
         Bind();
         glEnable(GL_SCISSOR_TEST);
@@ -518,7 +537,16 @@ class GlDevice : public BasicDevice {
         Command c;
         c.type = Command::Type::DrawLayer;
         c.layer = gl;
-        c.offset = pending_.size();
+        c.offset = QueueRects(rects);
+        c.vertexCount = uint32_t(rects.size() * 6);
+        c.rects = rects;
+        commands_.push_back(std::move(c));
+    }
+
+    // Appends two triangles for each rectangle of the back buffer to the vertex upload, in
+    // normalised device coordinates (x and y, 8 bytes a vertex), and returns where they start.
+    size_t QueueRects(const std::vector<Rect>& rects) {
+        const size_t offset = pending_.size();
         float w = float(BackBufferWidth()), h = float(BackBufferHeight());
         // Rows run top down in the framebuffer as in the back buffer, so no flip.
         for (const Rect& r : rects) {
@@ -528,9 +556,7 @@ class GlDevice : public BasicDevice {
             auto* p = reinterpret_cast<const uint8_t*>(v);
             pending_.insert(pending_.end(), p, p + sizeof v);
         }
-        c.vertexCount = uint32_t(rects.size() * 6);
-        c.rects = rects;
-        commands_.push_back(std::move(c));
+        return offset;
     }
 
     // The frame's draws go to the rasteriser's threads now, and the pixels are read when the
@@ -839,6 +865,26 @@ class GlDevice : public BasicDevice {
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(c.vertexCount));
     }
 
+    // The rectangles of a clear, filled as a clear fills them: every channel written, alpha 1,
+    // nothing blended or tested.
+    void ReplayFill(const Command& c) {
+        const FillProgram& p = TheFillProgram();
+        glUseProgram(p.id);
+        glUniform4f(p.color, float((c.fill >> 16) & 0xFF) / 255.0f,
+                    float((c.fill >> 8) & 0xFF) / 255.0f, float(c.fill & 0xFF) / 255.0f, 1.0f);
+        glViewport(0, 0, GLsizei(BackBufferWidth()), GLsizei(BackBufferHeight()));
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, reinterpret_cast<const void*>(c.offset));
+        for (GLuint a = 1; a <= 5; ++a) glDisableVertexAttribArray(a);
+        tagged_ = false;
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(c.vertexCount));
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    }
+
     // Replays the queued draws: one vertex upload, then state changes only where they differ.
     void Flush() {
         if (commands_.empty()) return;
@@ -905,10 +951,14 @@ class GlDevice : public BasicDevice {
                 c.layer->copy = true;
                 continue;
             }
-            if (c.type == Command::Type::DrawLayer) {
+            if (c.type == Command::Type::DrawLayer || c.type == Command::Type::Fill) {
                 target(fbo_);
-                ReplayDrawLayer(c, c.rects);
-                // The layer's program and states are not the draws': the next draw sets all.
+                if (c.type == Command::Type::Fill)
+                    ReplayFill(c);
+                else
+                    ReplayDrawLayer(c, c.rects);
+                // The layer's or the fill's program and states are not the draws': the next draw
+                // sets all.
                 force = true;
                 last_ = DrawState{};
                 program_ = nullptr;

@@ -168,6 +168,15 @@ void main() {
 }
 )";
 
+const char* FillFragmentSource = R"(#version 300 es
+precision highp float;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = uColor;
+}
+)";
+
 // Throws, with the driver's log, when the shader or program `id` failed its step.
 void Check(GLuint id, GLenum status, void (*getiv)(GLuint, GLenum, GLint*),
            void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), void (*drop)(GLuint),
@@ -217,6 +226,15 @@ GLuint LayerProgram() {
         glUniform1i(glGetUniformLocation(id, "uLayer"), 0);
     }
     return id;
+}
+
+const FillProgram& TheFillProgram() {
+    static FillProgram p;
+    if (!p.id) {
+        p.id = Link(LayerVertexSource, FillFragmentSource);
+        p.color = glGetUniformLocation(p.id, "uColor");
+    }
+    return p;
 }
 
 // Programs for the process (the context is shared by every device), one per key.

@@ -1,7 +1,8 @@
 #pragma once
 
 // The shader programs of the OpenGL ES device (internal to d3d8gl): Direct3D 8's fixed-function
-// stage 0 compiled per combination of stage operations, and the program that draws a layer.
+// stage 0 compiled per combination of stage operations, the program that draws a layer and the
+// one that fills rectangles.
 // The context is the process's, so every device shares them.
 
 #include <GLES3/gl3.h>
@@ -34,5 +35,13 @@ const Program& ProgramFor(const FragmentKey& k, GLuint splitGeometry);
 
 // The program that draws layers, its sampler on unit 0.
 GLuint LayerProgram();
+
+// The program that fills rectangles with one colour (its uniform `color`), from the same
+// vertices as a layer's.
+struct FillProgram {
+    GLuint id = 0;
+    GLint color = -1;
+};
+const FillProgram& TheFillProgram();
 
 }  // namespace d3d8::gl
