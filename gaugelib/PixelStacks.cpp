@@ -27,6 +27,16 @@ struct Verdict {
     d3d8::D3DCOLOR texel = 0, diffuse = 0, specular = 0;
 };
 
+// What a draw's pixels are told to be before they are judged: neither clear nor one thing, with
+// the vertex colours the draw blends its texels with.
+Verdict MixedOf(const VistrelDraw& d) {
+    Verdict out;
+    out.is = Verdict::Is::Mixed;
+    out.diffuse = d.v[0].diffuse & 0xFFFFFFu;
+    out.specular = d.v[0].specular;
+    return out;
+}
+
 // The texels filtered samples at texel positions p0..p1 across and q0..q1 down may read (a
 // position p reads the texels floor(p) and floor(p) + 1 of its row, texel centres on whole
 // positions), `slack` more each way for the roundings of the interpolation: transparent
@@ -127,11 +137,7 @@ class FrameProbe {
         const d3d8::Rect& b = Box(k);
         if (x < b.left || x >= b.right || y < b.top || y >= b.bottom) return {};
         Look& j = Looked(k);
-        const VistrelDraw& d = draws_[k];
-        Verdict out;
-        out.is = Verdict::Is::Mixed;
-        out.diffuse = d.v[0].diffuse & 0xFFFFFFu;
-        out.specular = d.v[0].specular;
+        Verdict out = MixedOf(draws_[k]);
         if (j.how == How::Paint) {
             switch (j.edges.At(x, y)) {
                 case Cover::Clear:
@@ -166,11 +172,7 @@ class FrameProbe {
     Verdict Over(size_t k, const TileBox& cell) {
         if (Twin(k) >= 0) return twin_->Over(size_t(Twin(k)), cell);
         Look& j = Looked(k);
-        const VistrelDraw& d = draws_[k];
-        Verdict out;
-        out.is = Verdict::Is::Mixed;
-        out.diffuse = d.v[0].diffuse & 0xFFFFFFu;
-        out.specular = d.v[0].specular;
+        Verdict out = MixedOf(draws_[k]);
         if (j.how == How::Unknown) return out;
         bool clear = true, opaque = true;
         for (uint32_t y = cell.y0; y <= cell.y1 && (clear || opaque); ++y) {

@@ -199,8 +199,12 @@ const std::vector<Case> kCases = {
     // Sky and ground of an attitude ball: the ground drawn over the sky in both frames, turned a
     // hair; the sky settles where it covers, and so does the ground.
     {"GroundOverSkyTurned",
-     {kGround, {48.5, 48.5, 208.5, 208.5, 0x3060C0, 1.0}, {48.5, 128.5, 208.5, 208.5, 0x805020, 1.0}},
-     {kGround, {48.5, 48.5, 208.5, 208.5, 0x3060C0, 1.5}, {48.5, 128.5, 208.5, 208.5, 0x805020, 1.5}},
+     {kGround,
+      {48.5, 48.5, 208.5, 208.5, 0x3060C0, 1.0},
+      {48.5, 128.5, 208.5, 208.5, 0x805020, 1.0}},
+     {kGround,
+      {48.5, 48.5, 208.5, 208.5, 0x3060C0, 1.5},
+      {48.5, 128.5, 208.5, 208.5, 0x805020, 1.5}},
      {},
      Case::Expect::Within,
      {{40, 40, 216, 216}},
@@ -208,8 +212,12 @@ const std::vector<Case> kCases = {
     // Two paints over the same place that trade which lies on top: every pixel of it changes
     // though each paint covers what it covered.
     {"TwoPaintsTradePlaces",
-     {kGround, {64.5, 64.5, 160.5, 160.5, 0xFF0000, 0.1}, {64.5, 64.5, 160.5, 160.5, 0x0000FF, 0.2}},
-     {kGround, {64.5, 64.5, 160.5, 160.5, 0x0000FF, 0.1}, {64.5, 64.5, 160.5, 160.5, 0xFF0000, 0.2}},
+     {kGround,
+      {64.5, 64.5, 160.5, 160.5, 0xFF0000, 0.1},
+      {64.5, 64.5, 160.5, 160.5, 0x0000FF, 0.2}},
+     {kGround,
+      {64.5, 64.5, 160.5, 160.5, 0x0000FF, 0.1},
+      {64.5, 64.5, 160.5, 160.5, 0xFF0000, 0.2}},
      {},
      Case::Expect::Within,
      {{56, 56, 168, 168}},
@@ -360,8 +368,8 @@ TEST_P(RedrawRegion, HoldsEveryChangedPixelAndKeepsToTheChange) {
             for (const d3d8::Rect& r : *region.rects) {
                 bool inside = false;
                 for (const Box& b : c.within)
-                    inside = inside || (r.left >= b.left && r.right <= b.right &&
-                                        r.top >= b.top && r.bottom <= b.bottom);
+                    inside = inside || (r.left >= b.left && r.right <= b.right && r.top >= b.top &&
+                                        r.bottom <= b.bottom);
                 EXPECT_TRUE(inside) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
                 for (const Box& b : c.notIn)
                     EXPECT_FALSE(r.left < b.right && b.left < r.right && r.top < b.bottom &&
@@ -374,6 +382,28 @@ TEST_P(RedrawRegion, HoldsEveryChangedPixelAndKeepsToTheChange) {
 
 INSTANTIATE_TEST_SUITE_P(TwoFrames, RedrawRegion, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
+
+// Two frames with nothing hidden, as the region's stages are given them: this frame's draws
+// judged with their textures, the last frame's by where each showed anything.
+struct TwoFramesOf {
+    TwoFramesOf(std::vector<VistrelDraw> nowDraws, std::vector<VistrelDraw> lastDraws)
+        : now(std::move(nowDraws)),
+          last(std::move(lastDraws)),
+          match(MatchDraws(now, last)),
+          hiddenNow(now.size()),
+          hiddenLast(last.size()) {
+        for (const VistrelDraw& d : now) effects.push_back(Judge(d, d.projection, kSide, kSide, 0));
+        for (const VistrelDraw& d : last) shows.push_back(ShowsOf(d));
+    }
+    FrameSide Now() const { return {now, match.nowChanged, hiddenNow, &effects, nullptr}; }
+    FrameSide Last() const { return {last, match.lastChanged, hiddenLast, nullptr, &shows}; }
+
+    std::vector<VistrelDraw> now, last;
+    DrawMatch match;
+    std::vector<std::shared_ptr<const std::vector<uint8_t>>> hiddenNow, hiddenLast;
+    std::vector<Effect> effects;
+    std::vector<VistrelRenderState::Shows> shows;
+};
 
 // A label's picture: text (here two strokes) on a small part of a texture that is clear
 // elsewhere, moved by a step of the corners' grid, as the pitch ladder's numbers move in a drift.
@@ -390,7 +420,8 @@ TEST(RedrawRegionOfAPicture, ALabelMovedAStepIsDrawnWhereItsTextShows) {
     texture->MarkDirty();
     const Screen screen(d3d8::MatrixIdentity(), kSide, kSide);
     auto label = [&](double dx) {
-        VistrelDraw d = DrawOf({96.25 + dx, 48.25, 96.25 + dx + 128 * 1.5, 48.25 + 64 * 1.5, 0xFFFFFF});
+        VistrelDraw d =
+            DrawOf({96.25 + dx, 48.25, 96.25 + dx + 128 * 1.5, 48.25 + 64 * 1.5, 0xFFFFFF});
         d.texture = texture.get();
         d.textureSerial = texture->Serial();
         d.textureGeneration = texture->Generation();
@@ -398,14 +429,8 @@ TEST(RedrawRegionOfAPicture, ALabelMovedAStepIsDrawnWhereItsTextShows) {
     };
     const std::vector<VistrelDraw> last = {DrawOf(kGround), label(0)},
                                    now = {DrawOf(kGround), label(1.0 / 64)};
-    std::vector<Effect> effects;
-    for (const VistrelDraw& d : now) effects.push_back(Judge(d, d.projection, kSide, kSide, 0));
-    std::vector<VistrelRenderState::Shows> shows;
-    for (const VistrelDraw& d : last) shows.push_back(ShowsOf(d));
-    const DrawMatch match = MatchDraws(now, last);
-    const std::vector<std::shared_ptr<const std::vector<uint8_t>>> hidden(2);
-    const FrameSide nowSide{now, match.nowChanged, hidden, &effects, nullptr};
-    const FrameSide lastSide{last, match.lastChanged, hidden, nullptr, &shows};
+    const TwoFramesOf frames(now, last);
+    const FrameSide nowSide = frames.Now(), lastSide = frames.Last();
     const std::vector<uint8_t> cells = ChangedCells(screen, nowSide, lastSide);
     // The strokes cover pixels 96 + 1.5 x (50 .. 52) and (70 .. 72) across, 48 + 1.5 x (20 .. 44)
     // down; a sample reads texels a texel and a half about its point.
@@ -421,9 +446,9 @@ TEST(RedrawRegionOfAPicture, ALabelMovedAStepIsDrawnWhereItsTextShows) {
             const bool mark = cells[size_t(cy) * screen.cellCols + cx] != 0;
             marked += mark;
             // The cells the strokes' pixels lie in must be marked; none far from them may be.
-            const bool core = y0 >= 48.25 + 1.5 * 21 && y1 <= 48.25 + 1.5 * 43 &&
-                              ((x0 <= stroke(51) && x1 >= stroke(51)) ||
-                               (x0 <= stroke(71) && x1 >= stroke(71)));
+            const bool core =
+                y0 >= 48.25 + 1.5 * 21 && y1 <= 48.25 + 1.5 * 43 &&
+                ((x0 <= stroke(51) && x1 >= stroke(51)) || (x0 <= stroke(71) && x1 >= stroke(71)));
             if (core) {
                 EXPECT_TRUE(mark) << "cell " << cx << "," << cy;
             }
@@ -444,8 +469,8 @@ TEST(RedrawRegionOfAPicture, ALabelMovedAStepIsDrawnWhereItsTextShows) {
 // drawn before the label covers it in the other), leaves a pixel of the paint in both frames that
 // was drawn over the label in one of them only: that pixel must still be drawn.
 TEST(RedrawRegionOfAPicture, ALabelWithOneCornerMovedIsDrawnWhereItsMovedTriangleLies) {
-    auto texture = std::make_shared<d3d8::Texture>(0, 64, 64, d3d8::D3DFMT_A8R8G8B8, 0,
-                                                   d3d8::D3DPOOL_MANAGED);
+    auto texture =
+        std::make_shared<d3d8::Texture>(0, 64, 64, d3d8::D3DFMT_A8R8G8B8, 0, d3d8::D3DPOOL_MANAGED);
     for (uint32_t y = 0; y < 64; ++y)
         for (uint32_t x = 0; x < 64; ++x)
             texture->SetPixel(x, y, x % 4 < 2 ? 0xFFFFFFFF : 0x00FFFFFF);
@@ -472,8 +497,8 @@ TEST(RedrawRegionOfAPicture, ALabelWithOneCornerMovedIsDrawnWhereItsMovedTriangl
     };
     struct Case {
         const char* name;
-        int moved;  // the corner moved
-        bool barAfter;  // the paint drawn after it moves over the top left
+        int moved;                  // the corner moved
+        bool barAfter;              // the paint drawn after it moves over the top left
         bool topLeft, bottomRight;  // whether those cells must be drawn
     };
     const Case cases[] = {
@@ -497,15 +522,8 @@ TEST(RedrawRegionOfAPicture, ALabelWithOneCornerMovedIsDrawnWhereItsMovedTriangl
             last.push_back(bar(false, false));
             now.push_back(bar(true, true));
         }
-        std::vector<Effect> effects;
-        for (const VistrelDraw& d : now) effects.push_back(Judge(d, d.projection, kSide, kSide, 0));
-        std::vector<VistrelRenderState::Shows> shows;
-        for (const VistrelDraw& d : last) shows.push_back(ShowsOf(d));
-        const DrawMatch match = MatchDraws(now, last);
-        const std::vector<std::shared_ptr<const std::vector<uint8_t>>> hiddenNow(now.size()),
-            hiddenLast(last.size());
-        const FrameSide nowSide{now, match.nowChanged, hiddenNow, &effects, nullptr};
-        const FrameSide lastSide{last, match.lastChanged, hiddenLast, nullptr, &shows};
+        const TwoFramesOf frames(now, last);
+        const FrameSide nowSide = frames.Now(), lastSide = frames.Last();
         const std::vector<uint8_t> cells = ChangedCells(screen, nowSide, lastSide);
         EXPECT_EQ(cells[nearTopLeft] != 0, c.topLeft);
         EXPECT_EQ(cells[nearBottomRight] != 0, c.bottomRight);
@@ -569,14 +587,8 @@ TEST(RedrawRegionOfAPicture, APaintMovedUnderAPictureChangesOnlyWhereItsTexelsAr
         SCOPED_TRACE(c.name);
         const std::vector<VistrelDraw> last = {DrawOf(kGround), DrawOf(c.last), picture},
                                        now = {DrawOf(kGround), DrawOf(c.now), picture};
-        std::vector<Effect> effects;
-        for (const VistrelDraw& d : now) effects.push_back(Judge(d, d.projection, kSide, kSide, 0));
-        std::vector<VistrelRenderState::Shows> shows;
-        for (const VistrelDraw& d : last) shows.push_back(ShowsOf(d));
-        const DrawMatch match = MatchDraws(now, last);
-        const std::vector<std::shared_ptr<const std::vector<uint8_t>>> hidden(3);
-        const FrameSide nowSide{now, match.nowChanged, hidden, &effects, nullptr};
-        const FrameSide lastSide{last, match.lastChanged, hidden, nullptr, &shows};
+        const TwoFramesOf frames(now, last);
+        const FrameSide nowSide = frames.Now(), lastSide = frames.Last();
         const Region region = FindRegion(screen, nowSide, lastSide, 0);
         ASSERT_TRUE(region.rects.has_value()) << "drawn in full";
         if (c.changes) {
@@ -615,14 +627,8 @@ TEST(RedrawRegionOfACutEdge, AnEdgeCutAtTheBackBufferIsJudgedWithItsCutsRounding
         SCOPED_TRACE(c.name);
         Screen screen(d3d8::MatrixIdentity(), kSide, kSide);
         screen.uncut = c.uncut;
-        std::vector<Effect> effects;
-        for (const VistrelDraw& d : now) effects.push_back(Judge(d, d.projection, kSide, kSide, 0));
-        std::vector<VistrelRenderState::Shows> shows;
-        for (const VistrelDraw& d : last) shows.push_back(ShowsOf(d));
-        const DrawMatch match = MatchDraws(now, last);
-        const std::vector<std::shared_ptr<const std::vector<uint8_t>>> hidden(2);
-        const FrameSide nowSide{now, match.nowChanged, hidden, &effects, nullptr};
-        const FrameSide lastSide{last, match.lastChanged, hidden, nullptr, &shows};
+        const TwoFramesOf frames(now, last);
+        const FrameSide nowSide = frames.Now(), lastSide = frames.Last();
         const std::vector<uint8_t> cells = ChangedCells(screen, nowSide, lastSide);
         size_t marked = 0, elsewhere = 0;
         for (uint32_t cy = 0; cy < screen.cellRows; ++cy)

@@ -100,6 +100,18 @@ const Display kDisplays[] = {
 // in full on the composited path, or every draw as the passes make it (the layered path).
 enum class Way { Cycle, Afresh, Layered };
 
+// One frame of `g` drawn the way a run draws it (`draw` renders it), its picture kept: afresh,
+// the composited path is set again first, which forgets the frame before.
+template <class Draw>
+void DrawFrameInto(std::vector<d3d8::Image>& frames, UserVistrel& g, Way way, Draw&& draw) {
+    if (way == Way::Afresh) {
+        VistrelRender::SetDrawPath(g, VistrelRender::DrawPath::Layered);
+        VistrelRender::SetDrawPath(g, VistrelRender::DrawPath::Composited);
+    }
+    draw(g);
+    frames.push_back(VistrelRender::PresentedImage(g));
+}
+
 class GlassRedraw : public GlassTest,
                     public ::testing::WithParamInterface<std::tuple<Display, int16_t>> {
   protected:
@@ -118,14 +130,7 @@ class GlassRedraw : public GlassTest,
         if (g.HasNavMap()) glass::SetUpNavMap(g);
         if (way == Way::Layered) VistrelRender::SetDrawPath(g, VistrelRender::DrawPath::Layered);
         std::vector<d3d8::Image> frames;
-        auto frame = [&] {
-            if (way == Way::Afresh) {
-                VistrelRender::SetDrawPath(g, VistrelRender::DrawPath::Layered);
-                VistrelRender::SetDrawPath(g, VistrelRender::DrawPath::Composited);
-            }
-            d.cycle(g);
-            frames.push_back(VistrelRender::PresentedImage(g));
-        };
+        auto frame = [&] { DrawFrameInto(frames, g, way, d.cycle); };
         frame();
         for (const Step& step : steps) {
             step(S(), g);
@@ -264,14 +269,7 @@ class TurningMap : public GlassTest {
         }
         map.Load(nd);
         std::vector<d3d8::Image> frames;
-        auto frame = [&] {
-            if (way == Way::Afresh) {
-                VistrelRender::SetDrawPath(nd, VistrelRender::DrawPath::Layered);
-                VistrelRender::SetDrawPath(nd, VistrelRender::DrawPath::Composited);
-            }
-            nd.Render();
-            frames.push_back(VistrelRender::PresentedImage(nd));
-        };
+        auto frame = [&] { DrawFrameInto(frames, nd, way, [](UserVistrel& m) { m.Render(); }); };
         frame();
         frame();
         for (int k = 1; k <= 6; ++k) {
@@ -335,14 +333,7 @@ class CrowdedMap : public GlassTest {
         }
         map.Load(nd);
         std::vector<d3d8::Image> frames;
-        auto frame = [&] {
-            if (way == Way::Afresh) {
-                VistrelRender::SetDrawPath(nd, VistrelRender::DrawPath::Layered);
-                VistrelRender::SetDrawPath(nd, VistrelRender::DrawPath::Composited);
-            }
-            nd.Render();
-            frames.push_back(VistrelRender::PresentedImage(nd));
-        };
+        auto frame = [&] { DrawFrameInto(frames, nd, way, [](UserVistrel& m) { m.Render(); }); };
         frame();
         frame();
         for (float turn : {0.05f, 0.37f, 1.3f}) {
