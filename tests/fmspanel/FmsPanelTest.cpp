@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -142,6 +143,75 @@ class CduOnThePanel : public paneltest::LoaderFixture {
             forms::Forms::Get<frmPanel>().StartPanel();
         }
     };
+
+    // The table of what the panel works out from frame fields, where a page or display shows
+    // it. Slot s of the tail of the stand-in's twin is frame index s + 34.
+    static constexpr int32_t kTail = 34;
+    using Tokens = std::vector<std::pair<int32_t, std::string>>;
+    struct Shown {
+        const char* what;
+        std::function<std::string()> value;
+    };
+    struct Row {
+        const char* field;
+        int32_t index;
+        std::vector<Shown> shown;
+        Tokens good = {};  // over the frame's own
+    };
+    // The frame of the moment `seconds` of the flight with `tokens` in it, through the panel's
+    // tick and display cycle; the minimums (slot 187) 100 ft above the altitude, where the PFD
+    // shows their marker.
+    void Fly(ScriptedFs& flight, double seconds, const Tokens& tokens) {
+        simserver::OffsetSpace space(simserver::SimKind::FS);
+        flight.flight.Update(seconds, space);
+        decodetest::DecodeTick(space, false, flight.link);
+        std::vector<std::string> t = decodetest::Tokens(flight.link.SimDataFrame);
+        const size_t data =
+            static_cast<size_t>(std::find(t.begin(), t.end(), std::string("Data")) - t.begin());
+        auto at = [&](int32_t i) -> std::string& {
+            return t.at(data + static_cast<size_t>(i) - 1);
+        };
+        at(187 + kTail) = std::to_string(std::lround(std::stod(at(6)) + 100));
+        for (const auto& [index, token] : tokens) at(index) = token;
+        std::string frame;
+        for (const std::string& k : t) frame += k + " ";
+        FlightData().SimDataFrame = frame;
+        Panel().StartPanel();
+        Panel().display();
+    }
+    // From a minute after the liftoff on, each row's field with a reading, then without (its
+    // token the link's no number), then with one again: what it shows reads, reads as none
+    // ("---" or off), and reads again.
+    void EachFieldBadAndGoodAgain(std::span<const Row> rows) {
+        ScriptedFs flight;
+        double t = simserver::ScriptedFlight::Timeline().liftoff + 60;
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.field);
+            auto reads = [&](const char* when) {
+                for (const Shown& s : row.shown) {
+                    const std::string v = s.value();
+                    EXPECT_TRUE(v != panel::kNoReading && !v.empty() && v != "off")
+                        << s.what << " " << when << ": \"" << v << "\"";
+                }
+            };
+            auto good = [&] {
+                Fly(flight, t++, row.good);
+                Fly(flight, t++, row.good);
+            };
+            good();
+            reads("with a reading");
+            Tokens bad = row.good;
+            bad.emplace_back(row.index, "-1.#IND");
+            Fly(flight, t++, bad);
+            for (const Shown& s : row.shown) {
+                const std::string v = s.value();
+                EXPECT_TRUE(v == panel::kNoReading || v == "off")
+                    << s.what << " without a reading: \"" << v << "\"";
+            }
+            good();
+            reads("again");
+        }
+    }
 };
 
 TEST_F(CduOnThePanel, PagesShowOnTheGaugeAndThePanelKeysReachThem) {
@@ -538,31 +608,7 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
     ReloadTheSampleTrip();
     ASSERT_TRUE(planning::Fms().IsExecuted);
 
-    // Slot s of the tail of the stand-in's twin is frame index s + 34.
-    constexpr int32_t kTail = 34;
-    using Tokens = std::vector<std::pair<int32_t, std::string>>;
-    ScriptedFs flight;
     frmPanel& p = Panel();
-    // The frame of a moment with `tokens` in it, through the panel's tick and display cycle; the
-    // minimums (slot 187) 100 ft above the altitude, where the PFD shows their marker.
-    auto fly = [&](double seconds, const Tokens& tokens) {
-        simserver::OffsetSpace space(simserver::SimKind::FS);
-        flight.flight.Update(seconds, space);
-        decodetest::DecodeTick(space, false, flight.link);
-        std::vector<std::string> t = decodetest::Tokens(flight.link.SimDataFrame);
-        const size_t data =
-            static_cast<size_t>(std::find(t.begin(), t.end(), std::string("Data")) - t.begin());
-        auto at = [&](int32_t i) -> std::string& {
-            return t.at(data + static_cast<size_t>(i) - 1);
-        };
-        at(187 + kTail) = std::to_string(std::lround(std::stod(at(6)) + 100));
-        for (const auto& [index, token] : tokens) at(index) = token;
-        std::string frame;
-        for (const std::string& k : t) frame += k + " ";
-        FlightData().SimDataFrame = frame;
-        p.StartPanel();
-        p.display();
-    };
     auto caption = [](UserVistrel& g, int16_t id) {
         g.CaptionID(id);
         return vb::Trim(g.Caption());
@@ -573,10 +619,6 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
         return vb::Trim(Caption(id));
     };
     auto on = [](bool shown) { return std::string(shown ? "on" : "off"); };
-    struct Shown {
-        const char* what;
-        std::function<std::string()> value;
-    };
     const Shown distance{"the ND's distance to the active waypoint",
                          [&] { return caption(p.ND.Gauge(), glass::el::nd::kCorner0 + 3); }};
     const Shown arrival{"the ND's time of arrival",
@@ -684,12 +726,6 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
     const Tokens lowLeft = {{40, "5"}, {38, "5"}}, lowRight = {{41, "5"}, {39, "5"}};
     const Tokens flapsOut = {{139 + kTail, "8191"}, {104 + kTail, "8191"}};
     const Tokens ils = {{21, "1"}, {20, "1"}, {24, "50"}};
-    struct Row {
-        const char* field;
-        int32_t index;
-        std::vector<Shown> shown;
-        Tokens good = {};  // over the frame's own
-    };
     const Row rows[] = {
         {"the latitude", 4, {distance, arrival, legs}},
         {"the longitude", 5, {distance, arrival, legs}},
@@ -740,34 +776,7 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
          {thrustMode},
          {{176 + kTail, "6"}, {130 + kTail, "2"}}},
     };
-    const auto& ev = simserver::ScriptedFlight::Timeline();
-    double t = ev.liftoff + 60;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.field);
-        auto reads = [&](const char* when) {
-            for (const Shown& s : row.shown) {
-                const std::string v = s.value();
-                EXPECT_TRUE(v != panel::kNoReading && !v.empty() && v != "off")
-                    << s.what << " " << when << ": \"" << v << "\"";
-            }
-        };
-        auto good = [&] {
-            fly(t++, row.good);
-            fly(t++, row.good);
-        };
-        good();
-        reads("with a reading");
-        Tokens bad = row.good;
-        bad.emplace_back(row.index, "-1.#IND");
-        fly(t++, bad);
-        for (const Shown& s : row.shown) {
-            const std::string v = s.value();
-            EXPECT_TRUE(v == panel::kNoReading || v == "off")
-                << s.what << " without a reading: \"" << v << "\"";
-        }
-        good();
-        reads("again");
-    }
+    EachFieldBadAndGoodAgain(rows);
 }
 
 }  // namespace
