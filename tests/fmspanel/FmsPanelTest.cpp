@@ -156,7 +156,8 @@ class CduOnThePanel : public paneltest::LoaderFixture {
         const char* field;
         int32_t index;
         std::vector<Shown> shown;
-        Tokens good = {};  // over the frame's own
+        Tokens good = {};          // over the frame's own
+        const char* ndMode = "3";  // the expanded map
     };
     // The frame of the moment `seconds` of the flight with `tokens` in it, through the panel's
     // tick and display cycle; the minimums (slot 187) 100 ft above the altitude, where the PFD
@@ -185,8 +186,10 @@ class CduOnThePanel : public paneltest::LoaderFixture {
     void EachFieldBadAndGoodAgain(std::span<const Row> rows) {
         ScriptedFs flight;
         double t = simserver::ScriptedFlight::Timeline().liftoff + 60;
+        std::string mode = "3";
         for (const Row& row : rows) {
             SCOPED_TRACE(row.field);
+            if (row.ndMode != mode) glass::SwitchMode(mode = row.ndMode);
             auto reads = [&](const char* when) {
                 for (const Shown& s : row.shown) {
                     const std::string v = s.value();
@@ -721,11 +724,24 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
     const Shown autobrake = line("the annunciator's autobrake", 7, 12);
     const Shown thrustMode{"the thrust mode annunciator",
                            [&] { return vb::Trim(vb::CStr(p.ModeInd.Caption())); }};
+    auto ndBug = [&](const char* what, int16_t b) {
+        return Shown{what, [&, b] {
+                         p.ND.Gauge().BugID(b);
+                         return on(p.ND.Gauge().BugOn());
+                     }};
+    };
+    const Shown vor2Head = ndBug("the ND's VOR 2 arrow head", glass::el::nd::kVor2Head);
+    const Shown vor2Tail = ndBug("the ND's VOR 2 arrow tail", glass::el::nd::kVor2Tail);
+    const Shown ndGlideslope{"the ND's glideslope pointer", [&] {
+                                 p.ND.Gauge().NeedleID(glass::el::nd::kGlideslope);
+                                 return on(p.ND.Gauge().NeedleOn());
+                             }};
     const Tokens gearDownTokens = {
         {141 + kTail, "16383"}, {142 + kTail, "16383"}, {143 + kTail, "16383"}};
     const Tokens lowLeft = {{40, "5"}, {38, "5"}}, lowRight = {{41, "5"}, {39, "5"}};
     const Tokens flapsOut = {{139 + kTail, "8191"}, {104 + kTail, "8191"}};
     const Tokens ils = {{21, "1"}, {20, "1"}, {24, "50"}};
+    const Tokens vor2 = {{27, "1"}, {29, "90"}};
     const Row rows[] = {
         {"the latitude", 4, {distance, arrival, legs}},
         {"the longitude", 5, {distance, arrival, legs}},
@@ -775,6 +791,10 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
          130 + kTail,
          {thrustMode},
          {{176 + kTail, "6"}, {130 + kTail, "2"}}},
+        {"VOR 2's radial, the centred VOR view", 29, {vor2Head, vor2Tail}, vor2, "5"},
+        {"VOR 2's radial, the centred map", 29, {vor2Head, vor2Tail}, vor2, "6"},
+        {"the glideslope's deviation, the expanded APP view", 24, {ndGlideslope}, ils, "1"},
+        {"the glideslope's flag, the centred APP view", 20, {ndGlideslope}, ils, "4"},
     };
     EachFieldBadAndGoodAgain(rows);
 }
