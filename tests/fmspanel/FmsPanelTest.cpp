@@ -16,6 +16,7 @@
 
 #include "displays/glass/GlassDisplays.h"
 #include "displays/glass/GlassElements.h"
+#include "displays/glass/GlassState.h"
 #include "displays/instruments/Instruments.h"
 #include "fms/CduPages.h"
 #include "fms/CduScreen.h"
@@ -736,12 +737,34 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
                                  p.ND.Gauge().NeedleID(glass::el::nd::kGlideslope);
                                  return on(p.ND.Gauge().NeedleOn());
                              }};
+    // The bugs the flap lever's detent chooses (any of them), and the flaps-up bug.
+    const Shown leverBugs{"the PFD's flap speed bugs of the lever's detent", [&] {
+                              bool any = false;
+                              for (int16_t b : {glass::el::pfd::kFlaps1, glass::el::pfd::kFlaps2,
+                                                glass::el::pfd::kFlaps5, glass::el::pfd::kFlaps10,
+                                                glass::el::pfd::kFlaps15}) {
+                                  p.PFD.Gauge().BugID(b);
+                                  any = any || p.PFD.Gauge().BugOn();
+                              }
+                              return on(any);
+                          }};
+    const Shown flapsUpBug{"the PFD's flaps-up speed bug", [&] {
+                               p.PFD.Gauge().BugID(glass::el::pfd::kFlaps0);
+                               return on(p.PFD.Gauge().BugOn());
+                           }};
     const Tokens gearDownTokens = {
         {141 + kTail, "16383"}, {142 + kTail, "16383"}, {143 + kTail, "16383"}};
     const Tokens lowLeft = {{40, "5"}, {38, "5"}}, lowRight = {{41, "5"}, {39, "5"}};
     const Tokens flapsOut = {{139 + kTail, "8191"}, {104 + kTail, "8191"}};
     const Tokens ils = {{21, "1"}, {20, "1"}, {24, "50"}};
     const Tokens vor2 = {{27, "1"}, {29, "90"}};
+    // Taking off (phase 2) with the flaps out, at the speed the flap bugs are set to below.
+    const Tokens takeoff = {
+        {176 + kTail, "2"}, {16, "180"}, {139 + kTail, "8191"}, {104 + kTail, "8191"}};
+    glass::PfdSpeeds& speeds = glass::State().Speeds;
+    for (int16_t* v : {&speeds.vft0, &speeds.vft1, &speeds.vft2, &speeds.vft5, &speeds.vft10,
+                       &speeds.vft15})
+        *v = 180;
     const Row rows[] = {
         {"the latitude", 4, {distance, arrival, legs}},
         {"the longitude", 5, {distance, arrival, legs}},
@@ -795,6 +818,8 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
         {"VOR 2's radial, the centred map", 29, {vor2Head, vor2Tail}, vor2, "6"},
         {"the glideslope's deviation, the expanded APP view", 24, {ndGlideslope}, ils, "1"},
         {"the glideslope's flag, the centred APP view", 20, {ndGlideslope}, ils, "4"},
+        {"the flap lever, taking off", 104 + kTail, {leverBugs}, takeoff},
+        {"the altitude, taking off", 6, {flapsUpBug}, takeoff},
     };
     EachFieldBadAndGoodAgain(rows);
 }
