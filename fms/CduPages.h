@@ -17,6 +17,7 @@
 #include <string>
 
 #include "fms/FmsCdu.h"
+#include "fms/FmsHost.h"
 #include "fms/clsCDU.h"
 
 class clsAcft;
@@ -80,6 +81,10 @@ class CduPages : public FmsCdu, public CduPageHost {
     void SetDxToActiveWaypoint(float distance);
     float CrsToActiveWaypoint() const override { return crsToActive_; }
     void SetCrsToActiveWaypoint(float course) { crsToActive_ = course; }
+    // The panel's reading of it (FrameValues::CrsToActiveWaypointReads).
+    bool CrsToActiveWaypointReads() const override {
+        return CurrentFrame().CrsToActiveWaypointReads;
+    }
 
     const std::string& StatusFiles(int16_t index) const;
     void SetStatusFiles(int16_t index, const std::string& name);

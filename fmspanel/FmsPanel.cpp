@@ -92,6 +92,7 @@ void Install() {
         v.GrossWeightReads = s.HasSlotReading(152);
         v.OatReads = s.HasSlotReading(121);
         v.TimeOfDayReads = s.HasTimeOfDay();
+        v.CrsToActiveWaypointReads = s.HasSlotReading(178);
         return v;
     };
     host.Today = fms::ComputerDate;

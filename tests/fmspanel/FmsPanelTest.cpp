@@ -752,6 +752,14 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
                                p.PFD.Gauge().BugID(glass::el::pfd::kFlaps0);
                                return on(p.PFD.Gauge().BugOn());
                            }};
+    // LEGS line 1's course after a direct-to onto it, the edit erased again.
+    const Shown directCourse{"LEGS line 1's course after a direct-to", [&] {
+                                 Press("LEGS,MRB,LSK1L");
+                                 const std::string c = vb::Trim(Caption(fms::LeftLabelCaption(1)));
+                                 Press("LSK6L");
+                                 EXPECT_EQ(Title().find("MOD"), std::string::npos) << Title();
+                                 return c;
+                             }};
     const Tokens gearDownTokens = {
         {141 + kTail, "16383"}, {142 + kTail, "16383"}, {143 + kTail, "16383"}};
     const Tokens lowLeft = {{40, "5"}, {38, "5"}}, lowRight = {{41, "5"}, {39, "5"}};
@@ -820,6 +828,8 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
         {"the glideslope's flag, the centred APP view", 20, {ndGlideslope}, ils, "4"},
         {"the flap lever, taking off", 104 + kTail, {leverBugs}, takeoff},
         {"the altitude, taking off", 6, {flapsUpBug}, takeoff},
+        {"the course to the active waypoint", 178 + kTail, {directCourse},
+         {{178 + kTail, "123.4"}}},
     };
     EachFieldBadAndGoodAgain(rows);
 }
