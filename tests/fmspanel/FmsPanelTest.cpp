@@ -569,6 +569,9 @@ void WithWorkedOutInstruments(const fs::path& cockpit, const fs::path& repositor
     SetIniKey(aind, "[Meta]", "CodeBase", "Dash");
     SetIniKey(aind, "[Needle9]", "NeedleOn", "True");
     SetIniKey(aind, "[Icon3]", "IconOn", "True");
+    // Its ILS pointers, the localiser's and the glideslope's.
+    SetIniKey(aind, "[Needle4]", "NeedleOn", "True");
+    SetIniKey(aind, "[Needle5]", "NeedleOn", "True");
     const fs::path ann = cockpit / "gauges1" / "MainAnn.ini";
     std::string text = shelltest::ReadFile((repository / "MainAnn.ini").string());
     const size_t last = text.find("[Caption23]");
@@ -737,6 +740,14 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
                                  p.ND.Gauge().NeedleID(glass::el::nd::kGlideslope);
                                  return on(p.ND.Gauge().NeedleOn());
                              }};
+    auto directorNeedle = [&](const char* what, int16_t n) {
+        return Shown{what, [&, n] {
+                         p.AInd.Gauge().NeedleID(n);
+                         return on(p.AInd.Gauge().NeedleOn());
+                     }};
+    };
+    const Shown directorLocaliser = directorNeedle("the attitude director's localiser pointer", 4);
+    const Shown directorGlideslope = directorNeedle("the attitude director's glideslope pointer", 5);
     // The bugs the flap lever's detent chooses (any of them), and the flaps-up bug.
     const Shown leverBugs{"the PFD's flap speed bugs of the lever's detent", [&] {
                               bool any = false;
@@ -806,8 +817,8 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
         {"slot 159", 159 + kTail, {switch159}, {{159 + kTail, "1"}}},
         {"the left flap", 139 + kTail, {flaps}, flapsOut},
         {"the flap lever, flaps out", 104 + kTail, {leverDetent}, flapsOut},
-        {"the localiser's deviation", 22, {localiser}, {{21, "1"}, {22, "60"}}},
-        {"the glideslope's deviation", 24, {glideslope}, ils},
+        {"the localiser's deviation", 22, {localiser, directorLocaliser}, {{21, "1"}, {22, "60"}}},
+        {"the glideslope's deviation", 24, {glideslope, directorGlideslope}, ils},
         {"the glideslope's flag", 20, {glideslope}, ils},
         {"the outer marker", 30, {marker, outerLamp}, {{21, "1"}, {30, "1"}}},
         {"the middle marker", 31, {marker, middleLamp}, {{21, "1"}, {30, "1"}, {31, "1"}}},
