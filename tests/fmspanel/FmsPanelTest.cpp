@@ -592,15 +592,17 @@ void WithWorkedOutInstruments(const fs::path& cockpit, const fs::path& repositor
 }
 
 // Values the panel works out from frame fields, where they are shown: the ND's corner (the
-// distance to the active waypoint and the time of arrival), the CDU's pages (LEGS line 1, POS
-// INIT's time, the time at the top of climb, N1 LIMIT's OAT, PERF INIT's fuel, APPROACH REF's
-// weight), the Boeing PFD's minimums marker, ILS pointers and marker beacon, the marker head's
-// lamps, the "Dash" attitude director's flap reference and director, the "Mooney" annunciator's
-// lamps, the flap indicator's flaps and lever, the general annunciator's status lines and the
-// thrust mode annunciator. A field gone bad in flight (its token the link's no number) shows
-// each as no reading: a readout "---", a needle, icon or lamp off, the flap gauge parked; the
-// field good again, each reads again. A row's tokens put the field where what is worked out from
-// it shows.
+// distance to the active waypoint and the time of arrival), VOR 2's arrow on the centred map and
+// VOR views and the glideslope pointer of the APP views, the CDU's pages (LEGS line 1 and its
+// course after a direct-to, POS INIT's time, the time at the top of climb, N1 LIMIT's OAT, PERF
+// INIT's fuel, APPROACH REF's weight), the Boeing PFD's minimums marker, ILS pointers, marker
+// beacon and flap speed bugs, the marker head's lamps, the "Dash" attitude director's ILS
+// pointers, flap reference and director, the "Mooney" annunciator's lamps, the flap indicator's
+// flaps and lever, the general annunciator's status lines and the thrust mode annunciator. A
+// field gone bad in flight (its token the link's no number) shows each as no reading: a readout
+// "---", a needle, bug, icon or lamp off, the flap gauge parked; the field good again, each
+// reads again. A row's tokens put the field where what is worked out from it shows, in the ND
+// mode the row names.
 TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverItShows) {
     shell::SetFMC(win32::HostName());
     forms::Forms::Unload<frmPanel>();
@@ -841,6 +843,48 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
         {"the altitude, taking off", 6, {flapsUpBug}, takeoff},
         {"the course to the active waypoint", 178 + kTail, {directCourse},
          {{178 + kTail, "123.4"}}},
+    };
+    EachFieldBadAndGoodAgain(rows);
+}
+
+// The sample's Cessna glass panel: its PFD's glideslope pointer, scale and flag and its marker
+// lamp, worked out from NAV 1's glideslope flag and deviation and the marker flags, through the
+// same frames.
+TEST_F(CduOnThePanel, TheCessnaPfdShowsNoGlideslopeOrMarkerFromAFieldWithoutAReading) {
+    forms::Forms::Unload<frmPanel>();
+    forms::Forms::ReleaseUnloaded();
+    shell::G().ClientSettings.PanelFile = "panel2";
+    FlightData().SimVersionCode = 8;
+    glass::InstallGlassDisplays();
+    ASSERT_TRUE(Load());
+    frmPanel& p = Panel();
+    ASSERT_EQ(p.PFD.Gauge().Family(), "Cessna");
+    namespace ce = glass::el::cessna;
+    auto on = [](bool shown) { return std::string(shown ? "on" : "off"); };
+    auto needle = [&](const char* what, int16_t n) {
+        return Shown{what, [&, n] {
+                         p.PFD.Gauge().NeedleID(n);
+                         return on(p.PFD.Gauge().NeedleOn());
+                     }};
+    };
+    const Shown pointer = needle("the glideslope pointer", ce::kGlideslope);
+    const Shown scale = needle("the glideslope scale", ce::kGlideslopeScale);
+    const Shown flag{"the glideslope flag", [&] {
+                         p.PFD.Gauge().IconID(ce::kGlideslopeFlag);
+                         return on(p.PFD.Gauge().IconOn());
+                     }};
+    // Lit in a marker's colour, or the unlit one.
+    const Shown lamp{"the marker lamp", [&] {
+                         p.PFD.Gauge().IconID(ce::kMarkerLamp);
+                         return on(p.PFD.Gauge().IconColor() != 65535);
+                     }};
+    const Tokens ils = {{21, "1"}, {20, "1"}, {24, "50"}};
+    const Row rows[] = {
+        {"the glideslope's deviation", 24, {pointer}, ils},
+        {"the glideslope's flag", 20, {pointer, scale, flag}, ils},
+        {"the outer marker", 30, {lamp}, {{21, "1"}, {30, "1"}}},
+        {"the middle marker", 31, {lamp}, {{21, "1"}, {30, "1"}, {31, "1"}}},
+        {"the inner marker", 32, {lamp}, {{21, "1"}, {30, "1"}, {32, "1"}}},
     };
     EachFieldBadAndGoodAgain(rows);
 }
