@@ -79,6 +79,9 @@ class CduPages : public FmsCdu, public CduPageHost {
     // Also shows the distance in the centre label of LEGS line 1, and redraws LEGS sub-page 1
     // while it is shown.
     void SetDxToActiveWaypoint(float distance);
+    // Whether the distance has a reading, on every frame: while it has none LEGS line 1's
+    // centre label reads noreading::kText in place of the last good distance, redrawn as above.
+    void SetDxToActiveWaypointReads(bool reads);
     float CrsToActiveWaypoint() const override { return crsToActive_; }
     void SetCrsToActiveWaypoint(float course) { crsToActive_ = course; }
     // The panel's reading of it (FrameValues::CrsToActiveWaypointReads).

@@ -58,6 +58,7 @@ void Install() {
     f.PhaseOfFlightEnum = [](int16_t phase) { Pages().SetPhaseOfFlightEnum(phase); };
     f.PhaseOfFlight = []() { return Pages().PhaseOfFlight(); };
     f.DxToActiveWaypoint = [](float dx) { Pages().SetDxToActiveWaypoint(dx); };
+    f.DxReads = [](bool reads) { Pages().SetDxToActiveWaypointReads(reads); };
     f.CrsToActiveWaypoint = [](float crs) { Pages().SetCrsToActiveWaypoint(crs); };
     f.FollowMaster = [] { (void)fms::FollowMaster(); };
 

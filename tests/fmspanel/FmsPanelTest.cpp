@@ -593,16 +593,16 @@ void WithWorkedOutInstruments(const fs::path& cockpit, const fs::path& repositor
 
 // Values the panel works out from frame fields, where they are shown: the ND's corner (the
 // distance to the active waypoint and the time of arrival), VOR 2's arrow on the centred map and
-// VOR views and the glideslope pointer of the APP views, the CDU's pages (LEGS line 1 and its
-// course after a direct-to, POS INIT's time, the time at the top of climb, N1 LIMIT's OAT, PERF
-// INIT's fuel, APPROACH REF's weight), the Boeing PFD's minimums marker, ILS pointers, marker
-// beacon and flap speed bugs, the marker head's lamps, the "Dash" attitude director's ILS
-// pointers, flap reference and director, the "Mooney" annunciator's lamps, the flap indicator's
-// flaps and lever, the general annunciator's status lines and the thrust mode annunciator. A
-// field gone bad in flight (its token the link's no number) shows each as no reading: a readout
-// "---", a needle, bug, icon or lamp off, the flap gauge parked; the field good again, each
-// reads again. A row's tokens put the field where what is worked out from it shows, in the ND
-// mode the row names.
+// VOR views and the glideslope pointer of the APP views, the CDU's pages (LEGS line 1, rebuilt
+// and as it stays shown, and its course after a direct-to, POS INIT's time, the time at the top
+// of climb, N1 LIMIT's OAT, PERF INIT's fuel, APPROACH REF's weight), the Boeing PFD's minimums
+// marker, ILS pointers, marker beacon and flap speed bugs, the marker head's lamps, the "Dash"
+// attitude director's ILS pointers, flap reference and director, the "Mooney" annunciator's
+// lamps, the flap indicator's flaps and lever, the general annunciator's status lines and the
+// thrust mode annunciator. A field gone bad in flight (its token the link's no number) shows
+// each as no reading: a readout "---", a needle, bug, icon or lamp off, the flap gauge parked;
+// the field good again, each reads again. A row's tokens put the field where what is worked out
+// from it shows, in the ND mode the row names.
 TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverItShows) {
     shell::SetFMC(win32::HostName());
     forms::Forms::Unload<frmPanel>();
@@ -636,6 +636,12 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
                          fms::FMS().Pages().TypeSpecificCduCommands(120);
                          return vb::Trim(Caption(fms::CentreLabelCaption(1)));
                      }};
+    // The same line on the page as it stays shown, which the frames redraw.
+    const Shown legsShown{"LEGS line 1's distance as the page stays shown", [&] {
+                              if (Title().find("LEGS") == std::string::npos)
+                                  fms::FMS().Pages().TypeSpecificCduCommands(120);
+                              return vb::Trim(Caption(fms::CentreLabelCaption(1)));
+                          }};
     const Shown posTime{"POS INIT's time", [&] {
                             const std::string t = page("POS", fms::LeftLabelCaption(5) + 1);
                             return t.rfind(panel::kNoReading, 0) == 0 ? panel::kNoReading
@@ -749,7 +755,8 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
                      }};
     };
     const Shown directorLocaliser = directorNeedle("the attitude director's localiser pointer", 4);
-    const Shown directorGlideslope = directorNeedle("the attitude director's glideslope pointer", 5);
+    const Shown directorGlideslope =
+        directorNeedle("the attitude director's glideslope pointer", 5);
     // The bugs the flap lever's detent chooses (any of them), and the flaps-up bug.
     const Shown leverBugs{"the PFD's flap speed bugs of the lever's detent", [&] {
                               bool any = false;
@@ -783,15 +790,15 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
     const Tokens takeoff = {
         {176 + kTail, "2"}, {16, "180"}, {139 + kTail, "8191"}, {104 + kTail, "8191"}};
     glass::PfdSpeeds& speeds = glass::State().Speeds;
-    for (int16_t* v : {&speeds.vft0, &speeds.vft1, &speeds.vft2, &speeds.vft5, &speeds.vft10,
-                       &speeds.vft15})
+    for (int16_t* v :
+         {&speeds.vft0, &speeds.vft1, &speeds.vft2, &speeds.vft5, &speeds.vft10, &speeds.vft15})
         *v = 180;
     const Row rows[] = {
-        {"the latitude", 4, {distance, arrival, legs}},
-        {"the longitude", 5, {distance, arrival, legs}},
+        {"the latitude", 4, {distance, arrival, legsShown, legs}},
+        {"the longitude", 5, {distance, arrival, legsShown, legs}},
         {"the distance the frame carries",
          177 + kTail,
-         {distance, arrival, legs},
+         {distance, arrival, legsShown, legs},
          {{177 + kTail, "23.4"}}},
         {"the ground speed", 14, {arrival}},
         {"the true airspeed", 15, {arrival}},
@@ -841,7 +848,9 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
         {"the glideslope's flag, the centred APP view", 20, {ndGlideslope}, ils, "4"},
         {"the flap lever, taking off", 104 + kTail, {leverBugs}, takeoff},
         {"the altitude, taking off", 6, {flapsUpBug}, takeoff},
-        {"the course to the active waypoint", 178 + kTail, {directCourse},
+        {"the course to the active waypoint",
+         178 + kTail,
+         {directCourse},
          {{178 + kTail, "123.4"}}},
     };
     EachFieldBadAndGoodAgain(rows);
