@@ -17,6 +17,7 @@
 #include <string>
 
 #include "fms/FmsCdu.h"
+#include "fms/FmsHost.h"
 #include "fms/clsCDU.h"
 
 class clsAcft;
@@ -78,8 +79,15 @@ class CduPages : public FmsCdu, public CduPageHost {
     // Also shows the distance in the centre label of LEGS line 1, and redraws LEGS sub-page 1
     // while it is shown.
     void SetDxToActiveWaypoint(float distance);
+    // Whether the distance has a reading, on every frame: while it has none LEGS line 1's
+    // centre label reads noreading::kText in place of the last good distance, redrawn as above.
+    void SetDxToActiveWaypointReads(bool reads);
     float CrsToActiveWaypoint() const override { return crsToActive_; }
     void SetCrsToActiveWaypoint(float course) { crsToActive_ = course; }
+    // The panel's reading of it (FrameValues::CrsToActiveWaypointReads).
+    bool CrsToActiveWaypointReads() const override {
+        return CurrentFrame().CrsToActiveWaypointReads;
+    }
 
     const std::string& StatusFiles(int16_t index) const;
     void SetStatusFiles(int16_t index, const std::string& name);

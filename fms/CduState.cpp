@@ -11,6 +11,7 @@
 #include "planning/NavDatabase.h"
 #include "planning/PlanningHost.h"
 #include "planning/clsTrip.h"
+#include "platform/agauge/NoReading.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -212,6 +213,14 @@ void CduPages::SetDxToActiveWaypoint(float distance) {
     planning::Fms().DxToActiveWaypoint = distance;
     clsCDU& legs = Page("Legs");
     legs.SetCENlblAll(1, vb::CStr(modClient::RoundToDecimals(distance, 1)));
+    if (active_ == &legs && legs.PAGE() == 1) legs.WriteToGauge();
+}
+
+void CduPages::SetDxToActiveWaypointReads(bool reads) {
+    // A distance with a reading is written by SetDxToActiveWaypoint.
+    if (reads) return;
+    clsCDU& legs = Page("Legs");
+    legs.SetCENlblAll(1, noreading::kText);
     if (active_ == &legs && legs.PAGE() == 1) legs.WriteToGauge();
 }
 

@@ -57,6 +57,8 @@ class FmsCdu {
     virtual bool EntryReplacesValue() const = 0;
     // Course to the active waypoint, from the flight-data frame.
     virtual float CrsToActiveWaypoint() const = 0;
+    // Whether it has a reading now; without a panel it always has.
+    virtual bool CrsToActiveWaypointReads() const { return true; }
     // A message of the FMS in the scratchpad (no entry error: nothing waits for it), which CLR
     // takes away.
     virtual void ShowMessage(const std::string& text) { (void)text; }

@@ -25,6 +25,8 @@ struct FrameValues {
     // noreading::kText. The FMS's own sums go on with the values as they stand. Without the
     // panel's hook every value reads.
     bool FuelOnBoardReads = true, GrossWeightReads = true, OatReads = true, TimeOfDayReads = true;
+    // The course to the active waypoint (CrsToActiveWaypoint, from the frame's tail slot 178).
+    bool CrsToActiveWaypointReads = true;
 };
 
 struct FmsHostServices {

@@ -109,8 +109,12 @@ void FmsRoute::FillLegsLine(CduPage& legs, const FlightplanLeg& row, const Fligh
         legs.SetLSKlblAll(index, NumText(Legs()[0].CrsOut) + "\xF8");
         legs.SetCENlblAll(index, ToFirstLeg(row));
     } else if (r == 1) {
-        // The intercept layout after a direct-to onto leg 1.
-        legs.SetLSKlblAll(1, NumText(OneDecimal(cdu_->CrsToActiveWaypoint())));
+        // The intercept layout after a direct-to onto leg 1. Its course is the frame's: none
+        // while that has no reading. Leg 0 keeps the number, as the route it starts is flown
+        // and sequenced by it.
+        legs.SetLSKlblAll(1, cdu_->CrsToActiveWaypointReads()
+                                 ? NumText(OneDecimal(cdu_->CrsToActiveWaypoint()))
+                                 : std::string(noreading::kText));
         legs.SetCENlblAll(1, ToFirstLeg(row));
         legs.SetRSKAll(5, "ABEAM PTS>");
         legs.SetRSKlblAll(5, kDashes13);

@@ -58,6 +58,7 @@ void Install() {
     f.PhaseOfFlightEnum = [](int16_t phase) { Pages().SetPhaseOfFlightEnum(phase); };
     f.PhaseOfFlight = []() { return Pages().PhaseOfFlight(); };
     f.DxToActiveWaypoint = [](float dx) { Pages().SetDxToActiveWaypoint(dx); };
+    f.DxReads = [](bool reads) { Pages().SetDxToActiveWaypointReads(reads); };
     f.CrsToActiveWaypoint = [](float crs) { Pages().SetCrsToActiveWaypoint(crs); };
     f.FollowMaster = [] { (void)fms::FollowMaster(); };
 
@@ -92,6 +93,7 @@ void Install() {
         v.GrossWeightReads = s.HasSlotReading(152);
         v.OatReads = s.HasSlotReading(121);
         v.TimeOfDayReads = s.HasTimeOfDay();
+        v.CrsToActiveWaypointReads = s.HasSlotReading(178);
         return v;
     };
     host.Today = fms::ComputerDate;

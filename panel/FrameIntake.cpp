@@ -63,6 +63,7 @@ void FrameIntakeActions::FmsDxToActiveWaypoint(const WaypointDistance& d) {
 }
 void FrameIntakeActions::FmsDxReads(bool reads) {
     planning::Fms().DxReads = reads;
+    if (const auto& f = SKYREND_WIRED(panel::Svc().Fms.DxReads)) f(reads);
 }
 std::optional<WaypointDistance> FrameIntakeActions::DistanceToActiveWaypoint(double lat,
                                                                              double lon) {

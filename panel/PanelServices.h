@@ -75,6 +75,8 @@ struct FmsServices {
     std::function<void(int16_t)> PhaseOfFlightEnum;
     std::function<std::string()> PhaseOfFlight;
     std::function<void(float)> DxToActiveWaypoint;
+    // Whether that distance has a reading, on every frame (planning::Fms().DxReads).
+    std::function<void(bool)> DxReads;
     std::function<void(float)> CrsToActiveWaypoint;
     // A panel that is not the FMC master follows its master's share and takes its route,
     // whatever displays it has (called on every tick; raises when an EXEC cannot be taken).

@@ -149,8 +149,10 @@ void NdElements(UserVistrel& g) {
     const panel::NavRadio& nav2 = s.NavRadios[2];
     if ((mode == "MAP" || mode == "VOR") && type == "CENT") {
         if (nav2.ToFrom != 0) {
-            ShowBug(g, nd::kVor2Head, Sum16(nav2.Radial, 180));
-            ShowBug(g, nd::kVor2Tail, nav2.Radial);
+            // VOR 2's arrow is placed by its radial (field 29): none while it has no reading.
+            const bool radial = s.HasReading(29);
+            ShowBug(g, nd::kVor2Head, noreading::Or(radial, Sum16(nav2.Radial, 180)));
+            ShowBug(g, nd::kVor2Tail, noreading::Or(radial, nav2.Radial));
         } else {
             HideBug(g, nd::kVor2Head);
             HideBug(g, nd::kVor2Tail);
@@ -172,10 +174,11 @@ void NdElements(UserVistrel& g) {
             g.BugOrthoValue(Sum16(nav1.SelectedCourse, 90));
             g.BugValue(noreading::Or(course && s.HasReading(22), nav1.Needle / 12.7 + 270));
             if (mode == "APP") {
-                // Only while a glideslope is received: a VOR has none.
+                // Only while a glideslope is received: a VOR has none. It goes while its flag
+                // or its deviation (fields 20, 24) has no reading, as the PFD's does.
                 g.NeedleID(nd::kGlideslope);
-                g.NeedleOn(nav1.GlideslopeActive != 0);
                 g.NeedleValue(-nav1.GlideslopeNeedle);
+                g.NeedleOn(nav1.GlideslopeActive != 0 && s.HasReading(20) && s.HasReading(24));
             } else if (type == "CENT") {
                 ShowBug(g, nd::kToFromArrow,
                         noreading::Or(course, nav1.ToFrom == 1 ? nav1.SelectedCourse

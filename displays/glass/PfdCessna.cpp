@@ -27,6 +27,9 @@ constexpr int32_t kFieldPitch = 10, kFieldBank = 11, kFieldHeading = 12,
                   kFieldBall = 13, kFieldTas = 15, kFieldIas = 16, kFieldVs = 18,
                   kFieldNav1Needle = 22, kFieldNav1Radial = 23,
                   kFieldNav2Needle = 28, kFieldNav2Radial = 29;
+// NAV 1's glideslope flag and deviation, the first marker flag (outer, then middle and inner).
+constexpr int32_t kFieldNav1GlideslopeActive = 20, kFieldNav1Glideslope = 24,
+                  kFieldOuterMarker = 30;
 // Tail slots: NAV 1's selected course, the OAT, the selected altitude and heading.
 constexpr int32_t kSlotCourse = 84, kSlotOat = 121, kSlotMcpAlt = 131, kSlotMcpHeading = 132;
 
@@ -188,7 +191,11 @@ void MarkerLamp(UserVistrel& g, panel::PanelState& s, GlassState&) {
     const panel::NavRadio& nav1 = s.NavRadios[1];
     if (nav1.ToFrom != 0) {
         g.IconID(ce::kMarkerLamp);
-        if (nav1.OuterMarker + nav1.MiddleMarker + nav1.InnerMarker >= 1) {
+        // Lit by no marker flag without a reading (fields 30 to 32): its colour asks all three.
+        const bool markers = s.HasReading(kFieldOuterMarker) &&
+                             s.HasReading(kFieldOuterMarker + 1) &&
+                             s.HasReading(kFieldOuterMarker + 2);
+        if (markers && nav1.OuterMarker + nav1.MiddleMarker + nav1.InnerMarker >= 1) {
             g.IconOn(true);
             g.IconFlag(true);
             g.IconColor(nav1.OuterMarker == 1    ? 8421631
@@ -207,10 +214,12 @@ void MarkerLamp(UserVistrel& g, panel::PanelState& s, GlassState&) {
 void Hsi(UserVistrel& g, panel::PanelState& s, GlassState&) {
     panel::NavRadio& nav1 = s.NavRadios[1];
     const panel::NavRadio& bearing = s.NavRadios[s.HsiSource == 0 ? 2 : 1];
-    // The glideslope only while one is received (a VOR has none).
-    if (nav1.ToFrom != 0 && nav1.GlideslopeActive != 0) {
+    // The glideslope only while one is received (a VOR has none): not while its flag (field 20)
+    // has no reading, and the pointer not while its deviation (field 24) has none.
+    if (nav1.ToFrom != 0 && nav1.GlideslopeActive != 0 &&
+        s.HasReading(kFieldNav1GlideslopeActive)) {
         g.NeedleID(ce::kGlideslope);
-        g.NeedleOn(true);
+        g.NeedleOn(s.HasReading(kFieldNav1Glideslope));
         g.NeedleValue(-nav1.GlideslopeNeedle);
         g.NeedleID(ce::kGlideslopeScale);
         g.NeedleOn(true);

@@ -132,10 +132,19 @@ void PlaceSpeedBugs(UserVistrel& g) {
     Place(g, pfd::kV1, v.Velocity1);
     if (s.SmoothIAS > 80) Place(g, pfd::kVR, v.VelocityR);
     Place(g, pfd::kVgd, v.VGD);
-    if (alt >= 20000)
+    if (noreading::Is(alt))
+        // The altitude says whether the flaps-up bug applies: without its reading it does not.
+        Bugs(g, {pfd::kFlaps0}, false);
+    else if (alt >= 20000)
         g.BugOn(false);
     else
         Place(g, pfd::kFlaps0, v.vft0);
+    // The flap bugs the lever's detent (tail slot 104) chooses: none while the lever has no
+    // reading, rather than the last good detent's.
+    if (!s.HasSlotReading(104)) {
+        Bugs(g, {pfd::kFlaps1, pfd::kFlaps2, pfd::kFlaps5, pfd::kFlaps10, pfd::kFlaps15}, false);
+        return;
+    }
     if (s.FlapIndex <= 0) return;
     const std::optional<int16_t> angle = CurrentFlapAngle(s.FlapIndex);
     if (!angle) return;

@@ -38,6 +38,7 @@ bool ParameterReads(UserVistrel& g, const PanelState& s) {
 // shows kNoReading) and lights no caution.
 constexpr int32_t kFieldRadioHeight = 7, kFieldPitch = 10, kFieldBank = 11,
                   kFieldBall = 13, kFieldTas = 15, kFieldIas = 16, kFieldVs = 18, kFieldTurn = 19,
+                  kFieldGlideslopeActive = 20, kFieldLocaliser = 22, kFieldGlideslope = 24,
                   kSlotMach = 138, kSlotMcpSpeed = 135, kSlotFdSwitch = 149;
 
 bool AttitudeReads(const PanelState& s) {
@@ -288,6 +289,9 @@ void AInd(UserVistrel& g, PanelState& s, float& turn, float referenceSpeed) {
     for (int16_t t = 0; t <= 11; ++t) Off().Tic(g, t, attitude);
     Off().Needle(g, 0, attitude);
 
+    // The localiser and glideslope pointers of NAV 1. A pointer goes while its deviation
+    // (fields 22, 24) has no reading; a glideslope flag without one (field 20) is no glideslope,
+    // so its flag shows, as on the VOR indicators.
     panel::NavRadio& nav1 = s.NavRadios[1];
     if (nav1.ToFrom != 0) {
         SetNeedle(g, 4, (dash ? 17.0 : 36.0) / 254 * nav1.Needle);
@@ -298,13 +302,16 @@ void AInd(UserVistrel& g, PanelState& s, float& turn, float referenceSpeed) {
         SetNeedle(g, 4, dash ? 256 : 40);
         if (!dash) SetIcon(g, 1, 45);
     }
-    if (nav1.GlideslopeActive < 1) {
+    Off().Needle(g, 4, nav1.ToFrom == 0 || s.HasReading(kFieldLocaliser));
+    const bool glideslope = s.HasReading(kFieldGlideslopeActive) && nav1.GlideslopeActive >= 1;
+    if (!glideslope) {
         SetNeedle(g, 5, 40);
         if (!dash) SetIcon(g, 2, 170);
     } else {
         SetNeedle(g, 5, (dash ? 24.0 : 40.0) / 254 * -nav1.GlideslopeNeedle);
         if (!dash) SetIcon(g, 2, 0);
     }
+    Off().Needle(g, 5, !glideslope || s.HasReading(kFieldGlideslope));
     // An attitude without a reading shows the gauge's own failure flag.
     const bool attitudeFailed = FlagReadsOne(s, kFlagAttitude) || !attitude;
     if (dash) {

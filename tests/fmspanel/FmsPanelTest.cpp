@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "displays/glass/GlassDisplays.h"
 #include "displays/glass/GlassElements.h"
+#include "displays/glass/GlassState.h"
 #include "displays/instruments/Instruments.h"
 #include "fms/CduPages.h"
 #include "fms/CduScreen.h"
@@ -142,6 +144,78 @@ class CduOnThePanel : public paneltest::LoaderFixture {
             forms::Forms::Get<frmPanel>().StartPanel();
         }
     };
+
+    // The table of what the panel works out from frame fields, where a page or display shows
+    // it. Slot s of the tail of the stand-in's twin is frame index s + 34.
+    static constexpr int32_t kTail = 34;
+    using Tokens = std::vector<std::pair<int32_t, std::string>>;
+    struct Shown {
+        const char* what;
+        std::function<std::string()> value;
+    };
+    struct Row {
+        const char* field;
+        int32_t index;
+        std::vector<Shown> shown;
+        Tokens good = {};          // over the frame's own
+        const char* ndMode = "3";  // the expanded map
+    };
+    // The frame of the moment `seconds` of the flight with `tokens` in it, through the panel's
+    // tick and display cycle; the minimums (slot 187) 100 ft above the altitude, where the PFD
+    // shows their marker.
+    void Fly(ScriptedFs& flight, double seconds, const Tokens& tokens) {
+        simserver::OffsetSpace space(simserver::SimKind::FS);
+        flight.flight.Update(seconds, space);
+        decodetest::DecodeTick(space, false, flight.link);
+        std::vector<std::string> t = decodetest::Tokens(flight.link.SimDataFrame);
+        const size_t data =
+            static_cast<size_t>(std::find(t.begin(), t.end(), std::string("Data")) - t.begin());
+        auto at = [&](int32_t i) -> std::string& {
+            return t.at(data + static_cast<size_t>(i) - 1);
+        };
+        at(187 + kTail) = std::to_string(std::lround(std::stod(at(6)) + 100));
+        for (const auto& [index, token] : tokens) at(index) = token;
+        std::string frame;
+        for (const std::string& k : t) frame += k + " ";
+        FlightData().SimDataFrame = frame;
+        Panel().StartPanel();
+        Panel().display();
+    }
+    // From a minute after the liftoff on, each row's field with a reading, then without (its
+    // token the link's no number), then with one again: what it shows reads, reads as none
+    // ("---" or off), and reads again.
+    void EachFieldBadAndGoodAgain(std::span<const Row> rows) {
+        ScriptedFs flight;
+        double t = simserver::ScriptedFlight::Timeline().liftoff + 60;
+        std::string mode = "3";
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.field);
+            if (row.ndMode != mode) glass::SwitchMode(mode = row.ndMode);
+            auto reads = [&](const char* when) {
+                for (const Shown& s : row.shown) {
+                    const std::string v = s.value();
+                    EXPECT_TRUE(v != panel::kNoReading && !v.empty() && v != "off")
+                        << s.what << " " << when << ": \"" << v << "\"";
+                }
+            };
+            auto good = [&] {
+                Fly(flight, t++, row.good);
+                Fly(flight, t++, row.good);
+            };
+            good();
+            reads("with a reading");
+            Tokens bad = row.good;
+            bad.emplace_back(row.index, "-1.#IND");
+            Fly(flight, t++, bad);
+            for (const Shown& s : row.shown) {
+                const std::string v = s.value();
+                EXPECT_TRUE(v == panel::kNoReading || v == "off")
+                    << s.what << " without a reading: \"" << v << "\"";
+            }
+            good();
+            reads("again");
+        }
+    }
 };
 
 TEST_F(CduOnThePanel, PagesShowOnTheGaugeAndThePanelKeysReachThem) {
@@ -495,6 +569,9 @@ void WithWorkedOutInstruments(const fs::path& cockpit, const fs::path& repositor
     SetIniKey(aind, "[Meta]", "CodeBase", "Dash");
     SetIniKey(aind, "[Needle9]", "NeedleOn", "True");
     SetIniKey(aind, "[Icon3]", "IconOn", "True");
+    // Its ILS pointers, the localiser's and the glideslope's.
+    SetIniKey(aind, "[Needle4]", "NeedleOn", "True");
+    SetIniKey(aind, "[Needle5]", "NeedleOn", "True");
     const fs::path ann = cockpit / "gauges1" / "MainAnn.ini";
     std::string text = shelltest::ReadFile((repository / "MainAnn.ini").string());
     const size_t last = text.find("[Caption23]");
@@ -515,15 +592,17 @@ void WithWorkedOutInstruments(const fs::path& cockpit, const fs::path& repositor
 }
 
 // Values the panel works out from frame fields, where they are shown: the ND's corner (the
-// distance to the active waypoint and the time of arrival), the CDU's pages (LEGS line 1, POS
-// INIT's time, the time at the top of climb, N1 LIMIT's OAT, PERF INIT's fuel, APPROACH REF's
-// weight), the Boeing PFD's minimums marker, ILS pointers and marker beacon, the marker head's
-// lamps, the "Dash" attitude director's flap reference and director, the "Mooney" annunciator's
+// distance to the active waypoint and the time of arrival), VOR 2's arrow on the centred map and
+// VOR views and the glideslope pointer of the APP views, the CDU's pages (LEGS line 1, rebuilt
+// and as it stays shown, and its course after a direct-to, POS INIT's time, the time at the top
+// of climb, N1 LIMIT's OAT, PERF INIT's fuel, APPROACH REF's weight), the Boeing PFD's minimums
+// marker, ILS pointers, marker beacon and flap speed bugs, the marker head's lamps, the "Dash"
+// attitude director's ILS pointers, flap reference and director, the "Mooney" annunciator's
 // lamps, the flap indicator's flaps and lever, the general annunciator's status lines and the
 // thrust mode annunciator. A field gone bad in flight (its token the link's no number) shows
-// each as no reading: a readout "---", a needle, icon or lamp off, the flap gauge parked; the
-// field good again, each reads again. A row's tokens put the field where what is worked out from
-// it shows.
+// each as no reading: a readout "---", a needle, bug, icon or lamp off, the flap gauge parked;
+// the field good again, each reads again. A row's tokens put the field where what is worked out
+// from it shows, in the ND mode the row names.
 TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverItShows) {
     shell::SetFMC(win32::HostName());
     forms::Forms::Unload<frmPanel>();
@@ -538,31 +617,7 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
     ReloadTheSampleTrip();
     ASSERT_TRUE(planning::Fms().IsExecuted);
 
-    // Slot s of the tail of the stand-in's twin is frame index s + 34.
-    constexpr int32_t kTail = 34;
-    using Tokens = std::vector<std::pair<int32_t, std::string>>;
-    ScriptedFs flight;
     frmPanel& p = Panel();
-    // The frame of a moment with `tokens` in it, through the panel's tick and display cycle; the
-    // minimums (slot 187) 100 ft above the altitude, where the PFD shows their marker.
-    auto fly = [&](double seconds, const Tokens& tokens) {
-        simserver::OffsetSpace space(simserver::SimKind::FS);
-        flight.flight.Update(seconds, space);
-        decodetest::DecodeTick(space, false, flight.link);
-        std::vector<std::string> t = decodetest::Tokens(flight.link.SimDataFrame);
-        const size_t data =
-            static_cast<size_t>(std::find(t.begin(), t.end(), std::string("Data")) - t.begin());
-        auto at = [&](int32_t i) -> std::string& {
-            return t.at(data + static_cast<size_t>(i) - 1);
-        };
-        at(187 + kTail) = std::to_string(std::lround(std::stod(at(6)) + 100));
-        for (const auto& [index, token] : tokens) at(index) = token;
-        std::string frame;
-        for (const std::string& k : t) frame += k + " ";
-        FlightData().SimDataFrame = frame;
-        p.StartPanel();
-        p.display();
-    };
     auto caption = [](UserVistrel& g, int16_t id) {
         g.CaptionID(id);
         return vb::Trim(g.Caption());
@@ -573,10 +628,6 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
         return vb::Trim(Caption(id));
     };
     auto on = [](bool shown) { return std::string(shown ? "on" : "off"); };
-    struct Shown {
-        const char* what;
-        std::function<std::string()> value;
-    };
     const Shown distance{"the ND's distance to the active waypoint",
                          [&] { return caption(p.ND.Gauge(), glass::el::nd::kCorner0 + 3); }};
     const Shown arrival{"the ND's time of arrival",
@@ -585,6 +636,12 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
                          fms::FMS().Pages().TypeSpecificCduCommands(120);
                          return vb::Trim(Caption(fms::CentreLabelCaption(1)));
                      }};
+    // The same line on the page as it stays shown, which the frames redraw.
+    const Shown legsShown{"LEGS line 1's distance as the page stays shown", [&] {
+                              if (Title().find("LEGS") == std::string::npos)
+                                  fms::FMS().Pages().TypeSpecificCduCommands(120);
+                              return vb::Trim(Caption(fms::CentreLabelCaption(1)));
+                          }};
     const Shown posTime{"POS INIT's time", [&] {
                             const std::string t = page("POS", fms::LeftLabelCaption(5) + 1);
                             return t.rfind(panel::kNoReading, 0) == 0 ? panel::kNoReading
@@ -679,23 +736,69 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
     const Shown autobrake = line("the annunciator's autobrake", 7, 12);
     const Shown thrustMode{"the thrust mode annunciator",
                            [&] { return vb::Trim(vb::CStr(p.ModeInd.Caption())); }};
+    auto ndBug = [&](const char* what, int16_t b) {
+        return Shown{what, [&, b] {
+                         p.ND.Gauge().BugID(b);
+                         return on(p.ND.Gauge().BugOn());
+                     }};
+    };
+    const Shown vor2Head = ndBug("the ND's VOR 2 arrow head", glass::el::nd::kVor2Head);
+    const Shown vor2Tail = ndBug("the ND's VOR 2 arrow tail", glass::el::nd::kVor2Tail);
+    const Shown ndGlideslope{"the ND's glideslope pointer", [&] {
+                                 p.ND.Gauge().NeedleID(glass::el::nd::kGlideslope);
+                                 return on(p.ND.Gauge().NeedleOn());
+                             }};
+    auto directorNeedle = [&](const char* what, int16_t n) {
+        return Shown{what, [&, n] {
+                         p.AInd.Gauge().NeedleID(n);
+                         return on(p.AInd.Gauge().NeedleOn());
+                     }};
+    };
+    const Shown directorLocaliser = directorNeedle("the attitude director's localiser pointer", 4);
+    const Shown directorGlideslope =
+        directorNeedle("the attitude director's glideslope pointer", 5);
+    // The bugs the flap lever's detent chooses (any of them), and the flaps-up bug.
+    const Shown leverBugs{"the PFD's flap speed bugs of the lever's detent", [&] {
+                              bool any = false;
+                              for (int16_t b : {glass::el::pfd::kFlaps1, glass::el::pfd::kFlaps2,
+                                                glass::el::pfd::kFlaps5, glass::el::pfd::kFlaps10,
+                                                glass::el::pfd::kFlaps15}) {
+                                  p.PFD.Gauge().BugID(b);
+                                  any = any || p.PFD.Gauge().BugOn();
+                              }
+                              return on(any);
+                          }};
+    const Shown flapsUpBug{"the PFD's flaps-up speed bug", [&] {
+                               p.PFD.Gauge().BugID(glass::el::pfd::kFlaps0);
+                               return on(p.PFD.Gauge().BugOn());
+                           }};
+    // LEGS line 1's course after a direct-to onto it, the edit erased again.
+    const Shown directCourse{"LEGS line 1's course after a direct-to", [&] {
+                                 Press("LEGS,MRB,LSK1L");
+                                 const std::string c = vb::Trim(Caption(fms::LeftLabelCaption(1)));
+                                 Press("LSK6L");
+                                 EXPECT_EQ(Title().find("MOD"), std::string::npos) << Title();
+                                 return c;
+                             }};
     const Tokens gearDownTokens = {
         {141 + kTail, "16383"}, {142 + kTail, "16383"}, {143 + kTail, "16383"}};
     const Tokens lowLeft = {{40, "5"}, {38, "5"}}, lowRight = {{41, "5"}, {39, "5"}};
     const Tokens flapsOut = {{139 + kTail, "8191"}, {104 + kTail, "8191"}};
     const Tokens ils = {{21, "1"}, {20, "1"}, {24, "50"}};
-    struct Row {
-        const char* field;
-        int32_t index;
-        std::vector<Shown> shown;
-        Tokens good = {};  // over the frame's own
-    };
+    const Tokens vor2 = {{27, "1"}, {29, "90"}};
+    // Taking off (phase 2) with the flaps out, at the speed the flap bugs are set to below.
+    const Tokens takeoff = {
+        {176 + kTail, "2"}, {16, "180"}, {139 + kTail, "8191"}, {104 + kTail, "8191"}};
+    glass::PfdSpeeds& speeds = glass::State().Speeds;
+    for (int16_t* v :
+         {&speeds.vft0, &speeds.vft1, &speeds.vft2, &speeds.vft5, &speeds.vft10, &speeds.vft15})
+        *v = 180;
     const Row rows[] = {
-        {"the latitude", 4, {distance, arrival, legs}},
-        {"the longitude", 5, {distance, arrival, legs}},
+        {"the latitude", 4, {distance, arrival, legsShown, legs}},
+        {"the longitude", 5, {distance, arrival, legsShown, legs}},
         {"the distance the frame carries",
          177 + kTail,
-         {distance, arrival, legs},
+         {distance, arrival, legsShown, legs},
          {{177 + kTail, "23.4"}}},
         {"the ground speed", 14, {arrival}},
         {"the true airspeed", 15, {arrival}},
@@ -723,8 +826,8 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
         {"slot 159", 159 + kTail, {switch159}, {{159 + kTail, "1"}}},
         {"the left flap", 139 + kTail, {flaps}, flapsOut},
         {"the flap lever, flaps out", 104 + kTail, {leverDetent}, flapsOut},
-        {"the localiser's deviation", 22, {localiser}, {{21, "1"}, {22, "60"}}},
-        {"the glideslope's deviation", 24, {glideslope}, ils},
+        {"the localiser's deviation", 22, {localiser, directorLocaliser}, {{21, "1"}, {22, "60"}}},
+        {"the glideslope's deviation", 24, {glideslope, directorGlideslope}, ils},
         {"the glideslope's flag", 20, {glideslope}, ils},
         {"the outer marker", 30, {marker, outerLamp}, {{21, "1"}, {30, "1"}}},
         {"the middle marker", 31, {marker, middleLamp}, {{21, "1"}, {30, "1"}, {31, "1"}}},
@@ -739,35 +842,60 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
          130 + kTail,
          {thrustMode},
          {{176 + kTail, "6"}, {130 + kTail, "2"}}},
+        {"VOR 2's radial, the centred VOR view", 29, {vor2Head, vor2Tail}, vor2, "5"},
+        {"VOR 2's radial, the centred map", 29, {vor2Head, vor2Tail}, vor2, "6"},
+        {"the glideslope's deviation, the expanded APP view", 24, {ndGlideslope}, ils, "1"},
+        {"the glideslope's flag, the centred APP view", 20, {ndGlideslope}, ils, "4"},
+        {"the flap lever, taking off", 104 + kTail, {leverBugs}, takeoff},
+        {"the altitude, taking off", 6, {flapsUpBug}, takeoff},
+        {"the course to the active waypoint",
+         178 + kTail,
+         {directCourse},
+         {{178 + kTail, "123.4"}}},
     };
-    const auto& ev = simserver::ScriptedFlight::Timeline();
-    double t = ev.liftoff + 60;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.field);
-        auto reads = [&](const char* when) {
-            for (const Shown& s : row.shown) {
-                const std::string v = s.value();
-                EXPECT_TRUE(v != panel::kNoReading && !v.empty() && v != "off")
-                    << s.what << " " << when << ": \"" << v << "\"";
-            }
-        };
-        auto good = [&] {
-            fly(t++, row.good);
-            fly(t++, row.good);
-        };
-        good();
-        reads("with a reading");
-        Tokens bad = row.good;
-        bad.emplace_back(row.index, "-1.#IND");
-        fly(t++, bad);
-        for (const Shown& s : row.shown) {
-            const std::string v = s.value();
-            EXPECT_TRUE(v == panel::kNoReading || v == "off")
-                << s.what << " without a reading: \"" << v << "\"";
-        }
-        good();
-        reads("again");
-    }
+    EachFieldBadAndGoodAgain(rows);
+}
+
+// The sample's Cessna glass panel: its PFD's glideslope pointer, scale and flag and its marker
+// lamp, worked out from NAV 1's glideslope flag and deviation and the marker flags, through the
+// same frames.
+TEST_F(CduOnThePanel, TheCessnaPfdShowsNoGlideslopeOrMarkerFromAFieldWithoutAReading) {
+    forms::Forms::Unload<frmPanel>();
+    forms::Forms::ReleaseUnloaded();
+    shell::G().ClientSettings.PanelFile = "panel2";
+    FlightData().SimVersionCode = 8;
+    glass::InstallGlassDisplays();
+    ASSERT_TRUE(Load());
+    frmPanel& p = Panel();
+    ASSERT_EQ(p.PFD.Gauge().Family(), "Cessna");
+    namespace ce = glass::el::cessna;
+    auto on = [](bool shown) { return std::string(shown ? "on" : "off"); };
+    auto needle = [&](const char* what, int16_t n) {
+        return Shown{what, [&, n] {
+                         p.PFD.Gauge().NeedleID(n);
+                         return on(p.PFD.Gauge().NeedleOn());
+                     }};
+    };
+    const Shown pointer = needle("the glideslope pointer", ce::kGlideslope);
+    const Shown scale = needle("the glideslope scale", ce::kGlideslopeScale);
+    const Shown flag{"the glideslope flag", [&] {
+                         p.PFD.Gauge().IconID(ce::kGlideslopeFlag);
+                         return on(p.PFD.Gauge().IconOn());
+                     }};
+    // Lit in a marker's colour, or the unlit one.
+    const Shown lamp{"the marker lamp", [&] {
+                         p.PFD.Gauge().IconID(ce::kMarkerLamp);
+                         return on(p.PFD.Gauge().IconColor() != 65535);
+                     }};
+    const Tokens ils = {{21, "1"}, {20, "1"}, {24, "50"}};
+    const Row rows[] = {
+        {"the glideslope's deviation", 24, {pointer}, ils},
+        {"the glideslope's flag", 20, {pointer, scale, flag}, ils},
+        {"the outer marker", 30, {lamp}, {{21, "1"}, {30, "1"}}},
+        {"the middle marker", 31, {lamp}, {{21, "1"}, {30, "1"}, {31, "1"}}},
+        {"the inner marker", 32, {lamp}, {{21, "1"}, {30, "1"}, {32, "1"}}},
+    };
+    EachFieldBadAndGoodAgain(rows);
 }
 
 }  // namespace
