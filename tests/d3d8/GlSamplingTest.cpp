@@ -120,5 +120,62 @@ TEST_F(GlDeviceTest, AFilteredSampleReadsTheTexelsOfItsCoordinateRoundedToTheNea
     gl::UseSheets(true);
 }
 
+
+// Where both weights of a sample are fractions, the texels' rows are mixed across first (each as
+// above), then the two rows down: every channel of a picture of random texels, every alpha among
+// them, stretched so that every centre lies on a step, each of the 256 weights along both axes.
+TEST_F(GlDeviceTest, AFilteredSampleMixesTheTexelsAcrossFirstThenDown) {
+    constexpr uint32_t kTexels = 4, kSide = 512;
+    uint32_t seed = 2024;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    std::vector<D3DCOLOR> px(kTexels * kTexels);
+    for (D3DCOLOR& c : px) c = (next() >> 8) ^ (next() << 16);
+    for (bool sheets : {false, true}) {
+        SCOPED_TRACE(sheets ? "a layer of a sheet" : "a texture of its own");
+        gl::UseSheets(sheets);
+        auto d = Make(kSide, kSide);
+        if (d->SubTexelBits() != 8) {
+            gl::UseSheets(true);
+            GTEST_SKIP() << "the device does not know its rasteriser's sub-texel precision";
+        }
+        BlendFiltered(*d);
+        d->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+        d->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+        d->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+        auto t = MakeTexture(*d, kTexels, kTexels, px);
+        d->SetTexture(0, t.get());
+        // Centre x reads texel coordinate (x + 1/2) / 128 - 1/2: step 2x - 127 of 1/256.
+        auto q = Quad(*d, -0.5f, -0.5f, kSide - 0.5f, kSide - 0.5f, 0.5f, 0xFFFFFFFFu);
+        const Image img = Frame(*d, 0, [&] { DrawQuad(*d, q); });
+        // The alpha read, shown as colour (the back buffer keeps none).
+        d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE | D3DTA_ALPHAREPLICATE);
+        const Image alpha = Frame(*d, 0, [&] { DrawQuad(*d, q); });
+        d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        auto lerp = [](int a, int b, int f) { return a + (((b - a) * f + 128) >> 8); };
+        auto channel = [](D3DCOLOR c, int shift) { return int((c >> shift) & 0xFF); };
+        const int64_t last = int64_t(kTexels - 1) * 256;
+        for (int32_t y = 0; y < int32_t(kSide); ++y)
+            for (int32_t x = 0; x < int32_t(kSide); ++x) {
+                const int64_t su = std::clamp<int64_t>(2 * x - 127, 0, last);
+                const int64_t sv = std::clamp<int64_t>(2 * y - 127, 0, last);
+                const uint32_t i0 = uint32_t(su >> 8), j0 = uint32_t(sv >> 8);
+                const uint32_t i1 = std::min(kTexels - 1, i0 + 1), j1 = std::min(kTexels - 1, j0 + 1);
+                const int fu = int(su & 255), fv = int(sv & 255);
+                const D3DCOLOR got = (img.ArgbAt(x, y) & 0xFFFFFFu) | (alpha.ArgbAt(x, y) << 8 & 0xFF000000u);
+                for (int shift : {24, 16, 8, 0}) {
+                    auto at = [&](uint32_t i, uint32_t j) { return channel(px[j * kTexels + i], shift); };
+                    const int top = lerp(at(i0, j0), at(i1, j0), fu);
+                    const int bottom = lerp(at(i0, j1), at(i1, j1), fu);
+                    ASSERT_EQ(channel(got, shift), lerp(top, bottom, fv))
+                        << "at " << x << ", " << y << ", bits " << shift;
+                }
+            }
+        d->SetTexture(0, nullptr);
+    }
+    gl::UseSheets(true);
+}
+
 }  // namespace
 }  // namespace d3d8
