@@ -60,6 +60,7 @@ class PfdFrames {
         VistrelFrame::Screen screen(dev.GetTransform(d3d8::D3DTS_VIEW), pp.BackBufferWidth,
                                     pp.BackBufferHeight, dev.GetRenderState(d3d8::D3DRS_CULLMODE));
         screen.uncut = dev.UncutBox();
+        screen.subTexelBits = dev.SubTexelBits();
         return screen;
     }
     // What each of the draws does to the pixels.

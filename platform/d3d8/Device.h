@@ -287,10 +287,12 @@ class Device {
     virtual uint32_t SubTexelBits() const { return 0; }
     // How near (in those steps) a texel coordinate worked out in double at a pixel centre may lie
     // to a bound between two steps for the rasteriser's float setup and interpolation to put it on
-    // either side: on llvmpipe at most 0.027 steps over 512 texels and 0.0025 over 64 (about two
-    // float steps of the texture coordinate), taken here ten times over.
+    // either side: on llvmpipe at most 0.027 steps over 512 texels and 0.0025 over 64 (under two
+    // float steps of the texture coordinate); here eight such steps and 1/256 more, some five
+    // times what was seen.
     static double SubTexelMargin(uint32_t bits, double texels, double coordinate) {
-        return 1.0 / 64 + std::ldexp(std::max(1.0, std::fabs(coordinate)) * texels, int(bits) - 19);
+        return 1.0 / 256 +
+               std::ldexp(std::max(1.0, std::fabs(coordinate)) * texels, int(bits) - 20);
     }
 
     // The image of the last Present (empty before the first, and after a read that failed).

@@ -24,14 +24,14 @@ TEST_F(GlDeviceTest, AFilteredSampleReadsTheTexelsOfItsCoordinateRoundedToTheNea
         double w[4];  // the corners' clip w
     };
     const Case cases[] = {
-        {false, false, 512, {1, 1, 1, 1}},          {true, false, 512, {1, 1, 1, 1}},
-        {false, false, 512, {1, 1.7, 1.3, 2.2}},    {true, false, 512, {1, 1.7, 1.3, 2.2}},
-        {false, true, 512, {1, 1.7, 1.3, 2.2}},     {true, true, 512, {1.9, 1.1, 1.3, 1.0}},
-        {false, false, 64, {1, 1.7, 1.3, 2.2}},     {true, true, 64, {1.9, 1.1, 1.3, 1.0}},
+        {false, false, 512, {1, 1, 1, 1}},       {true, false, 512, {1, 1, 1, 1}},
+        {false, false, 512, {1, 1.7, 1.3, 2.2}}, {true, false, 512, {1, 1.7, 1.3, 2.2}},
+        {false, true, 512, {1, 1.7, 1.3, 2.2}},  {true, true, 512, {1.9, 1.1, 1.3, 1.0}},
+        {false, false, 64, {1, 1.7, 1.3, 2.2}},  {true, true, 64, {1.9, 1.1, 1.3, 1.0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "sheets " << c.sheets << ", along v " << c.alongV
-                                        << ", " << c.texels << " texels, w " << c.w[1]);
+        SCOPED_TRACE(testing::Message() << "sheets " << c.sheets << ", along v " << c.alongV << ", "
+                                        << c.texels << " texels, w " << c.w[1]);
         gl::UseSheets(c.sheets);
         // Long across the texels: a few pixels a texel, so centres fall at every fraction.
         const uint32_t wd = c.alongV ? 16 : 2048, ht = c.alongV ? 2048 : 16;
@@ -65,7 +65,12 @@ TEST_F(GlDeviceTest, AFilteredSampleReadsTheTexelsOfItsCoordinateRoundedToTheNea
         for (int k = 0; k < 4; ++k) {
             const float nx = float(cx[k] / wd * 2 - 1), ny = float(1 - cy[k] / ht * 2);
             const float kw = float(c.w[k]);
-            q[k] = Vertex{nx * kw, ny * kw, kw, 0xFFFFFFFFu, 0, c.alongV ? along[k] : across[k],
+            q[k] = Vertex{nx * kw,
+                          ny * kw,
+                          kw,
+                          0xFFFFFFFFu,
+                          0,
+                          c.alongV ? along[k] : across[k],
                           c.alongV ? across[k] : along[k]};
             w[k] = kw;
             sx[k] = (double(nx * kw) / kw + 1) / 2 * wd;
@@ -120,7 +125,6 @@ TEST_F(GlDeviceTest, AFilteredSampleReadsTheTexelsOfItsCoordinateRoundedToTheNea
     gl::UseSheets(true);
 }
 
-
 // Where both weights of a sample are fractions, the texels' rows are mixed across first (each as
 // above), then the two rows down: every channel of a picture of random texels, every alpha among
 // them, stretched so that every centre lies on a step, each of the 256 weights along both axes.
@@ -161,11 +165,15 @@ TEST_F(GlDeviceTest, AFilteredSampleMixesTheTexelsAcrossFirstThenDown) {
                 const int64_t su = std::clamp<int64_t>(2 * x - 127, 0, last);
                 const int64_t sv = std::clamp<int64_t>(2 * y - 127, 0, last);
                 const uint32_t i0 = uint32_t(su >> 8), j0 = uint32_t(sv >> 8);
-                const uint32_t i1 = std::min(kTexels - 1, i0 + 1), j1 = std::min(kTexels - 1, j0 + 1);
+                const uint32_t i1 = std::min(kTexels - 1, i0 + 1),
+                               j1 = std::min(kTexels - 1, j0 + 1);
                 const int fu = int(su & 255), fv = int(sv & 255);
-                const D3DCOLOR got = (img.ArgbAt(x, y) & 0xFFFFFFu) | (alpha.ArgbAt(x, y) << 8 & 0xFF000000u);
+                const D3DCOLOR got =
+                    (img.ArgbAt(x, y) & 0xFFFFFFu) | (alpha.ArgbAt(x, y) << 8 & 0xFF000000u);
                 for (int shift : {24, 16, 8, 0}) {
-                    auto at = [&](uint32_t i, uint32_t j) { return channel(px[j * kTexels + i], shift); };
+                    auto at = [&](uint32_t i, uint32_t j) {
+                        return channel(px[j * kTexels + i], shift);
+                    };
                     const int top = lerp(at(i0, j0), at(i1, j0), fu);
                     const int bottom = lerp(at(i0, j1), at(i1, j1), fu);
                     ASSERT_EQ(channel(got, shift), lerp(top, bottom, fv))
