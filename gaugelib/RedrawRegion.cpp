@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
+#include <deque>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -89,28 +91,38 @@ struct Half {
 // along both axes, each farther from the step's bounds than the device's margin (the step tells
 // the texels read and their weights), or where every texel either may read holds one value.
 // The judge is shared by the pair's two draws: a cell found to hold is looked at once.
+struct Paints;
+// The boxes of the judged paint among the changed draws nowFrom..nowTo of this frame and
+// lastFrom..lastTo of the last (their ends excluded).
+std::vector<d3d8::Rect> LaterPaintBoxes(const Paints& paints, const FrameSide& now,
+                                        const FrameSide& last, const Screen& screen, size_t nowFrom,
+                                        size_t nowTo, size_t lastFrom, size_t lastTo);
+
 class SampleJudge {
   public:
-    static std::shared_ptr<SampleJudge> Of(const VistrelDraw& n, const VistrelDraw& l,
-                                           const Screen& screen) {
+    // Whether a pair may be judged so, by what is told at a glance.
+    static bool Fits(const VistrelDraw& n, const VistrelDraw& l, const Screen& screen) {
         if (screen.subTexelBits == 0 || screen.subTexelBits > 16 || n.kind != Kind::Element ||
             l.kind != Kind::Element || !n.texture || n.textureSerial == 0 ||
             n.textureSerial != l.textureSerial || n.textureGeneration != l.textureGeneration ||
             n.texture->Serial() != n.textureSerial ||
             n.texture->Generation() != n.textureGeneration)
-            return nullptr;
+            return false;
         for (const VistrelDraw* d : {&n, &l})
             for (const d3d8::Vertex& v : d->v)
-                if (v.diffuse != n.v[0].diffuse || v.specular != n.v[0].specular) return nullptr;
+                if (v.diffuse != n.v[0].diffuse || v.specular != n.v[0].specular) return false;
         const d3d8::Texture* t = n.texture;
-        if (t->Width() == 0 || t->Height() == 0 || !std::as_const(*t).Pixels()) return nullptr;
-        auto j = std::make_shared<SampleJudge>();
-        j->texture_ = t;
-        j->bits_ = int(screen.subTexelBits);
-        j->draws_[0] = &n, j->draws_[1] = &l;
-        j->screen_ = &screen;
-        return j;
+        return t->Width() != 0 && t->Height() != 0 && std::as_const(*t).Pixels();
     }
+    SampleJudge(const VistrelDraw& n, const VistrelDraw& l, const Screen& screen,
+                const Paints& paints, const FrameSide& now, const FrameSide& last)
+        : texture_(n.texture),
+          bits_(int(screen.subTexelBits)),
+          draws_{&n, &l},
+          screen_(&screen),
+          paints_(&paints),
+          now_(&now),
+          last_(&last) {}
 
     // Whether every centre of x0..x1, y0..y1 changes nothing, but for those `half` holds.
     bool Holds(const TileBox& b, const Half* half) {
@@ -120,10 +132,10 @@ class SampleJudge {
             const Screen& screen = *screen_;
             for (int f = 0; f < 2; ++f)
                 if (!sides_[f].Place(*draws_[f], screen)) return false;
-            // Only a picture that crept (a drift's steps of the grid) is worth the look: one
-            // that moved further (a map's symbols as it turns) changes its pixels throughout,
-            // and the look at its centres would cost more than it spares.
-            constexpr double kCreep = 0.25;
+            // Only a picture that crept by a few steps of the grid (a drift's) is worth the look:
+            // one that moved further (a map's symbols as it turns) reads other samples wherever
+            // its text shows, and the look at its centres would cost more than it spares.
+            constexpr double kCreep = 1.0 / 16;
             for (int i = 0; i < 4; ++i)
                 if (!(std::fabs(sides_[0].sx[i] - sides_[1].sx[i]) <= kCreep &&
                       std::fabs(sides_[0].sy[i] - sides_[1].sy[i]) <= kCreep))
@@ -136,21 +148,32 @@ class SampleJudge {
                 side.hasCover =
                     side.cover.Set(d, screen.view, screen.width, screen.height, texture_, true);
             }
+            later_ = LaterPaintBoxes(*paints_, *now_, *last_, screen, nowAfter, nowEnd, lastAfter,
+                                     lastEnd);
             ready_ = 1;
         }
         if (ready_ < 0) return false;
         const uint64_t key = (uint64_t(b.y0) << 32) | b.x0;
         if (std::find(held_.begin(), held_.end(), key) != held_.end()) return true;
         const d3d8::Rect box{int32_t(b.x0), int32_t(b.y0), int32_t(b.x1) + 1, int32_t(b.y1) + 1};
-        for (const d3d8::Rect& r : later)
+        for (const d3d8::Rect& r : later_)
             if (Overlaps(r, box)) return false;
+        // Clear throughout in both frames, told from the texels at once (most of a label's box).
+        if (sides_[0].hasCover && sides_[1].hasCover &&
+            sides_[0].cover.ClearThroughout(b.x0, b.y0, b.x1, b.y1) &&
+            sides_[1].cover.ClearThroughout(b.x0, b.y0, b.x1, b.y1)) {
+            held_.push_back(key);
+            return true;
+        }
         for (uint32_t y = b.y0; y <= b.y1; ++y)
             for (uint32_t x = b.x0; x <= b.x1; ++x)
                 if (!(half && half->Holds(x, y, x, y)) && !Same(x, y)) return false;
         held_.push_back(key);
         return true;
     }
-    std::vector<d3d8::Rect> later;  // the boxes of the judged paint drawn after the pair
+    // The draws after the pair among the changed draws of its gap, in each frame: the boxes of
+    // the judged paint among them are not judged (see Half::later), found at the set-up.
+    size_t nowAfter = 0, nowEnd = 0, lastAfter = 0, lastEnd = 0;
 
   private:
     // One frame's draw: its cover, and its triangles' planes of u / w, v / w and 1 / w over the
@@ -274,26 +297,30 @@ class SampleJudge {
     Does At(Side& s, uint32_t x, uint32_t y, d3d8::D3DCOLOR& sample, double us[2], double vs[2],
             int& n) const {
         const Cover edge = s.edges.At(int32_t(x), int32_t(y));
-        if (edge == Cover::Clear || (s.hasCover && s.cover.At(x, y) == Cover::Clear))
-            return Does::Nothing;
+        if (edge == Cover::Clear) return Does::Nothing;
+        // Where its samples cannot be told (texels beyond the texture's edge, which the address
+        // mode reads), by the texels about the point at all.
+        auto around = [&] {
+            return s.hasCover && s.cover.At(x, y) == Cover::Clear ? Does::Nothing : Does::Unsure;
+        };
         const double side = s.ea * x + s.eb * y + s.ec;
         constexpr double kNear = 1.0 / 32;
         n = 0;
         for (int t = 0; t < 2; ++t) {
             if (t == 0 ? side < -kNear : side > kNear) continue;
-            if (!s.At(t, x, y, us[n], vs[n])) return Does::Unsure;
+            if (!s.At(t, x, y, us[n], vs[n])) return around();
             ++n;
         }
         const uint32_t w = texture_->Width(), h = texture_->Height();
         bool one = true, clear = true;
         for (int i = 0; i < n; ++i) {
             int64_t su[2], sv[2];
-            if (!Steps(us[i], w, su) || !Steps(vs[i], h, sv)) return Does::Unsure;
+            if (!Steps(us[i], w, su) || !Steps(vs[i], h, sv)) return around();
             for (int a = 0; a < 2; ++a)
                 for (int b = 0; b < 2; ++b) {
                     if ((a && su[1] == su[0]) || (b && sv[1] == sv[0])) continue;
                     d3d8::D3DCOLOR c;
-                    if (!Filtered(su[a], sv[b], c)) return Does::Unsure;
+                    if (!Filtered(su[a], sv[b], c)) return around();
                     one = one && (i + a + b == 0 || c == sample);
                     clear = clear && (c >> 24) == 0;
                     sample = c;
@@ -337,8 +364,11 @@ class SampleJudge {
     int bits_ = 0;
     const VistrelDraw* draws_[2] = {nullptr, nullptr};
     const Screen* screen_ = nullptr;
+    const Paints* paints_ = nullptr;
+    const FrameSide *now_ = nullptr, *last_ = nullptr;
     int ready_ = 0;  // 0: not set up yet, 1: set up, -1: cannot be judged
     Side sides_[2];
+    std::vector<d3d8::Rect> later_;
     std::vector<uint64_t> held_;
 };
 
@@ -610,6 +640,24 @@ void MarkPaints(const Screen& screen, const FrameSide& now, const FrameSide& las
         }
 }
 
+std::vector<d3d8::Rect> LaterPaintBoxes(const Paints& paints, const FrameSide& now,
+                                        const FrameSide& last, const Screen& screen, size_t nowFrom,
+                                        size_t nowTo, size_t lastFrom, size_t lastTo) {
+    std::vector<d3d8::Rect> boxes;
+    ViewProjection m(screen.view);
+    const std::tuple<const FrameSide*, const std::vector<size_t>*, size_t, size_t> sides[2] = {
+        {&now, &paints.nowGroup, nowFrom, nowTo}, {&last, &paints.lastGroup, lastFrom, lastTo}};
+    for (const auto& [side, groups, from, to] : sides)
+        for (size_t k = from; k < to; ++k) {
+            const VistrelDraw& d = side->draws[k];
+            d3d8::Rect box;
+            if (paints.Judged((*groups)[k]) &&
+                ScreenBox(d, m.Of(d.projection), screen.width, screen.height, box))
+                boxes.push_back(box);
+        }
+    return boxes;
+}
+
 // A changed element drawn again with one of its quad's two triangles (0, 1, 2) and (2, 1, 3) as
 // it was, bit for bit (a label on the ladder whose one corner moved a step of the grid): that
 // triangle is rasterised and sampled as before, and the other lies beyond their shared edge in
@@ -661,8 +709,7 @@ std::optional<Half> SameHalf(const VistrelDraw& n, const VistrelDraw& l, const S
 void MatchHalves(const FrameSide& now, const FrameSide& last, const Paints& paints,
                  const Screen& screen, std::vector<std::optional<Half>>& nowHalf,
                  std::vector<std::optional<Half>>& lastHalf, std::vector<SampleJudge*>& nowJudge,
-                 std::vector<SampleJudge*>& lastJudge,
-                 std::vector<std::shared_ptr<SampleJudge>>& judges) {
+                 std::vector<SampleJudge*>& lastJudge, std::deque<SampleJudge>& judges) {
     nowHalf.assign(now.draws.size(), std::nullopt);
     lastHalf.assign(last.draws.size(), std::nullopt);
     nowJudge.assign(now.draws.size(), nullptr);
@@ -683,14 +730,16 @@ void MatchHalves(const FrameSide& now, const FrameSide& last, const Paints& pain
             // The matches first, then, where there are any, the judged paint's boxes after each
             // (from the gap's end back).
             size_t first = SIZE_MAX;
-            std::vector<std::shared_ptr<SampleJudge>> pairs(alike ? i - i0 : 0);
             for (size_t k = 0; k < i - i0 && alike; ++k) {
                 const VistrelDraw &n = now.draws[i0 + k], &l = last.draws[j0 + k];
                 if ((nowHalf[i0 + k] = SameHalf(n, l, screen))) first = std::min(first, k);
                 if (paints.Judged(paints.nowGroup[i0 + k]) ||
-                    paints.Judged(paints.lastGroup[j0 + k]))
+                    paints.Judged(paints.lastGroup[j0 + k]) || !SampleJudge::Fits(n, l, screen))
                     continue;
-                if ((pairs[k] = SampleJudge::Of(n, l, screen))) first = std::min(first, k);
+                SampleJudge& judge = judges.emplace_back(n, l, screen, paints, now, last);
+                judge.nowAfter = i0 + k + 1, judge.nowEnd = i;
+                judge.lastAfter = j0 + k + 1, judge.lastEnd = j;
+                nowJudge[i0 + k] = lastJudge[j0 + k] = &judge;
             }
             std::vector<d3d8::Rect> later;
             ViewProjection m(screen.view);
@@ -698,11 +747,6 @@ void MatchHalves(const FrameSide& now, const FrameSide& last, const Paints& pain
                 if (nowHalf[i0 + k]) {
                     nowHalf[i0 + k]->later = later;
                     lastHalf[j0 + k] = nowHalf[i0 + k];
-                }
-                if (pairs[k]) {
-                    pairs[k]->later = later;
-                    nowJudge[i0 + k] = lastJudge[j0 + k] = pairs[k].get();
-                    judges.push_back(std::move(pairs[k]));
                 }
                 const VistrelDraw* pair[2] = {&now.draws[i0 + k], &last.draws[j0 + k]};
                 const size_t group[2] = {paints.nowGroup[i0 + k], paints.lastGroup[j0 + k]};
@@ -735,7 +779,7 @@ std::vector<uint8_t> ChangedCells(const Screen& screen, const FrameSide& now,
     const bool few = changed <= kFewChanged;
     std::vector<std::optional<Half>> nowHalf, lastHalf;
     std::vector<SampleJudge*> nowJudge, lastJudge;
-    std::vector<std::shared_ptr<SampleJudge>> judges;
+    std::deque<SampleJudge> judges;
     MatchHalves(now, last, paints, screen, nowHalf, lastHalf, nowJudge, lastJudge, judges);
     for (size_t k = 0; k < now.draws.size(); ++k)
         if (now.changed[k] && !paints.Judged(paints.nowGroup[k]))
