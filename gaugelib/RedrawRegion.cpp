@@ -122,7 +122,10 @@ class SampleJudge {
           screen_(&screen),
           paints_(&paints),
           now_(&now),
-          last_(&last) {}
+          last_(&last),
+          stepsPerTexel_(std::ldexp(1.0, bits_)),
+          marginU_(d3d8::Device::SubTexelMargin(uint32_t(bits_), n.texture->Width(), 1)),
+          marginV_(d3d8::Device::SubTexelMargin(uint32_t(bits_), n.texture->Height(), 1)) {}
 
     // Whether every centre of x0..x1, y0..y1 changes nothing, but for those `half` holds.
     bool Holds(const TileBox& b, const Half* half) {
@@ -165,9 +168,12 @@ class SampleJudge {
             held_.push_back(key);
             return true;
         }
-        for (uint32_t y = b.y0; y <= b.y1; ++y)
+        for (uint32_t y = b.y0; y <= b.y1; ++y) {
+            const Cover rows[2] = {sides_[0].edges.Over(int32_t(b.x0), int32_t(b.x1), int32_t(y)),
+                                   sides_[1].edges.Over(int32_t(b.x0), int32_t(b.x1), int32_t(y))};
             for (uint32_t x = b.x0; x <= b.x1; ++x)
-                if (!(half && half->Holds(x, y, x, y)) && !Same(x, y)) return false;
+                if (!(half && half->Holds(x, y, x, y)) && !Same(x, y, rows)) return false;
+        }
         held_.push_back(key);
         return true;
     }
@@ -242,13 +248,14 @@ class SampleJudge {
     // The steps one axis's texel coordinate may be put on: the nearest, and where it lies
     // within the device's margin of a bound, the one beyond that bound too (`steps[1]`, else
     // the same as `steps[0]`). False where the coordinate is too far out to tell.
-    bool Steps(double c, uint32_t size, int64_t steps[2]) const {
-        const double at = std::ldexp(c * size - 0.5, bits_);
+    bool Steps(double c, uint32_t size, double margin, int64_t steps[2]) const {
+        const double at = (c * size - 0.5) * stepsPerTexel_;
         constexpr double kFar = double(int64_t(1) << 50);
         if (!(std::fabs(at) < kFar)) return false;
         const double k = std::floor(at + 0.5);
         steps[0] = steps[1] = int64_t(k);
-        const double margin = d3d8::Device::SubTexelMargin(uint32_t(bits_), size, c);
+        // The margin for a coordinate within the texture's span, grown beyond it.
+        if (std::fabs(c) > 1) margin = d3d8::Device::SubTexelMargin(uint32_t(bits_), size, c);
         if (!(margin < 0.5)) return false;
         if (0.5 - std::fabs(at - k) <= margin) steps[1] += at > k ? 1 : -1;
         return true;
@@ -294,9 +301,9 @@ class SampleJudge {
     // texture coordinates are those of the triangle on the centre's side of the shared edge, of
     // both near it.
     enum class Does { Nothing, Sample, Unsure };
-    Does At(Side& s, uint32_t x, uint32_t y, d3d8::D3DCOLOR& sample, double us[2], double vs[2],
-            int& n) const {
-        const Cover edge = s.edges.At(int32_t(x), int32_t(y));
+    Does At(Side& s, Cover row, uint32_t x, uint32_t y, d3d8::D3DCOLOR& sample, double us[2],
+            double vs[2], int& n) const {
+        const Cover edge = row != Cover::Part ? row : s.edges.At(int32_t(x), int32_t(y));
         if (edge == Cover::Clear) return Does::Nothing;
         // Where its samples cannot be told (texels beyond the texture's edge, which the address
         // mode reads), by the texels about the point at all.
@@ -315,7 +322,7 @@ class SampleJudge {
         bool one = true, clear = true;
         for (int i = 0; i < n; ++i) {
             int64_t su[2], sv[2];
-            if (!Steps(us[i], w, su) || !Steps(vs[i], h, sv)) return around();
+            if (!Steps(us[i], w, marginU_, su) || !Steps(vs[i], h, marginV_, sv)) return around();
             for (int a = 0; a < 2; ++a)
                 for (int b = 0; b < 2; ++b) {
                     if ((a && su[1] == su[0]) || (b && sv[1] == sv[0])) continue;
@@ -331,12 +338,34 @@ class SampleJudge {
     }
 
     // Whether the centre changes nothing.
-    bool Same(uint32_t x, uint32_t y) {
+    // Whether both frames put a centre that both cover for sure on the same steps for sure, by
+    // one triangle each (most of a label that crept): the same texels, the same weights.
+    bool SameSteps(uint32_t x, uint32_t y) const {
+        const uint32_t w = texture_->Width(), h = texture_->Height();
+        int64_t steps[2][2];
+        for (int f = 0; f < 2; ++f) {
+            const Side& s = sides_[f];
+            const double side = s.ea * x + s.eb * y + s.ec;
+            constexpr double kNear = 1.0 / 32;
+            if (std::fabs(side) <= kNear) return false;
+            double u, v;
+            int64_t su[2], sv[2];
+            if (!s.At(side > 0 ? 0 : 1, x, y, u, v) || !Steps(u, w, marginU_, su) ||
+                !Steps(v, h, marginV_, sv) || su[0] != su[1] || sv[0] != sv[1])
+                return false;
+            steps[f][0] = su[0], steps[f][1] = sv[0];
+        }
+        return steps[0][0] == steps[1][0] && steps[0][1] == steps[1][1];
+    }
+
+    // `rows`: each frame's cover of the centre's row of the cell, where it tells at once.
+    bool Same(uint32_t x, uint32_t y, const Cover rows[2]) {
+        if (rows[0] == Cover::Opaque && rows[1] == Cover::Opaque && SameSteps(x, y)) return true;
         d3d8::D3DCOLOR sample[2] = {0, 0};
         double us[4], vs[4];
         int n[2] = {0, 0};
-        const Does a = At(sides_[0], x, y, sample[0], us, vs, n[0]);
-        const Does b = At(sides_[1], x, y, sample[1], us + n[0], vs + n[0], n[1]);
+        const Does a = At(sides_[0], rows[0], x, y, sample[0], us, vs, n[0]);
+        const Does b = At(sides_[1], rows[1], x, y, sample[1], us + n[0], vs + n[0], n[1]);
         if (a == Does::Nothing && b == Does::Nothing) return true;
         if (a == Does::Sample && b == Does::Sample && sample[0] == sample[1]) return true;
         // Both cover it for sure, and every texel either may read holds one value.
@@ -366,6 +395,7 @@ class SampleJudge {
     const Screen* screen_ = nullptr;
     const Paints* paints_ = nullptr;
     const FrameSide *now_ = nullptr, *last_ = nullptr;
+    double stepsPerTexel_ = 0, marginU_ = 0, marginV_ = 0;  // the margins within the texture
     int ready_ = 0;  // 0: not set up yet, 1: set up, -1: cannot be judged
     Side sides_[2];
     std::vector<d3d8::Rect> later_;
