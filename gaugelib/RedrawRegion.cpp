@@ -133,6 +133,7 @@ class SampleJudge {
         if (ready_ == 0) {
             ready_ = -1;
             const Screen& screen = *screen_;
+            sides_ = std::make_unique<Side[]>(2);
             for (int f = 0; f < 2; ++f)
                 if (!sides_[f].Place(*draws_[f], screen)) return false;
             // Only a picture that crept by a few steps of the grid (a drift's) is worth the look:
@@ -369,8 +370,8 @@ class SampleJudge {
         if (a == Does::Nothing && b == Does::Nothing) return true;
         if (a == Does::Sample && b == Does::Sample && sample[0] == sample[1]) return true;
         // Both cover it for sure, and every texel either may read holds one value.
-        for (Side& s : sides_)
-            if (s.edges.At(int32_t(x), int32_t(y)) != Cover::Opaque) return false;
+        for (int f = 0; f < 2; ++f)
+            if (sides_[f].edges.At(int32_t(x), int32_t(y)) != Cover::Opaque) return false;
         if (a == Does::Nothing || b == Does::Nothing || n[0] == 0 || n[1] == 0) return false;
         const uint32_t w = texture_->Width(), h = texture_->Height();
         int64_t x0 = INT64_MAX, x1 = INT64_MIN, y0 = INT64_MAX, y1 = INT64_MIN;
@@ -397,7 +398,8 @@ class SampleJudge {
     const FrameSide *now_ = nullptr, *last_ = nullptr;
     double stepsPerTexel_ = 0, marginU_ = 0, marginV_ = 0;  // the margins within the texture
     int ready_ = 0;  // 0: not set up yet, 1: set up, -1: cannot be judged
-    Side sides_[2];
+    std::unique_ptr<Side[]>
+        sides_;  // both frames' draws, from the set-up on (most pairs have none)
     std::vector<d3d8::Rect> later_;
     std::vector<uint64_t> held_;
 };
