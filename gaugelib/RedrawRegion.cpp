@@ -80,17 +80,6 @@ struct Half {
     }
 };
 
-// A changed picture drawn again a hair off (a label on the ladder whose corners moved a step of
-// the grid, both of its triangles with them), with its match in the other frame: the same
-// texture, the same colour at every corner of both, between the same unchanged draws and in the
-// same order against the other changed draws there. A pixel centre that neither frame's draw
-// changes (beyond both quads for sure, or reading only texels of alpha 0), or that both cover
-// for sure and where both read the same filtered sample, changes nothing. A sample is the same
-// where the texel coordinates of both, worked out in double as the rasteriser interpolates them
-// (per triangle, in perspective), round to the same step of the device's sub-texel precision
-// along both axes, each farther from the step's bounds than the device's margin (the step tells
-// the texels read and their weights), or where every texel either may read holds one value.
-// The judge is shared by the pair's two draws: a cell found to hold is looked at once.
 struct Paints;
 // The boxes of the judged paint among the changed draws nowFrom..nowTo of this frame and
 // lastFrom..lastTo of the last (their ends excluded).
@@ -98,6 +87,19 @@ std::vector<d3d8::Rect> LaterPaintBoxes(const Paints& paints, const FrameSide& n
                                         const FrameSide& last, const Screen& screen, size_t nowFrom,
                                         size_t nowTo, size_t lastFrom, size_t lastTo);
 
+// A changed picture drawn again a hair off (a label on the ladder whose corners moved a step of
+// the grid, both of its triangles with them), with its match in the other frame: the same
+// texture, the same colour at every corner of both, between the same unchanged draws and in the
+// same order against the other changed draws there. A pixel centre that neither frame's draw
+// changes (beyond its quad for sure, or reading only samples of alpha 0), or that both cover for
+// sure and where both read the same filtered sample, changes nothing. The sample is worked out
+// as the device's rasteriser works it (Device::SubTexelBits): the texel coordinate, in double
+// from the draw's corners, clip w and texture coordinates as the rasteriser interpolates them
+// (per triangle, in perspective), rounded to the nearest step of its sub-texel precision (both
+// steps where it lies within the device's margin of a bound), the step's texels mixed by its
+// fraction across, then down; where that cannot be told, a sample is the same where every texel
+// either frame may read holds one value. The judge is shared by the pair's two draws: a cell
+// found to hold is looked at once.
 class SampleJudge {
   public:
     // Whether a pair may be judged so, by what is told at a glance.
