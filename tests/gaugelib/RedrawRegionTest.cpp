@@ -8,16 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "gaugelib/DrawGeometry.h"
 #include "gaugelib/DrawMatching.h"
 #include "gaugelib/RedrawRegion.h"
+#if SKYREND_HAVE_D3D8GL
+#include "platform/d3d8/D3DX.h"
+#include "platform/d3d8/gl/GlDevice.h"
+#endif
 
 namespace {
 
@@ -647,5 +653,162 @@ TEST(RedrawRegionOfACutEdge, AnEdgeCutAtTheBackBufferIsJudgedWithItsCutsRounding
         }
     }
 }
+
+#if SKYREND_HAVE_D3D8GL
+// A label drawn again a hair off through the OpenGL ES device, its text of every alpha, drawn
+// filtered over a ground: the frame drawn in part (the last frame's pixels, the region's cells
+// drawn again) must be the frame drawn afresh, pixel for pixel, and where the device knows how
+// it places its samples, no cell without a changed pixel may be marked for a corner on the
+// quad's shared edge moved a step of the grid (there both triangles change, and the samples move
+// by far less than a step of the rasteriser's sub-texel precision over most of the label). The
+// moves: each corner a step, across and down, a corner of the shared edge three steps, the whole
+// label a step, scaled by 1/256, and a step of a corner of a label seen tilted in perspective.
+TEST(RedrawRegionOfAPicture, ALabelDrawnAgainAHairOffMarksOnlyWhereItsSamplesChange) {
+    if (!d3d8::gl::Available())
+        GTEST_SKIP() << "no OpenGL ES context: " << d3d8::gl::UnavailableReason();
+    d3d8::PresentParameters pp;
+    pp.BackBufferWidth = kSide;
+    pp.BackBufferHeight = kSide;
+    auto dev = d3d8::gl::CreateGlDevice(pp);
+    dev->SetVertexShader(d3d8::Vertex::Fvf);
+    dev->SetRenderState(d3d8::D3DRS_LIGHTING, 0);
+    dev->SetRenderState(d3d8::D3DRS_ALPHABLENDENABLE, 1);
+    dev->SetRenderState(d3d8::D3DRS_SRCBLEND, d3d8::D3DBLEND_SRCALPHA);
+    dev->SetRenderState(d3d8::D3DRS_DESTBLEND, d3d8::D3DBLEND_INVSRCALPHA);
+    dev->SetTextureStageState(0, d3d8::D3DTSS_MINFILTER, d3d8::D3DTEXF_LINEAR);
+    dev->SetTextureStageState(0, d3d8::D3DTSS_MAGFILTER, d3d8::D3DTEXF_LINEAR);
+    dev->SetTransform(d3d8::D3DTS_VIEW, d3d8::MatrixIdentity());
+    Screen screen(d3d8::MatrixIdentity(), kSide, kSide);
+    screen.uncut = dev->UncutBox();
+    screen.subTexelBits = dev->SubTexelBits();
+
+    // Text of two digits' strokes, its alpha falling off over a texel and a half, as a font's.
+    constexpr uint32_t kW = 48, kH = 24;
+    auto texture =
+        d3d8::CreateTexture(*dev, kW, kH, 1, 0, d3d8::D3DFMT_A8R8G8B8, d3d8::D3DPOOL_MANAGED);
+    const double strokes[][4] = {{8, 5, 8, 19},     {8, 5, 19, 5},  {19, 5, 19, 19},
+                                 {8, 19, 19, 19},   {28, 5, 39, 5}, {39, 5, 30, 19.5},
+                                 {31.5, 12, 37, 12}};
+    for (uint32_t y = 0; y < kH; ++y)
+        for (uint32_t x = 0; x < kW; ++x) {
+            double nearest = 1e9;
+            for (const auto& s : strokes) {
+                const double dx = s[2] - s[0], dy = s[3] - s[1];
+                const double t =
+                    std::clamp(((x - s[0]) * dx + (y - s[1]) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+                nearest = std::min(nearest, std::hypot(x - s[0] - t * dx, y - s[1] - t * dy));
+            }
+            const double a = std::clamp(1.75 - nearest, 0.0, 1.0);
+            texture->SetPixel(x, y, (uint32_t(std::lround(a * 255)) << 24) | 0xFFFFFF);
+        }
+    texture->MarkDirty();
+
+    constexpr double kStep = 1.0 / 64;
+    struct Move {
+        const char* name;
+        int corner;  // -1: every corner
+        double dx, dy, scale = 1;
+        bool tilted = false;
+        bool onSharedEdge = false;  // a corner of the shared edge a step: no cell in vain
+    };
+    const Move moves[] = {
+        {"corner 0 across", 0, kStep, 0},
+        {"corner 1 across", 1, kStep, 0, 1, false, true},
+        {"corner 1 down", 1, 0, kStep, 1, false, true},
+        {"corner 2 across", 2, kStep, 0, 1, false, true},
+        {"corner 2 down", 2, 0, kStep, 1, false, true},
+        {"corner 3 down", 3, 0, kStep},
+        {"corner 1 three steps", 1, 3 * kStep, -3 * kStep},
+        {"the whole label a step", -1, kStep, kStep},
+        {"scaled", -1, 0, 0, 1 + 1.0 / 256},
+        {"tilted, corner 1 down", 1, 0, kStep, 1, true, true},
+        {"tilted, corner 2 across", 2, kStep, 0, 1, true, true},
+    };
+    // The label at 1.25 pixels a texel, its corners on the grid; tilted, seen in perspective
+    // (its corners' clip w from 1 to 1.4, the vertices their screen positions times w).
+    d3d8::Matrix perspective;
+    perspective(0, 0) = 2.0f / kSide, perspective(1, 1) = -2.0f / kSide;
+    perspective(2, 0) = -1, perspective(2, 1) = 1, perspective(2, 2) = 0.5f;
+    perspective(2, 3) = 1;
+    auto label = [&](const Move* m, bool tilted) {
+        const double x0 = 100.25, y0 = 110.5, x1 = x0 + kW * 1.25, y1 = y0 + kH * 1.25;
+        VistrelDraw d = DrawOf({x0, y0, x1, y1, 0xFFFFFF});
+        const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+        const float w[4] = {1.0f, 1.25f, 1.125f, 1.375f};
+        for (int i = 0; i < 4; ++i) {
+            double x = d.v[i].x, y = d.v[i].y;
+            if (m) {
+                x = cx + (x - cx) * m->scale, y = cy + (y - cy) * m->scale;
+                if (m->corner < 0 || m->corner == i) x += m->dx, y += m->dy;
+            }
+            d.v[i].x = float(std::round(x * 64) / 64);
+            d.v[i].y = float(std::round(y * 64) / 64);
+            if (tilted) d.v[i].x *= w[i], d.v[i].y *= w[i], d.v[i].z = w[i];
+        }
+        if (tilted) d.projection = perspective;
+        d.texture = texture.get();
+        d.textureSerial = texture->Serial();
+        d.textureGeneration = texture->Generation();
+        return d;
+    };
+    auto draw = [&](const std::vector<VistrelDraw>& frame) {
+        dev->BeginScene();
+        for (const VistrelDraw& d : frame) {
+            dev->SetTransform(d3d8::D3DTS_WORLD, d.world);
+            dev->SetTransform(d3d8::D3DTS_PROJECTION, d.projection);
+            dev->SetTexture(0, d.texture);
+            dev->DrawPrimitiveUP(d3d8::D3DPT_TRIANGLESTRIP, 2, std::span<const d3d8::Vertex>(d.v));
+        }
+        dev->EndScene();
+        dev->Present(nullptr, nullptr, 0, nullptr);
+        return dev->PresentedImage();
+    };
+    auto fresh = [&](const std::vector<VistrelDraw>& frame) {
+        dev->SetClipRects({});
+        dev->Clear(0, nullptr, d3d8::D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        return draw(frame);
+    };
+    // White text over black: a pixel takes the alpha of its sample, so every sample that changes
+    // changes its pixel.
+    VistrelDraw ground = DrawOf({-8, -8, kSide + 8, kSide + 8, 0x000000});
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        const std::vector<VistrelDraw> last = {ground, label(nullptr, m.tilted)},
+                                       now = {ground, label(&m, m.tilted)};
+        const TwoFramesOf frames(now, last);
+        const FrameSide nowSide = frames.Now(), lastSide = frames.Last();
+        const std::vector<uint8_t> cells = ChangedCells(screen, nowSide, lastSide);
+        const d3d8::Image before = fresh(last), after = fresh(now);
+        // In part: the last frame's pixels, the marked cells drawn again.
+        fresh(last);
+        std::vector<d3d8::Rect> rects;
+        for (uint32_t cy = 0; cy < screen.cellRows; ++cy)
+            for (uint32_t cx = 0; cx < screen.cellCols; ++cx)
+                if (cells[size_t(cy) * screen.cellCols + cx])
+                    rects.push_back({int32_t(cx * kCell), int32_t(cy * kCell),
+                                     int32_t((cx + 1) * kCell), int32_t((cy + 1) * kCell)});
+        if (!rects.empty()) {
+            dev->SetClipRects(rects);
+            draw(now);
+            dev->SetClipRects({});
+        }
+        const d3d8::Image inPart = dev->PresentedImage();
+        size_t changed = 0, differ = 0, vain = 0;
+        std::vector<uint8_t> holds(cells.size(), 0);
+        for (int32_t y = 0; y < int32_t(kSide); ++y)
+            for (int32_t x = 0; x < int32_t(kSide); ++x) {
+                const bool change = before.ArgbAt(x, y) != after.ArgbAt(x, y);
+                changed += change;
+                differ += inPart.ArgbAt(x, y) != after.ArgbAt(x, y);
+                if (change) holds[size_t(y / kCell) * screen.cellCols + size_t(x / kCell)] = 1;
+            }
+        for (size_t k = 0; k < cells.size(); ++k) vain += cells[k] && !holds[k];
+        EXPECT_EQ(differ, 0u) << "of " << changed << " changed pixels";
+        if (screen.subTexelBits != 0 && m.onSharedEdge) {
+            EXPECT_EQ(vain, 0u) << "cells marked without a changed pixel, of " << rects.size();
+        }
+    }
+}
+#endif
 
 }  // namespace

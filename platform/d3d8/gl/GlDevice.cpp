@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/d3d8/gl/EglContext.h"
@@ -266,6 +267,13 @@ class GlDevice : public BasicDevice {
         if (g.factor == 1) return BasicDevice::UncutBox();
         // The grown viewport's pixel centres: half a pixel inside its clip volume.
         return {g.x, g.y, g.x + g.w, g.y + g.h};
+    }
+
+    // Measured on Mesa's llvmpipe only (GlSamplingTest): another rasteriser may place its
+    // samples otherwise, and one with more precision would show a difference the region judged
+    // away.
+    uint32_t SubTexelBits() const override {
+        return ctx_->Renderer().find("llvmpipe") != std::string::npos ? 8 : 0;
     }
 
   protected:
