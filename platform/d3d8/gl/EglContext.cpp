@@ -170,6 +170,8 @@ bool EglContext::Init(std::string& reason) {
         surface_ = surf;
         const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         renderer_ = r ? r : "unknown";
+        const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        version_ = v ? v : "";
         reason.clear();
         return true;
     }

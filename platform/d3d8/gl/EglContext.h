@@ -16,6 +16,7 @@ class EglContext {
     void MakeCurrent();
     bool IsCurrent() const;
     const std::string& Renderer() const { return renderer_; }
+    const std::string& Version() const { return version_; }
 
   private:
     EglContext() = default;
@@ -25,6 +26,7 @@ class EglContext {
     void* context_ = nullptr;
     void* surface_ = nullptr;  // a 1x1 pbuffer where surfaceless contexts are not offered
     std::string renderer_;
+    std::string version_;
 };
 
 }  // namespace d3d8::gl

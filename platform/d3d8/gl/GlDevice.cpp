@@ -269,11 +269,14 @@ class GlDevice : public BasicDevice {
         return {g.x, g.y, g.x + g.w, g.y + g.h};
     }
 
-    // Measured on Mesa's llvmpipe only (GlSamplingTest): another rasteriser may place its
-    // samples otherwise, and one with more precision would show a difference the region judged
-    // away.
+    // Measured on Mesa 22's llvmpipe only (GlSamplingTest): another rasteriser, or another
+    // Mesa's, may place its samples otherwise, and one with more precision would show a
+    // difference the region judged away.
     uint32_t SubTexelBits() const override {
-        return ctx_->Renderer().find("llvmpipe") != std::string::npos ? 8 : 0;
+        return ctx_->Renderer().find("llvmpipe") != std::string::npos &&
+                       ctx_->Version().find(" Mesa 22.") != std::string::npos
+                   ? 8
+                   : 0;
     }
 
   protected:
