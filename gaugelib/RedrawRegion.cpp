@@ -146,6 +146,14 @@ class SampleJudge {
                 if (!(std::fabs(sides_[0].sx[i] - sides_[1].sx[i]) <= kCreep &&
                       std::fabs(sides_[0].sy[i] - sides_[1].sy[i]) <= kCreep))
                     return false;
+            // The rasteriser multiplies a sample by the vertex colour as interpolated, through
+            // its own approximate 1 / w: one sample may round to another pixel in the other
+            // frame unless that colour is white (the product is the sample) or 1 / w is the same
+            // throughout both quads (the colour interpolated is then the same everywhere).
+            if ((draws_[0]->v[0].diffuse & 0xFFFFFFu) != 0xFFFFFFu)
+                for (const Side* s = &sides_[0]; s != &sides_[0] + 2; ++s)
+                    for (const float w : s->w)
+                        if (std::memcmp(&w, &sides_[0].w[0], sizeof w) != 0) return false;
             for (int f = 0; f < 2; ++f) {
                 Side& side = sides_[f];
                 const VistrelDraw& d = *draws_[f];
@@ -194,6 +202,7 @@ class SampleJudge {
         double plane[2][3][3];          // triangle, (u / w, v / w, 1 / w), (x, y, 1)
         double ea = 0, eb = 0, ec = 0;  // the shared edge, in pixels, positive on corner 0's side
         double sx[4], sy[4];            // the corners on the screen
+        float w[4];                     // their clip w
         bool Place(const VistrelDraw& d, const Screen& screen) {
             ClipMatrix m;
             const d3d8::Matrix& wvp = m.Of(d, screen.view);
@@ -204,6 +213,7 @@ class SampleJudge {
                 sx[i] = (double(c.x) / c.w + 1.0) / 2.0 * screen.width;
                 sy[i] = (1.0 - double(c.y) / c.w) / 2.0 * screen.height;
                 iw[i] = 1.0 / double(c.w);
+                w[i] = c.w;
                 // The rasteriser puts a corner on its own steps of 1/256 pixel, which moves the
                 // texture coordinates it interpolates from there: only corners already on them
                 // (the grid's, up to the roundings of the transforms) are where they are taken.
