@@ -130,7 +130,22 @@ class SampleJudge {
           marginV_(d3d8::Device::SubTexelMargin(uint32_t(bits_), n.texture->Height(), 1)) {}
 
     // Whether every centre of x0..x1, y0..y1 changes nothing, but for those `half` holds.
+    // A frame's judges give up together after kMostMisses cells that did not hold (or pairs that
+    // could not be set up): a drift's labels miss a few dozen a frame, while a map turned a hair
+    // holds hundreds of labels whose every cell changes, each looked at to its first centre.
+    static constexpr int kMostMisses = 64;
     bool Holds(const TileBox& b, const Half* half) {
+        if (*misses >= kMostMisses) return false;
+        if (Judge(b, half)) return true;
+        if (ready_ >= 0 || !counted_) ++*misses;
+        counted_ = ready_ < 0;
+        return false;
+    }
+    int* misses = nullptr;  // the frame's count, shared by its judges
+
+  private:
+    bool counted_ = false;  // a pair that cannot be set up counts once
+    bool Judge(const TileBox& b, const Half* half) {
         // Set up at the first cell asked for: most pairs are never asked.
         if (ready_ == 0) {
             ready_ = -1;
@@ -188,6 +203,8 @@ class SampleJudge {
         held_.push_back(key);
         return true;
     }
+
+  public:
     // The draws after the pair among the changed draws of its gap, in each frame: the boxes of
     // the judged paint among them are not judged (see Half::later), found at the set-up.
     size_t nowAfter = 0, nowEnd = 0, lastAfter = 0, lastEnd = 0;
@@ -753,7 +770,8 @@ std::optional<Half> SameHalf(const VistrelDraw& n, const VistrelDraw& l, const S
 void MatchHalves(const FrameSide& now, const FrameSide& last, const Paints& paints,
                  const Screen& screen, std::vector<std::optional<Half>>& nowHalf,
                  std::vector<std::optional<Half>>& lastHalf, std::vector<SampleJudge*>& nowJudge,
-                 std::vector<SampleJudge*>& lastJudge, std::deque<SampleJudge>& judges) {
+                 std::vector<SampleJudge*>& lastJudge, std::deque<SampleJudge>& judges,
+                 int& misses) {
     nowHalf.assign(now.draws.size(), std::nullopt);
     lastHalf.assign(last.draws.size(), std::nullopt);
     nowJudge.assign(now.draws.size(), nullptr);
@@ -783,6 +801,7 @@ void MatchHalves(const FrameSide& now, const FrameSide& last, const Paints& pain
                 SampleJudge& judge = judges.emplace_back(n, l, screen, paints, now, last);
                 judge.nowAfter = i0 + k + 1, judge.nowEnd = i;
                 judge.lastAfter = j0 + k + 1, judge.lastEnd = j;
+                judge.misses = &misses;
                 nowJudge[i0 + k] = lastJudge[j0 + k] = &judge;
             }
             std::vector<d3d8::Rect> later;
@@ -824,7 +843,9 @@ std::vector<uint8_t> ChangedCells(const Screen& screen, const FrameSide& now,
     std::vector<std::optional<Half>> nowHalf, lastHalf;
     std::vector<SampleJudge*> nowJudge, lastJudge;
     std::deque<SampleJudge> judges;
-    MatchHalves(now, last, paints, screen, nowHalf, lastHalf, nowJudge, lastJudge, judges);
+    int misses = 0;
+    MatchHalves(now, last, paints, screen, nowHalf, lastHalf, nowJudge, lastJudge, judges,
+                misses);
     for (size_t k = 0; k < now.draws.size(); ++k)
         if (now.changed[k] && !paints.Judged(paints.nowGroup[k]))
             Mark(screen, now.draws[k], nullptr, now.hiddenAt[k].get(), dirty, few, nullptr,
