@@ -153,6 +153,18 @@ class CduOnThePanel : public paneltest::LoaderFixture {
         const char* what;
         std::function<std::string()> value;
     };
+    // Whether a gauge's needle, bug or icon shows: "on" or "off".
+    enum class Element { Needle, Bug, Icon };
+    static Shown On(const char* what, panel::VistrelControl& gauge, Element e, int16_t id) {
+        return {what, [&gauge, e, id] {
+                    UserVistrel& g = gauge.Gauge();
+                    bool on = false;
+                    if (e == Element::Needle) g.NeedleID(id), on = g.NeedleOn();
+                    if (e == Element::Bug) g.BugID(id), on = g.BugOn();
+                    if (e == Element::Icon) g.IconID(id), on = g.IconOn();
+                    return std::string(on ? "on" : "off");
+                }};
+    }
     struct Row {
         const char* field;
         int32_t index;
@@ -665,18 +677,11 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
                      }};
     const Shown weight{"APPROACH REF's gross weight",
                        [&] { return page("APPROACH", fms::LeftLabelCaption(1) + 1); }};
-    const Shown minimums{"the PFD's minimums marker", [&] {
-                             p.PFD.Gauge().BugID(glass::el::pfd::kTargetAltitude);
-                             return on(p.PFD.Gauge().BugOn());
-                         }};
-    const Shown reference{"the attitude director's flap reference speed", [&] {
-                              p.AInd.Gauge().NeedleID(9);
-                              return on(p.AInd.Gauge().NeedleOn());
-                          }};
-    const Shown director{"the attitude director's command bars", [&] {
-                             p.AInd.Gauge().IconID(3);
-                             return on(p.AInd.Gauge().IconOn());
-                         }};
+    using enum Element;
+    const Shown minimums =
+        On("the PFD's minimums marker", p.PFD, Bug, glass::el::pfd::kTargetAltitude);
+    const Shown reference = On("the attitude director's flap reference speed", p.AInd, Needle, 9);
+    const Shown director = On("the attitude director's command bars", p.AInd, Icon, 3);
     // A lamp of the annunciator: lit, or grey.
     auto lamp = [&](const char* what, int16_t c) {
         return Shown{what, [&, c] {
@@ -699,18 +704,11 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
                                 p.FlapLin.CaptionID(5);
                                 return vb::Trim(p.FlapLin.CaptionText());
                             }};
-    auto needle = [&](const char* what, int16_t n) {
-        return Shown{what, [&, n] {
-                         p.PFD.Gauge().NeedleID(n);
-                         return on(p.PFD.Gauge().NeedleOn());
-                     }};
-    };
-    const Shown localiser = needle("the PFD's localiser pointer", glass::el::pfd::kLocaliser);
-    const Shown glideslope = needle("the PFD's glideslope pointer", glass::el::pfd::kGlideslope);
-    const Shown marker{"the PFD's marker beacon", [&] {
-                           p.PFD.Gauge().IconID(glass::el::pfd::kMarker);
-                           return on(p.PFD.Gauge().IconOn());
-                       }};
+    const Shown localiser =
+        On("the PFD's localiser pointer", p.PFD, Needle, glass::el::pfd::kLocaliser);
+    const Shown glideslope =
+        On("the PFD's glideslope pointer", p.PFD, Needle, glass::el::pfd::kGlideslope);
+    const Shown marker = On("the PFD's marker beacon", p.PFD, Icon, glass::el::pfd::kMarker);
     // A lamp of the marker head (NavCom8): lit, or its dim colour.
     auto beacon = [&](const char* what, int16_t t, int32_t dim) {
         return Shown{what, [&, t, dim] {
@@ -736,27 +734,14 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
     const Shown autobrake = line("the annunciator's autobrake", 7, 12);
     const Shown thrustMode{"the thrust mode annunciator",
                            [&] { return vb::Trim(vb::CStr(p.ModeInd.Caption())); }};
-    auto ndBug = [&](const char* what, int16_t b) {
-        return Shown{what, [&, b] {
-                         p.ND.Gauge().BugID(b);
-                         return on(p.ND.Gauge().BugOn());
-                     }};
-    };
-    const Shown vor2Head = ndBug("the ND's VOR 2 arrow head", glass::el::nd::kVor2Head);
-    const Shown vor2Tail = ndBug("the ND's VOR 2 arrow tail", glass::el::nd::kVor2Tail);
-    const Shown ndGlideslope{"the ND's glideslope pointer", [&] {
-                                 p.ND.Gauge().NeedleID(glass::el::nd::kGlideslope);
-                                 return on(p.ND.Gauge().NeedleOn());
-                             }};
-    auto directorNeedle = [&](const char* what, int16_t n) {
-        return Shown{what, [&, n] {
-                         p.AInd.Gauge().NeedleID(n);
-                         return on(p.AInd.Gauge().NeedleOn());
-                     }};
-    };
-    const Shown directorLocaliser = directorNeedle("the attitude director's localiser pointer", 4);
+    const Shown vor2Head = On("the ND's VOR 2 arrow head", p.ND, Bug, glass::el::nd::kVor2Head);
+    const Shown vor2Tail = On("the ND's VOR 2 arrow tail", p.ND, Bug, glass::el::nd::kVor2Tail);
+    const Shown ndGlideslope =
+        On("the ND's glideslope pointer", p.ND, Needle, glass::el::nd::kGlideslope);
+    const Shown directorLocaliser =
+        On("the attitude director's localiser pointer", p.AInd, Needle, 4);
     const Shown directorGlideslope =
-        directorNeedle("the attitude director's glideslope pointer", 5);
+        On("the attitude director's glideslope pointer", p.AInd, Needle, 5);
     // The bugs the flap lever's detent chooses (any of them), and the flaps-up bug.
     const Shown leverBugs{"the PFD's flap speed bugs of the lever's detent", [&] {
                               bool any = false;
@@ -768,10 +753,8 @@ TEST_F(CduOnThePanel, WhatIsWorkedOutFromAFieldWithoutAReadingShowsNoneWhereverI
                               }
                               return on(any);
                           }};
-    const Shown flapsUpBug{"the PFD's flaps-up speed bug", [&] {
-                               p.PFD.Gauge().BugID(glass::el::pfd::kFlaps0);
-                               return on(p.PFD.Gauge().BugOn());
-                           }};
+    const Shown flapsUpBug =
+        On("the PFD's flaps-up speed bug", p.PFD, Bug, glass::el::pfd::kFlaps0);
     // LEGS line 1's course after a direct-to onto it, the edit erased again.
     const Shown directCourse{"LEGS line 1's course after a direct-to", [&] {
                                  Press("LEGS,MRB,LSK1L");
@@ -869,23 +852,14 @@ TEST_F(CduOnThePanel, TheCessnaPfdShowsNoGlideslopeOrMarkerFromAFieldWithoutARea
     frmPanel& p = Panel();
     ASSERT_EQ(p.PFD.Gauge().Family(), "Cessna");
     namespace ce = glass::el::cessna;
-    auto on = [](bool shown) { return std::string(shown ? "on" : "off"); };
-    auto needle = [&](const char* what, int16_t n) {
-        return Shown{what, [&, n] {
-                         p.PFD.Gauge().NeedleID(n);
-                         return on(p.PFD.Gauge().NeedleOn());
-                     }};
-    };
-    const Shown pointer = needle("the glideslope pointer", ce::kGlideslope);
-    const Shown scale = needle("the glideslope scale", ce::kGlideslopeScale);
-    const Shown flag{"the glideslope flag", [&] {
-                         p.PFD.Gauge().IconID(ce::kGlideslopeFlag);
-                         return on(p.PFD.Gauge().IconOn());
-                     }};
+    using enum Element;
+    const Shown pointer = On("the glideslope pointer", p.PFD, Needle, ce::kGlideslope);
+    const Shown scale = On("the glideslope scale", p.PFD, Needle, ce::kGlideslopeScale);
+    const Shown flag = On("the glideslope flag", p.PFD, Icon, ce::kGlideslopeFlag);
     // Lit in a marker's colour, or the unlit one.
     const Shown lamp{"the marker lamp", [&] {
                          p.PFD.Gauge().IconID(ce::kMarkerLamp);
-                         return on(p.PFD.Gauge().IconColor() != 65535);
+                         return std::string(p.PFD.Gauge().IconColor() != 65535 ? "on" : "off");
                      }};
     const Tokens ils = {{21, "1"}, {20, "1"}, {24, "50"}};
     const Row rows[] = {
