@@ -789,12 +789,13 @@ void MatchHalves(const FrameSide& now, const FrameSide& last, const Paints& pain
                 alike = n.kind == l.kind && n.textureSerial == l.textureSerial &&
                         n.textureGeneration == l.textureGeneration;
             }
-            // The matches first, then, where there are any, the judged paint's boxes after each
-            // (from the gap's end back).
-            size_t first = SIZE_MAX;
             for (size_t k = 0; k < i - i0 && alike; ++k) {
                 const VistrelDraw &n = now.draws[i0 + k], &l = last.draws[j0 + k];
-                if ((nowHalf[i0 + k] = SameHalf(n, l, screen))) first = std::min(first, k);
+                if ((nowHalf[i0 + k] = SameHalf(n, l, screen))) {
+                    nowHalf[i0 + k]->later = LaterPaintBoxes(paints, now, last, screen, i0 + k + 1,
+                                                             i, j0 + k + 1, j);
+                    lastHalf[j0 + k] = nowHalf[i0 + k];
+                }
                 if (paints.Judged(paints.nowGroup[i0 + k]) ||
                     paints.Judged(paints.lastGroup[j0 + k]) || !SampleJudge::Fits(n, l, screen))
                     continue;
@@ -803,23 +804,6 @@ void MatchHalves(const FrameSide& now, const FrameSide& last, const Paints& pain
                 judge.lastAfter = j0 + k + 1, judge.lastEnd = j;
                 judge.misses = &misses;
                 nowJudge[i0 + k] = lastJudge[j0 + k] = &judge;
-            }
-            std::vector<d3d8::Rect> later;
-            ViewProjection m(screen.view);
-            for (size_t k = i - i0; first != SIZE_MAX && k-- > first;) {
-                if (nowHalf[i0 + k]) {
-                    nowHalf[i0 + k]->later = later;
-                    lastHalf[j0 + k] = nowHalf[i0 + k];
-                }
-                const VistrelDraw* pair[2] = {&now.draws[i0 + k], &last.draws[j0 + k]};
-                const size_t group[2] = {paints.nowGroup[i0 + k], paints.lastGroup[j0 + k]};
-                for (int f = 0; f < 2; ++f) {
-                    d3d8::Rect box;
-                    if (paints.Judged(group[f]) &&
-                        ScreenBox(*pair[f], m.Of(pair[f]->projection), screen.width,
-                                  screen.height, box))
-                        later.push_back(box);
-                }
             }
         }
         // Past the unchanged draw that ends the gap, in both frames.
