@@ -217,16 +217,28 @@ void frmPanel::ShowStatusLine() {
         return;
     }
     // One line of the panel's foot, readable over any background: light text on black, where
-    // it covers no gauge that shows.
+    // it covers no gauge that shows. Where no line is free across the panel, the stretch of the
+    // foot left between the gauges may be too narrow for a fault's words: the line then takes
+    // as many lines there as leave its text the most room (up to three), wrapped, so that it is
+    // not cut short.
     constexpr float kLineHeight = 300;  // twips
+    constexpr int kMostLines = 3;
     std::vector<std::array<float, 4>> shown;
     for (panel::PanelGauge g : AllGauges()) {
         const forms::Control& c = g.Control();
         if (c.Visible())
             shown.push_back({c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()});
     }
-    const Band band = FreeBand(shown, ScaleWidth(), ScaleHeight(), kLineHeight);
-    lblStatus.Move(band.left, band.top, band.width > 0 ? band.width : ScaleWidth(), kLineHeight);
+    Band band = FreeBand(shown, ScaleWidth(), ScaleHeight(), kLineHeight);
+    int lines = 1;
+    if (band.width < ScaleWidth())
+        for (int n = 2; n <= kMostLines; ++n) {
+            const Band taller = FreeBand(shown, ScaleWidth(), ScaleHeight(), n * kLineHeight);
+            if (taller.width * float(n) > band.width * float(lines)) band = taller, lines = n;
+        }
+    lblStatus.SetWordWrap(lines > 1);
+    lblStatus.Move(band.left, band.top, band.width > 0 ? band.width : ScaleWidth(),
+                   float(lines) * kLineHeight);
     lblStatus.SetCaption(" " + text);
     lblStatus.SetVisible(true);
     // Over what else is at the foot (a control loaded after it).

@@ -3,6 +3,8 @@
 // ends the program through the one shut-down routine.
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
 
@@ -56,6 +58,48 @@ TEST_F(PanelView, AGaugeShowsAsItsWidgetAndAPressSelectsIt) {
     Press(w, Qt::RightButton, QEvent::MouseButtonPress);
     EXPECT_EQ(p.cntgauge, panel::PanelGauge(radio));
     EXPECT_EQ(shown, 1);
+}
+
+// The gauges leave only a stretch of the panel's foot free, narrower than a fault's words: the
+// status line shows every word of the fault there, wrapped, and covers no gauge; a fault that
+// fits a line across the panel takes one line.
+TEST_F(PanelView, TheStatusLineShowsEveryWordOfAFaultWhereverItLies) {
+    frmPanel& p = Panel();
+    p.Show();
+    for (panel::PanelGauge g : p.AllGauges()) g.SetVisible(false);
+    const std::string fault = "Skyrend data Error: no new flight data from the simulator";
+    struct Case {
+        const char* name;
+        float freeRight;  // pixels the gauge leaves free at the panel's right, top to foot
+        float foot;       // pixels it leaves free below it, across the panel
+        int lines;
+    };
+    for (const Case& c : {Case{"a narrow stretch at the right", 250, 0, 3},
+                          Case{"a line free across the foot", 0, 40, 1}}) {
+        SCOPED_TRACE(c.name);
+        agauge::AGauge& gauge = p.NavCom(0);
+        gauge.Move(0, 0, p.ScaleWidth() - c.freeRight * 15, p.ScaleHeight() - c.foot * 15);
+        gauge.SetVisible(true);
+        p.SayFaults({{fault}, 0});
+        auto* label = dynamic_cast<QLabel*>(WidgetOf(p.lblStatus));
+        ASSERT_NE(label, nullptr);
+        PumpUntil([&] {
+            return label->isVisible() && label->height() == int(p.lblStatus.Height() / 15);
+        });
+        const QRect room = label->contentsRect();
+        const QRect need =
+            QFontMetrics(label->font())
+                .boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                              Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label->text());
+        EXPECT_LE(need.width(), room.width()) << label->text().toStdString();
+        EXPECT_LE(need.height(), room.height()) << label->text().toStdString();
+        EXPECT_EQ(p.lblStatus.Height(), float(c.lines) * 300);
+        const forms::Control& line = p.lblStatus;
+        const bool apart = gauge.Left() + gauge.Width() <= line.Left() ||
+                           gauge.Top() + gauge.Height() <= line.Top();
+        EXPECT_TRUE(apart) << "the line over the gauge";
+        p.SayFaults({});
+    }
 }
 
 TEST_F(PanelView, TheUsersCloseWarnsAndShutsDown) {
