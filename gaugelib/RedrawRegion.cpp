@@ -177,8 +177,10 @@ class SampleJudge {
                 side.hasCover =
                     side.cover.Set(d, screen.view, screen.width, screen.height, texture_, true);
             }
-            later_ = LaterPaintBoxes(*paints_, *now_, *last_, screen, nowAfter, nowEnd, lastAfter,
-                                     lastEnd);
+            // The pair's half, where it has one, found them already (over the same draws).
+            later_ = half ? half->later
+                          : LaterPaintBoxes(*paints_, *now_, *last_, screen, nowAfter, nowEnd,
+                                            lastAfter, lastEnd);
             ready_ = 1;
         }
         if (ready_ < 0) return false;
@@ -263,6 +265,10 @@ class SampleJudge {
             if (ea * sx[0] + eb * sy[0] + ec < 0) ea = -ea, eb = -eb, ec = -ec;
             return true;
         }
+        // How far a centre lies from the shared edge, in pixels, positive on corner 0's side
+        // (triangle 0's); within kNearEdge of it either triangle may sample it.
+        static constexpr double kNearEdge = 1.0 / 32;
+        double FromEdge(double x, double y) const { return ea * x + eb * y + ec; }
         // The texture coordinate at a centre by triangle t.
         bool At(int t, double x, double y, double& u, double& v) const {
             auto p = [&](int a) {
@@ -340,11 +346,10 @@ class SampleJudge {
         auto around = [&] {
             return s.hasCover && s.cover.At(x, y) == Cover::Clear ? Does::Nothing : Does::Unsure;
         };
-        const double side = s.ea * x + s.eb * y + s.ec;
-        constexpr double kNear = 1.0 / 32;
+        const double side = s.FromEdge(x, y);
         n = 0;
         for (int t = 0; t < 2; ++t) {
-            if (t == 0 ? side < -kNear : side > kNear) continue;
+            if (t == 0 ? side < -Side::kNearEdge : side > Side::kNearEdge) continue;
             if (!s.At(t, x, y, us[n], vs[n])) return around();
             ++n;
         }
@@ -367,7 +372,6 @@ class SampleJudge {
         return edge == Cover::Opaque && one ? Does::Sample : Does::Unsure;
     }
 
-    // Whether the centre changes nothing.
     // Whether both frames put a centre that both cover for sure on the same steps for sure, by
     // one triangle each (most of a label that crept): the same texels, the same weights.
     bool SameSteps(uint32_t x, uint32_t y) const {
@@ -375,9 +379,8 @@ class SampleJudge {
         int64_t steps[2][2];
         for (int f = 0; f < 2; ++f) {
             const Side& s = sides_[f];
-            const double side = s.ea * x + s.eb * y + s.ec;
-            constexpr double kNear = 1.0 / 32;
-            if (std::fabs(side) <= kNear) return false;
+            const double side = s.FromEdge(x, y);
+            if (std::fabs(side) <= Side::kNearEdge) return false;
             double u, v;
             int64_t su[2], sv[2];
             if (!s.At(side > 0 ? 0 : 1, x, y, u, v) || !Steps(u, w, marginU_, su) ||
@@ -388,7 +391,8 @@ class SampleJudge {
         return steps[0][0] == steps[1][0] && steps[0][1] == steps[1][1];
     }
 
-    // `rows`: each frame's cover of the centre's row of the cell, where it tells at once.
+    // Whether the centre changes nothing. `rows`: each frame's cover of the centre's row of the
+    // cell, where it tells at once.
     bool Same(uint32_t x, uint32_t y, const Cover rows[2]) {
         if (rows[0] == Cover::Opaque && rows[1] == Cover::Opaque && SameSteps(x, y)) return true;
         d3d8::D3DCOLOR sample[2] = {0, 0};
