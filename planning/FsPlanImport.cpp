@@ -53,64 +53,11 @@ std::vector<std::string> Fields(const std::string& value) {
     return f;
 }
 
-std::string TripNameFromTitle(std::string title) {
-    std::string w1 = NextToken(title, " ");
-    NextToken(title, " ");
-    std::string w3 = NextToken(title, " ");
-    return SanitiseTripName(w1 + w3);
-}
-
 // An altitude no Long can hold is read as none, like one that is no number, rather than
 // ending the import with an overflow.
 int32_t Altitude(const std::string& text) {
     auto v = PlanNumber(text);
     return v && std::fabs(*v) < 2147483647.5 ? vb::CLng(*v) : 0;
-}
-
-bool Departure(const std::string& icao, float lat, float lon, const std::string& altText) {
-    clsApt& dep = Trip().dep();
-    dep.AptIcao = icao;
-    std::unique_ptr<dao::Recordset> rs;
-    if (!Navigate::FindRecordById("Runways", icao, rs, lat, lon)) {
-        Warn("Airport " + icao + " not found");
-        return false;
-    }
-    dep.AptName = rs->Fields("Name").ToString();
-    dep.rwlat = rs->Fields("Lat").ToSingle();
-    dep.rwlon = rs->Fields("Lon").ToSingle();
-    const int32_t elevation = Altitude(altText);
-    dep.RwElev = elevation >= -32768 && elevation <= 32767 ? static_cast<int16_t>(elevation) : 0;
-    return true;
-}
-
-// One route point i of TripWaypoints; false (after the message) when an airport is unknown.
-bool HandlePoint(size_t i, float lat, float lon, const std::string& altText) {
-    std::vector<RouteEntry>& route = TripWaypoints();
-    RouteEntry& e = route[i];
-    std::unique_ptr<dao::Recordset> rs;
-    if (e.Type != "APT") {
-        if (Navigate::FindWaypointRecord(static_cast<int16_t>(i), rs, lat, lon)) {
-            // The database's own position: the route's later look-ups match it exactly.
-            e.Lat = rs->Fields("Lat").ToSingle();
-            e.Lon = rs->Fields("Lon").ToSingle();
-            e.Altitude = Altitude(altText);
-            e.Via = "DIRECT";
-        }
-        return true;
-    }
-    if (!Navigate::FindRecordById("Runways", e.ID, rs, lat, lon)) {
-        Warn("Airport " + e.ID + " not found");
-        return false;
-    }
-    clsApt& des = Trip().Des();
-    des.AptIcao = rs->Fields("Id").ToString();
-    des.RwNr = vb::Trim(rs->Fields("Rwy").ToString());
-    des.RwAzim = vb::CInt(rs->Fields("Hdg").ToDouble());
-    des.rwlat = rs->Fields("Lat").ToSingle();
-    des.rwlon = rs->Fields("Lon").ToSingle();
-    des.AptName = rs->Fields("Name").ToString();
-    route.resize(i);
-    return true;
 }
 
 bool ReadBytes(const std::string& path, std::string& out) {
@@ -195,6 +142,55 @@ std::string FromUtf16(std::string_view b, bool little) {
     return out;
 }
 
+// Whether the bytes are well-formed UTF-8, as a file declaring UTF-8 promises: planners that
+// write in the Windows code page often declare UTF-8 all the same.
+bool PlanBytesAreUtf8(std::string_view b) {
+    for (size_t i = 0; i < b.size();) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        size_t more = 0;
+        char32_t least = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((c & 0xE0) == 0xC0) {
+            more = 1;
+            least = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            more = 2;
+            least = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            more = 3;
+            least = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + more >= b.size()) return false;
+        char32_t u = c & (0x3F >> more);
+        for (size_t k = 1; k <= more; ++k) {
+            const auto d = static_cast<unsigned char>(b[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            u = u << 6 | (d & 0x3F);
+        }
+        if (u < least || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+// A plan in UTF-16 (by its byte-order mark, or by the zero byte beside its first character)
+// or in UTF-8 with its mark, as Windows-1252 text; nullopt for a file of neither.
+std::optional<std::string> UnicodeByMark(std::string_view b) {
+    if (b.substr(0, 3) == "\xEF\xBB\xBF") return win32::Cp1252::FromUtf8(b.substr(3));
+    if (b.substr(0, 2) == "\xFF\xFE") return FromUtf16(b.substr(2), true);
+    if (b.substr(0, 2) == "\xFE\xFF") return FromUtf16(b.substr(2), false);
+    if (b.size() >= 2 && b[0] != 0 && static_cast<unsigned char>(b[0]) < 0x80 && b[1] == 0)
+        return FromUtf16(b, true);
+    if (b.size() >= 2 && b[0] == 0 && b[1] != 0 && static_cast<unsigned char>(b[1]) < 0x80)
+        return FromUtf16(b, false);
+    return std::nullopt;
+}
+
 std::string Between(const std::string& text, size_t from, size_t to, const std::string& tag) {
     const std::string open = "<" + tag + ">", close = "</" + tag + ">";
     size_t a = text.find(open, from);
@@ -216,12 +212,7 @@ std::optional<float> ParseFsxCoordinate(std::string text) {
 }
 
 std::string DecodeXmlText(std::string_view b) {
-    if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF")
-        return win32::Cp1252::FromUtf8(b.substr(3));
-    if (b.size() >= 2 && b.substr(0, 2) == "\xFF\xFE") return FromUtf16(b.substr(2), true);
-    if (b.size() >= 2 && b.substr(0, 2) == "\xFE\xFF") return FromUtf16(b.substr(2), false);
-    if (b.size() >= 2 && b[0] == '<' && b[1] == 0) return FromUtf16(b, true);
-    if (b.size() >= 2 && b[0] == 0 && b[1] == '<') return FromUtf16(b, false);
+    if (auto text = UnicodeByMark(b)) return *text;
     const std::string head = win32::Cp1252::ToLower(b.substr(0, std::min<size_t>(b.size(), 200)));
     const size_t enc = head.find("encoding=");
     if (enc != std::string::npos) {
@@ -230,7 +221,29 @@ std::string DecodeXmlText(std::string_view b) {
         if (name.rfind("windows-125", 0) == 0 || name.rfind("iso-8859", 0) == 0)
             return std::string(b);
     }
-    return win32::Cp1252::FromUtf8(b);
+    // Declared UTF-8 (or nothing) but not written so: the single bytes of the code page.
+    return PlanBytesAreUtf8(b) ? win32::Cp1252::FromUtf8(b) : std::string(b);
+}
+
+std::string RunwayNamed(const std::string& text, const std::string& designator) {
+    std::string t = win32::Cp1252::ToUpper(vb::Trim(text));
+    if (t.rfind("RWY", 0) == 0)
+        t.erase(0, 3);
+    else if (t.rfind("RW", 0) == 0)
+        t.erase(0, 2);
+    t = vb::Trim(t);
+    size_t digits = 0;
+    while (digits < t.size() && t[digits] >= '0' && t[digits] <= '9') ++digits;
+    if (digits == 0 || digits > 2) return {};
+    const int number = std::stoi(t.substr(0, digits));
+    if (number < 1 || number > 36) return {};
+    std::string side = t.substr(digits);
+    if (side.empty()) {
+        const std::string d = win32::Cp1252::ToUpper(vb::Trim(designator));
+        side = d == "LEFT" ? "L" : d == "RIGHT" ? "R" : d == "CENTER" || d == "CENTRE" ? "C" : "";
+    }
+    if (!side.empty() && side != "L" && side != "R" && side != "C") return {};
+    return (number < 10 ? "0" : "") + std::to_string(number) + side;
 }
 
 FsxPlan ParseFsxPlan(std::string_view bytes) {
@@ -242,7 +255,10 @@ FsxPlan ParseFsxPlan(std::string_view bytes) {
     size_t end = text.find("</FlightPlan.FlightPlan>");
     if (end == std::string::npos) end = text.size();
     plan.title = Between(text, 0, end, "Title");
-    for (size_t p = text.find("<ATCWaypoint"); p != std::string::npos && p < end;
+    const size_t first = text.find("<ATCWaypoint");
+    plan.departurePosition =
+        Between(text, 0, first == std::string::npos ? end : first, "DeparturePosition");
+    for (size_t p = first; p != std::string::npos && p < end;
          p = text.find("<ATCWaypoint", p + 1)) {
         const char next = p + 12 < text.size() ? text[p + 12] : '>';
         if (next != ' ' && next != '>' && next != '\t' && next != '\r' && next != '\n') continue;
@@ -260,6 +276,8 @@ FsxPlan ParseFsxPlan(std::string_view bytes) {
         w.type = Between(text, tagEnd, close, "ATCWaypointType");
         w.position = Between(text, tagEnd, close, "WorldPosition");
         w.ident = Between(text, tagEnd, close, "ICAOIdent");
+        w.runwayNumber = Between(text, tagEnd, close, "RunwayNumberFP");
+        w.runwayDesignator = Between(text, tagEnd, close, "RunwayDesignatorFP");
         if (w.ident.empty()) w.ident = w.id;
         plan.waypoints.push_back(std::move(w));
         p = close;
@@ -268,7 +286,9 @@ FsxPlan ParseFsxPlan(std::string_view bytes) {
 }
 
 Fs9Plan ParseFs9Plan(std::string_view bytes) {
-    win32::ProfileDocument doc(bytes);
+    // Saved as Unicode (UTF-16, or UTF-8 with its mark), the plan is read as its characters.
+    const std::optional<std::string> unicode = UnicodeByMark(bytes);
+    win32::ProfileDocument doc(unicode ? std::string_view(*unicode) : bytes);
     auto value = [&](const std::string& key) {
         const std::string* v = doc.Value("flightplan", key);
         if (!v) return std::string();
@@ -290,100 +310,318 @@ Fs9Plan ParseFs9Plan(std::string_view bytes) {
     return plan;
 }
 
-bool ReadFS9Flightplan(const std::string& path) {
-    std::vector<RouteEntry>& route = TripWaypoints();
-    route.assign(2, RouteEntry{});
-    std::string bytes;
-    ReadBytes(path, bytes);
-    const Fs9Plan plan = ParseFs9Plan(bytes);
-    if (plan.appVersion.empty() || plan.appVersion[0] != '9') {
-        Warn("This is not an FS9 flightplan");
-        return false;
-    }
-    Trip().name = TripNameFromTitle(plan.title);
-    auto position = [&](const std::vector<std::string>& f, float& lat, float& lon) {
-        auto a = f.size() > 5 ? ParseFs9Coordinate(f[5]) : std::nullopt;
-        auto b = f.size() > 6 ? ParseFs9Coordinate(f[6]) : std::nullopt;
-        if (!a || !b) {
-            Warn("Cannot read the position of " +
-                 (f.size() > 1 ? f[1] : std::string("a waypoint")));
-            return false;
+namespace {
+
+// One point as the plan's file gives it, before the navigation database is asked.
+struct PlanPoint {
+    std::string ident;
+    std::string kind;  // VOR, NDB, APT, INT, or empty: a position of the plan alone
+    std::string latText, lonText, altText;
+    bool positionGiven = false;
+    std::string runway;  // the runway the plan names at this airport
+};
+struct PlanFile {
+    std::string departureRunway;
+    std::vector<PlanPoint> points;
+    std::optional<float> (*coordinate)(std::string) = nullptr;
+};
+
+// The trip a plan makes, built beside the active one and taken only when whole.
+struct ImportedTrip {
+    std::string name;
+    clsApt dep, des;
+    std::vector<RouteEntry> route;
+    std::vector<std::string> said;
+};
+
+bool IsRunwayPoint(const PlanPoint& p) {
+    const std::string id = win32::Cp1252::ToUpper(vb::Trim(p.ident));
+    return p.kind.empty() && id.rfind("RW", 0) == 0 && !RunwayNamed(id).empty();
+}
+
+// The climb and descent points the planners write among the route's: the planner places its
+// own T/C and T/D from the aircraft's performance.
+bool IsProfilePoint(const PlanPoint& p) {
+    if (!p.kind.empty()) return false;
+    const std::string id = win32::Cp1252::ToUpper(vb::Trim(p.ident));
+    for (const char* name : {"TOC", "TOD", "T/C", "T/D", "TIMECLIMB", "TIMECRUIS", "TIMEDSCNT",
+                             "TIMEVERT", "TIMEAPPROACH"})
+        if (id == name) return true;
+    return false;
+}
+
+std::string KindWords(const PlanPoint& p) {
+    if (p.kind == "VOR") return "a VOR";
+    if (p.kind == "NDB") return "an NDB";
+    if (p.kind == "INT") return "an intersection";
+    if (p.kind == "APT") return "an airport";
+    return "a user point";
+}
+
+// The airport's runway: the one the plan names where the database has it, else the look-up's
+// own (the row at the plan's position, else the first). False when the airport has none.
+bool AirportRunway(const std::string& icao, float lat, float lon, const std::string& named,
+                   std::unique_ptr<dao::Recordset>& rs, bool& namedFound) {
+    namedFound = false;
+    if (!Navigate::FindRecordById("Runways", icao, rs, lat, lon)) return false;
+    if (named.empty()) return true;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+        if (vb::StrComp(vb::Trim(rs->Fields("Rwy").ToString()), named, vb::Compare::Text) == 0) {
+            namedFound = true;
+            return true;
         }
-        lat = *a;
-        lon = *b;
-        return true;
+    return Navigate::FindRecordById("Runways", icao, rs, lat, lon);
+}
+
+std::string TextOf(dao::Recordset& rs, const char* column, const std::string& none) {
+    const vb::Variant v = rs.Fields(column);
+    const std::string t = v.IsNull() ? std::string() : vb::Trim(v.ToString());
+    return t.empty() ? none : t;
+}
+
+// The airport and its runway as the navigation database has them. Its other frequencies and
+// the ILS code are not in the database, and those of the trip's former airport are not this
+// one's; the weather assumed there stays.
+void TakeAirport(clsApt& a, dao::Recordset& rs, const std::string& planElevation) {
+    a.AptIcao = TextOf(rs, "Id", "");
+    a.AptName = TextOf(rs, "Name", a.AptIcao);
+    a.RwNr = TextOf(rs, "Rwy", "0");
+    a.RwAzim = vb::CInt(rs.Fields("Hdg").ToDouble());
+    const vb::Variant len = rs.Fields("Len");
+    a.RwLgt = len.IsNull() ? 0 : static_cast<int16_t>(std::clamp<int32_t>(len.ToLong(), 0, 32767));
+    a.rwlat = rs.Fields("Lat").ToSingle();
+    a.rwlon = rs.Fields("Lon").ToSingle();
+    const vb::Variant elev = rs.Fields("Elev");
+    // A database without the field's elevation leaves the plan's own.
+    const int32_t e = elev.IsNull() ? Altitude(planElevation) : elev.ToLong();
+    a.RwElev = static_cast<int16_t>(std::clamp<int32_t>(e, -32768, 32767));
+    const vb::Variant var = rs.Fields("Var");
+    a.AptVar = var.IsNull() ? 0 : vb::CInt(var.ToDouble());
+    a.RwFreq = TextOf(rs, "Freq", "000.00");
+    a.AptAtis = a.AptTower = "000.00";
+    a.RwILS = "None";
+    a.IsDisc = a.IsMod = false;
+}
+
+// The trip the plan makes, or why it makes none.
+std::optional<std::string> BuildTrip(const PlanFile& plan, ImportedTrip& t) {
+    const std::vector<PlanPoint>& pts = plan.points;
+    if (pts.empty()) return std::string("This flight plan holds no points.");
+    const bool anyPosition =
+        std::any_of(pts.begin(), pts.end(), [](const PlanPoint& p) { return p.positionGiven; });
+    if (!anyPosition)
+        return std::string("This flight plan gives no position for its points (" +
+                       vb::Trim(pts[0].ident) +
+                       " has none): it is in the form of a newer simulator, which names each "
+                       "point without saying where it lies. The import reads FS2004 plans and "
+                       "FSX plans, which give the position of every point.");
+    std::vector<float> lat(pts.size()), lon(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const PlanPoint& p = pts[i];
+        const std::string id = vb::Trim(p.ident).empty() ? "point " + std::to_string(i + 1)
+                                                          : vb::Trim(p.ident);
+        if (!p.positionGiven)
+            return std::string("This flight plan gives no position for " + id + ".");
+        const auto a = plan.coordinate(p.latText), b = plan.coordinate(p.lonText);
+        if (!a || !b)
+            return std::string("Cannot read the position of " + id + " (\"" + p.latText + ", " +
+                           p.lonText + "\").");
+        lat[i] = *a;
+        lon[i] = *b;
+    }
+    const auto firstApt = std::find_if(pts.begin(), pts.end(),
+                                       [](const PlanPoint& p) { return p.kind == "APT"; });
+    if (firstApt == pts.end())
+        return std::string(
+            "This flight plan names no airport: a trip needs a departure and a destination "
+            "airport.");
+    const size_t first = static_cast<size_t>(firstApt - pts.begin()), last = pts.size() - 1;
+    if (first == last)
+        return std::string("This flight plan names one airport, " + vb::Trim(pts[first].ident) +
+                       ": a trip needs a departure and a destination airport.");
+    if (pts[last].kind != "APT")
+        return std::string("This flight plan ends at " + vb::Trim(pts[last].ident) + ", " +
+                       KindWords(pts[last]) +
+                       ", not at an airport: a trip needs a destination airport.");
+
+    // The runways the plan names: at the airport itself (the newer planners), as the departure
+    // position, or as a runway point beside the airport.
+    const size_t depRunwayPoint =
+        first > 0 && IsRunwayPoint(pts[first - 1])       ? first - 1
+        : first + 1 < last && IsRunwayPoint(pts[first + 1]) ? first + 1
+                                                          : pts.size();
+    const size_t desRunwayPoint = last - 1 > first && last - 1 != depRunwayPoint &&
+                                          IsRunwayPoint(pts[last - 1])
+                                      ? last - 1
+                                      : pts.size();
+    auto named = [&](const PlanPoint& apt, const std::string& also, size_t point) {
+        std::string r = RunwayNamed(apt.runway);
+        if (r.empty()) r = RunwayNamed(also);
+        if (r.empty() && point < pts.size()) r = RunwayNamed(pts[point].ident);
+        return r;
     };
-    if (plan.waypoints.empty()) {
-        Warn("This FS9 flightplan holds no departure");
+    const std::string depNamed = named(pts[first], plan.departureRunway, depRunwayPoint);
+    const std::string desNamed = named(pts[last], {}, desRunwayPoint);
+    std::unique_ptr<dao::Recordset> rs;
+    bool namedFound = false;
+    auto airport = [&](size_t i, const std::string& wanted, clsApt& a, const char* role) {
+        const std::string id = vb::Trim(pts[i].ident);
+        if (!AirportRunway(id, lat[i], lon[i], wanted, rs, namedFound))
+            return std::optional<std::string>(std::string("The " + std::string(role) + " airport " +
+                                                      id +
+                                                      " is not in the navigation database."));
+        TakeAirport(a, *rs, pts[i].altText);
+        if (!wanted.empty() && !namedFound)
+            t.said.push_back("Left out: runway " + wanted + " of " + a.AptIcao +
+                             ": not in the navigation database, which gives " + a.RwNr +
+                             " as the " + role + " runway");
+        return std::optional<std::string>();
+    };
+    if (auto no = airport(first, depNamed, t.dep, "departure")) return no;
+    if (auto no = airport(last, desNamed, t.des, "destination")) return no;
+
+    t.route.assign(1, RouteEntry{});
+    auto leaveOut = [&](size_t i, const std::string& why) {
+        const std::string id = vb::Trim(pts[i].ident);
+        t.said.push_back("Left out: " + (id.empty() ? "point " + std::to_string(i + 1) : id) +
+                         ": " + why);
+    };
+    for (size_t i = 0; i < last; ++i) {
+        if (i == first) continue;
+        const PlanPoint& p = pts[i];
+        const std::string id = vb::Trim(p.ident);
+        if (i == depRunwayPoint) {
+            leaveOut(i, "the departure runway, " + t.dep.AptIcao + " " + t.dep.RwNr +
+                            ", not a route point");
+        } else if (i == desRunwayPoint) {
+            leaveOut(i, "the destination runway, " + t.des.AptIcao + " " + t.des.RwNr +
+                            ", not a route point");
+        } else if (i < first) {
+            leaveOut(i, "before the departure airport " + t.dep.AptIcao + " in the plan");
+        } else if (p.kind == "APT") {
+            leaveOut(i, "an airport in the middle of the plan: the trip flies to one "
+                        "destination, " +
+                            t.des.AptIcao);
+        } else if (IsRunwayPoint(p)) {
+            leaveOut(i, "a runway point away from the plan's airports");
+        } else if (IsProfilePoint(p)) {
+            leaveOut(i, "the plan's own climb or descent point: the planner places its T/C and "
+                        "T/D from the aircraft's performance");
+        } else if (id.empty()) {
+            leaveOut(i, "the plan gives it no name");
+        } else {
+            RouteEntry e;
+            e.ID = id;
+            e.Type = p.kind;
+            e.Via = "DIRECT";
+            e.Altitude = Altitude(p.altText);
+            if (!p.kind.empty()) {
+                // The database's own position: the CDU's route keeps an entry only where the
+                // database holds it.
+                if (Navigate::FindWaypointRecord(e, rs, lat[i], lon[i])) {
+                    e.Lat = rs->Fields("Lat").ToSingle();
+                    e.Lon = rs->Fields("Lon").ToSingle();
+                    t.route.push_back(std::move(e));
+                    continue;
+                }
+                t.said.push_back("Kept as a position: " + id + ": not among the " +
+                                 (p.kind == "INT" ? "fixes" : "navaids") +
+                                 " of the navigation database near " +
+                                 Navigate::Where(lat[i], lon[i]) + " (the plan marks it " +
+                                 KindWords(p) + ")");
+            }
+            // A position of the plan alone: the route flies it as a custom point.
+            e.Type = "CUS";
+            e.Name = id;
+            e.Lat = lat[i];
+            e.Lon = lon[i];
+            t.route.push_back(std::move(e));
+        }
+    }
+    // Named as the simulators title their plans ("ZXFA to ZXMB" names ZXFAZXMB), whatever
+    // words the plan's writer put in its title.
+    t.name = SanitiseTripName(t.dep.AptIcao + t.des.AptIcao);
+    return std::nullopt;
+}
+
+// The plan becomes the active trip as a whole, or the trip stays as it was.
+bool ImportPlan(const PlanFile& plan) {
+    clsTrip& trip = Trip();
+    ImportedTrip t{{}, trip.dep(), trip.Des(), {}, {}};
+    std::optional<std::string> refusal;
+    try {
+        refusal = BuildTrip(plan, t);
+    } catch (const vb::Error& e) {
+        refusal = "The flight plan cannot be looked up in the navigation database: " +
+                  e.Description();
+    }
+    if (refusal) {
+        Log("Flight plan not loaded: " + *refusal);
+        Warn(*refusal + " The trip is as it was.");
         return false;
     }
-    std::vector<std::string> f = Fields(plan.waypoints[0]);
-    float lat = 0, lon = 0;
-    if (!position(f, lat, lon)) return false;
-    if (!Departure(f.size() > 1 ? f[1] : "", lat, lon, f.size() > 7 ? f[7] : "")) return false;
-    for (size_t n = 1; n < plan.waypoints.size(); ++n) {
-        if (route.size() <= n) route.resize(n + 1);
-        f = Fields(plan.waypoints[n]);
-        route[n].ID = f.size() > 1 ? f[1] : "";
-        route[n].Type = WaypointKindFromLetter(f.size() > 4 ? f[4] : "");
-        if (!position(f, lat, lon)) return false;
-        if (!HandlePoint(n, lat, lon, f.size() > 7 ? f[7] : "")) return false;
-    }
+    trip.name = t.name;
+    trip.dep() = t.dep;
+    trip.Des() = t.des;
+    TripWaypoints() = std::move(t.route);
+    SayEach(t.said);
     return true;
 }
 
-bool ReadFSXFlightplan(const std::string& path) {
-    std::vector<RouteEntry>& route = TripWaypoints();
-    route.assign(2, RouteEntry{});
+}  // namespace
+
+bool ReadFS9Flightplan(const std::string& path) {
     std::string bytes;
-    FsxPlan plan;
-    if (ReadBytes(path, bytes)) plan = ParseFsxPlan(bytes);
-    if (!plan.isXml) {
+    ReadBytes(path, bytes);
+    const Fs9Plan fs9 = ParseFs9Plan(bytes);
+    if (fs9.appVersion.empty() || fs9.appVersion[0] != '9') {
+        Warn("This is not an FS9 flightplan");
+        return false;
+    }
+    PlanFile plan;
+    plan.coordinate = ParseFs9Coordinate;
+    for (const std::string& value : fs9.waypoints) {
+        const std::vector<std::string> f = Fields(value);
+        auto field = [&](size_t n) { return f.size() > n ? f[n] : std::string(); };
+        PlanPoint p;
+        p.ident = field(1);
+        p.kind = WaypointKindFromLetter(field(4));
+        p.latText = field(5);
+        p.lonText = field(6);
+        p.altText = field(7);
+        p.positionGiven = !p.latText.empty() || !p.lonText.empty();
+        plan.points.push_back(std::move(p));
+    }
+    return ImportPlan(plan);
+}
+
+bool ReadFSXFlightplan(const std::string& path) {
+    std::string bytes;
+    FsxPlan fsx;
+    if (ReadBytes(path, bytes)) fsx = ParseFsxPlan(bytes);
+    if (!fsx.isXml) {
         Warn("This is not an FSX flightplan");
         return false;
     }
-    std::string title = plan.title;
-    const std::string depId = NextToken(title, " ");
-    Trip().name = TripNameFromTitle(plan.title);
-    if (plan.waypoints.empty()) {
-        Warn("This FSX flightplan holds no waypoint");
-        return false;
-    }
-    size_t depIndex = 0;
-    for (size_t i = 0; i < plan.waypoints.size(); ++i)
-        if (plan.waypoints[i].id == depId) {
-            depIndex = i;
-            break;
-        }
-    auto position = [&](const FsxWaypoint& w, float& lat, float& lon, std::string& alt) {
+    PlanFile plan;
+    plan.departureRunway = fsx.departurePosition;
+    plan.coordinate = ParseFsxCoordinate;
+    for (const FsxWaypoint& w : fsx.waypoints) {
+        PlanPoint p;
+        p.ident = w.ident;
+        p.kind = WaypointKindFromLetter(w.type.substr(0, 1));
         std::string t = w.position;
-        std::string a = NextToken(t, ","), b = t == w.position ? "" : NextToken(t, ",");
-        alt = t == b ? "" : t;
-        auto pa = ParseFsxCoordinate(a), pb = ParseFsxCoordinate(b);
-        if (!pa || !pb) {
-            Warn("Cannot read the position of " + w.ident);
-            return false;
+        p.positionGiven = !vb::Trim(t).empty();
+        p.latText = vb::Trim(NextToken(t, ","));
+        if (t != w.position) {
+            const std::string rest = t;
+            p.lonText = vb::Trim(NextToken(t, ","));
+            if (t != rest) p.altText = vb::Trim(t);
         }
-        lat = *pa;
-        lon = *pb;
-        return true;
-    };
-    float lat = 0, lon = 0;
-    std::string alt;
-    const FsxWaypoint& dep = plan.waypoints[depIndex];
-    if (!position(dep, lat, lon, alt) || !Departure(dep.ident, lat, lon, alt)) return false;
-    size_t n = 0;
-    for (size_t i = 0; i < plan.waypoints.size(); ++i) {
-        if (i == depIndex) continue;
-        const FsxWaypoint& w = plan.waypoints[i];
-        ++n;
-        if (route.size() <= n) route.resize(n + 1);
-        route[n].ID = w.ident;
-        route[n].Type = WaypointKindFromLetter(w.type.substr(0, 1));
-        if (!position(w, lat, lon, alt)) return false;
-        if (!HandlePoint(n, lat, lon, alt)) return false;
+        p.runway = RunwayNamed(w.runwayNumber, w.runwayDesignator);
+        plan.points.push_back(std::move(p));
     }
-    return true;
+    return ImportPlan(plan);
 }
 
 void ImportFsFlightplan(int kind) {
@@ -405,6 +643,7 @@ void ImportFsFlightplan(int kind) {
     const std::string native = win32::Path::Native(path);
     const bool ok = kind == 1 ? ReadFSXFlightplan(native) : ReadFS9Flightplan(native);
     if (!ok) return;
+    p.CaptionFromTrip();
     p.Show();
     try {
         p.Command2.SetValue(true);

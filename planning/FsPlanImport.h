@@ -22,14 +22,23 @@ std::string DecodeXmlText(std::string_view bytes);
 struct FsxWaypoint {
     std::string id;        // the element's id attribute
     std::string type;      // ATCWaypointType
-    std::string position;  // WorldPosition
+    std::string position;  // WorldPosition (none in the newest simulator's plans)
     std::string ident;     // ICAOIdent, or the id when the element has none
+    // An airport's runway as the newer planners write it: RunwayNumberFP, RunwayDesignatorFP.
+    std::string runwayNumber, runwayDesignator;
 };
 struct FsxPlan {
     bool isXml = false;
     std::string title;
+    std::string departurePosition;  // DeparturePosition: a runway, or a parking place
     std::vector<FsxWaypoint> waypoints;
 };
+
+// The runway a plan's text names, as the navigation database writes it ("27L", "09"): a
+// number of one or two digits with L, R or C, after "RW", "RWY" or nothing ("RW27L", "RWY 9",
+// "27"), the side also as a designator word (LEFT, RIGHT, CENTER); empty when it names none
+// (a parking place, "NONE").
+std::string RunwayNamed(const std::string& text, const std::string& designator = {});
 FsxPlan ParseFsxPlan(std::string_view bytes);
 
 // The parts of an FS2004 plan the import takes, from the file's bytes (an ini file, read as
@@ -41,7 +50,13 @@ struct Fs9Plan {
 };
 Fs9Plan ParseFs9Plan(std::string_view bytes);
 
-// The readers: True on success, False after a message. The path is native.
+// The readers: True when the plan is the active trip, False after a message with the trip as it
+// was. The path is native. What the plan gives is taken as a whole or not at all: the
+// departure and the destination are its first and last points, each an airport of the
+// navigation database, with its runway (the one the plan names, else the database's) and the
+// field's elevation from there; every point between them is a route entry (a navaid or fix at
+// the database's position, a position of the plan alone as a custom point), and each point the
+// route does not take is said in the log and status panel 2, by ident and why.
 bool ReadFS9Flightplan(const std::string& path);
 bool ReadFSXFlightplan(const std::string& path);
 

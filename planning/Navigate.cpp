@@ -171,7 +171,12 @@ void ResetState() {
 
 bool FindWaypointRecord(int16_t index, std::unique_ptr<dao::Recordset>& rs, const float& lat,
                         const float& lon) {
-    RouteEntry& e = planning::TripWaypoints().at(static_cast<size_t>(index));
+    return FindWaypointRecord(planning::TripWaypoints().at(static_cast<size_t>(index)), rs, lat,
+                              lon);
+}
+
+bool FindWaypointRecord(RouteEntry& e, std::unique_ptr<dao::Recordset>& rs, float lat,
+                        float lon) {
     const std::string kind = vb::Trim(e.Type);
     std::string sql;
     std::vector<vb::Variant> params;
@@ -244,17 +249,12 @@ bool PosBefore(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-namespace {
-
-// "61.17N 149.98W"
 std::string Where(float lat, float lon) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.2f%c %.2f%c", std::abs(lat), lat < 0 ? 'S' : 'N',
                   std::abs(lon), lon < 0 ? 'W' : 'E');
     return buf;
 }
-
-}  // namespace
 
 std::unique_ptr<dao::Recordset> OpenAirwaySegment(const std::string& airway,
                                                   const std::string& entryFix,

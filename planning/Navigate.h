@@ -12,6 +12,7 @@
 #include "platform/vb/Variant.h"
 
 class clsApt;
+struct RouteEntry;
 
 namespace Navigate {
 
@@ -36,10 +37,15 @@ using ItemTable = std::vector<std::vector<vb::Variant>>;
 // set on that row; False with the set past its end.
 bool FindWaypointRecord(int16_t index, std::unique_ptr<dao::Recordset>& rs, const float& lat,
                         const float& lon);
+// The same for an entry that is not (yet) one of the trip's.
+bool FindWaypointRecord(RouteEntry& entry, std::unique_ptr<dao::Recordset>& rs, float lat,
+                        float lon);
 // The rows of a fixed table with that identifier; of them the one within 0.002 degrees of the
 // position given when there is one, else the first by lat and lon.
 bool FindRecordById(const std::string& table, const std::string& id,
                     std::unique_ptr<dao::Recordset>& rs, float lat, float lon);
+// A position as what is said names it: "61.17N 149.98W".
+std::string Where(float lat, float lon);
 struct LatLon {
     float lat = 0, lon = 0;
 };

@@ -87,7 +87,8 @@ Planner::Planner() : forms::Form("Planner") {
     cmdClose.Click = [this] { Hide(); };
     Command1.Click = [this] { InitPlannerData(); };
     Command2.Click = [this] {
-        CalcFlightPlan(false);
+        // The whole calculation: the window shows the plan list of the trip just imported.
+        CalcFlightPlan(true);
         if (planning::Fms().UpdateRwyObjects) planning::Fms().UpdateRwyObjects();
         if (planning::Fms().UpdateTempDb) planning::Fms().UpdateTempDb();
         const auto& legs = planning::FlightplanLegs();
@@ -262,8 +263,13 @@ void Planner::InitialiseFlightplan(int16_t& counter) {
         Report(*path + ": " + e.Description());
         return;
     }
-    SetCaption("Edit: " + trip.name + ", " + trip.Acft().name);
+    CaptionFromTrip();
     ++counter;
+}
+
+void Planner::CaptionFromTrip() {
+    clsTrip& trip = planning::Trip();
+    SetCaption("Edit: " + trip.name + ", " + trip.Acft().name);
 }
 
 bool Planner::InitPlannerData() {
@@ -587,12 +593,7 @@ void Planner::SayLeftOut() {
     for (const std::string& why : Navigate::LeftOutEntries()) lines.push_back("Left out: " + why);
     if (lines == leftOutSaid_) return;
     leftOutSaid_ = lines;
-    if (lines.empty()) return;
-    for (const std::string& l : lines) planning::Log(l);
-    planning::StatusText(2, lines.size() == 1 ? lines[0]
-                                              : lines[0] + " (and " +
-                                                    std::to_string(lines.size() - 1) +
-                                                    " more: see the log)");
+    planning::SayEach(lines);
 }
 
 void Planner::SaveFP(const std::string& title) {
@@ -622,6 +623,14 @@ void Planner::SaveFP(const std::string& title) {
 }
 
 namespace planning {
+
+void SayEach(const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    for (const std::string& l : lines) Log(l);
+    StatusText(2, lines.size() == 1 ? lines[0]
+                                    : lines[0] + " (and " + std::to_string(lines.size() - 1) +
+                                          " more: see the log)");
+}
 
 Planner& ThePlanner() {
     return forms::Forms::Get<Planner>();

@@ -32,6 +32,8 @@ class Planner : public forms::Form {
     bool NavDatabaseRefused() const { return navDatabaseRefused_; }
     bool InitPlannerData();
     void InitialiseFlightplan(int16_t& counter);
+    // The window's title names the trip in memory and its aircraft.
+    void CaptionFromTrip();
 
     void CalcFlightPlan(bool IsInitial);
     void FillPlanlist(float ClimbDx, float DescentDx, float InitialCruiseTas, float FinalCruiseTas,
@@ -77,6 +79,8 @@ bool SequencePassedWaypoint(double lat, double lon, double gsKt, double ias, boo
 // list from index 0 (one empty name when there is none). Panels join the cockpit at any time,
 // so the route's writer lists them again each time it sets them.
 void ListStatusFiles();
+// Each line in the log, and the first in status panel 2 with how many more the log holds.
+void SayEach(const std::vector<std::string>& lines);
 // The plan header line.
 inline constexpr const char* kPlanHeader =
     "Name                 Freq   Alt   TT  WCA Var MH  DxInt DxAc  Time TmAc GS   TAS Lat     "

@@ -461,15 +461,15 @@ TEST_F(PlanningFixture, FlightPlansOfBothSimulatorsBecomeTheRoute) {
     ASSERT_EQ(TripWaypoints().size(), 3u);
     EXPECT_EQ(TripWaypoints()[2].Type, "NDB");
     EXPECT_EQ(Trip().Des().RwNr, "09");
-    // Altitudes no Long (or, for the departure's elevation, no Integer) holds are read as none
-    // instead of ending the import with an overflow.
+    // Altitudes no Long holds are read as none instead of ending the import with an overflow;
+    // the field's elevation is the database's, whatever the plan gives.
     Write(fs9,
           "[flightplan]\r\nAppVersion=9.1.40901\r\ntitle=ZXLN to ZXQT\r\n"
           "waypoint.0=, ZXLN, , ZXLN, A, N48* 21.00', E6* 4.80', +040000.00\r\n"
           "waypoint.1=, ZEMKO, , ZEMKO, I, N47* 54.00', E7* 3.00', +1e300\r\n"
           "waypoint.2=, ZXQT, , ZXQT, A, N46* 48.00', E7* 17.00', +001600.00\r\n");
     ASSERT_TRUE(ReadFS9Flightplan(fs9.string()));
-    EXPECT_EQ(Trip().dep().RwElev, 0);
+    EXPECT_EQ(Trip().dep().RwElev, 1110);
     ASSERT_EQ(TripWaypoints().size(), 2u);
     EXPECT_EQ(TripWaypoints()[1].Altitude, 0);
     Write(fs9, "[flightplan]\r\nAppVersion=10\r\n");
