@@ -3,7 +3,8 @@
 // a file that is no XML plan gives no title and no waypoint; a waypoint always has an ident
 // when it has an id; an FS2004 waypoint is never empty and never longer than the profile
 // functions give; a coordinate read is a finite angle within 180 degrees (anything else is
-// refused, and the import says it cannot read the position).
+// refused, and the import says it cannot read the position); a runway a plan names is none or
+// one of 01 to 36 with its side.
 //
 // Input: one byte choosing the simulator (even FS2004, odd FSX), then the plan's bytes.
 
@@ -30,6 +31,15 @@ void CheckAngle(const std::optional<float>& v) {
     if (v) FUZZ_CHECK(std::isfinite(*v) && *v >= -180 && *v <= 180);
 }
 
+// A runway named is none, or 01 to 36 with L, R or C.
+void CheckRunway(const std::string& r) {
+    if (r.empty()) return;
+    FUZZ_CHECK(r.size() == 2 || r.size() == 3);
+    FUZZ_CHECK(r[0] >= '0' && r[0] <= '3' && r[1] >= '0' && r[1] <= '9' && r.substr(0, 2) != "00" &&
+               r.substr(0, 2) <= "36");
+    if (r.size() == 3) FUZZ_CHECK(r[2] == 'L' || r[2] == 'R' || r[2] == 'C');
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -44,7 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!w.id.empty()) FUZZ_CHECK(!w.ident.empty());
             for (const std::string& f : Split(w.position))
                 CheckAngle(planning::ParseFsxCoordinate(f));
+            CheckRunway(planning::RunwayNamed(w.runwayNumber, w.runwayDesignator));
+            CheckRunway(planning::RunwayNamed(w.ident));
         }
+        CheckRunway(planning::RunwayNamed(plan.departurePosition));
     } else {
         const planning::Fs9Plan plan = planning::ParseFs9Plan(bytes);
         FUZZ_CHECK(plan.appVersion.size() <= 255 && plan.title.size() <= 255);
