@@ -411,26 +411,26 @@ std::optional<std::string> BuildTrip(const PlanFile& plan, ImportedTrip& t) {
         std::any_of(pts.begin(), pts.end(), [](const PlanPoint& p) { return p.positionGiven; });
     if (!anyPosition)
         return std::string("This flight plan gives no position for its points (" +
-                       vb::Trim(pts[0].ident) +
-                       " has none): it is in the form of a newer simulator, which names each "
-                       "point without saying where it lies. The import reads FS2004 plans and "
-                       "FSX plans, which give the position of every point.");
+                           vb::Trim(pts[0].ident) +
+                           " has none): it is in the form of a newer simulator, which names each "
+                           "point without saying where it lies. The import reads FS2004 plans and "
+                           "FSX plans, which give the position of every point.");
     std::vector<float> lat(pts.size()), lon(pts.size());
     for (size_t i = 0; i < pts.size(); ++i) {
         const PlanPoint& p = pts[i];
-        const std::string id = vb::Trim(p.ident).empty() ? "point " + std::to_string(i + 1)
-                                                          : vb::Trim(p.ident);
+        const std::string id =
+            vb::Trim(p.ident).empty() ? "point " + std::to_string(i + 1) : vb::Trim(p.ident);
         if (!p.positionGiven)
             return std::string("This flight plan gives no position for " + id + ".");
         const auto a = plan.coordinate(p.latText), b = plan.coordinate(p.lonText);
         if (!a || !b)
             return std::string("Cannot read the position of " + id + " (\"" + p.latText + ", " +
-                           p.lonText + "\").");
+                               p.lonText + "\").");
         lat[i] = *a;
         lon[i] = *b;
     }
-    const auto firstApt = std::find_if(pts.begin(), pts.end(),
-                                       [](const PlanPoint& p) { return p.kind == "APT"; });
+    const auto firstApt =
+        std::find_if(pts.begin(), pts.end(), [](const PlanPoint& p) { return p.kind == "APT"; });
     if (firstApt == pts.end())
         return std::string(
             "This flight plan names no airport: a trip needs a departure and a destination "
@@ -438,22 +438,20 @@ std::optional<std::string> BuildTrip(const PlanFile& plan, ImportedTrip& t) {
     const size_t first = static_cast<size_t>(firstApt - pts.begin()), last = pts.size() - 1;
     if (first == last)
         return std::string("This flight plan names one airport, " + vb::Trim(pts[first].ident) +
-                       ": a trip needs a departure and a destination airport.");
+                           ": a trip needs a departure and a destination airport.");
     if (pts[last].kind != "APT")
         return std::string("This flight plan ends at " + vb::Trim(pts[last].ident) + ", " +
-                       KindWords(pts[last]) +
-                       ", not at an airport: a trip needs a destination airport.");
+                           KindWords(pts[last]) +
+                           ", not at an airport: a trip needs a destination airport.");
 
     // The runways the plan names: at the airport itself (the newer planners), as the departure
     // position, or as a runway point beside the airport.
-    const size_t depRunwayPoint =
-        first > 0 && IsRunwayPoint(pts[first - 1])       ? first - 1
-        : first + 1 < last && IsRunwayPoint(pts[first + 1]) ? first + 1
-                                                          : pts.size();
-    const size_t desRunwayPoint = last - 1 > first && last - 1 != depRunwayPoint &&
-                                          IsRunwayPoint(pts[last - 1])
-                                      ? last - 1
-                                      : pts.size();
+    const size_t depRunwayPoint = first > 0 && IsRunwayPoint(pts[first - 1])          ? first - 1
+                                  : first + 1 < last && IsRunwayPoint(pts[first + 1]) ? first + 1
+                                                                                      : pts.size();
+    const size_t desRunwayPoint =
+        last - 1 > first && last - 1 != depRunwayPoint && IsRunwayPoint(pts[last - 1]) ? last - 1
+                                                                                       : pts.size();
     auto named = [&](const PlanPoint& apt, const std::string& also, size_t point) {
         std::string r = RunwayNamed(apt.runway);
         if (r.empty()) r = RunwayNamed(also);
@@ -467,9 +465,8 @@ std::optional<std::string> BuildTrip(const PlanFile& plan, ImportedTrip& t) {
     auto airport = [&](size_t i, const std::string& wanted, clsApt& a, const char* role) {
         const std::string id = vb::Trim(pts[i].ident);
         if (!AirportRunway(id, lat[i], lon[i], wanted, rs, namedFound))
-            return std::optional<std::string>(std::string("The " + std::string(role) + " airport " +
-                                                      id +
-                                                      " is not in the navigation database."));
+            return std::optional<std::string>("The " + std::string(role) + " airport " + id +
+                                              " is not in the navigation database.");
         TakeAirport(a, *rs, pts[i].altText);
         if (!wanted.empty() && !namedFound)
             t.said.push_back("Left out: runway " + wanted + " of " + a.AptIcao +
@@ -499,14 +496,16 @@ std::optional<std::string> BuildTrip(const PlanFile& plan, ImportedTrip& t) {
         } else if (i < first) {
             leaveOut(i, "before the departure airport " + t.dep.AptIcao + " in the plan");
         } else if (p.kind == "APT") {
-            leaveOut(i, "an airport in the middle of the plan: the trip flies to one "
-                        "destination, " +
-                            t.des.AptIcao);
+            leaveOut(i,
+                     "an airport in the middle of the plan: the trip flies to one "
+                     "destination, " +
+                         t.des.AptIcao);
         } else if (IsRunwayPoint(p)) {
             leaveOut(i, "a runway point away from the plan's airports");
         } else if (IsProfilePoint(p)) {
-            leaveOut(i, "the plan's own climb or descent point: the planner places its T/C and "
-                        "T/D from the aircraft's performance");
+            leaveOut(i,
+                     "the plan's own climb or descent point: the planner places its T/C and "
+                     "T/D from the aircraft's performance");
         } else if (id.empty()) {
             leaveOut(i, "the plan gives it no name");
         } else {
@@ -524,11 +523,10 @@ std::optional<std::string> BuildTrip(const PlanFile& plan, ImportedTrip& t) {
                     t.route.push_back(std::move(e));
                     continue;
                 }
-                t.said.push_back("Kept as a position: " + id + ": not among the " +
-                                 (p.kind == "INT" ? "fixes" : "navaids") +
-                                 " of the navigation database near " +
-                                 Navigate::Where(lat[i], lon[i]) + " (the plan marks it " +
-                                 KindWords(p) + ")");
+                t.said.push_back(
+                    "Kept as a position: " + id + ": not among the " +
+                    (p.kind == "INT" ? "fixes" : "navaids") + " of the navigation database near " +
+                    Navigate::Where(lat[i], lon[i]) + " (the plan marks it " + KindWords(p) + ")");
             }
             // A position of the plan alone: the route flies it as a custom point.
             e.Type = "CUS";
@@ -552,8 +550,8 @@ bool ImportPlan(const PlanFile& plan) {
     try {
         refusal = BuildTrip(plan, t);
     } catch (const vb::Error& e) {
-        refusal = "The flight plan cannot be looked up in the navigation database: " +
-                  e.Description();
+        refusal =
+            "The flight plan cannot be looked up in the navigation database: " + e.Description();
     }
     if (refusal) {
         Log("Flight plan not loaded: " + *refusal);

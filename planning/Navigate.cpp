@@ -175,8 +175,7 @@ bool FindWaypointRecord(int16_t index, std::unique_ptr<dao::Recordset>& rs, cons
                               lon);
 }
 
-bool FindWaypointRecord(RouteEntry& e, std::unique_ptr<dao::Recordset>& rs, float lat,
-                        float lon) {
+bool FindWaypointRecord(RouteEntry& e, std::unique_ptr<dao::Recordset>& rs, float lat, float lon) {
     const std::string kind = vb::Trim(e.Type);
     std::string sql;
     std::vector<vb::Variant> params;

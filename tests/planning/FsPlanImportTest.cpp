@@ -66,6 +66,15 @@ const std::vector<PlanCase>& Cases() {
           {"BRL", "VOR", 47.0f, 5.3f, 30000},
           {"MRB", "VOR", 45.45f, 3.74f, 10000}},
          {}},
+        // A departure position naming a runway the database does not hold at the field.
+        {"simulator-runway-unknown.pln",
+         true,
+         "ZXQTZXLN",
+         kZxqt09,
+         kZxln36,
+         {{"QT", "NDB", 46.805f, 7.22f, 5000}},
+         {{"27", "Left out: runway 27 of ZXQT: not in the navigation database, which gives 09 "
+                 "as the departure runway"}}},
         // The newer simulator's planner: runways at its airports, SID and airway elements,
         // its own climb and descent points.
         {"newer-simulator.pln",
@@ -293,11 +302,10 @@ TEST(FsPlans, RunwaysNamedByPlans) {
     struct Case {
         const char *text, *designator, *runway;
     } cases[] = {
-        {"27", "", "27"},         {"RW27L", "", "27L"},      {"RWY 9", "", "09"},
-        {"9", "LEFT", "09L"},     {"36", "CENTER", "36C"},   {"18", "NONE", "18"},
-        {"rw07r", "", "07R"},     {"PARKING 3", "", ""},     {"37", "", ""},
-        {"", "LEFT", ""},         {"27X", "", ""},           {"RW", "", ""},
-        {"0", "", ""},            {"123", "", ""},
+        {"27", "", "27"},        {"RW27L", "", "27L"}, {"RWY 9", "", "09"},  {"9", "LEFT", "09L"},
+        {"36", "CENTER", "36C"}, {"18", "NONE", "18"}, {"rw07r", "", "07R"}, {"PARKING 3", "", ""},
+        {"37", "", ""},          {"", "LEFT", ""},     {"27X", "", ""},      {"RW", "", ""},
+        {"0", "", ""},           {"123", "", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RunwayNamed(c.text, c.designator), c.runway) << c.text << " " << c.designator;
