@@ -562,7 +562,10 @@ bool ImportPlan(const PlanFile& plan) {
     trip.dep() = t.dep;
     trip.Des() = t.des;
     TripWaypoints() = std::move(t.route);
-    SayEach(t.said);
+    // What the import before said of its plan is not said of this one.
+    static std::string saidLast;
+    if (!saidLast.empty()) ClearStatusText(2, saidLast);
+    saidLast = SayEach(t.said);
     return true;
 }
 

@@ -624,12 +624,15 @@ void Planner::SaveFP(const std::string& title) {
 
 namespace planning {
 
-void SayEach(const std::vector<std::string>& lines) {
-    if (lines.empty()) return;
+std::string SayEach(const std::vector<std::string>& lines) {
+    if (lines.empty()) return {};
     for (const std::string& l : lines) Log(l);
-    StatusText(2, lines.size() == 1 ? lines[0]
-                                    : lines[0] + " (and " + std::to_string(lines.size() - 1) +
-                                          " more: see the log)");
+    const std::string shown =
+        lines.size() == 1
+            ? lines[0]
+            : lines[0] + " (and " + std::to_string(lines.size() - 1) + " more: see the log)";
+    StatusText(2, shown);
+    return shown;
 }
 
 Planner& ThePlanner() {

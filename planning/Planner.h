@@ -79,8 +79,9 @@ bool SequencePassedWaypoint(double lat, double lon, double gsKt, double ias, boo
 // list from index 0 (one empty name when there is none). Panels join the cockpit at any time,
 // so the route's writer lists them again each time it sets them.
 void ListStatusFiles();
-// Each line in the log, and the first in status panel 2 with how many more the log holds.
-void SayEach(const std::vector<std::string>& lines);
+// Each line in the log, and the first in status panel 2 with how many more the log holds;
+// the panel's text (none for no lines).
+std::string SayEach(const std::vector<std::string>& lines);
 // The plan header line.
 inline constexpr const char* kPlanHeader =
     "Name                 Freq   Alt   TT  WCA Var MH  DxInt DxAc  Time TmAc GS   TAS Lat     "

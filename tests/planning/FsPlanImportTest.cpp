@@ -73,8 +73,9 @@ const std::vector<PlanCase>& Cases() {
          kZxqt09,
          kZxln36,
          {{"QT", "NDB", 46.805f, 7.22f, 5000}},
-         {{"27", "Left out: runway 27 of ZXQT: not in the navigation database, which gives 09 "
-                 "as the departure runway"}}},
+         {{"27",
+           "Left out: runway 27 of ZXQT: not in the navigation database, which gives 09 "
+           "as the departure runway"}}},
         // The newer simulator's planner: runways at its airports, SID and airway elements,
         // its own climb and descent points.
         {"newer-simulator.pln",
@@ -171,11 +172,14 @@ class FsPlanImport : public PlanningFixture {
         Shell().SetStatusText = [this](int16_t panel, const std::string& t) {
             if (panel == 2) status_ = t;
         };
+        Shell().ClearStatusText = [this](int16_t panel, const std::string& t) {
+            if (panel == 2 && status_ == t) status_.clear();
+        };
     }
+    // The status bar keeps what it shows from one import to the next.
     void StartFromTheSampleTrip() {
         ASSERT_TRUE(Trip().Init("ZXFAZXMB"));
         log_.clear();
-        status_.clear();
         ui_.Clear();
     }
     std::vector<std::string> log_;
@@ -219,7 +223,8 @@ TEST_F(FsPlanImport, EachWritersPlanBecomesTheTripItDescribes) {
             EXPECT_EQ(e.Altitude, w.altitude);
         }
         // Every point the route does not take is said in the log, by ident and why, once; the
-        // first in status panel 2 with how many more there are.
+        // first in status panel 2 with how many more there are (and what was said of the plan
+        // before is gone from there).
         ASSERT_EQ(log_.size(), c.said.size()) << (log_.empty() ? "" : log_[0]);
         for (size_t i = 0; i < c.said.size(); ++i) {
             EXPECT_EQ(log_[i].rfind(c.said[i].second, 0), 0u) << log_[i];
