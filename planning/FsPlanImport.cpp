@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "planning/NavDatabase.h"
 #include "planning/Navigate.h"
 #include "planning/Planner.h"
 #include "planning/PlanningHost.h"
@@ -324,6 +325,9 @@ struct PlanFile {
     std::string departureRunway;
     std::vector<PlanPoint> points;
     std::optional<float> (*coordinate)(std::string) = nullptr;
+    // As CheckPlan finds them: each point's position, the departure's and destination's index.
+    std::vector<float> lat, lon;
+    size_t first = 0, last = 0;
 };
 
 // The trip a plan makes, built beside the active one and taken only when whole.
@@ -403,8 +407,9 @@ void TakeAirport(clsApt& a, dao::Recordset& rs, const std::string& planElevation
     a.IsDisc = a.IsMod = false;
 }
 
-// The trip the plan makes, or why it makes none.
-std::optional<std::string> BuildTrip(const PlanFile& plan, ImportedTrip& t) {
+// Why the plan can make no trip, whatever the navigation database holds; the points'
+// positions and the two airports' places into the plan.
+std::optional<std::string> CheckPlan(PlanFile& plan) {
     const std::vector<PlanPoint>& pts = plan.points;
     if (pts.empty()) return std::string("This flight plan holds no points.");
     const bool anyPosition =
@@ -415,7 +420,10 @@ std::optional<std::string> BuildTrip(const PlanFile& plan, ImportedTrip& t) {
                            " has none): it is in the form of a newer simulator, which names each "
                            "point without saying where it lies. The import reads FS2004 plans and "
                            "FSX plans, which give the position of every point.");
-    std::vector<float> lat(pts.size()), lon(pts.size());
+    std::vector<float>& lat = plan.lat;
+    std::vector<float>& lon = plan.lon;
+    lat.assign(pts.size(), 0);
+    lon.assign(pts.size(), 0);
     for (size_t i = 0; i < pts.size(); ++i) {
         const PlanPoint& p = pts[i];
         const std::string id =
@@ -443,7 +451,16 @@ std::optional<std::string> BuildTrip(const PlanFile& plan, ImportedTrip& t) {
         return std::string("This flight plan ends at " + vb::Trim(pts[last].ident) + ", " +
                            KindWords(pts[last]) +
                            ", not at an airport: a trip needs a destination airport.");
+    plan.first = first;
+    plan.last = last;
+    return std::nullopt;
+}
 
+// The trip a checked plan makes, or why it makes none.
+std::optional<std::string> BuildTrip(const PlanFile& plan, ImportedTrip& t) {
+    const std::vector<PlanPoint>& pts = plan.points;
+    const std::vector<float>&lat = plan.lat, &lon = plan.lon;
+    const size_t first = plan.first, last = plan.last;
     // The runways the plan names: at the airport itself (the newer planners), as the departure
     // position, or as a runway point beside the airport.
     const size_t depRunwayPoint = first > 0 && IsRunwayPoint(pts[first - 1])          ? first - 1
@@ -543,21 +560,28 @@ std::optional<std::string> BuildTrip(const PlanFile& plan, ImportedTrip& t) {
 }
 
 // The plan becomes the active trip as a whole, or the trip stays as it was.
+bool Refuse(const std::string& why) {
+    Log("Flight plan not loaded: " + why);
+    Warn(why + " The trip is as it was.");
+    return false;
+}
+
+// The trip of a checked plan built beside the active one, or why there is none (a failure of
+// the database's included).
+std::optional<std::string> TryBuildTrip(const PlanFile& plan, ImportedTrip& t) {
+    clsTrip& trip = Trip();
+    t = ImportedTrip{{}, trip.dep(), trip.Des(), {}, {}};
+    try {
+        return BuildTrip(plan, t);
+    } catch (const vb::Error& e) {
+        return "The flight plan cannot be looked up in the navigation database: " + e.Description();
+    }
+}
+
 bool ImportPlan(const PlanFile& plan) {
     clsTrip& trip = Trip();
-    ImportedTrip t{{}, trip.dep(), trip.Des(), {}, {}};
-    std::optional<std::string> refusal;
-    try {
-        refusal = BuildTrip(plan, t);
-    } catch (const vb::Error& e) {
-        refusal =
-            "The flight plan cannot be looked up in the navigation database: " + e.Description();
-    }
-    if (refusal) {
-        Log("Flight plan not loaded: " + *refusal);
-        Warn(*refusal + " The trip is as it was.");
-        return false;
-    }
+    ImportedTrip t;
+    if (const auto refusal = TryBuildTrip(plan, t)) return Refuse(*refusal);
     trip.name = t.name;
     trip.dep() = t.dep;
     trip.Des() = t.des;
@@ -571,58 +595,75 @@ bool ImportPlan(const PlanFile& plan) {
 
 }  // namespace
 
-bool ReadFS9Flightplan(const std::string& path) {
+namespace {
+
+// The plan of a file in the form of the menu item's simulator, checked; nullopt after the
+// message.
+std::optional<PlanFile> ReadPlanFile(const std::string& path, bool fsxForm) {
     std::string bytes;
-    ReadBytes(path, bytes);
-    const Fs9Plan fs9 = ParseFs9Plan(bytes);
-    if (fs9.appVersion.empty() || fs9.appVersion[0] != '9') {
-        Warn("This is not an FS9 flightplan");
-        return false;
-    }
+    const bool read = ReadBytes(path, bytes);
     PlanFile plan;
-    plan.coordinate = ParseFs9Coordinate;
-    for (const std::string& value : fs9.waypoints) {
-        const std::vector<std::string> f = Fields(value);
-        auto field = [&](size_t n) { return f.size() > n ? f[n] : std::string(); };
-        PlanPoint p;
-        p.ident = field(1);
-        p.kind = WaypointKindFromLetter(field(4));
-        p.latText = field(5);
-        p.lonText = field(6);
-        p.altText = field(7);
-        p.positionGiven = !p.latText.empty() || !p.lonText.empty();
-        plan.points.push_back(std::move(p));
+    if (!fsxForm) {
+        const Fs9Plan fs9 = ParseFs9Plan(bytes);
+        if (fs9.appVersion.empty() || fs9.appVersion[0] != '9') {
+            Warn("This is not an FS9 flightplan");
+            return std::nullopt;
+        }
+        plan.coordinate = ParseFs9Coordinate;
+        for (const std::string& value : fs9.waypoints) {
+            const std::vector<std::string> f = Fields(value);
+            auto field = [&](size_t n) { return f.size() > n ? f[n] : std::string(); };
+            PlanPoint p;
+            p.ident = field(1);
+            p.kind = WaypointKindFromLetter(field(4));
+            p.latText = field(5);
+            p.lonText = field(6);
+            p.altText = field(7);
+            p.positionGiven = !p.latText.empty() || !p.lonText.empty();
+            plan.points.push_back(std::move(p));
+        }
+    } else {
+        FsxPlan fsx;
+        if (read) fsx = ParseFsxPlan(bytes);
+        if (!fsx.isXml) {
+            Warn("This is not an FSX flightplan");
+            return std::nullopt;
+        }
+        plan.departureRunway = fsx.departurePosition;
+        plan.coordinate = ParseFsxCoordinate;
+        for (const FsxWaypoint& w : fsx.waypoints) {
+            PlanPoint p;
+            p.ident = w.ident;
+            p.kind = WaypointKindFromLetter(w.type.substr(0, 1));
+            std::string t = w.position;
+            p.positionGiven = !vb::Trim(t).empty();
+            p.latText = vb::Trim(NextToken(t, ","));
+            if (t != w.position) {
+                const std::string rest = t;
+                p.lonText = vb::Trim(NextToken(t, ","));
+                if (t != rest) p.altText = vb::Trim(t);
+            }
+            p.runway = RunwayNamed(w.runwayNumber, w.runwayDesignator);
+            plan.points.push_back(std::move(p));
+        }
     }
-    return ImportPlan(plan);
+    if (const auto why = CheckPlan(plan)) {
+        Refuse(*why);
+        return std::nullopt;
+    }
+    return plan;
+}
+
+}  // namespace
+
+bool ReadFS9Flightplan(const std::string& path) {
+    const std::optional<PlanFile> plan = ReadPlanFile(path, false);
+    return plan && ImportPlan(*plan);
 }
 
 bool ReadFSXFlightplan(const std::string& path) {
-    std::string bytes;
-    FsxPlan fsx;
-    if (ReadBytes(path, bytes)) fsx = ParseFsxPlan(bytes);
-    if (!fsx.isXml) {
-        Warn("This is not an FSX flightplan");
-        return false;
-    }
-    PlanFile plan;
-    plan.departureRunway = fsx.departurePosition;
-    plan.coordinate = ParseFsxCoordinate;
-    for (const FsxWaypoint& w : fsx.waypoints) {
-        PlanPoint p;
-        p.ident = w.ident;
-        p.kind = WaypointKindFromLetter(w.type.substr(0, 1));
-        std::string t = w.position;
-        p.positionGiven = !vb::Trim(t).empty();
-        p.latText = vb::Trim(NextToken(t, ","));
-        if (t != w.position) {
-            const std::string rest = t;
-            p.lonText = vb::Trim(NextToken(t, ","));
-            if (t != rest) p.altText = vb::Trim(t);
-        }
-        p.runway = RunwayNamed(w.runwayNumber, w.runwayDesignator);
-        plan.points.push_back(std::move(p));
-    }
-    return ImportPlan(plan);
+    const std::optional<PlanFile> plan = ReadPlanFile(path, true);
+    return plan && ImportPlan(*plan);
 }
 
 void ImportFsFlightplan(int kind) {
@@ -634,16 +675,27 @@ void ImportFsFlightplan(int kind) {
         win32::MsgBox("You cannot load an FS flightplan when displaying the CDU");
         return;
     }
-    Planner& p = ThePlanner();
-    if (!p.InitPlannerData()) return;
+    // The file is chosen and read before the planner is set up again: a dialog cancelled or a
+    // file that holds no plan of the form leaves the trip and the panels' route as they are.
     std::string folder = modMain::MyDocumentsFolder();
     std::string filter = "PLN (*.pln);*.pln";
     std::string title = "select flightplan";
     const std::string path = modMain::ShowOpenFileDialog(folder, filter, title);
     if (path.empty()) return;
-    const std::string native = win32::Path::Native(path);
-    const bool ok = kind == 1 ? ReadFSXFlightplan(native) : ReadFS9Flightplan(native);
-    if (!ok) return;
+    const std::optional<PlanFile> plan = ReadPlanFile(win32::Path::Native(path), kind == 1);
+    if (!plan) return;
+    // Where the planner has the navigation database open already, a plan it cannot place is
+    // refused before the set-up, too; the trip is then built on the trip the set-up loads.
+    if (NavDatabase()) {
+        ImportedTrip trial;
+        if (const auto refusal = TryBuildTrip(*plan, trial)) {
+            Refuse(*refusal);
+            return;
+        }
+    }
+    Planner& p = ThePlanner();
+    if (!p.InitPlannerData()) return;
+    if (!ImportPlan(*plan)) return;
     p.CaptionFromTrip();
     p.Show();
     try {

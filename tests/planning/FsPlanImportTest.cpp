@@ -348,12 +348,38 @@ TEST_F(FsPlanImport, TheMenuImportShowsTheImportedTripAndPublishesIt) {
     EXPECT_EQ(legs[static_cast<size_t>(p.fp_top)].Alt, 364);
     EXPECT_NEAR(legs[0].Lat, 48.37f, 1e-4);  // runway 18, as the plan names it
 
-    // A refused plan through the menu: the message, and the trip as the set-up loaded it.
-    StartFromTheSampleTrip();
+    // A refused plan through the menu, and the dialog cancelled: the trip, and the route the
+    // panels read, as they were.
+    auto published = [] {
+        auto rs = TempDatabase()->OpenRecordset("SELECT id FROM Waypoints ORDER BY Nr",
+                                                dao::RecordsetType::Snapshot);
+        std::string ids;
+        for (; !rs->Eof(); rs->MoveNext()) ids += rs->Fields("id").ToString() + ",";
+        return ids;
+    };
+    const std::string route = published();
     const std::string before = TripSnapshot(root_);
-    ui_.AnswerText(PlanFile("ends-at-user-point.pln").string());
-    ImportFsFlightplan(1);
-    ASSERT_EQ(ui_.History().size(), 2u);  // the dialog and the message
-    EXPECT_EQ(ui_.Last().text.rfind("This flight plan ends at END1", 0), 0u);
-    EXPECT_EQ(TripSnapshot(root_), before);
+    std::string unknown = ReadAll(PlanFile("newer-simulator.pln"));
+    for (size_t at; (at = unknown.find("ZXLN")) != std::string::npos;)
+        unknown.replace(at, 4, "ZZZA");
+    Write(root_ / "unknown.pln", unknown);
+    for (const std::string& answer : {PlanFile("ends-at-user-point.pln").string(),
+                                      (root_ / "unknown.pln").string(), std::string()}) {
+        SCOPED_TRACE(answer);
+        ui_.Clear();
+        ui_.AnswerText(answer);
+        ImportFsFlightplan(1);
+        if (answer.empty()) {
+            EXPECT_EQ(ui_.History().size(), 1u);  // the dialog alone
+        } else {
+            ASSERT_EQ(ui_.History().size(), 2u);  // the dialog and the message
+            EXPECT_NE(ui_.Last().text.find(answer.find("unknown") != std::string::npos
+                                               ? "The departure airport ZZZA"
+                                               : "This flight plan ends at END1"),
+                      std::string::npos)
+                << ui_.Last().text;
+        }
+        EXPECT_EQ(TripSnapshot(root_), before);
+        EXPECT_EQ(published(), route);
+    }
 }
