@@ -559,7 +559,7 @@ std::optional<std::string> BuildTrip(const PlanFile& plan, ImportedTrip& t) {
     return std::nullopt;
 }
 
-// The plan becomes the active trip as a whole, or the trip stays as it was.
+// A plan refused: said in a box and the log; false.
 bool Refuse(const std::string& why) {
     Log("Flight plan not loaded: " + why);
     Warn(why + " The trip is as it was.");
@@ -578,6 +578,7 @@ std::optional<std::string> TryBuildTrip(const PlanFile& plan, ImportedTrip& t) {
     }
 }
 
+// The plan becomes the active trip as a whole, or the trip stays as it was.
 bool ImportPlan(const PlanFile& plan) {
     clsTrip& trip = Trip();
     ImportedTrip t;
@@ -592,10 +593,6 @@ bool ImportPlan(const PlanFile& plan) {
     saidLast = SayEach(t.said);
     return true;
 }
-
-}  // namespace
-
-namespace {
 
 // The plan of a file in the form of the menu item's simulator, checked; nullopt after the
 // message.
