@@ -310,6 +310,8 @@ class CduPages : public FmsCdu, public CduPageHost {
     void SelectFromList(int16_t line);
     void SelectPerfLine(bool left, int16_t line);
     void SelectTakeoffLine(bool left, int16_t line);
+    // The PRE-FLT COMPLETE mark taken off and put back where the page is complete.
+    void CheckPreflightAgain(clsCDU& takeoff);
     void PreflightCheck(clsCDU& takeoff);
 
     FmsRoute& route_;

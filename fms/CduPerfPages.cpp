@@ -36,7 +36,7 @@ std::string N1PairText(float n1) {
 }
 
 std::string WeightText(float weight) {
-    return vb::CStr(modClient::RoundToDecimals(weight / 453.0f, 1));
+    return vb::CStr(modClient::RoundToDecimals(weight / kPageWeightUnit, 1));
 }
 
 std::string TimeAndDistanceText(float hours, int32_t distance, std::optional<float> time) {
@@ -134,6 +134,9 @@ void CduPages::ShowPerfInitPage(bool& IsImpl) {
                                                   : std::string());
     for (int16_t n : {1, 2, 3, 5}) p.SetLSKRo(n, true);
     for (int16_t n : {2, 3, 5}) p.SetRSKRo(n, true);
+    // Once complete, the page shows the figures as the FMS holds them now (an EXEC, a RELOAD
+    // or a recalculation since it was last shown), not those it showed then.
+    if (!first && IsPerfInitComplete()) FillPerfInitFromTrip();
     Present(p);
 }
 
@@ -260,6 +263,8 @@ void CduPages::ShowFiguresPageAgain() {
         ShowCrzPage(probe);
     else if (name == "Des")
         ShowDesPage(probe);
+    else if (name == "Perf" && IsPerfInitComplete())
+        FillPerfInitFromTrip();
     else
         return;
     active_->SetPAGE(shown);

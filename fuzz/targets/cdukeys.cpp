@@ -2,7 +2,10 @@
 // (data/FMS), as the headless `cdu` tool runs them, and the keys of the input pressed one after
 // the other. What must hold for every sequence: nothing crashes or leaks; after every key the
 // screen is 14 rows of at most 24 characters, EXEC is not armed while the route has a
-// discontinuity nor while nothing waits for it (the executed route shown ACT); a LEGS delete of a leg leaves every other leg in the route; while an edit
+// discontinuity nor while nothing waits for it (the executed route shown ACT); a page titled
+// ACT shows what the last EXEC published and one titled MOD has EXEC lit, the take-off speeds
+// keep their order and no leg published lies at 0N 0E (cdutool::PublishedStateBroken); a
+// LEGS delete of a leg leaves every other leg in the route; while an edit
 // waits for EXEC no key but EXEC (or RELOAD, another route) changes the route executed; at the
 // end RTE and LEGS, each shown afresh, describe the same route (the
 // route RTE lists is the one LEGS lists, in order and with the same breaks, as
@@ -252,6 +255,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         spent += ProcessorSeconds() - began;
         executed = ExecutedLegs(session);
         FUZZ_CHECK(LegsWithinTheRoute(executed));
+        // The page is drawn from what EXEC published, or says MOD with EXEC lit.
+        if (const auto broken = cdutool::PublishedStateBroken(session)) {
+            fprintf(stderr, "cdukeys: after %s: %s\n", key.name.c_str(), broken->c_str());
+            FUZZ_CHECK(!broken);
+        }
         if (afterDelete && !fms::FMS().Pages().IsError()) {
             const std::vector<std::string> now = RouteLegIdents();
             if (now != *afterDelete) {

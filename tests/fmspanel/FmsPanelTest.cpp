@@ -18,6 +18,7 @@
 #include "displays/glass/GlassElements.h"
 #include "displays/glass/GlassState.h"
 #include "displays/instruments/Instruments.h"
+#include "fms/CduTexts.h"
 #include "fms/CduPages.h"
 #include "fms/CduScreen.h"
 #include "fms/ExchangeFiles.h"
@@ -552,7 +553,8 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, CduOnThePanelPerfInitInFlight,
     ::testing::Combine(
         ::testing::Values(
-            PerfInitEntry{"Reserves", "4,LSK4L", fms::LeftLabelCaption(4) + 1, 4000,
+            PerfInitEntry{"Reserves", "4,LSK4L", fms::LeftLabelCaption(4) + 1,
+                          4 * double{fms::kPageWeightUnit},
                           [](const fms::MasterFigures& f) { return double{f.FuelReserve}; }},
             PerfInitEntry{"TransitionAltitude", "6000,LSK4R", fms::RightLabelCaption(4) + 1, 6000,
                           [](const fms::MasterFigures& f) { return double(f.TransAltitude); }}),

@@ -79,6 +79,14 @@ std::vector<std::string> LegsRoute();
 std::optional<std::string> RouteMismatch(const std::vector<std::string>& rte,
                                          const std::vector<std::string>& legs);
 
+// What must hold after every key of the master's CDU, or what does not: a page titled ACT
+// shows what the last EXEC published (the EXEC and PERF files read back: the route RTE and
+// LEGS list and the departure runway, PERF INIT's weights, fuel, levels, reserves and
+// transition altitude, TAKEOFF REF's speeds), and a figures page shows it too while no edit
+// waits; a page titled MOD has EXEC lit (or a break that EXEC waits to be closed); the
+// take-off speeds held and published keep V1 <= VR <= V2; no leg EXEC wrote lies at 0N 0E.
+std::optional<std::string> PublishedStateBroken(const Session& session);
+
 inline constexpr const char* kUsage =
     "usage: cdu [--keys K1,K2,...]... [--each] [--folder PROGRAM_FOLDER]\n"
     "  Runs the FMS and its CDU on a copy of the program folder's FMS share, presses the keys\n"
