@@ -27,18 +27,10 @@ std::string ReadWhole(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class CduRunwayAndSpeeds : public cdutest::CduRoute {};
-
-struct Sequence {
-    const char* name;
-    std::string keys;
-};
-
-class CduPublishedState : public cdutest::CduRoute,
-                          public ::testing::WithParamInterface<Sequence> {
+class CduRunwayAndSpeeds : public cdutest::CduRoute {
   protected:
     // Presses the keys one by one, the invariant checked after each.
-    void PressChecked(const std::string& keys) {
+    void PressEachChecked(const std::string& keys) {
         std::string error;
         const auto parsed = cdutool::ParseKeys(keys, error);
         ASSERT_TRUE(parsed) << error;
@@ -50,8 +42,16 @@ class CduPublishedState : public cdutest::CduRoute,
     }
 };
 
+struct Sequence {
+    const char* name;
+    std::string keys;
+};
+
+class CduPublishedState : public CduRunwayAndSpeeds,
+                          public ::testing::WithParamInterface<Sequence> {};
+
 TEST_P(CduPublishedState, EveryPageAfterEveryKeyIsWhatExecPublishedOrAnEditWaitingForIt) {
-    PressChecked(GetParam().keys + kEveryPage);
+    PressEachChecked(GetParam().keys + kEveryPage);
 }
 
 const std::string kReload = "RELOAD";
@@ -122,6 +122,22 @@ TEST_F(CduRunwayAndSpeeds, TakeoffSpeedsAreJudgedAgainstTheSpeedsShown) {
     EXPECT_EQ(Row(8).find("PRE-FLT COMPLETE"), std::string::npos) << Screen();
     Press("CLR,CLR,CLR,CLR,170,LSK3R");
     EXPECT_EQ(vb::Trim(Row(13)), "") << Screen();
+}
+
+}  // namespace
+
+namespace {
+
+// A route typed and activated in cruise, then executed: leg 0 is where the aircraft is, never a
+// position nobody set.
+TEST_F(CduRunwayAndSpeeds, ARouteActivatedInCruiseStartsWhereTheAircraftIs) {
+    Cdu().SetPhaseOfFlightEnum(4);
+    PressEachChecked(
+        "LSK1L,LSK6R,ZXFA,LSK2L,LSK6R,ZXFA,LSK1L,RTE,ZXMB,LSK1R,25L,LSK3L,NEXT_PAGE,FLW,LSK1R,"
+        "UZ10,LSK2L,MRB,LSK2R,PREV_PAGE,LSK6R,EXEC" + kEveryPage);
+    const std::vector<FlightplanLeg> legs = ExecutedLegs();
+    ASSERT_GT(legs.size(), 2u);
+    EXPECT_FALSE(legs[0].Lat == 0 && legs[0].Lon == 0) << vb::Trim(legs[0].ID);
 }
 
 }  // namespace
