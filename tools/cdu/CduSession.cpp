@@ -327,15 +327,11 @@ bool InOrder(int32_t v1, int32_t vr, int32_t v2) {
     return v1 <= 0 || vr <= 0 || v2 <= 0 || (v1 <= vr && vr <= v2);
 }
 
-// The idents LEGS shows for the legs (a runway as "RW" and its number), leg 0 left out.
-std::vector<std::string> LegsIdentsOf(const std::vector<FlightplanLeg>& legs) {
-    std::vector<std::string> ids;
-    for (size_t i = 1; i < legs.size(); ++i) {
-        const std::string id = vb::Trim(legs[i].ID);
-        ids.push_back(id.size() > 1 && fms::FmsRoute::IsRunwayIdent(id) ? "RW" + id : id);
-    }
-    while (!ids.empty() && ids.back().empty()) ids.pop_back();
-    return ids;
+// A TAKEOFF REF speed line's number ("137", "160KT"); 0 for a line that shows none.
+int32_t SpeedShown(const std::string& line) {
+    std::string digits = vb::Trim(line);
+    if (digits.size() > 2 && digits.substr(digits.size() - 2) == "KT") digits.resize(digits.size() - 2);
+    return vb::IsNumeric(digits) ? static_cast<int32_t>(vb::CDbl(digits)) : 0;
 }
 
 std::string Joined(const std::vector<std::string>& list) {
@@ -345,6 +341,16 @@ std::string Joined(const std::vector<std::string>& list) {
 }
 
 }  // namespace
+
+std::vector<std::string> LegsIdentsOf(const std::vector<FlightplanLeg>& legs) {
+    std::vector<std::string> ids;
+    for (size_t i = 1; i < legs.size(); ++i) {
+        const std::string id = vb::Trim(legs[i].ID);
+        ids.push_back(id.size() > 1 && fms::FmsRoute::IsRunwayIdent(id) ? "RW" + id : id);
+    }
+    while (!ids.empty() && ids.back().empty()) ids.pop_back();
+    return ids;
+}
 
 std::optional<std::string> PublishedStateBroken(const Session& session) {
     const std::vector<std::string> rows = session.Screen();
@@ -423,25 +429,16 @@ std::optional<std::string> PublishedStateBroken(const Session& session) {
     }
     if (layout == "Takeoff") {
         const fms::clsCDU& t = *page;
-        auto speed = [&](int16_t n) {
-            std::string digits = vb::Trim(t.RSK(n));
-            if (digits.size() > 2 && digits.substr(digits.size() - 2) == "KT")
-                digits.resize(digits.size() - 2);
-            return vb::IsNumeric(digits) ? static_cast<int32_t>(vb::CDbl(digits)) : 0;
-        };
-        if (!InOrder(speed(1), speed(2), speed(3)))
+        if (!InOrder(SpeedShown(t.RSK(1)), SpeedShown(t.RSK(2)), SpeedShown(t.RSK(3))))
             return "TAKEOFF REF shows V1 " + t.RSK(1) + ", VR " + t.RSK(2) + ", V2 " + t.RSK(3);
     }
     if (settled && layout == "Takeoff" && perf->TakeoffRefComplete &&
         rows[8].find("PRE-FLT COMPLETE") != std::string::npos) {
         const std::pair<std::string, int16_t> speeds[] = {
             {LastWord(rows[2]), perf->V1}, {LastWord(rows[4]), perf->VR}, {LastWord(rows[6]), perf->V2}};
-        for (const auto& [shown, published] : speeds) {
-            std::string digits = shown;
-            if (digits.size() > 2 && digits.substr(digits.size() - 2) == "KT") digits.resize(digits.size() - 2);
-            if (digits != std::to_string(published))
+        for (const auto& [shown, published] : speeds)
+            if (SpeedShown(shown) != published)
                 return "TAKEOFF REF shows " + shown + " where PERF holds " + std::to_string(published);
-        }
     }
     return std::nullopt;
 }
