@@ -1066,6 +1066,13 @@ TEST_P(CockpitOfTwoDriven, AnExecThatDoesNotReadSoundIsNotTakenAndTheRouteShownS
         EXPECT_NE(std::find(legs.begin(), legs.end(), "FLW"), legs.end()) << Shown(cdu.Screen());
         cdu.Press("INIT_REF, LSK3L");
         EXPECT_EQ(cdu.Screen(), perfInit);
+        // Nor the airports of the route refused.
+        for (const char* page : {"CRZ", "DEP_ARR", "RTE"}) {
+            cdu.Press(page);
+            const std::string rows = Shown(cdu.Screen());
+            EXPECT_EQ(rows.find("ZXQT"), std::string::npos) << page << rows;
+            EXPECT_EQ(rows.find("ZXLN"), std::string::npos) << page << rows;
+        }
         const std::string log = folder.Log();
         const std::string said = std::string("EXEC not taken: ") +
                                  (std::string(d.file) == "EXEC" ? "" : std::string(d.file) + ": ");
