@@ -702,6 +702,21 @@ TEST_F(CockpitOfTwo, APanelsCduShowsTheMastersPagesAndNoRouteWhileTheMasterIsDow
             SCOPED_TRACE("the master restarted without a route");
             sameScreens({"LEGS", "RTE", "LEGS"});
         }
+        {
+            SCOPED_TRACE("the restarted master's first RELOAD");
+            EXPECT_EQ(master->Press("RELOAD"), "");
+            follow();
+            sameScreens({"RTE", "LEGS", "CRZ", "DEP_ARR", "INIT_REF, LSK3L", "RTE"});
+        }
+        {
+            SCOPED_TRACE("a restart and its RELOAD before the panel looks again");
+            EXPECT_EQ(master->Press("exit"), "");
+            master.reset();
+            master = StartMaster();
+            EXPECT_EQ(master->Press("RELOAD"), "");
+            follow();
+            sameScreens({"RTE", "LEGS", "CRZ", "DEP_ARR", "INIT_REF, LSK3L", "RTE"});
+        }
         EXPECT_EQ(master->Press("exit"), "");
     }
 }
