@@ -366,6 +366,14 @@ TEST_F(CduOnThePanel, ARouteLoadedPastItsFirstWaypointMovesOn) {
     EXPECT_EQ(planning::FlightplanLegs()[1].TrimmedID(), "ZOBIK");
     EXPECT_EQ(panel::State().ActiveWaypoint, "ZOBIK");
     EXPECT_EQ(planning::FlightplanLegs()[0].TrimmedID(), "FLW");
+    // And so does the route the other panels fly.
+    std::string why;
+    const auto exec =
+        fms::ReadExchangeFile(win32::Path::Native(modMain::FmsShareFilePath("EXEC")), &why);
+    ASSERT_TRUE(exec) << why;
+    ASSERT_GE(exec->size(), 2u);
+    EXPECT_EQ((*exec)[1].TrimmedID(), "ZOBIK");
+    EXPECT_EQ((*exec)[0].TrimmedID(), "FLW");
 }
 
 // The executed route in flight with an edit waiting (KRS deleted, the break closed with ZUMIR):
