@@ -552,18 +552,20 @@ void CduPages::ExecuteForEntry() {
     // New flaps or speeds are executed with the route at once, but a route with a discontinuity
     // is never executed: it waits for EXEC once the discontinuity is closed. Before the RTE page
     // names an origin and a destination there is no route: the entry is only stored.
-    clsCDU& rte = Page("Rte");
-    auto airport = [](const std::string& line) {
-        return !line.empty() && !Holds(line, "---") && !Holds(line, kBoxes2);
-    };
     // A route is waypoints between the ends: origin and destination alone are none.
-    const bool route = rte.Initialised() && airport(rte.LSKAll(1)) && airport(rte.RSKAll(1)) &&
-                       route_.RouteHasEntries();
+    const bool route = RteNamesAirport(true) && RteNamesAirport(false) && route_.RouteHasEntries();
     if (!route || route_.DiscontinuityCount != 0) return;
     // Once a route has been executed, an edit of it waiting for EXEC is the pilot's to execute
     // or erase: the entry is kept, and the edit goes on waiting with EXEC lit.
     if (route_.HasActiveRoute && route_.RouteState() == "MOD") return;
     route_.ExecuteRoute();
+}
+
+bool CduPages::RteNamesAirport(bool origin) {
+    clsCDU& rte = Page("Rte");
+    if (!rte.Initialised()) return false;
+    const std::string& line = origin ? rte.LSKAll(1) : rte.RSKAll(1);
+    return !line.empty() && !Holds(line, "---") && !Holds(line, kBoxes2);
 }
 
 void CduPages::StoreTakeoffEntry(const std::string& text, int16_t line) {

@@ -277,6 +277,8 @@ class CduPages : public FmsCdu, public CduPageHost {
     void StorePerfEntry(const std::string& text, int16_t line);
     void StoreTakeoffEntry(const std::string& text, int16_t line);
     void ExecuteForEntry();
+    // The RTE page names an airport on its ORIGIN (left) or DEST (right) line.
+    bool RteNamesAirport(bool origin);
     // The cruise level forms of CLB, CRZ and PERF INIT right line 1: taken (the level stored,
     // `shown` what the line shows), none of the forms, or a level the aircraft cannot cruise at
     // (nothing stored).

@@ -64,7 +64,8 @@ bool IsTakeoffFlapEntry(const std::string& text) {
 
 namespace {
 
-// The page's own title, "MOD" before it while a cruise level entered after EXEC waits for EXEC.
+// The page's own title, "MOD" before it while a cruise level entered after EXEC waits for EXEC
+// (CLB, CRZ and DES show that level's figures).
 void TitleForLevel(clsCDU& p, bool pending) {
     std::string title = p.TITLE();
     if (title.rfind("MOD ", 0) == 0) title.erase(0, 4);
@@ -229,7 +230,9 @@ void CduPages::ShowCrzPage(bool& IsImpl) {
     TitleForLevel(p, route_.CruiseLevelPending());
     p.SetLSK(1, CruiseLevelText(a.CruiseFL()));
     p.SetLSK(2, vb::CStr(a.VelocityMachFmc));
-    p.SetLSKlbl(4, "FUEL AT " + planning::Trip().Des().AptIcao);
+    // The destination the route names; none before RTE names one.
+    p.SetLSKlbl(4, RteNamesAirport(false) ? "FUEL AT " + planning::Trip().Des().AptIcao
+                                          : std::string("FUEL AT"));
     p.SetLSK(4, WeightText(a.FuelAtDestination));
     p.SetRSK(2, TimeAndDistanceText(a.TimeToTD, a.DistanceToTD(), TimeOfDay()));
     for (int16_t n = 2; n <= 5; ++n) p.SetLSKRo(n, true);
@@ -241,6 +244,7 @@ void CduPages::ShowDesPage(bool& IsImpl) {
     if (Answered(IsImpl)) return;
     clsCDU& p = Loaded("Des");
     const clsAcft& a = planning::Trip().Acft();
+    TitleForLevel(p, route_.CruiseLevelPending());
     const int16_t speed = SegmentSpeed(a.DescentIasLowSegment, a.DescentIasHighSegment);
     p.SetLSK(2, vb::CStr(a.VelocityMachFmc) + "/" + std::to_string(speed));
     p.SetLSK(3, SpeedLimitText(speed));

@@ -110,7 +110,7 @@ std::optional<MastersRoute> ReadRoute(const shell::MasterShareReading& look, std
     std::string what;
     std::optional<std::vector<FlightplanLeg>> legs = ParseExchangeFile(look.exec, &what);
     if (!legs) {
-        why = what;
+        why = "EXEC: " + what;
         return std::nullopt;
     }
     std::optional<std::vector<FlightplanLeg>> profile = ParseExchangeFile(look.prof, &what);

@@ -141,3 +141,23 @@ TEST_F(CduRunwayAndSpeeds, ARouteActivatedInCruiseStartsWhereTheAircraftIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// CRZ names no destination before RTE names one; a cruise level waiting for EXEC is MOD on
+// DES as on CLB and CRZ, whose figures all three show.
+TEST_F(CduRunwayAndSpeeds, FiguresPagesNameOnlyWhatTheRouteHolds) {
+    Press("CRZ");
+    EXPECT_EQ(vb::Trim(Row(7)), "FUEL AT") << Screen();
+    Press("RELOAD,CRZ");
+    EXPECT_EQ(vb::Trim(Row(7)), "FUEL AT ZXMB") << Screen();
+    Press("FL290,LSK1L");
+    for (const char* page : {"CLB", "CRZ", "DES"}) {
+        Press(page);
+        EXPECT_EQ(vb::Trim(Row(0)).rfind("MOD ", 0), 0u) << page << "\n" << Screen();
+    }
+    Press("EXEC,DES");
+    EXPECT_EQ(vb::Trim(Row(0)).rfind("MOD ", 0), std::string::npos) << Screen();
+}
+
+}  // namespace

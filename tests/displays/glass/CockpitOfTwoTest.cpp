@@ -1089,8 +1089,7 @@ TEST_P(CockpitOfTwoDriven, AnExecThatDoesNotReadSoundIsNotTakenAndTheRouteShownS
             EXPECT_EQ(rows.find("ZXLN"), std::string::npos) << page << rows;
         }
         const std::string log = folder.Log();
-        const std::string said = std::string("EXEC not taken: ") +
-                                 (std::string(d.file) == "EXEC" ? "" : std::string(d.file) + ": ");
+        const std::string said = std::string("EXEC not taken: ") + d.file + ": ";
         size_t times = 0;
         for (size_t at = log.find(said); at != std::string::npos; at = log.find(said, at + 1))
             ++times;
