@@ -1107,6 +1107,54 @@ TEST_P(CockpitOfTwoDriven, AnExecThatDoesNotReadSoundIsNotTakenAndTheRouteShownS
     }
 }
 
+// The master's aircraft files change while the panel shows its route (ZXLNZXQT), and the
+// master exits and restarts without a route: the panel shows what the master shows, page for
+// page (no route, no figures), its corner empty, and the master's next EXEC is taken without
+// a word in the log.
+TEST_P(CockpitOfTwoDriven, AChangedAircraftFileLeavesThePanelNoRouteOfItsOwn) {
+    Trip("ZXLNZXQT");
+    auto master = StartMaster();
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    StartPanel();
+    cdutool::Session cdu(folder.Root().string(), cdutool::Session::Where::PanelOfMaster);
+    Cycles();
+    ExpectSameScreens(*master, cdu, {"LEGS", "RTE"});
+    // New tables of the aircraft: a degree more N1 on every line of both.
+    for (const char* file : {"Twinjet.tn1", "Twinjet.cn1"}) {
+        const fs::path path = masterShare / "acft" / "Twinjet" / file;
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        in.close();
+        for (size_t at = bytes.find(", 9"); at != std::string::npos; at = bytes.find(", 9", at + 3))
+            bytes[at + 2] = '8';
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    for (int i = 0; i < 3; ++i) {
+        Cycles();
+        loop.Advance(5000);
+    }
+    EXPECT_EQ(master->Press("exit"), "");
+    master.reset();
+    Cycles();
+    Trip("ZXFAZXMB");
+    master = StartMaster();
+    for (int i = 0; i < 3; ++i) {
+        Cycles();
+        loop.Advance(5000);
+    }
+    Rebuild();
+    ExpectNoRoute("ZXQT");
+    EXPECT_EQ(Corner(Nd()), NoCorner());
+    ExpectSameScreens(*master, cdu, kFigurePages);
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    Cycles();
+    Rebuild();
+    ExpectRoute("FLW", "ZEMKO");
+    ExpectSameScreens(*master, cdu, {"LEGS", "RTE"});
+    EXPECT_EQ(folder.Log().find("Error"), std::string::npos) << folder.Log();
+    EXPECT_EQ(master->Press("exit"), "");
+}
+
 // This panel mounts the master's share without file locks (NFS without its lock service): it
 // cannot tell whether the master runs. The status bar says so, with the remedy, and keeps it
 // (not "not there yet" after it); the flag of the master's EXEC stays, not put back without
