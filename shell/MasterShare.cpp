@@ -235,7 +235,9 @@ MasterShareReading LookAtShare(const MasterShareAsk& ask, const std::string& mir
     look.ndMode = modMain::ReadOneValueFile(InShare(ask.share, "NDMODE"));
     if (ask.copyFiles) look.filesError = CopyMasterFiles(ask.share);
     const std::string exec = InShare(ask.share, "EXEC");
-    look.joined = !AsksForTheRoute(look.flag) && ask.joining && look.running &&
+    if (struct stat es {}; !exec.empty() && ::stat(exec.c_str(), &es) == 0) look.execState = FileState(es);
+    const bool anotherExec = !ask.execTaken.empty() && look.execState != ask.execTaken;
+    look.joined = !AsksForTheRoute(look.flag) && (ask.joining || anotherExec) && look.running &&
                   ExecOfThisRun(exec, win32::Path::Native(ask.share + modMain::kRunningFile));
     if (AsksForTheRoute(look.flag) || look.joined) {
         look.execRead = true;

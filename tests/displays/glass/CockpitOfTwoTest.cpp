@@ -1155,6 +1155,31 @@ TEST_P(CockpitOfTwoDriven, AChangedAircraftFileLeavesThePanelNoRouteOfItsOwn) {
     EXPECT_EQ(master->Press("exit"), "");
 }
 
+// The master writes an EXEC again while the panel takes the one before, and sets the flag
+// between the panel's read of it and its reset, which takes it back: the panel takes the new
+// EXEC all the same (as after a RELOAD in flight past the first waypoint, which the master
+// moves on at once and executes again), on its map, its corner and its pages.
+TEST_P(CockpitOfTwoDriven, AnExecWhoseFlagThePanelTookBackIsTakenAllTheSame) {
+    auto master = StartMaster();
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    StartPanel();
+    cdutool::Session cdu(folder.Root().string(), cdutool::Session::Where::PanelOfMaster);
+    Cycles();
+    ExpectRoute("FLW", "ZEMKO");
+    EXPECT_EQ(master->Press("LEGS, KRS, LSK1L, EXEC"), "");
+    // The panel's reset of the flag of the EXEC before lands after the master's new 1.
+    EXPECT_EQ(modMain::WriteOneValueFile((masterShare / panel::NDFile()).string(), " 0 "), 0);
+    Cycles();
+    Rebuild();
+    const std::vector<FlightplanLeg> exec = Exec();
+    ASSERT_GT(exec.size(), 1u);
+    EXPECT_EQ(vb::Trim(exec[1].ID), "KRS");
+    EXPECT_EQ(Corner(Nd()).first, "KRS");
+    ExpectSameScreens(*master, cdu, {"LEGS", "RTE", "INIT_REF, LSK3L"});
+    EXPECT_EQ(Flag(), "0");
+    EXPECT_EQ(master->Press("exit"), "");
+}
+
 // This panel mounts the master's share without file locks (NFS without its lock service): it
 // cannot tell whether the master runs. The status bar says so, with the remedy, and keeps it
 // (not "not there yet" after it); the flag of the master's EXEC stays, not put back without
