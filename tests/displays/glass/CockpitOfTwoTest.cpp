@@ -1059,6 +1059,9 @@ TEST_P(CockpitOfTwoDriven, AnExecThatDoesNotReadSoundIsNotTakenAndTheRouteShownS
     const std::vector<std::string> perfInit = cdu.Screen();
     for (const Damage& d : damages) {
         SCOPED_TRACE(std::string(d.file) + " " + d.name);
+        // No look under way reads the files before they are damaged: the panel takes each EXEC
+        // of the run written since the one it took.
+        Settle();
         Trip("ZXLNZXQT");
         EXPECT_EQ(master->Press("RELOAD"), "");
         const fs::path file = masterShare / d.file;
