@@ -161,3 +161,15 @@ TEST_F(CduRunwayAndSpeeds, FiguresPagesNameOnlyWhatTheRouteHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame's fuel on board and gross weight there from the start: the first RELOAD's pages
+// show what it published, as a second's do.
+TEST_F(CduRunwayAndSpeeds, TheFirstReloadWithAFrameShowsWhatItPublished) {
+    fms::Host().Values.FuelOnBoard = 23964;
+    fms::Host().Values.GrossWeight = 160000;
+    PressEachChecked("RELOAD" + kEveryPage + ",INIT_REF,LSK3L,RELOAD" + kEveryPage);
+}
+
+}  // namespace
