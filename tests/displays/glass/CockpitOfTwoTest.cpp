@@ -1163,12 +1163,8 @@ TEST_P(CockpitOfTwoDriven, AChangedAircraftFileLeavesThePanelNoRouteOfItsOwn) {
 // EXEC all the same (as after a RELOAD in flight past the first waypoint, which the master
 // moves on at once and executes again), on its map, its corner and its pages.
 TEST_P(CockpitOfTwoDriven, AnExecWhoseFlagThePanelTookBackIsTakenAllTheSame) {
-    auto master = StartMaster();
-    EXPECT_EQ(master->Press("RELOAD"), "");
-    StartPanel();
+    auto master = MasterWithItsRouteShown();
     cdutool::Session cdu(folder.Root().string(), cdutool::Session::Where::PanelOfMaster);
-    Cycles();
-    ExpectRoute("FLW", "ZEMKO");
     EXPECT_EQ(master->Press("LEGS, KRS, LSK1L, EXEC"), "");
     // The panel's reset of the flag of the EXEC before lands after the master's new 1.
     EXPECT_EQ(modMain::WriteOneValueFile((masterShare / panel::NDFile()).string(), " 0 "), 0);
