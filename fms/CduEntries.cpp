@@ -115,15 +115,11 @@ void CduPages::EnterLine(bool IsLeftKey, int16_t& line, std::string& ActionReque
     } else if (name == "Takeoff") {
         ActionRequest = "Takeoff";
         ActionText = entry;
-        page.SetCEN(4, "");
-        page.SetCENlbl(4, "");
-        page.SetLSKlbl(4, "");
-        page.SetRSKlbl(4, "");
         // New flaps ask for new take-off speeds; any other entry keeps them.
         if (IsLeftKey && line == 1 && IsTakeoffFlapEntry(entry) &&
             vb::CInt(vb::CDbl(entry)) != planning::Trip().ToFlap)
             for (int16_t k = 1; k <= 3; ++k) page.SetRSK(k, "");
-        PreflightCheck(page);
+        CheckPreflightAgain(page);
     } else if (name == "Clb" || name == "Crz") {
         if (!IsLeftKey || line != 1) return;
         std::string shown;
@@ -242,6 +238,14 @@ bool CduPages::IsTakeoffRefComplete() {
     for (int16_t n = 1; n <= 3; ++n)
         if (t.RSK(n).empty() || Holds(t.RSK(n), "--")) return false;
     return true;
+}
+
+void CduPages::CheckPreflightAgain(clsCDU& takeoff) {
+    takeoff.SetCEN(4, "");
+    takeoff.SetCENlbl(4, "");
+    takeoff.SetLSKlbl(4, "");
+    takeoff.SetRSKlbl(4, "");
+    PreflightCheck(takeoff);
 }
 
 void CduPages::PreflightCheck(clsCDU& takeoff) {

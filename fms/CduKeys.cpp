@@ -77,7 +77,7 @@ void CduPages::ExecuteIfArmed() {
     if (!route_.RouteModified || !route_.ExecPending || route_.DiscontinuityCount != 0) return;
     try {
         route_.ExecuteRoute();
-        // CLB, CRZ and DES show the figures of what was just executed.
+        // PERF INIT, CLB, CRZ and DES show the figures of what was just executed.
         ShowFiguresPageAgain();
     } catch (const std::exception& e) {
         ReportError("CduPage Error: ", e);

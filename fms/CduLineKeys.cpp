@@ -455,10 +455,20 @@ bool TakeoffSpeed(const clsAcft& a, int16_t v) {
            (a.ClimbIasLowSegment <= 0 || v < a.ClimbIasLowSegment);
 }
 
+// The speed a TAKEOFF REF speed line shows ("137", "160KT"); 0 for a line that shows none.
+int16_t TakeoffLineSpeed(const std::string& text) {
+    std::string digits = text;
+    if (digits.size() > 2 && digits.compare(digits.size() - 2, 2, "KT") == 0)
+        digits.resize(digits.size() - 2);
+    int16_t v = 0;
+    return vb::IsNumeric(digits) && WholeNumber(digits, 1.0, v) ? v : 0;
+}
+
 // The take-off speeds keep their order, V1 not above VR and VR not above V2, against the
-// speeds the page holds (entered or computed; one not computed yet, 0, sets no bound).
-bool InTakeoffSpeedOrder(const clsAcft& a, int16_t line, int16_t v) {
-    const int16_t v1 = a.Velocity1(), vr = a.VelocityR(), v2 = a.Velocity2();
+// speeds the page shows (entered or computed): a line the pilot sees empty sets no bound.
+bool InTakeoffSpeedOrder(const clsCDU& page, int16_t line, int16_t v) {
+    const int16_t v1 = TakeoffLineSpeed(page.RSK(1)), vr = TakeoffLineSpeed(page.RSK(2)),
+                  v2 = TakeoffLineSpeed(page.RSK(3));
     if (line == 1) return vr <= 0 || v <= vr;
     if (line == 2) return (v1 <= 0 || v >= v1) && (v2 <= 0 || v <= v2);
     return vr <= 0 || v >= vr;
@@ -496,8 +506,8 @@ CduPages::LevelEntry CduPages::TakeCruiseLevel(const std::string& entry, std::st
 bool CduPages::PerfEntryOutOfRange(bool IsLeftKey, int16_t line, const std::string& entry) {
     const clsAcft& acft = planning::Trip().Acft();
     if (IsLeftKey && line == 4) {
-        // Reserves, in thousands: no more fuel than the aircraft holds.
-        const double reserves = vb::CDbl(entry) * 1000;
+        // Reserves, in the unit the page shows them: no more fuel than the aircraft holds.
+        const double reserves = vb::CDbl(entry) * kPageWeightUnit;
         return reserves < 0 || (acft.MaxFuel > 0 && reserves > acft.MaxFuel);
     }
     int32_t n = 0;
@@ -513,7 +523,7 @@ void CduPages::StorePerfEntry(const std::string& text, int16_t line) {
     clsCDU& perf = Page("Perf");
     if (isLeftKey_) {
         if (line == 4 && vb::IsNumeric(text)) {
-            acft.SetFuelReserve(static_cast<float>(vb::CDbl(text) * 1000));
+            acft.SetFuelReserve(static_cast<float>(vb::CDbl(text) * kPageWeightUnit));
             route_.PerformanceEntered();
         }
         return;
@@ -542,18 +552,20 @@ void CduPages::ExecuteForEntry() {
     // New flaps or speeds are executed with the route at once, but a route with a discontinuity
     // is never executed: it waits for EXEC once the discontinuity is closed. Before the RTE page
     // names an origin and a destination there is no route: the entry is only stored.
-    clsCDU& rte = Page("Rte");
-    auto airport = [](const std::string& line) {
-        return !line.empty() && !Holds(line, "---") && !Holds(line, kBoxes2);
-    };
     // A route is waypoints between the ends: origin and destination alone are none.
-    const bool route = rte.Initialised() && airport(rte.LSKAll(1)) && airport(rte.RSKAll(1)) &&
-                       route_.RouteHasEntries();
+    const bool route = RteNamesAirport(true) && RteNamesAirport(false) && route_.RouteHasEntries();
     if (!route || route_.DiscontinuityCount != 0) return;
     // Once a route has been executed, an edit of it waiting for EXEC is the pilot's to execute
     // or erase: the entry is kept, and the edit goes on waiting with EXEC lit.
     if (route_.HasActiveRoute && route_.RouteState() == "MOD") return;
     route_.ExecuteRoute();
+}
+
+bool CduPages::RteNamesAirport(bool origin) {
+    clsCDU& rte = Page("Rte");
+    if (!rte.Initialised()) return false;
+    const std::string& line = origin ? rte.LSKAll(1) : rte.RSKAll(1);
+    return !line.empty() && !Holds(line, "---") && !Holds(line, kBoxes2);
 }
 
 void CduPages::StoreTakeoffEntry(const std::string& text, int16_t line) {
@@ -575,15 +587,17 @@ void CduPages::StoreTakeoffEntry(const std::string& text, int16_t line) {
     if (line >= 1 && line <= 3) {
         int16_t speed = 0;
         if (WholeNumber(text, 1.0, speed) && TakeoffSpeed(acft, speed) &&
-            InTakeoffSpeedOrder(acft, line, speed)) {
+            InTakeoffSpeedOrder(takeoff, line, speed)) {
             if (line == 1) acft.SetVelocity1(speed);
             if (line == 2) acft.SetVelocityR(speed);
             if (line == 3) acft.SetVelocity2(speed);
             takeoff.SetRSK(line, text + "KT");
             ExecuteForEntry();
         } else {
-            // The stored speed stays, and the line shows what it showed.
+            // The stored speed stays, and the line shows what it showed; the page is complete
+            // or not as it was before the entry.
             if (entryLine_ == line) takeoff.SetRSK(line, previousLineText_);
+            CheckPreflightAgain(takeoff);
             ShowError("INVALID ENTRY");
         }
     }

@@ -277,6 +277,8 @@ class CduPages : public FmsCdu, public CduPageHost {
     void StorePerfEntry(const std::string& text, int16_t line);
     void StoreTakeoffEntry(const std::string& text, int16_t line);
     void ExecuteForEntry();
+    // The RTE page names an airport on its ORIGIN (left) or DEST (right) line.
+    bool RteNamesAirport(bool origin);
     // The cruise level forms of CLB, CRZ and PERF INIT right line 1: taken (the level stored,
     // `shown` what the line shows), none of the forms, or a level the aircraft cannot cruise at
     // (nothing stored).
@@ -310,6 +312,8 @@ class CduPages : public FmsCdu, public CduPageHost {
     void SelectFromList(int16_t line);
     void SelectPerfLine(bool left, int16_t line);
     void SelectTakeoffLine(bool left, int16_t line);
+    // The PRE-FLT COMPLETE mark taken off and put back where the page is complete.
+    void CheckPreflightAgain(clsCDU& takeoff);
     void PreflightCheck(clsCDU& takeoff);
 
     FmsRoute& route_;

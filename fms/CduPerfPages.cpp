@@ -36,7 +36,7 @@ std::string N1PairText(float n1) {
 }
 
 std::string WeightText(float weight) {
-    return vb::CStr(modClient::RoundToDecimals(weight / 453.0f, 1));
+    return vb::CStr(modClient::RoundToDecimals(weight / kPageWeightUnit, 1));
 }
 
 std::string TimeAndDistanceText(float hours, int32_t distance, std::optional<float> time) {
@@ -64,7 +64,8 @@ bool IsTakeoffFlapEntry(const std::string& text) {
 
 namespace {
 
-// The page's own title, "MOD" before it while a cruise level entered after EXEC waits for EXEC.
+// The page's own title, "MOD" before it while a cruise level entered after EXEC waits for EXEC
+// (CLB, CRZ and DES show that level's figures).
 void TitleForLevel(clsCDU& p, bool pending) {
     std::string title = p.TITLE();
     if (title.rfind("MOD ", 0) == 0) title.erase(0, 4);
@@ -134,6 +135,9 @@ void CduPages::ShowPerfInitPage(bool& IsImpl) {
                                                   : std::string());
     for (int16_t n : {1, 2, 3, 5}) p.SetLSKRo(n, true);
     for (int16_t n : {2, 3, 5}) p.SetRSKRo(n, true);
+    // Once complete, the page shows the figures as the FMS holds them now (an EXEC, a RELOAD
+    // or a recalculation since it was last shown), not those it showed then.
+    if (!first && IsPerfInitComplete()) FillPerfInitFromTrip();
     Present(p);
 }
 
@@ -226,7 +230,9 @@ void CduPages::ShowCrzPage(bool& IsImpl) {
     TitleForLevel(p, route_.CruiseLevelPending());
     p.SetLSK(1, CruiseLevelText(a.CruiseFL()));
     p.SetLSK(2, vb::CStr(a.VelocityMachFmc));
-    p.SetLSKlbl(4, "FUEL AT " + planning::Trip().Des().AptIcao);
+    // The destination the route names; none before RTE names one.
+    p.SetLSKlbl(4, RteNamesAirport(false) ? "FUEL AT " + planning::Trip().Des().AptIcao
+                                          : std::string("FUEL AT"));
     p.SetLSK(4, WeightText(a.FuelAtDestination));
     p.SetRSK(2, TimeAndDistanceText(a.TimeToTD, a.DistanceToTD(), TimeOfDay()));
     for (int16_t n = 2; n <= 5; ++n) p.SetLSKRo(n, true);
@@ -238,6 +244,7 @@ void CduPages::ShowDesPage(bool& IsImpl) {
     if (Answered(IsImpl)) return;
     clsCDU& p = Loaded("Des");
     const clsAcft& a = planning::Trip().Acft();
+    TitleForLevel(p, route_.CruiseLevelPending());
     const int16_t speed = SegmentSpeed(a.DescentIasLowSegment, a.DescentIasHighSegment);
     p.SetLSK(2, vb::CStr(a.VelocityMachFmc) + "/" + std::to_string(speed));
     p.SetLSK(3, SpeedLimitText(speed));
@@ -260,6 +267,8 @@ void CduPages::ShowFiguresPageAgain() {
         ShowCrzPage(probe);
     else if (name == "Des")
         ShowDesPage(probe);
+    else if (name == "Perf" && IsPerfInitComplete())
+        FillPerfInitFromTrip();
     else
         return;
     active_->SetPAGE(shown);

@@ -192,6 +192,13 @@ void CduPages::EnterRteFirstPage(bool IsLeftKey, int16_t line) {
         if (count > 0) {
             FmsRoute::RunwayRecordToAirport(dep, *rs);
             dep.RwNr = runway;
+            // A new runway of an activated route is a route edit: the legs are calculated
+            // from it at once, and after EXEC it waits for EXEC (MOD) as any other edit.
+            if (route_.RouteModified) {
+                route_.Recalculate(false);
+                route_.TitleRoutePages();
+                route_.ArmExecForWhatWaits();
+            }
         } else {
             rte.SetLSK(3, "---");
             ShowError("NOT IN DATABASE");

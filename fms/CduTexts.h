@@ -13,7 +13,10 @@ std::string TenthsText(int32_t tenths);
 std::string CruiseLevelText(int32_t level);
 // The N1 of both engines: the value to one decimal, "/", the same again.
 std::string N1PairText(float n1);
-// A weight of the aircraft's unit as the pages show it: divided by 453, to one decimal.
+// The aircraft's weights per unit of the weights the pages show and take.
+inline constexpr float kPageWeightUnit = 453.0f;
+// A weight of the aircraft's unit as the pages show it: divided by kPageWeightUnit, to one
+// decimal.
 std::string WeightText(float weight);
 // The time of day a time in hours from now reaches, HHMM (the simulator's time of day is hours
 // + minutes / 100), "z/", and the distance; without a time of day (none that has a reading)

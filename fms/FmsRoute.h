@@ -68,8 +68,9 @@ class FmsRoute {
     // (ident and runway) that EXEC took.
     bool HasActiveRoute = false;
     std::string ActiveDestination;
-    // The destination and alternate airports EXEC flew to, which ERASE gives back with the route.
-    std::optional<clsApt> ActiveDestinationAirport, ActiveAlternateAirport;
+    // The departure (with its runway), destination and alternate airports EXEC flew from and
+    // to, which ERASE gives back with the route.
+    std::optional<clsApt> ActiveDepartureAirport, ActiveDestinationAirport, ActiveAlternateAirport;
     // The cruise level the pilot had entered when EXEC executed the route (0: none entered),
     // and the reserves (0: none entered) and transition altitude PERF INIT held then.
     int32_t ExecutedCruiseFL = 0;

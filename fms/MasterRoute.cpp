@@ -65,6 +65,8 @@ struct FollowState {
     uint32_t probedAt = 0;
     // A route of the master's run that is on now has been taken (or the run has none).
     bool takenThisRun = false;
+    // The state of the publication last taken (shell::MasterShareAsk::publicationTaken).
+    std::string publicationTaken;
     // The route shown, kept whole: put back when something of this PC's own replaced it (an
     // FMS made anew starts without a route).
     std::optional<MastersRoute> shown;
@@ -110,7 +112,7 @@ std::optional<MastersRoute> ReadRoute(const shell::MasterShareReading& look, std
     std::string what;
     std::optional<std::vector<FlightplanLeg>> legs = ParseExchangeFile(look.exec, &what);
     if (!legs) {
-        why = what;
+        why = "EXEC: " + what;
         return std::nullopt;
     }
     std::optional<std::vector<FlightplanLeg>> profile = ParseExchangeFile(look.prof, &what);
@@ -316,6 +318,8 @@ void TakeExec(FollowState& st, const shell::MasterShareReading& look, Offer offe
     if (retry) st.retryRecovered = true;
     ShowRoute(st, &*route);
     st.takenThisRun = true;
+    // Read while the master was writing it: the whole one, once written, is another.
+    if (!look.publication.empty()) st.publicationTaken = look.publication;
     ++st.out.routesTaken;
     if (offer == Offer::Joined) return;
     st.out.flag = 1;
@@ -354,6 +358,7 @@ const MasterFollow& FollowMaster() {
     // The master's files this panel's FMS reads are copied again at the same pace.
     ask.copyFiles = ask.probeWrite;
     ask.joining = !st.takenThisRun;
+    ask.publicationTaken = st.publicationTaken;
     KeepRouteShown(st);
     shell::MasterShareReader& reader = shell::MasterShare();
     std::optional<shell::MasterShareReading> look = reader.Poll(ask, now);

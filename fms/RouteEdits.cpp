@@ -455,7 +455,7 @@ bool FmsRoute::ReshuffleWpts(const std::string& active) {
     struct Edit {
         std::vector<RouteEntry> entries, trip;
         std::vector<FlightplanLeg> legs, profile;
-        clsApt des, alt;
+        clsApt dep, des, alt;
         int32_t cruiseFL;
         float fuelReserve;
         int32_t transAltitude;
@@ -468,6 +468,7 @@ bool FmsRoute::ReshuffleWpts(const std::string& active) {
                     planning::TripWaypoints(),
                     Legs(),
                     ProfileLegs,
+                    trip.dep(),
                     trip.Des(),
                     trip.ALT(),
                     trip.Acft().EnteredCruiseFL(),
@@ -490,6 +491,7 @@ bool FmsRoute::ReshuffleWpts(const std::string& active) {
     CopyTripToRoute();
     for (RouteEntry& e : RouteEntries) e.IsDisc = false;
     PerformanceFromExecuted();
+    if (ActiveDepartureAirport) trip.dep() = *ActiveDepartureAirport;
     if (ActiveDestinationAirport) {
         trip.Des() = *ActiveDestinationAirport;
         trip.Des().IsDisc = trip.Des().IsMod = false;
@@ -503,6 +505,7 @@ bool FmsRoute::ReshuffleWpts(const std::string& active) {
         planning::TripWaypoints() = edit.trip;
         Legs() = edit.legs;
         ProfileLegs = edit.profile;
+        trip.dep() = edit.dep;
         trip.Des() = edit.des;
         trip.ALT() = edit.alt;
         trip.Acft().SetCruiseFL(edit.cruiseFL);

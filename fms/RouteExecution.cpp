@@ -270,8 +270,13 @@ void FmsRoute::EraseRoute() {
         perf.SetLSKAll(4, WeightText(trip.Acft().FuelReserve()));
         perf.SetRSKAll(4, std::to_string(trip.TransAltitude));
     }
-    // The destination (and the alternate a new arrival runway made of the old one) go back with
-    // the route: a new destination is an edit like any other, and EXEC would fly to it.
+    // The departure runway goes back with the route, and so do the destination (and the
+    // alternate a new arrival runway made of the old one): each is an edit like any other,
+    // and EXEC would fly from or to it.
+    if (ActiveDepartureAirport) {
+        trip.dep() = *ActiveDepartureAirport;
+        rte.SetLSKAll(3, trip.dep().RwNr);
+    }
     if (ActiveDestinationAirport) {
         clsApt& des = trip.Des();
         des = *ActiveDestinationAirport;

@@ -254,6 +254,10 @@ std::string DestinationOf(clsTrip& trip) {
     return trip.Des().AptIcao + " " + trip.Des().RwNr;
 }
 
+std::string DepartureOf(const clsApt& dep) {
+    return dep.AptIcao + " " + dep.RwNr;
+}
+
 }  // namespace
 
 void FmsRoute::CopyTripToRoute() {
@@ -279,7 +283,9 @@ bool FmsRoute::HasDiscontinuity() const {
 std::string FmsRoute::RouteState() const {
     if (!HasActiveRoute) return "";
     bool edited = LegsLineOneDirect || HasDiscontinuity() ||
-                  DestinationOf(planning::Trip()) != ActiveDestination;
+                  DestinationOf(planning::Trip()) != ActiveDestination ||
+                  (ActiveDepartureAirport && DepartureOf(planning::Trip().dep()) !=
+                                                 DepartureOf(*ActiveDepartureAirport));
     const std::vector<RouteEntry>& now = planning::TripWaypoints();
     const std::vector<RouteEntry>& executed = ActiveTripWaypoints;
     edited =
@@ -296,6 +302,7 @@ void FmsRoute::ForgetExecutedRoute() {
     std::vector<FlightplanLeg>& g = Legs();
     if (!g.empty()) Navigate::SetLegZero(g[0], Navigate::LegZero::NewRoute);
     HasActiveRoute = false;
+    ActiveDepartureAirport.reset();
     ActiveDestinationAirport.reset();
     ActiveAlternateAirport.reset();
 }
@@ -343,6 +350,7 @@ void FmsRoute::NoteExecutedRoute() {
     ExecutedFuelReserve = planning::Trip().Acft().EnteredFuelReserve();
     ExecutedTransAltitude = planning::Trip().TransAltitude;
     ActiveDestination = DestinationOf(planning::Trip());
+    ActiveDepartureAirport = planning::Trip().dep();
     ActiveDestinationAirport = planning::Trip().Des();
     ActiveAlternateAirport = planning::Trip().ALT();
 }

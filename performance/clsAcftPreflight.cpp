@@ -284,6 +284,10 @@ void clsAcft::PreflightSpeeds(const PerfContext& ctx, float& THW, float& TCW, in
     const float derate = ctx.DerateTakeoff == 2 ? 2.0f : ctx.DerateTakeoff == 3 ? 4.0f : 0.0f;
     CalculatedV1 += derate;
     CalculatedVR += derate;
+    // The derate moves V1 and VR but not V2: the speeds keep their order V1 <= VR <= V2, as
+    // the pages ask of every speed entered.
+    CalculatedV2 = std::max(CalculatedV2, CalculatedVR);
+    CalculatedV1 = std::min(CalculatedV1, CalculatedVR);
     TakeoffSpeedVGD = Round16(CalculatedV2 + 15.0);
 
     // 14. Reference and flap manoeuvring speeds (the weight factor applies twice).

@@ -520,6 +520,12 @@ bool clsNav::GetTripElements() {
     return planning::ReadTripAirports(TempHandle(temp_.get()));
 }
 
+bool clsNav::HasTripElements() {
+    return !TempHandle(temp_.get())
+                .OpenRecordset("SELECT * FROM Runways", dao::RecordsetType::Snapshot)
+                ->Eof();
+}
+
 bool planning::ReadTripAirports(dao::Database& temp) {
     auto rs = temp.OpenRecordset("SELECT * FROM Runways", dao::RecordsetType::Snapshot);
     if (rs->Eof()) return false;

@@ -178,6 +178,8 @@ class clsNav {
     // The temporary Runways rows into the trip's departure, destination and alternate; rows
     // beyond those present leave their airport alone.
     bool GetTripElements();
+    // Whether the temporary database holds a trip's Runways rows, the trip left as it is.
+    bool HasTripElements();
     // Always False; callers go by count.
     bool ReadPerformanceData(std::unique_ptr<dao::Recordset>& rs, int16_t& count);
     // Index of the first "PRF" row after the first row of Waypoints; False always (the result

@@ -624,12 +624,23 @@ void SetLegZero(FlightplanLeg& leg0, LegZero what, const std::string& id, float 
             if (HasTakenOff()) leg0.Type = kTypeInFlight;
             return;
         }
-        case LegZero::Built:
-            if (!HasTakenOff() && !IsPassedWaypoint(leg0))
-                RunwayLegFrom(leg0, planning::Trip().dep(), planning::Trip().dep().AptIcao);
-            else
+        case LegZero::Built: {
+            // In flight leg 0 stays where it lies (the waypoint passed, the aircraft at a
+            // direct-to); one that lies nowhere yet (a route first built in flight) is the
+            // aircraft where a frame has placed it, else the runway: never a point nobody set.
+            const bool placed = leg0.Lat != 0 || leg0.Lon != 0;
+            if (IsPassedWaypoint(leg0) || (HasTakenOff() && placed)) {
                 leg0.Type = kTypeInFlight;
+            } else if (HasTakenOff() && planning::Panel().OnGround) {
+                leg0.SetID(kPresentPositionIdent);
+                leg0.Lat = planning::Panel().MapLat;
+                leg0.Lon = planning::Panel().MapLon;
+                leg0.Type = kTypeInFlight;
+            } else {
+                RunwayLegFrom(leg0, planning::Trip().dep(), planning::Trip().dep().AptIcao);
+            }
             return;
+        }
     }
 }
 

@@ -45,12 +45,33 @@ std::string FileState(const struct stat& st) {
 
 // EXEC was written since the master's program took its running mark (which it marks with the
 // time it took it): the route of the run that is on now, not one a run before left.
+// a was changed no earlier than b.
+bool NotOlder(const struct stat& a, const struct stat& b) {
+    return a.st_mtim.tv_sec > b.st_mtim.tv_sec ||
+           (a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec >= b.st_mtim.tv_nsec);
+}
+
 bool ExecOfThisRun(const std::string& exec, const std::string& mark) {
     struct stat e {}, m {};
     if (exec.empty() || ::stat(exec.c_str(), &e) != 0 || ::stat(mark.c_str(), &m) != 0)
         return false;
-    return e.st_mtim.tv_sec > m.st_mtim.tv_sec ||
-           (e.st_mtim.tv_sec == m.st_mtim.tv_sec && e.st_mtim.tv_nsec >= m.st_mtim.tv_nsec);
+    return NotOlder(e, m);
+}
+
+// The state of the master's publication, EXEC, PROF and PERF, which it writes in that order:
+// empty while one of them is missing or one written after EXEC is older than it (the master
+// is writing them).
+std::string PublicationState(const std::string& share) {
+    struct stat st[3] {};
+    const char* names[3] = {"EXEC", "PROF", "PERF"};
+    std::string state;
+    for (int i = 0; i < 3; ++i) {
+        const std::string path = InShare(share, names[i]);
+        if (path.empty() || ::stat(path.c_str(), &st[i]) != 0) return "";
+        if (i > 0 && !NotOlder(st[i], st[0])) return "";
+        state += FileState(st[i]) + "|";
+    }
+    return state;
 }
 
 bool AsksForTheRoute(const std::string& flag) {
@@ -235,7 +256,10 @@ MasterShareReading LookAtShare(const MasterShareAsk& ask, const std::string& mir
     look.ndMode = modMain::ReadOneValueFile(InShare(ask.share, "NDMODE"));
     if (ask.copyFiles) look.filesError = CopyMasterFiles(ask.share);
     const std::string exec = InShare(ask.share, "EXEC");
-    look.joined = !AsksForTheRoute(look.flag) && ask.joining && look.running &&
+    look.publication = PublicationState(ask.share);
+    const bool another = !ask.publicationTaken.empty() && !look.publication.empty() &&
+                         look.publication != ask.publicationTaken;
+    look.joined = !AsksForTheRoute(look.flag) && (ask.joining || another) && look.running &&
                   ExecOfThisRun(exec, win32::Path::Native(ask.share + modMain::kRunningFile));
     if (AsksForTheRoute(look.flag) || look.joined) {
         look.execRead = true;

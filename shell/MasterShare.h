@@ -38,6 +38,11 @@ struct MasterShareAsk {
     // it started is read whatever the flag says (the flag of a panel that joins after the
     // EXEC was reset by its own share check).
     bool joining = false;
+    // The state (files, sizes, times of change) of the EXEC, PROF and PERF this panel took
+    // last: a whole publication of the run written since is read whatever the flag says, as
+    // the master may have set the flag again between this panel's read of it and its reset
+    // (which then took it back).
+    std::string publicationTaken;
 };
 
 // What one look at the share read (the master share check's outcome, which says whether there
@@ -70,6 +75,9 @@ struct MasterShareReading {
     // the others).
     bool execRead = false, joined = false;
     std::string exec, prof, perf;
+    // The state of EXEC, PROF and PERF as the look found them before reading them; empty
+    // while one is missing or the master is writing them.
+    std::string publication;
     std::optional<std::string> execError, otherError;
     // The writes asked for: the file as this PC reaches it, the value and the errno (0:
     // written).

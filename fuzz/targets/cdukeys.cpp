@@ -2,7 +2,10 @@
 // (data/FMS), as the headless `cdu` tool runs them, and the keys of the input pressed one after
 // the other. What must hold for every sequence: nothing crashes or leaks; after every key the
 // screen is 14 rows of at most 24 characters, EXEC is not armed while the route has a
-// discontinuity nor while nothing waits for it (the executed route shown ACT); a LEGS delete of a leg leaves every other leg in the route; while an edit
+// discontinuity nor while nothing waits for it (the executed route shown ACT); a page titled
+// ACT shows what the last EXEC published and one titled MOD has EXEC lit, the take-off speeds
+// keep their order and no leg published lies at 0N 0E (cdutool::PublishedStateBroken); a
+// LEGS delete of a leg leaves every other leg in the route; while an edit
 // waits for EXEC no key but EXEC (or RELOAD, another route) changes the route executed; at the
 // end RTE and LEGS, each shown afresh, describe the same route (the
 // route RTE lists is the one LEGS lists, in order and with the same breaks, as
@@ -131,17 +134,6 @@ bool LegsWithinTheRoute(const std::vector<FlightplanLeg>& legs) {
     return true;
 }
 
-// The idents LEGS shows for the executed legs (a runway as "RW" and its number), leg 0 left out.
-std::vector<std::string> AsLegsShowsThem(const std::vector<FlightplanLeg>& legs) {
-    std::vector<std::string> ids;
-    for (size_t i = 1; i < legs.size(); ++i) {
-        const std::string id = vb::Trim(legs[i].ID);
-        ids.push_back(id.size() > 1 && fms::FmsRoute::IsRunwayIdent(id) ? "RW" + id : id);
-    }
-    while (!ids.empty() && ids.back().empty()) ids.pop_back();
-    return ids;
-}
-
 // The legs before the destination as the route holds them now, without the profile points
 // and the intercept point a recalculation puts in or takes out.
 std::vector<std::string> RouteLegIdents() {
@@ -235,7 +227,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool editWaits = route.RouteState() == "MOD";
         const bool mayExecute = key.kind == cdutool::Key::Kind::Function &&
                                 (key.code == 128 || key.code == 140);  // EXEC, RELOAD
-        const std::vector<std::string> executedBefore = AsLegsShowsThem(executed);
+        const std::vector<std::string> executedBefore = cdutool::LegsIdentsOf(executed);
         const auto perfBefore = editWaits ? ExecutedPerfInit(session) : std::nullopt;
         began = ProcessorSeconds();
 
@@ -252,6 +244,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         spent += ProcessorSeconds() - began;
         executed = ExecutedLegs(session);
         FUZZ_CHECK(LegsWithinTheRoute(executed));
+        // The page is drawn from what EXEC published, or says MOD with EXEC lit.
+        if (const auto broken = cdutool::PublishedStateBroken(session)) {
+            fprintf(stderr, "cdukeys: after %s: %s\n", key.name.c_str(), broken->c_str());
+            FUZZ_CHECK(!broken);
+        }
         if (afterDelete && !fms::FMS().Pages().IsError()) {
             const std::vector<std::string> now = RouteLegIdents();
             if (now != *afterDelete) {
@@ -263,10 +260,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(now == *afterDelete);
         }
         if (editWaits && !mayExecute) {
-            if (AsLegsShowsThem(executed) != executedBefore)
+            if (cdutool::LegsIdentsOf(executed) != executedBefore)
                 fprintf(stderr, "cdukeys: %s executed the edit waiting for EXEC\n",
                         key.name.c_str());
-            FUZZ_CHECK(AsLegsShowsThem(executed) == executedBefore);
+            FUZZ_CHECK(cdutool::LegsIdentsOf(executed) == executedBefore);
             // Nor the reserves or transition altitude entered since EXEC.
             if (ExecutedPerfInit(session) != perfBefore)
                 fprintf(stderr, "cdukeys: %s executed the PERF INIT entry waiting for EXEC\n",
@@ -291,10 +288,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     session.Press(cdutool::ParseKeys("RTE", error)->front());
     if (session.Screen()[12].compare(0, 6, "<ERASE") == 0 && !executed.empty() &&
         route.ActiveDestinationAirport) {
-        const std::vector<std::string> before = AsLegsShowsThem(executed);
+        const std::vector<std::string> before = cdutool::LegsIdentsOf(executed);
         session.Press(cdutool::ParseKeys("LSK6L", error)->front());
         const std::vector<FlightplanLeg> after = ExecutedLegs(session);
-        FUZZ_CHECK(AsLegsShowsThem(after) == before);
+        FUZZ_CHECK(cdutool::LegsIdentsOf(after) == before);
         FUZZ_CHECK(!route.HasDiscontinuity());
         FUZZ_CHECK(fms::FMS().Pages().Page("Rte").RSKAll(1) ==
                    route.ActiveDestinationAirport->AptIcao);

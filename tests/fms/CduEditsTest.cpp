@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "fms/CduTexts.h"
 #include "fms/ExchangeFiles.h"
 #include "performance/clsAcft.h"
 #include "planning/PlanningHost.h"
@@ -333,10 +334,10 @@ TEST_F(CduEdits, NumbersOutOfRangeLeaveWhatIsStored) {
     EXPECT_EQ(a.VelocityR(), vr);
     EXPECT_EQ(trip.FAFdx, fafDx);
     // What the aircraft can use is taken, up to the limits.
-    Press("INIT_REF,LSK3L,18000,LSK4R,19,LSK4L,FL330,LSK1R");
+    Press("INIT_REF,LSK3L,18000,LSK4R,41.9,LSK4L,FL330,LSK1R");
     EXPECT_FALSE(Cdu().IsError()) << Screen();
     EXPECT_EQ(trip.TransAltitude, 18000);
-    EXPECT_EQ(a.FuelReserve(), 19000);
+    EXPECT_FLOAT_EQ(a.FuelReserve(), 41.9f * fms::kPageWeightUnit);
     EXPECT_EQ(a.CruiseFL(), 330);
     // The level the line already shows stays in the scratchpad.
     Press("CLR,CLR,CLR,CLR,CLR,CLR,INIT_REF,LSK4L,97,LSK1R");

@@ -1,6 +1,7 @@
 // The entry and selection rules of the pages, with their messages.
 #include <gtest/gtest.h>
 
+#include "fms/CduTexts.h"
 #include "fms/FmsHost.h"
 #include "performance/clsAcft.h"
 #include "planning/NavDatabase.h"
@@ -60,8 +61,10 @@ TEST_F(CduEntries, CruiseLevelsOnClbCrzAndPerfInit) {
 }
 
 TEST_F(CduEntries, PerfInitReservesAndTransitionAltitude) {
+    // In the unit the page shows the reserves in, and shown as entered.
     Press("INIT_REF,LSK3L,3.5,LSK4L");
-    EXPECT_FLOAT_EQ(Acft().FuelReserve(), 3500);
+    EXPECT_FLOAT_EQ(Acft().FuelReserve(), 3.5f * fms::kPageWeightUnit);
+    EXPECT_EQ(Row(8).substr(0, 4), "3.5 ") << Screen();
     Press("5500,LSK4R");
     EXPECT_EQ(planning::Trip().TransAltitude, 5500);
     Press("TA,LSK4R");

@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"LegsUnknownIdent", kRouteLegs.c_str(), "QQQQQ,LSK3L", 6, "NOT IN DATABASE"},
         // Numbers out of what the aircraft file and the performance model allow.
         Refused{"ReservesBelowZero", "INIT_REF,LSK3L", "-2,LSK4L", 8, "INVALID ENTRY"},
-        Refused{"ReservesAboveTheFuelItHolds", "INIT_REF,LSK3L", "20,LSK4L", 8, "INVALID ENTRY"},
+        Refused{"ReservesAboveTheFuelItHolds", "INIT_REF,LSK3L", "42,LSK4L", 8, "INVALID ENTRY"},
         Refused{"CruiseAboveTheCeiling", "INIT_REF,LSK3L", "FL999,LSK1R", 2, "INVALID ENTRY"},
         Refused{"TransitionBelowZero", "INIT_REF,LSK3L", "-500,LSK4R", 8, "INVALID ENTRY"},
         Refused{"TransitionAboveAnyInUse", "INIT_REF,LSK3L", "25000,LSK4R", 8, "INVALID ENTRY"},

@@ -18,6 +18,7 @@
 #include "displays/glass/GlassElements.h"
 #include "displays/glass/GlassState.h"
 #include "displays/instruments/Instruments.h"
+#include "fms/CduTexts.h"
 #include "fms/CduPages.h"
 #include "fms/CduScreen.h"
 #include "fms/ExchangeFiles.h"
@@ -365,6 +366,14 @@ TEST_F(CduOnThePanel, ARouteLoadedPastItsFirstWaypointMovesOn) {
     EXPECT_EQ(planning::FlightplanLegs()[1].TrimmedID(), "ZOBIK");
     EXPECT_EQ(panel::State().ActiveWaypoint, "ZOBIK");
     EXPECT_EQ(planning::FlightplanLegs()[0].TrimmedID(), "FLW");
+    // And so does the route the other panels fly.
+    std::string why;
+    const auto exec =
+        fms::ReadExchangeFile(win32::Path::Native(modMain::FmsShareFilePath("EXEC")), &why);
+    ASSERT_TRUE(exec) << why;
+    ASSERT_GE(exec->size(), 2u);
+    EXPECT_EQ((*exec)[1].TrimmedID(), "ZOBIK");
+    EXPECT_EQ((*exec)[0].TrimmedID(), "FLW");
 }
 
 // The executed route in flight with an edit waiting (KRS deleted, the break closed with ZUMIR):
@@ -552,7 +561,8 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, CduOnThePanelPerfInitInFlight,
     ::testing::Combine(
         ::testing::Values(
-            PerfInitEntry{"Reserves", "4,LSK4L", fms::LeftLabelCaption(4) + 1, 4000,
+            PerfInitEntry{"Reserves", "4,LSK4L", fms::LeftLabelCaption(4) + 1,
+                          4 * double{fms::kPageWeightUnit},
                           [](const fms::MasterFigures& f) { return double{f.FuelReserve}; }},
             PerfInitEntry{"TransitionAltitude", "6000,LSK4R", fms::RightLabelCaption(4) + 1, 6000,
                           [](const fms::MasterFigures& f) { return double(f.TransAltitude); }}),

@@ -3,13 +3,18 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <filesystem>
 #include <stdexcept>
 
+#include "fms/CduTexts.h"
+#include "fms/ExchangeFiles.h"
 #include "fms/FmsHost.h"
+#include "fms/FmsRoute.h"
 #include "fms/clsFMS.h"
 #include "performance/PerfTables.h"
+#include "performance/clsAcft.h"
 #include "performance/clsCfg.h"
 #include "planning/NavDatabase.h"
 #include "planning/Navigate.h"
@@ -19,6 +24,7 @@
 #include "planning/modPlanning.h"
 #include "platform/dao/Dao.h"
 #include "platform/forms/Forms.h"
+#include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/win32/Cp1252.h"
 #include "platform/win32/Path.h"
@@ -283,6 +289,158 @@ std::optional<std::string> RouteMismatch(const std::vector<std::string>& rte,
         while (kept.size() > rte.size() && kept.back() != "#####") kept.pop_back();
     if (kept == rte) return std::nullopt;
     return "RTE lists " + text(rte) + ", LEGS " + text(legs);
+}
+
+}  // namespace cdutool
+
+namespace cdutool {
+
+namespace {
+
+// The words of a screen row: a line's left text first, its right text last.
+std::vector<std::string> Words(const std::string& row) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : row + " ") {
+        if (c != ' ') {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+std::string FirstWord(const std::string& row) {
+    const std::vector<std::string> w = Words(row);
+    return w.empty() ? std::string() : w.front();
+}
+
+std::string LastWord(const std::string& row) {
+    const std::vector<std::string> w = Words(row);
+    return w.empty() ? std::string() : w.back();
+}
+
+// V1 <= VR <= V2 where all three are known.
+bool InOrder(int32_t v1, int32_t vr, int32_t v2) {
+    return v1 <= 0 || vr <= 0 || v2 <= 0 || (v1 <= vr && vr <= v2);
+}
+
+// A TAKEOFF REF speed line's number ("137", "160KT"); 0 for a line that shows none.
+int32_t SpeedShown(const std::string& line) {
+    std::string digits = vb::Trim(line);
+    if (digits.size() > 2 && digits.substr(digits.size() - 2) == "KT") digits.resize(digits.size() - 2);
+    return vb::IsNumeric(digits) ? static_cast<int32_t>(vb::CDbl(digits)) : 0;
+}
+
+std::string Joined(const std::vector<std::string>& list) {
+    std::string s;
+    for (const std::string& t : list) s += (s.empty() ? "" : " ") + t;
+    return s;
+}
+
+}  // namespace
+
+std::vector<std::string> LegsIdentsOf(const std::vector<FlightplanLeg>& legs) {
+    std::vector<std::string> ids;
+    for (size_t i = 1; i < legs.size(); ++i) {
+        const std::string id = vb::Trim(legs[i].ID);
+        ids.push_back(id.size() > 1 && fms::FmsRoute::IsRunwayIdent(id) ? "RW" + id : id);
+    }
+    while (!ids.empty() && ids.back().empty()) ids.pop_back();
+    return ids;
+}
+
+std::optional<std::string> PublishedStateBroken(const Session& session) {
+    const std::vector<std::string> rows = session.Screen();
+    const std::string title = vb::Trim(rows[0].substr(0, 19));
+    const fms::FmsRoute& route = fms::FMS().Route();
+    const std::string share = session.Folder() + "/FMS/";
+    const std::optional<std::vector<FlightplanLeg>> exec = fms::ReadExchangeFile(share + "EXEC");
+    std::string perfBytes;
+    if (std::FILE* f = std::fopen((share + "PERF").c_str(), "rb")) {
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) perfBytes.append(buf, n);
+        std::fclose(f);
+    }
+    const std::optional<fms::MasterFigures> perf =
+        perfBytes.empty() ? std::nullopt : fms::ParseFiguresFile(perfBytes);
+
+    // The speeds the FMS flies once TAKEOFF REF is complete, and those PERF then publishes.
+    const clsAcft& a = planning::Trip().Acft();
+    if (fms::FMS().Pages().IsTakeoffRefComplete() &&
+        !InOrder(a.Velocity1(), a.VelocityR(), a.Velocity2()))
+        return "the FMS holds V1 " + std::to_string(a.Velocity1()) + ", VR " +
+               std::to_string(a.VelocityR()) + ", V2 " + std::to_string(a.Velocity2());
+    if (perf && perf->TakeoffRefComplete && !InOrder(perf->V1, perf->VR, perf->V2))
+        return "PERF holds V1 " + std::to_string(perf->V1) + ", VR " + std::to_string(perf->VR) +
+               ", V2 " + std::to_string(perf->V2);
+    if (exec) {
+        for (size_t i = 0; i < exec->size(); ++i) {
+            const FlightplanLeg& g = (*exec)[i];
+            if (i > 0 && vb::Trim(g.ID).empty()) break;
+            if (g.Lat == 0 && g.Lon == 0)
+                return "EXEC's leg " + std::to_string(i) + " '" + vb::Trim(g.ID) + "' lies at 0N 0E";
+            if (i > 0 && vb::Trim(g.Type) == "RWY") break;
+        }
+    }
+
+    const bool mod = title.rfind("MOD ", 0) == 0;
+    const bool act = title.rfind("ACT ", 0) == 0;
+    if (mod && !route.ExecPending && !route.HasDiscontinuity())
+        return title + " with EXEC dark";
+    const bool routePage = title.find("RTE") != std::string::npos;
+    if (act && routePage && route.RouteState() != "ACT")
+        return title + " while the route is " + route.RouteState();
+    if (act && !exec) return title + " with no EXEC written";
+    // What is shown as executed is what EXEC published.
+    const fms::clsCDU* page = fms::FMS().Pages().Active();
+    const std::string layout = page ? page->name() : std::string();
+    if (act && layout == "Legs") {
+        const std::vector<std::string> shown = LegsRoute(), published = LegsIdentsOf(*exec);
+        if (shown.size() > published.size() ||
+            !std::equal(shown.begin(), shown.end(), published.begin()))
+            return "ACT LEGS lists " + Joined(shown) + ", EXEC " + Joined(published);
+    }
+    if (act && layout == "Rte") {
+        if (const auto mismatch = RouteMismatch(RteRoute(), LegsIdentsOf(*exec)))
+            return "ACT RTE against EXEC: " + *mismatch;
+        const fms::clsCDU& rte = fms::FMS().Pages().Page("Rte");
+        const std::string runway = vb::Trim(rte.LSKAll(3));
+        const std::string flown = vb::Trim((*exec)[0].ID);
+        if (!runway.empty() && runway != "---" && flown != "P/POS" &&
+            fms::FmsRoute::IsRunwayIdent(flown) && runway != flown)
+            return "ACT RTE shows RUNWAY " + runway + ", EXEC flies from " + flown;
+    }
+    // The figures pages, while nothing waits for EXEC, show the figures published.
+    const bool settled = !mod && route.HasActiveRoute && route.RouteState() == "ACT" && perf &&
+                         !fms::FMS().Pages().IsError();
+    if (settled && layout == "Perf" && perf->PerfInitComplete && page->PAGE() == 1) {
+        const std::pair<std::string, std::string> lines[] = {
+            {FirstWord(rows[2]), fms::WeightText(perf->TakeoffWeight)},
+            {LastWord(rows[2]), fms::CruiseLevelText(perf->CruiseFL)},
+            {FirstWord(rows[4]).substr(0, FirstWord(rows[4]).find('/')), fms::WeightText(perf->TripFuel)},
+            {FirstWord(rows[8]), fms::WeightText(perf->FuelReserve)},
+            {LastWord(rows[8]), std::to_string(perf->TransAltitude)}};
+        for (const auto& [shown, published] : lines)
+            if (shown != published)
+                return title + " shows " + shown + " where PERF holds " + published;
+    }
+    if (layout == "Takeoff") {
+        const fms::clsCDU& t = *page;
+        if (!InOrder(SpeedShown(t.RSK(1)), SpeedShown(t.RSK(2)), SpeedShown(t.RSK(3))))
+            return "TAKEOFF REF shows V1 " + t.RSK(1) + ", VR " + t.RSK(2) + ", V2 " + t.RSK(3);
+    }
+    if (settled && layout == "Takeoff" && perf->TakeoffRefComplete &&
+        rows[8].find("PRE-FLT COMPLETE") != std::string::npos) {
+        const std::pair<std::string, int16_t> speeds[] = {
+            {LastWord(rows[2]), perf->V1}, {LastWord(rows[4]), perf->VR}, {LastWord(rows[6]), perf->V2}};
+        for (const auto& [shown, published] : speeds)
+            if (SpeedShown(shown) != published)
+                return "TAKEOFF REF shows " + shown + " where PERF holds " + std::to_string(published);
+    }
+    return std::nullopt;
 }
 
 }  // namespace cdutool

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fms/CduScreen.h"
+#include "planning/FlightplanLeg.h"
 
 namespace cdutool {
 
@@ -78,6 +79,17 @@ std::vector<std::string> LegsRoute();
 // destination, the alternate), or nothing when they do.
 std::optional<std::string> RouteMismatch(const std::vector<std::string>& rte,
                                          const std::vector<std::string>& legs);
+
+// The idents LEGS shows for the legs (a runway as "RW" and its number), leg 0 left out.
+std::vector<std::string> LegsIdentsOf(const std::vector<FlightplanLeg>& legs);
+
+// What must hold after every key of the master's CDU, or what does not: a page titled ACT
+// shows what the last EXEC published (the EXEC and PERF files read back: the route RTE and
+// LEGS list and the departure runway, PERF INIT's weights, fuel, levels, reserves and
+// transition altitude, TAKEOFF REF's speeds), and a figures page shows it too while no edit
+// waits; a page titled MOD has EXEC lit (or a break that EXEC waits to be closed); the
+// take-off speeds held and published keep V1 <= VR <= V2; no leg EXEC wrote lies at 0N 0E.
+std::optional<std::string> PublishedStateBroken(const Session& session);
 
 inline constexpr const char* kUsage =
     "usage: cdu [--keys K1,K2,...]... [--each] [--folder PROGRAM_FOLDER]\n"

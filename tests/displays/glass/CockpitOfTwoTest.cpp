@@ -702,6 +702,21 @@ TEST_F(CockpitOfTwo, APanelsCduShowsTheMastersPagesAndNoRouteWhileTheMasterIsDow
             SCOPED_TRACE("the master restarted without a route");
             sameScreens({"LEGS", "RTE", "LEGS"});
         }
+        {
+            SCOPED_TRACE("the restarted master's first RELOAD");
+            EXPECT_EQ(master->Press("RELOAD"), "");
+            follow();
+            sameScreens({"RTE", "LEGS", "CRZ", "DEP_ARR", "INIT_REF, LSK3L", "RTE"});
+        }
+        {
+            SCOPED_TRACE("a restart and its RELOAD before the panel looks again");
+            EXPECT_EQ(master->Press("exit"), "");
+            master.reset();
+            master = StartMaster();
+            EXPECT_EQ(master->Press("RELOAD"), "");
+            follow();
+            sameScreens({"RTE", "LEGS", "CRZ", "DEP_ARR", "INIT_REF, LSK3L", "RTE"});
+        }
         EXPECT_EQ(master->Press("exit"), "");
     }
 }
@@ -1044,6 +1059,9 @@ TEST_P(CockpitOfTwoDriven, AnExecThatDoesNotReadSoundIsNotTakenAndTheRouteShownS
     const std::vector<std::string> perfInit = cdu.Screen();
     for (const Damage& d : damages) {
         SCOPED_TRACE(std::string(d.file) + " " + d.name);
+        // No look under way reads the files before they are damaged: the panel takes each EXEC
+        // of the run written since the one it took.
+        Settle();
         Trip("ZXLNZXQT");
         EXPECT_EQ(master->Press("RELOAD"), "");
         const fs::path file = masterShare / d.file;
@@ -1066,9 +1084,15 @@ TEST_P(CockpitOfTwoDriven, AnExecThatDoesNotReadSoundIsNotTakenAndTheRouteShownS
         EXPECT_NE(std::find(legs.begin(), legs.end(), "FLW"), legs.end()) << Shown(cdu.Screen());
         cdu.Press("INIT_REF, LSK3L");
         EXPECT_EQ(cdu.Screen(), perfInit);
+        // Nor the airports of the route refused.
+        for (const char* page : {"CRZ", "DEP_ARR", "RTE"}) {
+            cdu.Press(page);
+            const std::string rows = Shown(cdu.Screen());
+            EXPECT_EQ(rows.find("ZXQT"), std::string::npos) << page << rows;
+            EXPECT_EQ(rows.find("ZXLN"), std::string::npos) << page << rows;
+        }
         const std::string log = folder.Log();
-        const std::string said = std::string("EXEC not taken: ") +
-                                 (std::string(d.file) == "EXEC" ? "" : std::string(d.file) + ": ");
+        const std::string said = std::string("EXEC not taken: ") + d.file + ": ";
         size_t times = 0;
         for (size_t at = log.find(said); at != std::string::npos; at = log.find(said, at + 1))
             ++times;
@@ -1084,6 +1108,75 @@ TEST_P(CockpitOfTwoDriven, AnExecThatDoesNotReadSoundIsNotTakenAndTheRouteShownS
         EXPECT_EQ(Flag(), "0") << folder.Log();
         std::filesystem::remove(folder.Root() / "txt" / "log.txt");
     }
+}
+
+// The master's aircraft files change while the panel shows its route (ZXLNZXQT), and the
+// master exits and restarts without a route: the panel shows what the master shows, page for
+// page (no route, no figures), its corner empty, and the master's next EXEC is taken without
+// a word in the log.
+TEST_P(CockpitOfTwoDriven, AChangedAircraftFileLeavesThePanelNoRouteOfItsOwn) {
+    Trip("ZXLNZXQT");
+    auto master = StartMaster();
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    StartPanel();
+    cdutool::Session cdu(folder.Root().string(), cdutool::Session::Where::PanelOfMaster);
+    Cycles();
+    ExpectSameScreens(*master, cdu, {"LEGS", "RTE"});
+    // New tables of the aircraft: a degree more N1 on every line of both.
+    for (const char* file : {"Twinjet.tn1", "Twinjet.cn1"}) {
+        const fs::path path = masterShare / "acft" / "Twinjet" / file;
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        in.close();
+        for (size_t at = bytes.find(", 9"); at != std::string::npos; at = bytes.find(", 9", at + 3))
+            bytes[at + 2] = '8';
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    for (int i = 0; i < 3; ++i) {
+        Cycles();
+        loop.Advance(5000);
+    }
+    EXPECT_EQ(master->Press("exit"), "");
+    master.reset();
+    Cycles();
+    Trip("ZXFAZXMB");
+    master = StartMaster();
+    for (int i = 0; i < 3; ++i) {
+        Cycles();
+        loop.Advance(5000);
+    }
+    Rebuild();
+    ExpectNoRoute("ZXQT");
+    EXPECT_EQ(Corner(Nd()), NoCorner());
+    ExpectSameScreens(*master, cdu, kFigurePages);
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    Cycles();
+    Rebuild();
+    ExpectRoute("FLW", "ZEMKO");
+    ExpectSameScreens(*master, cdu, {"LEGS", "RTE"});
+    EXPECT_EQ(folder.Log().find("Error"), std::string::npos) << folder.Log();
+    EXPECT_EQ(master->Press("exit"), "");
+}
+
+// The master writes an EXEC again while the panel takes the one before, and sets the flag
+// between the panel's read of it and its reset, which takes it back: the panel takes the new
+// EXEC all the same (as after a RELOAD in flight past the first waypoint, which the master
+// moves on at once and executes again), on its map, its corner and its pages.
+TEST_P(CockpitOfTwoDriven, AnExecWhoseFlagThePanelTookBackIsTakenAllTheSame) {
+    auto master = MasterWithItsRouteShown();
+    cdutool::Session cdu(folder.Root().string(), cdutool::Session::Where::PanelOfMaster);
+    EXPECT_EQ(master->Press("LEGS, KRS, LSK1L, EXEC"), "");
+    // The panel's reset of the flag of the EXEC before lands after the master's new 1.
+    EXPECT_EQ(modMain::WriteOneValueFile((masterShare / panel::NDFile()).string(), " 0 "), 0);
+    Cycles();
+    Rebuild();
+    const std::vector<FlightplanLeg> exec = Exec();
+    ASSERT_GT(exec.size(), 1u);
+    EXPECT_EQ(vb::Trim(exec[1].ID), "KRS");
+    EXPECT_EQ(Corner(Nd()).first, "KRS");
+    ExpectSameScreens(*master, cdu, {"LEGS", "RTE", "INIT_REF, LSK3L"});
+    EXPECT_EQ(Flag(), "0");
+    EXPECT_EQ(master->Press("exit"), "");
 }
 
 // This panel mounts the master's share without file locks (NFS without its lock service): it

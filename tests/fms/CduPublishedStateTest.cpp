@@ -1,0 +1,175 @@
+// The CDU's pages are drawn from one state, what the last EXEC published plus the edit waiting
+// for EXEC: after every key of each sequence below, a page titled ACT shows what the exchange
+// files hold, a page titled MOD has EXEC lit, the take-off speeds keep their order and no leg
+// published lies at 0N 0E (cdutool::PublishedStateBroken, which the key fuzz target checks
+// too). Then what each sequence is about, on the pages a pilot reads and in the EXEC file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "fms/ExchangeFiles.h"
+#include "fms/FmsHost.h"
+#include "platform/vb/Strings.h"
+#include "tests/fms/CduRouteSupport.h"
+
+namespace {
+
+// The figures pages and the route pages, each shown afresh.
+const std::string kEveryPage =
+    ",RTE,NEXT_PAGE,LEGS,NEXT_PAGE,INIT_REF,LSK3L,N1_LIMIT,INIT_REF,LSK4L,CLB,CRZ,DES,RTE";
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class CduRunwayAndSpeeds : public cdutest::CduRoute {
+  protected:
+    // Presses the keys one by one, the invariant checked after each.
+    void PressEachChecked(const std::string& keys) {
+        std::string error;
+        const auto parsed = cdutool::ParseKeys(keys, error);
+        ASSERT_TRUE(parsed) << error;
+        for (const cdutool::Key& key : *parsed) {
+            session.Press(key);
+            const auto broken = cdutool::PublishedStateBroken(session);
+            ASSERT_FALSE(broken) << "after " << key.name << ": " << *broken << "\n" << Screen();
+        }
+    }
+};
+
+struct Sequence {
+    const char* name;
+    std::string keys;
+};
+
+class CduPublishedState : public CduRunwayAndSpeeds,
+                          public ::testing::WithParamInterface<Sequence> {};
+
+TEST_P(CduPublishedState, EveryPageAfterEveryKeyIsWhatExecPublishedOrAnEditWaitingForIt) {
+    PressEachChecked(GetParam().keys + kEveryPage);
+}
+
+const std::string kReload = "RELOAD";
+const std::string kExecuted = cdutest::kPreflightKeys + ",EXEC";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, CduPublishedState,
+    ::testing::Values(
+        Sequence{"PreflightExecuted", kExecuted},
+        Sequence{"Reload", kReload},
+        Sequence{"ReloadTwice", kReload + ",RELOAD"},
+        Sequence{"DepartureRunwayChanged", kReload + ",RTE,07R,LSK3L,LEGS"},
+        Sequence{"DepartureRunwayChangedAndErased", kReload + ",RTE,07R,LSK3L,LSK6L"},
+        Sequence{"DepartureRunwayChangedThenALegsEditExecuted",
+                 kReload + ",RTE,07R,LSK3L,LEGS,DEL,LSK3L,ZUMIR,LSK3L,EXEC"},
+        Sequence{"DepartureRunwayChangedAfterThePreflight", kExecuted + ",RTE,07R,LSK3L"},
+        Sequence{"DeratedTakeoffSpeedsAccepted",
+                 kReload + ",N1_LIMIT,LSK4L,INIT_REF,LSK4L,15,LSK1L,CLR,LSK1R,LSK2R,LSK3R,EXEC"},
+        Sequence{"SpeedsTypedWhereTheLinesAreEmpty",
+                 kReload + ",INIT_REF,LSK4L,15,LSK1L,CLR,160,LSK1R,165,LSK2R,120,LSK3R,CLR"},
+        Sequence{"CruiseLevelExecuted", kReload + ",INIT_REF,LSK3L,FL290,LSK1R,EXEC"},
+        Sequence{"CruiseLevelErased", kReload + ",CRZ,FL290,LSK1L,RTE,LSK6L"},
+        Sequence{"ReservesExecuted", kReload + ",INIT_REF,LSK3L,5,LSK4L,EXEC"},
+        Sequence{"DirectToExecuted", kReload + ",LEGS,KRS,LSK1L,EXEC"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A runway changed on RTE after EXEC is an edit like any other: RTE and LEGS say MOD and show
+// the legs from the new runway, EXEC is lit and nothing is published until it is pressed;
+// ERASE gives back the runway executed, EXEC flies from the new one.
+TEST_F(CduRunwayAndSpeeds, ADepartureRunwayChangedAfterExecWaitsForExec) {
+    Press("RELOAD");
+    const std::string before = ReadWhole(ExecFile());
+    const float from25L = ExecutedLegs()[0].Lon;
+    Press("RTE,07R,LSK3L");
+    EXPECT_NE(Row(0).find("MOD RTE"), std::string::npos) << Screen();
+    EXPECT_TRUE(Route().ExecPending);
+    EXPECT_EQ(fms::Host().PendingCommand, fms::kExecLampOn);
+    EXPECT_EQ(ReadWhole(ExecFile()), before);
+    Press("LEGS");
+    EXPECT_NE(Row(0).find("MOD RTE LEGS"), std::string::npos) << Screen();
+    EXPECT_EQ(Row(1).substr(0, 3), "89\xB0") << Screen();
+
+    Press("RTE,LSK6L");
+    EXPECT_EQ(Row(6).substr(0, 4), "25L ") << Screen();
+    EXPECT_NE(Row(0).find("ACT RTE"), std::string::npos) << Screen();
+    EXPECT_EQ(ExecutedLegs()[0].Lon, from25L);
+    EXPECT_FALSE(Route().ExecPending);
+
+    Press("07R,LSK3L,EXEC");
+    EXPECT_NE(ExecutedLegs()[0].Lon, from25L);
+    Press("LEGS");
+    EXPECT_EQ(Row(1).substr(0, 3), "89\xB0") << Screen();
+    EXPECT_FALSE(Route().ExecPending);
+}
+
+// The order of the take-off speeds is judged against the speeds the page shows: after a new
+// flap setting the lines are empty, and V1 and VR typed there are taken, a V2 under VR is not.
+TEST_F(CduRunwayAndSpeeds, TakeoffSpeedsAreJudgedAgainstTheSpeedsShown) {
+    Press("RELOAD,INIT_REF,LSK4L,15,LSK1L,CLR");
+    for (int line : {2, 4, 6}) EXPECT_EQ(Row(line).substr(19), "     ") << Screen();
+    Press("160,LSK1R");
+    EXPECT_EQ(vb::Trim(Row(13)), "") << Screen();
+    EXPECT_EQ(vb::Trim(Row(2)).substr(vb::Trim(Row(2)).size() - 5), "160KT") << Screen();
+    Press("165,LSK2R");
+    EXPECT_EQ(vb::Trim(Row(13)), "") << Screen();
+    Press("120,LSK3R");
+    EXPECT_EQ(vb::Trim(Row(13)), "INVALID ENTRY") << Screen();
+    EXPECT_EQ(Row(8).find("PRE-FLT COMPLETE"), std::string::npos) << Screen();
+    Press("CLR,CLR,CLR,CLR,170,LSK3R");
+    EXPECT_EQ(vb::Trim(Row(13)), "") << Screen();
+}
+
+}  // namespace
+
+namespace {
+
+// A route typed and activated in cruise, then executed: leg 0 is where the aircraft is, never a
+// position nobody set.
+TEST_F(CduRunwayAndSpeeds, ARouteActivatedInCruiseStartsWhereTheAircraftIs) {
+    Cdu().SetPhaseOfFlightEnum(4);
+    PressEachChecked(
+        "LSK1L,LSK6R,ZXFA,LSK2L,LSK6R,ZXFA,LSK1L,RTE,ZXMB,LSK1R,25L,LSK3L,NEXT_PAGE,FLW,LSK1R,"
+        "UZ10,LSK2L,MRB,LSK2R,PREV_PAGE,LSK6R,EXEC" + kEveryPage);
+    const std::vector<FlightplanLeg> legs = ExecutedLegs();
+    ASSERT_GT(legs.size(), 2u);
+    EXPECT_FALSE(legs[0].Lat == 0 && legs[0].Lon == 0) << vb::Trim(legs[0].ID);
+}
+
+}  // namespace
+
+namespace {
+
+// CRZ names no destination before RTE names one; a cruise level waiting for EXEC is MOD on
+// DES as on CLB and CRZ, whose figures all three show.
+TEST_F(CduRunwayAndSpeeds, FiguresPagesNameOnlyWhatTheRouteHolds) {
+    Press("CRZ");
+    EXPECT_EQ(vb::Trim(Row(7)), "FUEL AT") << Screen();
+    Press("RELOAD,CRZ");
+    EXPECT_EQ(vb::Trim(Row(7)), "FUEL AT ZXMB") << Screen();
+    Press("FL290,LSK1L");
+    for (const char* page : {"CLB", "CRZ", "DES"}) {
+        Press(page);
+        EXPECT_EQ(vb::Trim(Row(0)).rfind("MOD ", 0), 0u) << page << "\n" << Screen();
+    }
+    Press("EXEC,DES");
+    EXPECT_EQ(vb::Trim(Row(0)).rfind("MOD ", 0), std::string::npos) << Screen();
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's fuel on board and gross weight there from the start: the first RELOAD's pages
+// show what it published, as a second's do.
+TEST_F(CduRunwayAndSpeeds, TheFirstReloadWithAFrameShowsWhatItPublished) {
+    fms::Host().Values.FuelOnBoard = 23964;
+    fms::Host().Values.GrossWeight = 160000;
+    PressEachChecked("RELOAD" + kEveryPage + ",INIT_REF,LSK3L,RELOAD" + kEveryPage);
+}
+
+}  // namespace
