@@ -254,6 +254,10 @@ bool Form::FormTakesKeys(const Control* focused) const {
 void Form::UserKeyDown(int16_t keyCode, int16_t shift) {
     if (!enabled_) return;
     Control* focused = activeControl_;
+    if (keyCode == 13 && shift == 0 && focused) {
+        HandlerScope scope(this);
+        if (Form_EnterIn(*focused)) return;
+    }
     Control* enter = EnterButton();
     if (keyCode == 13 && shift == 0 && enter && enter->EffectivelyEnabled() && enter->Visible()) {
         enter->UserClick();

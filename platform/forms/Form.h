@@ -167,6 +167,13 @@ class Form : public Container, public MenuHolder {
         (void)shift;
     }
     virtual void Form_KeyPress(int16_t& keyAscii) { (void)keyAscii; }
+    // Enter in the control with the focus, before it presses a button: a form whose control
+    // gives Enter a meaning of its own (a name typed into a list that picks that entry) takes
+    // it here and returns true; then no button is pressed.
+    virtual bool Form_EnterIn(Control& focused) {
+        (void)focused;
+        return false;
+    }
 
   private:
     friend class Control;
