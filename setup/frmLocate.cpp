@@ -857,6 +857,7 @@ void frmLocate::Gauge_Click(int16_t index) {
             Close(false);
             frmSetup& setupForm = forms::Forms::Get<frmSetup>();
             setupForm.OpenFrom(here);
+            setupForm.SetOwner(forms::Forms::Peek<frmPanel>());
             setupForm.Show();
             return;
         }

@@ -244,6 +244,14 @@ void FormWindowController::ActivateEvent(QObject* obj) {
     Form* active = Forms::ActiveForm();
     // While a modal form is up no other form becomes active.
     bool blocked = active && active != form && active->Modal() && active->Visible();
+    // A click on a window no form owns (the panel, the main window) brings it to the front:
+    // the owned dialogs go over it again once the window system has raised it.
+    if (!form->Owner()) {
+        QPointer<FormWindowController> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->form && self->window && self->window->isVisible()) self->ToFront();
+        });
+    }
     if (!echo && !blocked) form->UserActivated();
 }
 

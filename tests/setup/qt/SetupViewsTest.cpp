@@ -12,10 +12,12 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <set>
 
 #include "panel/GaugeCfg.h"
+#include "panel/PanelServices.h"
 #include "panel/qt/PanelViews.h"
 #include "platform/forms/Placement.h"
 #include "platform/qt/QtFormView.h"
@@ -443,6 +445,54 @@ TEST_F(SetupViews, ABoxInHandKeepsTheFocusWhenThePanelSetupIsActivatedAgain) {
     EXPECT_EQ(s.ActiveControl(), &s.chkGa(0));
     EXPECT_EQ(s.EnterButton(), &s.cmdOK);
     s.cmdCancel.UserClick();
+}
+
+// A set-up dialog is its opener's, as an owned window: the window system keeps it in front of
+// that window (it is transient for it), every activation of the panel or of the main window
+// raises it over them again, and asking for it again brings it to the front and into the
+// user's hands. Offscreen, as here, the platform keeps no stacking of windows to read back; what
+// is read is the ownership the window system goes by and which window has the user's input.
+TEST_F(SetupViews, ASetupDialogIsItsOpenersAndAskedAgainComesToTheFront) {
+    frmPanel& panelForm = Panel();
+    QMainWindow* panelWindow = View(panelForm).Window();
+    frmLocate* d = Select(Panel().Asi);
+    ASSERT_NE(d, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(d->Owner(), &panelForm);
+    QWindow* dialog = View(*d).Window()->windowHandle();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->transientParent(), panelWindow->windowHandle());
+    const auto active = [] { return QGuiApplication::focusWindow(); };
+
+    // A click on the panel takes the input there; the dialog stays open and asked for again
+    // (the panel's press, or its entry) it comes to the front.
+    panelWindow->activateWindow();
+    PumpUntil([&] { return active() == panelWindow->windowHandle(); });
+    EXPECT_EQ(active(), panelWindow->windowHandle());
+    EXPECT_TRUE(View(*d).Window()->isVisible());
+    panel::Svc().Setup.ShowLocate();
+    PumpUntil([&] { return active() == dialog; });
+    EXPECT_EQ(active(), dialog);
+    EXPECT_EQ(forms::Forms::Peek<frmLocate>(), d);  // the same dialog, not a second one
+    Widget<QPushButton>(*d, d->cmdCancel)->click();
+    QApplication::processEvents();
+
+    // The panel setup, asked for from the panel's window, is that window's; asked for again
+    // it comes back to the front.
+    panelForm.Show();
+    frmSetup& s = static_cast<frmSetup&>(shell::Panel().SetupForm());
+    s.Show();
+    QApplication::processEvents();
+    EXPECT_EQ(s.Owner(), &panelForm);
+    QWindow* setupWindow = View(s).Window()->windowHandle();
+    EXPECT_EQ(setupWindow->transientParent(), panelWindow->windowHandle());
+    panelWindow->activateWindow();
+    PumpUntil([&] { return active() == panelWindow->windowHandle(); });
+    shell::ShowSetupForm();
+    PumpUntil([&] { return active() == setupWindow; });
+    EXPECT_EQ(active(), setupWindow);
+    s.cmdCancel.UserClick();
+    QApplication::processEvents();
 }
 
 }  // namespace
