@@ -421,12 +421,17 @@ void FormWindowController::ShowAtFormPlace() {
     // Known before the window is mapped, so that the window system opens it as its owner's.
     window->winId();
     ApplyOwner();
+    framePlace = QPoint(Px(form->Left()), Px(form->Top()));
+    QPoint place = FramePlaceFor(*framePlace);
+    // Asked by the frame before the window is mapped too: the window system then maps it with
+    // its frame there, where it would otherwise put the inner area and the title bar above it.
+    if (QWindow* handle = window->windowHandle()) handle->setFramePosition(place);
     window->show();
     ApplyOwner();
-    framePlace = QPoint(Px(form->Left()), Px(form->Top()));
-    const QPoint place = FramePlaceFor(*framePlace);
+    place = FramePlaceFor(*framePlace);
     if (QWindow* handle = window->windowHandle()) handle->setFramePosition(place);
     TellPlace(place, *framePlace);
+    if (!FrameKnown()) AwaitFrame();
 }
 
 void FormWindowController::SyncFormGeometry() {

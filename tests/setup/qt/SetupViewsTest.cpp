@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -591,6 +593,50 @@ TEST_F(SetupViews, StackingOnTheDisplayOfUnderAWindowManager) {
     main.Hide();
 }
 
+// Where the window system has the frame of a window: its top-left corner, read from the X server
+// (the client's place less the frame's extents), not from Qt.
+QPoint RealFrame(QMainWindow* w) {
+    const std::string id = std::to_string(w->winId());
+    const std::string info = testsupport::Output("/usr/bin/xwininfo -id " + id + " 2>/dev/null");
+    const std::string extents = testsupport::Output(
+        "/usr/bin/xprop -id " + id + " _NET_FRAME_EXTENTS 2>/dev/null");
+    auto field = [&](const char* name) {
+        const size_t at = info.find(name);
+        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + std::strlen(name));
+    };
+    int left = 0, right = 0, top = 0, bottom = 0;
+    const size_t eq = extents.find('=');
+    if (eq != std::string::npos)
+        std::sscanf(extents.c_str() + eq + 1, " %d, %d, %d, %d", &left, &right, &top, &bottom);
+    return {field("Absolute upper-left X:") - left, field("Absolute upper-left Y:") - top};
+}
+
+// Run by UnderAWindowManager: the panel set-up opened again and again, with OKs that move the
+// gauges between, opens with its whole frame on the screen each time.
+TEST_F(SetupViews, PanelSetupFrameOnTheDisplayOfUnderAWindowManager) {
+    if (!std::getenv("SKYREND_MANAGED_DISPLAY")) GTEST_SKIP() << "run by UnderAWindowManager";
+    MainStandIn main;
+    main.Show();
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("opening " + std::to_string(round + 1));
+        frmSetup& s = forms::Forms::Get<frmSetup>();
+        s.Show();
+        QMainWindow* w = View(s).Window();
+        // Once the window manager has framed it, and placed the frame where it goes.
+        PumpUntil([&] { return w->isVisible() && w->frameGeometry() != w->geometry(); });
+        PumpUntil([&] { return RealFrame(w).y() >= 0; });
+        const QPoint real = RealFrame(w);
+        EXPECT_GE(real.y(), 0) << real.x() << "," << real.y();
+        EXPECT_GE(real.x(), 0) << real.x() << "," << real.y();
+        // Qt's idea of the frame is the window system's: clicks land where they are aimed.
+        EXPECT_EQ(w->frameGeometry().topLeft(), real);
+        s.txtX.UserSetText(round % 2 == 0 ? "5" : "-5");
+        s.cmdOK.UserClick();
+        QApplication::processEvents();
+    }
+    main.Hide();
+}
+
 // The stacking of the set-up dialogs under the real Qt platform (xcb) on an X server with a
 // window manager (Xvfb and openbox, 1366 x 768): this program runs the case above again in a
 // process of its own on that display.
@@ -605,7 +651,7 @@ TEST(SetupStacking, UnderAWindowManager) {
     const fs::path log = home / "run.txt";
     pid_t run = testsupport::Spawn(
         {fs::read_symlink("/proc/self/exe").string(),
-         "--gtest_filter=SetupViews.StackingOnTheDisplayOfUnderAWindowManager"},
+         "--gtest_filter=SetupViews.*OnTheDisplayOfUnderAWindowManager"},
         // The X client libraries under Qt (xkbcommon's keymap reader) read their replies as the
         // sanitizer's strict string checks refuse; on X the run goes without those checks.
         {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb", "SKYREND_MANAGED_DISPLAY=1",
@@ -617,7 +663,7 @@ TEST(SetupStacking, UnderAWindowManager) {
     std::ifstream in(log);
     const std::string output((std::istreambuf_iterator<char>(in)), {});
     EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
     std::error_code ec;
     fs::remove_all(home, ec);
 }
