@@ -420,6 +420,9 @@ class frmEdit : public forms::Form {
     std::string shownNeedleValue_;
     // The Global tab is showing the gauge's size: its sliders do not resize the preview.
     bool loadingSizes_ = false;
+    // The size sliders as the tab showed them: an Apply that finds them there leaves the
+    // preview at the size it is shown at.
+    int32_t shownGHeight_ = 0, shownGWidth_ = 0;
     std::vector<std::unique_ptr<forms::Label>> labels_;
     editor::ShownNumbers shown_;
     modFontDialog::FontChoice fontState_;

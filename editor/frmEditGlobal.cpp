@@ -65,6 +65,8 @@ void frmEdit::ShowGlobal() {
     MoveSliderTo(sldGHeight, vb::CStr(main.PanelHeight() / 15.0), 1, false);
     MoveSliderTo(sldGWidth, vb::CStr(main.PanelWidth() / 15.0), 1, false);
     loadingSizes_ = false;
+    shownGHeight_ = sldGHeight.Value();
+    shownGWidth_ = sldGWidth.Value();
     ShowNumber(txtHeight, sldGHeight.Value());
     ShowNumber(txtWidth, sldGWidth.Value());
 }
@@ -102,6 +104,7 @@ bool frmEdit::ApplyGlobal() {
         c.InflateLinScale(inflate);
         c.QuadSize(quad);
         c.RelativeResolution(resolution);
-        MainWindow().SizePreview(sldGHeight.Value() * 15.0f, sldGWidth.Value() * 15.0f);
+        if (sldGHeight.Value() != shownGHeight_ || sldGWidth.Value() != shownGWidth_)
+            MainWindow().SizePreview(sldGHeight.Value() * 15.0f, sldGWidth.Value() * 15.0f);
     });
 }

@@ -50,9 +50,9 @@ frmInput::frmInput() : forms::Form("frmInput") {
 void frmInput::Form_Load() {
     txtStaggerX.SetText("0");
     txtStaggerY.SetText("0");
-    // Over the main window that opens it, on the screen.
-    if (std::optional<forms::ScreenRect> at = forms::ShownFormRect("frmTest"))
-        forms::PlaceCentredOn(*this, *at);
+    // Over the button that opens it, on the screen.
+    if (frmTest* main = Forms::Peek<frmTest>(); main && main->Visible())
+        forms::PlaceOver(*this, forms::RectOf(main->cmdStagger));
     else
         forms::KeepOnScreen(*this);
 }

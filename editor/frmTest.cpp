@@ -11,6 +11,7 @@
 #include "editor/EditorStateFile.h"
 #include "editor/frmEdit.h"
 #include "editor/frmInput.h"
+#include "editor/modEditor.h"
 #include "platform/forms/Placement.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
@@ -19,6 +20,7 @@
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
 #include "shell/clsIniRw.h"
+#include "shell/modClient.h"
 
 namespace fs = std::filesystem;
 using forms::Forms;
@@ -253,6 +255,7 @@ void frmTest::DoRenew() {
         g.ReadIniFile(name);
         gaugeLoaded_ = true;
         shownFolder_ = vb::UCase(g.CockpitPath());
+        shownName_ = vb::UCase(name);
     } catch (const std::exception& e) {
         // The control holds what was read up to the fault; it must not be saved over the file.
         gaugeLoaded_ = false;
@@ -485,10 +488,11 @@ void frmTest::cmdSave_Click() {
         refuse("The gauge could not be read and is not saved: " + name);
         return;
     }
-    // A gauge of another panel or aircraft is not the one on show: the save never writes over
-    // it (a new name there is a copy, and loses nothing).
+    // The gauge on show goes into the file it was read from, or into a new file (a copy, which
+    // loses nothing); never over another gauge's file, of this panel or another, whose name was
+    // typed into the list or left there by a panel choice.
     std::error_code ec;
-    if (vb::UCase(g.CockpitPath()) != shownFolder_ &&
+    if (!IsShownGauge(name) &&
         fs::exists(win32::Path::Native(win32::App::Path() + g.CockpitPath() + name + ".ini"), ec)) {
         refuse("The gauge on show is not " + name + " of " + cboSub.Text() +
                ", and that file is kept as it is; select the gauge to edit it.");
@@ -510,6 +514,21 @@ void frmTest::cmdSave_Click() {
         return;
     }
     Renew();
+}
+
+bool frmTest::IsShownGauge(const std::string& name) const {
+    return vb::UCase(Gauge().CockpitPath()) == shownFolder_ && vb::UCase(name) == shownName_;
+}
+
+// Return in the gauge list's text on a listed name brings that gauge up, as choosing it from
+// the list does; only the name of the gauge on show, or a new one, goes on to Save.
+bool frmTest::Form_EnterIn(forms::Control& focused) {
+    if (&focused != &cboGauges) return false;
+    int16_t i = modEditor::FindComboEntry(cboGauges.Text(), cboGauges);
+    if (i < 0 || IsShownGauge(cboGauges.List(i))) return false;
+    modClient::SetComboIndex(cboGauges, i);
+    cboGauges_Click();
+    return true;
 }
 
 void frmTest::Command1_Click() {

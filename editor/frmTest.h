@@ -49,6 +49,7 @@ class frmTest : public forms::Form {
     void Form_Load() override;
     void Form_QueryUnload(int16_t& cancel, int16_t unloadMode) override;
     void Form_Unload(int16_t& cancel) override;
+    bool Form_EnterIn(forms::Control& focused) override;
 
     // Asks for a renew: the gauge of the gauge box is loaded into the preview, sized, the
     // property window opened anew and the preview started. Done before the next frame.
@@ -124,8 +125,10 @@ class frmTest : public forms::Form {
     bool renewPosted_ = false;
     bool framesStarted_ = false;
     bool gaugeLoaded_ = true;
-    // The folder of the gauge file on show (upper case): a save writes over no file of another.
-    std::string shownFolder_;
+    // The file the gauge on show was read from (folder and name, upper case): the one existing
+    // file a save may write; any other name is a new file or refused.
+    std::string shownFolder_, shownName_;
+    bool IsShownGauge(const std::string& name) const;
     bool exiting_ = false;
     // Set while the window itself moves the camera sliders: only the user's moves move the
     // camera.

@@ -3,6 +3,7 @@
 #include "input/StickCurveEditor.h"
 #include "panel/PanelServices.h"
 #include "platform/forms/Forms.h"
+#include "panel/frmPanel.h"
 #include "setup/frmLocate.h"
 #include "setup/frmSetup.h"
 #include "setup/frmXY.h"
@@ -21,10 +22,16 @@ std::function<int16_t&()>& TtgSource() {
 
 void InstallPanelServices() {
     panel::Svc().Setup.ShowLocate = [] {
-        // One dialog at a time: while one is open the panel's selections do not reach here.
-        if (forms::Forms::IsLoaded<frmLocate>()) return;
+        // One dialog at a time: while one is open the panel's selections do not reach here,
+        // but bring it to the front, where the user can see that it is open.
+        if (frmLocate* open = forms::Forms::Peek<frmLocate>(); open && open->IsLoaded()) {
+            if (open->Visible() && !open->Modal()) open->Show();
+            return;
+        }
         frmLocate& dialog = forms::Forms::Get<frmLocate>();
-        if (dialog.IsLoaded()) dialog.Show();
+        if (!dialog.IsLoaded()) return;
+        dialog.SetOwner(forms::Forms::Peek<frmPanel>());
+        dialog.Show();
     };
 }
 

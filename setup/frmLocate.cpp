@@ -857,6 +857,7 @@ void frmLocate::Gauge_Click(int16_t index) {
             Close(false);
             frmSetup& setupForm = forms::Forms::Get<frmSetup>();
             setupForm.OpenFrom(here);
+            setupForm.SetOwner(forms::Forms::Peek<frmPanel>());
             setupForm.Show();
             return;
         }
@@ -885,8 +886,10 @@ void frmLocate::Backlighting_Click(int16_t index) {
             try {
                 const int16_t depth = vb::CInt(answer);
                 l.BacklightDepth = std::clamp<int16_t>(depth, 0, 255);
-            } catch (const vb::Error& e) {
-                win32::MsgBox("Please type a number between 0 and 255\r\n" + e.Description(),
+            } catch (const vb::Error&) {
+                // The user's own text, not the run-time error's ("Type mismatch").
+                win32::MsgBox("Please type a number between 0 and 255\r\n\"" + answer +
+                                  "\" is not one.",
                               win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Critical);
             }
             return;

@@ -470,7 +470,14 @@ namespace setup {
 
 void InstallShellServices() {
     shell::PanelWindowServices& p = shell::Panel();
-    p.SetupForm = []() -> forms::Form& { return forms::Forms::Get<frmSetup>(); };
+    p.SetupForm = []() -> forms::Form& {
+        frmSetup& f = forms::Forms::Get<frmSetup>();
+        // Asked for from the window the user is in (the main window's "Panel setup"): the
+        // dialog is that window's, and stays in front of it until it is closed.
+        forms::Form* from = forms::Forms::ActiveForm();
+        if (!f.Visible() && from && from != &f && !from->Owner()) f.SetOwner(from);
+        return f;
+    };
     p.LoadedSetupForm = []() -> forms::Form* { return forms::Forms::Peek<frmSetup>(); };
     p.UnloadSetupForm = [] {
         forms::Forms::Unload<frmSetup>();

@@ -187,12 +187,25 @@ void Container::RemoveChild(Control* c) {
     children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end());
 }
 
-HandlerScope::HandlerScope(Form* form) : form_(form) {
+namespace {
+// The scopes open now, innermost first (one UI thread).
+HandlerScope* innermostScope = nullptr;
+}  // namespace
+
+HandlerScope::HandlerScope(Form* form) : form_(form), outer_(innermostScope) {
     if (form_) ++form_->handlerDepth_;
+    innermostScope = this;
 }
 
 HandlerScope::~HandlerScope() {
     if (form_) --form_->handlerDepth_;
+    innermostScope = outer_;
+}
+
+Form* HandlerScope::Innermost() {
+    for (HandlerScope* s = innermostScope; s; s = s->outer_)
+        if (s->form_) return s->form_;
+    return nullptr;
 }
 
 }  // namespace forms

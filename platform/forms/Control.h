@@ -237,8 +237,13 @@ class HandlerScope {
     HandlerScope(const HandlerScope&) = delete;
     HandlerScope& operator=(const HandlerScope&) = delete;
 
+    // The form whose handler runs innermost now (the one a message box it shows belongs to),
+    // or nullptr outside every handler.
+    static Form* Innermost();
+
   private:
     Form* form_;
+    HandlerScope* outer_;
 };
 
 template <class... A, class... B>

@@ -22,6 +22,7 @@ void CollectControls(const Container& c, std::vector<Control*>& out) {
 Form::Form(std::string name) : name_(std::move(name)), hwnd_(nextHwnd += 0x10) {}
 
 Form::~Form() {
+    DropOwnership();
     DestroyView();
     win32::Loop().KillTimersOf(this);
     Forms::FormGone(this);
@@ -78,6 +79,8 @@ void Form::Show(int16_t modal) {
     if (!visible_) {
         visible_ = true;
         NotifyForm(Prop::Visible);
+    } else {
+        NotifyForm(Prop::ZOrder);
     }
     Forms::Activate(this);
     if (modal == vbModal) {
@@ -85,6 +88,23 @@ void Form::Show(int16_t modal) {
         NotifyForm(Prop::Style);
         if (view_) view_->RunModal();
     }
+}
+
+void Form::SetOwner(Form* owner) {
+    if (owner == owner_ || owner == this) return;
+    if (owner_) {
+        auto& o = owner_->owned_;
+        o.erase(std::remove(o.begin(), o.end(), this), o.end());
+    }
+    owner_ = owner;
+    if (owner_) owner_->owned_.push_back(this);
+}
+
+// Neither side of an ownership outlives the other's unload.
+void Form::DropOwnership() {
+    SetOwner(nullptr);
+    for (Form* f : std::vector<Form*>(owned_)) f->SetOwner(nullptr);
+    owned_.clear();
 }
 
 void Form::Hide() {
@@ -186,6 +206,7 @@ bool Form::RunUnload(int16_t mode) {
     visible_ = false;
     modal_ = false;
     if (wasVisible && Forms::ActiveForm() == this) Forms::Activate(nullptr);
+    DropOwnership();
     DestroyView();
     for (Control* c : AllControls()) c->OnFormUnload();
     win32::Loop().KillTimersOf(this);
@@ -254,6 +275,10 @@ bool Form::FormTakesKeys(const Control* focused) const {
 void Form::UserKeyDown(int16_t keyCode, int16_t shift) {
     if (!enabled_) return;
     Control* focused = activeControl_;
+    if (keyCode == 13 && shift == 0 && focused) {
+        HandlerScope scope(this);
+        if (Form_EnterIn(*focused)) return;
+    }
     Control* enter = EnterButton();
     if (keyCode == 13 && shift == 0 && enter && enter->EffectivelyEnabled() && enter->Visible()) {
         enter->UserClick();

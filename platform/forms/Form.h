@@ -72,9 +72,15 @@ class Form : public Container, public MenuHolder {
 
     bool Visible() const { return visible_; }
     void SetVisible(bool v);
-    // Loads the form when needed, shows it and makes it the active form. A modal show returns
-    // once the form is hidden again (through the view's modal loop).
+    // Loads the form when needed, shows it and makes it the active form; a form on show already
+    // comes to the front. A modal show returns once the form is hidden again (through the view's
+    // modal loop).
     void Show(int16_t modal = vbModeless);
+    // The form that owns this one, as a dialog is owned by the window that opened it: its window
+    // stays in front of its owner's, and of the program's other windows, until it is closed.
+    // Cleared when either of them unloads.
+    Form* Owner() const { return owner_; }
+    void SetOwner(Form* owner);
     void Hide();
     int16_t WindowState() const { return windowState_; }
     void SetWindowState(int16_t s);
@@ -167,6 +173,13 @@ class Form : public Container, public MenuHolder {
         (void)shift;
     }
     virtual void Form_KeyPress(int16_t& keyAscii) { (void)keyAscii; }
+    // Enter in the control with the focus, before it presses a button: a form whose control
+    // gives Enter a meaning of its own (a name typed into a list that picks that entry) takes
+    // it here and returns true; then no button is pressed.
+    virtual bool Form_EnterIn(Control& focused) {
+        (void)focused;
+        return false;
+    }
 
   private:
     friend class Control;
@@ -196,6 +209,9 @@ class Form : public Container, public MenuHolder {
     bool minButton_ = true;
     bool maxButton_ = true;
     bool modal_ = false;
+    Form* owner_ = nullptr;
+    std::vector<Form*> owned_;
+    void DropOwnership();
     bool loaded_ = false;
     bool unloading_ = false;
     // Unloaded and waiting for its release: the program's next use makes a fresh instance, so

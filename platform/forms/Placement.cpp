@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/Control.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Screen.h"
@@ -26,6 +27,21 @@ ScreenRect RectOf(const Form& form) {
     return {form.Left(), form.Top(), form.Width(), form.Height()};
 }
 
+ScreenRect RectOf(const Control& control) {
+    ScreenRect r{control.Left(), control.Top(), control.Width(), control.Height()};
+    Container* parent = control.Parent();
+    if (auto* inner = dynamic_cast<Control*>(parent)) {
+        const ScreenRect outer = RectOf(*inner);
+        r.left += outer.left;
+        r.top += outer.top;
+    } else if (auto* form = dynamic_cast<Form*>(parent)) {
+        const float border = (form->Width() - form->ScaleWidth()) / 2;
+        r.left += form->Left() + border;
+        r.top += form->Top() + form->Height() - form->ScaleHeight() - border;
+    }
+    return r;
+}
+
 void KeepOnScreen(Form& form) {
     MoveTo(form, form.Left(), form.Top());
 }
@@ -47,6 +63,14 @@ void PlaceBeside(Form& form, const ScreenRect& a) {
 
 void PlaceCentredOn(Form& form, const ScreenRect& a) {
     MoveTo(form, a.left + a.width / 2 - form.Width() / 2, a.top);
+}
+
+void PlaceOver(Form& form, const ScreenRect& a) {
+    const float left = a.left + a.width / 2 - form.Width() / 2;
+    if (a.top - form.Height() >= 0)
+        MoveTo(form, left, a.top - form.Height());
+    else
+        MoveTo(form, left, a.top + a.height);
 }
 
 std::optional<ScreenRect> ShownFormRect(std::string_view name) {

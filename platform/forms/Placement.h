@@ -8,6 +8,7 @@
 
 namespace forms {
 
+class Control;
 class Form;
 
 // A rectangle of the screen, in twips.
@@ -17,6 +18,9 @@ struct ScreenRect {
 
 // The form's own rectangle.
 ScreenRect RectOf(const Form& form);
+// A control's rectangle on the screen: its form's inner area is the form less its borders,
+// caption and menu bar.
+ScreenRect RectOf(const Control& control);
 
 // Moves the form so that the whole of it lies on the screen; a form larger than the screen keeps
 // its top-left corner on it.
@@ -28,6 +32,10 @@ void PlaceBeside(Form& form, const ScreenRect& anchor);
 
 // Places the form centred across the rectangle, top edges level, then on the screen.
 void PlaceCentredOn(Form& form, const ScreenRect& anchor);
+
+// Places the form just above the rectangle, centred across it (a dialog over the button that
+// opened it); below it where the screen has no room above; then on the screen.
+void PlaceOver(Form& form, const ScreenRect& anchor);
 
 // The rectangle of the loaded and shown form of that name (a dialog's opener), if there is one.
 std::optional<ScreenRect> ShownFormRect(std::string_view name);

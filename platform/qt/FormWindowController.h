@@ -69,6 +69,12 @@ class FormWindowController : public QObject {
     bool FrameKnown() const;
     void TellPlace(QPoint place, QPoint wanted);
     void ShowAtFormPlace();
+    bool PlaceByKnownFrame();
+    void AwaitFrame();
+    // The window kept in front of its owner's (the form's Owner), by the window system and by
+    // raising it again whenever another of the program's windows comes to the front.
+    void ApplyOwner();
+    void ToFront();
     void SyncForm(forms::Prop p);
     void SyncChildrenVisibility(forms::TabStrip& t);
     void LayoutStatusBars();

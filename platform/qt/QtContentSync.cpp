@@ -24,8 +24,10 @@
 #include <vector>
 
 #include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
 #include "platform/qt/FormWindowController.h"
 #include "platform/qt/QtFormLook.h"
+#include "platform/qt/QtFormView.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWidgetFactory.h"
 #include "platform/qt/WindowPlace.h"
@@ -343,6 +345,43 @@ QPoint FormWindowController::FramePlaceFor(QPoint wanted) const {
     return FramePlaceFor(wanted, window->size());
 }
 
+namespace {
+
+QMainWindow* WindowOfForm(const Form* f) {
+    auto* v = f ? dynamic_cast<QtFormView*>(f->View()) : nullptr;
+    return v ? v->Window() : nullptr;
+}
+
+// The owned windows on show go over the program's other windows again, and the modal ones over
+// them: a set-up dialog left open never lies hidden behind the panel or the main window it was
+// opened from, where nothing would say it is open, and a modal box stays in front of it.
+void RaiseOwnedWindows() {
+    for (bool modal : {false, true})
+        for (Form* f : Forms::Loaded()) {
+            if (!f->Visible() || (modal ? !f->Modal() : !f->Owner())) continue;
+            if (QMainWindow* w = WindowOfForm(f); w && w->isVisible()) w->raise();
+        }
+}
+
+}  // namespace
+
+void FormWindowController::ApplyOwner() {
+    QWindow* handle = window->windowHandle();
+    if (!handle) return;
+    QWindow* parent = nullptr;
+    if (QMainWindow* owner = WindowOfForm(form->Owner())) {
+        owner->winId();
+        parent = owner->windowHandle();
+    }
+    if (handle->transientParent() != parent) handle->setTransientParent(parent);
+}
+
+// Comes to the front (shown again, or its owner's window came there), its owned windows over it.
+void FormWindowController::ToFront() {
+    window->raise();
+    if (!form->Owner()) RaiseOwnedWindows();
+}
+
 // Where the frame goes for the place the form asks: on the free area of the screen it is asked
 // on, by the frame the window system reported, or while it has not, by the frame the form
 // counts with (its outer size less its inner one).
@@ -379,11 +418,20 @@ void FormWindowController::TellPlace(QPoint place, QPoint wanted) {
 // the window system: a form that placed itself on its activation (the curve editor, over its
 // opener) and was then made modal, which hides and shows its window, opened where it had been.
 void FormWindowController::ShowAtFormPlace() {
-    window->show();
+    // Known before the window is mapped, so that the window system opens it as its owner's.
+    window->winId();
+    ApplyOwner();
     framePlace = QPoint(Px(form->Left()), Px(form->Top()));
-    const QPoint place = FramePlaceFor(*framePlace);
+    QPoint place = FramePlaceFor(*framePlace);
+    // Asked by the frame before the window is mapped too: the window system then maps it with
+    // its frame there, where it would otherwise put the inner area and the title bar above it.
+    if (QWindow* handle = window->windowHandle()) handle->setFramePosition(place);
+    window->show();
+    ApplyOwner();
+    place = FramePlaceFor(*framePlace);
     if (QWindow* handle = window->windowHandle()) handle->setFramePosition(place);
     TellPlace(place, *framePlace);
+    if (!FrameKnown()) AwaitFrame();
 }
 
 void FormWindowController::SyncFormGeometry() {
@@ -428,13 +476,21 @@ void FormWindowController::SyncForm(Prop p) {
         case Prop::Visible:
             if (form->Visible()) {
                 ShowAtFormPlace();
-                window->raise();
+                ToFront();
                 window->activateWindow();
                 ownActivation.start();
             } else {
                 window->hide();
                 if (modalLoop) modalLoop->quit();
             }
+            break;
+        case Prop::ZOrder:
+            // Asked for again while on show: it comes to the front, in case it lies beneath.
+            if (!form->Visible() || !window->isVisible()) break;
+            ApplyOwner();
+            ToFront();
+            window->activateWindow();
+            ownActivation.start();
             break;
         case Prop::Enabled:
             window->setEnabled(form->Enabled());

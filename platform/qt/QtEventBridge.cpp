@@ -244,19 +244,40 @@ void FormWindowController::ActivateEvent(QObject* obj) {
     Form* active = Forms::ActiveForm();
     // While a modal form is up no other form becomes active.
     bool blocked = active && active != form && active->Modal() && active->Visible();
+    // A click on a window no form owns (the panel, the main window) brings it to the front:
+    // the owned dialogs go over it again once the window system has raised it.
+    if (!form->Owner()) {
+        QPointer<FormWindowController> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->form && self->window && self->window->isVisible()) self->ToFront();
+        });
+    }
     if (!echo && !blocked) form->UserActivated();
 }
 
+// Once the frame is known the window goes where its frame belongs; true when it was moved.
+bool FormWindowController::PlaceByKnownFrame() {
+    if (!window || !window->isVisible() || !framePlace || !FrameKnown()) return false;
+    const QPoint place = FramePlaceFor(*framePlace);
+    framePlace.reset();
+    if (window->pos() == place) return false;
+    window->move(place);
+    return true;
+}
+
+// A window manager may tell the frame after the window's last move (its extents as a property of
+// their own, which Qt takes in without a move event): until then the window is looked at again
+// now and then, for a while after its show.
+void FormWindowController::AwaitFrame() {
+    QPointer<FormWindowController> self(this);
+    for (int ms : {20, 50, 100, 200, 400, 800, 1600})
+        QTimer::singleShot(ms, this, [self] {
+            if (self && self->form) self->PlaceByKnownFrame();
+        });
+}
+
 void FormWindowController::MoveOrResizeEvent(QObject* obj) {
-    if (obj == window && window->isVisible() && framePlace && FrameKnown()) {
-        // The frame is known now: the window goes where its frame belongs.
-        const QPoint place = FramePlaceFor(*framePlace);
-        framePlace.reset();
-        if (window->pos() != place) {
-            window->move(place);
-            return;
-        }
-    }
+    if (obj == window && PlaceByKnownFrame()) return;
     if (obj == window && window->isVisible()) {
         float frameW = form->Width() - form->ScaleWidth();
         float frameH = form->Height() - form->ScaleHeight();

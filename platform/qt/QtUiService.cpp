@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStringList>
@@ -12,7 +13,9 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "platform/forms/Forms.h"
 #include "platform/qt/QtFontDialog.h"
+#include "platform/qt/QtFormView.h"
 #include "platform/qt/QtText.h"
 #include "platform/win32/Path.h"
 
@@ -20,7 +23,14 @@ namespace qtviews {
 
 namespace {
 
+// A box opens over the window that asks for it: the form whose handler shows it (the main
+// window's button, a dialog's menu), else the form the user is in; only without either over
+// whichever window Qt holds active, which may be the panel beside them.
 QWidget* Owner() {
+    for (forms::Form* f : {forms::HandlerScope::Innermost(), forms::Forms::ActiveForm()}) {
+        auto* view = f && f->Visible() ? dynamic_cast<QtFormView*>(f->View()) : nullptr;
+        if (view && view->Window() && view->Window()->isVisible()) return view->Window();
+    }
     return QApplication::activeWindow();
 }
 

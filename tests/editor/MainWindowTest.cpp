@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/frmInput.h"
+#include "platform/forms/Placement.h"
 #include "editor/modEditor.h"
 #include "gaugelib/RenderState.h"
 #include "tests/editor/EditorTestSupport.h"
@@ -301,6 +302,16 @@ TEST_F(MainWindow_, ExitWritesTheStateFile) {
     std::string state = ReadFile(root / "Control.cfg");
     EXPECT_NE(state.find("Transparent, 1 \r\nTab, 3 \r\n"), std::string::npos) << state;
     EXPECT_NE(state.find("Gauge,Dial\r\n"), std::string::npos);
+}
+
+// The stagger dialog opens just above the button that opened it, centred across it.
+TEST_F(MainWindow_, TheStaggerDialogOpensOverItsButton) {
+    frmTest& t = Start();
+    frmInput& d = Forms::Get<frmInput>();
+    const forms::ScreenRect button = forms::RectOf(t.cmdStagger);
+    EXPECT_EQ(d.Top() + d.Height(), button.top);
+    EXPECT_EQ(d.Left() + d.Width() / 2, button.left + button.width / 2);
+    EXPECT_GT(button.top, t.Top() + t.cmdStagger.Top());  // below the main window's caption
 }
 
 TEST_F(MainWindow_, StaggerShiftsEveryCheckedGroupOrNothing) {

@@ -459,6 +459,23 @@ TEST_F(PropertyWindow, PreviewSizeSlidersKeepTheWidthAboveZero) {
     EXPECT_EQ(e.txtWidth.Text(), "200");
 }
 
+// An Apply of the Global tab with its size sliders where the tab showed them leaves the preview
+// as large as its area allows (the gauge's panel size is kept for the save); sliders moved size
+// the preview to them, and the panel size with it.
+TEST_F(PropertyWindow, AnUntouchedGlobalApplyKeepsThePreviewSize) {
+    frmEdit& e = Open(frmEdit::kTabGlobal);
+    const float height = MainWindow().Preview().Height(), width = MainWindow().Preview().Width();
+    ASSERT_GT(height, 240 * 15.0f);  // shown larger than its panel size
+    ASSERT_TRUE(e.ApplyGlobal());
+    EXPECT_EQ(MainWindow().Preview().Height(), height);
+    EXPECT_EQ(MainWindow().Preview().Width(), width);
+    EXPECT_EQ(MainWindow().PanelHeight(), 240 * 15.0f);
+    e.sldGHeight.UserSetValue(150);
+    ASSERT_TRUE(e.ApplyGlobal());
+    EXPECT_EQ(MainWindow().Preview().Height(), 150 * 15.0f);
+    EXPECT_EQ(MainWindow().PanelHeight(), 150 * 15.0f);
+}
+
 TEST_F(PropertyWindow, ImagesAreCopiedWhereTheGaugeFileIsReadFrom) {
     std::string source = (fs::path(SKYREND_FIXTURES) / "images" / "pointer.png").string();
     frmEdit& e = Open(frmEdit::kTabFrame);

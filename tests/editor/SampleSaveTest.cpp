@@ -7,6 +7,7 @@
 #include <set>
 
 #include "editor/frmInput.h"
+#include "editor/modEditor.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/UntouchedColourDialog.h"
@@ -25,10 +26,15 @@ class SampleSave : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
+        CopySample();
+    }
+    // The sample's folders as shipped, over what a step wrote.
+    void CopySample() {
         const fs::path data = fs::path(SKYREND_SOURCE_DIR) / "data";
-        for (const char* folder : {"Cockpits", "GBmp", "Imagery"})
-            fs::copy(data / folder, root / folder,
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        for (const char* folder : {"Cockpits", "GBmp", "Imagery"}) {
+            fs::remove_all(root / folder);
+            fs::copy(data / folder, root / folder, fs::copy_options::recursive);
+        }
     }
     // The editor started on a sample gauge; the snapshot is taken once it shows, with the
     // state file it wrote at start.
@@ -294,6 +300,95 @@ TEST_F(SampleSave, AnotherPanelChosenShowsItsGaugeAndASaveWritesNoOtherFile) {
     MainWindow().cboGauges.UserSetText("AltiCopy");
     Save();
     EXPECT_EQ(Changed(), Keys{"Cockpits/Generic/gauges2/AltiCopy.ini (new)"});
+}
+
+// Every command that writes a gauge file, by every way in (the button, Return, the property
+// window's Apply, the stagger dialog; a name typed into the gauge list's text or chosen from its
+// pop-up): the files written are the file of the gauge the window shows and names, or a new
+// one of the name typed, never another gauge's file. Return on a listed name brings that gauge
+// up, as its choice from the pop-up does.
+TEST_F(SampleSave, EveryWayToSaveWritesTheGaugeOnShowOrANewFileOnly) {
+    using Step = std::function<void(frmTest&, frmEdit&)>;
+    const Step small = [](frmTest& t, frmEdit&) { t.Command4.UserClick(); };
+    const Step saveButton = [](frmTest& t, frmEdit&) { t.cmdSave.UserClick(); };
+    const Step returnInList = [](frmTest& t, frmEdit&) {
+        t.cboGauges.SetFocus();
+        t.UserKeyDown(13, 0);
+    };
+    const auto type = [](const char* name) {
+        return Step([name](frmTest& t, frmEdit&) { t.cboGauges.UserSetText(name); });
+    };
+    const Step needleColour = [](frmTest&, frmEdit& e) {
+        e.SSTab1.UserSelectTab(frmEdit::kTabNeedle);
+        e.txtNeedle(9).SetText("255");
+        e.SaveNeedles.UserClick();
+    };
+    const Step globalApply = [](frmTest&, frmEdit& e) {
+        e.SSTab1.UserSelectTab(frmEdit::kTabGlobal);
+        e.txtGaugeName.SetText("Edited");
+        e.Command19.UserClick();
+    };
+    // The dialog shows without a loop of its own here: Save follows at once, as after Cancel.
+    const Step stagger = [](frmTest& t, frmEdit&) { t.cmdStagger.UserClick(); };
+    const Keys size{Key("Asi", "Panel.Height"), Key("Asi", "Panel.Width")};
+    const std::string refused = "The gauge on show is not Alti";
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        const char* shown;  // the gauge on show afterwards
+        const char* listed;  // the list's text
+        Keys changed;
+        std::string said;  // the start of the last box shown, when one is
+    };
+    const Step fromPopup = [](frmTest& t, frmEdit&) {
+        t.cboGauges.UserSelect(modEditor::FindComboEntry("Alti", t.cboGauges));
+    };
+    const Case cases[] = {
+        // name, steps, gauge on show, list's text, files changed, box shown
+        {"Save button", {small, saveButton}, "Asi", "Asi", size, ""},
+        {"Return in the list's text", {small, returnInList}, "Asi", "Asi", size, ""},
+        {"Return on the name on show typed in another case", {small, type("asi"), returnInList},
+         "asi", "asi", size, ""},
+        {"Return on a listed name", {small, type("Alti"), returnInList}, "Alti", "Alti", {}, ""},
+        {"a Global-tab edit, then Return on a listed name",
+         {globalApply, type("Verti"), returnInList}, "Verti", "Verti", {}, ""},
+        {"a listed name from the pop-up", {small, fromPopup}, "Alti", "Alti", {}, ""},
+        {"Save button on a listed name typed", {small, type("Alti"), saveButton}, "Asi", "Alti",
+         {}, refused},
+        {"Needles tab's Apply on a listed name typed", {type("Alti"), needleColour}, "Asi", "Alti",
+         {}, refused},
+        {"Stagger... on a listed name typed", {type("Alti"), stagger}, "Asi", "Alti", {}, refused},
+        {"Stagger...", {small, stagger}, "Asi", "Asi", size, ""},
+        {"Needles tab's Apply", {needleColour}, "Asi", "Asi",
+         Keys{Key("Asi", "Needle0.NeedleColor")}, ""},
+        {"a new name typed, then Return", {small, type("AsiCopy"), returnInList}, "AsiCopy",
+         "AsiCopy", Keys{"Cockpits/Generic/gauges1/AsiCopy.ini (new)"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmEdit& e = Open("Asi", frmEdit::kTabCaption);
+        frmTest& t = MainWindow();
+        ui.Clear();
+        for (const Step& step : c.steps) {
+            step(t, *forms::Forms::Peek<frmEdit>());
+            loop.DoEvents();
+        }
+        (void)e;
+        EXPECT_EQ(Changed(), c.changed);
+        EXPECT_EQ(t.cboGauges.Text(), c.listed);
+        // The gauge on show is the file of that name (found as the editor finds it, in any case).
+        const fs::path file = win32::Path::Native(win32::App::Path() +
+                                                  "\\Cockpits\\Generic\\gauges1\\" +
+                                                  c.shown + ".ini");
+        EXPECT_EQ(Gauge().GaugeName(),
+                  win32::GetPrivateProfileString("Meta", "GaugeName", "", file.string()));
+        if (c.said.empty())
+            EXPECT_TRUE(ui.History().empty()) << ui.Last().text;
+        else
+            EXPECT_EQ(ui.Last().text.substr(0, c.said.size()), c.said);
+        Close();
+        CopySample();
+    }
 }
 
 // The stagger dialog's close box is its Cancel: nothing moves, and the save after it writes

@@ -20,9 +20,11 @@
 #include <memory>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -237,6 +239,40 @@ TEST_F(EditorViews, TheAddQuestionAnswersWhatWasPressed) {
             EXPECT_EQ(read(), file);
         }
     }
+}
+
+// In the real window, a listed name typed into the gauge list's text and Return brings that
+// gauge up and writes no file: the Return is not the Save of the gauge on show under that name.
+TEST_F(EditorViews, ReturnOnATypedListedNameLoadsThatGauge) {
+    frmTest& t = MainWindow();
+    PumpFor(300);
+    ASSERT_EQ(t.Gauge().GaugeName(), "Airspeed");
+    const fs::path alti = root / "Cockpits/Generic/gauges1/Alti.ini";
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = read(alti);
+    auto* view = dynamic_cast<qtviews::QtFormView*>(t.View());
+    ASSERT_NE(view, nullptr);
+    auto* combo = qobject_cast<QComboBox*>(view->WidgetOf(t.cboGauges));
+    ASSERT_NE(combo, nullptr);
+    QLineEdit* edit = combo->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    view->Window()->activateWindow();
+    edit->setFocus();
+    PumpFor(50);
+    edit->selectAll();
+    for (const char* key : {"A", "l", "t", "i"}) {
+        QKeyEvent press(QEvent::KeyPress, QKeySequence(key)[0].key(), Qt::NoModifier, key);
+        QApplication::sendEvent(edit, &press);
+    }
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(edit, &ret);
+    PumpFor(300);
+    EXPECT_EQ(t.cboGauges.Text(), "Alti");
+    EXPECT_EQ(t.Gauge().GaugeName(), "Altimeter");
+    EXPECT_EQ(read(alti), before);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -344,6 +345,48 @@ struct frmCaller : forms::Form {
 struct frmModal : forms::Form {
     frmModal() : Form("frmModal") {}
 };
+
+struct frmAsker : forms::Form {
+    frmAsker() : Form("frmAsker") {
+        SetBorderStyle(1);
+        Move(40 * 15, 40 * 15, 400 * 15, 300 * 15);
+    }
+    forms::CommandButton cmdAsk{this, "cmdAsk"};
+};
+
+struct frmBeside : forms::Form {
+    frmBeside() : Form("frmBeside") { Move(600 * 15, 300 * 15, 500 * 15, 400 * 15); }
+};
+
+// A box opens over the window whose handler shows it, also while another window is the active
+// one (the panel beside the main window): Qt centres it on that window.
+TEST(QtUiServiceTest, ABoxOpensOverTheWindowThatAsksForIt) {
+    TestApp();
+    qtviews::QtMessageLoop loop;
+    win32::LoopScope scope(loop);
+    qtviews::InstallQtViews();
+    qtviews::QtUiService ui;
+    frmAsker& asker = forms::Forms::Get<frmAsker>();
+    asker.Show();
+    frmBeside& beside = forms::Forms::Get<frmBeside>();
+    beside.Show();
+    QCoreApplication::processEvents();
+    QWidget* ownerSeen = nullptr;
+    asker.cmdAsk.Click = [&] {
+        WhenModalUp([&](QWidget* w) {
+            ownerSeen = w->parentWidget();
+            qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+        });
+        ui.MsgBox("Conversion ready", win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Information,
+                  "");
+    };
+    asker.cmdAsk.UserClick();
+    EXPECT_EQ(ownerSeen, static_cast<QWidget*>(
+                             dynamic_cast<qtviews::QtFormView*>(asker.View())->Window()));
+    forms::Forms::UnloadAll();
+    forms::Forms::SetViewFactory(nullptr);
+    QCoreApplication::processEvents();
+}
 
 TEST(QtModalTest, ModalShowReturnsWhenTheFormHidesAndActivatesTheCaller) {
     TestApp();

@@ -305,7 +305,8 @@ TEST_F(Locate, BacklightDepth) {
         const bool message = ui.History().size() == 2;
         EXPECT_EQ(message, c.depth == -1) << c.answer;
         if (message) {
-            EXPECT_EQ(ui.Last().text.rfind("Please type a number between 0 and 255\r\n", 0), 0u);
+            EXPECT_EQ(ui.Last().text, "Please type a number between 0 and 255\r\n\"" +
+                                          std::string(c.answer) + "\" is not one.");
         }
     }
 }

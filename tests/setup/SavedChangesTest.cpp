@@ -609,3 +609,95 @@ TEST_F(SampleKinds, OkWithNothingChangedLeavesEveryKindsFileAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every command of the set-up dialogs that writes a file, by every way in (its button, Return in
+// the dialog, the instrument set-up's menu): the files written are those of the gauge or the
+// panel the dialog names, each only in the keys of the change made, compared byte for byte with
+// the copy of the sample folder before the command.
+TEST_F(SavedChanges, EveryWayToSaveWritesTheNamedFileOnly) {
+    using Step = std::function<void()>;
+    const auto returnIn = [](forms::Form& f, forms::Control& c) {
+        c.UserFocus();
+        f.UserKeyDown(13, 0);
+    };
+    const auto sized = [this](int width) {
+        return [this, width] {
+            frmLocate& d = Open(Panel().Hori);
+            d.sldGaugeSize.UserSetValue(static_cast<int16_t>(width));
+        };
+    };
+    const auto untick = [](frmSetup& s) { s.chkGa(2).UserClick(); };
+    const Keys hori{"Cockpits/Generic/gauges1/Hori.ini: Panel.Height",
+                    "Cockpits/Generic/gauges1/Hori.ini: Panel.Width"};
+    const Keys vne{"Cockpits/Generic/gauges1/Asi.ini: Annular2.AnnularStopValue",
+                   "Cockpits/Generic/gauges1/Asi.ini: Annular3.AnnularStartValue"};
+    const Keys panel{"Cockpits/Generic/panel1.ini: Gauges.Alti"};
+    struct Case {
+        const char* way;
+        Step steps;
+        Keys changed;
+    } cases[] = {
+        {"Save Gauge, its button",
+         [&] {
+             sized(125)();
+             forms::Forms::Peek<frmLocate>()->cmdExit.UserClick();
+         },
+         hori},
+        {"Save Gauge, Return on the size slider",
+         [&] {
+             sized(130)();
+             frmLocate& d = *forms::Forms::Peek<frmLocate>();
+             returnIn(d, d.sldGaugeSize);
+         },
+         hori},
+        {"the flight instrument settings' OK by Return, then Save Gauge",
+         [&] {
+             frmLocate& d = Open(Panel().Asi);
+             frmAGauge& s = Settings(d);
+             s.txtVne.UserSetText("171");
+             returnIn(s, s.txtVne);
+             d.cmdExit.UserClick();
+         },
+         vne},
+        {"Panel setup, OK",
+         [&] {
+             frmSetup& s = forms::Forms::Get<frmSetup>();
+             s.Show();
+             untick(s);
+             s.cmdOK.UserClick();
+         },
+         panel},
+        {"Panel setup, Return on the box changed",
+         [&] {
+             frmSetup& s = forms::Forms::Get<frmSetup>();
+             s.Show();
+             untick(s);
+             returnIn(s, s.chkGa(2));
+         },
+         panel},
+        {"Panel setup from the instrument set-up's menu, then OK",
+         [&] {
+             frmLocate& d = Open(Panel().Hori);
+             d.Gauge(4).UserClick();
+             frmSetup& s = *forms::Forms::Peek<frmSetup>();
+             EXPECT_TRUE(s.Visible());
+             untick(s);
+             s.cmdOK.UserClick();
+         },
+         panel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        const FolderSnapshot before(dir.Root());
+        c.steps();
+        EXPECT_EQ(before.ChangesSince(), c.changed);
+        EXPECT_EQ(forms::Forms::Peek<frmLocate>(), nullptr);
+        if (frmSetup* s = forms::Forms::Peek<frmSetup>()) {
+            EXPECT_FALSE(s->Visible());
+        }
+    }
+}
+
+}  // namespace

@@ -21,8 +21,7 @@
 #include <vector>
 
 #include "platform/ipc/Ipc.h"
-
-extern char** environ;
+#include "tests/support/XSession.h"
 
 namespace {
 
@@ -36,36 +35,8 @@ std::string Read(const fs::path& file) {
     return text.str();
 }
 
-// A child process with extra environment entries (before the inherited ones), its standard
-// output to /dev/null.
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    std::vector<std::string> vars(env);
-    for (char** e = environ; *e; ++e) vars.emplace_back(*e);
-    std::vector<char*> argv, envp;
-    std::vector<std::string> a(args);
-    for (auto& s : a) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    for (auto& s : vars) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
-// Waits (bounded) for the child's end; its wait status, or -1 when it did not end.
-int WaitEnd(pid_t pid, std::chrono::seconds limit) {
-    const auto deadline = Clock::now() + limit;
-    for (;;) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
-        if (Clock::now() > deadline) return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
+using testsupport::Spawn;
+using testsupport::WaitEnd;
 
 class LostDisplay : public ::testing::Test {
   protected:
@@ -90,35 +61,8 @@ class LostDisplay : public ::testing::Test {
     }
     // The X server on a display number of its own choosing; false when there is none.
     bool StartX() {
-        int fds[2];
-        if (::pipe(fds) != 0) return false;
-        const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", fd,  "-nolisten",
-                                         "tcp",           "-screen",    "0", "1280x1024x24"};
-        std::vector<char*> argv;
-        for (auto& s : args) argv.push_back(s.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int rc = posix_spawn(&xserver, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (rc != 0) {
-            ::close(fds[0]);
-            return false;
-        }
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (::poll(&p, 1, 60000) > 0) {
-            char c;
-            if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        ::close(fds[0]);
-        display = ":" + number;
-        return !number.empty();
+        display = testsupport::StartX("1280x1024x24", xserver);
+        return !display.empty();
     }
     bool LoggedLine(const std::string& line) const {
         std::istringstream in(Read(home / "txt" / "log.txt"));

@@ -12,10 +12,19 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 
 #include "panel/GaugeCfg.h"
+#include "panel/PanelServices.h"
 #include "panel/qt/PanelViews.h"
 #include "platform/forms/Placement.h"
 #include "platform/qt/QtFormView.h"
@@ -25,12 +34,17 @@
 #include "shell/PanelWindowServices.h"
 #include "tests/qt/DialogCheck.h"
 #include "tests/qt/QtTestApp.h"
+#include "tests/support/XSession.h"
 #include "tests/setup/SetupFixture.h"
 
 namespace {
 
-// The dialogs are looked at on a desktop screen of 1280 x 1024 pixels.
-const bool kScreen = (UseOffscreenScreen(1280, 1024), true);
+namespace fs = std::filesystem;
+
+// The dialogs are looked at on a desktop screen of 1280 x 1024 pixels; the run on a display with a
+// window manager (UnderAWindowManager) keeps the platform it is given.
+const bool kScreen =
+    std::getenv("SKYREND_MANAGED_DISPLAY") || (UseOffscreenScreen(1280, 1024), true);
 
 class SetupViews : public setuptest::SetupFixture {
   protected:
@@ -443,6 +457,215 @@ TEST_F(SetupViews, ABoxInHandKeepsTheFocusWhenThePanelSetupIsActivatedAgain) {
     EXPECT_EQ(s.ActiveControl(), &s.chkGa(0));
     EXPECT_EQ(s.EnterButton(), &s.cmdOK);
     s.cmdCancel.UserClick();
+}
+
+// A set-up dialog is its opener's, as an owned window: the window system keeps it in front of
+// that window (it is transient for it), every activation of the panel or of the main window
+// raises it over them again, and asking for it again brings it to the front and into the
+// user's hands. Offscreen, as here, the platform keeps no stacking of windows to read back; what
+// is read is the ownership the window system goes by and which window has the user's input.
+TEST_F(SetupViews, ASetupDialogIsItsOpenersAndAskedAgainComesToTheFront) {
+    frmPanel& panelForm = Panel();
+    QMainWindow* panelWindow = View(panelForm).Window();
+    frmLocate* d = Select(Panel().Asi);
+    ASSERT_NE(d, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(d->Owner(), &panelForm);
+    QWindow* dialog = View(*d).Window()->windowHandle();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->transientParent(), panelWindow->windowHandle());
+    const auto active = [] { return QGuiApplication::focusWindow(); };
+
+    // A click on the panel takes the input there; the dialog stays open and asked for again
+    // (the panel's press, or its entry) it comes to the front.
+    panelWindow->activateWindow();
+    PumpUntil([&] { return active() == panelWindow->windowHandle(); });
+    EXPECT_EQ(active(), panelWindow->windowHandle());
+    EXPECT_TRUE(View(*d).Window()->isVisible());
+    panel::Svc().Setup.ShowLocate();
+    PumpUntil([&] { return active() == dialog; });
+    EXPECT_EQ(active(), dialog);
+    EXPECT_EQ(forms::Forms::Peek<frmLocate>(), d);  // the same dialog, not a second one
+    Widget<QPushButton>(*d, d->cmdCancel)->click();
+    QApplication::processEvents();
+
+    // The panel setup, asked for from the panel's window, is that window's; asked for again
+    // it comes back to the front.
+    panelForm.Show();
+    frmSetup& s = static_cast<frmSetup&>(shell::Panel().SetupForm());
+    s.Show();
+    QApplication::processEvents();
+    EXPECT_EQ(s.Owner(), &panelForm);
+    QWindow* setupWindow = View(s).Window()->windowHandle();
+    EXPECT_EQ(setupWindow->transientParent(), panelWindow->windowHandle());
+    panelWindow->activateWindow();
+    PumpUntil([&] { return active() == panelWindow->windowHandle(); });
+    shell::ShowSetupForm();
+    PumpUntil([&] { return active() == setupWindow; });
+    EXPECT_EQ(active(), setupWindow);
+    s.cmdCancel.UserClick();
+    QApplication::processEvents();
+}
+
+// The main window's stand-in beside the panel: a framed window the user can click.
+class MainStandIn : public forms::Form {
+  public:
+    MainStandIn() : forms::Form("frmMainClient") {
+        SetCaption("Skyrend");
+        SetBorderStyle(1);
+        Move(1040 * 15, 100 * 15, 300 * 15, 250 * 15);
+    }
+};
+
+// The program's windows from the bottom up, as the window manager stacks them.
+std::vector<WId> Stacking() {
+    const std::string out =
+        testsupport::Output("/usr/bin/xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null");
+    std::vector<WId> ids;
+    static const std::regex hex("0x[0-9a-fA-F]+");
+    for (std::sregex_iterator it(out.begin(), out.end(), hex), end; it != end; ++it)
+        ids.push_back(static_cast<WId>(std::stoull(it->str(), nullptr, 16)));
+    return ids;
+}
+
+int Level(QMainWindow* w) {
+    const std::vector<WId> s = Stacking();
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i] == w->winId()) return static_cast<int>(i);
+    return -1;
+}
+
+// A click, as the user's, on a point of `target` that no other of the windows covers.
+void ClickOn(QMainWindow* target, const std::vector<QMainWindow*>& others) {
+    const QRect t = target->frameGeometry();
+    for (int y = t.top() + 40; y < t.bottom(); y += 23)
+        for (int x = t.left() + 10; x < t.right(); x += 23) {
+            bool free = true;
+            for (QMainWindow* o : others) free = free && !o->frameGeometry().contains(x, y);
+            if (!free) continue;
+            testsupport::Output("/usr/bin/xdotool mousemove --sync " + std::to_string(x) + " " +
+                                std::to_string(y) + " click 1");
+            return;
+        }
+    ADD_FAILURE() << "no free point on the window clicked";
+}
+
+// Run by UnderAWindowManager in a process of its own, on the display it made (skipped when run
+// otherwise): the set-up dialogs over the panel and the main window after clicks on each.
+TEST_F(SetupViews, StackingOnTheDisplayOfUnderAWindowManager) {
+    if (!std::getenv("SKYREND_MANAGED_DISPLAY")) GTEST_SKIP() << "run by UnderAWindowManager";
+    ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb");
+    MainStandIn main;
+    main.Show();
+    QMainWindow* mainWindow = View(main).Window();
+    QMainWindow* panelWindow = View(Panel()).Window();
+    const auto above = [&](QMainWindow* dialog) {
+        return Level(dialog) > Level(panelWindow) && Level(dialog) > Level(mainWindow);
+    };
+    const auto staysInFront = [&](forms::Form& dialog) {
+        QMainWindow* w = View(dialog).Window();
+        PumpUntil([&] { return w->isVisible() && Level(w) >= 0; });
+        for (QMainWindow* clicked : {panelWindow, mainWindow, panelWindow}) {
+            SCOPED_TRACE(clicked == panelWindow ? "a click on the panel" : "a click on the main window");
+            ClickOn(clicked, {w, clicked == panelWindow ? mainWindow : panelWindow});
+            // The clicked window comes up first, then the dialog over it.
+            PumpUntil([&] { return QGuiApplication::focusWindow() == clicked->windowHandle(); });
+            PumpUntil([&] { return above(w); });
+            EXPECT_TRUE(above(w)) << Level(w) << " " << Level(panelWindow) << " " << Level(mainWindow);
+            EXPECT_TRUE(w->isVisible());
+        }
+    };
+    // The instrument set-up, opened by a press on a gauge of the panel.
+    frmLocate* d = Select(Panel().Asi);
+    ASSERT_NE(d, nullptr);
+    staysInFront(*d);
+    Widget<QPushButton>(*d, d->cmdCancel)->click();
+    QApplication::processEvents();
+    // The panel set-up, asked for from the main window.
+    main.Show();
+    PumpUntil([&] { return QGuiApplication::focusWindow() == mainWindow->windowHandle(); });
+    shell::ShowSetupForm();
+    frmSetup& s = *forms::Forms::Peek<frmSetup>();
+    EXPECT_EQ(s.Owner(), &main);
+    staysInFront(s);
+    s.cmdCancel.UserClick();
+    QApplication::processEvents();
+    main.Hide();
+}
+
+// Where the window system has the frame of a window: its top-left corner, read from the X server
+// (the client's place less the frame's extents), not from Qt.
+QPoint RealFrame(QMainWindow* w) {
+    const std::string id = std::to_string(w->winId());
+    const std::string info = testsupport::Output("/usr/bin/xwininfo -id " + id + " 2>/dev/null");
+    const std::string extents = testsupport::Output(
+        "/usr/bin/xprop -id " + id + " _NET_FRAME_EXTENTS 2>/dev/null");
+    auto field = [&](const char* name) {
+        const size_t at = info.find(name);
+        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + std::strlen(name));
+    };
+    int left = 0, right = 0, top = 0, bottom = 0;
+    const size_t eq = extents.find('=');
+    if (eq != std::string::npos)
+        std::sscanf(extents.c_str() + eq + 1, " %d, %d, %d, %d", &left, &right, &top, &bottom);
+    return {field("Absolute upper-left X:") - left, field("Absolute upper-left Y:") - top};
+}
+
+// Run by UnderAWindowManager: the panel set-up opened again and again, with OKs that move the
+// gauges between, opens with its whole frame on the screen each time.
+TEST_F(SetupViews, PanelSetupFrameOnTheDisplayOfUnderAWindowManager) {
+    if (!std::getenv("SKYREND_MANAGED_DISPLAY")) GTEST_SKIP() << "run by UnderAWindowManager";
+    MainStandIn main;
+    main.Show();
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("opening " + std::to_string(round + 1));
+        frmSetup& s = forms::Forms::Get<frmSetup>();
+        s.Show();
+        QMainWindow* w = View(s).Window();
+        // Once the window manager has framed it, and placed the frame where it goes.
+        PumpUntil([&] { return w->isVisible() && w->frameGeometry() != w->geometry(); });
+        PumpUntil([&] { return RealFrame(w).y() >= 0; });
+        const QPoint real = RealFrame(w);
+        EXPECT_GE(real.y(), 0) << real.x() << "," << real.y();
+        EXPECT_GE(real.x(), 0) << real.x() << "," << real.y();
+        // Qt's idea of the frame is the window system's: clicks land where they are aimed.
+        EXPECT_EQ(w->frameGeometry().topLeft(), real);
+        s.txtX.UserSetText(round % 2 == 0 ? "5" : "-5");
+        s.cmdOK.UserClick();
+        QApplication::processEvents();
+    }
+    main.Hide();
+}
+
+// The stacking of the set-up dialogs under the real Qt platform (xcb) on an X server with a
+// window manager (Xvfb and openbox, 1366 x 768): this program runs the case above again in a
+// process of its own on that display.
+TEST(SetupStacking, UnderAWindowManager) {
+    std::string why;
+    if (!testsupport::ManagedDisplay::Available(why)) GTEST_SKIP() << why;
+    const fs::path home = fs::temp_directory_path() /
+                          ("skyrend-stacking-" + std::to_string(::getpid()));
+    fs::create_directories(home);
+    testsupport::ManagedDisplay x;
+    ASSERT_TRUE(x.Start("1366x768x24", home)) << "no X server or window manager";
+    const fs::path log = home / "run.txt";
+    pid_t run = testsupport::Spawn(
+        {fs::read_symlink("/proc/self/exe").string(),
+         "--gtest_filter=SetupViews.*OnTheDisplayOfUnderAWindowManager"},
+        // The X client libraries under Qt (xkbcommon's keymap reader) read their replies as the
+        // sanitizer's strict string checks refuse; on X the run goes without those checks.
+        {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb", "SKYREND_MANAGED_DISPLAY=1",
+         "HOME=" + home.string(), "ASAN_OPTIONS=detect_leaks=0:strict_string_checks=0"},
+        log.string());
+    ASSERT_GT(run, 0);
+    const int status = testsupport::WaitEnd(run, std::chrono::seconds(120));
+    if (status == -1) testsupport::EndProcess(run);
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
+    std::error_code ec;
+    fs::remove_all(home, ec);
 }
 
 }  // namespace
