@@ -214,9 +214,11 @@ std::string Hsi(const cockpit::Gauge3D& g) {
     Graduation(ini, 0, 360, 5, 10, 30, 0, 12.4);
     Tic gsDots;
     gsDots.scale = kGs;
-    gsDots.start = -2 * L::kHsiGsDotValue;
-    gsDots.stop = 2 * L::kHsiGsDotValue;
+    // A ring draws no mark below its scale's start: its marks from 0 up, turned back two dots.
+    gsDots.start = 0;
+    gsDots.stop = 4 * L::kHsiGsDotValue;
     gsDots.delta = L::kHsiGsDotValue;
+    gsDots.floatOffsetDeg = -twoDotsDeg;
     gsDots.inner = L::kHsiGsFar - 0.35;
     gsDots.outer = L::kHsiGsFar + 0.35;
     gsDots.width = 0.6;
