@@ -91,11 +91,9 @@ bool Init3DGauge(PanelGauge gauge, int16_t index, const std::string& mode) {
             // the cockpit has (perhaps its own) is never replaced.
             if (gauge.Name() == "ND")
                 for (int m = 1; m <= 7; ++m) CopyFromRepository("ND" + std::to_string(m) + ".ini");
-            win32::MsgBox("Gauge File " + win32::Path::Shown(path) +
-                          " missing; added from Repository");
+            SayInBox("Gauge File " + win32::Path::Shown(path) + " missing; added from Repository");
         } else {
-            win32::MsgBox("Gauge File " + win32::Path::Shown(path) +
-                          " does not exist in Repository");
+            SayInBox("Gauge File " + win32::Path::Shown(path) + " does not exist in Repository");
         }
     }
     // A gauge without its file keeps the control's own start values.

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "panel/PanelErrors.h"
+#include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
 #include "shell/modClient.h"
 
@@ -34,8 +36,7 @@ std::array<int16_t, 2>& AsiReadoutFlags() {
 
 bool RequireGaugeFile(const std::string& path) {
     if (modClient::PathExists(path)) return true;
-    win32::MsgBox(path + " not found", win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation,
-                  "File error");
+    SayInBox(win32::Path::Shown(path) + " not found", "File error", win32::MsgBoxIcon::Exclamation);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
@@ -194,5 +195,46 @@ TEST_F(SampleCockpitFault, AGaugeFileCutShortIsSaidOnceAndNothingAfterIt) {
     EXPECT_FALSE(panel.Asi.Visible());
     EXPECT_TRUE(panel.Alti.Visible()) << "the rest of the panel is there";
 }
+
+}  // namespace
+
+namespace {
+
+// Each panel of the sample cockpit, started as a user starts it: the settings name it, the
+// program starts on the sample program folder as shipped.
+class SampleCockpitStart : public PanelFileFault, public ::testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override {
+        PanelFileFault::SetUp();
+        fs::copy(fs::path(SKYREND_SOURCE_DIR) / "data", dir.Root(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        // A still twin-jet's frame, its ND range the link's start value.
+        FlightData().SimDataFrame = paneltest::FrameBuilder(2).Slot(191, "10").Text();
+        std::string ini = ReadFile(dir.Native("Avionel.ini"));
+        ini.replace(ini.find("Panel=panel1"), 12, std::string("Panel=") + GetParam());
+        WriteFile(dir.Native("Avionel.ini"), ini);
+    }
+};
+
+// The panel comes up without a box, and the log holds the start's own lines and nothing else.
+TEST_P(SampleCockpitStart, ShowsNoBoxAndLogsNothingButItsStart) {
+    d3d8::gl::UseGlDevices();
+    if (!d3d8::gl::Available()) GTEST_SKIP() << d3d8::gl::UnavailableReason();
+    ASSERT_TRUE(RunStart());
+    RunCycles();
+    EXPECT_TRUE(forms::Forms::Get<frmPanel>().PFD.Visible());
+    for (const auto& box : ui.History()) ADD_FAILURE() << "a box: " << box.text;
+    const std::set<std::string> start = {"SetBrantecSeparators",
+                                         "Initialise",
+                                         "Get CPU speed",
+                                         "Master machine TESTPC: this PC is the FMC master",
+                                         "Init panel setup",
+                                         "Init panel",
+                                         "Remove border",
+                                         "Ready init"};
+    for (const std::string& l : LogLines()) EXPECT_TRUE(start.count(l)) << l;
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, SampleCockpitStart, ::testing::Values("panel1", "panel2"));
 
 }  // namespace

@@ -1153,7 +1153,10 @@ std::vector<GlassFile> GlassPanelFiles() {
     ini.key("YRes", 768);
     ini.key("Engines", 1);
     ini.section("Gauges");
-    for (const cockpit::PanelKey& k : cockpit::PanelKeys()) ini.key(k.key, k.key == "PFD" ? 1 : 0);
+    // The loader sets up a custom gauge or label from number 2 on whatever its key holds, from
+    // files this panel's gauges folder has not: the panel lists number 1 of them only.
+    for (const cockpit::PanelKey& k : cockpit::PanelKeys())
+        if (k.key != "Custom2" && k.key != "CustomLbl2") ini.key(k.key, k.key == "PFD" ? 1 : 0);
     ini.section("Panel");
     for (const char* key : {"PanelNColor", "PanelColor", "FrameColor", "GaugeColor"})
         ini.key(key, std::string(key) == "PanelNColor"  ? 9
