@@ -5,6 +5,9 @@
 #include "panel/PanelErrors.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/UiService.h"
+#include "platform/vb/Conversions.h"
+#include "platform/vb/Error.h"
+#include "shell/clsIniRw.h"
 #include "shell/modClient.h"
 
 namespace panel {
@@ -38,6 +41,16 @@ bool RequireGaugeFile(const std::string& path) {
     if (modClient::PathExists(path)) return true;
     SayInBox(win32::Path::Shown(path) + " not found", "File error", win32::MsgBoxIcon::Exclamation);
     return false;
+}
+
+float GaugeFilePanelNumber(const std::string& key, const std::string& file) {
+    const vb::Variant v = clsIniRw::ReadIniValue("Panel", key, file);
+    if (v.HoldsNumber()) return vb::CSng(v);
+    const std::string text = vb::CStr(v);
+    const std::string what = text.empty() ? " is missing"
+                                          : " reads \"" + text + "\", which is not a number";
+    vb::Raise(vb::err::TypeMismatch, "Gauge file " + win32::Path::Shown(file) + ": [Panel] " + key +
+                                         what + ": write a number there and reload the panel");
 }
 
 }  // namespace panel

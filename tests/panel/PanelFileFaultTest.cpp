@@ -196,6 +196,27 @@ TEST_F(SampleCockpitFault, AGaugeFileCutShortIsSaidOnceAndNothingAfterIt) {
     EXPECT_TRUE(panel.Alti.Visible()) << "the rest of the panel is there";
 }
 
+// A gauge file with a word where a number belongs: the set-up names the file, the key and what
+// it reads, once, and the rest of the panel is there.
+TEST_F(SampleCockpitFault, AWordWhereANumberBelongsIsNamedWithItsFileAndKey) {
+    const std::string asi = dir.Native("Cockpits/Generic/gauges1/Asi.ini");
+    std::string text = ReadFile(asi);
+    const size_t at = text.find("Width=", text.find("[Panel]"));
+    text.replace(at, text.find("\r\n", at) - at, "Width=wide");
+    WriteFile(asi, text);
+    ASSERT_TRUE(RunStart());
+    RunCycles();
+    std::vector<std::string> told;
+    for (const std::string& l : LogLines())
+        if (l.find("Asi") != std::string::npos) told.push_back(l);
+    ASSERT_EQ(told.size(), 1u) << testing::PrintToString(LogLines());
+    EXPECT_EQ(told[0], "Init Acf: Asi: Gauge file " + asi +
+                           ": [Panel] Width reads \"wide\", which is not a number: write a number "
+                           "there and reload the panel");
+    frmPanel& panel = forms::Forms::Get<frmPanel>();
+    EXPECT_TRUE(panel.Alti.Visible()) << "the rest of the panel is there";
+}
+
 }  // namespace
 
 namespace {
