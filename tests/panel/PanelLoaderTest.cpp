@@ -267,8 +267,8 @@ TEST_F(PanelLoad, CustomGaugesAndLabelsAreOpenEnded) {
     EXPECT_FALSE(p.CustomLbl(1).Visible());
     EXPECT_TRUE(p.CustomVal(2).Visible());
     // The label pass names the records that are missing and goes on.
-    EXPECT_TRUE(Shown(dir.Win("Cockpits/Generic/gauges1/CustomLbl3.cfg") + " not found"));
-    EXPECT_TRUE(Shown(dir.Win("Cockpits/Generic/gauges1/CustomVal2.cfg") + " not found"));
+    EXPECT_TRUE(Shown(dir.Native("Cockpits/Generic/gauges1/CustomLbl3.cfg") + " not found"));
+    EXPECT_TRUE(Shown(dir.Native("Cockpits/Generic/gauges1/CustomVal2.cfg") + " not found"));
     // A reload from the dialog's OK button finds the boxes and makes none.
     forms::Forms::Unload<frmPanel>();
     ASSERT_TRUE(Load());
