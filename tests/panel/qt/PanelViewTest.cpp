@@ -62,25 +62,39 @@ TEST_F(PanelView, AGaugeShowsAsItsWidgetAndAPressSelectsIt) {
 
 // The gauges leave only a stretch of the panel's foot free, narrower than a fault's words: the
 // status line shows every word of the fault there, wrapped, and covers no gauge; a fault that
-// fits a line across the panel takes one line.
+// fits a line across the panel takes one line; one of two rows, the second what to do, takes
+// both, over a panel of 1024 x 768 without a gauge shown, and one longer than the panel is wide
+// is wrapped whole.
 TEST_F(PanelView, TheStatusLineShowsEveryWordOfAFaultWhereverItLies) {
     frmPanel& p = Panel();
     p.Show();
+    ASSERT_EQ(p.Width(), 1024 * 15) << "the panel of the settings, 1024 x 768";
     for (panel::PanelGauge g : p.AllGauges()) g.SetVisible(false);
     const std::string fault = "Skyrend data Error: no new flight data from the simulator";
+    const std::string twoRows =
+        "FSUIPC Connection failed: the simulator's window was not found\r\nSkyrend_Single ends "
+        "now. Check that the simulator is running with FSUIPC, then start Skyrend_Single again.";
+    const std::string longRow =
+        "Init panel: PanelColor is missing (the file ends early) in "
+        "/home/pilot/Skyrend/Cockpits/Generic/panel1.ini: mend the file or choose another panel, "
+        "then reload the panel; the panel stays as it is until then";
     struct Case {
         const char* name;
+        const std::string& text;
         float freeRight;  // pixels the gauge leaves free at the panel's right, top to foot
         float foot;       // pixels it leaves free below it, across the panel
+        bool gauge;       // the gauge shown
         int lines;
     };
-    for (const Case& c : {Case{"a narrow stretch at the right", 250, 0, 3},
-                          Case{"a line free across the foot", 0, 40, 1}}) {
+    for (const Case& c : {Case{"a narrow stretch at the right", fault, 250, 0, true, 3},
+                          Case{"a line free across the foot", fault, 0, 40, true, 1},
+                          Case{"two rows over no gauge", twoRows, 0, 0, false, 2},
+                          Case{"a row longer than the panel", longRow, 0, 0, false, 2}}) {
         SCOPED_TRACE(c.name);
         agauge::AGauge& gauge = p.NavCom(0);
         gauge.Move(0, 0, p.ScaleWidth() - c.freeRight * 15, p.ScaleHeight() - c.foot * 15);
-        gauge.SetVisible(true);
-        p.SayFaults({{fault}, 0});
+        gauge.SetVisible(c.gauge);
+        p.SayFaults({{c.text}, 0});
         auto* label = dynamic_cast<QLabel*>(WidgetOf(p.lblStatus));
         ASSERT_NE(label, nullptr);
         PumpUntil([&] {
@@ -95,9 +109,10 @@ TEST_F(PanelView, TheStatusLineShowsEveryWordOfAFaultWhereverItLies) {
         EXPECT_LE(need.height(), room.height()) << label->text().toStdString();
         EXPECT_EQ(p.lblStatus.Height(), float(c.lines) * 300);
         const forms::Control& line = p.lblStatus;
-        const bool apart = gauge.Left() + gauge.Width() <= line.Left() ||
+        const bool apart = !c.gauge || gauge.Left() + gauge.Width() <= line.Left() ||
                            gauge.Top() + gauge.Height() <= line.Top();
         EXPECT_TRUE(apart) << "the line over the gauge";
+        EXPECT_LE(line.Top() + line.Height(), p.ScaleHeight()) << "the line within the window";
         p.SayFaults({});
     }
 }
