@@ -49,8 +49,9 @@ float GaugeFilePanelNumber(const std::string& key, const std::string& file) {
     const std::string text = vb::CStr(v);
     const std::string what = text.empty() ? " is missing"
                                           : " reads \"" + text + "\", which is not a number";
-    vb::Raise(vb::err::TypeMismatch, "Gauge file " + win32::Path::Shown(file) + ": [Panel] " + key +
-                                         what + ": write a number there and reload the panel");
+    vb::Raise(vb::err::TypeMismatch, "[Panel] " + key + what + " in gauge file " +
+                                         win32::Path::Shown(file) +
+                                         ": write a number there, then reload the panel");
 }
 
 }  // namespace panel

@@ -150,8 +150,9 @@ TEST_F(SampleCockpitFault, APanelFileCutShortIsSaidOnceAndNothingAfterIt) {
     Main().cmdReload_Click();
     RunCycles();
     const std::vector<std::string> after = LinesAfter(before);
-    const std::string said = "Init panel: " + dir.Native("Cockpits/Generic/panel1.ini") +
-                             ": the file ends early (PanelColor is missing)";
+    const std::string said = "Init panel: PanelColor is missing (the file ends early) in " +
+                             dir.Native("Cockpits/Generic/panel1.ini") +
+                             ": mend the file or choose another panel, then reload the panel";
     int told = 0;
     for (const std::string& l : after) {
         if (l == said) {
@@ -188,8 +189,8 @@ TEST_F(SampleCockpitFault, AGaugeFileCutShortIsSaidOnceAndNothingAfterIt) {
         EXPECT_EQ(l.find("rror"), std::string::npos) << l;
     }
     ASSERT_EQ(told.size(), 1u) << testing::PrintToString(after);
-    EXPECT_NE(told[0].find(asi + ": the file ends early ("), std::string::npos) << told[0];
-    EXPECT_NE(told[0].find(" is missing)"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(" is missing (the file ends early) in gauge file " + asi), std::string::npos)
+        << told[0];
     EXPECT_EQ(told[0].find("Type mismatch"), std::string::npos) << told[0];
     frmPanel& panel = forms::Forms::Get<frmPanel>();
     EXPECT_FALSE(panel.Asi.Visible());
@@ -210,9 +211,8 @@ TEST_F(SampleCockpitFault, AWordWhereANumberBelongsIsNamedWithItsFileAndKey) {
     for (const std::string& l : LogLines())
         if (l.find("Asi") != std::string::npos) told.push_back(l);
     ASSERT_EQ(told.size(), 1u) << testing::PrintToString(LogLines());
-    EXPECT_EQ(told[0], "Init Acf: Asi: Gauge file " + asi +
-                           ": [Panel] Width reads \"wide\", which is not a number: write a number "
-                           "there and reload the panel");
+    EXPECT_EQ(told[0], "Init Acf: Asi: [Panel] Width reads \"wide\", which is not a number in "
+                       "gauge file " + asi + ": write a number there, then reload the panel");
     frmPanel& panel = forms::Forms::Get<frmPanel>();
     EXPECT_TRUE(panel.Alti.Visible()) << "the rest of the panel is there";
 }
