@@ -221,7 +221,11 @@ TEST_F(PanelView, TheUsersCloseWarnsAndShutsDown) {
     }
     EXPECT_TRUE(ended);
     ASSERT_FALSE(ui.History().empty());
-    EXPECT_EQ(ui.History()[0].text, "Please do NOT use Alt-F4, use R-click and Gauge menu, Exit");
+    EXPECT_EQ(ui.History()[0].text.rfind("Please do NOT use Alt-F4, use R-click and Gauge menu, Exit. ", 0),
+              0u);
+    EXPECT_NE(ui.History()[0].text.find(" now ends as Exit ends it, its settings saved."),
+              std::string::npos)
+        << "what follows the box";
     EXPECT_TRUE(Logged("Exit"));
 }
 
