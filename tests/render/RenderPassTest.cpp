@@ -377,6 +377,46 @@ TEST(GaugePictures, AMissingNamedPictureIsSaidOncePerGaugeAndFile) {
     fs::remove_all(root);
 }
 
+// A whole picture larger than the loader decodes (9000 x 9000) is said to be too large, with
+// its size, not to be unreadable; the gauge is drawn without it.
+TEST(GaugePictures, APictureTooLargeIsSaidToBeTooLarge) {
+    namespace fs = std::filesystem;
+    rendertest::ResetModuleValues();
+    rendertest::RecordingDevices devices;
+    const fs::path root = CopyOfDataRoot("gauge-pictures-large-");
+    const fs::path face = root / "GBmp" / "Generic" / "Speed_DIAL_STD" / "back.png";
+    {
+        // The signature and the header chunk of a 9000 x 9000 RGBA picture, its check sum
+        // right: what the loader looks at before it decodes.
+        std::string ihdr = std::string("IHDR") + std::string("\0\0\x23\x28\0\0\x23\x28\x08\x06\0\0\0", 13);
+        uint32_t crc = 0xFFFFFFFFu;
+        for (unsigned char ch : ihdr) {
+            crc ^= ch;
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        crc ^= 0xFFFFFFFFu;
+        std::ofstream out(face, std::ios::binary | std::ios::trunc);
+        out << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0d", 12) << ihdr;
+        for (int shift : {24, 16, 8, 0}) out.put(static_cast<char>((crc >> shift) & 0xFF));
+    }
+    std::vector<std::string> log;
+    VistrelRender::SetLogSink([&](const std::string& line) { log.push_back(line); });
+    UserVistrel c;
+    c.AvionelPath(root.string());
+    c.CockpitPath("\\Cockpits\\Test\\");
+    c.ReadIniFile("Speed1");
+    const std::string speed1 = (root / "Cockpits" / "Test" / "Speed1.ini").string();
+    EXPECT_EQ(std::count(log.begin(), log.end(),
+                         "Gauge picture " + face.string() + " (BackPicture of " + speed1 +
+                             ") is too large (9000 x 9000 pixels; a gauge picture may have 8192 x "
+                             "8192 at most); drawn without it"),
+              1)
+        << testing::PrintToString(log);
+    EXPECT_FALSE(c.HasBackImage());
+    VistrelRender::SetLogSink({});
+    fs::remove_all(root);
+}
+
 // The family's tic and arc pictures, missing or damaged, are drawn as no picture: the render
 // goes on, each file is logged once, and the rings and arcs are drawn in their own colours.
 TEST(FamilyPictures, MissingOrDamagedAreDrawnWithout) {
