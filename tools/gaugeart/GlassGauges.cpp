@@ -479,7 +479,7 @@ void PfdScales(GlassGauge& g, const PfdGeometry& at) {
     g.scale[kFdRoll] = Flat(ax, ay + far, 0, 360 * 22 / (5.5 / far * 180 / kPi), 180, 360);
     g.scale[kFdPitch] = Flat(ax - far, ay, 0, 360 * 22 / (5.5 / far * 180 / kPi), 90, 360);
     g.scale[kLoc] =
-        Flat(ax, ay + far, 0, 360 * 127 / (4.6 / (far + 6.2) * 180 / kPi), -180, 360, 0, 1);
+        Flat(ax, ay + far, 0, 360 * 127 / (4.6 / (far + P::kLocBelow) * 180 / kPi), -180, 360, 0, 1);
     g.scale[kGs] = Flat(ax - far, ay, 0, 360 * 119 / (4.6 / (far + 7.3) * 180 / kPi), 90, 360);
     const double onesP = L::DrumPerspective(onesR), tensP = L::DrumPerspective(tensR);
     g.scale[kSpeedOnes] = Drum(-12.3 / onesP, ay / onesP, 0, 10, 270, 2, digitFront, onesR);
@@ -524,7 +524,7 @@ void PfdAttitude(GlassGauge& g, const PfdGeometry& at) {
         g.needle[pe::kFdBank] = MakeNeedle(kFdRoll, far - 5.3, 10.6, 0.28, "", false, kMagenta);
         g.needle[pe::kFdPitch] = MakeNeedle(kFdPitch, far - 5.3, 10.6, 0.28, "", false, kMagenta);
         g.needle[pe::kLocaliser] =
-            MakeNeedle(kLoc, far + 6.2 - 0.55, 1.1, 1.5, "diamond.png", false, kMagenta);
+            MakeNeedle(kLoc, far + P::kLocBelow - 0.55, 1.1, 1.5, "diamond.png", false, kMagenta);
         g.needle[pe::kGlideslope] =
             MakeNeedle(kGs, far + 7.3 - 0.75, 1.5, 1.1, "diamondv.png", false, kMagenta);
     }
@@ -752,9 +752,10 @@ void PfdCaptions(GlassGauge& g, const PfdGeometry& at) {
     cap(pe::kNavIdent, "", -8.3, 12.2, 0, kWhite, "L");
     cap(pe::kNavDme, "", -8.3, 11.15, 0, kWhite, "L");
     cap(pe::kCourseText, "", -8.3, 10.1, 0, kWhite, "L");
-    // Radio height, under the attitude's lower right corner, clear of the pitch ladder.
-    cap(pe::kRadioLabel, "", 5.6, -8.0, 0, kWhite);
-    cap(pe::kRadioHeight, "", 5.6, -9.25, 4, kWhite);
+    // Radio height, under the attitude's lower right corner, clear of the pitch ladder and
+    // below the localiser scale's pointer.
+    cap(pe::kRadioLabel, "", 5.6, -9.0, 0, kWhite);
+    cap(pe::kRadioHeight, "", 5.6, -10.25, 4, kWhite);
     // Selected heading and the heading reference.
     cap(pe::kHeadingSelected, "000", -7.2, -11.55, 1, kMagenta);
     cap(pe::kHeadingH, "H", -5.45, -11.6, 0, kMagenta);
