@@ -655,8 +655,13 @@ void PfdAltitudeTape(GlassGauge& g, const PfdGeometry& at) {
     AltDigits(g, pe::kAltHundreds, pe::kAltTens, kAltHundredsDrum, kAltTensDrum, onesR, tensR);
     // Altitude bugs on the drum.
     {
+        // Left of the tape's edge, beside the readout box: from 10,000 ft the box's two-digit
+        // thousands reach the edge, and a bug on it at the selected altitude covered the first.
         auto altBug = [&](const char* image, int32_t colour, bool on) {
-            return AltBug(kAltFeet, pe::kSetAtLoad, image, colour, on);
+            GBug bug = AltBug(kAltFeet, pe::kSetAtLoad, image, colour, on);
+            bug.base = -1.8;
+            bug.length = 0.65;
+            return bug;
         };
         g.bug[pe::kSelectedAltitude] = altBug("altbug.png", kMagenta, true);
         g.bug[pe::kTargetAltitude] = altBug("mins.png", kGreen, false);
