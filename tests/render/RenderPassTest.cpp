@@ -318,6 +318,16 @@ std::filesystem::path CopyOfDataRoot(const std::string& prefix) {
     return root;
 }
 
+// The test cockpit's gauge file `name` read from the copy at `root`, the render's log lines
+// kept in `log` until the sink is taken off.
+void ReadTestGauge(UserVistrel& c, const std::filesystem::path& root, const char* name,
+                   std::vector<std::string>& log) {
+    VistrelRender::SetLogSink([&log](const std::string& line) { log.push_back(line); });
+    c.AvionelPath(root.string());
+    c.CockpitPath("\\Cockpits\\Test\\");
+    c.ReadIniFile(name);
+}
+
 // Sets a gauge that has read its file up at 64 pixels and draws it once: the draw's error
 // number, -1 when the gauge could not be set up.
 int DrawAt64(UserVistrel& c) {
@@ -400,11 +410,8 @@ TEST(GaugePictures, APictureTooLargeIsSaidToBeTooLarge) {
         for (int shift : {24, 16, 8, 0}) out.put(static_cast<char>((crc >> shift) & 0xFF));
     }
     std::vector<std::string> log;
-    VistrelRender::SetLogSink([&](const std::string& line) { log.push_back(line); });
     UserVistrel c;
-    c.AvionelPath(root.string());
-    c.CockpitPath("\\Cockpits\\Test\\");
-    c.ReadIniFile("Speed1");
+    ReadTestGauge(c, root, "Speed1", log);
     const std::string speed1 = (root / "Cockpits" / "Test" / "Speed1.ini").string();
     EXPECT_EQ(std::count(log.begin(), log.end(),
                          "Gauge picture " + face.string() + " (BackPicture of " + speed1 +
@@ -430,11 +437,8 @@ TEST(FamilyPictures, MissingOrDamagedAreDrawnWithout) {
         bad << "\x89PNG not really";
     }
     std::vector<std::string> log;
-    VistrelRender::SetLogSink([&](const std::string& line) { log.push_back(line); });
     UserVistrel c;
-    c.AvionelPath(root.string());
-    c.CockpitPath("\\Cockpits\\Test\\");
-    c.ReadIniFile("Speed1");
+    ReadTestGauge(c, root, "Speed1", log);
     EXPECT_EQ(DrawAt64(c), 0);
     ASSERT_EQ(log.size(), 2u);
     // The path as this system writes it, with one kind of separator.

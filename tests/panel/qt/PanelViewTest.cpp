@@ -40,6 +40,23 @@ class PanelView : public paneltest::PanelProgram {
         auto* view = dynamic_cast<qtviews::QtFormView*>(Panel().View());
         return view ? view->WidgetOf(c) : nullptr;
     }
+    // The panel's status line says the text; the label shows it whole, its words wrapped as
+    // Qt wraps them within the label's room.
+    void ExpectSaidWhole(frmPanel& p, const std::string& text) {
+        p.SayFaults({{text}, 0});
+        auto* label = dynamic_cast<QLabel*>(WidgetOf(p.lblStatus));
+        ASSERT_NE(label, nullptr);
+        PumpUntil([&] {
+            return label->isVisible() && label->height() == int(p.lblStatus.Height() / 15);
+        });
+        const QRect room = label->contentsRect();
+        const QRect need =
+            QFontMetrics(label->font())
+                .boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                              Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label->text());
+        EXPECT_LE(need.width(), room.width()) << label->text().toStdString();
+        EXPECT_LE(need.height(), room.height()) << label->text().toStdString();
+    }
 };
 
 TEST_F(PanelView, AGaugeShowsAsItsWidgetAndAPressSelectsIt) {
@@ -97,19 +114,8 @@ TEST_F(PanelView, TheStatusLineShowsEveryWordOfAFaultWhereverItLies) {
         agauge::AGauge& gauge = p.NavCom(0);
         gauge.Move(0, 0, p.ScaleWidth() - c.freeRight * 15, p.ScaleHeight() - c.foot * 15);
         gauge.SetVisible(c.gauge);
-        p.SayFaults({{c.text}, 0});
-        auto* label = dynamic_cast<QLabel*>(WidgetOf(p.lblStatus));
-        ASSERT_NE(label, nullptr);
-        PumpUntil([&] {
-            return label->isVisible() && label->height() == int(p.lblStatus.Height() / 15);
-        });
-        const QRect room = label->contentsRect();
-        const QRect need =
-            QFontMetrics(label->font())
-                .boundingRect(QRect(0, 0, room.width(), 1 << 20),
-                              Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label->text());
-        EXPECT_LE(need.width(), room.width()) << label->text().toStdString();
-        EXPECT_LE(need.height(), room.height()) << label->text().toStdString();
+        ExpectSaidWhole(p, c.text);
+        if (HasFatalFailure()) return;
         EXPECT_EQ(p.lblStatus.Height(), float(c.lines) * 300);
         const forms::Control& line = p.lblStatus;
         const bool apart = !c.gauge || gauge.Left() + gauge.Width() <= line.Left() ||
@@ -187,19 +193,8 @@ TEST_F(PanelView, EveryLoaderMessageNamesFileKeyAndRemedyAndShowsWhole) {
         // The panel's own line, over the panel as the load left it.
         frmPanel& p = Panel();
         p.Show();
-        p.SayFaults({{text}, 0});
-        auto* label = dynamic_cast<QLabel*>(WidgetOf(p.lblStatus));
-        ASSERT_NE(label, nullptr);
-        PumpUntil([&] {
-            return label->isVisible() && label->height() == int(p.lblStatus.Height() / 15);
-        });
-        const QRect room = label->contentsRect();
-        const QRect need =
-            QFontMetrics(label->font())
-                .boundingRect(QRect(0, 0, room.width(), 1 << 20),
-                              Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label->text());
-        EXPECT_LE(need.width(), room.width()) << label->text().toStdString();
-        EXPECT_LE(need.height(), room.height()) << label->text().toStdString();
+        ExpectSaidWhole(p, text);
+        if (HasFatalFailure()) return;
         EXPECT_LE(p.lblStatus.Top() + p.lblStatus.Height(), p.ScaleHeight());
         p.SayFaults({});
     }
