@@ -317,7 +317,7 @@ void EnsureGaugeCfgFile(const std::string& baseName) {
     const std::string target = GaugesFolder() + baseName + ".cfg";
     if (modMain::FileExists(target)) return;
     if (!CopyFromRepository(baseName + ".cfg"))
-        win32::MsgBox("Gauge File " + target + " does not exist");
+        SayInBox("Gauge File " + win32::Path::Shown(target) + " does not exist");
 }
 
 void InitVBControls(PanelGauge gauge) {

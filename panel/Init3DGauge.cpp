@@ -91,11 +91,9 @@ bool Init3DGauge(PanelGauge gauge, int16_t index, const std::string& mode) {
             // the cockpit has (perhaps its own) is never replaced.
             if (gauge.Name() == "ND")
                 for (int m = 1; m <= 7; ++m) CopyFromRepository("ND" + std::to_string(m) + ".ini");
-            win32::MsgBox("Gauge File " + win32::Path::Shown(path) +
-                          " missing; added from Repository");
+            SayInBox("Gauge File " + win32::Path::Shown(path) + " missing; added from Repository");
         } else {
-            win32::MsgBox("Gauge File " + win32::Path::Shown(path) +
-                          " does not exist in Repository");
+            SayInBox("Gauge File " + win32::Path::Shown(path) + " does not exist in Repository");
         }
     }
     // A gauge without its file keeps the control's own start values.
@@ -104,13 +102,18 @@ bool Init3DGauge(PanelGauge gauge, int16_t index, const std::string& mode) {
             v->ReadIniFile(file);
         } catch (const vb::Error& e) {
             // A damaged file (cut short, a value that is no number) costs only its gauge. One
-            // cut off is said as the panel file's is: the file ends early, at the key it lacks.
+            // cut off is said as the panel file's is, its cause first: the key it lacks, the
+            // file ending early; then the file and what to do.
             const std::string why = e.Description();
-            const std::string text =
-                "Gauge file " + win32::Path::Shown(path) +
-                (why.rfind("the file ends early", 0) == 0 ? ": " + why
-                                                          : " cannot be read (" + why + ")") +
-                "; the gauge is left off the panel";
+            const std::string early = "the file ends early (";
+            const std::string cause =
+                why.rfind(early, 0) == 0 && why.back() == ')'
+                    ? why.substr(early.size(), why.size() - early.size() - 1) +
+                          " (the file ends early)"
+                    : why;
+            const std::string text = cause + " in gauge file " + win32::Path::Shown(path) +
+                                     ": the gauge is left off the panel; mend the file, or "
+                                     "delete it to have the Repository's, then reload the panel";
             ReportError("", text);
             // The box waits for the load to end: a box shown in the middle of it would run the
             // panel's cycles over gauges not yet set up.

@@ -99,4 +99,9 @@ std::array<int16_t, 2>& AsiReadoutFlags();
 // routine skips that gauge and the panel comes up without it.
 bool RequireGaugeFile(const std::string& path);
 
+// A number a set-up routine reads from [Panel] of a gauge's file. One that is missing or not a
+// number fails with the type-mismatch error in words that name the file, the key and what it
+// reads, and what to do, so that the set-up's message says what to mend.
+float GaugeFilePanelNumber(const std::string& key, const std::string& file);
+
 }  // namespace panel

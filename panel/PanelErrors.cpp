@@ -115,6 +115,11 @@ bool TrapGauge(const PanelGauge& gauge, const std::string& prefix,
     return Trap(prefix + name, work);
 }
 
+void SayInBox(const std::string& text, const std::string& title, win32::MsgBoxIcon icon) {
+    modMain::WriteLog(text);
+    win32::MsgBox(text, win32::MsgBoxButtons::OK, icon, title);
+}
+
 void ResetErrorLog() {
     Log() = ErrorLog{};
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/UiService.h"
+
 namespace panel {
 
 class PanelGauge;
@@ -36,6 +38,10 @@ bool Trap(const std::string& prefix, const std::function<void()>& routine);
 // the caller goes on with its next gauge.
 bool TrapGauge(const PanelGauge& gauge, const std::string& prefix,
                const std::function<void()>& work);
+// A message box of the panel's, its text logged as it is shown: what a box told the user can be
+// read again in the log, where the boxes of the start are not seen once they are closed.
+void SayInBox(const std::string& text, const std::string& title = "",
+              win32::MsgBoxIcon icon = win32::MsgBoxIcon::None);
 // Forgets what was logged (tests).
 void ResetErrorLog();
 

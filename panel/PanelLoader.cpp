@@ -40,7 +40,9 @@ constexpr int kMostEngines = 4;
 // A value the load cannot go on without: absent, empty or no number ends it.
 double Required(const vb::Variant& v, const char* key) {
     if (vb::CStr(v).empty()) vb::Raise(vb::err::TypeMismatch, std::string(key) + " is missing");
-    if (!v.IsNumeric()) vb::Raise(vb::err::TypeMismatch, std::string(key) + " is no number");
+    if (!v.IsNumeric())
+        vb::Raise(vb::err::TypeMismatch,
+                  std::string(key) + " reads \"" + vb::CStr(v) + "\", which is not a number");
     return vb::CDbl(v);
 }
 
@@ -68,16 +70,17 @@ bool EndsEarly(const std::string& native) {
            (text.back() != '\n' && text.back() != '\r');
 }
 
-// What a stopped load says: the panel file, as this system writes paths, and why; a key
-// missing from a file that was cut off is the file ending early.
+// What a stopped load says, its cause first (status panel 2 shows the start of a text): why,
+// the panel file as this system writes paths, and what to do; a key missing from a file that
+// was cut off is the file ending early.
 std::string LoadFailure(const std::string& panelFile, const std::string& why) {
     const std::string shown = win32::Path::Shown(panelFile);
     const std::string missing = " is missing";
-    if (why.size() > missing.size() &&
-        why.compare(why.size() - missing.size(), missing.size(), missing) == 0 &&
-        EndsEarly(win32::Path::Native(panelFile)))
-        return shown + ": the file ends early (" + why + ")";
-    return shown + ": " + why;
+    const bool early = why.size() > missing.size() &&
+                       why.compare(why.size() - missing.size(), missing.size(), missing) == 0 &&
+                       EndsEarly(win32::Path::Native(panelFile));
+    return why + (early ? " (the file ends early)" : "") + " in " + shown +
+           ": mend the file or choose another panel, then reload the panel";
 }
 
 void General(LoadContext& c, float& XRes, float& YRes) {
@@ -109,12 +112,26 @@ void PanelSection(LoadContext& c) {
     auto optional = [](const vb::Variant& v, int16_t current) {
         return vb::CStr(v).empty() ? current : vb::CInt(v);
     };
+    // A colour the list refuses is said with its key.
+    auto select = [](const char* key, void (PanelSetupStore::*pick)(int32_t), PanelSetupStore& to,
+                     int32_t value) {
+        try {
+            (to.*pick)(value);
+        } catch (const vb::Error& e) {
+            vb::Raise(e.Number(), std::string(key) + " reads " + std::to_string(value) + ", which " +
+                                      "the colour list refuses (" + e.Description() + ")");
+        }
+    };
     vb::Variant night = read("PanelNColor");
-    s.SelectNight(vb::CStr(night).empty() ? 0 : vb::CLng(night));
-    s.SelectPanel(vb::CLng(Required(read("PanelColor"), "PanelColor")));
+    select("PanelNColor", &PanelSetupStore::SelectNight, s,
+           vb::CStr(night).empty() ? 0 : vb::CLng(night));
+    select("PanelColor", &PanelSetupStore::SelectPanel, s,
+           vb::CLng(Required(read("PanelColor"), "PanelColor")));
     c.panel.SetBackColor(State().Colors.PanelDay);
-    s.SelectFrame(vb::CLng(Required(read("FrameColor"), "FrameColor")));
-    s.SelectGauge(vb::CLng(Required(read("GaugeColor"), "GaugeColor")));
+    select("FrameColor", &PanelSetupStore::SelectFrame, s,
+           vb::CLng(Required(read("FrameColor"), "FrameColor")));
+    select("GaugeColor", &PanelSetupStore::SelectGauge, s,
+           vb::CLng(Required(read("GaugeColor"), "GaugeColor")));
     s.chkFrameBitmap = vb::CInt(Required(read("FrameBitmap"), "FrameBitmap"));
     if (s.chkFrameBitmap == 1) {
         const std::string& panelName = shell::G().ClientSettings.PanelFile;

@@ -31,11 +31,6 @@ std::string Num(int n) {
     return std::to_string(n);
 }
 
-// The glass boxes take the value with no default: an absent or empty key ends the load.
-int16_t StrictBoxValue(const vb::Variant& v, const char* key) {
-    if (vb::CStr(v).empty()) vb::Raise(vb::err::TypeMismatch, std::string(key) + " is missing");
-    return vb::CInt(v);
-}
 
 template <class Array>
 Array& ArrayNamed(const std::vector<Array*>& arrays, std::string_view name) {
@@ -72,7 +67,7 @@ void ToolTipFromTag(PanelGauge g) {
 void Single3D(LoadContext& c, const Keyed& k, std::vector<SetupBox>& boxes,
               GaugeCollection& collection) {
     vb::Variant v = c.Key(std::string(k.key));
-    boxes[static_cast<size_t>(k.box)].Value = BoxValue(v);
+    boxes[static_cast<size_t>(k.box)].Value = c.BoxValue(v);
     if (!IsOn(v)) return;
     PanelGauge g = Single(c.panel, k.key);
     Init3DGauge(g, 0, "");
@@ -88,11 +83,20 @@ void LoadElements(Array& array, int16_t engines) {
 }  // namespace
 
 vb::Variant LoadContext::Key(const std::string& key) const {
+    lastKey_ = key;
     return clsIniRw::ReadIniValue("Gauges", key, panelFile);
 }
 
-int16_t BoxValue(const vb::Variant& v) {
+int16_t LoadContext::BoxValue(const vb::Variant& v) const {
     if (vb::CStr(v).empty()) return 0;
+    return StrictBoxValue(v);
+}
+
+int16_t LoadContext::StrictBoxValue(const vb::Variant& v) const {
+    const std::string text = vb::CStr(v);
+    if (text.empty()) vb::Raise(vb::err::TypeMismatch, lastKey_ + " is missing");
+    if (!v.IsNumeric())
+        vb::Raise(vb::err::TypeMismatch, lastKey_ + " reads \"" + text + "\", which is not a number");
     return vb::CInt(v);
 }
 
@@ -105,7 +109,7 @@ bool IsOn(const vb::Variant& v) {
 void GlassStage(LoadContext& c) {
     frmPanel& p = c.panel;
     vb::Variant v = c.Key("PFD");
-    c.setup.chkGlass[0].Value = StrictBoxValue(v, "PFD");
+    c.setup.chkGlass[0].Value = c.StrictBoxValue(v);
     if (IsOn(v)) {
         PanelGauge pfd(p.PFD);
         const bool read = Init3DGauge(pfd, 0, "");
@@ -133,7 +137,7 @@ void GlassStage(LoadContext& c) {
     }
 
     v = c.Key("ND");
-    c.setup.chkGlass[1].Value = StrictBoxValue(v, "ND");
+    c.setup.chkGlass[1].Value = c.StrictBoxValue(v);
     if (IsOn(v)) {
         PanelGauge nd(p.ND);
         const bool read = Init3DGauge(nd, 0, "1");
@@ -149,7 +153,7 @@ void GlassStage(LoadContext& c) {
     State().NavModeFMS = false;
 
     v = c.Key("CDU");
-    c.setup.chkGlass[2].Value = StrictBoxValue(v, "CDU");
+    c.setup.chkGlass[2].Value = c.StrictBoxValue(v);
     if (!IsOn(v)) return;
     if (!HasMaster()) {
         // Logged, without a box: the status bar keeps the main window's word on the missing
@@ -204,7 +208,7 @@ void CustomGaugeStage(LoadContext& c) {
     std::vector<SetupBox>& boxes = c.setup.chkFGauge;
     vb::Variant v = c.Key("Custom1");
     if (vb::CStr(v).empty()) return;
-    boxes[2].Value = BoxValue(v);
+    boxes[2].Value = c.BoxValue(v);
     if (IsOn(v)) {
         PanelGauge g(p.Custom(0));
         Init3DGauge(g, 1, "");
@@ -222,7 +226,7 @@ void CustomGaugeStage(LoadContext& c) {
             b.Left = boxes[box - 1].Left;
             boxes.push_back(b);
         }
-        boxes[box].Value = BoxValue(v);
+        boxes[box].Value = c.BoxValue(v);
         LoadGaugeArrayItem(p.Custom, static_cast<int16_t>(n - 1));
         PanelGauge g(p.Custom(static_cast<int16_t>(n - 1)));
         const bool read = Init3DGauge(g, n, "");
@@ -246,7 +250,7 @@ void FuelStage(LoadContext& c) {
     } fuel[] = {{"Fuel", 0, 2}, {"SFuel", 1, 3}};
     for (const auto& f : fuel) {
         vb::Variant v = c.Key(f.key);
-        c.setup.chkFGauge[f.box].Value = BoxValue(v);
+        c.setup.chkFGauge[f.box].Value = c.BoxValue(v);
         if (!IsOn(v)) continue;
         frmPanel::VistrelArray& array = Vistrels(p, f.key);
         for (int16_t i = 0; i < f.elements; ++i) {
@@ -267,7 +271,7 @@ void EngineStage(LoadContext& c) {
     for (int16_t k = 0; k < kinds::kEngineKindsOfStage12; ++k) {
         const std::string key(kinds::kEngine[static_cast<size_t>(k)].key);
         vb::Variant v = c.Key(key);
-        c.setup.chkEGauge[static_cast<size_t>(k)].Value = BoxValue(v);
+        c.setup.chkEGauge[static_cast<size_t>(k)].Value = c.BoxValue(v);
         if (!IsOn(v)) continue;
         if (key == "EngInd") {
             LoadElements(p.EngInd, engines);
@@ -300,7 +304,7 @@ void DigitalStage(LoadContext& c) {
     for (size_t k = 0; k < kinds::kDigital.size(); ++k) {
         const kinds::Digital& d = kinds::kDigital[k];
         vb::Variant v = c.Key(std::string(d.key));
-        c.setup.chkDGauge[k].Value = BoxValue(v);
+        c.setup.chkDGauge[k].Value = c.BoxValue(v);
         if (!IsOn(v)) continue;
         frmPanel::AGaugeArray& array = AGauges(p, d.array);
         LoadElements(array, c.engines);
@@ -326,7 +330,7 @@ void TapeStage(LoadContext& c) {
     for (size_t k = 0; k < kinds::kTapes.size(); ++k) {
         const kinds::Tape& t = kinds::kTapes[k];
         vb::Variant v = c.Key(std::string(t.key));
-        c.setup.chkTGauge[k].Value = BoxValue(v);
+        c.setup.chkTGauge[k].Value = c.BoxValue(v);
         if (!IsOn(v)) continue;
         frmPanel::AGaugeArray& array = AGauges(p, t.key);
         LoadElements(array, c.engines);
@@ -353,7 +357,7 @@ void TapeStage(LoadContext& c) {
 void AnnunciatorStage(LoadContext& c) {
     frmPanel& p = c.panel;
     vb::Variant v = c.Key("EngAnn");
-    c.setup.chkTGauge[8].Value = BoxValue(v);
+    c.setup.chkTGauge[8].Value = c.BoxValue(v);
     if (IsOn(v)) {
         LoadElements(p.EngAnn, c.engines);
         for (int16_t e = 1; e <= c.engines; ++e) {
@@ -387,7 +391,7 @@ void RadioStage(LoadContext& c) {
     const int32_t text = State().Lighting.Text;
     for (int16_t n = 0; n < 9; ++n) {
         vb::Variant v = c.Key("NavCom" + Num(n + 1));
-        c.setup.chkRGauge[static_cast<size_t>(n)].Value = BoxValue(v);
+        c.setup.chkRGauge[static_cast<size_t>(n)].Value = c.BoxValue(v);
         if (!IsOn(v)) continue;
         EnsureGaugeCfgFile("NavCom" + Num(n + 1));
         agauge::AGauge& a = p.NavCom(n);
@@ -424,7 +428,7 @@ void MiscStage(LoadContext& c) {
     for (size_t k = 0; k < kinds::kMisc.size(); ++k) {
         const kinds::Misc& m = kinds::kMisc[k];
         vb::Variant v = c.Key(std::string(m.key));
-        c.setup.chkMgauge[k].Value = BoxValue(v);
+        c.setup.chkMgauge[k].Value = c.BoxValue(v);
         if (!IsOn(v)) continue;
         EnsureGaugeCfgFile(std::string(m.key));
         PanelGauge g = Single(p, m.key);
@@ -478,7 +482,7 @@ void MfdLabelStage(LoadContext& c) {
     for (int16_t n = 0; n < 21; ++n) {
         vb::Variant v = c.Key("MfdLabel" + Num(n + 1));
         SetupBox& box = c.setup.chkLabel[static_cast<size_t>(n)];
-        box.Value = BoxValue(v);
+        box.Value = c.BoxValue(v);
         if (!IsOn(v)) continue;
         EnsureGaugeCfgFile("MfdLabel" + Num(n + 1));
         LoadGaugeArrayItem(p.MfdLabel, n);
@@ -490,7 +494,7 @@ void MfdLabelStage(LoadContext& c) {
     for (int16_t n = 0; n < 5; ++n) {
         vb::Variant v = c.Key("MfdActiveLbl" + Num(n + 1));
         SetupBox& box = c.setup.chkALabel[static_cast<size_t>(n)];
-        box.Value = BoxValue(v);
+        box.Value = c.BoxValue(v);
         if (!IsOn(v)) continue;
         EnsureGaugeCfgFile("MfdActiveLbl" + Num(n + 1));
         LoadGaugeArrayItem(p.MfdActiveLbl, n);
@@ -512,7 +516,7 @@ void CustomLabelStage(LoadContext& c) {
     std::vector<SetupBox>& boxes = c.setup.chkCLabel;
     vb::Variant v = c.Key("CustomLbl1");
     if (vb::CStr(v).empty()) return;
-    boxes[0].Value = BoxValue(v);
+    boxes[0].Value = c.BoxValue(v);
     if (IsOn(v)) {
         EnsureGaugeCfgFile("CustomLbl1");
         PanelGauge caption(p.CustomLbl(0));
@@ -536,7 +540,7 @@ void CustomLabelStage(LoadContext& c) {
             b.Left = boxes[box - 1].Left;
             boxes.push_back(b);
         }
-        boxes[box].Value = BoxValue(v);
+        boxes[box].Value = c.BoxValue(v);
         const int16_t i = static_cast<int16_t>(n - 1);
         LoadGaugeArrayItem(p.CustomLbl, i);
         PanelGauge caption(p.CustomLbl(i));

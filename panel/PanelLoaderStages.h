@@ -22,11 +22,14 @@ struct LoadContext {
 
     // A [Gauges] key: a number for numeric text, else the text; empty text when absent.
     vb::Variant Key(const std::string& key) const;
-};
+    // The box value of the key read last: the value converted to an integer, 0 when its text is
+    // empty; error 13 for text that is no number, in words that name the key and its text.
+    int16_t BoxValue(const vb::Variant& value) const;
+    // The same without the default: an absent or empty key is error 13 too.
+    int16_t StrictBoxValue(const vb::Variant& value) const;
 
-// The box value of a key: the value converted to an integer, 0 when its text is empty; error
-// 13 for text that is no number.
-int16_t BoxValue(const vb::Variant& value);
+    mutable std::string lastKey_ = {};  // the key Key() read last
+};
 // A key's value switches its kind on only when it equals 1.
 bool IsOn(const vb::Variant& value);
 

@@ -21,9 +21,7 @@ namespace panel::thin {
 namespace {
 
 float PanelKey(const std::string& key, const std::string& file) {
-    vb::Variant v = clsIniRw::ReadIniValue("Panel", key, file);
-    if (!v.HoldsNumber()) vb::Raise(vb::err::TypeMismatch, "[Panel] " + key + " is no number");
-    return vb::CSng(v);
+    return GaugeFilePanelNumber(key, file);
 }
 
 std::string FileOf(const PanelGauge& g) {

@@ -177,8 +177,12 @@ void frmPanel::Form_Activate() {
 void frmPanel::Form_QueryUnload(int16_t& cancel, int16_t unloadMode) {
     (void)cancel;
     if (unloadMode != forms::vbFormControlMenu) return;
-    win32::MsgBox("Please do NOT use Alt-F4, use R-click and Gauge menu, Exit",
-                  win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Critical);
+    // The box says what comes after it: the program ends, as its Exit ends it.
+    const std::string program = win32::App::Title();
+    win32::MsgBox("Please do NOT use Alt-F4, use R-click and Gauge menu, Exit. " +
+                      (program.empty() ? std::string("The program") : program) +
+                      " now ends as Exit ends it, its settings saved.",
+                  win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Critical, program);
     // The one shut-down routine: a user's close leaves nothing unsaved.
     if (shell::MainWindowPort* main = shell::LoadedMainWindow()) main->ExitProgram();
     shell::EndProgram(0);

@@ -8,6 +8,7 @@
 #include "panel/PanelServices.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
+#include "planning/NavDatabase.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
 #include "platform/win32/MessageLoop.h"
@@ -35,7 +36,17 @@ int16_t Toggle(int16_t v) {
 void frmPanel::Form_KeyDown(int16_t& keyCode, int16_t shift) {
     SetKeyPreview(false);
     const int16_t code = static_cast<int16_t>(((shift & 7) + 1) * 1000 + keyCode);
-    panel::Trap("KeyCommands: ", [&] { KeyCommands(code); });
+    // A fault is said as the key met it. The navigation database's damage was said when the
+    // planner opened it: a key that needs the database shows that again on the status line
+    // only, not in the log.
+    panel::Trap("", [&] {
+        try {
+            KeyCommands(code);
+        } catch (const vb::Error& e) {
+            if (!planning::DamageTold(planning::NavDatabasePath(), e.Description())) throw;
+            shell::SetStatusText(2, e.Description());
+        }
+    });
     if (keyCode >= 16 && keyCode <= 18) {
         SetKeyPreview(true);
     } else if (shell::MainWindowPort* main = shell::LoadedMainWindow()) {

@@ -203,6 +203,45 @@ Band FreeBand(const std::vector<std::array<float, 4>>& gauges, float width, floa
     return best;
 }
 
+// The lines a text takes on the status line in a band `width` twips wide: each of its rows (a
+// text that says what to do may give that a row of its own) wrapped at its words, a character
+// taken as wide as the line's bold 9-point letters are at most on average (8 pixels), and a
+// word longer than a line as the lines it fills.
+int LinesFor(const std::string& text, float width) {
+    constexpr float kCharTwips = 8 * 15;
+    const size_t perLine = static_cast<size_t>(std::max(1.0f, width / kCharTwips - 1));
+    int lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        size_t used = 0;
+        int rowLines = 1;
+        size_t at = start;
+        while (at < end) {
+            size_t space = text.find(' ', at);
+            if (space == std::string::npos || space > end) space = end;
+            size_t word = space - at;
+            if (word > 0 && text[space - 1] == '\r') --word;
+            const size_t need = used == 0 ? word : used + 1 + word;
+            if (need <= perLine || used == 0) {
+                used = need;
+            } else {
+                ++rowLines;
+                used = word;
+            }
+            while (used > perLine) {
+                ++rowLines;
+                used -= perLine;
+            }
+            at = space + 1;
+        }
+        lines += rowLines;
+        start = end + 1;
+    }
+    return lines;
+}
+
 }  // namespace
 
 void frmPanel::ShowStatusLine() {
@@ -220,9 +259,12 @@ void frmPanel::ShowStatusLine() {
     // it covers no gauge that shows. Where no line is free across the panel, the stretch of the
     // foot left between the gauges may be too narrow for a fault's words: the line then takes
     // as many lines there as leave its text the most room (up to three), wrapped, so that it is
-    // not cut short.
+    // not cut short. A text of more rows or words than that room holds takes more lines, where
+    // the foot has them free.
     constexpr float kLineHeight = 300;  // twips
     constexpr int kMostLines = 3;
+    constexpr int kMostTextLines = 6;
+    const std::string caption = " " + text;
     std::vector<std::array<float, 4>> shown;
     for (panel::PanelGauge g : AllGauges()) {
         const forms::Control& c = g.Control();
@@ -236,10 +278,14 @@ void frmPanel::ShowStatusLine() {
             const Band taller = FreeBand(shown, ScaleWidth(), ScaleHeight(), n * kLineHeight);
             if (taller.width * float(n) > band.width * float(lines)) band = taller, lines = n;
         }
+    for (int n = lines + 1; n <= kMostTextLines && LinesFor(caption, band.width) > lines; ++n) {
+        const Band taller = FreeBand(shown, ScaleWidth(), ScaleHeight(), n * kLineHeight);
+        if (taller.width >= band.width) band = taller, lines = n;
+    }
     lblStatus.SetWordWrap(lines > 1);
     lblStatus.Move(band.left, band.top, band.width > 0 ? band.width : ScaleWidth(),
                    float(lines) * kLineHeight);
-    lblStatus.SetCaption(" " + text);
+    lblStatus.SetCaption(caption);
     lblStatus.SetVisible(true);
     // Over what else is at the foot (a control loaded after it).
     lblStatus.ZOrder(0);

@@ -38,10 +38,10 @@ void Place(panel::PanelGauge& g) {
     const std::string file = DefinitionFile(g);
     if (!panel::RequireGaugeFile(file)) return;
     v.FrameColor(PanelFrameColor());
-    g.SetTop(vb::CSng(PanelKey("Top", file)));
-    g.SetLeft(vb::CSng(PanelKey("Left", file)));
-    const float h = vb::CSng(PanelKey("Height", file));
-    const float w = vb::CSng(PanelKey("Width", file));
+    g.SetTop(panel::GaugeFilePanelNumber("Top", file));
+    g.SetLeft(panel::GaugeFilePanelNumber("Left", file));
+    const float h = panel::GaugeFilePanelNumber("Height", file);
+    const float w = panel::GaugeFilePanelNumber("Width", file);
     v.AspectRatio(vb::DivSingle(h, w));
     g.SetHeight(h);
     g.SetWidth(w);

@@ -217,18 +217,18 @@ void SetVorAdfDisplay1(UserVistrel& g) {
                 return;
             }
             // The active waypoint of the route shown, its time and distance; none without a
-            // route (the corner keeps nothing of a route gone), and no reading while the
-            // distance has none.
+            // route (the corner keeps nothing of a route gone, not even the units of its time and
+            // distance), and no reading while the distance has none.
             const std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
             const bool active = legs.size() > 1 && !legs[1].TrimmedID().empty();
             SetCaption(g, nd::kCorner0, active ? legs[1].ID : std::string());
             SetCaption(g, nd::kCorner0 + 1, active ? EtaText(s) : std::string());
-            SetCaption(g, nd::kCorner0 + 2, "Z");
+            SetCaption(g, nd::kCorner0 + 2, active ? "Z" : "");
             SetCaption(g, nd::kCorner0 + 3,
                        !active ? std::string()
                                : panel::TextOr(planning::Fms().DxReads,
                                                DmeText(planning::Fms().DxToActiveWaypoint)));
-            SetCaption(g, nd::kCorner0 + 4, "NM");
+            SetCaption(g, nd::kCorner0 + 4, active ? "NM" : "");
             return;
         }
         case 1:

@@ -23,9 +23,7 @@ namespace glass {
 namespace {
 
 float PanelKey(const std::string& key, const std::string& file) {
-    vb::Variant v = clsIniRw::ReadIniValue("Panel", key, file);
-    if (!v.HoldsNumber()) vb::Raise(vb::err::TypeMismatch, "[Panel] " + key + " is no number");
-    return vb::CSng(v);
+    return panel::GaugeFilePanelNumber(key, file);
 }
 
 // Places a glass gauge from the [Panel] section of its file: position, size, a square render

@@ -182,8 +182,9 @@ void AltitudeTape(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
             g.BugOn(false);
         }
     }
-    // Below 3,000 ft the radio height shows; an altitude without a reading says nothing of it.
-    if (altOk && alt < 3000) {
+    // Below 3,000 ft of radio height it shows: above a high field the altitude is no measure
+    // of it. Without a radio reading the altitude's own rule says where it would show.
+    if (radioOk ? s.CurrentGAlt() < 3000 : altOk && alt < 3000) {
         SetCaption(g, pfd::kRadioLabel, "RADIO");
         SetCaption(g, pfd::kRadioHeight, panel::TextOr(radioOk, Pic(s.CurrentGAltValue, "0000")));
     } else {
@@ -253,7 +254,9 @@ void VerticalSpeed(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
         off.Needle(g, pfd::kVerticalSpeed, vsOk);
     }
     // In hundreds.
-    SetCaption(g, pfd::kVsReadout, panel::TextOr(vsOk, Txt(std::floor(s.CurrentVS / 100.0) * 100)));
+    // In whole hundreds toward level, a descent as a climb: -767 ft/min reads -700 as +767
+    // reads 700.
+    SetCaption(g, pfd::kVsReadout, panel::TextOr(vsOk, Txt(std::trunc(s.CurrentVS / 100.0) * 100)));
 }
 
 // Rose, drift and the selected heading.

@@ -27,7 +27,7 @@ namespace instruments {
 namespace {
 
 float PanelNumber(const std::string& key, const std::string& file) {
-    return vb::CSng(clsIniRw::ReadIniValue("Panel", key, file));
+    return panel::GaugeFilePanelNumber(key, file);
 }
 
 // Both families' set-up of one gauge. False when its file is missing (the gauge is skipped).

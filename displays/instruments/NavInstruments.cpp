@@ -174,7 +174,8 @@ void Glideslope(UserVistrel& g, const NavRadio& nav, const ReceiverReadings& r, 
         SetIcon(g, 4, off);
         SetNeedle(g, 0, 0);
     }
-    Off().Needle(g, 0, r.glideslope && r.glideslopeActive);
+    // Only while a glideslope is received: a centred pointer would read as on the glideslope.
+    Off().Needle(g, 0, r.glideslope && r.glideslopeActive && nav.GlideslopeActive > 0);
 }
 
 void CourseBars(UserVistrel& g, const NavRadio& nav, float crs, float hdg, bool course,

@@ -222,7 +222,9 @@ std::string ThrustModeText(int16_t phase, int16_t toga) {
         case 6:
             return toga > 0 ? "G/A" : "CON";
         default:
-            return phase >= 7 ? "---" : "CON";
+            // A go-around is flown from the approach: TOGA then reads G/A there too.
+            if (phase >= 7) return toga > 0 ? "G/A" : "---";
+            return "CON";
     }
 }
 
@@ -230,14 +232,14 @@ void DisplayMisc(frmPanel& p, PanelState& s) {
     InstrumentState& st = Instruments();
     Status(p.TrimInd, false, [&] { TrimInd(p.TrimInd, s); });
     Status(p.ModeInd, false, [&] {
-        // The thrust mode is the flight phase's, and in the go-around phase the TOGA switch's
-        // too: none while either has no reading.
+        // The thrust mode is the flight phase's, and from the go-around phase on the TOGA
+        // switch's too: none while either has no reading.
         if (!s.HasSlotReading(kPhaseSlot)) {
             p.ModeInd.Caption(vb::Variant(std::string(panel::kNoReading)));
             return;
         }
         const int16_t phase = vb::CInt(std::string_view(FieldText(s, TailIndex(s, kPhaseSlot))));
-        if (phase == kGoAroundPhase && !s.HasSlotReading(kMcpWord3Slot)) {
+        if (phase >= kGoAroundPhase && !s.HasSlotReading(kMcpWord3Slot)) {
             p.ModeInd.Caption(vb::Variant(std::string(panel::kNoReading)));
             return;
         }

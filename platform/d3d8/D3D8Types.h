@@ -37,6 +37,14 @@ class Error : public std::runtime_error {
     HRESULT code_;
 };
 
+// A picture that is whole but larger than the loader decodes, so that its users can say so.
+class PictureTooLarge : public Error {
+  public:
+    PictureTooLarge(int width, int height, const std::string& what)
+        : Error(D3DXERR_INVALIDDATA, what), width(width), height(height) {}
+    int width, height;
+};
+
 // An ARGB colour as Direct3D packs it: alpha in bits 24-31, red 16-23, green 8-15, blue 0-7.
 using D3DCOLOR = uint32_t;
 

@@ -88,8 +88,9 @@ std::shared_ptr<const Decoded> DecodeFile(const std::string& path, const FileSta
     // Look at the header first: a damaged or hostile file must not make us allocate gigabytes.
     if (!stbi_info_from_memory(bytes.get(), length, &w, &h, &channels))
         throw Error(D3DXERR_INVALIDDATA, "not an image file: " + path);
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || int64_t(w) * h > MaxDecodedPixels)
-        throw Error(D3DXERR_INVALIDDATA, "image size out of range in " + path);
+    if (w <= 0 || h <= 0) throw Error(D3DXERR_INVALIDDATA, "image size out of range in " + path);
+    if (w > 16384 || h > 16384 || int64_t(w) * h > MaxDecodedPixels)
+        throw PictureTooLarge(w, h, "image size out of range in " + path);
     unsigned char* data = stbi_load_from_memory(bytes.get(), length, &w, &h, &channels, 4);
     if (!data) {
         throw Error(D3DXERR_INVALIDDATA, "cannot decode image file " + path + ": " +

@@ -28,6 +28,7 @@
 #include "gaugelib/UserVistrel.h"
 #include "performance/PerfTables.h"
 #include "planning/FlightplanLeg.h"
+#include "planning/Planner.h"
 #include "planning/PlanningHost.h"
 #include "planning/clsApt.h"
 #include "planning/clsTrip.h"
@@ -899,3 +900,30 @@ TEST_F(CduOnThePanel, APerfInitSelectionHandsItsKeyToThePanelsKeyTable) {
     EXPECT_EQ(Title(), "MENU");
     EXPECT_EQ(Scratchpad(), "");
 }
+
+namespace {
+
+// The navigation database damaged when the planner opens it: the box says so with the file;
+// a key that needs the database after says it again on the status line, not in the log, and
+// not with the name of the routine that met it.
+TEST_F(CduOnThePanel, ADamagedNavigationDatabaseIsSaidOnceInTheLog) {
+    ui.Clear();
+    { std::ofstream(dir.Native("FMS/db/brantec.mdb"), std::ios::binary) << "not a database"; }
+    int16_t counter = 0;
+    planning::ThePlanner().ConfigFms(counter);
+    ASSERT_EQ(ui.History().size(), 1u);
+    const std::string told = ui.History()[0].text;
+    EXPECT_NE(told.find(dir.Native("FMS/db/brantec.mdb")), std::string::npos) << told;
+    Key(82, 4);  // Alt+R: RTE
+    Key(90, 0);
+    Key(112, 2);  // Ctrl+F1: line key 1L, the origin
+    int said = 0;
+    for (const std::string& line : Log()) {
+        EXPECT_EQ(line.find("KeyCommands"), std::string::npos) << line;
+        if (line.find(told) != std::string::npos) ++said;
+    }
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(ui.History().size(), 1u);
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "SamplePanel.h"
+#include "displays/engine/EngineDisplays.h"
 #include "displays/glass/GlassDisplays.h"
 #include "displays/glass/GlassElements.h"
 #include "displays/glass/GlassState.h"
@@ -29,9 +30,11 @@
 #include "platform/vb/FileIO.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/PrivateProfile.h"
+#include "tools/gaugeart/GaugeLayout.h"
 #include "tools/gaugeart/GlassLayout.h"
 #include "tools/simserver/OffsetSpace.h"
 #include "tools/simserver/ScriptedFlight.h"
+#include "tests/support/PanelReadings.h"
 
 namespace {
 
@@ -631,6 +634,132 @@ TEST(SampleStatesAttitude, TheLadderStaysOffTheTapesInASteepTurn) {
     };
     EXPECT_EQ(differing(L::kAltLeft + 0.1, L::kAltRight - 0.1), 0) << "the altitude tape";
     EXPECT_EQ(differing(L::kSpdLeft + 0.1, L::kSpdRight - 0.1), 0) << "the speed tape";
+}
+
+// --- a round of reading: an engine out, a go-around, a cruise with an imbalance, a low ILS ------
+
+// Where a dial's needle points, read against the labels of its ring 2 as a pilot reads it: the
+// value between the two labels about it.
+double DialReading(panel::VistrelControl& c, const std::string& file, double r, double from,
+                   double to, const std::vector<double>& labels) {
+    const double got = PictureOf(c, kDialHalf).NeedleAngle(r, from, to);
+    for (size_t i = 0; i + 1 < labels.size(); ++i) {
+        const double a = LabelAngle(file, 2, vb::CStr(labels[i]));
+        const double b = LabelAngle(file, 2, vb::CStr(labels[i + 1]));
+        const double part = Wrap(got - a) / Wrap(b - a);
+        if (part >= 0 && part <= 1) return labels[i] + part * (labels[i + 1] - labels[i]);
+    }
+    return -1;
+}
+
+// The middle of the runs of pixels along a line of the picture, from `from` to `to` plane
+// units: the point at t is origin + t * direction.
+std::vector<double> RunsAlong(const Picture& pic, double ox, double oy, double dx, double dy,
+                              double from, double to, bool (Picture::*is)(double, double) const) {
+    std::vector<double> middles;
+    double start = 0;
+    bool in = false;
+    const double step = 0.02;
+    for (double t = from; t <= to + step / 2; t += step) {
+        const bool hit = (pic.*is)(ox + t * dx, oy + t * dy) && t < to;
+        if (hit && !in) start = t;
+        if (!hit && in) middles.push_back((start + t - step) / 2);
+        in = hit;
+    }
+    return middles;
+}
+
+// The ILS of 25L flown one dot left and 1.5 dots low, in 25 kt of crosswind: the HSI's bar
+// stands one dot left of its centre and its glideslope pointer 1.5 dots up, each measured on
+// the picture against the dots the dial draws; two dots right bring the bar to the outer dot.
+// The PFD shows both pointers too.
+TEST(SampleStatesRound, TheHsiShowsTheDeviationInDotsAsThePfdDoes) {
+    const struct {
+        const char* name;
+        std::vector<std::string> sets;
+        double barDots, gsDots;
+    } kCases[] = {{"one dot left, 1.5 dots low", {}, -64 / 63.5, 89 / 59.5},
+                  {"two dots right, on the glideslope", {"0C48=S8:127", "0C49=S8:0"}, 2, 0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        frmPanel& p = sampletest::ShowWith("ils-low", SimKind::FS, c.sets, "ils-low");
+        const panel::PanelState& s = panel::State();
+        ASSERT_EQ(s.NavRadios[1].ToFrom, 1) << "the localiser heard";
+        const Picture hsi = PictureOf(p.HSInd, kDialHalf);
+        // The course stands 249 - 260 degrees from the lubber line; across it, to the right.
+        const double across = (249.0 - 260.0 + 90) * kPi / 180;
+        const double dx = std::sin(across), dy = std::cos(across);
+        const std::vector<double> bar = RunsAlong(hsi, 0, 0, dx, dy, -9, 9, &Picture::Magenta);
+        ASSERT_EQ(bar.size(), 1u) << "one deviation bar across the course";
+        // The dots of the side the bar is not on.
+        const double side = bar[0] < 0 ? 1 : -1;
+        std::vector<double> dots = RunsAlong(hsi, 0, 0, side * dx, side * dy, 2, 9, &Picture::Bright);
+        ASSERT_GE(dots.size(), 2u) << "the dots at one and two dots";
+        const double dot = std::abs(c.barDots) < 1.5 ? dots[0] : dots[1];
+        const double want = std::abs(c.barDots) < 1.5 ? c.barDots : c.barDots / 2;
+        EXPECT_NEAR(bar[0] / dot, want, 0.12) << "the bar at " << bar[0] << ", the dots at "
+                                              << dots[0] << " and " << dots[1];
+        // The glideslope's pointer over its column of dots right of the centre.
+        namespace L = gaugeart::layout;
+        const std::vector<double> gs =
+            RunsAlong(hsi, L::kHsiGsX, 0, 0, 1, -6.5, 6.5, &Picture::Magenta);
+        const std::vector<double> gsDots =
+            RunsAlong(hsi, L::kHsiGsX, 0, 0, 1, -6.5, 6.5, &Picture::Bright);
+        ASSERT_EQ(gs.size(), 1u) << "one glideslope pointer";
+        std::string seen;
+        for (double y : gsDots) seen += " " + vb::CStr(y);
+        // The pointer may cover one of the five.
+        ASSERT_GE(gsDots.size(), 4u) << "the glideslope's dots:" << seen;
+        const double spacing = (gsDots.back() - gsDots.front()) / 4;
+        EXPECT_NEAR(gs[0] / spacing, c.gsDots, 0.12) << "the pointer at " << gs[0];
+        UserVistrel& pfd = p.PFD.Gauge();
+        for (int16_t n : {glass::el::pfd::kLocaliser, glass::el::pfd::kGlideslope}) {
+            pfd.NeedleID(n);
+            EXPECT_TRUE(pfd.NeedleOn()) << "the PFD's pointer " << n;
+        }
+    }
+}
+
+// The cruise at FL370 with 7,000 lb in the left main tank and 6,000 lb in the right: the fuel
+// dials, marked "LB x1000", read 7 and 6 against their labels, a 1,000-lb imbalance.
+TEST(SampleStatesRound, TheFuelDialsReadThousandsOfPounds) {
+    frmPanel& p = sampletest::Show("fl370-tailwind", SimKind::FS);
+    const std::vector<double> labels = {0, 2, 4, 6, 8};
+    const double left = DialReading(p.Fuel(0), "Fuel1", 9, -135, 135, labels);
+    const double right = DialReading(p.Fuel(1), "Fuel2", 9, -135, 135, labels);
+    EXPECT_NEAR(left, 7.0, 0.15);
+    EXPECT_NEAR(right, 6.0, 0.15);
+    EXPECT_NEAR(left - right, 1.0, 0.2) << "the imbalance";
+    const std::string ini =
+        (sampletest::Sample().Root() / "Cockpits/Generic/gauges1/Fuel1.ini").string();
+    EXPECT_EQ(win32::GetPrivateProfileString("Caption1", "Caption", "", ini), "LB x1000");
+    // A full tank stands at the scale's end: 1,200 gallons of 6.7 lb.
+    UserVistrel& g = p.Fuel(0).Gauge();
+    g.ScaleID(0);
+    EXPECT_NEAR(g.ScaleMaxValue(), 1200 * 6.7 / 1000, 1e-9);
+}
+
+// Engine 2 shut down in a descent, a go-around at TOGA thrust: the N1 readouts read each
+// engine, the airspeed needle the speed flown.
+TEST(SampleStatesRound, TheEnginesAndTheAirspeedReadTheStateFlown) {
+    const struct {
+        const char* state;
+        const char* n1[2];
+        double kt, low, high;
+    } kCases[] = {{"engine-out-descent", {"45", "12"}, 280, 280, 320},
+                  {"go-around", {"95", "95"}, 150, 120, 160}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.state);
+        frmPanel& p = sampletest::Show(c.state, SimKind::FS);
+        engine::DisplayEng();
+        for (int16_t e = 0; e < 2; ++e)
+            EXPECT_EQ(readings::Readout(p.dgN1(e)), c.n1[e]) << "N1 " << e + 1;
+        const double a = LabelAngle("Asi", 2, vb::CStr(c.low));
+        const double b = LabelAngle("Asi", 2, vb::CStr(c.high));
+        const double want = a + (c.kt - c.low) / (c.high - c.low) * Wrap(b - a);
+        const double got = PictureOf(p.Asi, kDialHalf).NeedleAngle(10, 25, 335);
+        EXPECT_NEAR(Wrap(got - want), 0, 4) << "needle at " << got << ", " << c.kt << " kt at " << want;
+    }
 }
 
 // --- the start ---------------------------------------------------------------------------------

@@ -65,7 +65,8 @@ TEST(SteadyTurn, TheStandbyAttitudeDrawsNextToNothingWhereNoPixelChanges) {
 // instruments drawn after it and again between two frames with the values held. A render that
 // draws and yet leaves every pixel as it was spends its draws for nothing; each gauge's drawing
 // renders change a pixel, but for a few of the attitude indicator's, whose pointer's picture
-// moved a step of the corners' grid (its filtered texels may move with it, or not).
+// moved a step of the corners' grid (its filtered texels may move with it, or not), and of the
+// fuel dials', whose needles creep a step of that grid at a time as the tanks empty.
 TEST(ScriptedFlight, TheRoundGaugesDrawOnlyWhereAPixelChanges) {
     if (!d3d8::gl::Available()) GTEST_SKIP() << "no OpenGL ES context";
     sampletest::SamplePanel& sample = sampletest::Sample();
@@ -85,7 +86,7 @@ TEST(ScriptedFlight, TheRoundGaugesDrawOnlyWhereAPixelChanges) {
     auto always = [](frmPanel&) { return true; };
     auto fuel = [](int16_t e) {
         return Gauge{"fuel " + std::to_string(e), [e](frmPanel& q) { return q.Fuel.Exists(e); },
-                     [e](frmPanel& q) -> UserVistrel& { return q.Fuel(e).Gauge(); }, 0};
+                     [e](frmPanel& q) -> UserVistrel& { return q.Fuel(e).Gauge(); }, 2};
     };
     const std::vector<Gauge> gauges = {
         {"attitude", always, control(&frmPanel::Hori), 2},

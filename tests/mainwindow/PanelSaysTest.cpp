@@ -273,7 +273,8 @@ TEST_P(PanelSays, APanelFileCutShortAtTheStartIsSaidInTheMainWindow) {
     // In status panel 2's faults, within reach while it is current.
     bool said = false;
     for (const std::string& f : Main().FaultsSaid())
-        said = said || f.rfind("Init panel: " + file + ": the file ends early (", 0) == 0;
+        said = said || (f.rfind("Init panel: ", 0) == 0 &&
+                        f.find(" (the file ends early) in " + file + ": ") != std::string::npos);
     EXPECT_TRUE(said) << Main().sbStatusBar.PanelToolTipText(2);
 }
 

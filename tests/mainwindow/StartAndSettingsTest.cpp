@@ -440,7 +440,11 @@ TEST_F(Start, ThePanelWindowsCloseBoxWarnsAndQuits) {
     Main().txtflaps.SetText("9,9");
     EXPECT_TRUE(Ends([&] { forms::Forms::Peek<frmPanel>()->UserClose(); }));
     ASSERT_FALSE(ui.History().empty());
-    EXPECT_EQ(ui.History()[0].text, "Please do NOT use Alt-F4, use R-click and Gauge menu, Exit");
+    EXPECT_EQ(ui.History()[0].text.rfind("Please do NOT use Alt-F4, use R-click and Gauge menu, Exit. ", 0),
+              0u);
+    EXPECT_NE(ui.History()[0].text.find(" now ends as Exit ends it, its settings saved."),
+              std::string::npos)
+        << "what follows the box";
     EXPECT_EQ(ui.History()[0].icon, win32::MsgBoxIcon::Critical);
     // The full shut-down ran: the flap line was written back.
     EXPECT_EQ(ReadFile(dir.Native("Cockpits/Generic/Flaps.cfg")), "9,9\r\nkeep this\r\n");

@@ -57,7 +57,7 @@ TEST_F(Records, LabelSetUpTakesBothForms) {
     EXPECT_TRUE(Logged("Init VBC: Type mismatch"));
     // A missing record is named and the label skipped.
     panel::InitVBControls(p.MfdLabel.Load(3));
-    EXPECT_EQ(ui.Last().text, dir.Win("Cockpits/Generic/gauges1/MfdLabel4.cfg") + " not found");
+    EXPECT_EQ(ui.Last().text, dir.Native("Cockpits/Generic/gauges1/MfdLabel4.cfg") + " not found");
     EXPECT_EQ(ui.Last().title, "File error");
 }
 
@@ -72,7 +72,7 @@ TEST_F(Records, TheFileCheckSuppliesMissingRecords) {
     EXPECT_TRUE(ui.History().empty());
     panel::EnsureGaugeCfgFile("NavCom3");
     EXPECT_EQ(ui.Last().text,
-              "Gauge File " + dir.Win("Cockpits/Generic/gauges1/NavCom3.cfg") + " does not exist");
+              "Gauge File " + dir.Native("Cockpits/Generic/gauges1/NavCom3.cfg") + " does not exist");
 }
 
 // A form of 2D gauges named as the records' readers tell them apart.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "gaugelib/RenderState.h"
 #include "gaugelib/UserVistrel.h"
@@ -149,8 +150,9 @@ TEST_F(SampleCockpitFault, APanelFileCutShortIsSaidOnceAndNothingAfterIt) {
     Main().cmdReload_Click();
     RunCycles();
     const std::vector<std::string> after = LinesAfter(before);
-    const std::string said = "Init panel: " + dir.Native("Cockpits/Generic/panel1.ini") +
-                             ": the file ends early (PanelColor is missing)";
+    const std::string said = "Init panel: PanelColor is missing (the file ends early) in " +
+                             dir.Native("Cockpits/Generic/panel1.ini") +
+                             ": mend the file or choose another panel, then reload the panel";
     int told = 0;
     for (const std::string& l : after) {
         if (l == said) {
@@ -187,12 +189,73 @@ TEST_F(SampleCockpitFault, AGaugeFileCutShortIsSaidOnceAndNothingAfterIt) {
         EXPECT_EQ(l.find("rror"), std::string::npos) << l;
     }
     ASSERT_EQ(told.size(), 1u) << testing::PrintToString(after);
-    EXPECT_NE(told[0].find(asi + ": the file ends early ("), std::string::npos) << told[0];
-    EXPECT_NE(told[0].find(" is missing)"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(" is missing (the file ends early) in gauge file " + asi), std::string::npos)
+        << told[0];
     EXPECT_EQ(told[0].find("Type mismatch"), std::string::npos) << told[0];
     frmPanel& panel = forms::Forms::Get<frmPanel>();
     EXPECT_FALSE(panel.Asi.Visible());
     EXPECT_TRUE(panel.Alti.Visible()) << "the rest of the panel is there";
 }
+
+// A gauge file with a word where a number belongs: the set-up names the file, the key and what
+// it reads, once, and the rest of the panel is there.
+TEST_F(SampleCockpitFault, AWordWhereANumberBelongsIsNamedWithItsFileAndKey) {
+    const std::string asi = dir.Native("Cockpits/Generic/gauges1/Asi.ini");
+    std::string text = ReadFile(asi);
+    const size_t at = text.find("Width=", text.find("[Panel]"));
+    text.replace(at, text.find("\r\n", at) - at, "Width=wide");
+    WriteFile(asi, text);
+    ASSERT_TRUE(RunStart());
+    RunCycles();
+    std::vector<std::string> told;
+    for (const std::string& l : LogLines())
+        if (l.find("Asi") != std::string::npos) told.push_back(l);
+    ASSERT_EQ(told.size(), 1u) << testing::PrintToString(LogLines());
+    EXPECT_EQ(told[0], "Init Acf: Asi: [Panel] Width reads \"wide\", which is not a number in "
+                       "gauge file " + asi + ": write a number there, then reload the panel");
+    frmPanel& panel = forms::Forms::Get<frmPanel>();
+    EXPECT_TRUE(panel.Alti.Visible()) << "the rest of the panel is there";
+}
+
+}  // namespace
+
+namespace {
+
+// Each panel of the sample cockpit, started as a user starts it: the settings name it, the
+// program starts on the sample program folder as shipped.
+class SampleCockpitStart : public PanelFileFault, public ::testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override {
+        PanelFileFault::SetUp();
+        fs::copy(fs::path(SKYREND_SOURCE_DIR) / "data", dir.Root(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        // A still twin-jet's frame, its ND range the link's start value.
+        FlightData().SimDataFrame = paneltest::FrameBuilder(2).Slot(191, "10").Text();
+        std::string ini = ReadFile(dir.Native("Avionel.ini"));
+        ini.replace(ini.find("Panel=panel1"), 12, std::string("Panel=") + GetParam());
+        WriteFile(dir.Native("Avionel.ini"), ini);
+    }
+};
+
+// The panel comes up without a box, and the log holds the start's own lines and nothing else.
+TEST_P(SampleCockpitStart, ShowsNoBoxAndLogsNothingButItsStart) {
+    d3d8::gl::UseGlDevices();
+    if (!d3d8::gl::Available()) GTEST_SKIP() << d3d8::gl::UnavailableReason();
+    ASSERT_TRUE(RunStart());
+    RunCycles();
+    EXPECT_TRUE(forms::Forms::Get<frmPanel>().PFD.Visible());
+    for (const auto& box : ui.History()) ADD_FAILURE() << "a box: " << box.text;
+    const std::set<std::string> start = {"SetBrantecSeparators",
+                                         "Initialise",
+                                         "Get CPU speed",
+                                         "Master machine TESTPC: this PC is the FMC master",
+                                         "Init panel setup",
+                                         "Init panel",
+                                         "Remove border",
+                                         "Ready init"};
+    for (const std::string& l : LogLines()) EXPECT_TRUE(start.count(l)) << l;
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, SampleCockpitStart, ::testing::Values("panel1", "panel2"));
 
 }  // namespace

@@ -37,8 +37,9 @@ class PanelLoad : public LoaderFixture {
 
 // --- a stage that stops the load ---------------------------------------------------------------
 
-// The load stops at a key it cannot go on without and says which, after the panel file's name;
-// a file cut off (a copy or a save that did not end) is said to end early.
+// The load stops at a key it cannot go on without and says which, and what it reads, before the
+// panel file's name and what to do; a file cut off (a copy or a save that did not end) is said
+// to end early.
 TEST_F(PanelLoad, ABadOrMissingKeyEndsTheLoadAndSaysWhy) {
     struct Case {
         const char* name;
@@ -51,21 +52,21 @@ TEST_F(PanelLoad, ABadOrMissingKeyEndsTheLoadAndSaysWhy) {
     const Case cases[] = {
         {"no XRes", "Name=T\r\nYRes=768\r\nEngines=2\r\n", kGlassOff, kPanel, "XRes is missing"},
         {"text for YRes", "XRes=1024\r\nYRes=high\r\nEngines=2\r\n", kGlassOff, kPanel,
-         "YRes is no number"},
+         "YRes reads \"high\", which is not a number"},
         {"no Engines", "XRes=1024\r\nYRes=768\r\n", kGlassOff, kPanel, "Engines is missing"},
         {"no PFD", kGeneral, "ND=0\r\nCDU=0\r\n", kPanel, "PFD is missing"},
         {"text for a gauge key", kGeneral, std::string(kGlassOff) + "Asi=yes\r\n", kPanel,
-         "Type mismatch"},
+         "Asi reads \"yes\", which is not a number"},
         {"text for EngAnn", kGeneral, std::string(kGlassOff) + "EngAnn=abc\r\n", kPanel,
-         "Type mismatch"},
+         "EngAnn reads \"abc\", which is not a number"},
         {"no PanelColor", kGeneral, kGlassOff, "FrameColor=1\r\nGaugeColor=1\r\n",
          "PanelColor is missing"},
         {"no FrameBitmap", kGeneral, kGlassOff,
          "PanelColor=1\r\nFrameColor=1\r\nGaugeColor=1\r\nFrameOn=0\r\n", "FrameBitmap is missing"},
         {"garbage", "", "", "", "XRes is missing", std::string("\x89PNG\x01\x02 no panel\xFF", 16)},
-        {"cut in a line", "", "", "", "the file ends early (PFD is missing)",
+        {"cut in a line", "", "", "", "PFD is missing (the file ends early)",
          whole.substr(0, whole.find("PFD=") + 2)},
-        {"cut at a line end", "", "", "", "the file ends early (PanelColor is missing)",
+        {"cut at a line end", "", "", "", "PanelColor is missing (the file ends early)",
          whole.substr(0, whole.find("[Panel]"))},
     };
     const std::string file = dir.Native("Cockpits/Generic/panel1.ini");
@@ -77,7 +78,9 @@ TEST_F(PanelLoad, ABadOrMissingKeyEndsTheLoadAndSaysWhy) {
         else
             dir.Write("Cockpits/Generic/panel1.ini", c.raw);
         EXPECT_FALSE(Load());
-        EXPECT_TRUE(Logged("Init panel: " + file + ": " + c.reason)) << PrintToString(Log());
+        EXPECT_TRUE(Logged("Init panel: " + std::string(c.reason) + " in " + file +
+                           ": mend the file or choose another panel, then reload the panel"))
+            << PrintToString(Log());
         EXPECT_EQ(forms::Screen::MousePointer(), 0);
         EXPECT_FALSE(Panel().Visible());
         forms::Forms::Unload<frmPanel>();
@@ -267,8 +270,8 @@ TEST_F(PanelLoad, CustomGaugesAndLabelsAreOpenEnded) {
     EXPECT_FALSE(p.CustomLbl(1).Visible());
     EXPECT_TRUE(p.CustomVal(2).Visible());
     // The label pass names the records that are missing and goes on.
-    EXPECT_TRUE(Shown(dir.Win("Cockpits/Generic/gauges1/CustomLbl3.cfg") + " not found"));
-    EXPECT_TRUE(Shown(dir.Win("Cockpits/Generic/gauges1/CustomVal2.cfg") + " not found"));
+    EXPECT_TRUE(Shown(dir.Native("Cockpits/Generic/gauges1/CustomLbl3.cfg") + " not found"));
+    EXPECT_TRUE(Shown(dir.Native("Cockpits/Generic/gauges1/CustomVal2.cfg") + " not found"));
     // A reload from the dialog's OK button finds the boxes and makes none.
     forms::Forms::Unload<frmPanel>();
     ASSERT_TRUE(Load());
@@ -302,8 +305,10 @@ TEST_F(PanelLoad, PanelSectionSetsColoursAndOptions) {
     forms::Forms::Unload<frmPanel>();
     WritePanel(kGlassOff, kGeneral, "PanelColor=2\r\nFrameColor=4\r\nGaugeColor=9\r\n");
     EXPECT_FALSE(Load());
-    EXPECT_TRUE(Logged("Init panel: " + dir.Native("Cockpits/Generic/panel1.ini") +
-                       ": Invalid property value"));
+    EXPECT_TRUE(Logged("Init panel: GaugeColor reads 9, which the colour list refuses (Invalid "
+                       "property value) in " + dir.Native("Cockpits/Generic/panel1.ini") +
+                       ": mend the file or choose another panel, then reload the panel"))
+        << PrintToString(Log());
 }
 
 // --- the glass gauges and the CDU start ------------------------------------------------------
@@ -414,12 +419,15 @@ TEST_F(PanelLoad, AGaugeFileCutShortCostsOnlyItsGauge) {
     ASSERT_TRUE(Load()) << PrintToString(Log());
     EXPECT_TRUE(ui.History().empty()) << "no box in the middle of the load";
     win32::DoEvents();
-    const std::string head = "Gauge file " + dir.Native("Cockpits/Generic/gauges1/Asi.ini") +
-                             ": the file ends early ([";
-    const std::string tail = "); the gauge is left off the panel";
+    const std::string head = "[";
+    const std::string tail = " is missing (the file ends early) in gauge file " +
+                             dir.Native("Cockpits/Generic/gauges1/Asi.ini") +
+                             ": the gauge is left off the panel; mend the file, or delete it to "
+                             "have the Repository's, then reload the panel";
     ASSERT_EQ(ui.History().size(), 1u);
     const std::string& told = ui.History()[0].text;
     EXPECT_EQ(told.rfind(head, 0), 0u) << told;
+    ASSERT_GE(told.size(), tail.size()) << told;
     EXPECT_EQ(told.substr(told.size() - tail.size()), tail) << told;
     EXPECT_TRUE(Logged(told)) << PrintToString(Log());
     for (const std::string& line : Log()) EXPECT_NE(line.rfind("Init panel: ", 0), 0u) << line;

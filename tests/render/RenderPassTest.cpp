@@ -318,6 +318,16 @@ std::filesystem::path CopyOfDataRoot(const std::string& prefix) {
     return root;
 }
 
+// The test cockpit's gauge file `name` read from the copy at `root`, the render's log lines
+// kept in `log` until the sink is taken off.
+void ReadTestGauge(UserVistrel& c, const std::filesystem::path& root, const char* name,
+                   std::vector<std::string>& log) {
+    VistrelRender::SetLogSink([&log](const std::string& line) { log.push_back(line); });
+    c.AvionelPath(root.string());
+    c.CockpitPath("\\Cockpits\\Test\\");
+    c.ReadIniFile(name);
+}
+
 // Sets a gauge that has read its file up at 64 pixels and draws it once: the draw's error
 // number, -1 when the gauge could not be set up.
 int DrawAt64(UserVistrel& c) {
@@ -377,6 +387,43 @@ TEST(GaugePictures, AMissingNamedPictureIsSaidOncePerGaugeAndFile) {
     fs::remove_all(root);
 }
 
+// A whole picture larger than the loader decodes (9000 x 9000) is said to be too large, with
+// its size, not to be unreadable; the gauge is drawn without it.
+TEST(GaugePictures, APictureTooLargeIsSaidToBeTooLarge) {
+    namespace fs = std::filesystem;
+    rendertest::ResetModuleValues();
+    rendertest::RecordingDevices devices;
+    const fs::path root = CopyOfDataRoot("gauge-pictures-large-");
+    const fs::path face = root / "GBmp" / "Generic" / "Speed_DIAL_STD" / "back.png";
+    {
+        // The signature and the header chunk of a 9000 x 9000 RGBA picture, its check sum
+        // right: what the loader looks at before it decodes.
+        std::string ihdr = std::string("IHDR") + std::string("\0\0\x23\x28\0\0\x23\x28\x08\x06\0\0\0", 13);
+        uint32_t crc = 0xFFFFFFFFu;
+        for (unsigned char ch : ihdr) {
+            crc ^= ch;
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        crc ^= 0xFFFFFFFFu;
+        std::ofstream out(face, std::ios::binary | std::ios::trunc);
+        out << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0d", 12) << ihdr;
+        for (int shift : {24, 16, 8, 0}) out.put(static_cast<char>((crc >> shift) & 0xFF));
+    }
+    std::vector<std::string> log;
+    UserVistrel c;
+    ReadTestGauge(c, root, "Speed1", log);
+    const std::string speed1 = (root / "Cockpits" / "Test" / "Speed1.ini").string();
+    EXPECT_EQ(std::count(log.begin(), log.end(),
+                         "Gauge picture " + face.string() + " (BackPicture of " + speed1 +
+                             ") is too large (9000 x 9000 pixels; a gauge picture may have 8192 x "
+                             "8192 at most); drawn without it"),
+              1)
+        << testing::PrintToString(log);
+    EXPECT_FALSE(c.HasBackImage());
+    VistrelRender::SetLogSink({});
+    fs::remove_all(root);
+}
+
 // The family's tic and arc pictures, missing or damaged, are drawn as no picture: the render
 // goes on, each file is logged once, and the rings and arcs are drawn in their own colours.
 TEST(FamilyPictures, MissingOrDamagedAreDrawnWithout) {
@@ -390,11 +437,8 @@ TEST(FamilyPictures, MissingOrDamagedAreDrawnWithout) {
         bad << "\x89PNG not really";
     }
     std::vector<std::string> log;
-    VistrelRender::SetLogSink([&](const std::string& line) { log.push_back(line); });
     UserVistrel c;
-    c.AvionelPath(root.string());
-    c.CockpitPath("\\Cockpits\\Test\\");
-    c.ReadIniFile("Speed1");
+    ReadTestGauge(c, root, "Speed1", log);
     EXPECT_EQ(DrawAt64(c), 0);
     ASSERT_EQ(log.size(), 2u);
     // The path as this system writes it, with one kind of separator.

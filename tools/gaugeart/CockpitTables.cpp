@@ -315,11 +315,11 @@ std::vector<Gauge3D> Build() {
         add(MakeDial(s.name, s.name, s.gaugeName, kTemplatePlace, s.counts, s.dial, s.roles));
 
     // --- navigation gauges ----------------------------------------------------------------------
-    instrument("HSInd", "HSI", DialAt(kRow2, 6), {0, 8, 7, 3, 1, 5, 1, 1, 6},
-               "tics 0-2 the card, 4, 5 the course dots; bugs 0, 1 the other receiver, 2, 3 the "
-               "ADF, 4, 5 course and reciprocal, 6 deviation, 7 heading bug; icons 1, 2 TO and "
-               "FROM, 3, 4 the flags; needle 0 glide slope; captions 0, 1 DME, 2, 3 TAS or TTG, "
-               "5 course, 6 receiver");
+    instrument("HSInd", "HSI", DialAt(kRow2, 6), {0, 8, 7, 3, 1, 5, 1, 3, 6},
+               "tics 0-2 the card, 4, 5 the course dots, 3 the glide slope dots; bugs 0, 1 the "
+               "other receiver, 2, 3 the ADF, 4, 5 course and reciprocal, 6 deviation (scale 1), "
+               "7 heading bug; icons 1, 2 TO and FROM, 3, 4 the flags; needle 0 glide slope "
+               "(scale 2); captions 0, 1 DME, 2, 3 TAS or TTG, 5 course, 6 receiver");
     add(MakeDial("Vor1", "Vor1", "VOR 1", kTemplatePlace, {0, 0, 3, 3, 0, 4, 3, 1, 7},
                  Round(Scale("VOR 1", "", 0, 360, 5, 10, 30, 0)),
                  "needles 0-2 card, deviation, glideslope; icons 0-3 flags; captions 0-2; tics "
@@ -336,12 +336,17 @@ std::vector<Gauge3D> Build() {
 
     // --- fuel and custom gauges
     // -------------------------------------------------------------------
+    // The display puts a tank's needle at its percent of the scale's end, so the scale ends at
+    // what a full main tank of the sample twin-jet holds: 1,200 US gallons of 6.7-lb fuel, in
+    // thousands of pounds as the face says.
+    const double fullMainTank = 1200 * 6.7 / 1000;
     for (int i = 1; i <= 2; ++i)
         add(MakeDial("Fuel", "Fuel" + std::to_string(i), "Fuel " + std::to_string(i),
                      DialAt(kRow3, 5 + i), {0, 0, 3, 3, 1, 0, 2, 2, 3},
-                     Scale(i == 1 ? "FUEL L" : "FUEL R", "LB x1000", 0, 10, 0.5, 1, 2,
+                     Scale(i == 1 ? "FUEL L" : "FUEL R", "LB x1000", 0, fullMainTank, 0.5, 1, 2,
                            i == 1 ? 40 : 41, {{kRed, 0, 1}}),
-                     "needle k on scale k: needle 0 the main tank (percent), 1 spare"));
+                     "needle k on scale k: needle 0 the main tank (percent of the scale's end, "
+                     "a full tank), 1 spare"));
     for (int i = 1; i <= 3; ++i)
         add(MakeDial("SFuel", "SFuel" + std::to_string(i), "Fuel system " + std::to_string(i),
                      kTemplatePlace, {5, 0, 17, 3, 0, 9, 7, 7, 3},

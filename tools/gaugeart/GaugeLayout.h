@@ -3,6 +3,8 @@
 // units of the quad the gauge stretches it over, so that the two always agree.
 #pragma once
 
+#include <cmath>
+
 namespace gaugeart::layout {
 
 // Picture quads: background and mask are 20.75 x scale on each side, the frame 42.5 x scale.
@@ -63,6 +65,25 @@ constexpr double kCompassLubber = 4.0;
 constexpr double kFlapMarkInner = 12.8;
 constexpr double kFlapMarkOuter = 13.9;
 constexpr double kFlapLabelRadius = 9.8;
+
+// HSI: the deviation bar stands on a drum of kLift x kHsiBarSize in front of the card and swings
+// across the course by the needle (the display's 60 degrees for 254 needle units), so it shows
+// magnified by the camera's 50 units over its distance; a dot is half the needle's 127. The
+// glideslope pointer turns about a pivot kHsiGsFar off the dial's left, its dots kHsiGsDot apart
+// at kHsiGsX; a dot there is half the glideslope's 119 (the display's value x 128 / 118).
+constexpr double kHsiBarSize = 0.55;
+constexpr double kHsiBarLength = 8.4;
+constexpr double kHsiBarWidth = 1.2;
+constexpr double kHsiGsFar = 100;
+constexpr double kHsiGsX = 9.0;
+constexpr double kHsiGsDot = 2.6;
+constexpr double kHsiGsDotValue = 119.0 / 2 * 128 / 118;
+// The bar's offset from the centre at `dots` dots of deviation, plane units.
+inline double HsiBarOffset(double dots) {
+    const double a = dots * 127 / 2 * 60 / 254 * 3.14159265358979323846 / 180;
+    const double drum = 20 * kHsiBarSize;
+    return drum * std::sin(a) * 50 / (50 - drum * std::cos(a));
+}
 
 // Map symbols: 4.42 units square.
 constexpr double kSymbolHalf = 2.21;

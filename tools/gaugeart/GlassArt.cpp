@@ -214,10 +214,10 @@ Canvas PfdMask(TextRenderer& bold) {
     // Deviation scales: the localiser's at the bottom of the attitude, the glideslope's at
     // its right; dots at one and two dots either side.
     for (int i : {-2, -1, 1, 2}) {
-        c.ring(P::kAttX + i * 2.3, -6.0 + ay - 1.0 + 1.0 - 0.2 + 0.2, 0.28, 0.4, kWhite);
+        c.ring(P::kAttX + i * 2.3, ay - P::kLocBelow, 0.28, 0.4, kWhite);
         c.ring(P::kAttX + 7.3, ay + i * 2.3, 0.28, 0.4, kWhite);
     }
-    Rect(c, -0.06, -6.0 - 0.6, 0.06, -6.0 + 0.6, kWhite);
+    Rect(c, -0.06, ay - P::kLocBelow - 0.6, 0.06, ay - P::kLocBelow + 0.6, kWhite);
     return c;
 }
 

@@ -479,7 +479,7 @@ void PfdScales(GlassGauge& g, const PfdGeometry& at) {
     g.scale[kFdRoll] = Flat(ax, ay + far, 0, 360 * 22 / (5.5 / far * 180 / kPi), 180, 360);
     g.scale[kFdPitch] = Flat(ax - far, ay, 0, 360 * 22 / (5.5 / far * 180 / kPi), 90, 360);
     g.scale[kLoc] =
-        Flat(ax, ay + far, 0, 360 * 127 / (4.6 / (far + 6.2) * 180 / kPi), -180, 360, 0, 1);
+        Flat(ax, ay + far, 0, 360 * 127 / (4.6 / (far + P::kLocBelow) * 180 / kPi), -180, 360, 0, 1);
     g.scale[kGs] = Flat(ax - far, ay, 0, 360 * 119 / (4.6 / (far + 7.3) * 180 / kPi), 90, 360);
     const double onesP = L::DrumPerspective(onesR), tensP = L::DrumPerspective(tensR);
     g.scale[kSpeedOnes] = Drum(-12.3 / onesP, ay / onesP, 0, 10, 270, 2, digitFront, onesR);
@@ -524,7 +524,7 @@ void PfdAttitude(GlassGauge& g, const PfdGeometry& at) {
         g.needle[pe::kFdBank] = MakeNeedle(kFdRoll, far - 5.3, 10.6, 0.28, "", false, kMagenta);
         g.needle[pe::kFdPitch] = MakeNeedle(kFdPitch, far - 5.3, 10.6, 0.28, "", false, kMagenta);
         g.needle[pe::kLocaliser] =
-            MakeNeedle(kLoc, far + 6.2 - 0.55, 1.1, 1.5, "diamond.png", false, kMagenta);
+            MakeNeedle(kLoc, far + P::kLocBelow - 0.55, 1.1, 1.5, "diamond.png", false, kMagenta);
         g.needle[pe::kGlideslope] =
             MakeNeedle(kGs, far + 7.3 - 0.75, 1.5, 1.1, "diamondv.png", false, kMagenta);
     }
@@ -655,8 +655,13 @@ void PfdAltitudeTape(GlassGauge& g, const PfdGeometry& at) {
     AltDigits(g, pe::kAltHundreds, pe::kAltTens, kAltHundredsDrum, kAltTensDrum, onesR, tensR);
     // Altitude bugs on the drum.
     {
+        // Left of the tape's edge, beside the readout box: from 10,000 ft the box's two-digit
+        // thousands reach the edge, and a bug on it at the selected altitude covered the first.
         auto altBug = [&](const char* image, int32_t colour, bool on) {
-            return AltBug(kAltFeet, pe::kSetAtLoad, image, colour, on);
+            GBug bug = AltBug(kAltFeet, pe::kSetAtLoad, image, colour, on);
+            bug.base = -1.8;
+            bug.length = 0.65;
+            return bug;
         };
         g.bug[pe::kSelectedAltitude] = altBug("altbug.png", kMagenta, true);
         g.bug[pe::kTargetAltitude] = altBug("mins.png", kGreen, false);
@@ -752,9 +757,10 @@ void PfdCaptions(GlassGauge& g, const PfdGeometry& at) {
     cap(pe::kNavIdent, "", -8.3, 12.2, 0, kWhite, "L");
     cap(pe::kNavDme, "", -8.3, 11.15, 0, kWhite, "L");
     cap(pe::kCourseText, "", -8.3, 10.1, 0, kWhite, "L");
-    // Radio height, under the attitude's lower right corner, clear of the pitch ladder.
-    cap(pe::kRadioLabel, "", 5.6, -8.0, 0, kWhite);
-    cap(pe::kRadioHeight, "", 5.6, -9.25, 4, kWhite);
+    // Radio height, under the attitude's lower right corner, clear of the pitch ladder and
+    // below the localiser scale's pointer.
+    cap(pe::kRadioLabel, "", 5.6, -9.0, 0, kWhite);
+    cap(pe::kRadioHeight, "", 5.6, -10.25, 4, kWhite);
     // Selected heading and the heading reference.
     cap(pe::kHeadingSelected, "000", -7.2, -11.55, 1, kMagenta);
     cap(pe::kHeadingH, "H", -5.45, -11.6, 0, kMagenta);
@@ -1153,7 +1159,10 @@ std::vector<GlassFile> GlassPanelFiles() {
     ini.key("YRes", 768);
     ini.key("Engines", 1);
     ini.section("Gauges");
-    for (const cockpit::PanelKey& k : cockpit::PanelKeys()) ini.key(k.key, k.key == "PFD" ? 1 : 0);
+    // The loader sets up a custom gauge or label from number 2 on whatever its key holds, from
+    // files this panel's gauges folder has not: the panel lists number 1 of them only.
+    for (const cockpit::PanelKey& k : cockpit::PanelKeys())
+        if (k.key != "Custom2" && k.key != "CustomLbl2") ini.key(k.key, k.key == "PFD" ? 1 : 0);
     ini.section("Panel");
     for (const char* key : {"PanelNColor", "PanelColor", "FrameColor", "GaugeColor"})
         ini.key(key, std::string(key) == "PanelNColor"  ? 9

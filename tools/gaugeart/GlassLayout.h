@@ -38,6 +38,9 @@ namespace pfd {
 // The attitude sphere and its window.
 constexpr double kAttX = 0, kAttY = 1.0;
 constexpr double kWinLeft = -8.4, kWinRight = 8.4, kWinTop = 9.2, kWinBottom = -7.0;
+// The localiser scale's dots stand this far below the attitude's centre, under the window:
+// the pitch ladder's numbers pass above them at any pitch.
+constexpr double kLocBelow = kAttY - kWinBottom + 0.75;
 constexpr double kBankArc = 7.0;  // radius of the bank scale about the attitude centre
 // The speed tape: a flat ring of large radius whose left side is the tape.
 constexpr double kSpdX = -13.9, kSpdLeft = -16.7, kSpdRight = -11.2;

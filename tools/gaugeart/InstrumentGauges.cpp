@@ -145,11 +145,15 @@ std::string Clock(const cockpit::Gauge3D& g) {
     return ini.text();
 }
 
-// The HSI: the compass card (rings 0 to 2, turned by the heading), the course dots (ring 4,
-// turned with the course), the course pointer and its tail (bugs 4, 5), the heading bug (7),
-// the ADF pointer (2), TO and FROM marks (icons 1, 2), and the texts of the receiver, the DME
-// and the course. Bugs 0, 1, 3, 6, icons 0, 3, 4 and needle 0 are written but not shown.
+// The HSI: the compass card (rings 0 to 2, turned by the heading), the course dots at one and
+// two dots (rings 4 and 5, turned with the course), the course pointer and its tail (bugs 4, 5),
+// the deviation bar between them (bug 6, on scale 1), the glideslope pointer (needle 0, on scale
+// 2) over its dots (ring 3), the heading bug (7), the ADF pointer (2), TO and FROM marks (icons
+// 1, 2), and the texts of the receiver, the DME and the course. Bugs 0, 1, 3 and icons 0, 3, 4
+// are written but not shown.
 std::string Hsi(const cockpit::Gauge3D& g) {
+    namespace L = layout;
+    enum { kCard, kBar, kGs };
     Ini ini;
     writeMeta(ini, MetaOf(g));
     writeBack(ini, "", "");
@@ -164,6 +168,14 @@ std::string Hsi(const cockpit::Gauge3D& g) {
             case 5:
                 writeBug(ini, i, Marker(1.0, 3.0, 11.0, kMagenta));
                 break;
+            case 6: {
+                // Stood up and swung across the course: its quad's middle on the drum's axis.
+                Bug bar = Marker(L::kHsiBarWidth, L::kHsiBarLength / 2, L::kHsiBarLength, kMagenta);
+                bar.scale = kBar;
+                bar.normal = 3;
+                writeBug(ini, i, bar);
+                break;
+            }
             case 7:
                 writeBug(ini, i, Marker(2.4, 16.2, 1.6, kAmber));
                 break;
@@ -185,21 +197,44 @@ std::string Hsi(const cockpit::Gauge3D& g) {
         const bool mark = i == 1 || i == 2;
         writeIcon(ini, i, mark ? 1.6 : 2, mark ? 1.2 : 2, "", false);
     }
-    writeNeedle(ini, 0, Hidden());
+    Needle gs = Pointer(1.2, 1.0, L::kHsiGsFar - 0.6, kMagenta);
+    gs.scale = kGs;
+    writeNeedle(ini, 0, gs);
     for (int i = 1; i < g.counts.needles; ++i) writeNeedle(ini, i, Hidden());
     writeOutline(ini);
-    writeScale(ini, 0, {0, 360, 0, 360});
+    writeScale(ini, kCard, {0, 360, 0, 360});
+    Scale bar{0, 360, 0, 360};
+    bar.relSize = L::kHsiBarSize;
+    writeScale(ini, kBar, bar);
+    // Two dots of the glideslope's value swing the pointer two dot spaces about its far pivot.
+    const double twoDotsDeg = 2 * L::kHsiGsDot / L::kHsiGsFar * 180 / 3.14159265358979323846;
+    Scale gsScale{0, 360 * 2 * L::kHsiGsDotValue / twoDotsDeg, 90, 450};
+    gsScale.originX = (L::kHsiGsX - L::kHsiGsFar) / 2;  // the pivot stands at twice the origin
+    writeScale(ini, kGs, gsScale);
     Graduation(ini, 0, 360, 5, 10, 30, 0, 12.4);
-    SpareTics(ini, 3, 4);
-    Tic dots;
-    dots.start = 0;
-    dots.stop = 180;
-    dots.delta = 180;
-    dots.inner = 5.0;
-    dots.outer = 6.0;
-    dots.width = 1.0;
-    writeTic(ini, 4, dots);
-    SpareTics(ini, 5, g.counts.tics);
+    Tic gsDots;
+    gsDots.scale = kGs;
+    // A ring draws no mark below its scale's start: its marks from 0 up, turned back two dots.
+    gsDots.start = 0;
+    gsDots.stop = 4 * L::kHsiGsDotValue;
+    gsDots.delta = L::kHsiGsDotValue;
+    gsDots.floatOffsetDeg = -twoDotsDeg;
+    gsDots.inner = L::kHsiGsFar - 0.35;
+    gsDots.outer = L::kHsiGsFar + 0.35;
+    gsDots.width = 0.6;
+    writeTic(ini, 3, gsDots);
+    // A dot's mark either side of the course, square, where the bar stands at that deviation.
+    for (int dots : {1, 2}) {
+        Tic t;
+        t.start = 0;
+        t.stop = 180;
+        t.delta = 180;
+        t.inner = L::HsiBarOffset(dots) - 0.35;
+        t.outer = L::HsiBarOffset(dots) + 0.35;
+        t.width = 0.7;
+        writeTic(ini, 3 + dots, t);
+    }
+    SpareTics(ini, 6, g.counts.tics);
     return ini.text();
 }
 

@@ -188,6 +188,10 @@ TEST_F(NdDisplay, TimeOfArrivalInSecondsWrappedAtMidnight) {
     EXPECT_EQ(CaptionOf(g, nd::kCorner0), "ZOBIK");
     EXPECT_EQ(CaptionOf(g, nd::kCorner0 + 2), "Z");
     EXPECT_EQ(CaptionOf(g, nd::kCorner0 + 4), "NM");
+    // Without a route the corner is empty, the units of its time and distance too.
+    planning::FlightplanLegs().clear();
+    glass::SetVorAdfDisplay1(g);
+    for (int16_t i = 0; i <= 4; ++i) EXPECT_EQ(CaptionOf(g, nd::kCorner0 + i), "") << "corner " << i;
 }
 
 // The arrival time a pilot checks against the cockpit clock: the frame's GMT carries the

@@ -24,6 +24,7 @@ class Pfd : public GlassTest {
         panel::PanelState& s = S();
         s.SmoothIAS = s.CurrentIAS = 240;
         s.SmoothAlt = s.CurrentAlt = 12340;
+        s.CurrentGAltValue = 12340 - 364;
         s.SmoothHeading = 58.3f;
         s.McpSpeed = 250;
         s.McpAlt = 17000;
@@ -83,6 +84,32 @@ TEST_F(Pfd, BoeingCycleWritesTheFrame) {
              EXPECT_EQ(CaptionOf(g, pfd::kRadioLabel), "RADIO");
              EXPECT_EQ(CaptionOf(g, pfd::kRadioHeight), "0830");
          }},
+        // 1,232 ft above a 1,978-ft field: the altitude is above 3,000 ft, the height is not.
+        {"radio height 1232 ft over a high field",
+         [](P& s) {
+             s.SmoothAlt = 3210;
+             s.CurrentGAltValue = 1232;
+         },
+         [](G& g) {
+             EXPECT_EQ(CaptionOf(g, pfd::kRadioLabel), "RADIO");
+             EXPECT_EQ(CaptionOf(g, pfd::kRadioHeight), "1232");
+         }},
+        {"radio height 3000 ft over a valley",
+         [](P& s) {
+             s.SmoothAlt = 2400;
+             s.CurrentGAltValue = 3000;
+         },
+         [](G& g) {
+             EXPECT_EQ(CaptionOf(g, pfd::kRadioLabel), "");
+             EXPECT_EQ(CaptionOf(g, pfd::kRadioHeight), "");
+         }},
+        // The readout in whole hundreds toward level, the same either way.
+        {"climbing 767 ft/min", [](P& s) { s.CurrentVS = 767; },
+         [](G& g) { EXPECT_EQ(CaptionOf(g, pfd::kVsReadout), "700"); }},
+        {"descending 767 ft/min", [](P& s) { s.CurrentVS = -767; },
+         [](G& g) { EXPECT_EQ(CaptionOf(g, pfd::kVsReadout), "-700"); }},
+        {"descending 50 ft/min", [](P& s) { s.CurrentVS = -50; },
+         [](G& g) { EXPECT_EQ(CaptionOf(g, pfd::kVsReadout), "0"); }},
         {"altitude exactly 1000 ft", [](P& s) { s.SmoothAlt = 1000; },
          [](G& g) {
              EXPECT_EQ(CaptionOf(g, pfd::kAltThousands), "1") << "1,000 ft reads 1 000, not 0 000";

@@ -96,7 +96,7 @@ TEST_F(GaugeSetup, AFailingAircraftGaugeDoesNotStopTheOthers) {
     panel::PanelGauge asi(P().Asi);
     EXPECT_EQ(asi.Top(), 10) << "set up as far as its file goes";
     EXPECT_NE(Log().find("Init Acf: Asi: "), std::string::npos) << Log();
-    EXPECT_TRUE(Shown(dir.Win("Cockpits/Generic/gauges1/Alti.ini") + " not found"));
+    EXPECT_TRUE(Shown(dir.Native("Cockpits/Generic/gauges1/Alti.ini") + " not found"));
     EXPECT_EQ(verti.RenderHeight(), 200) << "the gauges after them are set up";
     EXPECT_EQ(hori.RenderHeight(), 0) << "a disabled gauge is left alone";
 }

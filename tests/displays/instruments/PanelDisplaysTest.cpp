@@ -114,7 +114,8 @@ TEST_F(PanelDisplays, MarkerLampsAndPower) {
 TEST(ThrustModeText, ByFlightPhase) {
     const std::tuple<int16_t, int16_t, const char*> cases[] = {
         {0, 0, "CON"}, {1, 0, "---"}, {2, 0, "T/O"}, {3, 0, "CLB"}, {4, 0, "CRZ"}, {5, 1, "CRZ"},
-        {6, 0, "CON"}, {6, 1, "G/A"}, {7, 1, "---"}, {8, 0, "---"}, {9, 0, "---"}, {-1, 1, "CON"}};
+        {6, 0, "CON"}, {6, 1, "G/A"}, {7, 0, "---"}, {7, 1, "G/A"}, {8, 0, "---"}, {8, 1, "G/A"},
+        {9, 0, "---"}, {-1, 1, "CON"}};
     for (const auto& [phase, toga, text] : cases)
         EXPECT_EQ(instruments::ThrustModeText(phase, toga), text) << phase << " " << toga;
 }
