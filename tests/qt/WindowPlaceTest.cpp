@@ -131,6 +131,32 @@ TEST(WindowPlace, ADialogAskedOffTheScreenOpensOnIt) {
     }
 }
 
+// Through the real Qt view: a dialog on show whose window went with its title bar above the
+// screen comes back onto it, and the form knows where it went.
+TEST(WindowPlace, ADialogMovedAboveTheScreenComesBack) {
+    TestApp();
+    qtviews::InstallQtViews();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect available = screen->availableGeometry();
+    Dialog d;
+    d.Move(394 * 15.0f, 0, 6000, 4500);
+    d.Show();
+    QMainWindow* w = dynamic_cast<qtviews::QtFormView*>(d.View())->Window();
+    PumpUntil([&] { return w->isVisible(); });
+    // The first move after the show stands for the window system's placing of the frame.
+    w->move(380, available.top() + 100);
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    w->move(393, available.top() - 20);
+    PumpUntil([&] {
+        return w->frameGeometry().left() == 393 && w->frameGeometry().top() >= available.top();
+    });
+    EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(393, available.top()));
+    EXPECT_EQ(d.Left(), 393 * 15.0f);
+    EXPECT_EQ(d.Top(), available.top() * 15.0f);
+    d.Hide();
+}
+
 // A dialog that places itself when it is activated (beside or over the window it was opened
 // from) opens there, modeless and modal alike, also when it was somewhere else before: a modal
 // show hides the window and shows it again, and Qt's own idea of where the window stands still
