@@ -144,6 +144,126 @@ TEST_F(PlanningFixture, AJournalWithoutItsDatabaseIsRefusedAndKept) {
     EXPECT_EQ(names, std::vector<std::string>{"brantec.mdb-journal"});
 }
 
+namespace {
+
+// A writer of another program that put the file in WAL mode and died with its committed frames
+// in the log, not yet written into the file (no checkpoint): the log and its shared memory stay
+// beside the file. With `reader` a child keeps the file open in a read transaction until a
+// byte comes down the pipe it returns (the write end), then reads again and exits with 0 when
+// it still reads the old file whole.
+int WalOf(const std::string& path, bool reader, pid_t& child) {
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+    }
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db,
+                     "PRAGMA wal_autocheckpoint=0; CREATE TABLE Filler (x BLOB); "
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                     "INSERT INTO Filler SELECT randomblob(300) FROM n; DELETE FROM Navaids;",
+                     nullptr, nullptr, nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    child = -1;
+    if (!reader) return -1;
+    int go[2], ready[2];
+    if (::pipe(go) != 0 || ::pipe(ready) != 0) return -1;
+    child = ::fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        auto count = [&](const char* sql) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+            const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+            sqlite3_finalize(st);
+            return n;
+        };
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        const int before = count("SELECT count(*) FROM Filler");
+        char b = 1;
+        (void)!::write(ready[1], &b, 1);
+        (void)!::read(go[0], &b, 1);
+        const bool same = count("SELECT count(*) FROM Filler") == before && before == 400 &&
+                          count("SELECT count(*) FROM Navaids") == 0;
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        ::_exit(same ? 0 : 1);
+    }
+    char b = 0;
+    (void)!::read(ready[0], &b, 1);
+    ::close(go[0]);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return go[1];
+}
+
+}  // namespace
+
+// SQLite's list of the ways a file and its journal come apart, each on the real file: a hot
+// journal, a write-ahead log with committed frames with and without a reader still on the old
+// file, a shared-memory file alone. The import then puts the new file in place with no journal,
+// log or shared memory beside it, says it finished, and the next open that may write (the
+// panel's next start) finds every table whole and the file sound.
+TEST_F(PlanningFixture, NoJournalLogOrSharedMemoryOfTheOldFilePairsWithTheNew) {
+    enum class Left { HotJournal, Wal, WalWithReader, SharedMemory };
+    const struct Case {
+        const char* what;
+        Left left;
+    } cases[] = {{"a hot journal", Left::HotJournal},
+                 {"a log of committed frames", Left::Wal},
+                 {"a log with a reader on the old file", Left::WalWithReader},
+                 {"a shared-memory file alone", Left::SharedMemory}};
+    const std::string beside[] = {NavPath() + "-journal", NavPath() + "-wal", NavPath() + "-shm"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildSampleDatabase();
+        NavDatabase()->Close();
+        NavDatabase().reset();
+        pid_t reader = -1;
+        int go = -1;
+        switch (c.left) {
+            case Left::HotJournal:
+                KillAWriterOf(NavPath());
+                break;
+            case Left::Wal:
+            case Left::WalWithReader:
+                go = WalOf(NavPath(), c.left == Left::WalWithReader, reader);
+                ASSERT_GT(fs::file_size(NavPath() + "-wal"), 100000u);
+                break;
+            case Left::SharedMemory:
+                Write(NavPath() + "-shm", std::string(32768, '\x7f'));
+                break;
+        }
+        ImportReport r = ImportAirac(kSource, NavPath());
+        EXPECT_TRUE(r.ok) << testing::PrintToString(r.errors);
+        EXPECT_TRUE(r.errors.empty()) << testing::PrintToString(r.errors);
+        for (const std::string& f : beside) EXPECT_FALSE(fs::exists(f)) << f;
+        if (reader > 0) {
+            // The reader read the old file whole to its end.
+            char b = 1;
+            (void)!::write(go, &b, 1);
+            ::close(go);
+            int status = -1;
+            ::waitpid(reader, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        ExpectWholeSample(NavPath(), true);
+        {
+            auto db = dao::Database::Open(NavPath());
+            EXPECT_EQ(db->QuickCheck(), "");
+        }
+        for (const std::string& f : beside) EXPECT_FALSE(fs::exists(f)) << f;
+    }
+}
+
 // Update AIRAC, the program's only way to mend the database it calls damaged, rebuilds a file
 // damaged inside (zeroed or random pages in the middle) from nothing, says what it found, and
 // where even that fails names the real cause.
