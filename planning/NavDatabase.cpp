@@ -1,8 +1,13 @@
 #include "planning/NavDatabase.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "performance/clsAcft.h"
 #include "planning/PlanningHost.h"
@@ -168,11 +173,101 @@ std::string MissingTable(dao::Database& db, std::initializer_list<const char*> t
 }  // namespace
 
 std::string NavDatabaseFault(dao::Database& db) {
-    return MissingTable(db, {"Navaids", "Airports", "Runways", "Fixes", "Routes", "Props"});
+    std::string fault =
+        MissingTable(db, {"Navaids", "Airports", "Runways", "Fixes", "Routes", "Props"});
+    return fault.empty() ? NavDatabaseCheckFault(db.Name()) : fault;
 }
 
 std::string MapDatabaseFault(dao::Database& db) {
-    return MissingTable(db, {"Navaids", "Fixes", "Airports"});
+    std::string fault = MissingTable(db, {"Navaids", "Fixes", "Airports"});
+    return fault.empty() ? NavDatabaseCheckFault(db.Name()) : fault;
+}
+
+namespace {
+
+// A file as it lies on the disk: another file renamed over it, or a write into it, changes it.
+struct FileStamp {
+    unsigned long long device = 0, inode = 0;
+    long long size = -1, mtime = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::string& path) {
+    struct stat st {};
+    FileStamp s;
+    if (::stat(path.c_str(), &st) != 0) return s;
+    s.device = static_cast<unsigned long long>(st.st_dev);
+    s.inode = static_cast<unsigned long long>(st.st_ino);
+    s.size = static_cast<long long>(st.st_size);
+    s.mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return s;
+}
+
+// The page check of the navigation database the program opened: a file damaged in its middle
+// opens and answers the first queries, and fails only at the pages it reaches, perhaps never
+// at those the plan reads. SQLite's quick_check of a world-size file takes a good part of a
+// second, so it runs on a thread of its own, which nothing ever waits for but a caller that
+// asks to (a child forked meanwhile has no such thread); its finding holds for the file it
+// checked.
+struct CheckOutcome {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::string fault;
+};
+
+struct PageCheck {
+    std::string path;
+    FileStamp stamp;
+    std::shared_ptr<CheckOutcome> outcome;
+};
+
+PageCheck& Check() {
+    static PageCheck check;
+    return check;
+}
+
+std::string CheckPages(const std::string& path) {
+    try {
+        auto db = dao::Database::Open(path, {.readOnly = true, .oneThread = true});
+        const std::string finding = db->QuickCheck();
+        return finding.empty() ? std::string()
+                               : "it is damaged inside (SQLite's check of its pages finds: " +
+                                     finding + ")";
+    } catch (const vb::Error& e) {
+        return e.Description();
+    }
+}
+
+}  // namespace
+
+void StartNavDatabaseCheck(const std::string& path) {
+    PageCheck& c = Check();
+    const FileStamp now = StampOf(path);
+    if (c.path == path && c.stamp == now && c.outcome) return;
+    c.path = path;
+    c.stamp = now;
+    c.outcome = std::make_shared<CheckOutcome>();
+    std::thread([outcome = c.outcome, path] {
+        std::string fault = CheckPages(path);
+        std::lock_guard lock(outcome->mutex);
+        outcome->fault = std::move(fault);
+        outcome->done = true;
+        outcome->ended.notify_all();
+    }).detach();
+}
+
+std::string NavDatabaseCheckFault(const std::string& path, bool wait) {
+    PageCheck& c = Check();
+    if (c.path != path || !c.outcome) return {};
+    std::string fault;
+    {
+        std::unique_lock lock(c.outcome->mutex);
+        if (wait) c.outcome->ended.wait(lock, [&] { return c.outcome->done; });
+        if (!c.outcome->done || c.outcome->fault.empty()) return {};
+        fault = c.outcome->fault;
+    }
+    return StampOf(path) == c.stamp ? fault : std::string();
 }
 
 std::string LockRefusalText(const std::string& opened, const std::string& shown) {
@@ -226,7 +321,10 @@ std::shared_ptr<dao::Database> OpenNavDatabaseChecked(const std::string& path,
         }
     }
     LastNavRefusal().clear();
-    if (fault.empty()) return db;
+    if (fault.empty()) {
+        StartNavDatabaseCheck(path);
+        return db;
+    }
     if (db) db->Close();
     refusal = DamagedNavDatabaseText(path, fault);
     LastNavRefusal() = refusal;
@@ -369,8 +467,67 @@ std::string TempDatabasePath() {
     return win32::Path::Native(Panel().Share() + "db\\temp.mdb");
 }
 
+namespace {
+
+// The planner's handle follows the file at its path, as the map's does: one that another file
+// was renamed over (an import from outside, navdb import), or that the page check found
+// damaged, is let go of (record sets still open on it read on); a file that could not serve is
+// tried again once it has changed. What cannot serve is said once, in the log and the status
+// bar, with what to do.
+struct Followed {
+    std::string path;
+    dao::OpenOptions options;
+    FileStamp stamp;  // of a file let go of that could not serve
+};
+
+void FollowNavFile(std::shared_ptr<dao::Database>& db) {
+    static Followed left;
+    std::string refusal, path;
+    if (db) left.path.clear();
+    if (db && db->IsOpen()) {
+        if (db->InTransaction()) return;
+        path = db->Name();
+        if (std::string fault = NavDatabaseCheckFault(path); !fault.empty()) {
+            db.reset();
+            refusal = DamagedNavDatabaseText(path, fault);
+            left = {path, {}, StampOf(path)};
+        } else if (db->FileReplaced()) {
+            const dao::OpenOptions options{.readOnly = db->ReadOnly()};
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(path, ec)) {
+                db = OpenNavDatabaseChecked(path, options, refusal);
+            } else {
+                db.reset();
+                refusal = DamagedNavDatabaseText(path, kFileGoneText);
+            }
+            left = {db ? std::string() : path, options, StampOf(path)};
+            if (db) StartNavDatabaseCheck(path);
+        } else {
+            return;
+        }
+    } else if (!db && !left.path.empty() && StampOf(left.path) != left.stamp &&
+               StampOf(left.path).size >= 0) {
+        path = left.path;
+        db = OpenNavDatabaseChecked(path, left.options, refusal);
+        left.stamp = StampOf(path);
+        if (db) {
+            left.path.clear();
+            StartNavDatabaseCheck(path);
+        }
+    } else {
+        return;
+    }
+    if (refusal.empty() || DamageTold(path, refusal)) return;
+    NoteDamageTold(path, refusal);
+    Log(refusal);
+    StatusText(2, refusal);
+}
+
+}  // namespace
+
 std::shared_ptr<dao::Database>& NavDatabase() {
     static std::shared_ptr<dao::Database> db;
+    FollowNavFile(db);
     return db;
 }
 

@@ -51,6 +51,14 @@ void CreateWorldAndProps(dao::Database& db);
 // only their three tables.
 std::string NavDatabaseFault(dao::Database& db);
 std::string MapDatabaseFault(dao::Database& db);
+// The page check (SQLite's quick_check) of a navigation database file, on a thread of its own:
+// started when the planner or the map opens the file (again only once the file has changed),
+// and its finding, "" while it runs (unless waited for), when the file is sound, or when the
+// file is no longer the one checked. The faults above include it.
+void StartNavDatabaseCheck(const std::string& path);
+std::string NavDatabaseCheckFault(const std::string& path, bool wait = false);
+// Why a database that was open cannot serve when its file is no longer there.
+inline constexpr const char* kFileGoneText = "it is gone (the file was moved away or deleted)";
 // What the user is told of a navigation database that cannot serve: the file, the fault and
 // what to do about it; of one whose mount refuses its lock (the file is sound), that.
 std::string DamagedNavDatabaseText(const std::string& path, const std::string& fault);
@@ -110,7 +118,9 @@ std::string TempDatabasePath();
 // master the master's own file (TempDatabasePath is this PC's copy of it there).
 std::string MasterTempShownPath();
 
-// The planner's handles, opened by ConfigFms; null until then.
+// The planner's handles, opened by ConfigFms; null until then. The navigation handle follows
+// its file: replaced under it, it is opened again on the new one; found damaged by the page
+// check, it is let go of (null) until the file changes.
 std::shared_ptr<dao::Database>& NavDatabase();
 std::shared_ptr<dao::Database>& TempDatabase();
 

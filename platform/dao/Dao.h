@@ -116,6 +116,7 @@ class Database : public std::enable_shared_from_this<Database> {
     // Closes every record set still open on the handle, then the handle; idempotent.
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
+    bool ReadOnly() const { return readOnly_; }
     const std::string& Name() const { return path_; }
     // True when the file at the path is no longer the one this handle opened: another program
     // replaced it (a new file renamed over it) or removed it. The handle keeps reading the old
@@ -133,7 +134,7 @@ class Database : public std::enable_shared_from_this<Database> {
     // its indexes alone (several handles may check the tables of one file side by side).
     bool IntegrityCheck(const std::string& table = {});
     // Runs "PRAGMA quick_check" (the pages and their links, not the index entries): "" when
-    // the file is sound, else SQLite's first finding.
+    // the file is sound, else SQLite's first finding (one line).
     std::string QuickCheck();
     // The index half of integrity_check for one table, in one ordered pass over each index and
     // one over the table rather than a seek per row and index: every row has exactly one entry

@@ -264,6 +264,64 @@ TEST_F(PlanningFixture, NoJournalLogOrSharedMemoryOfTheOldFilePairsWithTheNew) {
     }
 }
 
+// Damage in each region of the file: its header, a table's pages, an index's, World's, its last
+// page cut off. The next open (the planner's at the program's start; the page check runs aside)
+// names the file, the fault and "Run Update AIRAC", and the planner lets go of the file; the
+// next import builds it sound again, World read back from the World text file beside it.
+TEST_F(PlanningFixture, DamageInEachRegionIsFoundAtTheOpenAndMendedByTheImport) {
+    const fs::path world = fs::path(SKYREND_SOURCE_DIR) / "data" / "FMS" / "db" / "world.txt";
+    fs::copy_file(world, root_ / "FMS" / "db" / "world.txt");
+    const struct Case {
+        const char* what;
+        const char* page;  // the table or index whose first page is zeroed; null: see below
+        bool cut;          // the last page cut off; else without a page the header is zeroed
+    } cases[] = {{"the header", nullptr, false},        {"a table", "Navaids", false},
+                 {"an index", "Fixes_IdNdx", false},    {"the World table", "World", false},
+                 {"the last page cut off", nullptr, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildSampleDatabase();
+        NavDatabase()->Close();
+        NavDatabase().reset();
+        const auto size = fs::file_size(NavPath());
+        {
+            const int64_t page = c.page ? RootPage(NavPath(), c.page) : 1;
+            ASSERT_GT(page, 0);
+            std::fstream f(NavPath(), std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(static_cast<std::streamoff>((page - 1) * 4096));
+            const std::string zeros(c.page ? 4096 : 100, '\0');
+            if (!c.cut) f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+        }
+        if (c.cut) fs::resize_file(NavPath(), size - 4096);
+        std::vector<std::string> log;
+        Shell().WriteLog = [&](const std::string& line) { log.push_back(line); };
+        std::string said;
+        {
+            std::string refusal;
+            NavDatabase() = OpenNavDatabaseChecked(NavPath(), {}, refusal);
+            if (NavDatabase()) {
+                EXPECT_NE(NavDatabaseCheckFault(NavPath(), true), "");
+                EXPECT_FALSE(NavDatabase()) << "the planner lets go of the file";
+                ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+                said = log.front();
+            } else {
+                said = refusal;
+            }
+        }
+        Shell().WriteLog = nullptr;
+        EXPECT_NE(said.find(NavPath()), std::string::npos) << said;
+        EXPECT_NE(said.find("Run Update AIRAC"), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), std::string::npos) << said;
+
+        ImportReport r = ImportAirac(kSource, NavPath());
+        ASSERT_TRUE(r.ok) << testing::PrintToString(r.errors);
+        EXPECT_TRUE(Mentions(r.errors, NavPath() + " cannot be read ("))
+            << testing::PrintToString(r.errors);
+        EXPECT_TRUE(Mentions(r.notes, "World read from")) << testing::PrintToString(r.notes);
+        ExpectWholeSample(NavPath(), true);
+    }
+}
+
 // Update AIRAC, the program's only way to mend the database it calls damaged, rebuilds a file
 // damaged inside (zeroed or random pages in the middle) from nothing, says what it found, and
 // where even that fails names the real cause.
@@ -317,6 +375,12 @@ TEST_F(PlanningFixture, UpdateAiracRebuildsADatabaseDamagedInside) {
         EXPECT_TRUE(Mentions(log, "Update AIRAC: " + NavPath() + " cannot be read ("))
             << testing::PrintToString(log);
         EXPECT_FALSE(Mentions(log, "already exists")) << testing::PrintToString(log);
+        // The box says it in one line that fits the screen; the log keeps the whole.
+        const std::string box = ui_.Last().text;
+        EXPECT_NE(box.find("Update AIRAC finished"), std::string::npos) << box;
+        EXPECT_NE(box.find("damaged"), std::string::npos) << box;
+        EXPECT_EQ(box.find_first_of("\r\n"), std::string::npos) << box;
+        EXPECT_LE(box.size(), 600u) << box;
         ExpectWholeSample(NavPath(), false);
     }
     ::unsetenv("SKYREND_SHARES");

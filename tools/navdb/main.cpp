@@ -78,7 +78,12 @@ int Plan(const std::string& tripFile, std::string database) {
         std::string refusal;
         planning::NavDatabase() =
             planning::OpenNavDatabaseChecked(database, {.readOnly = true}, refusal);
-        if (!planning::NavDatabase()) throw vb::Error(vb::err::PathFileAccessError, refusal);
+        // Damage in pages the plan may never read is named as well, before anything is planned.
+        if (planning::NavDatabase())
+            if (const std::string f = planning::NavDatabaseCheckFault(database, true); !f.empty())
+                refusal = planning::DamagedNavDatabaseText(database, f);
+        if (!refusal.empty() || !planning::NavDatabase())
+            throw vb::Error(vb::err::PathFileAccessError, refusal);
         if (!planning::DatabaseVersionAccepted(*planning::NavDatabase()))
             throw vb::Error(vb::err::PathFileAccessError,
                             database + ": " + OneLine(planning::kVersionConflictText) +
