@@ -328,7 +328,11 @@ std::string CopyDatabase(const std::string& sourcePath, const std::string& targe
 // a journal still there after that belongs to no write and is removed, so that no journal of the
 // old file can ever pair with the new one. A journal SQLite cannot play back (no database to
 // take it, a file it may not write) is refused, naming it, and left where it is; so is a target
-// another program is writing (3260). The new file keeps the old one's mode and group. Its pages
+// another program is writing (3260). A write-ahead log of the old file (another program put it in
+// WAL mode) has its frames written into the old file first, and neither it nor the old file's
+// shared memory is left beside the new one; one beside a file SQLite cannot open is refused and
+// left. The new file keeps the old one's mode and group, and its owner where the administrator
+// runs the replacement. Its pages
 // are synced to the disk before the rename and the folder after it, so that a power cut leaves
 // one whole file under the name, the old or the new.
 void ReplaceDatabase(const std::string& built, const std::string& target,

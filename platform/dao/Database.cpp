@@ -682,10 +682,13 @@ void ReplaceDatabase(const std::string& built, const std::string& target, int bu
         // write of this file (an empty or finished journal): it must not meet the new file.
         fs::remove(journal, ec);
     }
-    // The new file takes the old one's mode and group, as a file written in place keeps them.
+    // The new file takes the old one's mode, group and owner, as a file written in place keeps
+    // them: only the administrator can give a file to another user, and an update run so
+    // leaves the user's file the user's.
     if (existed) {
         ::chmod(built.c_str(), was.st_mode & 07777);
-        if (::chown(built.c_str(), static_cast<uid_t>(-1), was.st_gid) != 0) {
+        const uid_t owner = ::geteuid() == 0 ? was.st_uid : static_cast<uid_t>(-1);
+        if (::chown(built.c_str(), owner, was.st_gid) != 0) {
             // A group the process is no member of stays the process's own.
         }
     }

@@ -468,7 +468,7 @@ TEST_F(PlanningFixture, AFullDiskDuringTheUpdateIsSaidAsSuch) {
 
 // A database named through a link: the file the link names takes the new cycle and the link
 // stays a link; the file keeps its mode and group, as one written in place would.
-TEST_F(PlanningFixture, AnImportThroughALinkReplacesTheFileItNamesAndKeepsItsModeAndGroup) {
+TEST_F(PlanningFixture, AnImportThroughALinkReplacesTheFileItNamesAndKeepsItsModeGroupAndOwner) {
     BuildSampleDatabase();
     NavDatabase()->Close();
     NavDatabase().reset();
@@ -486,7 +486,9 @@ TEST_F(PlanningFixture, AnImportThroughALinkReplacesTheFileItNamesAndKeepsItsMod
     gid_t group = ::getegid();
     if (::geteuid() == 0)
         if (const struct group* g = ::getgrnam("users")) group = g->gr_gid;
-    ASSERT_EQ(::chown(real.c_str(), static_cast<uid_t>(-1), group), 0);
+    // Run as root (an update made by the administrator), the user's file stays the user's.
+    const uid_t owner = ::geteuid() == 0 ? 4321 : ::geteuid();
+    ASSERT_EQ(::chown(real.c_str(), owner, group), 0);
     ImportReport r = ImportAirac(kSource, NavPath());
     ASSERT_TRUE(r.ok) << testing::PrintToString(r.errors);
     EXPECT_TRUE(fs::is_symlink(NavPath()));
@@ -495,6 +497,7 @@ TEST_F(PlanningFixture, AnImportThroughALinkReplacesTheFileItNamesAndKeepsItsMod
     ASSERT_EQ(::stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0664u);
     EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_uid, owner);
     auto db = dao::Database::Open(real.string(), {.readOnly = true});
     EXPECT_EQ(db->OpenRecordset("Routes", dao::RecordsetType::Table)->RecordCount(), 14);
     for (const fs::path& folder : {realFolder, fs::path(NavPath()).parent_path()})
