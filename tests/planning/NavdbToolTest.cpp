@@ -104,4 +104,6 @@ TEST_F(PlanningFixture, NavdbPlanSaysWhatTheRouteLeftOut) {
     EXPECT_TRUE(Has(err, "Left out: SIGME: not among the fixes of the navigation database near "
                          "46.20N 4.20E (entry kind INT)"))
         << err;
+    // What the route left out, and nothing of a log the tool has no folder for.
+    EXPECT_FALSE(Has(err, "log.txt")) << err;
 }
