@@ -217,10 +217,14 @@ TEST_F(PlanningFixture, NoJournalLogOrSharedMemoryOfTheOldFilePairsWithTheNew) {
     const struct Case {
         const char* what;
         Left left;
+        bool newWorld = false;  // navdb import --world: the new file made afresh, not a copy
     } cases[] = {{"a hot journal", Left::HotJournal},
                  {"a log of committed frames", Left::Wal},
+                 {"a log, and a new World", Left::Wal, true},
                  {"a log with a reader on the old file", Left::WalWithReader},
                  {"a shared-memory file alone", Left::SharedMemory}};
+    const std::string world =
+        (fs::path(SKYREND_SOURCE_DIR) / "data" / "FMS" / "db" / "world.txt").string();
     const std::string beside[] = {NavPath() + "-journal", NavPath() + "-wal", NavPath() + "-shm"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,7 +246,7 @@ TEST_F(PlanningFixture, NoJournalLogOrSharedMemoryOfTheOldFilePairsWithTheNew) {
                 Write(NavPath() + "-shm", std::string(32768, '\x7f'));
                 break;
         }
-        ImportReport r = ImportAirac(kSource, NavPath());
+        ImportReport r = ImportAirac(kSource, NavPath(), {}, c.newWorld ? world : "");
         EXPECT_TRUE(r.ok) << testing::PrintToString(r.errors);
         EXPECT_TRUE(r.errors.empty()) << testing::PrintToString(r.errors);
         for (const std::string& f : beside) EXPECT_FALSE(fs::exists(f)) << f;
