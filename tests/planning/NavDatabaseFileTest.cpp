@@ -20,6 +20,20 @@ namespace {
 
 const std::string kSource = (fs::path(SKYREND_SOURCE_DIR) / "data" / "Data").string();
 
+// A child process runs the statements on the file and dies without closing it, as a program
+// killed in the middle of its work does.
+void DieWriting(const std::string& path, const char* sql) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
 // Leaves a hot journal beside a database, as a program killed in the middle of a write does:
 // a child rewrites a table of many pages with a cache too small to hold them, so that changed
 // pages reach the file before the commit, and dies without committing.
@@ -32,19 +46,9 @@ void KillAWriterOf(const std::string& path) {
             db->Execute("INSERT INTO Filler (x) VALUES (?)", {std::string(300, 'f')});
         t.Commit();
     }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db,
-                     "PRAGMA cache_size=2; BEGIN; UPDATE Filler SET x = randomblob(300); "
-                     "DELETE FROM Navaids; DELETE FROM Routes; UPDATE Filler SET x = "
-                     "randomblob(300);",
-                     nullptr, nullptr, nullptr);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    DieWriting(path,
+               "PRAGMA cache_size=2; BEGIN; UPDATE Filler SET x = randomblob(300); DELETE FROM "
+               "Navaids; DELETE FROM Routes; UPDATE Filler SET x = randomblob(300);");
 }
 
 // The tables of the sample as a whole import gives them.
@@ -158,19 +162,10 @@ int WalOf(const std::string& path, bool reader, pid_t& child) {
         sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db);
     }
-    const pid_t writer = ::fork();
-    if (writer == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db,
-                     "PRAGMA wal_autocheckpoint=0; CREATE TABLE Filler (x BLOB); "
-                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-                     "INSERT INTO Filler SELECT randomblob(300) FROM n; DELETE FROM Navaids;",
-                     nullptr, nullptr, nullptr);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(writer, &status, 0);
+    DieWriting(path,
+               "PRAGMA wal_autocheckpoint=0; CREATE TABLE Filler (x BLOB); WITH RECURSIVE n(i) AS "
+               "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) INSERT INTO Filler SELECT "
+               "randomblob(300) FROM n; DELETE FROM Navaids;");
     child = -1;
     if (!reader) return -1;
     int go[2], ready[2];
