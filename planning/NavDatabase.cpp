@@ -16,6 +16,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "platform/win32/MessageLoop.h"
 #include "platform/win32/Path.h"
 #include "shell/modMain.h"
 
@@ -205,10 +206,10 @@ FileStamp StampOf(const std::string& path) {
 
 // The page check of the navigation database the program opened: a file damaged in its middle
 // opens and answers the first queries, and fails only at the pages it reaches, perhaps never
-// at those the plan reads. SQLite's quick_check of a world-size file takes a good part of a
-// second, so it runs on a thread of its own, which nothing ever waits for but a caller that
-// asks to (a child forked meanwhile has no such thread); its finding holds for the file it
-// checked.
+// at those the plan reads. SQLite's quick_check of a world-size file takes a tenth of a second
+// or more (more from a cold disk), so it runs on a thread of its own, which nothing ever waits
+// for but a caller that asks to (a child forked meanwhile has no such thread); its finding
+// holds for the file it checked.
 struct CheckOutcome {
     std::mutex mutex;
     std::condition_variable ended;
@@ -226,6 +227,8 @@ PageCheck& Check() {
     static PageCheck check;
     return check;
 }
+
+constexpr long long kInlineCheckBytes = 4 << 20;
 
 std::string CheckPages(const std::string& path) {
     try {
@@ -248,6 +251,14 @@ void StartNavDatabaseCheck(const std::string& path) {
     c.path = path;
     c.stamp = now;
     c.outcome = std::make_shared<CheckOutcome>();
+    // A small file is checked at once (a millisecond a megabyte); only a large one is worth a
+    // thread, which a process that forks without exec (the tests' second program) is better
+    // without.
+    if (now.size >= 0 && now.size < kInlineCheckBytes) {
+        c.outcome->fault = CheckPages(path);
+        c.outcome->done = true;
+        return;
+    }
     std::thread([outcome = c.outcome, path] {
         std::string fault = CheckPages(path);
         std::lock_guard lock(outcome->mutex);
@@ -255,6 +266,16 @@ void StartNavDatabaseCheck(const std::string& path) {
         outcome->done = true;
         outcome->ended.notify_all();
     }).detach();
+    // The finding is taken on the interface thread: by the map's next cycle, the planner's next
+    // look-up, or this timer, whichever comes first, so that a panel without a map says it too.
+    win32::Loop().SetTimer(&c, 1, 250, [outcome = c.outcome] {
+        {
+            std::lock_guard lock(outcome->mutex);
+            if (!outcome->done) return;
+        }
+        win32::Loop().KillTimer(&Check(), 1);
+        (void)NavDatabase();
+    });
 }
 
 std::string NavDatabaseCheckFault(const std::string& path, bool wait) {
@@ -315,16 +336,15 @@ std::shared_ptr<dao::Database> OpenNavDatabaseChecked(const std::string& path,
     if (fault.empty()) {
         try {
             db = dao::Database::Open(path, options);
+            // Done at once for a small file, which is then refused here as any other damage.
+            StartNavDatabaseCheck(path);
             fault = NavDatabaseFault(*db);
         } catch (const vb::Error& e) {
             fault = e.Description();
         }
     }
     LastNavRefusal().clear();
-    if (fault.empty()) {
-        StartNavDatabaseCheck(path);
-        return db;
-    }
+    if (fault.empty()) return db;
     if (db) db->Close();
     refusal = DamagedNavDatabaseText(path, fault);
     LastNavRefusal() = refusal;
@@ -482,22 +502,25 @@ struct Followed {
 
 void FollowNavFile(std::shared_ptr<dao::Database>& db) {
     static Followed left;
+    // The handle let go of last lives on until the next is: a caller inside a calculation may
+    // hold it by reference across a look-up that lets go of it.
+    static std::shared_ptr<dao::Database> retired;
     std::string refusal, path;
     if (db) left.path.clear();
     if (db && db->IsOpen()) {
         if (db->InTransaction()) return;
         path = db->Name();
+        const dao::OpenOptions options{.readOnly = db->ReadOnly()};
         if (std::string fault = NavDatabaseCheckFault(path); !fault.empty()) {
-            db.reset();
+            retired = std::move(db);
             refusal = DamagedNavDatabaseText(path, fault);
-            left = {path, {}, StampOf(path)};
+            left = {path, options, StampOf(path)};
         } else if (db->FileReplaced()) {
-            const dao::OpenOptions options{.readOnly = db->ReadOnly()};
+            retired = std::move(db);
             std::error_code ec;
             if (std::filesystem::is_regular_file(path, ec)) {
                 db = OpenNavDatabaseChecked(path, options, refusal);
             } else {
-                db.reset();
                 refusal = DamagedNavDatabaseText(path, kFileGoneText);
             }
             left = {db ? std::string() : path, options, StampOf(path)};

@@ -274,14 +274,26 @@ TEST_F(PlanningFixture, DamageInEachRegionIsFoundAtTheOpenAndMendedByTheImport) 
         const char* what;
         const char* page;  // the table or index whose first page is zeroed; null: see below
         bool cut;          // the last page cut off; else without a page the header is zeroed
-    } cases[] = {{"the header", nullptr, false},        {"a table", "Navaids", false},
-                 {"an index", "Fixes_IdNdx", false},    {"the World table", "World", false},
+        bool large = false;  // a file large enough that its check runs on a thread of its own
+    } cases[] = {{"the header", nullptr, false},
+                 {"a table", "Navaids", false},
+                 {"an index", "Fixes_IdNdx", false},
+                 {"an index of a large file", "Fixes_IdNdx", false, true},
+                 {"the World table", "World", false},
                  {"the last page cut off", nullptr, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BuildSampleDatabase();
         NavDatabase()->Close();
         NavDatabase().reset();
+        if (c.large) {
+            auto db = dao::Database::Open(NavPath());
+            db->Execute("CREATE TABLE Filler (x BLOB)");
+            dao::Transaction t(*db);
+            for (int i = 0; i < 600; ++i)
+                db->Execute("INSERT INTO Filler (x) VALUES (?)", {std::string(8000, 'f')});
+            t.Commit();
+        }
         const auto size = fs::file_size(NavPath());
         {
             const int64_t page = c.page ? RootPage(NavPath(), c.page) : 1;
@@ -296,9 +308,13 @@ TEST_F(PlanningFixture, DamageInEachRegionIsFoundAtTheOpenAndMendedByTheImport) 
         Shell().WriteLog = [&](const std::string& line) { log.push_back(line); };
         std::string said;
         {
+            // A small file is checked at once and refused as any other damage; a large one
+            // opens, and is let go of once its check, on a thread of its own, has found it.
             std::string refusal;
-            NavDatabase() = OpenNavDatabaseChecked(NavPath(), {}, refusal);
-            if (NavDatabase()) {
+            auto db = OpenNavDatabaseChecked(NavPath(), {}, refusal);
+            EXPECT_EQ(db != nullptr, c.large) << refusal;
+            NavDatabase() = std::move(db);
+            if (c.large) {
                 EXPECT_NE(NavDatabaseCheckFault(NavPath(), true), "");
                 EXPECT_FALSE(NavDatabase()) << "the planner lets go of the file";
                 ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
