@@ -500,39 +500,42 @@ struct Followed {
     FileStamp stamp;  // of a file let go of that could not serve
 };
 
+int& Holds() {
+    static int holds = 0;
+    return holds;
+}
+
 void FollowNavFile(std::shared_ptr<dao::Database>& db) {
+    if (Holds() > 0) return;
     static Followed left;
     // The handle let go of last lives on until the next is: a caller inside a calculation may
     // hold it by reference across a look-up that lets go of it.
     static std::shared_ptr<dao::Database> retired;
     std::string refusal, path;
-    if (db) left.path.clear();
     if (db && db->IsOpen()) {
         if (db->InTransaction()) return;
+        std::string fault = NavDatabaseCheckFault(db->Name());
+        // What every look-up pays: a look at the file's identity, nothing more.
+        if (fault.empty() && !db->FileReplaced()) return;
         path = db->Name();
         const dao::OpenOptions options{.readOnly = db->ReadOnly()};
-        if (std::string fault = NavDatabaseCheckFault(path); !fault.empty()) {
-            retired = std::move(db);
+        retired = std::move(db);
+        std::error_code ec;
+        if (!fault.empty()) {
             refusal = DamagedNavDatabaseText(path, fault);
-            left = {path, options, StampOf(path)};
-        } else if (db->FileReplaced()) {
-            retired = std::move(db);
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(path, ec)) {
-                db = OpenNavDatabaseChecked(path, options, refusal);
-            } else {
-                refusal = DamagedNavDatabaseText(path, kFileGoneText);
-            }
-            left = {db ? std::string() : path, options, StampOf(path)};
+        } else if (std::filesystem::is_regular_file(path, ec)) {
+            db = OpenNavDatabaseChecked(path, options, refusal);
             if (db) StartNavDatabaseCheck(path);
         } else {
-            return;
+            refusal = DamagedNavDatabaseText(path, kFileGoneText);
         }
-    } else if (!db && !left.path.empty() && StampOf(left.path) != left.stamp &&
-               StampOf(left.path).size >= 0) {
+        left = {db ? std::string() : path, options, StampOf(path)};
+    } else if (!db && !left.path.empty()) {
+        const FileStamp now = StampOf(left.path);
+        if (now == left.stamp || now.size < 0) return;
         path = left.path;
         db = OpenNavDatabaseChecked(path, left.options, refusal);
-        left.stamp = StampOf(path);
+        left.stamp = now;
         if (db) {
             left.path.clear();
             StartNavDatabaseCheck(path);
@@ -552,6 +555,15 @@ std::shared_ptr<dao::Database>& NavDatabase() {
     static std::shared_ptr<dao::Database> db;
     FollowNavFile(db);
     return db;
+}
+
+NavFileHold::NavFileHold() {
+    (void)NavDatabase();
+    ++Holds();
+}
+
+NavFileHold::~NavFileHold() {
+    --Holds();
 }
 
 std::shared_ptr<dao::Database>& TempDatabase() {

@@ -124,6 +124,17 @@ std::string MasterTempShownPath();
 std::shared_ptr<dao::Database>& NavDatabase();
 std::shared_ptr<dao::Database>& TempDatabase();
 
+// While one lives the navigation handle is not looked at again (neither followed nor let go
+// of): a calculation reads one file from its start to its end, and its hundred look-ups spare
+// a look at the file each. The handle is looked at once when the first hold is made.
+class NavFileHold {
+  public:
+    NavFileHold();
+    ~NavFileHold();
+    NavFileHold(const NavFileHold&) = delete;
+    NavFileHold& operator=(const NavFileHold&) = delete;
+};
+
 // The FMC master's temporary database is its own: its start replaces the file with a new one,
 // and its exit removes it. A handle of another panel follows the file at the path: opened
 // again when the file was replaced, closed (null) while there is none. A handle inside a

@@ -706,6 +706,8 @@ bool CalcInterceptPoint(const std::string& course, float& lat, float& lon) {
 }
 
 void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
+    // The route is built from one navigation database file, whatever takes its place meanwhile.
+    planning::NavFileHold hold;
     std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
     std::vector<RouteEntry>& route = planning::TripWaypoints();
     clsTrip& trip = planning::Trip();

@@ -690,8 +690,8 @@ TEST_F(MovingMap, ADatabaseMovedOverOrDeletedUnderTheMapIsFollowed) {
     // rm: the map and the planner let go of it; it is said once, and the map goes on without
     // it.
     fs::remove(folder.NavPath());
-    EXPECT_EQ(plannerFinds("NEW"), 0.0f);
     for (int cycle = 0; cycle < 3; ++cycle) Update();
+    EXPECT_EQ(plannerFinds("NEW"), 0.0f);
     EXPECT_FALSE(planning::NavDatabase());
     EXPECT_EQ(Shown("NEW"), -1);
     EXPECT_EQ(glass::Window().MapSymbolCount, 0);
