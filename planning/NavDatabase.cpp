@@ -512,6 +512,8 @@ void FollowNavFile(std::shared_ptr<dao::Database>& db) {
     // hold it by reference across a look-up that lets go of it.
     static std::shared_ptr<dao::Database> retired;
     std::string refusal, path;
+    // A handle set by the planner's set-up takes the place of one let go of.
+    if (db && !left.path.empty()) left.path.clear();
     if (db && db->IsOpen()) {
         if (db->InTransaction()) return;
         std::string fault = NavDatabaseCheckFault(db->Name());
@@ -525,7 +527,6 @@ void FollowNavFile(std::shared_ptr<dao::Database>& db) {
             refusal = DamagedNavDatabaseText(path, fault);
         } else if (std::filesystem::is_regular_file(path, ec)) {
             db = OpenNavDatabaseChecked(path, options, refusal);
-            if (db) StartNavDatabaseCheck(path);
         } else {
             refusal = DamagedNavDatabaseText(path, kFileGoneText);
         }
@@ -536,10 +537,7 @@ void FollowNavFile(std::shared_ptr<dao::Database>& db) {
         path = left.path;
         db = OpenNavDatabaseChecked(path, left.options, refusal);
         left.stamp = now;
-        if (db) {
-            left.path.clear();
-            StartNavDatabaseCheck(path);
-        }
+        if (db) left.path.clear();
     } else {
         return;
     }
