@@ -18,6 +18,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
+#include "platform/win32/FileReplace.h"
 #include "platform/win32/Path.h"
 #include "shell/modMain.h"
 
@@ -197,6 +198,8 @@ void SaveVBCont(PanelGauge label, const SaveChoice* choice) {
 
 void SaveAllGauges(const GaugeCollection& collection) {
     modMain::WriteLog("Save all gauges");
+    // One file per gauge: their folders are synced once, when the last is written.
+    win32::SaveBatch batch;
     frmPanel& p = forms::Forms::Get<frmPanel>();
     // A copy: a save never changes the collection, but the caller's may be one of the panel's.
     const GaugeCollection members = collection;

@@ -18,6 +18,7 @@
 #include "platform/vb/Error.h"
 #include "platform/vb/FileIO.h"
 #include "platform/win32/Cp1252.h"
+#include "platform/win32/FileReplace.h"
 #include "platform/win32/Path.h"
 #include "platform/win32/ProfileDocument.h"
 #include "platform/win32/UiService.h"
@@ -207,6 +208,8 @@ std::optional<std::string> MirroredGaugeFile(const std::string& fileName, const 
 }
 
 void doconvert(float height, float width) {
+    // One file per gauge: their folders are synced once, when the last is written.
+    win32::SaveBatch batch;
     const shell::ClientSettingGlobals& s = shell::G().ClientSettings;
     const std::string panelFile = s.CockpitFolder + s.PanelFile + ".ini";
     // The old resolution is the one the gauge files are laid out for: the panel file's, which a
@@ -277,6 +280,8 @@ void SetConversionMenuChecks(float XRes, float YRes) {
 }
 
 void MirrorGauges(float panelWidth) {
+    // One file per gauge: their folders are synced once, when the last is written.
+    win32::SaveBatch batch;
     frmPanel& p = forms::Forms::Get<frmPanel>();
     for (GaugeCollection* c : p.Collections())
         for (PanelGauge g : *c) g.SetLeft(panelWidth - g.Left() - g.Width());

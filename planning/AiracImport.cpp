@@ -973,6 +973,12 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
                                     dbPath + "-journal of a write that never ended lies " +
                                     "beside it; it would be played back into the new file. " +
                                     "Move it away (it was left as it is) and import again");
+            if (!inUse && fs::exists(dbPath + "-wal", ec))
+                throw vb::Error(vb::err::PathFileAccessError,
+                                dbPath + " cannot be opened (" + fault + "), and its write-" +
+                                    "ahead log " + dbPath + "-wal lies beside it; its frames " +
+                                    "would be played into the new file. Move it away (it was " +
+                                    "left as it is) and import again");
             if (worldFile.empty()) {
                 if (inUse) {
                     // The new cycle is built in a copy: World and Props come with it, the file
@@ -981,16 +987,18 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
                         inUse->CopyTo(building);
                         db = dao::Database::Open(building,
                                               {.bulk = true, .mapped = true, .oneThread = true});
-                        fault = db->QuickCheck();
+                        if (const std::string found = db->QuickCheck(); !found.empty())
+                            fault = "it is damaged inside: " + found;
                     } catch (const dao::DaoError& e) {
                         if (e.Number() == dao::err::DiskFull) throw;
                         fault = e.Description();
                     }
                 }
                 if (!fault.empty()) {
-                    // A damaged file is built again from nothing; its World is lost with it.
+                    // A damaged file is built again from nothing; its World comes from the World
+                    // text file beside it where there is one.
                     report.errors.push_back(dbPath + " cannot be read (" + fault +
-                                            "): the new database is built without it");
+                                            "): the new database is built afresh");
                     if (db) db->Close();
                     db.reset();
                 }
@@ -1007,18 +1015,35 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
         sqlite3_progress_handler(
             db->Handle(), 10000, [](void*) { return gEndingSignal != 0 ? 1 : 0; }, nullptr);
         Importer imp{*db, report};
-        if (!worldFile.empty()) {
-            // A new World in the new file: the file in use keeps its own until the swap.
+        auto readWorld = [&](std::future<ParsedFile<WorldLine>>& parsed,
+                             const std::string& file) {
             say("Reading World...");
-            imp.Table<WorldLine>(sources.world, worldFile, "World", CreateWorldAndProps,
+            imp.Table<WorldLine>(parsed, file, "World", CreateWorldAndProps,
                                  {"Id", "Lat", "Lon", "Var", "Elev", "Range"},
                                  [&](dao::BulkInsert& rows, const WorldLine& w) {
                                      rows.Add({w.Id, w.Lat, w.Lon, w.Var, w.Elev, w.Range});
                                      return true;
                                  });
+        };
+        // The World text file the program folder carries beside the database: what a database
+        // without World (one built again from nothing) takes its World from.
+        const std::string besideWorld = (fs::path(dbPath).parent_path() / "world.txt").string();
+        if (!worldFile.empty()) {
+            // A new World in the new file: the file in use keeps its own until the swap.
+            readWorld(sources.world, worldFile);
+        } else if (!db->TableExists("World") && fs::is_regular_file(besideWorld, ec)) {
+            std::atomic<bool> stop{false};
+            auto parsed = std::async(std::launch::deferred, [&] {
+                return ParseFile(besideWorld, false, ParseWorldLine, stop);
+            });
+            readWorld(parsed, besideWorld);
+            report.notes.push_back("World read from " + besideWorld);
         } else if (!db->TableExists("World")) {
             CreateWorldAndProps(*db);
-            report.errors.push_back("no World table: variation, elevation and range are not known");
+            report.errors.push_back("no World table: variation, elevation and range are not "
+                                    "known; put the World text file at " +
+                                    besideWorld + " (or give it with navdb import --world) and "
+                                    "import again");
         }
         if (!db->TableExists("Props")) db->Execute("CREATE TABLE Props (Version char(10))");
         BuildTables(*db, imp, sources, say);
@@ -1093,6 +1118,19 @@ ImportReport ImportAirac(const std::string& sourceFolder, const std::string& nam
     return report;
 }
 
+namespace {
+
+// A problem as a message box shows it: its first line, cut where it would make the box taller
+// than a screen (the log keeps it whole).
+std::string BoxLine(const std::string& text) {
+    constexpr size_t kMost = 400;
+    std::string line = text.substr(0, text.find_first_of("\r\n"));
+    if (line.size() > kMost) line = line.substr(0, kMost) + "...";
+    return line;
+}
+
+}  // namespace
+
 void UpdateAiracDatabase(const std::string& host) {
     const std::string folder = "\\\\" + host + "\\Skyrend\\Data\\";
     const std::string native = win32::Path::Native(folder);
@@ -1129,7 +1167,7 @@ void UpdateAiracDatabase(const std::string& host) {
     if (!r.ok) {
         StatusText(2, "Update AIRAC failed");
         win32::MsgBox(
-            "Update AIRAC failed: " + (r.errors.empty() ? std::string() : r.errors.back()),
+            "Update AIRAC failed: " + (r.errors.empty() ? std::string() : BoxLine(r.errors.back())),
             win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation);
         return;
     }
@@ -1156,7 +1194,8 @@ void UpdateAiracDatabase(const std::string& host) {
                dbNative / "Copyright" / "cycle_info.txt", ec);
     if (!r.errors.empty())
         win32::MsgBox("Update AIRAC finished with " + std::to_string(r.errors.size()) +
-                          " lines not taken (see the log); the first: " + r.errors.front(),
+                          (r.errors.size() == 1 ? " problem" : " problems") +
+                          " (see the log); the first: " + BoxLine(r.errors.front()),
                       win32::MsgBoxButtons::OK, win32::MsgBoxIcon::Exclamation);
     // A planner that stopped at the damaged database is set up now on the new one.
     if (Planner* p = forms::Forms::Peek<Planner>(); p && p->NavDatabaseRefused()) {

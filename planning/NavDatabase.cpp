@@ -1,8 +1,13 @@
 #include "planning/NavDatabase.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "performance/clsAcft.h"
 #include "planning/PlanningHost.h"
@@ -11,6 +16,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "platform/win32/MessageLoop.h"
 #include "platform/win32/Path.h"
 #include "shell/modMain.h"
 
@@ -168,11 +174,121 @@ std::string MissingTable(dao::Database& db, std::initializer_list<const char*> t
 }  // namespace
 
 std::string NavDatabaseFault(dao::Database& db) {
-    return MissingTable(db, {"Navaids", "Airports", "Runways", "Fixes", "Routes", "Props"});
+    std::string fault =
+        MissingTable(db, {"Navaids", "Airports", "Runways", "Fixes", "Routes", "Props"});
+    return fault.empty() ? NavDatabaseCheckFault(db.Name()) : fault;
 }
 
 std::string MapDatabaseFault(dao::Database& db) {
-    return MissingTable(db, {"Navaids", "Fixes", "Airports"});
+    std::string fault = MissingTable(db, {"Navaids", "Fixes", "Airports"});
+    return fault.empty() ? NavDatabaseCheckFault(db.Name()) : fault;
+}
+
+namespace {
+
+// A file as it lies on the disk: another file renamed over it, or a write into it, changes it.
+struct FileStamp {
+    unsigned long long device = 0, inode = 0;
+    long long size = -1, mtime = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::string& path) {
+    struct stat st {};
+    FileStamp s;
+    if (::stat(path.c_str(), &st) != 0) return s;
+    s.device = static_cast<unsigned long long>(st.st_dev);
+    s.inode = static_cast<unsigned long long>(st.st_ino);
+    s.size = static_cast<long long>(st.st_size);
+    s.mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return s;
+}
+
+// The page check of the navigation database the program opened: a file damaged in its middle
+// opens and answers the first queries, and fails only at the pages it reaches, perhaps never
+// at those the plan reads. SQLite's quick_check of a world-size file takes a tenth of a second
+// or more (more from a cold disk), so it runs on a thread of its own, which nothing ever waits
+// for but a caller that asks to (a child forked meanwhile has no such thread); its finding
+// holds for the file it checked.
+struct CheckOutcome {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::string fault;
+};
+
+struct PageCheck {
+    std::string path;
+    FileStamp stamp;
+    std::shared_ptr<CheckOutcome> outcome;
+};
+
+PageCheck& Check() {
+    static PageCheck check;
+    return check;
+}
+
+constexpr long long kInlineCheckBytes = 4 << 20;
+
+std::string CheckPages(const std::string& path) {
+    try {
+        auto db = dao::Database::Open(path, {.readOnly = true, .oneThread = true});
+        const std::string finding = db->QuickCheck();
+        return finding.empty() ? std::string()
+                               : "it is damaged inside (SQLite's check of its pages finds: " +
+                                     finding + ")";
+    } catch (const vb::Error& e) {
+        return e.Description();
+    }
+}
+
+}  // namespace
+
+void StartNavDatabaseCheck(const std::string& path) {
+    PageCheck& c = Check();
+    const FileStamp now = StampOf(path);
+    if (c.path == path && c.stamp == now && c.outcome) return;
+    c.path = path;
+    c.stamp = now;
+    c.outcome = std::make_shared<CheckOutcome>();
+    // A small file is checked at once (a millisecond a megabyte); only a large one is worth a
+    // thread, which a process that forks without exec (the tests' second program) is better
+    // without.
+    if (now.size >= 0 && now.size < kInlineCheckBytes) {
+        c.outcome->fault = CheckPages(path);
+        c.outcome->done = true;
+        return;
+    }
+    std::thread([outcome = c.outcome, path] {
+        std::string fault = CheckPages(path);
+        std::lock_guard lock(outcome->mutex);
+        outcome->fault = std::move(fault);
+        outcome->done = true;
+        outcome->ended.notify_all();
+    }).detach();
+    // The finding is taken on the interface thread: by the map's next cycle, the planner's next
+    // look-up, or this timer, whichever comes first, so that a panel without a map says it too.
+    win32::Loop().SetTimer(&c, 1, 250, [outcome = c.outcome] {
+        {
+            std::lock_guard lock(outcome->mutex);
+            if (!outcome->done) return;
+        }
+        win32::Loop().KillTimer(&Check(), 1);
+        (void)NavDatabase();
+    });
+}
+
+std::string NavDatabaseCheckFault(const std::string& path, bool wait) {
+    PageCheck& c = Check();
+    if (c.path != path || !c.outcome) return {};
+    std::string fault;
+    {
+        std::unique_lock lock(c.outcome->mutex);
+        if (wait) c.outcome->ended.wait(lock, [&] { return c.outcome->done; });
+        if (!c.outcome->done || c.outcome->fault.empty()) return {};
+        fault = c.outcome->fault;
+    }
+    return StampOf(path) == c.stamp ? fault : std::string();
 }
 
 std::string LockRefusalText(const std::string& opened, const std::string& shown) {
@@ -220,6 +336,8 @@ std::shared_ptr<dao::Database> OpenNavDatabaseChecked(const std::string& path,
     if (fault.empty()) {
         try {
             db = dao::Database::Open(path, options);
+            // Done at once for a small file, which is then refused here as any other damage.
+            StartNavDatabaseCheck(path);
             fault = NavDatabaseFault(*db);
         } catch (const vb::Error& e) {
             fault = e.Description();
@@ -369,9 +487,81 @@ std::string TempDatabasePath() {
     return win32::Path::Native(Panel().Share() + "db\\temp.mdb");
 }
 
+namespace {
+
+// The planner's handle follows the file at its path, as the map's does: one that another file
+// was renamed over (an import from outside, navdb import), or that the page check found
+// damaged, is let go of (record sets still open on it read on); a file that could not serve is
+// tried again once it has changed. What cannot serve is said once, in the log and the status
+// bar, with what to do.
+struct Followed {
+    std::string path;
+    dao::OpenOptions options;
+    FileStamp stamp;  // of a file let go of that could not serve
+};
+
+int& Holds() {
+    static int holds = 0;
+    return holds;
+}
+
+void FollowNavFile(std::shared_ptr<dao::Database>& db) {
+    if (Holds() > 0) return;
+    static Followed left;
+    // The handle let go of last lives on until the next is: a caller inside a calculation may
+    // hold it by reference across a look-up that lets go of it.
+    static std::shared_ptr<dao::Database> retired;
+    std::string refusal, path;
+    // A handle set by the planner's set-up takes the place of one let go of.
+    if (db && !left.path.empty()) left.path.clear();
+    if (db && db->IsOpen()) {
+        if (db->InTransaction()) return;
+        std::string fault = NavDatabaseCheckFault(db->Name());
+        // What every look-up pays: a look at the file's identity, nothing more.
+        if (fault.empty() && !db->FileReplaced()) return;
+        path = db->Name();
+        const dao::OpenOptions options{.readOnly = db->ReadOnly()};
+        retired = std::move(db);
+        std::error_code ec;
+        if (!fault.empty()) {
+            refusal = DamagedNavDatabaseText(path, fault);
+        } else if (std::filesystem::is_regular_file(path, ec)) {
+            db = OpenNavDatabaseChecked(path, options, refusal);
+        } else {
+            refusal = DamagedNavDatabaseText(path, kFileGoneText);
+        }
+        left = {db ? std::string() : path, options, StampOf(path)};
+    } else if (!db && !left.path.empty()) {
+        const FileStamp now = StampOf(left.path);
+        if (now == left.stamp || now.size < 0) return;
+        path = left.path;
+        db = OpenNavDatabaseChecked(path, left.options, refusal);
+        left.stamp = now;
+        if (db) left.path.clear();
+    } else {
+        return;
+    }
+    if (refusal.empty() || DamageTold(path, refusal)) return;
+    NoteDamageTold(path, refusal);
+    Log(refusal);
+    StatusText(2, refusal);
+}
+
+}  // namespace
+
 std::shared_ptr<dao::Database>& NavDatabase() {
     static std::shared_ptr<dao::Database> db;
+    FollowNavFile(db);
     return db;
+}
+
+NavFileHold::NavFileHold() {
+    (void)NavDatabase();
+    ++Holds();
+}
+
+NavFileHold::~NavFileHold() {
+    --Holds();
 }
 
 std::shared_ptr<dao::Database>& TempDatabase() {

@@ -51,6 +51,14 @@ void CreateWorldAndProps(dao::Database& db);
 // only their three tables.
 std::string NavDatabaseFault(dao::Database& db);
 std::string MapDatabaseFault(dao::Database& db);
+// The page check (SQLite's quick_check) of a navigation database file, on a thread of its own:
+// started when the planner or the map opens the file (again only once the file has changed),
+// and its finding, "" while it runs (unless waited for), when the file is sound, or when the
+// file is no longer the one checked. The faults above include it.
+void StartNavDatabaseCheck(const std::string& path);
+std::string NavDatabaseCheckFault(const std::string& path, bool wait = false);
+// Why a database that was open cannot serve when its file is no longer there.
+inline constexpr const char* kFileGoneText = "it is gone (the file was moved away or deleted)";
 // What the user is told of a navigation database that cannot serve: the file, the fault and
 // what to do about it; of one whose mount refuses its lock (the file is sound), that.
 std::string DamagedNavDatabaseText(const std::string& path, const std::string& fault);
@@ -110,9 +118,22 @@ std::string TempDatabasePath();
 // master the master's own file (TempDatabasePath is this PC's copy of it there).
 std::string MasterTempShownPath();
 
-// The planner's handles, opened by ConfigFms; null until then.
+// The planner's handles, opened by ConfigFms; null until then. The navigation handle follows
+// its file: replaced under it, it is opened again on the new one; found damaged by the page
+// check, it is let go of (null) until the file changes.
 std::shared_ptr<dao::Database>& NavDatabase();
 std::shared_ptr<dao::Database>& TempDatabase();
+
+// While one lives the navigation handle is not looked at again (neither followed nor let go
+// of): a calculation reads one file from its start to its end, and its hundred look-ups spare
+// a look at the file each. The handle is looked at once when the first hold is made.
+class NavFileHold {
+  public:
+    NavFileHold();
+    ~NavFileHold();
+    NavFileHold(const NavFileHold&) = delete;
+    NavFileHold& operator=(const NavFileHold&) = delete;
+};
 
 // The FMC master's temporary database is its own: its start replaces the file with a new one,
 // and its exit removes it. A handle of another panel follows the file at the path: opened

@@ -109,18 +109,24 @@ void TypeAirwayFixes(std::vector<FlightplanLeg>& legs, const std::vector<AirwayF
             }
             navaids.push_back(std::move(n));
         }
+        // The airway's row and the navaid's own may give one place a little apart; a box of
+        // degrees would reach a shorter way east and west the farther north the place lies.
+        constexpr double kSamePlaceNm = 0.5;
         for (size_t k = from; k < to; ++k) {
             FlightplanLeg& g = legs[fixes[k].leg];
             g.Type = kTypeIntersection;
             g.Freq = 0;
+            double nearest = kSamePlaceNm;
+            bool found = false;
             for (const Navaid& n : navaids) {
-                if (dao::CompareJetText(n.id, fixes[k].fix) != 0 ||
-                    std::abs(n.lat - g.Lat) > 0.002f || std::abs(n.lon - g.Lon) > 0.002f ||
-                    vb::Trim(n.type).empty())
+                if (dao::CompareJetText(n.id, fixes[k].fix) != 0 || vb::Trim(n.type).empty())
                     continue;
+                const double d = geodesy::DistanceNm(g.Lat, g.Lon, n.lat, n.lon);
+                if (d > kSamePlaceNm || (found && d >= nearest)) continue;
+                found = true;
+                nearest = d;
                 g.Type = n.type;
                 g.Freq = n.freq;
-                break;
             }
         }
     }
@@ -710,6 +716,8 @@ bool CalcInterceptPoint(const std::string& course, float& lat, float& lon) {
 }
 
 void BuildFlightplanLegs(AreaScratch& area, int32_t& total, int16_t& lastLeg) {
+    // The route is built from one navigation database file, whatever takes its place meanwhile.
+    planning::NavFileHold hold;
     std::vector<FlightplanLeg>& legs = planning::FlightplanLegs();
     std::vector<RouteEntry>& route = planning::TripWaypoints();
     clsTrip& trip = planning::Trip();

@@ -237,8 +237,37 @@ void BM_AiracImportWorldSizePhases(benchmark::State& state) {
         state.counters[std::string(kPhases[i]) + ".cpu"] = benchmark::Counter(cpu[i] / n);
     }
     state.counters["cpu"] = benchmark::Counter(process / n);
+    // The file's bytes as one number (FNV-1a), so that runs before and after a change show
+    // whether the import still makes the same file.
+    std::ifstream in(db, std::ios::binary);
+    uint32_t hash = 2166136261u;
+    for (char c; in.get(c);) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    state.counters["file.fnv"] = static_cast<double>(hash);
 }
 BENCHMARK(BM_AiracImportWorldSizePhases)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The page check the planner and the map start when they open the navigation database (on a
+// thread of its own): SQLite's quick_check of the world-size file, as its own handle reads it.
+void BM_NavDatabasePageCheck(benchmark::State& state) {
+    const std::string db = (Root() / "world-size.mdb").string();
+    if (!fs::exists(db)) {
+        fs::create_directories(Root());
+        MakeSource(Root() / "world-size", {15000, 23000, 58000, 120000, 72000});
+        MakeWorldText(Root() / "world-size.txt", 10817);
+        auto r = planning::ImportAirac((Root() / "world-size").string(), db, {},
+                                       (Root() / "world-size.txt").string());
+        if (!r.ok) {
+            state.SkipWithError("import failed");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        auto nav = dao::Database::Open(db, {.readOnly = true, .oneThread = true});
+        benchmark::DoNotOptimize(nav->QuickCheck());
+    }
+    state.counters["MB"] = static_cast<double>(fs::file_size(db)) / 1e6;
+}
+BENCHMARK(BM_NavDatabasePageCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FindWaypointRecord(benchmark::State& state) {
     EnsureWorldDatabase();

@@ -150,7 +150,7 @@ std::shared_ptr<dao::Database> OpenWatched(const std::string& path, panel::Sourc
     std::shared_ptr<dao::Database> db;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        why = wasOpen ? "it is gone (the file was moved away or deleted)" : "there is no such file";
+        why = wasOpen ? planning::kFileGoneText : "there is no such file";
     } else {
         try {
             db = dao::Database::Open(path, options);
@@ -165,7 +165,10 @@ std::shared_ptr<dao::Database> OpenWatched(const std::string& path, panel::Sourc
     }
     if (db) db->Close();
     const std::string said = text(path, why);
-    watch.Failed(path, said, !planning::DamageTold(path, said));
+    const bool tell = !planning::DamageTold(path, said);
+    watch.Failed(path, said, tell);
+    // The planner reads the navigation database too: what is said here is not said again.
+    if (tell && text == &planning::DamagedNavDatabaseText) planning::NoteDamageTold(path, said);
     return nullptr;
 }
 
@@ -216,7 +219,18 @@ clsNav& NavObject() {
         w.NavGeneration = planning::NavDatabaseGeneration();
         auto nav = OpenWatched(navPath, w.NavWatch, {}, planning::MapDatabaseFault,
                                planning::DamagedNavDatabaseText, replaced);
+        if (nav) planning::StartNavDatabaseCheck(navPath);
         w.Nav = std::make_unique<clsNav>(std::move(nav), nullptr);
+    } else if (w.Nav->HasNav()) {
+        // The page check runs on a thread of its own; a damage it finds is said once, by the
+        // map or the planner, whichever meets it first.
+        if (const std::string fault = planning::NavDatabaseCheckFault(navPath); !fault.empty()) {
+            const std::string said = planning::DamagedNavDatabaseText(navPath, fault);
+            const bool tell = !planning::DamageTold(navPath, said);
+            w.Nav->DropNav();
+            w.NavWatch.Failed(navPath, said, tell);
+            if (tell) planning::NoteDamageTold(navPath, said);
+        }
     }
     // The master's route rows come from the file that is there now: never from one its
     // restart replaced, and from none while it is not there. One that cannot serve is said once

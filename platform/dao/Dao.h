@@ -116,6 +116,7 @@ class Database : public std::enable_shared_from_this<Database> {
     // Closes every record set still open on the handle, then the handle; idempotent.
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
+    bool ReadOnly() const { return readOnly_; }
     const std::string& Name() const { return path_; }
     // True when the file at the path is no longer the one this handle opened: another program
     // replaced it (a new file renamed over it) or removed it. The handle keeps reading the old
@@ -133,7 +134,7 @@ class Database : public std::enable_shared_from_this<Database> {
     // its indexes alone (several handles may check the tables of one file side by side).
     bool IntegrityCheck(const std::string& table = {});
     // Runs "PRAGMA quick_check" (the pages and their links, not the index entries): "" when
-    // the file is sound, else SQLite's first finding.
+    // the file is sound, else SQLite's first finding (one line).
     std::string QuickCheck();
     // The index half of integrity_check for one table, in one ordered pass over each index and
     // one over the table rather than a seek per row and index: every row has exactly one entry
@@ -327,7 +328,11 @@ std::string CopyDatabase(const std::string& sourcePath, const std::string& targe
 // a journal still there after that belongs to no write and is removed, so that no journal of the
 // old file can ever pair with the new one. A journal SQLite cannot play back (no database to
 // take it, a file it may not write) is refused, naming it, and left where it is; so is a target
-// another program is writing (3260). The new file keeps the old one's mode and group. Its pages
+// another program is writing (3260). A write-ahead log of the old file (another program put it in
+// WAL mode) has its frames written into the old file first, and neither it nor the old file's
+// shared memory is left beside the new one; one beside a file SQLite cannot open is refused and
+// left. The new file keeps the old one's mode and group, and its owner where the administrator
+// runs the replacement. Its pages
 // are synced to the disk before the rename and the folder after it, so that a power cut leaves
 // one whole file under the name, the old or the new.
 void ReplaceDatabase(const std::string& built, const std::string& target,

@@ -560,6 +560,13 @@ std::string Database::QuickCheck() {
     if (rc == SQLITE_ROW) {
         const char* first = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         if (!first || std::string(first) != "ok") fault = first ? first : "not sound";
+        // SQLite gives every finding of the check in one text, headed by the schema it
+        // checked: the first finding is what a person can be told.
+        constexpr std::string_view kHead = "*** in database main ***";
+        if (fault.rfind(kHead, 0) == 0) fault.erase(0, kHead.size());
+        while (!fault.empty() && (fault.front() == '\n' || fault.front() == ' '))
+            fault.erase(0, 1);
+        if (const size_t end = fault.find('\n'); end != std::string::npos) fault.resize(end);
     } else {
         fault = sqlite3_errmsg(db_);
     }
@@ -631,6 +638,35 @@ void ReplaceDatabase(const std::string& built, const std::string& target, int bu
         sqlite3_close_v2(old);
         old = nullptr;
     };
+    const std::string wal = target + "-wal";
+    const bool walThere = fs::exists(fs::symlink_status(wal, ec));
+    if (walThere && !held) {
+        release();
+        throw DaoError(err::General,
+                       "cannot replace " + target + ": the write-ahead log " + wal +
+                           " lies beside it, and SQLite could not write its frames into " +
+                           (existed ? "the database" : "a database (there is none)") +
+                           "; they would be played into the new file. Move it away (it was left "
+                           "as it is) and try again");
+    }
+    if (walThere) {
+        // The old file's committed frames go into the old file, by SQLite, so that a reader
+        // still on it, or a copy of it, has them; with no other handle on it the log and its
+        // shared memory are removed by SQLite as it leaves WAL mode.
+        // A reader still on the old file is not waited for: its frames stay in its log.
+        sqlite3_exec(old, "ROLLBACK", nullptr, nullptr, nullptr);
+        held = false;
+        sqlite3_busy_timeout(old, 0);
+        sqlite3_exec(old, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr);
+        sqlite3_exec(old, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(old, busyTimeoutMs);
+        held = sqlite3_exec(old, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!held) {
+            release();
+            throw DaoError(err::CouldNotLock, "cannot replace " + target +
+                                                  ": another program is writing it");
+        }
+    }
     if (fs::exists(fs::symlink_status(journal, ec))) {
         if (!held) {
             release();
@@ -646,10 +682,13 @@ void ReplaceDatabase(const std::string& built, const std::string& target, int bu
         // write of this file (an empty or finished journal): it must not meet the new file.
         fs::remove(journal, ec);
     }
-    // The new file takes the old one's mode and group, as a file written in place keeps them.
+    // The new file takes the old one's mode, group and owner, as a file written in place keeps
+    // them: only the administrator can give a file to another user, and an update run so
+    // leaves the user's file the user's.
     if (existed) {
         ::chmod(built.c_str(), was.st_mode & 07777);
-        if (::chown(built.c_str(), static_cast<uid_t>(-1), was.st_gid) != 0) {
+        const uid_t owner = ::geteuid() == 0 ? was.st_uid : static_cast<uid_t>(-1);
+        if (::chown(built.c_str(), owner, was.st_gid) != 0) {
             // A group the process is no member of stays the process's own.
         }
     }
@@ -663,6 +702,11 @@ void ReplaceDatabase(const std::string& built, const std::string& target, int bu
     release();
     if (ec)
         throw DaoError(err::General, "cannot replace " + target + ": " + ec.message());
+    // A log or shared memory of the old file still there (a reader of it kept them open, or a
+    // program that died left them) would be taken up by the next open of the new file, which
+    // plays a log's frames into whatever file bears its name. The readers of the old file keep
+    // theirs open and read on; the names are the new file's.
+    for (const std::string& leftover : {wal, target + "-shm"}) fs::remove(leftover, ec);
     SyncFolderOf(target);
 }
 

@@ -126,6 +126,29 @@ namespace {
 
 thread_local int lastFileError = 0;
 
+// The folders renamed into within this thread's batch, synced when it ends.
+struct Batch {
+    int depth = 0;
+    std::set<std::string> folders;
+};
+thread_local Batch batch;
+
+// A rename is an entry of its folder: on the disk only once the folder is synced.
+void SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    if (FileFaults faults = CurrentFaults(); faults.folderSynced) faults.folderSynced(folder);
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
 int Replace(const std::string& nativePath, std::string_view data) {
     if (nativePath.empty()) return EINVAL;
     std::string target;
@@ -161,6 +184,10 @@ int Replace(const std::string& nativePath, std::string_view data) {
         if (::geteuid() == 0 && ::fchown(fd, st.st_uid, st.st_gid) != 0) errno = 0;
         ::fchmod(fd, st.st_mode & 07777);
     }
+    // The content is on the disk before the rename is: a power cut after the rename must not
+    // leave the name on a file whose blocks were never written.
+    if (!error && faults.syncError) error = faults.syncError;
+    if (!error && ::fdatasync(fd) != 0) error = errno;
     if (::close(fd) != 0 && !error) error = errno;
     if (!error && faults.beforeRename) faults.beforeRename();
     if (!error && faults.renameError) error = faults.renameError;
@@ -169,10 +196,24 @@ int Replace(const std::string& nativePath, std::string_view data) {
         ::unlink(scratch.c_str());
         return error;
     }
+    if (batch.depth > 0)
+        batch.folders.insert(FolderOf(target));
+    else
+        SyncFolder(FolderOf(target));
     return 0;
 }
 
 }  // namespace
+
+SaveBatch::SaveBatch() {
+    ++batch.depth;
+}
+
+SaveBatch::~SaveBatch() {
+    if (--batch.depth > 0) return;
+    for (const std::string& folder : batch.folders) SyncFolder(folder);
+    batch.folders.clear();
+}
 
 int ReplaceFileContent(const std::string& nativePath, std::string_view data) {
     lastFileError = Replace(nativePath, data);

@@ -1,7 +1,7 @@
 #pragma once
 // The one way our stored files are written: the new content goes into a scratch file beside the
-// old one, which is renamed over it only once every byte is written and the scratch file is
-// closed. A full disk, a write error, a read-only file or a folder where no scratch file can be
+// old one, which is renamed over it only once every byte is written, synced to the disk and the
+// scratch file closed; the folder is synced after the rename. A full disk, a write error, a read-only file or a folder where no scratch file can be
 // made leaves the old file exactly as it was; a stored file is never truncated before its new
 // content is safely there.
 
@@ -21,6 +21,18 @@ namespace win32 {
 // write permission bit at all, which holds for the superuser too). Returns 0 on success, else
 // the errno of the step that failed.
 int ReplaceFileContent(const std::string& nativePath, std::string_view data);
+
+// A save of many files made as one (every gauge of a panel, a conversion): within it the
+// folder of each file replaced is synced once, when the outermost batch ends, rather than
+// after each rename. Each file's own content is still synced before its rename, so a power cut
+// leaves every file whole, the old or the new. One thread's batch; batches nest.
+class SaveBatch {
+  public:
+    SaveBatch();
+    ~SaveBatch();
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+};
 
 // The result of this thread's last ReplaceFileContent (0 after a success); callers that only
 // learn "failed" from a layer above (the private-profile writer) read the reason here. Cleared
@@ -50,7 +62,9 @@ struct FileFaults {
     int createError = 0;                    // making the scratch file fails with this errno
     std::optional<std::size_t> writeLimit;  // bytes of a file written before writes fail
     int writeError = 0;                     // errno of those writes (ENOSPC when 0)
+    int syncError = 0;                      // syncing the scratch file fails with this errno
     int renameError = 0;                    // the rename fails with this errno
+    std::function<void(const std::string&)> folderSynced;  // a folder was synced
     std::function<void()> beforeRename;     // runs once the scratch file is written and closed
 };
 

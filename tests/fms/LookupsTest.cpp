@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "FmsFixture.h"
 #include "planning/clsApt.h"
@@ -23,6 +24,27 @@ class Lookups : public ::testing::Test {
     fmstest::FmsWorld world{WithTestRunways()};
     fms::FmsRoute& route = world.Route();
 };
+
+// The CDU's look-ups read the planner's handle, which follows its file: a new file moved over
+// the database in use (navdb import from outside) is what the next look-up reads.
+TEST_F(Lookups, ANewFileMovedOverTheDatabaseIsWhatTheNextLookUpReads) {
+    namespace fs = std::filesystem;
+    const std::string path = planning::NavDatabase()->Name();
+    int32_t count = -1;
+    route.LookupTable = "Navaids";
+    route.OpenNavRecordsById("NEW", count);
+    ASSERT_EQ(count, 0);
+    fmstest::NavData d = WithTestRunways();
+    d.navaids.push_back({"NEW", "NEWLY ADDED", "VOR", 48.0f, 5.0f});
+    {
+        auto incoming = dao::Database::Create(path + ".incoming");
+        fmstest::WriteNavDatabase(*incoming, d);
+    }
+    fs::rename(path + ".incoming", path);
+    auto rs = route.OpenNavRecordsById("NEW", count);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(rs->Fields("Name").ToString(), "NEWLY ADDED");
+}
 
 TEST_F(Lookups, IdentsAreBoundValues) {
     int32_t count = -1;

@@ -18,6 +18,7 @@
 #include "panel/PanelErrors.h"
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
+#include "planning/NavDatabase.h"
 #include "platform/forms/Forms.h"
 #include "platform/win32/ManualLoop.h"
 #include "platform/win32/NumberFormat.h"
@@ -95,6 +96,10 @@ class ProgramFolder : public ::testing::Test {
         shell::SetEndProgramHook({});
         shell::ResetGlobals();
         fms::ReleaseFMS();
+        // The planner's handle follows its file: left open, the next test's first look-up
+        // would find this folder's file gone.
+        if (planning::NavDatabase()) planning::NavDatabase()->Close();
+        planning::NavDatabase().reset();
         win32::App::SetPath(std::nullopt);
         win32::SetHostName(std::nullopt);
         win32::SetKnownFolder(win32::KnownFolder::System, std::nullopt);

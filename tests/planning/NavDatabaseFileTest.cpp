@@ -20,6 +20,20 @@ namespace {
 
 const std::string kSource = (fs::path(SKYREND_SOURCE_DIR) / "data" / "Data").string();
 
+// A child process runs the statements on the file and dies without closing it, as a program
+// killed in the middle of its work does.
+void DieWriting(const std::string& path, const char* sql) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
 // Leaves a hot journal beside a database, as a program killed in the middle of a write does:
 // a child rewrites a table of many pages with a cache too small to hold them, so that changed
 // pages reach the file before the commit, and dies without committing.
@@ -32,19 +46,9 @@ void KillAWriterOf(const std::string& path) {
             db->Execute("INSERT INTO Filler (x) VALUES (?)", {std::string(300, 'f')});
         t.Commit();
     }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db,
-                     "PRAGMA cache_size=2; BEGIN; UPDATE Filler SET x = randomblob(300); "
-                     "DELETE FROM Navaids; DELETE FROM Routes; UPDATE Filler SET x = "
-                     "randomblob(300);",
-                     nullptr, nullptr, nullptr);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    DieWriting(path,
+               "PRAGMA cache_size=2; BEGIN; UPDATE Filler SET x = randomblob(300); DELETE FROM "
+               "Navaids; DELETE FROM Routes; UPDATE Filler SET x = randomblob(300);");
 }
 
 // The tables of the sample as a whole import gives them.
@@ -144,6 +148,195 @@ TEST_F(PlanningFixture, AJournalWithoutItsDatabaseIsRefusedAndKept) {
     EXPECT_EQ(names, std::vector<std::string>{"brantec.mdb-journal"});
 }
 
+namespace {
+
+// A writer of another program that put the file in WAL mode and died with its committed frames
+// in the log, not yet written into the file (no checkpoint): the log and its shared memory stay
+// beside the file. With `reader` a child keeps the file open in a read transaction until a
+// byte comes down the pipe it returns (the write end), then reads again and exits with 0 when
+// it still reads the old file whole.
+int WalOf(const std::string& path, bool reader, pid_t& child) {
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+    }
+    DieWriting(path,
+               "PRAGMA wal_autocheckpoint=0; CREATE TABLE Filler (x BLOB); WITH RECURSIVE n(i) AS "
+               "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) INSERT INTO Filler SELECT "
+               "randomblob(300) FROM n; DELETE FROM Navaids;");
+    child = -1;
+    if (!reader) return -1;
+    int go[2], ready[2];
+    if (::pipe(go) != 0 || ::pipe(ready) != 0) return -1;
+    child = ::fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        auto count = [&](const char* sql) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+            const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+            sqlite3_finalize(st);
+            return n;
+        };
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        const int before = count("SELECT count(*) FROM Filler");
+        char b = 1;
+        (void)!::write(ready[1], &b, 1);
+        (void)!::read(go[0], &b, 1);
+        const bool same = count("SELECT count(*) FROM Filler") == before && before == 400 &&
+                          count("SELECT count(*) FROM Navaids") == 0;
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        ::_exit(same ? 0 : 1);
+    }
+    char b = 0;
+    (void)!::read(ready[0], &b, 1);
+    ::close(go[0]);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return go[1];
+}
+
+}  // namespace
+
+// SQLite's list of the ways a file and its journal come apart, each on the real file: a hot
+// journal, a write-ahead log with committed frames with and without a reader still on the old
+// file, a shared-memory file alone. The import then puts the new file in place with no journal,
+// log or shared memory beside it, says it finished, and the next open that may write (the
+// panel's next start) finds every table whole and the file sound.
+TEST_F(PlanningFixture, NoJournalLogOrSharedMemoryOfTheOldFilePairsWithTheNew) {
+    enum class Left { HotJournal, Wal, WalWithReader, SharedMemory };
+    const struct Case {
+        const char* what;
+        Left left;
+        bool newWorld = false;  // navdb import --world: the new file made afresh, not a copy
+    } cases[] = {{"a hot journal", Left::HotJournal},
+                 {"a log of committed frames", Left::Wal},
+                 {"a log, and a new World", Left::Wal, true},
+                 {"a log with a reader on the old file", Left::WalWithReader},
+                 {"a shared-memory file alone", Left::SharedMemory}};
+    const std::string world =
+        (fs::path(SKYREND_SOURCE_DIR) / "data" / "FMS" / "db" / "world.txt").string();
+    const std::string beside[] = {NavPath() + "-journal", NavPath() + "-wal", NavPath() + "-shm"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildSampleDatabase();
+        NavDatabase()->Close();
+        NavDatabase().reset();
+        pid_t reader = -1;
+        int go = -1;
+        switch (c.left) {
+            case Left::HotJournal:
+                KillAWriterOf(NavPath());
+                break;
+            case Left::Wal:
+            case Left::WalWithReader:
+                go = WalOf(NavPath(), c.left == Left::WalWithReader, reader);
+                ASSERT_GT(fs::file_size(NavPath() + "-wal"), 100000u);
+                break;
+            case Left::SharedMemory:
+                Write(NavPath() + "-shm", std::string(32768, '\x7f'));
+                break;
+        }
+        ImportReport r = ImportAirac(kSource, NavPath(), {}, c.newWorld ? world : "");
+        EXPECT_TRUE(r.ok) << testing::PrintToString(r.errors);
+        EXPECT_TRUE(r.errors.empty()) << testing::PrintToString(r.errors);
+        for (const std::string& f : beside) EXPECT_FALSE(fs::exists(f)) << f;
+        if (reader > 0) {
+            // The reader read the old file whole to its end.
+            char b = 1;
+            (void)!::write(go, &b, 1);
+            ::close(go);
+            int status = -1;
+            ::waitpid(reader, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        ExpectWholeSample(NavPath(), true);
+        {
+            auto db = dao::Database::Open(NavPath());
+            EXPECT_EQ(db->QuickCheck(), "");
+        }
+        for (const std::string& f : beside) EXPECT_FALSE(fs::exists(f)) << f;
+    }
+}
+
+// Damage in each region of the file: its header, a table's pages, an index's, World's, its last
+// page cut off. The next open (the planner's at the program's start; the page check runs aside)
+// names the file, the fault and "Run Update AIRAC", and the planner lets go of the file; the
+// next import builds it sound again, World read back from the World text file beside it.
+TEST_F(PlanningFixture, DamageInEachRegionIsFoundAtTheOpenAndMendedByTheImport) {
+    const fs::path world = fs::path(SKYREND_SOURCE_DIR) / "data" / "FMS" / "db" / "world.txt";
+    fs::copy_file(world, root_ / "FMS" / "db" / "world.txt");
+    const struct Case {
+        const char* what;
+        const char* page;  // the table or index whose first page is zeroed; null: see below
+        bool cut;          // the last page cut off; else without a page the header is zeroed
+        bool large = false;  // a file large enough that its check runs on a thread of its own
+    } cases[] = {{"the header", nullptr, false},
+                 {"a table", "Navaids", false},
+                 {"an index", "Fixes_IdNdx", false},
+                 {"an index of a large file", "Fixes_IdNdx", false, true},
+                 {"the World table", "World", false},
+                 {"the last page cut off", nullptr, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildSampleDatabase();
+        NavDatabase()->Close();
+        NavDatabase().reset();
+        if (c.large) {
+            auto db = dao::Database::Open(NavPath());
+            db->Execute("CREATE TABLE Filler (x BLOB)");
+            dao::Transaction t(*db);
+            for (int i = 0; i < 600; ++i)
+                db->Execute("INSERT INTO Filler (x) VALUES (?)", {std::string(8000, 'f')});
+            t.Commit();
+        }
+        const auto size = fs::file_size(NavPath());
+        {
+            const int64_t page = c.page ? RootPage(NavPath(), c.page) : 1;
+            ASSERT_GT(page, 0);
+            std::fstream f(NavPath(), std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(static_cast<std::streamoff>((page - 1) * 4096));
+            const std::string zeros(c.page ? 4096 : 100, '\0');
+            if (!c.cut) f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+        }
+        if (c.cut) fs::resize_file(NavPath(), size - 4096);
+        std::vector<std::string> log;
+        Shell().WriteLog = [&](const std::string& line) { log.push_back(line); };
+        std::string said;
+        {
+            // A small file is checked at once and refused as any other damage; a large one
+            // opens, and is let go of once its check, on a thread of its own, has found it.
+            std::string refusal;
+            auto db = OpenNavDatabaseChecked(NavPath(), {}, refusal);
+            EXPECT_EQ(db != nullptr, c.large) << refusal;
+            NavDatabase() = std::move(db);
+            if (c.large) {
+                EXPECT_NE(NavDatabaseCheckFault(NavPath(), true), "");
+                EXPECT_FALSE(NavDatabase()) << "the planner lets go of the file";
+                ASSERT_EQ(log.size(), 1u) << testing::PrintToString(log);
+                said = log.front();
+            } else {
+                said = refusal;
+            }
+        }
+        Shell().WriteLog = nullptr;
+        EXPECT_NE(said.find(NavPath()), std::string::npos) << said;
+        EXPECT_NE(said.find("Run Update AIRAC"), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), std::string::npos) << said;
+
+        ImportReport r = ImportAirac(kSource, NavPath());
+        ASSERT_TRUE(r.ok) << testing::PrintToString(r.errors);
+        EXPECT_TRUE(Mentions(r.errors, NavPath() + " cannot be read ("))
+            << testing::PrintToString(r.errors);
+        EXPECT_TRUE(Mentions(r.notes, "World read from")) << testing::PrintToString(r.notes);
+        ExpectWholeSample(NavPath(), true);
+    }
+}
+
 // Update AIRAC, the program's only way to mend the database it calls damaged, rebuilds a file
 // damaged inside (zeroed or random pages in the middle) from nothing, says what it found, and
 // where even that fails names the real cause.
@@ -197,6 +390,12 @@ TEST_F(PlanningFixture, UpdateAiracRebuildsADatabaseDamagedInside) {
         EXPECT_TRUE(Mentions(log, "Update AIRAC: " + NavPath() + " cannot be read ("))
             << testing::PrintToString(log);
         EXPECT_FALSE(Mentions(log, "already exists")) << testing::PrintToString(log);
+        // The box says it in one line that fits the screen; the log keeps the whole.
+        const std::string box = ui_.Last().text;
+        EXPECT_NE(box.find("Update AIRAC finished"), std::string::npos) << box;
+        EXPECT_NE(box.find("damaged"), std::string::npos) << box;
+        EXPECT_EQ(box.find_first_of("\r\n"), std::string::npos) << box;
+        EXPECT_LE(box.size(), 600u) << box;
         ExpectWholeSample(NavPath(), false);
     }
     ::unsetenv("SKYREND_SHARES");
@@ -284,7 +483,7 @@ TEST_F(PlanningFixture, AFullDiskDuringTheUpdateIsSaidAsSuch) {
 
 // A database named through a link: the file the link names takes the new cycle and the link
 // stays a link; the file keeps its mode and group, as one written in place would.
-TEST_F(PlanningFixture, AnImportThroughALinkReplacesTheFileItNamesAndKeepsItsModeAndGroup) {
+TEST_F(PlanningFixture, AnImportThroughALinkReplacesTheFileItNamesAndKeepsItsModeGroupAndOwner) {
     BuildSampleDatabase();
     NavDatabase()->Close();
     NavDatabase().reset();
@@ -302,7 +501,9 @@ TEST_F(PlanningFixture, AnImportThroughALinkReplacesTheFileItNamesAndKeepsItsMod
     gid_t group = ::getegid();
     if (::geteuid() == 0)
         if (const struct group* g = ::getgrnam("users")) group = g->gr_gid;
-    ASSERT_EQ(::chown(real.c_str(), static_cast<uid_t>(-1), group), 0);
+    // Run as root (an update made by the administrator), the user's file stays the user's.
+    const uid_t owner = ::geteuid() == 0 ? 4321 : ::geteuid();
+    ASSERT_EQ(::chown(real.c_str(), owner, group), 0);
     ImportReport r = ImportAirac(kSource, NavPath());
     ASSERT_TRUE(r.ok) << testing::PrintToString(r.errors);
     EXPECT_TRUE(fs::is_symlink(NavPath()));
@@ -311,6 +512,7 @@ TEST_F(PlanningFixture, AnImportThroughALinkReplacesTheFileItNamesAndKeepsItsMod
     ASSERT_EQ(::stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0664u);
     EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_uid, owner);
     auto db = dao::Database::Open(real.string(), {.readOnly = true});
     EXPECT_EQ(db->OpenRecordset("Routes", dao::RecordsetType::Table)->RecordCount(), 14);
     for (const fs::path& folder : {realFolder, fs::path(NavPath()).parent_path()})

@@ -47,14 +47,22 @@ TEST_F(PlanningFixture, NavdbPlanRefusesADamagedDatabase) {
                                            " of " + std::to_string(sound.size()) + " bytes)"},
         {copyWith("noroutes.mdb", {"DROP TABLE Routes"}), "it has no table Routes"},
         {copyWith("noversion.mdb", {"DELETE * FROM Props"}), "Database version conflict"},
-        // Damaged inside at its full length: every page after the first zeroed.
-        {(root_ / "zeroed.mdb").string(),
-         "the file is damaged or cut short (database disk image is malformed)"},
+        // Damaged inside at its full length: every page after the first zeroed; only the page
+        // of an index the plan never reads.
+        {(root_ / "zeroed.mdb").string(), "it is damaged inside (SQLite's check of its pages"},
+        {(root_ / "runways.mdb").string(), "it is damaged inside (SQLite's check of its pages"},
     };
     Write(cases[0].path, "");
     Write(cases[1].path, noise);
     Write(cases[2].path, sound.substr(0, sound.size() / 2));
     Write(cases[5].path, sound.substr(0, 4096) + std::string(sound.size() - 4096, '\0'));
+    {
+        std::string bytes = sound;
+        const int64_t page = RootPage(NavPath(), "Runways_NameNdx");
+        ASSERT_GT(page, 1);
+        bytes.replace(static_cast<size_t>(page - 1) * 4096, 4096, std::string(4096, '\0'));
+        Write(cases[6].path, bytes);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         out = plan(c.path, status);
@@ -96,4 +104,6 @@ TEST_F(PlanningFixture, NavdbPlanSaysWhatTheRouteLeftOut) {
     EXPECT_TRUE(Has(err, "Left out: SIGME: not among the fixes of the navigation database near "
                          "46.20N 4.20E (entry kind INT)"))
         << err;
+    // What the route left out, and nothing of a log the tool has no folder for.
+    EXPECT_FALSE(Has(err, "log.txt")) << err;
 }

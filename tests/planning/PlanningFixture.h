@@ -128,6 +128,13 @@ class PlanningFixture : public ::testing::Test {
         status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
         return out;
     }
+    // The first page of a table or index of a database file, by its name in the file.
+    static int64_t RootPage(const std::string& path, const std::string& name) {
+        auto db = dao::Database::Open(path, {.readOnly = true});
+        auto rs = db->OpenRecordset("SELECT rootpage FROM sqlite_master WHERE name = ?",
+                                    dao::RecordsetType::Snapshot, {name});
+        return rs->Eof() ? 0 : rs->Fields(0).ToLong();
+    }
     static std::string Navdb() { return std::string(SKYREND_BIN_DIR) + "/navdb"; }
     static std::string ReadAll(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);

@@ -323,6 +323,32 @@ TEST_F(PlanningFixture, SampleTripsCalculateToTheirPlans) {
     EXPECT_NE(types.find("QT:NDB ,"), std::string::npos) << types;
 }
 
+// An airway fix that is a navaid is typed and tuned as the navaid where the navaid's own row
+// lies within half a mile of the airway's, however far north (a tenth of a mile east at 49 N is
+// 0.003 degrees of longitude); farther off it is an intersection.
+TEST_F(PlanningFixture, AnAirwayNavaidWithinHalfAMileIsTheNavaid) {
+    BuildSampleDatabase();
+    OpenTemp();
+    const struct Case {
+        float east;  // degrees of longitude the navaid's row is moved east of the airway's
+        const char* type;
+        float freq;
+    } cases[] = {{0, "VOR ", 113.35f}, {0.003f, "VOR ", 113.35f}, {0.02f, "INT", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.east);
+        NavDatabase()->Execute("UPDATE Navaids SET Lon = ? WHERE Id = 'KRS' AND Type = 'VOR'",
+                               {7.6f + c.east});
+        ASSERT_TRUE(Trip().Init("ZXFAZXMB"));
+        ThePlanner().CalcFlightPlan(true);
+        const auto& legs = FlightplanLegs();
+        auto krs = std::find_if(legs.begin(), legs.end(),
+                                [](const FlightplanLeg& g) { return g.TrimmedID() == "KRS"; });
+        ASSERT_NE(krs, legs.end());
+        EXPECT_EQ(krs->Type, c.type);
+        EXPECT_FLOAT_EQ(krs->Freq, c.freq);
+    }
+}
+
 TEST_F(PlanningFixture, AnEmptyRouteCalculatesTheSameEveryTime) {
     BuildSampleDatabase();
     OpenTemp();

@@ -112,6 +112,12 @@ const std::vector<FaultCase>& Faults() {
              f.writeError = EIO;
              return Seam(f);
          }},
+        {"sync refused", EIO,
+         [](const std::string&, const std::string&, std::size_t) {
+             win32::FileFaults f;
+             f.syncError = EIO;
+             return Seam(f);
+         }},
         {"rename refused", EXDEV,
          [](const std::string&, const std::string&, std::size_t) {
              win32::FileFaults f;
@@ -187,6 +193,34 @@ TEST(SaveFaults, AFailedSaveSaysWhyAndKeepsTheStoredFileWhole) {
             EXPECT_EQ(win32::LastFileError(), 0);
         }
     }
+}
+
+// Every save syncs its folder after the rename; a save of many files in a batch syncs each
+// folder once, when the outermost batch ends, and each file reads new at once all the same.
+TEST(SaveFaults, ABatchOfSavesSyncsEachFolderOnceAtItsEnd) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "gauges");
+    std::vector<std::string> synced;
+    win32::FileFaults f;
+    f.folderSynced = [&](const std::string& folder) { synced.push_back(folder); };
+    win32::FileFaultScope scope(f);
+    const std::string files[] = {dir / "panel.cfg", dir / "gauges/a.cfg", dir / "gauges/b.cfg"};
+    for (const std::string& file : files) ASSERT_EQ(win32::ReplaceFileContent(file, "one"), 0);
+    EXPECT_EQ(synced, (std::vector<std::string>{dir.Path(), dir / "gauges", dir / "gauges"}));
+    synced.clear();
+    {
+        win32::SaveBatch batch;
+        {
+            win32::SaveBatch inner;
+            for (const std::string& file : files) {
+                ASSERT_EQ(win32::ReplaceFileContent(file, "two"), 0);
+                EXPECT_EQ(TempDir::ReadFile(file), "two");
+            }
+        }
+        EXPECT_TRUE(synced.empty()) << "not before the outermost batch ends";
+    }
+    std::sort(synced.begin(), synced.end());
+    EXPECT_EQ(synced, (std::vector<std::string>{dir.Path(), dir / "gauges"}));
 }
 
 TEST(SaveFaults, TheWriteLoopMeetsARealFullDevice) {

@@ -19,6 +19,7 @@
 #include "platform/vb/Error.h"
 #include "platform/win32/ScriptedUi.h"
 #include "platform/win32/UiService.h"
+#include "shell/ShellGlobals.h"
 
 namespace fs = std::filesystem;
 
@@ -65,6 +66,10 @@ int Plan(const std::string& tripFile, std::string database) {
     const fs::path scratch = fs::temp_directory_path() / ("navdb-" + std::to_string(::getpid()));
     fs::create_directories(scratch / "plan");
     fs::create_directories(scratch / "db");
+    // The planner's log goes to the scratch share too: the tool's own folder has none, and a
+    // line saying so beside the plan is no part of it.
+    fs::create_directories(scratch / "txt");
+    shell::G().TextPath = (scratch / "txt").string();
     fs::copy_file(trip, scratch / "plan" / trip.filename(), fs::copy_options::overwrite_existing);
     planning::Panel().FMCShare = scratch.string() + "/";
     int rc = 0;
@@ -78,7 +83,12 @@ int Plan(const std::string& tripFile, std::string database) {
         std::string refusal;
         planning::NavDatabase() =
             planning::OpenNavDatabaseChecked(database, {.readOnly = true}, refusal);
-        if (!planning::NavDatabase()) throw vb::Error(vb::err::PathFileAccessError, refusal);
+        // Damage in pages the plan may never read is named as well, before anything is planned.
+        if (planning::NavDatabase())
+            if (const std::string f = planning::NavDatabaseCheckFault(database, true); !f.empty())
+                refusal = planning::DamagedNavDatabaseText(database, f);
+        if (!refusal.empty() || !planning::NavDatabase())
+            throw vb::Error(vb::err::PathFileAccessError, refusal);
         if (!planning::DatabaseVersionAccepted(*planning::NavDatabase()))
             throw vb::Error(vb::err::PathFileAccessError,
                             database + ": " + OneLine(planning::kVersionConflictText) +

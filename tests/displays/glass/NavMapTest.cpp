@@ -14,6 +14,7 @@
 #include "panel/ShareValueReader.h"
 #include "performance/PerfTables.h"
 #include "performance/clsCfg.h"
+#include "planning/Navigate.h"
 #include "planning/Planner.h"
 #include "planning/clsApt.h"
 #include "planning/clsTrip.h"
@@ -650,16 +651,30 @@ TEST_F(MovingMap, TheMovingMapNeedsThePositionAndTheHeadingMadeTrue) {
 TEST_F(MovingMap, ADatabaseMovedOverOrDeletedUnderTheMapIsFollowed) {
     namespace fs = std::filesystem;
     Navaid("OLD", 50.1f, 8.1f);
+    db->Execute("CREATE TABLE Props (Version char(10))");
     db->Close();
     db.reset();
     glass::SetUpNavMap(nd);
     ASSERT_GE(Shown("OLD"), 0);
     const int32_t before = glass::Window().MapSymbolCount;
+    // The planner's handle, which its look-ups and the CDU's read, on the same file.
+    std::string refusal;
+    planning::NavDatabase() = planning::OpenNavDatabaseChecked(folder.NavPath(), {}, refusal);
+    ASSERT_TRUE(planning::NavDatabase()) << refusal;
+    // What the planner's look-up finds of an ident: the navaid's longitude, 0 for none.
+    auto plannerFinds = [](const char* id) {
+        std::unique_ptr<dao::Recordset> rs;
+        if (!planning::NavDatabase() || !Navigate::FindRecordById("Navaids", id, rs, 50.1f, 8))
+            return 0.0f;
+        return rs->Fields("Lon").ToSingle();
+    };
+    ASSERT_EQ(plannerFinds("OLD"), 8.1f);
 
-    // mv: a whole new file takes the database's name.
+    // mv: a whole new file takes the database's name; every reader reads it.
     const std::string incoming = folder.NavPath() + ".incoming";
     db = folder.NewNavData(incoming);
     Navaid("NEW", 50.1f, 8.2f);
+    db->Execute("CREATE TABLE Props (Version char(10))");
     db->Close();
     db.reset();
     fs::rename(incoming, folder.NavPath());
@@ -667,11 +682,17 @@ TEST_F(MovingMap, ADatabaseMovedOverOrDeletedUnderTheMapIsFollowed) {
     EXPECT_GE(Shown("NEW"), 0);
     EXPECT_EQ(Shown("OLD"), -1);
     EXPECT_EQ(glass::Window().MapSymbolCount, before);
+    EXPECT_EQ(plannerFinds("NEW"), 8.2f);
+    EXPECT_EQ(plannerFinds("OLD"), 0.0f);
+    EXPECT_FALSE(planning::NavDatabase()->FileReplaced());
     EXPECT_EQ(LogLinesWith(folder.NavPath()), 0u) << folder.Log();
 
-    // rm: the map says the database is gone, once, and goes on without it.
+    // rm: the map and the planner let go of it; it is said once, and the map goes on without
+    // it.
     fs::remove(folder.NavPath());
     for (int cycle = 0; cycle < 3; ++cycle) Update();
+    EXPECT_EQ(plannerFinds("NEW"), 0.0f);
+    EXPECT_FALSE(planning::NavDatabase());
     EXPECT_EQ(Shown("NEW"), -1);
     EXPECT_EQ(glass::Window().MapSymbolCount, 0);
     EXPECT_EQ(LogLinesWith(folder.NavPath()), 1u) << folder.Log();
@@ -679,14 +700,17 @@ TEST_F(MovingMap, ADatabaseMovedOverOrDeletedUnderTheMapIsFollowed) {
     EXPECT_EQ(LogLinesWith("Run Update AIRAC"), 1u) << folder.Log();
     EXPECT_EQ(LogLinesWith("UpdateNavMap"), 0u) << folder.Log();
 
-    // A file there again is taken at the next build.
+    // A file there again is taken at the next build, and by the planner at its next look-up.
     db = folder.NewNavData(incoming);
     Navaid("BACK", 50.1f, 8.3f);
+    db->Execute("CREATE TABLE Props (Version char(10))");
     db->Close();
     db.reset();
     fs::rename(incoming, folder.NavPath());
     glass::SetUpNavMap(nd);
     EXPECT_GE(Shown("BACK"), 0);
+    EXPECT_EQ(plannerFinds("BACK"), 8.3f);
+    planning::NavDatabase().reset();
     EXPECT_EQ(LogLinesWith(folder.NavPath()), 1u) << folder.Log();
 }
 
