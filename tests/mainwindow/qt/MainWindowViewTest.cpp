@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
@@ -171,6 +172,149 @@ TEST_F(MainWindowView, UpdateAiracRunsOnOkAndStopsOnCancelThroughTheRealBoxes) {
         } else {
             EXPECT_EQ(LoggedTimes("Update AIRAC cancelled"), cancelled + 1);
             EXPECT_EQ(before.ChangesSince(), std::set<std::string>{});
+        }
+    }
+}
+
+// Every command of the main window that writes files, by every way in (its menu entry; the
+// boxes' buttons, Return, Escape and the close box), on a copy of the sample folder: the files
+// written are those the screen names, each compared byte for byte with the copy before the
+// command. A conversion writes the gauge files of the subpanel it asks about (places, sizes and
+// font sizes) and that panel's resolution; Update AIRAC the navigation database, its cycle and
+// its name; an answer that stops either writes nothing.
+TEST_F(MainWindowView, EveryCommandThatWritesWritesTheFilesItNames) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(SKYREND_SOURCE_DIR) / "data";
+    for (const char* folder : {"Cockpits", "Repository", "GBmp", "Imagery", "MBmp", "Data"})
+        fs::copy(data / folder, fs::path(dir.Root()) / folder,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    planning::ImportReport built =
+        planning::ImportAirac((data / "Data").string(), dir.Native("FMS/db/brantec.mdb"), {},
+                              (data / "FMS" / "db" / "world.txt").string());
+    ASSERT_TRUE(built.ok);
+    ASSERT_TRUE(RunStart());
+    frmMainClient& m = Main();
+    m.Show();
+    QApplication::processEvents();
+    auto* view = dynamic_cast<qtviews::QtFormView*>(m.View());
+    ASSERT_NE(view, nullptr);
+    qtviews::QtUiService boxes;
+    win32::UiScope real(boxes);
+
+    // What a conversion of panel 1 may write: its gauges' places, sizes and fonts, and its own
+    // resolution; gauge 2's folder and every other file stay.
+    const std::string gauges = "Cockpits/Generic/gauges1/";
+    const std::set<std::string> resolution{"Cockpits/Generic/panel1.ini: General.XRes",
+                                           "Cockpits/Generic/panel1.ini: General.YRes"};
+    const auto aConversion = [&](const std::set<std::string>& changed) {
+        std::set<std::string> others;
+        int gaugeFiles = 0;
+        for (const std::string& c : changed) {
+            if (resolution.count(c)) continue;
+            const bool placed = c.rfind(gauges, 0) == 0 &&
+                                (c.find(".cfg") != std::string::npos ||
+                                 c.find(".ini: Panel.") != std::string::npos);
+            if (placed)
+                ++gaugeFiles;
+            else
+                others.insert(c);
+        }
+        EXPECT_EQ(others, std::set<std::string>{});
+        EXPECT_GT(gaugeFiles, 20);
+        for (const std::string& r : resolution) EXPECT_EQ(changed.count(r), 1u) << r;
+    };
+    const std::set<std::string> airac{"FMS/db/Copyright/cycle_info.txt (new)",
+                                      "FMS/db/brantec.mdb",
+                                      "FMS/db/dbase.ini (new)"};
+    struct Way {
+        const char* name;
+        std::function<void(QMessageBox*)> press;
+        bool goesOn;
+    };
+    const std::vector<Way> yesNo = {
+        {"Yes", [](QMessageBox* b) { b->button(QMessageBox::Yes)->click(); }, true},
+        {"Return", [](QMessageBox* b) { PressKeyIn(b, Qt::Key_Return); }, true},
+        {"No", [](QMessageBox* b) { b->button(QMessageBox::No)->click(); }, false},
+        {"Escape", [](QMessageBox* b) { PressKeyIn(b, Qt::Key_Escape); }, false},
+        {"close box", [](QMessageBox* b) { b->windowHandle()->close(); }, false},
+    };
+    struct Command {
+        const char* name;
+        forms::Menu* entry;
+        std::string question;  // the box whose answer decides
+        const char* percentage;  // typed into the percentage box, when the command asks one
+    };
+    const Command commands[] = {
+        {"Convert 800 x 600", &m.Conversion[1],
+         "Do you want to convert the current subpanel to 800 x 600 resolution?", nullptr},
+        {"Custom resolution", &m.Conversion[6],
+         "Do you want to convert the current subpanel to 1280 x 960 resolution?", "125"},
+        {"Update AIRAC", &m.mnuAirac,
+         "About to update AIRAC, this will take some time, please wait...", nullptr},
+    };
+    const std::string cycle = dir.Native("FMS/db/Copyright/cycle_info.txt");
+    const std::string panelFile = shelltest::ReadFile(dir.Native("Cockpits/Generic/panel1.ini"));
+    for (const Command& c : commands) {
+        const bool isAirac = c.entry == &m.mnuAirac;
+        std::vector<Way> ways = yesNo;
+        if (isAirac) {
+            ways.clear();
+            for (const BoxAnswer& a : OkCancelAnswers()) ways.push_back({a.way, a.press, a.goesOn});
+        }
+        for (const Way& w : ways) {
+            SCOPED_TRACE(std::string(c.name) + ", " + w.name);
+            QAction* action = view->ActionOf(*c.entry);
+            ASSERT_NE(action, nullptr);
+            bool asked = false, ended = false;
+            QTimer typing;
+            typing.setInterval(5);
+            QObject::connect(&typing, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+                if (!box || !c.percentage) return;
+                box->setTextValue(QString::fromLatin1(c.percentage));
+                box->accept();
+            });
+            typing.start();
+            BoxWatch watch([&](QMessageBox* b) {
+                const std::string text = b->text().toStdString();
+                if (text == c.question) {
+                    asked = true;
+                    w.press(b);
+                    if (!w.goesOn) ended = true;
+                } else {
+                    ended = true;
+                    if (QPushButton* first = b->defaultButton()) first->click();
+                    else b->reject();
+                }
+            });
+            const int finished = LoggedTimes("Update AIRAC cancelled");
+            if (isAirac) fs::remove(cycle);
+            const testsupport::FolderSnapshot start(dir.Root());
+            action->trigger();
+            PumpUntil([&] {
+                return ended || (isAirac && fs::exists(cycle)) ||
+                       LoggedTimes("Update AIRAC cancelled") > finished;
+            });
+            EXPECT_TRUE(asked);
+            std::set<std::string> changed = start.ChangesSince();
+            if (!w.goesOn)
+                EXPECT_EQ(changed, std::set<std::string>{});
+            else if (isAirac)
+                EXPECT_EQ(changed, airac);
+            else
+                aConversion(changed);
+            // The next way starts from the folder as it was (the database's name file new again;
+            // the database itself is rebuilt by every import).
+            if (isAirac) {
+                fs::remove(dir.Native("FMS/db/dbase.ini"));
+            } else if (w.goesOn) {
+                for (const fs::directory_entry& e :
+                     fs::directory_iterator(data / "Cockpits/Generic/gauges1"))
+                    fs::copy_file(e.path(), dir.Native(gauges + e.path().filename().string()),
+                                  fs::copy_options::overwrite_existing);
+                shelltest::WriteFile(dir.Native("Cockpits/Generic/panel1.ini"), panelFile);
+                win32::FlushPrivateProfileCache();
+            }
         }
     }
 }
