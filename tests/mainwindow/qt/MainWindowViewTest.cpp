@@ -282,9 +282,13 @@ TEST_F(MainWindowView, EveryCommandThatWritesWritesTheFilesItNames) {
                     w.press(b);
                     if (!w.goesOn) ended = true;
                 } else {
+                    // Any other box (what the command says at its end, or a question not
+                    // expected) is noted and answered by its way out.
                     ended = true;
-                    if (QPushButton* first = b->defaultButton()) first->click();
-                    else b->reject();
+                    if (QAbstractButton* out = b->escapeButton())
+                        out->click();
+                    else
+                        b->reject();
                 }
             });
             const int finished = LoggedTimes("Update AIRAC cancelled");
@@ -314,7 +318,10 @@ TEST_F(MainWindowView, EveryCommandThatWritesWritesTheFilesItNames) {
                                   fs::copy_options::overwrite_existing);
                 shelltest::WriteFile(dir.Native("Cockpits/Generic/panel1.ini"), panelFile);
                 win32::FlushPrivateProfileCache();
+                m.ReLoadAcft();
             }
+            // The question, and after a conversion its "Conversion ready".
+            EXPECT_EQ(watch.texts.size(), w.goesOn && !isAirac ? 2u : 1u) << watch.texts.back();
         }
     }
 }
