@@ -326,4 +326,34 @@ TEST_F(MainWindowView, EveryCommandThatWritesWritesTheFilesItNames) {
     }
 }
 
+// The Conversion menu after conversions through the real boxes: the entry of the panel file's
+// resolution is ticked, and every other shows nothing beside it (no empty box where a tick was).
+TEST_F(MainWindowView, TheConversionMenuTicksOneEntryAndShowsNoEmptyBoxes) {
+    ASSERT_TRUE(RunStart());
+    frmMainClient& m = Main();
+    m.Show();
+    QApplication::processEvents();
+    auto* view = dynamic_cast<qtviews::QtFormView*>(m.View());
+    ASSERT_NE(view, nullptr);
+    qtviews::QtUiService boxes;
+    win32::UiScope real(boxes);
+    for (int16_t entry : {1, 2, 4, 2}) {
+        SCOPED_TRACE(entry);
+        BoxWatch watch([&](QMessageBox* b) {
+            if (QAbstractButton* yes = b->button(QMessageBox::Yes))
+                yes->click();
+            else
+                b->defaultButton()->click();
+        });
+        view->ActionOf(m.Conversion[entry])->trigger();
+        PumpUntil([&] { return watch.texts.size() >= 2; });
+        for (int16_t i = 0; i <= 6; ++i) {
+            QAction* a = view->ActionOf(m.Conversion[i]);
+            EXPECT_EQ(m.Conversion[i].Checked(), i == entry) << i;
+            EXPECT_EQ(a->isChecked(), i == entry) << i;
+            EXPECT_EQ(a->isCheckable(), i == entry) << i;
+        }
+    }
+}
+
 }  // namespace
