@@ -356,4 +356,68 @@ TEST_F(MainWindowView, TheConversionMenuTicksOneEntryAndShowsNoEmptyBoxes) {
     }
 }
 
+// The boxes of the main window's commands open over the main window, the panel on show and
+// active when the command is chosen: the percentage and its refusal, the conversion's question
+// and its "Conversion ready", the backlight depth and its refusal.
+TEST_F(MainWindowView, TheMainWindowsBoxesOpenOverIt) {
+    ASSERT_TRUE(RunStart());
+    frmMainClient& m = Main();
+    m.Show();
+    frmPanel* panel = forms::Forms::Peek<frmPanel>();
+    ASSERT_NE(panel, nullptr);
+    panel->Show();
+    QApplication::processEvents();
+    auto* view = dynamic_cast<qtviews::QtFormView*>(m.View());
+    ASSERT_NE(view, nullptr);
+    QMainWindow* main = view->Window();
+    QMainWindow* panelWindow = dynamic_cast<qtviews::QtFormView*>(panel->View())->Window();
+    qtviews::QtUiService boxes;
+    win32::UiScope real(boxes);
+    struct Command {
+        forms::Menu* entry;
+        const char* typed;  // into its input box
+        size_t boxes;       // the boxes it shows
+    } commands[] = {
+        {&m.Conversion[6], "abc", 2},
+        {&m.Conversion[6], "50", 2},
+        {&m.Conversion[1], nullptr, 2},
+        {&m.mnuDepth, "word", 2},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.entry->Caption() + (c.typed ? std::string(", ") + c.typed : ""));
+        panelWindow->activateWindow();
+        QApplication::processEvents();
+        std::vector<std::string> seen;
+        QTimer poll;
+        poll.setInterval(5);
+        QPointer<QWidget> last;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box || box == last || !box->isVisible()) return;
+            last = box;
+            seen.push_back(box->windowTitle().toStdString());
+            EXPECT_EQ(box->parentWidget(), static_cast<QWidget*>(main)) << seen.back();
+            // Centred across its opener, as a dialog of a window opens.
+            EXPECT_NEAR(box->geometry().center().x(), main->geometry().center().x(), 2)
+                << seen.back();
+            if (auto* input = qobject_cast<QInputDialog*>(box)) {
+                input->setTextValue(QString::fromLatin1(c.typed));
+                input->accept();
+            } else if (auto* message = qobject_cast<QMessageBox*>(box)) {
+                if (QAbstractButton* no = message->button(QMessageBox::No);
+                    no && std::string(c.typed ? c.typed : "") == "50")
+                    no->click();
+                else if (QAbstractButton* yes = message->button(QMessageBox::Yes))
+                    yes->click();
+                else
+                    message->defaultButton()->click();
+            }
+        });
+        poll.start();
+        view->ActionOf(*c.entry)->trigger();
+        PumpUntil([&] { return seen.size() >= c.boxes && !QApplication::activeModalWidget(); });
+        EXPECT_EQ(seen.size(), c.boxes);
+    }
+}
+
 }  // namespace
