@@ -29,13 +29,14 @@
 #include "tests/qt/DialogCheck.h"
 #include "tests/qt/QtTestApp.h"
 #include "tests/support/FolderSnapshot.h"
+#include "tests/support/XSession.h"
 
 namespace {
 
 class MainWindowView : public shelltest::ProgramFolder {
   protected:
     static void SetUpTestSuite() {
-        UseOffscreenScreen(1280, 1024);
+        if (!std::getenv("SKYREND_MANAGED_DISPLAY")) UseOffscreenScreen(1280, 1024);
         static int argc = 1;
         static char name[] = "test_mainwindowqt";
         static char* argv[] = {name, nullptr};
@@ -418,6 +419,62 @@ TEST_F(MainWindowView, TheMainWindowsBoxesOpenOverIt) {
         PumpUntil([&] { return seen.size() >= c.boxes && !QApplication::activeModalWidget(); });
         EXPECT_EQ(seen.size(), c.boxes);
     }
+}
+
+// Reload from the main window: the panel comes back, and the main window, where the user
+// pressed Reload, stays in front of it and keeps the input (under a window manager, its place
+// in the manager's stacking too).
+TEST_F(MainWindowView, AReloadKeepsTheMainWindowInFront) {
+    const bool managed = std::getenv("SKYREND_MANAGED_DISPLAY") != nullptr;
+    if (managed) {
+        ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb");
+    }
+    ASSERT_TRUE(RunStart());
+    frmMainClient& m = Main();
+    m.Show();
+    auto* view = dynamic_cast<qtviews::QtFormView*>(m.View());
+    ASSERT_NE(view, nullptr);
+    QMainWindow* main = view->Window();
+    // The user switches to the main window (the window system's activation of a window just
+    // shown counts as the show's own).
+    main->activateWindow();
+    PumpUntil([&] { return QApplication::activeWindow() == main; });
+    ASSERT_EQ(QApplication::activeWindow(), main);
+    m.UserActivated();
+    auto* reload = qobject_cast<QPushButton*>(view->WidgetOf(m.cmdReload));
+    ASSERT_NE(reload, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        reload->click();
+        PumpUntil([&] { return QApplication::activeWindow() == main; });
+        frmPanel* panel = forms::Forms::Peek<frmPanel>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->Visible());
+        QWidget* active = QApplication::activeWindow();
+        EXPECT_EQ(active, static_cast<QWidget*>(main))
+            << (active ? active->windowTitle().toStdString() : std::string("none"));
+        if (managed) {
+            QMainWindow* shown = dynamic_cast<qtviews::QtFormView*>(panel->View())->Window();
+            const auto over = [&] {
+                return testsupport::StackLevel(main->winId()) >
+                       testsupport::StackLevel(shown->winId());
+            };
+            PumpUntil(over);
+            EXPECT_TRUE(over()) << testsupport::StackLevel(main->winId()) << " "
+                                << testsupport::StackLevel(shown->winId());
+        }
+    }
+}
+
+// The case above under the real Qt platform (xcb) on an X server with a window manager (Xvfb and
+// openbox, 1366 x 768), in a process of its own: the window manager's stacking after a Reload.
+TEST(MainWindowStacking, UnderAWindowManager) {
+    std::string why;
+    if (!testsupport::ManagedDisplay::Available(why)) GTEST_SKIP() << why;
+    const testsupport::ManagedRun run =
+        testsupport::RunManaged("MainWindowView.AReloadKeepsTheMainWindowInFront");
+    EXPECT_TRUE(run.ended) << run.output;
+    EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
 }
 
 }  // namespace
