@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -208,6 +210,18 @@ inline ManagedRun RunManaged(const std::string& filter) {
     std::error_code ec;
     fs::remove_all(home, ec);
     return result;
+}
+
+// The cases the filter names, run so, pass (`cases` of them); the calling test is skipped, saying
+// why, where no such display can be had.
+inline void ExpectToPassUnderAWindowManager(const std::string& filter, int cases) {
+    std::string why;
+    if (!ManagedDisplay::Available(why)) GTEST_SKIP() << why;
+    const ManagedRun run = RunManaged(filter);
+    EXPECT_TRUE(run.ended) << run.output;
+    EXPECT_NE(run.output.find("[  PASSED  ] " + std::to_string(cases) + " test"),
+              std::string::npos)
+        << run.output;
 }
 
 }  // namespace testsupport

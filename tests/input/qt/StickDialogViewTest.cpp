@@ -201,12 +201,7 @@ TEST_F(StickDialogView, TheButtonsDialogOpensAtTheStickSetupsTopLeft) {
 // The case above under the real Qt platform (xcb) on an X server with a window manager (Xvfb and
 // openbox, 1366 x 768), in a process of its own.
 TEST(StickDialogPlace, UnderAWindowManager) {
-    std::string why;
-    if (!testsupport::ManagedDisplay::Available(why)) GTEST_SKIP() << why;
-    const testsupport::ManagedRun run =
-        testsupport::RunManaged("StickDialogView.TheButtonsDialogOpensAtTheStickSetupsTopLeft");
-    EXPECT_TRUE(run.ended) << run.output;
-    EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
+    testsupport::ExpectToPassUnderAWindowManager("StickDialogView.TheButtonsDialogOpensAtTheStickSetupsTopLeft", 1);
 }
 
 }  // namespace

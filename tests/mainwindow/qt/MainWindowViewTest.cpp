@@ -53,6 +53,27 @@ class MainWindowView : public shelltest::ProgramFolder {
         ProgramFolder::TearDown();
         QApplication::processEvents();
     }
+    // The sample's AIRAC data in the program folder (and the sample's other folders named), and
+    // the navigation database built from it as an import leaves it; false when it was not built.
+    bool WithTheSampleNavData(std::initializer_list<const char*> folders = {}) {
+        namespace fs = std::filesystem;
+        const fs::path data = fs::path(SKYREND_SOURCE_DIR) / "data";
+        for (const char* folder : folders)
+            fs::copy(data / folder, fs::path(dir.Root()) / folder,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(data / "Data", fs::path(dir.Root()) / "Data",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        return planning::ImportAirac((data / "Data").string(), dir.Native("FMS/db/brantec.mdb"),
+                                     {}, (data / "FMS" / "db" / "world.txt").string())
+            .ok;
+    }
+    // The start run and the main window shown: its view, or nullptr.
+    qtviews::QtFormView* StartShown() {
+        if (!RunStart()) return nullptr;
+        Main().Show();
+        QApplication::processEvents();
+        return dynamic_cast<qtviews::QtFormView*>(Main().View());
+    }
 };
 
 TEST_F(MainWindowView, ShowsTheSettingsAndFollowsTheModel) {
@@ -125,18 +146,10 @@ TEST_F(MainWindowView, PanelSetupOpensOnTheScreenFromTheMainWindow) {
 // box leave every file as it was and say so in the log.
 TEST_F(MainWindowView, UpdateAiracRunsOnOkAndStopsOnCancelThroughTheRealBoxes) {
     namespace fs = std::filesystem;
-    const fs::path data = fs::path(SKYREND_SOURCE_DIR) / "data";
-    fs::copy(data / "Data", fs::path(dir.Root()) / "Data", fs::copy_options::recursive);
-    planning::ImportReport built =
-        planning::ImportAirac((data / "Data").string(), dir.Native("FMS/db/brantec.mdb"), {},
-                              (data / "FMS" / "db" / "world.txt").string());
-    ASSERT_TRUE(built.ok);
-    ASSERT_TRUE(RunStart());
-    frmMainClient& m = Main();
-    m.Show();
-    QApplication::processEvents();
-    auto* view = dynamic_cast<qtviews::QtFormView*>(m.View());
+    ASSERT_TRUE(WithTheSampleNavData());
+    qtviews::QtFormView* view = StartShown();
     ASSERT_NE(view, nullptr);
+    frmMainClient& m = Main();
     QAction* airac = view->ActionOf(m.mnuAirac);
     ASSERT_NE(airac, nullptr);
     qtviews::QtUiService boxes;
@@ -186,19 +199,10 @@ TEST_F(MainWindowView, UpdateAiracRunsOnOkAndStopsOnCancelThroughTheRealBoxes) {
 TEST_F(MainWindowView, EveryCommandThatWritesWritesTheFilesItNames) {
     namespace fs = std::filesystem;
     const fs::path data = fs::path(SKYREND_SOURCE_DIR) / "data";
-    for (const char* folder : {"Cockpits", "Repository", "GBmp", "Imagery", "MBmp", "Data"})
-        fs::copy(data / folder, fs::path(dir.Root()) / folder,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    planning::ImportReport built =
-        planning::ImportAirac((data / "Data").string(), dir.Native("FMS/db/brantec.mdb"), {},
-                              (data / "FMS" / "db" / "world.txt").string());
-    ASSERT_TRUE(built.ok);
-    ASSERT_TRUE(RunStart());
-    frmMainClient& m = Main();
-    m.Show();
-    QApplication::processEvents();
-    auto* view = dynamic_cast<qtviews::QtFormView*>(m.View());
+    ASSERT_TRUE(WithTheSampleNavData({"Cockpits", "Repository", "GBmp", "Imagery", "MBmp"}));
+    qtviews::QtFormView* view = StartShown();
     ASSERT_NE(view, nullptr);
+    frmMainClient& m = Main();
     qtviews::QtUiService boxes;
     win32::UiScope real(boxes);
 
@@ -330,12 +334,9 @@ TEST_F(MainWindowView, EveryCommandThatWritesWritesTheFilesItNames) {
 // The Conversion menu after conversions through the real boxes: the entry of the panel file's
 // resolution is ticked, and every other shows nothing beside it (no empty box where a tick was).
 TEST_F(MainWindowView, TheConversionMenuTicksOneEntryAndShowsNoEmptyBoxes) {
-    ASSERT_TRUE(RunStart());
-    frmMainClient& m = Main();
-    m.Show();
-    QApplication::processEvents();
-    auto* view = dynamic_cast<qtviews::QtFormView*>(m.View());
+    qtviews::QtFormView* view = StartShown();
     ASSERT_NE(view, nullptr);
+    frmMainClient& m = Main();
     qtviews::QtUiService boxes;
     win32::UiScope real(boxes);
     for (int16_t entry : {1, 2, 4, 2}) {
@@ -469,12 +470,7 @@ TEST_F(MainWindowView, AReloadKeepsTheMainWindowInFront) {
 // The case above under the real Qt platform (xcb) on an X server with a window manager (Xvfb and
 // openbox, 1366 x 768), in a process of its own: the window manager's stacking after a Reload.
 TEST(MainWindowStacking, UnderAWindowManager) {
-    std::string why;
-    if (!testsupport::ManagedDisplay::Available(why)) GTEST_SKIP() << why;
-    const testsupport::ManagedRun run =
-        testsupport::RunManaged("MainWindowView.AReloadKeepsTheMainWindowInFront");
-    EXPECT_TRUE(run.ended) << run.output;
-    EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
+    testsupport::ExpectToPassUnderAWindowManager("MainWindowView.AReloadKeepsTheMainWindowInFront", 1);
 }
 
 }  // namespace

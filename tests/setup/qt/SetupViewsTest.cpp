@@ -624,12 +624,7 @@ TEST_F(SetupViews, PanelSetupFrameOnTheDisplayOfUnderAWindowManager) {
 // window manager (Xvfb and openbox, 1366 x 768): this program runs the case above again in a
 // process of its own on that display.
 TEST(SetupStacking, UnderAWindowManager) {
-    std::string why;
-    if (!testsupport::ManagedDisplay::Available(why)) GTEST_SKIP() << why;
-    const testsupport::ManagedRun run =
-        testsupport::RunManaged("SetupViews.*OnTheDisplayOfUnderAWindowManager");
-    EXPECT_TRUE(run.ended) << run.output;
-    EXPECT_NE(run.output.find("[  PASSED  ] 2 tests"), std::string::npos) << run.output;
+    testsupport::ExpectToPassUnderAWindowManager("SetupViews.*OnTheDisplayOfUnderAWindowManager", 2);
 }
 
 }  // namespace
