@@ -34,6 +34,19 @@ class IniDocument {
         return doc_.Put(section, key, value) != win32::ProfileDocument::Edit::Refused;
     }
 
+    // Drops the first key, or section with all its lines, of that name; false when there is
+    // none.
+    bool DeleteKey(std::string_view section, std::string_view key) {
+        return doc_.DeleteKey(section, key) == win32::ProfileDocument::Edit::Changed;
+    }
+    bool DeleteSection(std::string_view section) {
+        return doc_.DeleteSection(section) == win32::ProfileDocument::Edit::Changed;
+    }
+    std::vector<std::string> SectionNames() const { return doc_.SectionNames(); }
+    std::vector<std::string> KeyNames(std::string_view section) const {
+        return doc_.KeyNames(section);
+    }
+
     // A key's value as the file holds it now (trimmed as a read gives it), or nullptr.
     const std::string* Value(std::string_view section, std::string_view key) const {
         return doc_.Value(section, key);

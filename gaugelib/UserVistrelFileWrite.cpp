@@ -3,9 +3,12 @@
 // the value a host would read.
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "gaugelib/GaugeFileKeys.h"
@@ -29,6 +32,21 @@ namespace {
 
 std::string GroupName(const char* kind, int i) {
     return std::string(kind) + std::to_string(i);
+}
+
+// Whether a name is the prefix's name of an index at or past n (as GroupName spells one; the
+// prefix in any case, as the file's names match).
+bool NamesIndexPast(std::string_view name, std::string_view prefix, int n) {
+    if (name.size() <= prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) !=
+            std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    const std::string_view digits = name.substr(prefix.size());
+    int index = 0;
+    const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    return parsed.ec == std::errc() && parsed.ptr == digits.data() + digits.size() &&
+           digits == std::to_string(index) && index >= n;
 }
 
 // A save in progress: the file's text in memory, filled key by key with the private-profile
@@ -148,6 +166,7 @@ struct Writer {
                 f.Put(s, k.name, V(labels));
                 for (int16_t j = 0; j < labels; ++j)
                     f.Put(s, "LabelValue" + std::to_string(j), V(c.LabelValue(V(j))));
+                if (wholeFile) DropPast(s, "LabelValue", labels);
                 return;
             }
             default:
@@ -187,6 +206,23 @@ struct Writer {
             c.Let(g.selector, V(i));
             const std::string s = GroupName(g.section, i);
             for (const Key& k : g.keys) Put(s, k, i);
+        }
+        if (wholeFile) DropPast(std::nullopt, g.section, n);
+    }
+
+    // The whole gauge is in the file: what its counts no longer hold (the sections of elements
+    // removed since the file was written, a ring's label texts past its count) is dropped, so
+    // a removed element leaves nothing behind. The section saves of the panel program change
+    // no count and keep the file's other sections as they are.
+    void DropPast(const std::optional<std::string>& section, const char* prefix, int n) {
+        IniDocument& doc = f.Document();
+        const std::vector<std::string> names =
+            section ? doc.KeyNames(*section) : doc.SectionNames();
+        for (const std::string& name : names) {
+            if (!NamesIndexPast(name, prefix, n)) continue;
+            // The first of a name is the one read: each later one would become it in turn.
+            while (section ? doc.DeleteKey(*section, name) : doc.DeleteSection(name)) {
+            }
         }
     }
 

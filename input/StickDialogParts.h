@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
+#include "input/modMainKeys.h"
 #include "platform/forms/Shape.h"
 #include "platform/forms/TextBox.h"
+#include "platform/vb/Conversions.h"
 
 namespace input {
 
@@ -37,6 +40,15 @@ inline void WireKeyBox(forms::TextBox& box, bool& capture, std::function<int32_t
         capture = false;
         box.SetBackColor(restColour());
     };
+}
+
+// The key box's text for a button's code: the key's name ("F5", "Ctrl-A") for a keystroke (a key
+// with its modifiers, a code above 1000), so that a key shows as it showed when it was captured;
+// any other code (a function of the lists, a code no key gives) as the number it is, until a key
+// is captured.
+inline std::string KeyBoxText(const std::string& code) {
+    const double v = vb::Val(code);
+    return v > 1000 && v < 32767.5 ? modMain::KeyCodeToText(vb::CInt(v)) : code;
 }
 
 }  // namespace input

@@ -128,7 +128,7 @@ void frmCMore::optSwitches_Click(int16_t index) {
     } else {
         // A keystroke, with or without modifiers: the key box shows it.
         chkKeyBtn.SetValue(forms::vbChecked);
-        txtKeyBtn.SetText(modMain::KeyCodeToText(vb::CInt(vb::Val(code))));
+        txtKeyBtn.SetText(input::KeyBoxText(code));
     }
 }
 
@@ -145,7 +145,8 @@ void frmCMore::chkKeyBtn_Click() {
     txtKeyBtn.SetVisible(keys);
     cboButtons.SetVisible(!keys);
     const int16_t row = SelectedRow();
-    if (keys && row >= 0) txtKeyBtn.SetText(rows_[static_cast<size_t>(row)]->Tag());
+    if (keys && row >= 0)
+        txtKeyBtn.SetText(input::KeyBoxText(rows_[static_cast<size_t>(row)]->Tag()));
 }
 
 void frmCMore::Form_KeyDown(int16_t& keyCode, int16_t shift) {

@@ -486,7 +486,7 @@ void frmCStick::optSwitches_Click(int16_t index) {
     } else {
         // A keystroke, with or without modifiers: the key box shows it.
         chkKeyBtn.SetValue(forms::vbChecked);
-        txtKeyBtn.SetText(modMain::KeyCodeToText(vb::CInt(vb::Val(code))));
+        txtKeyBtn.SetText(input::KeyBoxText(code));
     }
     for (forms::CheckBox* box : onOffBox_) box->SetEnabled(false);
     onOffBox_[i]->SetEnabled(true);
@@ -536,7 +536,8 @@ void frmCStick::chkKeyBtn_Click() {
         cboButtons.SetVisible(false);
         cboSwitches.SetVisible(false);
         cboCoder.SetVisible(false);
-        if (row >= 0) txtKeyBtn.SetText(buttonRow_[static_cast<size_t>(row)]->Tag());
+        if (row >= 0)
+            txtKeyBtn.SetText(input::KeyBoxText(buttonRow_[static_cast<size_t>(row)]->Tag()));
     } else {
         txtKeyBtn.SetVisible(false);
         if (row >= 0 && IsTag(*onOffBox_[static_cast<size_t>(row)], 0) && !BtnCoderOn)

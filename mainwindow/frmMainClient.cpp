@@ -364,13 +364,7 @@ void frmMainClient::ShowPanelNews(shell::PanelNews news) {
             return;
         case shell::PanelNews::PanelRead:
             PanelName = facts.Name;
-            // The design resolution is the loaded panel's, also after a reload of a converted
-            // panel or a switch to another one: a conversion, a mirror and the panel window's
-            // size start from it.
-            if (facts.XRes > 0 && facts.YRes > 0) {
-                resolX_ = facts.XRes;
-                resolY_ = facts.YRes;
-            }
+            TakeDesignResolution();
             TickConversion(facts.ResolutionEntry);
             return;
         case shell::PanelNews::FlapsRead:
@@ -389,6 +383,18 @@ void frmMainClient::ShowPanelNews(shell::PanelNews news) {
             // Where the user looks: the panel is gone, its cause is in status panel 2 here.
             if (!Visible()) Show();
             return;
+    }
+}
+
+// The design resolution is the panel's, as its file holds it: the loaded panel's, also after a
+// reload of a converted panel or a switch to another one, and the new one once a conversion has
+// written it. A conversion, its percentage, the menu's tick, a mirror and the panel window's size
+// start from it.
+void frmMainClient::TakeDesignResolution() {
+    const panel::PanelState::LoadedFacts& facts = panel::State().Facts;
+    if (facts.XRes > 0 && facts.YRes > 0) {
+        resolX_ = facts.XRes;
+        resolY_ = facts.YRes;
     }
 }
 
@@ -557,6 +563,7 @@ void frmMainClient::Conversion_Click(int16_t index) {
         return;
     shell::PanelWindowServices& panel = shell::Panel();
     if (panel.Convert) panel.Convert(height, width);
+    TakeDesignResolution();
     if (panel.SetConversionMenuChecks) panel.SetConversionMenuChecks(resolX_, resolY_);
 }
 

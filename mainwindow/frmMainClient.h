@@ -271,6 +271,7 @@ class frmMainClient : public forms::Form {
     void BuildLayout();
     // The autopilot frame mirrors the simulator's MCP as the panel's last frame gave it.
     void MirrorMcp();
+    void TakeDesignResolution();
     // Ticks the Conversion entry of a design resolution (6: none of the fixed sizes).
     void TickConversion(int16_t entry);
     void WireEvents();

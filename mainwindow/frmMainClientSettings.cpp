@@ -394,6 +394,9 @@ void frmMainClient::ReloadPanel() {
 
 void frmMainClient::ReLoadAcft() {
     modMain::WriteLog("Reload aircraft");
+    // The panel is made anew and shown, which puts it in front; where the user works in this
+    // window (Reload, a menu of it), this window stays in front of the new panel.
+    const bool inFront = Visible() && forms::Forms::ActiveForm() == this;
     SaveCfg();
     SetCaption("Loading panel......");
     if (forms::Form* panel = shell::LoadedPanelWindow()) {
@@ -410,6 +413,7 @@ void frmMainClient::ReLoadAcft() {
     if (chkPanel.Value() == forms::vbChecked) RunPanelSetup();
     if (sticksOn && chkStick.Value() == forms::vbChecked && InitJoystick()) StartAllSticks();
     SetCaption(ProductCaption() + " " + shell::G().ClientSettings.ClientIdent);
+    if (inFront && Visible()) Show();
 }
 
 void frmMainClient::MirrorPanel() {

@@ -260,6 +260,10 @@ void doconvert(float height, float width) {
         put("XRes", width);
         put("YRes", height);
         panelsave::ReplaceFile(panelFile, panelDoc->Text());
+        // The panel's design resolution is the file's from now on, the panel on screen not
+        // reloaded yet: a percentage, the menu's tick and the next conversion start from it.
+        State().Facts.XRes = width;
+        State().Facts.YRes = height;
     } catch (const vb::Error& e) {
         ReportError("Save setup: ", e.Description());
         return;

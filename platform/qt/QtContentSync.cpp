@@ -549,7 +549,9 @@ void FormWindowController::SyncMenu(Menu& m) {
     QAction* a = it->second;
     QSignalBlocker block(a);
     if (!m.IsSeparator()) a->setText(Q(m.Caption()));
-    a->setCheckable(m.Checked() || a->isCheckable());
+    // A tick and nothing else, as a menu shows it: an entry ticked once and unticked again
+    // shows no empty box beside it.
+    a->setCheckable(m.Checked());
     a->setChecked(m.Checked());
     a->setEnabled(m.Enabled());
     a->setVisible(m.Visible());

@@ -391,6 +391,26 @@ TEST_F(SampleSave, EveryWayToSaveWritesTheGaugeOnShowOrANewFileOnly) {
     }
 }
 
+// An element added and the last one removed again, of every kind by its count box (each step
+// saves): the gauge file is back byte for byte, so the removed element leaves no section behind.
+TEST_F(SampleSave, AnElementAddedAndRemovedLeavesTheFileAsItWas) {
+    for (int kind = 0; kind < editor::kKinds; ++kind) {
+        const auto tab = static_cast<frmEdit::Tab>(kind);
+        frmEdit& e = Open("Asi", tab);
+        SCOPED_TRACE(e.SSTab1.TabCaption(tab));
+        forms::TextBox& count = e.CountBox(static_cast<editor::Kind>(kind));
+        const int n = std::stoi(count.Text());
+        count.UserSetText(std::to_string(n + 1));
+        loop.DoEvents();
+        EXPECT_FALSE(Changed().empty());
+        count.UserSetText(std::to_string(n));
+        loop.DoEvents();
+        EXPECT_EQ(Changed(), Keys{});
+        Close();
+        CopySample();
+    }
+}
+
 // The stagger dialog's close box is its Cancel: nothing moves, and the save after it writes
 // nothing. The property window has no close box; one the window system gives it anyway leaves it
 // open.

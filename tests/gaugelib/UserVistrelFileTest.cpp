@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -345,8 +346,10 @@ TEST_F(GaugeFileTest, AFailedSaveKeepsTheOldFile) {
     EXPECT_EQ(GaugeText("Asi2"), before);
     EXPECT_TRUE(c.WriteIniFile("Asi2", false));
     EXPECT_NE(GaugeText("Asi2").find("GaugeName=Changed"), std::string::npos);
-    EXPECT_NE(GaugeText("Asi2").find("LabelValue3=stale"), std::string::npos);  // kept
-    // A fresh save drops what the gauge no longer has, but not the panel program's keys.
+    // A save of the whole gauge drops what its counts no longer hold, but not the panel
+    // program's keys; so does a fresh save.
+    EXPECT_EQ(GaugeText("Asi2").find("LabelValue3"), std::string::npos);
+    EXPECT_NE(GaugeText("Asi2").find("RmiMode=True"), std::string::npos);
     EXPECT_TRUE(c.WriteIniFile("Asi2", true));
     EXPECT_EQ(GaugeText("Asi2").find("LabelValue3"), std::string::npos);
     EXPECT_NE(GaugeText("Asi2").find("RmiMode=True"), std::string::npos);
@@ -359,6 +362,59 @@ TEST_F(GaugeFileTest, AFailedSaveKeepsTheOldFile) {
     EXPECT_EQ(ErrorOf([&] { c.WriteIniSection("Captions", dir.File("Cockpits/B737/Asi2.ini")); }),
               75);
     EXPECT_EQ(GaugeText("Asi2"), saved);
+}
+
+// What the counts no longer hold goes with a save of the whole gauge: the sections of every
+// element kind past its count (named in any case, a duplicate too) and a ring's label texts past
+// its count. The panel program's section saves keep them, and a name that is no element's stays.
+TEST_F(GaugeFileTest, AWholeSaveDropsWhatTheCountsNoLongerHold) {
+    const char* const kinds[] = {"Annular", "Bug",    "Caption", "Font", "Hub",
+                                 "Icon",    "Needle", "Scale",   "Tic"};
+    std::string text = Fixture("Asi2.ini");
+    for (const char* kind : kinds) {
+        std::string upper = kind;
+        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        text += "[" + std::string(kind) + "40]\r\nA=1\r\n[" + upper + "41]\r\nA=1\r\n[" + kind +
+                "40]\r\nA=2\r\n";
+    }
+    const char* const others[] = {"[Caption02]", "[Needles]", "[Tic1x]", "[Needle-1]"};
+    for (const char* other : others) text += std::string(other) + "\r\nA=1\r\n";
+    dir.Write("Cockpits/B737/Asi2.ini", text);
+    win32::FlushPrivateProfileCache();
+    UserVistrel c;
+    Prepare(c);
+    c.ReadIniFile("Asi2");
+    const std::string path = dir.File("Cockpits/B737/Asi2.ini");
+    for (const char* group : {"Annulars", "Bugs", "Captions", "Fonts", "Hubs", "Icons", "Needles",
+                              "Scales", "Tics"})
+        c.WriteIniSection(group, path);
+    win32::FlushPrivateProfileCache();
+    for (const char* kind : kinds)
+        EXPECT_NE(GaugeText("Asi2").find("[" + std::string(kind) + "40]"), std::string::npos);
+    EXPECT_NE(GaugeText("Asi2").find("LabelValue3=stale"), std::string::npos);
+
+    // One caption fewer, and one label fewer on the ring.
+    ASSERT_EQ(c.Captions(), 2);
+    c.AddCaption(vb::Variant(int16_t{-1}));
+    c.TicID(0);
+    c.TicLabels(2);
+    ASSERT_TRUE(c.WriteIniFile("Asi2", false));
+    const std::string saved = GaugeText("Asi2");
+    for (const char* kind : kinds)
+        EXPECT_EQ(saved.find(std::string(kind) + "40]"), std::string::npos) << kind;
+    EXPECT_EQ(saved.find("41]"), std::string::npos);
+    EXPECT_EQ(saved.find("[Caption1]"), std::string::npos);
+    EXPECT_NE(saved.find("[Caption0]"), std::string::npos);
+    EXPECT_NE(saved.find("LabelValue1="), std::string::npos);
+    EXPECT_EQ(saved.find("LabelValue2="), std::string::npos);
+    EXPECT_EQ(saved.find("LabelValue3="), std::string::npos);
+    for (const char* other : others) EXPECT_NE(saved.find(other), std::string::npos) << other;
+    EXPECT_NE(saved.find("RmiMode=True"), std::string::npos);
+    // Read again, the gauge is the one saved.
+    UserVistrel again;
+    Prepare(again);
+    again.ReadIniFile("Asi2");
+    ExpectSameGauge(c, again);
 }
 
 TEST_F(GaugeFileTest, SectionWritesKeepPendingRedrawsAndCurves) {

@@ -1,6 +1,7 @@
 // The stick set-up dialog and the additional buttons dialog, driven as the user drives them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "input/StickFile.h"
@@ -442,6 +443,60 @@ TEST_F(StickDialog, TheAdditionalButtonsDialogAssignsButtonsFiveToFifteen) {
 
     more.Show();
     EXPECT_TRUE(more.optSwitches(0).Value());  // every activation starts on button 5
+}
+
+// The key box shows a keystroke by its key's name however the row comes to it: chosen again,
+// or "Send Key" unticked and ticked again; a row with a function of the lists shows its code
+// until a key comes. In the stick dialog and the additional buttons dialog alike.
+TEST_F(StickDialog, TheKeyBoxNamesTheKeyOfTheRowWhicheverWayItShows) {
+    frmCStick& s = Open();
+    s.SSTab1.SetTab(1);
+    s.cmdMore.UserClick();
+    frmCMore& more = *input::Sticks().StickMoreForm(0);
+    more.cmdOK.UserClick();
+    struct Dialog {
+        const char* name;
+        forms::Form& form;
+        forms::ControlArray<forms::OptionButton>& rows;
+        forms::CheckBox& sendKey;
+        forms::TextBox& keyBox;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"stick", s, s.optSwitches, s.chkKeyBtn, s.txtKeyBtn, [] {}},
+        {"additional buttons", more, more.optSwitches, more.chkKeyBtn, more.txtKeyBtn,
+         [&] { s.cmdMore.UserClick(); }},
+    };
+    for (Dialog& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        d.open();
+        d.rows(1).UserClick();
+        if (d.sendKey.Value() == forms::vbChecked) d.sendKey.UserClick();
+        EXPECT_EQ(d.sendKey.Value(), forms::vbUnchecked);
+        const std::string function = d.rows(1).Tag();
+        d.sendKey.UserClick();
+        EXPECT_EQ(d.keyBox.Text(), function);  // a function: its code until a key comes
+        d.keyBox.SetFocus();
+        d.form.UserKeyDown(116, 0);  // F5
+        EXPECT_EQ(d.rows(1).Tag(), "1116");
+        EXPECT_EQ(d.keyBox.Text(), "F5");
+        d.sendKey.UserClick();  // unticked, and ticked again
+        d.sendKey.UserClick();
+        EXPECT_EQ(d.keyBox.Text(), "F5");
+        d.rows(0).UserClick();
+        d.rows(1).UserClick();
+        EXPECT_EQ(d.sendKey.Value(), forms::vbChecked);
+        EXPECT_EQ(d.keyBox.Text(), "F5");
+        // A code no key gives (a stick file written by hand) shows as it is and stops nothing.
+        d.rows(1).SetTag("99999");
+        d.sendKey.UserClick();
+        d.sendKey.UserClick();
+        EXPECT_EQ(d.keyBox.Text(), "99999");
+        d.rows(0).UserClick();
+        d.rows(1).UserClick();
+        EXPECT_EQ(d.keyBox.Text(), "99999");
+    }
+    more.cmdCancel.UserClick();
+    s.cmdCancel.UserClick();
 }
 
 }  // namespace

@@ -492,9 +492,9 @@ TEST_F(Start, MainWindowHelpers) {
     EXPECT_EQ(frmMainClient::LoByte(0x1234), 0x34);
 }
 
-// The main window's design resolution is the loaded panel's: after Convert 800 x 600 and a
-// Reload the menu ticks 800 x 600 and a custom conversion starts from it, and choosing another
-// panel takes that panel's.
+// The main window's design resolution is the panel file's: after Convert 800 x 600 the menu
+// ticks 800 x 600, and after a Reload too, and a custom conversion starts from it; choosing
+// another panel takes that panel's.
 TEST_F(Start, TheDesignResolutionFollowsThePanelLoaded) {
     ASSERT_TRUE(RunStart());
     frmMainClient& m = Main();
@@ -503,7 +503,8 @@ TEST_F(Start, TheDesignResolutionFollowsThePanelLoaded) {
     ui.AnswerMsgBox(win32::MsgBoxResult::Yes);
     m.Conversion_Click(1);
     EXPECT_EQ(ui.Last().text, "Conversion ready. Select the panel again to reload it");
-    EXPECT_TRUE(m.Conversion[2].Checked());  // still the panel on show
+    EXPECT_TRUE(m.Conversion[1].Checked());
+    EXPECT_FALSE(m.Conversion[2].Checked());
     m.ReLoadAcft();
     EXPECT_EQ(m.Choices().ResolX, 800);
     EXPECT_EQ(m.Choices().ResolY, 600);
@@ -521,6 +522,53 @@ TEST_F(Start, TheDesignResolutionFollowsThePanelLoaded) {
     m.cboSub.SetListIndex(1);  // the overhead panel, 800 x 600
     EXPECT_EQ(m.Choices().ResolX, 800);
     EXPECT_EQ(m.Choices().ResolY, 600);
+}
+
+// Conversions one after another, with or without a Reload between them: the percentage, its
+// message and the menu's tick are of the resolution the panel file holds.
+TEST_F(Start, ACustomConversionStartsFromThePanelFilesResolution) {
+    ASSERT_TRUE(RunStart());
+    frmMainClient& m = Main();
+    const auto panelRes = [this] {
+        win32::FlushPrivateProfileCache();
+        const std::string file = dir.Native("Cockpits/Generic/panel1.ini");
+        return win32::GetPrivateProfileString("General", "XRes", "", file) + " x " +
+               win32::GetPrivateProfileString("General", "YRes", "", file);
+    };
+    struct Step {
+        int16_t entry;
+        bool reload;  // a Reload after the conversion
+        const char* resolution;  // the panel file's afterwards
+        int16_t ticked;
+        const char* half;  // what 50 percent offers then
+    } steps[] = {
+        {4, true, "1280 x 960", 4, "640 x 480"},
+        {2, false, "1024 x 768", 2, "512 x 384"},
+        {1, false, "800 x 600", 1, "400 x 300"},
+        {5, true, "1600 x 1200", 5, "800 x 600"},
+        {2, false, "1024 x 768", 2, "512 x 384"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.resolution);
+        ui.Clear();
+        ui.AnswerMsgBox(win32::MsgBoxResult::Yes);
+        m.Conversion_Click(s.entry);
+        if (s.reload) m.ReLoadAcft();
+        EXPECT_EQ(panelRes(), s.resolution);
+        for (int16_t i = 0; i <= 6; ++i) EXPECT_EQ(m.Conversion[i].Checked(), i == s.ticked) << i;
+        ui.Clear();
+        ui.AnswerText("abc");
+        m.Conversion_Click(6);
+        EXPECT_NE(ui.Last().text.find(std::string("the size in percent of ") + s.resolution + "."),
+                  std::string::npos)
+            << ui.Last().text;
+        ui.Clear();
+        ui.AnswerText("50");
+        ui.AnswerMsgBox(win32::MsgBoxResult::No);
+        m.Conversion_Click(6);
+        EXPECT_EQ(ui.Last().text, std::string("Do you want to convert the current subpanel to ") +
+                                      s.half + " resolution?");
+    }
 }
 
 TEST_F(Start, ConversionAndDepthAnswers) {

@@ -9,9 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,6 +78,23 @@ inline std::string Output(const std::string& command) {
         ::pclose(p);
     }
     return out;
+}
+
+// The client windows from the bottom up, as the window manager stacks them, and a window's place
+// among them (-1 when it is not there).
+inline std::vector<unsigned long> Stacking() {
+    const std::string out = Output("/usr/bin/xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null");
+    std::vector<unsigned long> ids;
+    static const std::regex hex("0x[0-9a-fA-F]+");
+    for (std::sregex_iterator it(out.begin(), out.end(), hex), end; it != end; ++it)
+        ids.push_back(std::stoul(it->str(), nullptr, 16));
+    return ids;
+}
+inline int StackLevel(unsigned long window) {
+    const std::vector<unsigned long> s = Stacking();
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i] == window) return static_cast<int>(i);
+    return -1;
 }
 
 // Xvfb with one screen of this size ("1366x768x24"); the display (":N") or empty, and its pid.
@@ -149,5 +169,59 @@ class ManagedDisplay {
     std::string display_;
     pid_t server_ = -1, manager_ = -1;
 };
+
+// Runs the cases of this test program that the filter names again, in a process of their own
+// on an X display with a window manager (1366 x 768), SKYREND_MANAGED_DISPLAY set: whether the
+// run ended well, and what it printed.
+struct ManagedRun {
+    bool ended = false;
+    std::string output;
+};
+inline ManagedRun RunManaged(const std::string& filter) {
+    namespace fs = std::filesystem;
+    const fs::path home =
+        fs::temp_directory_path() / ("skyrend-managed-" + std::to_string(::getpid()));
+    fs::create_directories(home);
+    ManagedRun result;
+    {
+        ManagedDisplay x;
+        if (!x.Start("1366x768x24", home)) return {false, "no X server or window manager"};
+        const fs::path log = home / "run.txt";
+        pid_t run = Spawn({fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=" + filter},
+                          // The X client libraries under Qt (xkbcommon's keymap reader) read their
+                          // replies as the sanitizer's strict string checks refuse; on X the run
+                          // goes without those checks.
+                          {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb",
+                           "SKYREND_MANAGED_DISPLAY=1", "HOME=" + home.string(),
+                           "ASAN_OPTIONS=detect_leaks=0:strict_string_checks=0"},
+                          log.string());
+        if (run <= 0) return {false, "the run could not start"};
+        const int status = WaitEnd(run, std::chrono::seconds(120));
+        if (status == -1) EndProcess(run);
+        std::FILE* in = std::fopen(log.c_str(), "rb");
+        if (in) {
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+                result.output.append(buffer, n);
+            std::fclose(in);
+        }
+        result.ended = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    std::error_code ec;
+    fs::remove_all(home, ec);
+    return result;
+}
+
+// The cases the filter names, run so, pass (`cases` of them); the calling test is skipped, saying
+// why, where no such display can be had.
+inline void ExpectToPassUnderAWindowManager(const std::string& filter, int cases) {
+    std::string why;
+    if (!ManagedDisplay::Available(why)) GTEST_SKIP() << why;
+    const ManagedRun run = RunManaged(filter);
+    EXPECT_TRUE(run.ended) << run.output;
+    EXPECT_NE(run.output.find("[  PASSED  ] " + std::to_string(cases) + " test"),
+              std::string::npos)
+        << run.output;
+}
 
 }  // namespace testsupport

@@ -14,11 +14,14 @@
 #include "tests/input/StickFixture.h"
 #include "tests/qt/DialogCheck.h"
 #include "tests/qt/QtTestApp.h"
+#include "tests/support/XSession.h"
 
 namespace {
 
 // The dialogs are looked at on a desktop screen of 1280 x 1024 pixels.
-const bool kScreen = (UseOffscreenScreen(1280, 1024), true);
+// Under a window manager (UnderAWindowManager) the platform given is kept.
+const bool kScreen =
+    std::getenv("SKYREND_MANAGED_DISPLAY") || (UseOffscreenScreen(1280, 1024), true);
 
 class StickDialogView : public inputtest::StickFixture {
   protected:
@@ -155,6 +158,50 @@ TEST_F(StickDialogView, TheModalDialogKeepsPollingAndCanBeClosedByItsOwnPoll) {
     EXPECT_NE(Stick(0), polled);
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
     qtLoop.DoEvents();
+}
+
+
+// The real flow: the stick set-up opened modally from the main window (moved by the user near the
+// screen's right edge), then "Button 5-15..." from it: the stick set-up opens at the main window's
+// top-left and the buttons dialog at the stick set-up's, each frame where the model puts it.
+TEST_F(StickDialogView, TheButtonsDialogOpensAtTheStickSetupsTopLeft) {
+    qtviews::QtMessageLoop qtLoop;
+    win32::LoopScope onQt{qtLoop};
+    WriteStick(0, inputtest::StickText("13", "14", "22", "16", "100"));
+    SwitchOn();
+    ASSERT_TRUE(On());
+    Main().Show();
+    QMainWindow* main = dynamic_cast<qtviews::QtFormView*>(Main().View())->Window();
+    PumpUntil([&] { return main->isVisible(); });
+    main->move(1030, 100);  // partly off the screen: the window goes back onto it
+    PumpUntil([&] { return main->frameGeometry().right() < 1280; });
+    frmCStick* s = Stick(0);
+    ASSERT_NE(s, nullptr);
+    const auto frame = [](forms::Form& f) {
+        return dynamic_cast<qtviews::QtFormView*>(f.View())->Window()->frameGeometry().topLeft();
+    };
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        PumpUntil([&] { return s->Visible() && frame(*s) == frame(Main()); });
+        EXPECT_EQ(frame(*s), frame(Main()));
+        QTimer::singleShot(0, [&] {
+            frmCMore* more = input::Sticks().StickMoreForm(0);
+            PumpUntil([&] { return more->Visible() && frame(*more) == frame(*s); });
+            EXPECT_EQ(frame(*more), frame(*s));
+            checked = true;
+            more->Hide();
+            QTimer::singleShot(0, [&] { s->Hide(); });
+        });
+        s->cmdMore.UserClick();
+    });
+    Main().cmdStick.UserClick();  // returns once the stick set-up is hidden
+    EXPECT_TRUE(checked);
+}
+
+// The case above under the real Qt platform (xcb) on an X server with a window manager (Xvfb and
+// openbox, 1366 x 768), in a process of its own.
+TEST(StickDialogPlace, UnderAWindowManager) {
+    testsupport::ExpectToPassUnderAWindowManager("StickDialogView.TheButtonsDialogOpensAtTheStickSetupsTopLeft", 1);
 }
 
 }  // namespace

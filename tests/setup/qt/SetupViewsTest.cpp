@@ -18,9 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <regex>
 #include <set>
 
 #include "panel/GaugeCfg.h"
@@ -517,22 +514,8 @@ class MainStandIn : public forms::Form {
     }
 };
 
-// The program's windows from the bottom up, as the window manager stacks them.
-std::vector<WId> Stacking() {
-    const std::string out =
-        testsupport::Output("/usr/bin/xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null");
-    std::vector<WId> ids;
-    static const std::regex hex("0x[0-9a-fA-F]+");
-    for (std::sregex_iterator it(out.begin(), out.end(), hex), end; it != end; ++it)
-        ids.push_back(static_cast<WId>(std::stoull(it->str(), nullptr, 16)));
-    return ids;
-}
-
 int Level(QMainWindow* w) {
-    const std::vector<WId> s = Stacking();
-    for (size_t i = 0; i < s.size(); ++i)
-        if (s[i] == w->winId()) return static_cast<int>(i);
-    return -1;
+    return testsupport::StackLevel(w->winId());
 }
 
 // A click, as the user's, on a point of `target` that no other of the windows covers.
@@ -641,31 +624,7 @@ TEST_F(SetupViews, PanelSetupFrameOnTheDisplayOfUnderAWindowManager) {
 // window manager (Xvfb and openbox, 1366 x 768): this program runs the case above again in a
 // process of its own on that display.
 TEST(SetupStacking, UnderAWindowManager) {
-    std::string why;
-    if (!testsupport::ManagedDisplay::Available(why)) GTEST_SKIP() << why;
-    const fs::path home = fs::temp_directory_path() /
-                          ("skyrend-stacking-" + std::to_string(::getpid()));
-    fs::create_directories(home);
-    testsupport::ManagedDisplay x;
-    ASSERT_TRUE(x.Start("1366x768x24", home)) << "no X server or window manager";
-    const fs::path log = home / "run.txt";
-    pid_t run = testsupport::Spawn(
-        {fs::read_symlink("/proc/self/exe").string(),
-         "--gtest_filter=SetupViews.*OnTheDisplayOfUnderAWindowManager"},
-        // The X client libraries under Qt (xkbcommon's keymap reader) read their replies as the
-        // sanitizer's strict string checks refuse; on X the run goes without those checks.
-        {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb", "SKYREND_MANAGED_DISPLAY=1",
-         "HOME=" + home.string(), "ASAN_OPTIONS=detect_leaks=0:strict_string_checks=0"},
-        log.string());
-    ASSERT_GT(run, 0);
-    const int status = testsupport::WaitEnd(run, std::chrono::seconds(120));
-    if (status == -1) testsupport::EndProcess(run);
-    std::ifstream in(log);
-    const std::string output((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_TRUE(status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
-    std::error_code ec;
-    fs::remove_all(home, ec);
+    testsupport::ExpectToPassUnderAWindowManager("SetupViews.*OnTheDisplayOfUnderAWindowManager", 2);
 }
 
 }  // namespace
