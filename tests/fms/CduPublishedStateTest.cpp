@@ -13,6 +13,7 @@
 
 #include "fms/ExchangeFiles.h"
 #include "fms/FmsHost.h"
+#include "planning/PlanningHost.h"
 #include "platform/vb/Strings.h"
 #include "tests/fms/CduRouteSupport.h"
 
@@ -171,5 +172,51 @@ TEST_F(CduRunwayAndSpeeds, TheFirstReloadWithAFrameShowsWhatItPublished) {
     fms::Host().Values.GrossWeight = 160000;
     PressEachChecked("RELOAD" + kEveryPage + ",INIT_REF,LSK3L,RELOAD" + kEveryPage);
 }
+
+}  // namespace
+
+namespace {
+
+// Where the aircraft is in the air, RELOAD and a direct-to build leg 0 where a frame placed the
+// aircraft, and nowhere else: before anything has placed it (the panel's position still 0N 0E)
+// the route is flown from the point it starts at. An active waypoint typed before an in-flight
+// RELOAD moves the route on and publishes it a second time, and the pages show that.
+struct InFlight {
+    const char* name;
+    bool frameSaysAirborne;  // else only the CDU's phase says so, set to CRZ after a RELOAD
+    bool placed;
+    std::string keys;  // after a RELOAD, unless they hold one
+};
+
+class CduInFlight : public CduRunwayAndSpeeds, public ::testing::WithParamInterface<InFlight> {};
+
+TEST_P(CduInFlight, LegZeroIsWhereSomethingPlacedTheAircraft) {
+    const InFlight& c = GetParam();
+    planning::PanelServices& panel = planning::Panel();
+    panel.MapLat = c.placed ? 49.9f : 0.0f;
+    panel.MapLon = c.placed ? 8.4f : 0.0f;
+    if (c.frameSaysAirborne) {
+        panel.OnGround = false;
+        panel.CurrentGAlt = 9000;
+        panel.CurrentIAS = 250;
+        panel.PeerLinkConnected = true;
+    }
+    if (c.keys.find("RELOAD") == std::string::npos) {
+        Press("RELOAD");
+        if (!c.frameSaysAirborne) Cdu().SetPhaseOfFlightEnum(4);
+    }
+    PressEachChecked(c.keys + kEveryPage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CduInFlight,
+    ::testing::Values(InFlight{"ReloadNotPlaced", true, false, "RELOAD"},
+                      InFlight{"ReloadPlaced", true, true, "RELOAD"},
+                      InFlight{"ReloadMovedOnToZobik", true, true, "ZOBIK,RELOAD"},
+                      InFlight{"ReloadMovedOnToZirun", true, true, "ZIRUN,RELOAD"},
+                      InFlight{"DirectToNotPlaced", true, false, "LEGS,KRS,LSK1L,EXEC"},
+                      InFlight{"DirectToPlaced", true, true, "LEGS,KRS,LSK1L,EXEC"},
+                      InFlight{"DirectToInCruiseNotPlaced", false, false, "LEGS,KRS,LSK1L,EXEC"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
