@@ -76,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"CruiseLevelExecuted", kReload + ",INIT_REF,LSK3L,FL290,LSK1R,EXEC"},
         Sequence{"CruiseLevelErased", kReload + ",CRZ,FL290,LSK1L,RTE,LSK6L"},
         Sequence{"ReservesExecuted", kReload + ",INIT_REF,LSK3L,5,LSK4L,EXEC"},
-        Sequence{"DirectToExecuted", kReload + ",LEGS,KRS,LSK1L,EXEC"}),
+        Sequence{"DirectToExecuted", kReload + ",LEGS,KRS,LSK1L,EXEC"},
+        Sequence{"ViaDirect", kReload + ",RTE,NEXT_PAGE,DIRECT,LSK2L"},
+        Sequence{"ViaDirectErased", kReload + ",RTE,NEXT_PAGE,DIRECT,LSK2L,LSK6L"},
+        Sequence{"ViaDirectExecuted", kReload + ",RTE,NEXT_PAGE,DIRECT,LSK2L,EXEC"},
+        Sequence{"ViaAirwayRefused", kReload + ",RTE,NEXT_PAGE,UZ22,LSK2L,CLR,CLR"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A runway changed on RTE after EXEC is an edit like any other: RTE and LEGS say MOD and show
@@ -123,6 +127,30 @@ TEST_F(CduRunwayAndSpeeds, TakeoffSpeedsAreJudgedAgainstTheSpeedsShown) {
     EXPECT_EQ(Row(8).find("PRE-FLT COMPLETE"), std::string::npos) << Screen();
     Press("CLR,CLR,CLR,CLR,170,LSK3R");
     EXPECT_EQ(vb::Trim(Row(13)), "") << Screen();
+}
+
+// A VIA typed on a waypoint of the executed route is an edit or is refused: DIRECT waits for
+// EXEC (RTE and LEGS MOD, the airway's fixes gone from LEGS) and ERASE gives the airway back;
+// an airway that does not join the waypoints leaves the line and the sub-pages as they were.
+TEST_F(CduRunwayAndSpeeds, AViaTypedOnRteIsAnEditOrRefused) {
+    Press("RELOAD,RTE,NEXT_PAGE");
+    const std::string before = ReadWhole(ExecFile());
+    Press("DIRECT,LSK2L");
+    EXPECT_NE(Row(0).find("MOD RTE"), std::string::npos) << Screen();
+    EXPECT_EQ(Row(4).substr(0, 6), "DIRECT") << Screen();
+    EXPECT_TRUE(Route().ExecPending);
+    EXPECT_EQ(ReadWhole(ExecFile()), before);
+    Press("LEGS");
+    EXPECT_EQ(Row(4).substr(0, 3), "MRB") << Screen();
+    Press("RTE,NEXT_PAGE,LSK6L,NEXT_PAGE");
+    EXPECT_EQ(Row(4).substr(0, 4), "UZ10") << Screen();
+    EXPECT_FALSE(Route().ExecPending);
+
+    Press("UZ22,LSK2L");
+    EXPECT_EQ(vb::Trim(Row(13)), "INVALID ENTRY") << Screen();
+    EXPECT_EQ(Row(4).substr(0, 4), "UZ10") << Screen();
+    EXPECT_NE(Row(0).find("ACT RTE         2/2"), std::string::npos) << Screen();
+    EXPECT_FALSE(Route().ExecPending);
 }
 
 }  // namespace
