@@ -248,3 +248,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A publication no key made (the route moved on past a waypoint, as the panel's tick does it)
+// draws the figures page in front from what it published, as EXEC's does.
+TEST_F(CduRunwayAndSpeeds, AWaypointPassedRedrawsTheFiguresPageInFront) {
+    planning::PanelServices& panel = planning::Panel();
+    panel.MapLat = 49.9f;
+    panel.MapLon = 8.4f;
+    panel.OnGround = false;
+    panel.CurrentGAlt = 9000;
+    panel.CurrentIAS = 250;
+    for (const char* page : {"INIT_REF,LSK3L", "INIT_REF,LSK4L", "CLB", "CRZ", "DES"}) {
+        Press(std::string("RELOAD,") + page);
+        ASSERT_TRUE(planning::Fms().ReshuffleWpts);
+        ASSERT_TRUE(planning::Fms().ReshuffleWpts("ZIRUN"));
+        const auto broken = cdutool::PublishedStateBroken(session);
+        EXPECT_FALSE(broken) << page << ": " << *broken << "\n" << Screen();
+    }
+}
+
+}  // namespace
