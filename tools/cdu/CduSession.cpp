@@ -448,6 +448,11 @@ std::optional<std::string> PublishedStateBroken(const Session& session) {
             if (shown != published)
                 return title + " shows " + shown + " where PERF holds " + published;
     }
+    // CLB and CRZ name the cruise level published.
+    if (settled && (layout == "Clb" || layout == "Crz") && page->PAGE() == 1 &&
+        FirstWord(rows[2]) != fms::CruiseLevelText(perf->CruiseFL))
+        return title + " shows CRZ ALT " + FirstWord(rows[2]) + " where PERF holds " +
+               fms::CruiseLevelText(perf->CruiseFL);
     if (layout == "Takeoff") {
         const fms::clsCDU& t = *page;
         if (!InOrder(SpeedShown(t.RSK(1)), SpeedShown(t.RSK(2)), SpeedShown(t.RSK(3))))
