@@ -352,7 +352,8 @@ std::optional<std::string> ViaMismatch(const std::vector<FlightplanLeg>& exec) {
             continue;
         for (size_t k = 1; k < exec.size(); ++k) {
             if (vb::Trim(exec[k].ID) != to) continue;
-            const std::string flown = vb::Trim(exec[k].Via).empty() ? "DIRECT" : vb::Trim(exec[k].Via);
+            const std::string flown =
+                vb::Trim(exec[k].Via).empty() ? "DIRECT" : vb::Trim(exec[k].Via);
             if (flown != via) return via + " " + to + " where EXEC has " + flown + " " + to;
             break;
         }
