@@ -77,8 +77,6 @@ void CduPages::ExecuteIfArmed() {
     if (!route_.RouteModified || !route_.ExecPending || route_.DiscontinuityCount != 0) return;
     try {
         route_.ExecuteRoute();
-        // PERF INIT, CLB, CRZ and DES show the figures of what was just executed.
-        ShowFiguresPageAgain();
     } catch (const std::exception& e) {
         ReportError("CduPage Error: ", e);
     }

@@ -312,6 +312,14 @@ void CduPages::CheckAirway(const std::string& text, int16_t line) {
     const std::string to = rte.RSK(line);
     if (n >= 1 && !Holds(to, "---") && !Holds(to, kBoxes2))
         route_.OpenAirwayFixRecords(text, to, n);
+    // The VIA of a waypoint the route holds: the airway replaces the one it is reached by, or
+    // is refused with the line as it was; no input line follows it.
+    const FmsRoute::ShownRow row = route_.RteRowAt(rte.PAGE(), line);
+    if (row.kind == FmsRoute::ShownRow::Kind::Item) {
+        if (n >= 1) return route_.SetRouteEntryVia(row.index, text);
+        rte.SetLSK(line, route_.RouteEntries[static_cast<size_t>(row.index)].Via);
+        return ShowError("INVALID ENTRY");
+    }
     if (n >= 1) {
         route_.SetRouteAirwayAtLine(text, to);
         if (Holds(to, "--")) rte.SetRSK(line, kBoxes5);

@@ -188,8 +188,7 @@ class CduPages : public FmsCdu, public CduPageHost {
     void ShowCrzPage(bool& IsImpl);
     void ShowDesPage(bool& IsImpl);
     void ShowApproachPage(bool& IsImpl);
-    // CLB, CRZ or DES, when it is the page shown, built again from the figures of the moment.
-    void ShowFiguresPageAgain();
+    void ShowFiguresPageAgain() override;
     // The list of the records of one ident (count 2 or more), to go back to the page named.
     void FillSelectDesiredWpt(dao::Recordset& records, int32_t count, bool isFix,
                               const std::string& parentName);

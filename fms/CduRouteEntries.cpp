@@ -122,6 +122,8 @@ void CduPages::EnterRteLine(bool IsLeftKey, int16_t line, std::string& ActionReq
         if (rte.LSK(n) != "DIRECT") {
             ActionRequest = "Airway";
             ActionText = rte.LSK(n);
+        } else if (row.kind == Kind::Item) {
+            route_.SetRouteEntryVia(row.index, "DIRECT");
         }
     } else {
         ActionRequest = "SelectFromRte";

@@ -41,6 +41,10 @@ class FmsCdu {
     virtual void FillArrivalsPage(const std::string& airport, dao::Recordset& runways) = 0;
     // PERF INIT, N1 LIMIT and TAKEOFF REF are loaded again from their layouts on next show.
     virtual void InvalidatePerformancePages() = 0;
+    // PERF INIT, CLB, CRZ or DES, when it is the page shown, drawn again from the figures as
+    // the FMS now holds them (after every EXEC, whatever made it: a key, a RELOAD, a waypoint
+    // passed).
+    virtual void ShowFiguresPageAgain() = 0;
 
     // Completeness of TAKEOFF REF, PERF INIT and the two derate selections.
     virtual bool IsTakeoffRefComplete() = 0;

@@ -148,6 +148,10 @@ class FmsRoute {
     // The row of line 1..5 of a sub-page; Kind::None elsewhere.
     ShownRow RteRowAt(int16_t page, int16_t line) const;
     ShownRow LegsRowAt(int16_t page, int16_t line) const;
+    // A new VIA for route entry `entry` (DIRECT or an airway checked to join the entry before
+    // and this one): on an activated route an edit that waits for EXEC, its legs calculated and
+    // RTE and LEGS drawn from it at once.
+    void SetRouteEntryVia(int16_t entry, const std::string& via);
     // The LEGS row that shows leg k, 0 when none does.
     int16_t LegsRowOfLeg(int16_t k) const;
 

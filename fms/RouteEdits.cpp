@@ -337,6 +337,19 @@ void FmsRoute::SetRouteAirwayAtLine(const std::string& via, const std::string& i
     RouteEntries[static_cast<size_t>(k)].Via = via;
 }
 
+void FmsRoute::SetRouteEntryVia(int16_t entry, const std::string& via) {
+    if (entry < 1 || entry > Ub(RouteEntries)) return;
+    RouteEntry& e = RouteEntries[static_cast<size_t>(entry)];
+    if (e.Via == via) return;
+    e.Via = via;
+    e.IsMod = true;
+    CopyRouteToTrip();
+    if (!RouteModified) return;
+    Recalculate(false);
+    TitleRoutePages();
+    ArmExecForWhatWaits();
+}
+
 void FmsRoute::PrepareNextRteLine() {
     CduPage& rte = cdu_->RtePage();
     // Sub-page 1 holds the origin, destination and prompts, no route line: an entry on LEGS

@@ -216,6 +216,8 @@ void FmsRoute::ExecuteRoute(bool recalculate) {
     }
     TitleExecutedPages(routePage);
     TitlePerfInitPage();
+    // The figures page in front shows what was just published.
+    cdu_->ShowFiguresPageAgain();
     if (active) active->WriteToGauge();
     // Nothing waits for EXEC now: the lamp goes out and a second press executes nothing.
     ExecPending = false;

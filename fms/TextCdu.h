@@ -93,6 +93,7 @@ class TextFmsCdu : public FmsCdu {
     // Lists the runways of the airport on the left lines, five a sub-page.
     void FillArrivalsPage(const std::string& airport, dao::Recordset& runways) override;
     void InvalidatePerformancePages() override;
+    void ShowFiguresPageAgain() override {}
     bool IsTakeoffRefComplete() override { return takeoffRefComplete; }
     bool IsPerfInitComplete() override { return perfInitComplete; }
     bool IsDerateSelected() override { return derateSelected; }

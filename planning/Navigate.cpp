@@ -608,6 +608,17 @@ bool RouteStartsAtRunway() {
     return !HasTakenOff() && (legs.empty() || !IsPassedWaypoint(legs[0]));
 }
 
+namespace {
+
+// Something has said where the aircraft is: the panel's position is 0N 0E until then, and a
+// frame whose position did not fit leaves it there while its on-ground flag is read.
+bool AircraftPlaced() {
+    const planning::PanelServices& panel = planning::Panel();
+    return panel.MapLat != 0 || panel.MapLon != 0;
+}
+
+}  // namespace
+
 void SetLegZero(FlightplanLeg& leg0, LegZero what, const std::string& id, float lat, float lon) {
     switch (what) {
         case LegZero::NewRoute:
@@ -622,6 +633,8 @@ void SetLegZero(FlightplanLeg& leg0, LegZero what, const std::string& id, float 
             return;
         case LegZero::PresentPosition: {
             // Named for where it now lies, not for the runway or the waypoint passed it was.
+            // Until a frame has placed the aircraft it stays the point last flown from.
+            if (!AircraftPlaced()) return;
             const planning::PanelServices& panel = planning::Panel();
             leg0.SetID(kPresentPositionIdent);
             leg0.Lat = panel.MapLat;
@@ -635,9 +648,9 @@ void SetLegZero(FlightplanLeg& leg0, LegZero what, const std::string& id, float 
             // direct-to); one that lies nowhere yet (a route first built in flight) is the
             // aircraft where a frame has placed it, else the runway: never a point nobody set.
             const bool placed = leg0.Lat != 0 || leg0.Lon != 0;
-            if (IsPassedWaypoint(leg0) || (HasTakenOff() && placed)) {
+            if (placed && (IsPassedWaypoint(leg0) || HasTakenOff())) {
                 leg0.Type = kTypeInFlight;
-            } else if (HasTakenOff() && planning::Panel().OnGround) {
+            } else if (HasTakenOff() && planning::Panel().OnGround && AircraftPlaced()) {
                 leg0.SetID(kPresentPositionIdent);
                 leg0.Lat = planning::Panel().MapLat;
                 leg0.Lon = planning::Panel().MapLon;

@@ -13,6 +13,7 @@
 
 #include "fms/ExchangeFiles.h"
 #include "fms/FmsHost.h"
+#include "planning/PlanningHost.h"
 #include "platform/vb/Strings.h"
 #include "tests/fms/CduRouteSupport.h"
 
@@ -75,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"CruiseLevelExecuted", kReload + ",INIT_REF,LSK3L,FL290,LSK1R,EXEC"},
         Sequence{"CruiseLevelErased", kReload + ",CRZ,FL290,LSK1L,RTE,LSK6L"},
         Sequence{"ReservesExecuted", kReload + ",INIT_REF,LSK3L,5,LSK4L,EXEC"},
-        Sequence{"DirectToExecuted", kReload + ",LEGS,KRS,LSK1L,EXEC"}),
+        Sequence{"DirectToExecuted", kReload + ",LEGS,KRS,LSK1L,EXEC"},
+        Sequence{"ViaDirect", kReload + ",RTE,NEXT_PAGE,DIRECT,LSK2L"},
+        Sequence{"ViaDirectErased", kReload + ",RTE,NEXT_PAGE,DIRECT,LSK2L,LSK6L"},
+        Sequence{"ViaDirectExecuted", kReload + ",RTE,NEXT_PAGE,DIRECT,LSK2L,EXEC"},
+        Sequence{"ViaAirwayRefused", kReload + ",RTE,NEXT_PAGE,UZ22,LSK2L,CLR,CLR"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A runway changed on RTE after EXEC is an edit like any other: RTE and LEGS say MOD and show
@@ -124,6 +129,30 @@ TEST_F(CduRunwayAndSpeeds, TakeoffSpeedsAreJudgedAgainstTheSpeedsShown) {
     EXPECT_EQ(vb::Trim(Row(13)), "") << Screen();
 }
 
+// A VIA typed on a waypoint of the executed route is an edit or is refused: DIRECT waits for
+// EXEC (RTE and LEGS MOD, the airway's fixes gone from LEGS) and ERASE gives the airway back;
+// an airway that does not join the waypoints leaves the line and the sub-pages as they were.
+TEST_F(CduRunwayAndSpeeds, AViaTypedOnRteIsAnEditOrRefused) {
+    Press("RELOAD,RTE,NEXT_PAGE");
+    const std::string before = ReadWhole(ExecFile());
+    Press("DIRECT,LSK2L");
+    EXPECT_NE(Row(0).find("MOD RTE"), std::string::npos) << Screen();
+    EXPECT_EQ(Row(4).substr(0, 6), "DIRECT") << Screen();
+    EXPECT_TRUE(Route().ExecPending);
+    EXPECT_EQ(ReadWhole(ExecFile()), before);
+    Press("LEGS");
+    EXPECT_EQ(Row(4).substr(0, 3), "MRB") << Screen();
+    Press("RTE,NEXT_PAGE,LSK6L,NEXT_PAGE");
+    EXPECT_EQ(Row(4).substr(0, 4), "UZ10") << Screen();
+    EXPECT_FALSE(Route().ExecPending);
+
+    Press("UZ22,LSK2L");
+    EXPECT_EQ(vb::Trim(Row(13)), "INVALID ENTRY") << Screen();
+    EXPECT_EQ(Row(4).substr(0, 4), "UZ10") << Screen();
+    EXPECT_NE(Row(0).find("ACT RTE         2/2"), std::string::npos) << Screen();
+    EXPECT_FALSE(Route().ExecPending);
+}
+
 }  // namespace
 
 namespace {
@@ -170,6 +199,74 @@ TEST_F(CduRunwayAndSpeeds, TheFirstReloadWithAFrameShowsWhatItPublished) {
     fms::Host().Values.FuelOnBoard = 23964;
     fms::Host().Values.GrossWeight = 160000;
     PressEachChecked("RELOAD" + kEveryPage + ",INIT_REF,LSK3L,RELOAD" + kEveryPage);
+}
+
+}  // namespace
+
+namespace {
+
+// Where the aircraft is in the air, RELOAD and a direct-to build leg 0 where a frame placed the
+// aircraft, and nowhere else: before anything has placed it (the panel's position still 0N 0E)
+// the route is flown from the point it starts at. An active waypoint typed before an in-flight
+// RELOAD moves the route on and publishes it a second time, and the pages show that.
+struct InFlight {
+    const char* name;
+    bool frameSaysAirborne;  // else only the CDU's phase says so, set to CRZ after a RELOAD
+    bool placed;
+    std::string keys;  // after a RELOAD, unless they hold one
+};
+
+class CduInFlight : public CduRunwayAndSpeeds, public ::testing::WithParamInterface<InFlight> {};
+
+TEST_P(CduInFlight, LegZeroIsWhereSomethingPlacedTheAircraft) {
+    const InFlight& c = GetParam();
+    planning::PanelServices& panel = planning::Panel();
+    panel.MapLat = c.placed ? 49.9f : 0.0f;
+    panel.MapLon = c.placed ? 8.4f : 0.0f;
+    if (c.frameSaysAirborne) {
+        panel.OnGround = false;
+        panel.CurrentGAlt = 9000;
+        panel.CurrentIAS = 250;
+        panel.PeerLinkConnected = true;
+    }
+    if (c.keys.find("RELOAD") == std::string::npos) {
+        Press("RELOAD");
+        if (!c.frameSaysAirborne) Cdu().SetPhaseOfFlightEnum(4);
+    }
+    PressEachChecked(c.keys + kEveryPage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CduInFlight,
+    ::testing::Values(InFlight{"ReloadNotPlaced", true, false, "RELOAD"},
+                      InFlight{"ReloadPlaced", true, true, "RELOAD"},
+                      InFlight{"ReloadMovedOnToZobik", true, true, "ZOBIK,RELOAD"},
+                      InFlight{"ReloadMovedOnToZirun", true, true, "ZIRUN,RELOAD"},
+                      InFlight{"DirectToNotPlaced", true, false, "LEGS,KRS,LSK1L,EXEC"},
+                      InFlight{"DirectToPlaced", true, true, "LEGS,KRS,LSK1L,EXEC"},
+                      InFlight{"DirectToInCruiseNotPlaced", false, false, "LEGS,KRS,LSK1L,EXEC"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A publication no key made (the route moved on past a waypoint, as the panel's tick does it)
+// draws the figures page in front from what it published, as EXEC's does.
+TEST_F(CduRunwayAndSpeeds, AWaypointPassedRedrawsTheFiguresPageInFront) {
+    planning::PanelServices& panel = planning::Panel();
+    panel.MapLat = 49.9f;
+    panel.MapLon = 8.4f;
+    panel.OnGround = false;
+    panel.CurrentGAlt = 9000;
+    panel.CurrentIAS = 250;
+    for (const char* page : {"INIT_REF,LSK3L", "INIT_REF,LSK4L", "CLB", "CRZ", "DES"}) {
+        Press(std::string("RELOAD,") + page);
+        ASSERT_TRUE(planning::Fms().ReshuffleWpts);
+        ASSERT_TRUE(planning::Fms().ReshuffleWpts("ZIRUN"));
+        const auto broken = cdutool::PublishedStateBroken(session);
+        EXPECT_FALSE(broken) << page << ": " << *broken << "\n" << Screen();
+    }
 }
 
 }  // namespace

@@ -340,6 +340,27 @@ std::string Joined(const std::vector<std::string>& list) {
     return s;
 }
 
+// The VIA an ACT RTE shows for a waypoint that differs from the one EXEC reaches it by: the
+// first route line whose TO names a leg of EXEC's (the destination runway aside) and whose VIA
+// is not that leg's, as "VIA TO"; none when every line agrees.
+std::optional<std::string> ViaMismatch(const std::vector<FlightplanLeg>& exec) {
+    const fms::clsCDU& rte = fms::FMS().Pages().Page("Rte");
+    for (int16_t i = 7; i <= rte.PAGES() * 6; ++i) {
+        if (i % 6 == 0) continue;
+        const std::string via = Shown(rte.LSKAll(i)), to = Shown(rte.RSKAll(i));
+        if (via.empty() || to.empty() || via == fms::kInputPlaceholder || to.rfind("RW", 0) == 0)
+            continue;
+        for (size_t k = 1; k < exec.size(); ++k) {
+            if (vb::Trim(exec[k].ID) != to) continue;
+            const std::string flown =
+                vb::Trim(exec[k].Via).empty() ? "DIRECT" : vb::Trim(exec[k].Via);
+            if (flown != via) return via + " " + to + " where EXEC has " + flown + " " + to;
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::string> LegsIdentsOf(const std::vector<FlightplanLeg>& legs) {
@@ -406,6 +427,7 @@ std::optional<std::string> PublishedStateBroken(const Session& session) {
     if (act && layout == "Rte") {
         if (const auto mismatch = RouteMismatch(RteRoute(), LegsIdentsOf(*exec)))
             return "ACT RTE against EXEC: " + *mismatch;
+        if (const auto via = ViaMismatch(*exec)) return "ACT RTE shows " + *via;
         const fms::clsCDU& rte = fms::FMS().Pages().Page("Rte");
         const std::string runway = vb::Trim(rte.LSKAll(3));
         const std::string flown = vb::Trim((*exec)[0].ID);
@@ -427,6 +449,11 @@ std::optional<std::string> PublishedStateBroken(const Session& session) {
             if (shown != published)
                 return title + " shows " + shown + " where PERF holds " + published;
     }
+    // CLB and CRZ name the cruise level published.
+    if (settled && (layout == "Clb" || layout == "Crz") && page->PAGE() == 1 &&
+        FirstWord(rows[2]) != fms::CruiseLevelText(perf->CruiseFL))
+        return title + " shows CRZ ALT " + FirstWord(rows[2]) + " where PERF holds " +
+               fms::CruiseLevelText(perf->CruiseFL);
     if (layout == "Takeoff") {
         const fms::clsCDU& t = *page;
         if (!InOrder(SpeedShown(t.RSK(1)), SpeedShown(t.RSK(2)), SpeedShown(t.RSK(3))))
