@@ -20,6 +20,7 @@
 #include "shell/ShellGlobals.h"
 #include "shell/modClient.h"
 #include "simlink/FlightDataGlobals.h"
+#include "simlink/FrameFieldTable.h"
 #include "simlink/SimDataFrame.h"
 
 namespace panel {
@@ -192,6 +193,10 @@ class Fields {
         if (key >= PanelState::kFieldKeys) return convert(token);
         try {
             auto value = convert(token);
+            // A number no aircraft can have in this field is no reading either.
+            if (const FrameFieldTable::Row* row = FrameFieldTable::At(index, engines_))
+                if (!FrameFieldTable::Fits(*row, static_cast<double>(value)))
+                    vb::Raise(vb::err::Overflow);
             s_.LastGoodTokens[key] = token;
             if (!refusedNow_[key]) s_.FieldGood[key] = true;
             // Good again (the frame's own token, not the last good one put in for a token this

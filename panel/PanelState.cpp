@@ -46,7 +46,22 @@ size_t FrameFieldKey(int32_t index, int32_t engines) {
 
 bool PanelState::HasReading(int32_t index) const {
     const size_t key = FrameFieldKey(index, FrameEngines);
-    return key >= kFieldKeys || !FieldBad[key];
+    if (key < kFieldKeys && FieldBad[key]) return false;
+    // A field worked out from others has none while one of them has none.
+    const FrameFieldTable::Row* row = FrameFieldTable::At(index, FrameEngines);
+    return !row || Reads(row->from);
+}
+
+bool PanelState::Reads(const FrameFieldTable::Sources& from) const {
+    for (int16_t f : from) {
+        if (f == 0) break;
+        if (!HasReading(f <= 44 ? f : SimDataFrame::TailFieldIndex(f, FrameEngines))) return false;
+    }
+    return true;
+}
+
+bool PanelState::HasWorked(FrameFieldTable::Worked what) const {
+    return Reads(FrameFieldTable::Of(what).from);
 }
 
 namespace {
@@ -66,15 +81,15 @@ bool PanelState::HasWind() const {
 }
 
 bool PanelState::HasTimeOfDay() const {
-    return HasSlotReading(148) && HasSlotReading(147);
+    return HasWorked(FrameFieldTable::Worked::TimeOfDay);
 }
 
 bool PanelState::HasDirectorCommands() const {
-    return HasSlotReading(149) && HasSlotReading(150) && HasSlotReading(151);
+    return HasWorked(FrameFieldTable::Worked::DirectorCommands);
 }
 
 bool PanelState::HasGearPosition() const {
-    return HasSlotReading(141) && HasSlotReading(142) && HasSlotReading(143);
+    return HasWorked(FrameFieldTable::Worked::GearPosition);
 }
 
 bool PanelState::HasShownReading(int32_t index) const {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/agauge/NoReading.h"
+#include "simlink/FrameFieldTable.h"
 
 namespace panel {
 
@@ -126,6 +127,10 @@ struct PanelState {
     // an element bound to a field shows is HasShownReading's.
     bool HasReading(int32_t index) const;
     bool HasSlotReading(int32_t slot) const;
+    // Whether every field of a list of the field table (FrameFieldTable) has a reading, and so
+    // a value the panel works out from them.
+    bool Reads(const FrameFieldTable::Sources& from) const;
+    bool HasWorked(FrameFieldTable::Worked what) const;
     // The tail slot the altimeter setting was last taken from: 117, or the first officer's 89.
     int32_t AltimeterSettingSlot = 117;
     // Whether that setting has a reading.

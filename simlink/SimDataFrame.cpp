@@ -41,6 +41,7 @@ namespace {
 template <class T>
 bool Unfit(std::string& out, const T& v) {
     if (!DecodeHelpers::UnfitThisTick(&v)) return false;
+    DecodeHelpers::PassedOn(&v);
     PutSingle(out, std::numeric_limits<float>::quiet_NaN());
     return true;
 }

@@ -181,4 +181,16 @@ void DecodeSystems(FlightDataGlobals& g) {
     BuildModeWords(g);
 }
 
+void WorkOutTotalFuel(FlightDataGlobals& g) {
+    for (int t : {TankLeftAux, TankRightAux})
+        if (g.FuelTanks[t].Capacity == 0 && !UnfitThisTick(&g.FuelTanks[t].Capacity))
+            g.FuelTanks[t].Level = 0;
+    Guarded("TotalFuelWeight", g.TotalFuelWeight, [&] {
+        double sum = 0;
+        for (const FuelTank& tank : g.FuelTanks)
+            sum += static_cast<double>(Fitting(tank.Level)) * Fitting(tank.Capacity);
+        g.TotalFuelWeight = ToSingle(Fitting(g.FuelWeight) / 100.0 * sum);
+    });
+}
+
 }  // namespace modFSSystems

@@ -96,7 +96,11 @@ void DecodeSpeeds(FlightDataGlobals& g) {
     // Any pause word above 0 means paused, also one too large for the pause flag itself.
     if (x.XpLongs0264[1] > 0) g.IndicatedAirspeed = 0;
     Guarded("BarberPole", g.BarberPole, [&] { g.BarberPole = ToSingle(Measured(x.XpLongs02B4[4]) / 128.0); });
-    Guarded("VerticalSpeed", g.VerticalSpeed, [&] { g.VerticalSpeed = ToSingle(Measured(x.XpLongs02B4[5])); });
+    // The plug-in gives the vertical speed in the module's unit, 256 x metres per second, as the
+    // FS word is: the frame's is feet per minute on both links.
+    Guarded("VerticalSpeed", g.VerticalSpeed, [&] {
+        g.VerticalSpeed = ToSingle(Measured(x.XpLongs02B4[5]) / 256.0 * 60.0 * 3.28084);
+    });
     Guarded("AltimeterSetting", g.AltimeterSetting, [&] { g.AltimeterSetting = ToSingle(x.XpWords032C[2] / 16.0); });
 }
 
@@ -188,7 +192,7 @@ void DecodeAutopilot(FlightDataGlobals& g, bool& wordAFailed, bool& wordBFailed,
     flag(x.XpLongs07FC[6], g.ApAutothrottle, wordCFailed);
     flag(x.XpLongs07FC[5], g.ApToga, wordCFailed);
     flag(x.XpLongs07FC[4], g.ApYawDamper, wordCFailed);
-    Guarded("ApAltitude", g.ApAltitude, [&] { g.ApAltitude = ToLong(x.XpLongs07D0[2] / 19975.372); });
+    Guarded("ApAltitude", g.ApAltitude, [&] { g.ApAltitude = ToLong(Measured(x.XpLongs07D0[2]) / 19975.372); });
     Guarded("ApHeading",
             g.ApHeading, [&] { g.ApHeading = ToSingle(Divide(Unsigned(x.XpWords07CC[1]), g.FactorApHeading)); });
     Guarded("ApMach", g.ApMach, [&] { g.ApMach = ToSingle(x.XpLongs07E4[2] / 65500.0); });
@@ -222,16 +226,11 @@ void DecodeWeightsAndFuel(FlightDataGlobals& g) {
         Guarded("FuelTankLevel", g.FuelTanks[t].Level, [&] {
             g.FuelTanks[t].Level = ToSingle(x.XpLongs0B74[1 + 2 * t] * 0.0000119209289550781);
         });
-        g.FuelTanks[t].Capacity = x.XpLongs0B74[2 + 2 * t];
+        Guarded("FuelTankCapacity", g.FuelTanks[t].Capacity, [&] {
+            g.FuelTanks[t].Capacity = TankCapacity(Measured(x.XpLongs0B74[2 + 2 * t]));
+        });
     }
-    for (int t : {TankLeftAux, TankRightAux})
-        if (g.FuelTanks[t].Capacity == 0) g.FuelTanks[t].Level = 0;
-    Guarded("TotalFuelWeight", g.TotalFuelWeight, [&] {
-        double sum = 0;
-        for (const FuelTank& tank : g.FuelTanks)
-            sum += static_cast<double>(tank.Level) * tank.Capacity;
-        g.TotalFuelWeight = ToSingle(g.FuelWeight / 100.0 * sum);
-    });
+    modFSSystems::WorkOutTotalFuel(g);
 }
 
 // Markers, controls, trims, brakes, flaps and gear.
@@ -322,6 +321,9 @@ void DecodeSystems(FlightDataGlobals& g) {
     const auto& sl = g.Fs.SimLongs;
     const auto& mb = g.Fs.MiscBytes;
     g.RadioTailValues[10] = g.RadioTailValues[11] = g.RadioTailValues[12] = 0;
+    // The read set takes the flap increment's word as the FS one does; without it the panel's
+    // flap detent would divide by 0.
+    g.FlapIncrement = modSkyrend::FlapIncrementOf(mb[2] * 256 + mb[1]);
     modFSSystems::FillSystemTailValues(g);
 
     Guarded("BatterySwitch", g.BatterySwitch, [&] { g.BatterySwitch = ToInteger(sl[2]); });

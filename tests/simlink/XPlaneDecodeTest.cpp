@@ -53,7 +53,7 @@ const XpCase kCases[] = {
     {"IndicatedAirspeedPaused", {L(0x02BC, 128 * 140), W(0x0264, 1)}, 16, "0"},
     {"IndicatedAirspeedPausedLargeWord", {L(0x02BC, 128 * 140), W(0x0264, 0xFFFF)}, 16, "0"},
     {"BarberPoleAll32Bits", {L(0x02C4, 0x10000 * 128)}, 17, "65536"},
-    {"VerticalSpeedRaw", {L(0x02C8, 1280)}, 18, "1280"},
+    {"VerticalSpeedInFeetPerMinute", {L(0x02C8, 1280)}, 18, "984.252"},
     {"TurnRateSigned", {W(0x037C, 0xFFFE)}, 19, "-2"},
     // Fields 20 to 37.
     {"Nav1GsActive", {B(0x0C4C, 1)}, 20, "1"},
@@ -169,7 +169,8 @@ const XpCase kCases[] = {
     {"BatteryBusAmps", {Dbl(0x2878, 2)}, T + 145, "2"},
     {"SwitchByteFirst", {B(0x3BD6, 11)}, T + 146, "11"},
     {"SwitchByte32F8", {B(0x32F8, 255)}, T + 165, "255"},
-    {"NoFlapIncrement", {W(0x3BFA, 4096)}, T + 166, "0"},
+    {"FlapIncrementAsOnFs", {W(0x3BFA, 4096)}, T + 166, "4096"},
+    {"NoFlapIncrementIsTheUsualNineDetents", {W(0x3BFA, 0)}, T + 166, "2047"},
 };
 
 class XPlaneDecode : public ::testing::TestWithParam<std::tuple<XpCase, char>> {};
