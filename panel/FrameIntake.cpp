@@ -489,8 +489,15 @@ void Altimeter(PanelState& s, Tail& t, const IntakeContext& ctx, FrameIntakeActi
         static_cast<long double>(s.FrameAltitude) -
         (static_cast<long double>(s.SimBaroSetting) - static_cast<long double>(s.EfisBaroValue)) *
             29.55L;
-    f.Derive("the altitude corrected by flight-data fields 6, 117 and 118",
-             [&] { s.CurrentAlt = vb::CSng(static_cast<double>(corrected)); });
+    s.IndicatedAltitudeFits = false;
+    f.Derive("the altitude corrected by flight-data fields 6, 117 and 118", [&] {
+        s.CurrentAlt = vb::CSng(static_cast<double>(corrected));
+        // Corrected by a setting no altimeter can have, it is no altitude either (the settings
+        // carry no range of their own: a link without one sends 0).
+        s.IndicatedAltitudeFits = FrameFieldTable::Fits(
+            *FrameFieldTable::Find(FrameFieldTable::Part::General, SimDataFrame::kFieldAltitude),
+            s.CurrentAlt);
+    });
     // What an element bound to the altitude's field shows (PanelState::HasShownReading).
     f.Mutable(SimDataFrame::kFieldAltitude) = SingleText(s.CurrentAlt);
     f.Derive("the altimeter setting in inches of flight-data field 117", [&] {

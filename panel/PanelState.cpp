@@ -19,6 +19,7 @@ PanelState::PanelState() {
 void PanelState::ResetForLoad() {
     NavRadios = {};
     NdRange = 40;
+    IndicatedAltitudeFits = true;
     StatusTexts.fill("0");
     FlapsLeft = 0;
     GearNose = 16383.0f;
@@ -71,7 +72,7 @@ constexpr int32_t kSlotSimAltimeterSetting = 118;
 
 bool PanelState::HasIndicatedAltitude() const {
     return HasReading(SimDataFrame::kFieldAltitude) && HasAltimeterSetting() &&
-           HasSlotReading(kSlotSimAltimeterSetting);
+           HasSlotReading(kSlotSimAltimeterSetting) && IndicatedAltitudeFits;
 }
 
 bool PanelState::HasWind() const {

@@ -140,6 +140,8 @@ struct PanelState {
     // 118) and the one shown (AltimeterSettingSlot). Worked out from a last good setting it is
     // not the altitude the pilot set, so it has no reading while any of the three has none.
     bool HasIndicatedAltitude() const;
+    // Whether the altitude corrected in the last frame is one an aircraft can have.
+    bool IndicatedAltitudeFits = true;
     // Below the wind's top (tail slot 127) the intake makes the wind's direction (slot 125)
     // magnetic with the variation (field 8), by the indicated altitude.
     bool WindIsMagnetic() const {
