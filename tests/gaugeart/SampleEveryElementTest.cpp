@@ -32,6 +32,7 @@
 #include "platform/agauge/AGauge.h"
 #include "platform/agauge/NoReading.h"
 #include "platform/forms/Controls.h"
+#include "simlink/FrameFieldTable.h"
 
 namespace {
 
@@ -222,6 +223,11 @@ class FieldTable {
     // takes: each gone bad (as `bad`) against the same field never good.
     std::vector<std::string> Run(int32_t first, int32_t end, const std::function<bool(int32_t)>& take,
                                  const std::string& bad = "-1.#IND") {
+        return Run(first, end, take, [&](int32_t) { return bad; });
+    }
+    // The same with each field's own bad token.
+    std::vector<std::string> Run(int32_t first, int32_t end, const std::function<bool(int32_t)>& take,
+                                 const std::function<std::string(int32_t)>& badOf) {
         const panel::PanelState& s = panel::State();
         std::vector<std::string> faults;
         // Every field good, and what the display cycle smooths settled.
@@ -230,6 +236,7 @@ class FieldTable {
         for (int32_t index = first; index < end; ++index) {
             if (!take(index)) continue;
             const std::string good = Good(index);
+            const std::string bad = badOf(index);
             // As after a load: no field has had a value yet, the panel's power on.
             panel::State().ResetForLoad();
             panel::State().BatterySwitch = 1;
@@ -322,11 +329,17 @@ bool FrameField(int32_t index) {
 // The stand-in's flight in its climb on the FS link: the engines running, a VOR received, the
 // autopilot flying a selected altitude, heading and speed, so that a field's good value is
 // none of the values the field never good reads (a fixed state's zeros would hide a stale one).
-void ServeClimb() {
-    simserver::ScriptedFlight flight(simserver::SimKind::FS, sampletest::SampleStations());
-    simserver::OffsetSpace space(simserver::SimKind::FS);
+void ServeClimb(simserver::SimKind kind = simserver::SimKind::FS) {
+    simserver::ScriptedFlight flight(kind, sampletest::SampleStations());
+    simserver::OffsetSpace space(kind);
     flight.Update(700, space);
-    sampletest::ServeSpace(space, simserver::SimKind::FS);
+    sampletest::ServeSpace(space, kind);
+}
+
+// The field table's row of a field of the climb's frame (two engine blocks) that has a range.
+const FrameFieldTable::Row* Ranged(int32_t index) {
+    const FrameFieldTable::Row* row = FrameFieldTable::At(index, 2);
+    return row && (row->lo > -1e300 || row->hi < 1e300) ? row : nullptr;
 }
 
 // What the table compares is what the display routines give the elements: their drawing is
@@ -352,6 +365,40 @@ TEST_F(SampleEveryElement, EachFieldGoneBadShowsAsNeverGoodOnEveryElement) {
     ServeClimb();
     FieldTable table(sampletest::Sample().Panel());
     const std::vector<std::string> faults = table.Run(3, table.End(), FrameField);
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " elements";
+}
+
+// On either link's frame, every field no number, and every field with a range of values an
+// aircraft can have an infinity or a number just outside the range, shows on every element as
+// the same field never good does, and a good value reads again.
+TEST_F(SampleEveryElement, EachFieldWithoutAReadingShowsAsNeverGoodOnEitherLink) {
+    ASSERT_TRUE(sampletest::Sample().Loaded());
+    std::vector<std::string> faults;
+    auto add = [&](const char* what, const std::vector<std::string>& found) {
+        for (const std::string& f : found) faults.push_back(std::string(what) + ": " + f);
+    };
+    auto ranged = [](int32_t index) { return FrameField(index) && Ranged(index) != nullptr; };
+    auto outside = [](bool above) {
+        return [above](int32_t index) {
+            const FrameFieldTable::Row& r = *Ranged(index);
+            char v[32];
+            std::snprintf(v, sizeof v, "%.10g", above ? r.hi + 1 : r.lo - 1);
+            return (above ? r.hi < 1e300 : r.lo > -1e300) ? std::string(v) : std::string("1.#INF");
+        };
+    };
+    for (const simserver::SimKind kind : {simserver::SimKind::FS, simserver::SimKind::XPlane}) {
+        const bool xplane = kind == simserver::SimKind::XPlane;
+        ServeClimb(kind);
+        FieldTable table(sampletest::Sample().Panel());
+        // The FS link's frame with every field no number is the test above.
+        if (xplane) add("X-Plane, no number", table.Run(3, table.End(), FrameField));
+        add(xplane ? "X-Plane, infinity" : "FS, infinity",
+            table.Run(3, table.End(), ranged, std::string("1.#INF")));
+        add(xplane ? "X-Plane, above" : "FS, above", table.Run(3, table.End(), ranged, outside(true)));
+        add(xplane ? "X-Plane, below" : "FS, below",
+            table.Run(3, table.End(), ranged, outside(false)));
+    }
     for (const std::string& f : faults) ADD_FAILURE() << f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " elements";
 }
