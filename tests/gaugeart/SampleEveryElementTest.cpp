@@ -32,6 +32,7 @@
 #include "platform/agauge/AGauge.h"
 #include "platform/agauge/NoReading.h"
 #include "platform/forms/Controls.h"
+#include "platform/vb/FileIO.h"
 #include "simlink/FrameFieldTable.h"
 
 namespace {
@@ -398,6 +399,127 @@ TEST_F(SampleEveryElement, EachFieldWithoutAReadingShowsAsNeverGoodOnEitherLink)
         add(xplane ? "X-Plane, above" : "FS, above", table.Run(3, table.End(), ranged, outside(true)));
         add(xplane ? "X-Plane, below" : "FS, below",
             table.Run(3, table.End(), ranged, outside(false)));
+    }
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " elements";
+}
+
+// Two lines alike to what a display resolves: as Alike, and besides a position within half a
+// unit of the element's scale (the two links' conversions of the altitude are 5 ft apart at
+// 10,000 ft, half a unit of the selected-altitude bug), a number shown one step of its last digit
+// apart (a temperature rounded on either side of its half), and an angle a full turn round (the
+// FS link gives the bank from 0 to 360, the X-Plane link from -180 to 180).
+bool AlikeToResolution(const std::string& a, const std::string& b) {
+    if (Alike(a, b)) return true;
+    std::stringstream x(a), y(b);
+    std::string u, v, before;
+    for (; x >> u; before = u) {
+        if (!(y >> v)) return false;
+        if (u == v) continue;
+        if (before == "colour") return false;
+        char* ue = nullptr;
+        char* ve = nullptr;
+        const double p = std::strtod(u.c_str(), &ue), q = std::strtod(v.c_str(), &ve);
+        if (*ue || *ve || ue == u.c_str() || ve == v.c_str()) return false;
+        const double d = std::fabs(p - q);
+        const bool position = before == "at" || before == "x";
+        const bool lastDigit = before == "text" && u.find('.') == std::string::npos &&
+                               v.find('.') == std::string::npos && d <= 1;
+        const double turn = 2 * 3.14159265358979;
+        const bool fullTurn = std::fabs(d - turn) < 0.01 || std::fabs(d - 360) < 0.5;
+        if (!(position && d <= 0.5) && !lastDigit && !fullTurn && !Alike(u, v)) return false;
+    }
+    return !(y >> v);
+}
+
+// One link's frame at a moment of the scripted flight (two engine blocks).
+std::vector<std::string> FlightFrame(simserver::ScriptedFlight& flight, simserver::SimKind kind,
+                                     double seconds) {
+    simserver::OffsetSpace space(kind);
+    flight.Update(seconds, space);
+    FlightDataGlobals g;
+    g.SimVersionCode = 8;
+    g.EngineCount = 2;
+    decodetest::DecodeTick(space, kind == simserver::SimKind::XPlane, g, static_cast<int>(seconds));
+    return decodetest::Tokens(g.SimDataFrame);
+}
+
+// The scripted flight on both links side by side, from the gate (the flaps out for the take-off)
+// to the landing: at each moment every element of the sample cockpit reads the same on either
+// link, within what the smoothing and the two links' conversions leave apart, the fields one link
+// does not give taken as the other gives them; and neither link's flight puts an error in the
+// log, which takes every text the status bar and the panel's line show.
+TEST_F(SampleEveryElement, TheScriptedFlightReadsTheSameOnEitherLinkWithNoError) {
+    frmPanel& p = sampletest::Sample().Panel();
+    const std::filesystem::path log = sampletest::Sample().Root() / "txt" / "log.txt";
+    auto logText = [&] {
+        std::error_code ec;
+        return std::filesystem::exists(log, ec) ? vb::ReadAllBytes(log.string()) : std::string();
+    };
+    simserver::ScriptedFlight fs(simserver::SimKind::FS, sampletest::SampleStations());
+    simserver::ScriptedFlight xp(simserver::SimKind::XPlane, sampletest::SampleStations());
+    Elements elements(p);
+    std::vector<double> moments;
+    for (double t = 0; t < 120; t += 10) moments.push_back(t);
+    for (double t = 120; t < simserver::ScriptedFlight::kLoopSeconds; t += 60) moments.push_back(t);
+    std::vector<std::string> faults;
+    std::string said;
+    for (const simserver::SimKind kind : {simserver::SimKind::FS, simserver::SimKind::XPlane}) {
+        panel::State().ResetForLoad();
+        panel::State().BatterySwitch = 1;
+        panel::ResetErrorLog();
+        const size_t before = logText().size();
+        for (const double t : moments) {
+            const std::vector<std::string> frame = FlightFrame(
+                kind == simserver::SimKind::FS ? fs : xp, kind, t);
+            std::string text;
+            for (const std::string& token : frame) text += token + " ";
+            FlightData().SimDataFrame = text;
+            p.StartPanel();
+            // The window brought to the front, as a user does, after the first frame.
+            if (t == moments.front()) p.Form_Activate();
+            p.display();
+        }
+        said += logText().substr(before);
+    }
+    EXPECT_EQ(said.find("Error"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Division"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Overflow"), std::string::npos) << said;
+    EXPECT_EQ(said.find("does not fit"), std::string::npos) << said;
+
+    for (const double t : moments) {
+        const std::vector<std::string> fsFrame = FlightFrame(fs, simserver::SimKind::FS, t);
+        std::vector<std::string> xpFrame = FlightFrame(xp, simserver::SimKind::XPlane, t);
+        ASSERT_EQ(fsFrame.size(), xpFrame.size()) << t << " s";
+        for (size_t i = 0; i < xpFrame.size(); ++i)
+            if (decodetest::OneLinkOnly(static_cast<int32_t>(i) + 1)) xpFrame[i] = fsFrame[i];
+        Snapshot shown[2];
+        int k = 0;
+        for (const std::vector<std::string>* frame : {&fsFrame, const_cast<const std::vector<std::string>*>(&xpFrame)}) {
+            std::string text;
+            for (const std::string& token : *frame) text += token + " ";
+            FlightData().SimDataFrame = text;
+            // What the tick and the display cycle smooth settles first.
+            for (int tick = 0; tick < 120; ++tick) p.StartPanel();
+            p.display();
+            Snapshot last = elements.Take();
+            for (int cycle = 0; cycle < 200; ++cycle) {
+                p.StartPanel();
+                p.display();
+                Snapshot now = elements.Take();
+                bool still = true;
+                for (size_t n = 0; n < now.lines.size() && still; ++n)
+                    still = Alike(now.lines[n], last.lines[n], 0.001);
+                last = std::move(now);
+                if (still) break;
+            }
+            shown[k++] = std::move(last);
+        }
+        for (size_t i = 0; i < shown[0].lines.size(); ++i)
+            if (!AlikeToResolution(shown[0].lines[i], shown[1].lines[i]))
+                faults.push_back(std::to_string(static_cast<int>(t)) + " s: " + elements.Name(i) +
+                                 ": FS \"" + shown[0].lines[i] + "\", X-Plane \"" +
+                                 shown[1].lines[i] + "\"");
     }
     for (const std::string& f : faults) ADD_FAILURE() << f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " elements";

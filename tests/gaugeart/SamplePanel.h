@@ -141,11 +141,11 @@ inline frmPanel& Settle(const std::string& name, simserver::SimKind kind) {
     return p;
 }
 
-// The flap layout follows the increment the link reports (none from X-Plane); it is set up
-// from it here as the program's own flap set-up does when the increment changes.
-inline void FlapsOf(simserver::SimKind kind) {
+// The flap layout follows the increment the link reports (the stand-in's 2047 on either link);
+// it is set up from it here as the program's own flap set-up does when the increment changes.
+inline void FlapsOf(simserver::SimKind) {
     EXPECT_TRUE(Sample().Loaded());
-    const int16_t increment = kind == simserver::SimKind::FS ? 2047 : 0;
+    const int16_t increment = 2047;
     if (panel::FlapIncrement() != increment) {
         panel::FlapIncrement() = increment;
         panel::DoFlaps();
