@@ -194,7 +194,7 @@ void DecodeNavAndFuel(FlightDataGlobals& g) {
     Guarded("HeightAboveGround", g.HeightAboveGround, [&] {
         int32_t v = ToLong(r.Word(0x0B4C));
         g.HeightAboveGround =
-            ToLong(v < 32768 ? g.Altitude - v * 3.28115 : g.Altitude - (v - 65536) * 3.28084);
+            ToLong(v < 32768 ? Fitting(g.Altitude) - v * 3.28115 : Fitting(g.Altitude) - (v - 65536) * 3.28084);
     });
     Guarded("FuelWeight", g.FuelWeight, [&] { g.FuelWeight = ToSingle(r.Word(0x0AF4) / 256.0); });
     for (int t = 0; t < FuelTankCount; ++t) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "simlink/DecodeHelpers.h"
 #include "simlink/SimDataFrame.h"
@@ -145,9 +146,11 @@ void DecodeAttitude(FlightDataGlobals& g) {
     Guarded("DmeSelector", g.DmeSelector, [&] { g.DmeSelector = x.XpWords0372[3]; });
     Guarded("TurnRate", g.TurnRate, [&] { g.TurnRate = x.XpWords0372[4]; });
     const auto& pos = x.XpLongs0560;
-    Guarded("Latitude", g.Latitude, [&] { g.Latitude = ToSingle(Fixed64(pos[1], pos[2]) / 111130.53125); });
-    Guarded("Longitude", g.Longitude, [&] { g.Longitude = ToSingle(Fixed64(pos[3], pos[4]) / k2Pow32 * 360.0); });
-    Guarded("Altitude", g.Altitude, [&] { g.Altitude = ToDouble(Fixed64(pos[5], pos[6]) * 3.28275); });
+    // The whole parts are measured: their 0x80000000 is no position (a longitude of exactly
+    // -180 made of it would put the aircraft on the date line).
+    Guarded("Latitude", g.Latitude, [&] { g.Latitude = ToSingle(Fixed64(pos[1], Measured(pos[2])) / 111130.53125); });
+    Guarded("Longitude", g.Longitude, [&] { g.Longitude = ToSingle(Fixed64(pos[3], Measured(pos[4])) / k2Pow32 * 360.0); });
+    Guarded("Altitude", g.Altitude, [&] { g.Altitude = ToDouble(Fixed64(pos[5], Measured(pos[6])) * 3.28275); });
     Guarded("Pitch", g.Pitch, [&] { g.Pitch = ToSingle(-(double)Measured(x.XpLongs0578[1]) * 360.0 / k2Pow32); });
     Guarded("Bank", g.Bank, [&] { g.Bank = ToSingle(Measured(x.XpLongs0578[2]) * 360.0 / k2Pow32); });
     Guarded("TrueHeading",
@@ -163,35 +166,21 @@ void DecodeAttitude(FlightDataGlobals& g) {
 }
 
 // Suction, autopilot and the selected engine.
-void DecodeAutopilot(FlightDataGlobals& g, bool& wordAFailed, bool& wordBFailed, bool& wordCFailed) {
+void DecodeAutopilot(FlightDataGlobals& g) {
     const XPlaneArrays& x = g.Xp;
     const auto& sd = g.Fs.SimDoubles;
     Guarded("Suction", g.Suction, [&] { g.Suction = ToSingle(sd[49]); });
-    // Each mode word takes its flags straight from this tick's longs: a flag that does not fit
-    // an Integer fails the whole word, which is then 0, rather than leaving last tick's flag in
-    // it.
-    auto flag = [](int32_t v, int16_t& target, bool& wordFailed) {
-        bool done = false;
-        Guarded("ApModeFlag", target, [&] {
-            target = ToInteger(v);
-            done = true;
-        });
-        if (!done) wordFailed = true;
-    };
-    flag(x.XpLongs07D0[4], g.ApAirspeedHold, wordAFailed);
-    flag(x.XpLongs07D0[1], g.ApAltitudeHold, wordAFailed);
-    flag(x.XpLongs07FC[1], g.ApGlideslopeHold, wordAFailed);
-    flag(x.XpLongs07D0[3], g.ApAttitudeHold, wordAFailed);
-    flag(x.XpLongs07FC[3], g.ApBackcourseHold, wordAFailed);
-    flag(x.XpLongs0760[27], g.ApHeadingHold, wordAFailed);
-    flag(x.XpLongs07FC[2], g.ApLocalizerHold, wordAFailed);
-    flag(x.XpLongs07E4[1], g.ApMachHold, wordAFailed);
-    flag(x.XpLongs0760[24], g.ApMaster, wordBFailed);
-    flag(x.XpLongs0760[26], g.ApNav1Hold, wordBFailed);
-    flag(x.XpLongs0760[25], g.ApWingLeveler, wordBFailed);
-    flag(x.XpLongs07FC[6], g.ApAutothrottle, wordCFailed);
-    flag(x.XpLongs07FC[5], g.ApToga, wordCFailed);
-    flag(x.XpLongs07FC[4], g.ApYawDamper, wordCFailed);
+    // Each mode word is worked out from this tick's flags: a flag that does not fit an Integer
+    // leaves its word without a value (BuildModeWords), rather than last tick's flag in it.
+    const std::pair<int32_t, int16_t&> flags[] = {
+        {x.XpLongs07D0[4], g.ApAirspeedHold}, {x.XpLongs07D0[1], g.ApAltitudeHold},
+        {x.XpLongs07FC[1], g.ApGlideslopeHold}, {x.XpLongs07D0[3], g.ApAttitudeHold},
+        {x.XpLongs07FC[3], g.ApBackcourseHold}, {x.XpLongs0760[27], g.ApHeadingHold},
+        {x.XpLongs07FC[2], g.ApLocalizerHold},  {x.XpLongs07E4[1], g.ApMachHold},
+        {x.XpLongs0760[24], g.ApMaster},        {x.XpLongs0760[26], g.ApNav1Hold},
+        {x.XpLongs0760[25], g.ApWingLeveler},   {x.XpLongs07FC[6], g.ApAutothrottle},
+        {x.XpLongs07FC[5], g.ApToga},           {x.XpLongs07FC[4], g.ApYawDamper}};
+    for (const auto& [v, target] : flags) Guarded("ApModeFlag", target, [&] { target = ToInteger(v); });
     Guarded("ApAltitude", g.ApAltitude, [&] { g.ApAltitude = ToLong(Measured(x.XpLongs07D0[2]) / 19975.372); });
     Guarded("ApHeading",
             g.ApHeading, [&] { g.ApHeading = ToSingle(Divide(Unsigned(x.XpWords07CC[1]), g.FactorApHeading)); });
@@ -212,7 +201,7 @@ void DecodeWeightsAndFuel(FlightDataGlobals& g) {
     });
     Guarded("TankSelector", g.TankSelector, [&] { g.TankSelector = x.XpWords0AEC[4]; });
     Guarded("GrossWeight", g.GrossWeight, [&] { g.GrossWeight = ToLong(sd[46]); });
-    Guarded("HeightAboveGround", g.HeightAboveGround, [&] { g.HeightAboveGround = ToLong(g.Altitude - x.XpWords0B20[3] * 3.28084); });
+    Guarded("HeightAboveGround", g.HeightAboveGround, [&] { g.HeightAboveGround = ToLong(Fitting(g.Altitude) - x.XpWords0B20[3] * 3.28084); });
 
     // Switch bytes.
     g.MiscByteText.clear();
@@ -351,8 +340,7 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     DecodeSpeeds(g);
     DecodeRadios(g);
     DecodeAttitude(g);
-    bool wordAFailed = false, wordBFailed = false, wordCFailed = false;
-    DecodeAutopilot(g, wordAFailed, wordBFailed, wordCFailed);
+    DecodeAutopilot(g);
 
     // Engines: all four records, one block per engine of the count.
     for (int e = 1; e <= 4; ++e) modXPlaneRead::FillEngineRecord(g, e);
@@ -376,9 +364,6 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     DecodeSystems(g);
 
     modFSSystems::BuildModeWords(g);
-    if (wordAFailed) g.ApModeWordA = 0;
-    if (wordBFailed) g.ApModeWordB = 0;
-    if (wordCFailed) g.ApModeWordC = 0;
     SimDataFrame::Assemble(g);
 }
 

@@ -233,11 +233,21 @@ TEST_P(FieldTableSweep, NoWordOfTheReadSetShowsAValueNoAircraftCanHave) {
     const std::string good = Decode(climb, kind);
     struct Request {
         int32_t offset, count;
+        bool notLongs;  // a double's bits, or bytes: no long of the plug-in's
     };
     std::vector<Request> requests;
     {
         FlightDataGlobals g;
-        auto record = [&](int32_t o, int32_t n, void*) { requests.push_back({o, n}); };
+        auto within = [](const void* p, const auto& a) {
+            const auto* b = reinterpret_cast<const uint8_t*>(&a);
+            const auto* q = static_cast<const uint8_t*>(p);
+            return q >= b && q < b + sizeof a;
+        };
+        auto record = [&](int32_t o, int32_t n, void* d) {
+            requests.push_back({o, n, within(d, g.Fs.SimDoubles) || within(d, g.Fs.EngineDoubles) ||
+                                          within(d, g.Xp.XpEngineDouble) ||
+                                          within(d, g.Fs.Block3100) || within(d, g.Fs.Block3366)});
+        };
         if (kind == SimKind::FS)
             modFSRead::QueueReadSet(g.Fs, 0x07CC, record);
         else
@@ -245,11 +255,22 @@ TEST_P(FieldTableSweep, NoWordOfTheReadSetShowsAValueNoAircraftCanHave) {
     }
     ASSERT_GT(requests.size(), 50u);
     int checked = 0;
-    auto check = [&](const simserver::OffsetSpace& space, const std::string& what) {
+    const std::vector<std::string> goodTokens = decodetest::Tokens(good);
+    // `noValue`: the plug-in's word for no value, which no measured value of it reads as.
+    auto check = [&](const simserver::OffsetSpace& space, const std::string& what, bool noValue) {
         panel::PanelState s;
         Told told;
         panel::TakeFrame(good, s, {}, told);
-        panel::TakeFrame(Decode(space, kind), s, {}, told);
+        const std::string frame = Decode(space, kind);
+        panel::TakeFrame(frame, s, {}, told);
+        const std::vector<std::string> tokens = decodetest::Tokens(frame);
+        if (noValue && tokens.size() == goodTokens.size())
+            for (const Row& row : FrameFieldTable::Rows())
+                for (const int32_t index : Places(row, s.FrameEngines)) {
+                    const size_t at = static_cast<size_t>(index - 1);
+                    if (at < tokens.size() && tokens[at] != goodTokens[at] && s.HasReading(index))
+                        ADD_FAILURE() << what << ": " << row.name << " reads " << tokens[at];
+                }
         for (const Row& row : FrameFieldTable::Rows())
             for (const int32_t index : Places(row, s.FrameEngines)) {
                 // What an element bound to the field shows (the altitude's is corrected).
@@ -268,12 +289,16 @@ TEST_P(FieldTableSweep, NoWordOfTheReadSetShowsAValueNoAircraftCanHave) {
         for (int32_t o = 0; o + 4 <= r.count; o += 4) {
             simserver::OffsetSpace space = climb;
             space.SetU32(static_cast<uint32_t>(r.offset + o), 0x80000000u);
-            check(space, std::string("0x80000000 at ") + at + " + " + std::to_string(o));
+            // A fixed-point value's fraction half, 0x80000000 is one half: a value.
+            const bool fraction = kind == SimKind::XPlane && r.offset + o >= 0x0560 &&
+                                  r.offset + o < 0x0578 && (r.offset + o - 0x0560) % 8 == 0;
+            check(space, std::string("0x80000000 at ") + at + " + " + std::to_string(o),
+                  kind == SimKind::XPlane && !fraction && !r.notLongs);
         }
         simserver::OffsetSpace space = climb;
         for (int32_t o = 0; o < r.count; ++o)
             space.SetU8(static_cast<uint32_t>(r.offset + o), 0xFF);
-        check(space, std::string("all ones at ") + at);
+        check(space, std::string("all ones at ") + at, false);
     }
     EXPECT_GT(checked, 100);
 }

@@ -196,9 +196,10 @@ INSTANTIATE_TEST_SUITE_P(Table, XPlaneDecode,
                                     (std::get<1>(info.param) == '.' ? "_Point" : "_Comma");
                          });
 
-// A flag long that does not fit an Integer leaves its mode word 0 on that tick, not the word
-// of the tick before.
-TEST(XPlaneModeWords, FlagThatDoesNotFitClearsItsWord) {
+// A flag long that does not fit an Integer leaves its mode word without a value on that tick,
+// not the word of the tick before: the panel lights no mode from it and says it; the next good
+// flag gives the word again.
+TEST(XPlaneModeWords, FlagThatDoesNotFitLeavesItsWordWithoutAValue) {
     const struct {
         int32_t offset;
         int tail;
@@ -211,6 +212,9 @@ TEST(XPlaneModeWords, FlagThatDoesNotFitClearsItsWord) {
         d.RunXPlane();
         EXPECT_EQ(d.At(T + c.tail), c.before);
         d.space.Put(L(c.offset, 0x10000));
+        d.RunXPlane();
+        EXPECT_EQ(d.At(T + c.tail), "-1.#IND");
+        d.space.Put(L(c.offset, 0));
         d.RunXPlane();
         EXPECT_EQ(d.At(T + c.tail), "0");
     }
