@@ -84,9 +84,6 @@ void FrameIntakeActions::SwitchMode(const std::string& mode) {
 }
 void FrameIntakeActions::PanelPowerChanged(int16_t) {}
 void FrameIntakeActions::FlapIncrementChanged() {}
-void FrameIntakeActions::FieldRejected(const std::string& text) {
-    ReportError("", text);
-}
 namespace {
 
 // What is said of a field begins with kSaidHead, its name and kSaidTail.
@@ -103,21 +100,27 @@ std::string_view SaidInstrument(std::string_view said) {
 
 }  // namespace
 
+void FrameIntakeActions::FieldRejected(const std::string& text) {
+    // Gone bad again before its return was logged: it did not return.
+    const size_t said = text.find(kSaidTail);
+    if (said != std::string::npos) DropHeldReturn(text.substr(0, said + kSaidTail.size()));
+    ReportError("", text);
+}
 void FrameIntakeActions::FieldFitsAgain(const std::string& said) {
     const std::string line = said + "a value that fits again";
-    if (ReportRecoveredAsSaid(said, line) == Recovered::Folded) foldedReturns_.push_back(said);
+    if (ReportRecoveredAsSaid(said, line) == Recovered::Folded) HoldReturn(said);
 }
 void FrameIntakeActions::FrameRead() {
-    if (foldedReturns_.empty()) return;
-    std::string together = std::string(kSaidHead) + std::to_string(foldedReturns_.size()) +
+    const std::vector<std::string> folded = TakeHeldReturns();
+    if (folded.empty()) return;
+    std::string together = std::string(kSaidHead) + std::to_string(folded.size()) +
                            " fields whose faults came past the lines the log takes a minute "
                            "read values that fit again:";
     std::vector<std::string> lines;
-    for (const std::string& said : foldedReturns_) {
+    for (const std::string& said : folded) {
         together += (lines.empty() ? " " : ", ") + std::string(SaidInstrument(said));
         lines.push_back(said + "a value that fits again");
     }
-    foldedReturns_.clear();
     LogRecoveredTogether(lines, together);
 }
 void FrameIntakeActions::FrameRefused(const std::string& text) {

@@ -103,6 +103,7 @@ struct PanelState {
     // Frames applied since the load: none yet, and the panel has nothing to show.
     int32_t FramesApplied = 0;
     std::string LastFrame;
+    uint64_t LastFramesBuilt = 0;  // the link's count of frames (FlightDataGlobals::FramesBuilt)
     uint32_t LastFrameChangeMs = 0;
     // The last token of each field that converted, by field (fixed fields 1..44, engine fields
     // 45..180 as for four engines, tail slot s at 181 + s - 79): a token that does not fit its

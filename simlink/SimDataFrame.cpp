@@ -249,6 +249,7 @@ void Assemble(FlightDataGlobals& g) {
     AppendTail(out, g);
     out.append("end ");
     g.SimDataFrame = std::move(out);
+    ++g.FramesBuilt;
     DecodeHelpers::EndTick();
 }
 

@@ -59,6 +59,67 @@ TEST(NoNumberFromTheSimulator, ReachesTheFrameAsNoNumberAndCostsNothingElse) {
     }
 }
 
+// Every double of either link's read set, made a NaN or an infinity in turn: what follows is said
+// once, by the panel (the frame carries a value without a reading, which the panel says by
+// instrument) or else by the link, never by both.
+TEST(NoNumberFromTheSimulator, EveryDoubleGoneBadIsSaidOnceByThePanelOrTheLink) {
+    int swept = 0;
+    for (const bool xplane : {false, true}) {
+        std::vector<int32_t> doubles;
+        {
+            FlightDataGlobals g;
+            auto within = [](const void* p, const auto& a) {
+                const auto* b = reinterpret_cast<const uint8_t*>(&a);
+                const auto* q = static_cast<const uint8_t*>(p);
+                return q >= b && q < b + sizeof a;
+            };
+            auto record = [&](int32_t o, int32_t n, void* d) {
+                const bool isDouble = within(d, g.Fs.SimDoubles) || within(d, g.Fs.EngineDoubles) ||
+                                      within(d, g.Xp.XpEngineDouble);
+                for (int32_t k = 0; isDouble && k + 8 <= n; k += 8) doubles.push_back(o + k);
+            };
+            if (xplane)
+                modXPlaneRead::QueueReadSet(g.Xp, g.Fs, 0x07CC, record);
+            else
+                modFSRead::QueueReadSet(g.Fs, 0x07CC, record);
+        }
+        ASSERT_GT(doubles.size(), 20u);
+        for (const int32_t offset : doubles)
+            for (const double v : {kNaN, kInf}) {
+                SCOPED_TRACE((xplane ? "X-Plane " : "FS ") + std::to_string(offset) +
+                             (v == kInf ? " +inf" : " NaN"));
+                DecodeHelpers::ForgetUnfitValues();
+                std::vector<std::string> told;
+                const auto writeLog = simlink::Host().WriteLog;
+                const auto setStatus = simlink::Host().SetStatusText;
+                simlink::Host().WriteLog = [&](const std::string& line) { told.push_back(line); };
+                simlink::Host().SetStatusText = [](int16_t, const std::string&) {};
+                Decoder d;
+                d.g.EngineCount = 2;
+                d.space.Put({B(0x0AEC, 2), B(0x0609, 1)});
+                xplane ? d.RunXPlane() : d.RunFs();
+                const std::vector<std::string> good = d.Frame();
+                told.clear();
+                d.space.Put(Dbl(offset, v));
+                xplane ? d.RunXPlane() : d.RunFs();
+                simlink::Host().WriteLog = writeLog;
+                simlink::Host().SetStatusText = setStatus;
+                const std::vector<std::string> bad = d.Frame();
+                ASSERT_EQ(bad.size(), good.size());
+                int none = 0;
+                for (size_t i = 0; i < bad.size(); ++i)
+                    if (bad[i] != good[i] && bad[i].find("#I") != std::string::npos) ++none;
+                if (none > 0) {
+                    EXPECT_TRUE(told.empty()) << told.front();
+                } else {
+                    EXPECT_LE(told.size(), 1u);
+                }
+                ++swept;
+            }
+    }
+    EXPECT_GT(swept, 80);
+}
+
 // A NaN where a whole number is stored cannot travel in the frame as a number: the decoder
 // keeps the value's last good reading, and the frame carries the field without a reading, which
 // the panel says by instrument, so the link says nothing of it. A value no frame field carries
