@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -197,9 +198,10 @@ class Fields {
         try {
             auto value = convert(token);
             // A number no aircraft can have in this field is no reading either.
-            if (const FrameFieldTable::Row* row = FrameFieldTable::At(index, engines_))
-                if (!FrameFieldTable::Fits(*row, static_cast<double>(value)))
-                    vb::Raise(vb::err::Overflow);
+            if constexpr (std::is_arithmetic_v<decltype(value)>)
+                if (const FrameFieldTable::Row* row = FrameFieldTable::At(index, engines_))
+                    if (!FrameFieldTable::Fits(*row, static_cast<double>(value)))
+                        vb::Raise(vb::err::Overflow);
             s_.LastGoodTokens[key] = token;
             if (!refusedNow_[key]) s_.FieldGood[key] = true;
             // Good again (the frame's own token, not the last good one put in for a token this
@@ -441,6 +443,15 @@ class Tail {
     double D(int32_t slot) { return f_.D(f_.Slot(slot)); }
     int16_t Flag(int32_t slot) { return f_.Flag(f_.Slot(slot)); }
     bool Bad(int32_t slot) const { return f_.Bad(f_.Slot(slot)); }
+    // A text field: the text a number that is none takes is no text of it, and one without a
+    // reading reads as none was sent (an empty text: no annunciation, no waypoint).
+    std::string Text(int32_t slot) {
+        std::string text = f_.Read(f_.Slot(slot), [](std::string_view v) {
+            if (FrameFieldTable::IsNoNumberText(v)) vb::Raise(vb::err::TypeMismatch);
+            return std::string(v);
+        });
+        return Bad(slot) ? std::string() : text;
+    }
 
   private:
     Fields& f_;
@@ -908,7 +919,7 @@ void TakeRow(PanelState& s, Tail& t, const TailRow& row) {
             At<int16_t>(s, row.target) = t.Flag(row.slot);
             return;
         case Read::Token:
-            At<std::string>(s, row.target) = t.T(row.slot);
+            At<std::string>(s, row.target) = t.Text(row.slot);
             return;
         case Read::Text:
             At<std::string>(s, row.target) = Fields::Text(t.T(row.slot), row.width);

@@ -199,7 +199,17 @@ const Row kRows[] = {
     {T, 176, "FMS phase of flight"},
     {T, 177, "FMS distance to the active waypoint", "nautical miles"},
     {T, 178, "FMS course to the active waypoint", "degrees"},
+    // The flight-mode annunciations: texts.
+    {T, 179, "thrust mode annunciation"},
+    {T, 180, "roll mode annunciation"},
+    {T, 181, "pitch mode annunciation"},
+    {T, 182, "armed roll mode annunciation"},
+    {T, 183, "armed pitch mode annunciation"},
+    {T, 184, "CWS roll annunciation"},
+    {T, 185, "CWS pitch annunciation"},
+    {T, 186, "autopilot status annunciation"},
     {T, 187, "minimums", "feet"},
+    {T, 188, "FMS active waypoint"},
     {T, 189, "left EFIS VOR/ADF switch"},
     {T, 190, "right EFIS VOR/ADF switch"},
     {T, 191, "ND range"},
@@ -310,6 +320,13 @@ const Row* At(int32_t index, int32_t engines) {
 
 bool Fits(const Row& row, double v) {
     return std::isfinite(v) && v >= row.lo && v <= row.hi;
+}
+
+bool IsNoNumberText(std::string_view t) {
+    if (t.starts_with('-')) t.remove_prefix(1);
+    if (t.size() < 5 || t[0] != '1' || t[2] != '#') return false;
+    const std::string_view what = t.substr(3);
+    return what == "IND" || what == "INF" || what == "QNAN";
 }
 
 const WorkedRow& Of(Worked what) {

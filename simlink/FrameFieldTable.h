@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 // Every field of the flight-data frame, declared once: what the pilot reads it as, its unit, the
 // values an aircraft can have, and the fields it is worked out from. Whether a value is a reading
@@ -40,6 +41,10 @@ const Row* Find(Part part, int32_t n);
 
 // Whether `v` is a value the row's field can have: a number within its range.
 bool Fits(const Row& row, double v);
+// Whether a token is the text a Single or Double that is no number takes ("-1.#IND", "1.#INF",
+// "-1.#INF", in the user's decimal separator): in a field of text (a mode annunciation, a
+// waypoint's name) it is no value either.
+bool IsNoNumberText(std::string_view token);
 
 // Values the panel works out from several fields for what it draws; each has a reading while
 // every field it comes from has one.
