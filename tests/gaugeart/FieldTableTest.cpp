@@ -20,8 +20,6 @@
 #include "simlink/DecodeHelpers.h"
 #include "simlink/FrameFieldTable.h"
 #include "simlink/SimDataFrame.h"
-#include "simlink/modFSRead.h"
-#include "simlink/modXPlaneRead.h"
 #include "tools/simserver/OffsetSpace.h"
 #include "tools/simserver/ScriptedFlight.h"
 
@@ -231,28 +229,8 @@ TEST_P(FieldTableSweep, NoWordOfTheReadSetShowsAValueNoAircraftCanHave) {
     const SimKind kind = GetParam();
     const simserver::OffsetSpace climb = Climb(kind);
     const std::string good = Decode(climb, kind);
-    struct Request {
-        int32_t offset, count;
-        bool notLongs;  // a double's bits, or bytes: no long of the plug-in's
-    };
-    std::vector<Request> requests;
-    {
-        FlightDataGlobals g;
-        auto within = [](const void* p, const auto& a) {
-            const auto* b = reinterpret_cast<const uint8_t*>(&a);
-            const auto* q = static_cast<const uint8_t*>(p);
-            return q >= b && q < b + sizeof a;
-        };
-        auto record = [&](int32_t o, int32_t n, void* d) {
-            requests.push_back({o, n, within(d, g.Fs.SimDoubles) || within(d, g.Fs.EngineDoubles) ||
-                                          within(d, g.Xp.XpEngineDouble) ||
-                                          within(d, g.Fs.Block3100) || within(d, g.Fs.Block3366)});
-        };
-        if (kind == SimKind::FS)
-            modFSRead::QueueReadSet(g.Fs, 0x07CC, record);
-        else
-            modXPlaneRead::QueueReadSet(g.Xp, g.Fs, 0x07CC, record);
-    }
+    const std::vector<decodetest::ReadRequest> requests =
+        decodetest::ReadSetRequests(kind == SimKind::XPlane);
     ASSERT_GT(requests.size(), 50u);
     int checked = 0;
     const std::vector<std::string> goodTokens = decodetest::Tokens(good);
@@ -283,7 +261,7 @@ TEST_P(FieldTableSweep, NoWordOfTheReadSetShowsAValueNoAircraftCanHave) {
             }
         ++checked;
     };
-    for (const Request& r : requests) {
+    for (const decodetest::ReadRequest& r : requests) {
         char at[16];
         std::snprintf(at, sizeof at, "0x%04X", static_cast<unsigned>(r.offset));
         for (int32_t o = 0; o + 4 <= r.count; o += 4) {
@@ -293,7 +271,7 @@ TEST_P(FieldTableSweep, NoWordOfTheReadSetShowsAValueNoAircraftCanHave) {
             const bool fraction = kind == SimKind::XPlane && r.offset + o >= 0x0560 &&
                                   r.offset + o < 0x0578 && (r.offset + o - 0x0560) % 8 == 0;
             check(space, std::string("0x80000000 at ") + at + " + " + std::to_string(o),
-                  kind == SimKind::XPlane && !fraction && !r.notLongs);
+                  kind == SimKind::XPlane && !fraction && !r.doubles && !r.bytes);
         }
         simserver::OffsetSpace space = climb;
         for (int32_t o = 0; o < r.count; ++o)

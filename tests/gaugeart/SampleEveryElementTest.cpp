@@ -185,9 +185,10 @@ bool HasDigit(const std::string& s) {
     return false;
 }
 
-// Two lines alike: the same words, the numbers within what the smoothing of the values and
-// needles still moves between the states (a few per cent); a stale value differs by far more.
-bool Alike(const std::string& a, const std::string& b, double within = 0.03) {
+// Two lines alike word by word: the same words, the numbers as `close` takes them (the word
+// before a number says what it is: "at", "x", "text"); colours alike only when the same.
+template <class Close>
+bool AlikeBy(const std::string& a, const std::string& b, Close&& close) {
     if (a == b) return true;
     std::stringstream x(a), y(b);
     std::string u, v, before;
@@ -199,9 +200,18 @@ bool Alike(const std::string& a, const std::string& b, double within = 0.03) {
         char* ve = nullptr;
         const double p = std::strtod(u.c_str(), &ue), q = std::strtod(v.c_str(), &ve);
         if (*ue || *ve || ue == u.c_str() || ve == v.c_str()) return false;
-        if (std::fabs(p - q) > within * std::max({std::fabs(p), std::fabs(q), 1.0})) return false;
+        if (!close(before, u, v, p, q)) return false;
     }
     return !(y >> v);
+}
+
+// Two lines alike: the same words, the numbers within what the smoothing of the values and
+// needles still moves between the states (a few per cent); a stale value differs by far more.
+bool Alike(const std::string& a, const std::string& b, double within = 0.03) {
+    return AlikeBy(a, b, [within](const std::string&, const std::string&, const std::string&,
+                                  double p, double q) {
+        return std::fabs(p - q) <= within * std::max({std::fabs(p), std::fabs(q), 1.0});
+    });
 }
 
 // The twin's cruise frame (engine 1's block and the tail as for two engines) with one field
@@ -410,26 +420,16 @@ TEST_F(SampleEveryElement, EachFieldWithoutAReadingShowsAsNeverGoodOnEitherLink)
 // apart (a temperature rounded on either side of its half), and an angle a full turn round (the
 // FS link gives the bank from 0 to 360, the X-Plane link from -180 to 180).
 bool AlikeToResolution(const std::string& a, const std::string& b) {
-    if (Alike(a, b)) return true;
-    std::stringstream x(a), y(b);
-    std::string u, v, before;
-    for (; x >> u; before = u) {
-        if (!(y >> v)) return false;
-        if (u == v) continue;
-        if (before == "colour") return false;
-        char* ue = nullptr;
-        char* ve = nullptr;
-        const double p = std::strtod(u.c_str(), &ue), q = std::strtod(v.c_str(), &ve);
-        if (*ue || *ve || ue == u.c_str() || ve == v.c_str()) return false;
+    return AlikeBy(a, b, [](const std::string& before, const std::string& u, const std::string& v,
+                            double p, double q) {
         const double d = std::fabs(p - q);
         const bool position = before == "at" || before == "x";
         const bool lastDigit = before == "text" && u.find('.') == std::string::npos &&
                                v.find('.') == std::string::npos && d <= 1;
         const double turn = 2 * 3.14159265358979;
         const bool fullTurn = std::fabs(d - turn) < 0.01 || std::fabs(d - 360) < 0.5;
-        if (!(position && d <= 0.5) && !lastDigit && !fullTurn && !Alike(u, v)) return false;
-    }
-    return !(y >> v);
+        return (position && d <= 0.5) || lastDigit || fullTurn || Alike(u, v);
+    });
 }
 
 // One link's frame at a moment of the scripted flight (two engine blocks).
@@ -451,11 +451,6 @@ std::vector<std::string> FlightFrame(simserver::ScriptedFlight& flight, simserve
 // log, which takes every text the status bar and the panel's line show.
 TEST_F(SampleEveryElement, TheScriptedFlightReadsTheSameOnEitherLinkWithNoError) {
     frmPanel& p = sampletest::Sample().Panel();
-    const std::filesystem::path log = sampletest::Sample().Root() / "txt" / "log.txt";
-    auto logText = [&] {
-        std::error_code ec;
-        return std::filesystem::exists(log, ec) ? vb::ReadAllBytes(log.string()) : std::string();
-    };
     simserver::ScriptedFlight fs(simserver::SimKind::FS, sampletest::SampleStations());
     simserver::ScriptedFlight xp(simserver::SimKind::XPlane, sampletest::SampleStations());
     Elements elements(p);
@@ -468,7 +463,7 @@ TEST_F(SampleEveryElement, TheScriptedFlightReadsTheSameOnEitherLinkWithNoError)
         panel::State().ResetForLoad();
         panel::State().BatterySwitch = 1;
         panel::ResetErrorLog();
-        const size_t before = logText().size();
+        const size_t before = sampletest::LogText().size();
         for (const double t : moments) {
             const std::vector<std::string> frame = FlightFrame(
                 kind == simserver::SimKind::FS ? fs : xp, kind, t);
@@ -480,7 +475,7 @@ TEST_F(SampleEveryElement, TheScriptedFlightReadsTheSameOnEitherLinkWithNoError)
             if (t == moments.front()) p.Form_Activate();
             p.display();
         }
-        said += logText().substr(before);
+        said += sampletest::LogText().substr(before);
     }
     EXPECT_EQ(said.find("Error"), std::string::npos) << said;
     EXPECT_EQ(said.find("Division"), std::string::npos) << said;

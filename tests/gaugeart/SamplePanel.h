@@ -25,6 +25,7 @@
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
 #include "platform/d3d8/gl/GlDevice.h"
+#include "platform/vb/FileIO.h"
 #include "platform/win32/PrivateProfile.h"
 #include "shell/ShellGlobals.h"
 #include "simlink/FlightDataGlobals.h"
@@ -107,6 +108,13 @@ inline void Serve(const std::string& state, simserver::SimKind kind,
     for (const simserver::Assignment& a : more)
         space.Write(a.offset, a.bytes.data(), a.bytes.size());
     ServeSpace(space, kind);
+}
+
+// What the sample program's log holds now (it takes every text the status bar shows).
+inline std::string LogText() {
+    const std::filesystem::path log = Sample().Root() / "txt" / "log.txt";
+    std::error_code ec;
+    return std::filesystem::exists(log, ec) ? vb::ReadAllBytes(log.string()) : std::string();
 }
 
 // The sample program folder's stations, as the simulator stand-in's radios hear them.

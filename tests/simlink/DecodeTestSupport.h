@@ -160,6 +160,33 @@ T At(int32_t o) {
     return v;
 }
 
+// One request of a link's read set, and what its bytes land in: a double's bits or a block of
+// single bytes, rather than the longs and words the X-Plane plug-in writes its no-value long in.
+struct ReadRequest {
+    int32_t offset, count;
+    bool doubles, bytes;
+};
+inline std::vector<ReadRequest> ReadSetRequests(bool xplane) {
+    FlightDataGlobals g;
+    auto within = [](const void* p, const auto& a) {
+        const auto* b = reinterpret_cast<const uint8_t*>(&a);
+        const auto* q = static_cast<const uint8_t*>(p);
+        return q >= b && q < b + sizeof a;
+    };
+    std::vector<ReadRequest> out;
+    auto record = [&](int32_t o, int32_t n, void* d) {
+        out.push_back({o, n,
+                       within(d, g.Fs.SimDoubles) || within(d, g.Fs.EngineDoubles) ||
+                           within(d, g.Xp.XpEngineDouble),
+                       within(d, g.Fs.Block3100) || within(d, g.Fs.Block3366)});
+    };
+    if (xplane)
+        modXPlaneRead::QueueReadSet(g.Xp, g.Fs, 0x07CC, record);
+    else
+        modFSRead::QueueReadSet(g.Fs, 0x07CC, record);
+    return out;
+}
+
 // What one link's frame of the scripted flight (two engine blocks) gives and the other's does
 // not, so that no instrument can read it alike on both: the X-Plane link gives no DME distances
 // and speeds (fields 33 to 36), no first officer's altimeter setting (slot 89), takes the clock

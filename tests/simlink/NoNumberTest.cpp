@@ -66,23 +66,8 @@ TEST(NoNumberFromTheSimulator, EveryDoubleGoneBadIsSaidOnceByThePanelOrTheLink) 
     int swept = 0;
     for (const bool xplane : {false, true}) {
         std::vector<int32_t> doubles;
-        {
-            FlightDataGlobals g;
-            auto within = [](const void* p, const auto& a) {
-                const auto* b = reinterpret_cast<const uint8_t*>(&a);
-                const auto* q = static_cast<const uint8_t*>(p);
-                return q >= b && q < b + sizeof a;
-            };
-            auto record = [&](int32_t o, int32_t n, void* d) {
-                const bool isDouble = within(d, g.Fs.SimDoubles) || within(d, g.Fs.EngineDoubles) ||
-                                      within(d, g.Xp.XpEngineDouble);
-                for (int32_t k = 0; isDouble && k + 8 <= n; k += 8) doubles.push_back(o + k);
-            };
-            if (xplane)
-                modXPlaneRead::QueueReadSet(g.Xp, g.Fs, 0x07CC, record);
-            else
-                modFSRead::QueueReadSet(g.Fs, 0x07CC, record);
-        }
+        for (const ReadRequest& r : ReadSetRequests(xplane))
+            for (int32_t k = 0; r.doubles && k + 8 <= r.count; k += 8) doubles.push_back(r.offset + k);
         ASSERT_GT(doubles.size(), 20u);
         for (const int32_t offset : doubles)
             for (const double v : {kNaN, kInf}) {
