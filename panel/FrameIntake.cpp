@@ -199,18 +199,10 @@ class Fields {
             auto value = convert(token);
             // A number no aircraft can have in this field is no reading either.
             if constexpr (std::is_arithmetic_v<decltype(value)>)
-                if (const FrameFieldTable::Row* row = FrameFieldTable::At(index, engines_))
+                if (const FrameFieldTable::Row* row = rows_[key])
                     if (!FrameFieldTable::Fits(*row, static_cast<double>(value)))
                         vb::Raise(vb::err::Overflow);
-            s_.LastGoodTokens[key] = token;
-            if (!refusedNow_[key]) s_.FieldGood[key] = true;
-            // Good again (the frame's own token, not the last good one put in for a token this
-            // frame refused): the next bad spell is said again.
-            if (!refusedNow_[key] && s_.FieldBad[key]) {
-                s_.FieldBad[key] = false;
-                if (s_.FieldReported[key]) actions_.FieldFitsAgain(Said(index));
-                s_.FieldReported[key] = false;
-            }
+            Took(index, key);
             return value;
         } catch (const vb::Error&) {
             Reject(index, key);
@@ -221,6 +213,19 @@ class Fields {
             // The last good token was taken by another conversion of the same field.
             return decltype(convert(std::string_view())){};
         }
+    }
+
+    // A text field (a mode annunciation, a waypoint's name): a token that is the text of a
+    // number that is none is refused as a number's bad token is; false then.
+    bool TakeText(int32_t index) {
+        const size_t key = Key(index);
+        if (key >= PanelState::kFieldKeys) return true;
+        if (FrameFieldTable::IsNoNumberText(At(index))) {
+            Reject(index, key);
+            return false;
+        }
+        Took(index, key);
+        return true;
     }
 
     // Runs a value derived from several fields: one that does not fit its type keeps the value
@@ -237,6 +242,20 @@ class Fields {
     }
 
   private:
+    // The field's token was taken: it is the last good one, and a field good again (the frame's
+    // own token, not the last good one put in for a token this frame refused) is said back, so
+    // that its next bad spell is said again.
+    void Took(int32_t index, size_t key) {
+        // Most fields hold last frame's token: the copy is skipped then.
+        std::string& last = s_.LastGoodTokens[key];
+        if (const std::string& token = At(index); last != token) last = token;
+        if (refusedNow_[key]) return;
+        s_.FieldGood[key] = true;
+        if (!s_.FieldBad[key]) return;
+        s_.FieldBad[key] = false;
+        if (s_.FieldReported[key]) actions_.FieldFitsAgain(Said(index));
+        s_.FieldReported[key] = false;
+    }
     // A field's place independent of the engine count: fixed and engine fields by their index
     // as with four engines, tail slots after them.
     size_t Key(int32_t index) const { return FrameFieldKey(index, engines_); }
@@ -260,6 +279,7 @@ class Fields {
     int16_t engines_;
     FrameIntakeActions& actions_;
     Refused& refusedNow_;
+    const FrameFieldTable::Row* const* rows_ = FieldRows();
 };
 
 std::string SingleText(float v) {
@@ -446,11 +466,7 @@ class Tail {
     // A text field: the text a number that is none takes is no text of it, and one without a
     // reading reads as none was sent (an empty text: no annunciation, no waypoint).
     std::string Text(int32_t slot) {
-        std::string text = f_.Read(f_.Slot(slot), [](std::string_view v) {
-            if (FrameFieldTable::IsNoNumberText(v)) vb::Raise(vb::err::TypeMismatch);
-            return std::string(v);
-        });
-        return Bad(slot) ? std::string() : text;
+        return f_.TakeText(f_.Slot(slot)) ? T(slot) : std::string();
     }
 
   private:

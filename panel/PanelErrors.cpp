@@ -107,9 +107,9 @@ void DropHeldReturn(const std::string& said) {
 
 std::vector<std::string> TakeHeldReturns() {
     ErrorLog& log = Log();
+    if (log.held.empty()) return {};
     const uint32_t now = win32::GetTickCount();
-    if (log.held.empty() || (log.heldLoggedAt && now - *log.heldLoggedAt < kErrorRepeatMs))
-        return {};
+    if (log.heldLoggedAt && now - *log.heldLoggedAt < kErrorRepeatMs) return {};
     log.heldLoggedAt = now;
     return std::exchange(log.held, {});
 }

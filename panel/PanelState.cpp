@@ -45,12 +45,44 @@ size_t FrameFieldKey(int32_t index, int32_t engines) {
                : static_cast<size_t>(key);
 }
 
+namespace {
+using RowsByKey = std::array<const FrameFieldTable::Row*, PanelState::kFieldKeys>;
+RowsByKey MakeRowsByKey() {
+    RowsByKey out{};
+    for (const FrameFieldTable::Row& r : FrameFieldTable::Rows()) {
+        switch (r.part) {
+            case FrameFieldTable::Part::General:
+                out[static_cast<size_t>(r.n)] = &r;
+                break;
+            case FrameFieldTable::Part::Engine:
+                for (int e = 1; e <= SimDataFrame::kMaxEngineBlocks; ++e)
+                    out[static_cast<size_t>(SimDataFrame::EngineFieldIndex(e, r.n))] = &r;
+                break;
+            case FrameFieldTable::Part::Tail:
+                out[FrameFieldKey(SimDataFrame::TailFieldIndex(r.n, 1), 1)] = &r;
+                break;
+        }
+    }
+    return out;
+}
+const RowsByKey kRowsByKey = MakeRowsByKey();
+}  // namespace
+
+const FrameFieldTable::Row* const* FieldRows() {
+    return kRowsByKey.data();
+}
+
+const FrameFieldTable::Row* FieldRow(size_t key) {
+    return key < kRowsByKey.size() ? kRowsByKey[key] : nullptr;
+}
+
 bool PanelState::HasReading(int32_t index) const {
     const size_t key = FrameFieldKey(index, FrameEngines);
-    if (key < kFieldKeys && FieldBad[key]) return false;
+    if (key >= kFieldKeys) return true;
+    if (FieldBad[key]) return false;
     // A field worked out from others has none while one of them has none.
-    const FrameFieldTable::Row* row = FrameFieldTable::At(index, FrameEngines);
-    return !row || Reads(row->from);
+    const FrameFieldTable::Row* row = kRowsByKey[key];
+    return !row || row->from[0] == 0 || Reads(row->from);
 }
 
 bool PanelState::Reads(const FrameFieldTable::Sources& from) const {

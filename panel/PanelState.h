@@ -381,6 +381,11 @@ struct PanelState {
 // The key of frame index `index` in the per-field tables above (LastGoodTokens ...), with
 // `engines` engine blocks in the frame; kFieldKeys for an index that is no field.
 size_t FrameFieldKey(int32_t index, int32_t engines);
+// The field table's row of a field key, or nullptr: found once for every key, so that the intake
+// and every display's question of a reading cost a look-up.
+const FrameFieldTable::Row* FieldRow(size_t key);
+// Every key's row (kFieldKeys of them), for a loop over the fields.
+const FrameFieldTable::Row* const* FieldRows();
 
 // The run's one instance.
 PanelState& State();
