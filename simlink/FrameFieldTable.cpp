@@ -318,10 +318,6 @@ const Row* At(int32_t index, int32_t engines) {
     return Find(Part::Tail, SimDataFrame::TailSlot(index, engines));
 }
 
-bool Fits(const Row& row, double v) {
-    return std::isfinite(v) && v >= row.lo && v <= row.hi;
-}
-
 bool IsNoNumberText(std::string_view t) {
     if (t.starts_with('-')) t.remove_prefix(1);
     if (t.size() < 5 || t[0] != '1' || t[2] != '#') return false;

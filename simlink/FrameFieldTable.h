@@ -39,8 +39,11 @@ const Row* At(int32_t index, int32_t engines);
 // The row of one part's number, or nullptr.
 const Row* Find(Part part, int32_t n);
 
-// Whether `v` is a value the row's field can have: a number within its range.
-bool Fits(const Row& row, double v);
+// Whether `v` is a value the row's field can have: a number within its range (a NaN compares
+// false, an infinity lies beyond every range).
+inline bool Fits(const Row& row, double v) {
+    return v >= row.lo && v <= row.hi;
+}
 // Whether a token is the text a Single or Double that is no number takes ("-1.#IND", "1.#INF",
 // "-1.#INF", in the user's decimal separator): in a field of text (a mode annunciation, a
 // waypoint's name) it is no value either.
