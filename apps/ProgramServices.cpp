@@ -52,14 +52,14 @@ void WireSimLink(const ProgramServices& services) {
             // A panel whose load stopped shows nothing: the window that says why stays up.
             const frmPanel* panel = forms::Forms::Peek<frmPanel>();
             if (panel && panel->LoadStopped) return;
-            if (frmMainClient* main = LoadedMainClient()) main->Hide();
+            if (frmMainClient* main = LoadedMainClient()) main->SetShown(false);
         };
     host.MainWindowVisible = [] {
         frmMainClient* main = LoadedMainClient();
         return main && main->Visible();
     };
     host.ShowMainWindow = [] {
-        if (frmMainClient* main = LoadedMainClient()) main->Show();
+        if (frmMainClient* main = LoadedMainClient()) main->SetShown(true);
     };
     host.ExitRequested = [] {
         frmMainClient* main = LoadedMainClient();

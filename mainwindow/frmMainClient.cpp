@@ -302,6 +302,14 @@ void frmMainClient::ShowFaults() {
     shell::SayFaultsOnPanel(Visible() ? shell::FaultList() : faults_);
 }
 
+void frmMainClient::SetShown(bool shown) {
+    if (shown)
+        Show();
+    else
+        Hide();
+    ShowFaults();
+}
+
 void frmMainClient::FaultsGone(const std::function<bool(const std::string&)>& gone) {
     const bool shown = gone(sbStatusBar.PanelText(2));
     std::vector<std::string>& listed = faults_.listed;
@@ -381,7 +389,7 @@ void frmMainClient::ShowPanelNews(shell::PanelNews news) {
             return;
         case shell::PanelNews::LoadStopped:
             // Where the user looks: the panel is gone, its cause is in status panel 2 here.
-            if (!Visible()) Show();
+            if (!Visible()) SetShown(true);
             return;
     }
 }

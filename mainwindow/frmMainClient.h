@@ -284,6 +284,9 @@ class frmMainClient : public forms::Form {
   public:
     // "DataArr: " + description in status panel 2 and the log (not the log for a reset peer).
     void ReportLinkError(const std::string& description);
+    // Shows or hides this window; the faults still current go to where they can be seen then
+    // (the panel's own line while this window is hidden).
+    void SetShown(bool shown);
 
   private:
     void SendToPeer(const std::string& text);

@@ -40,7 +40,7 @@ void frmMainClient::mnuFlightplan_Click(int16_t index) {
     if (index == 0 || index == 1) planning::ImportFsFlightplan(index);
     if (index == 2) {
         // The import leaves the main window shown so that its progress can be seen.
-        Show();
+        SetShown(true);
         planning::UpdateAiracDatabase(txtHost.Text());
     }
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "shell/ShellGlobals.h"
 #include "shell/modClient.h"
 #include "simlink/FlightDataGlobals.h"
+#include "simlink/FrameFieldTable.h"
 #include "simlink/SimDataFrame.h"
 
 namespace panel {
@@ -83,9 +85,6 @@ void FrameIntakeActions::SwitchMode(const std::string& mode) {
 }
 void FrameIntakeActions::PanelPowerChanged(int16_t) {}
 void FrameIntakeActions::FlapIncrementChanged() {}
-void FrameIntakeActions::FieldRejected(const std::string& text) {
-    ReportError("", text);
-}
 namespace {
 
 // What is said of a field begins with kSaidHead, its name and kSaidTail.
@@ -102,21 +101,27 @@ std::string_view SaidInstrument(std::string_view said) {
 
 }  // namespace
 
+void FrameIntakeActions::FieldRejected(const std::string& text) {
+    // Gone bad again before its return was logged: it did not return.
+    const size_t said = text.find(kSaidTail);
+    if (said != std::string::npos) DropHeldReturn(text.substr(0, said + kSaidTail.size()));
+    ReportError("", text);
+}
 void FrameIntakeActions::FieldFitsAgain(const std::string& said) {
     const std::string line = said + "a value that fits again";
-    if (ReportRecoveredAsSaid(said, line) == Recovered::Folded) foldedReturns_.push_back(said);
+    if (ReportRecoveredAsSaid(said, line) == Recovered::Folded) HoldReturn(said);
 }
 void FrameIntakeActions::FrameRead() {
-    if (foldedReturns_.empty()) return;
-    std::string together = std::string(kSaidHead) + std::to_string(foldedReturns_.size()) +
+    const std::vector<std::string> folded = TakeHeldReturns();
+    if (folded.empty()) return;
+    std::string together = std::string(kSaidHead) + std::to_string(folded.size()) +
                            " fields whose faults came past the lines the log takes a minute "
                            "read values that fit again:";
     std::vector<std::string> lines;
-    for (const std::string& said : foldedReturns_) {
+    for (const std::string& said : folded) {
         together += (lines.empty() ? " " : ", ") + std::string(SaidInstrument(said));
         lines.push_back(said + "a value that fits again");
     }
-    foldedReturns_.clear();
     LogRecoveredTogether(lines, together);
 }
 void FrameIntakeActions::FrameRefused(const std::string& text) {
@@ -192,15 +197,12 @@ class Fields {
         if (key >= PanelState::kFieldKeys) return convert(token);
         try {
             auto value = convert(token);
-            s_.LastGoodTokens[key] = token;
-            if (!refusedNow_[key]) s_.FieldGood[key] = true;
-            // Good again (the frame's own token, not the last good one put in for a token this
-            // frame refused): the next bad spell is said again.
-            if (!refusedNow_[key] && s_.FieldBad[key]) {
-                s_.FieldBad[key] = false;
-                if (s_.FieldReported[key]) actions_.FieldFitsAgain(Said(index));
-                s_.FieldReported[key] = false;
-            }
+            // A number no aircraft can have in this field is no reading either.
+            if constexpr (std::is_arithmetic_v<decltype(value)>)
+                if (const FrameFieldTable::Row* row = rows_[key])
+                    if (!FrameFieldTable::Fits(*row, static_cast<double>(value)))
+                        vb::Raise(vb::err::Overflow);
+            Took(index, key);
             return value;
         } catch (const vb::Error&) {
             Reject(index, key);
@@ -211,6 +213,19 @@ class Fields {
             // The last good token was taken by another conversion of the same field.
             return decltype(convert(std::string_view())){};
         }
+    }
+
+    // A text field (a mode annunciation, a waypoint's name): a token that is the text of a
+    // number that is none is refused as a number's bad token is; false then.
+    bool TakeText(int32_t index) {
+        const size_t key = Key(index);
+        if (key >= PanelState::kFieldKeys) return true;
+        if (FrameFieldTable::IsNoNumberText(At(index))) {
+            Reject(index, key);
+            return false;
+        }
+        Took(index, key);
+        return true;
     }
 
     // Runs a value derived from several fields: one that does not fit its type keeps the value
@@ -227,6 +242,20 @@ class Fields {
     }
 
   private:
+    // The field's token was taken: it is the last good one, and a field good again (the frame's
+    // own token, not the last good one put in for a token this frame refused) is said back, so
+    // that its next bad spell is said again.
+    void Took(int32_t index, size_t key) {
+        // Most fields hold last frame's token: the copy is skipped then.
+        std::string& last = s_.LastGoodTokens[key];
+        if (const std::string& token = At(index); last != token) last = token;
+        if (refusedNow_[key]) return;
+        s_.FieldGood[key] = true;
+        if (!s_.FieldBad[key]) return;
+        s_.FieldBad[key] = false;
+        if (s_.FieldReported[key]) actions_.FieldFitsAgain(Said(index));
+        s_.FieldReported[key] = false;
+    }
     // A field's place independent of the engine count: fixed and engine fields by their index
     // as with four engines, tail slots after them.
     size_t Key(int32_t index) const { return FrameFieldKey(index, engines_); }
@@ -250,6 +279,7 @@ class Fields {
     int16_t engines_;
     FrameIntakeActions& actions_;
     Refused& refusedNow_;
+    const FrameFieldTable::Row* const* rows_ = FieldRows();
 };
 
 std::string SingleText(float v) {
@@ -433,6 +463,11 @@ class Tail {
     double D(int32_t slot) { return f_.D(f_.Slot(slot)); }
     int16_t Flag(int32_t slot) { return f_.Flag(f_.Slot(slot)); }
     bool Bad(int32_t slot) const { return f_.Bad(f_.Slot(slot)); }
+    // A text field: the text a number that is none takes is no text of it, and one without a
+    // reading reads as none was sent (an empty text: no annunciation, no waypoint).
+    std::string Text(int32_t slot) {
+        return f_.TakeText(f_.Slot(slot)) ? T(slot) : std::string();
+    }
 
   private:
     Fields& f_;
@@ -484,8 +519,15 @@ void Altimeter(PanelState& s, Tail& t, const IntakeContext& ctx, FrameIntakeActi
         static_cast<long double>(s.FrameAltitude) -
         (static_cast<long double>(s.SimBaroSetting) - static_cast<long double>(s.EfisBaroValue)) *
             29.55L;
-    f.Derive("the altitude corrected by flight-data fields 6, 117 and 118",
-             [&] { s.CurrentAlt = vb::CSng(static_cast<double>(corrected)); });
+    s.IndicatedAltitudeFits = false;
+    f.Derive("the altitude corrected by flight-data fields 6, 117 and 118", [&] {
+        s.CurrentAlt = vb::CSng(static_cast<double>(corrected));
+        // Corrected by a setting no altimeter can have, it is no altitude either (the settings
+        // carry no range of their own: a link without one sends 0).
+        s.IndicatedAltitudeFits = FrameFieldTable::Fits(
+            *FrameFieldTable::Find(FrameFieldTable::Part::General, SimDataFrame::kFieldAltitude),
+            s.CurrentAlt);
+    });
     // What an element bound to the altitude's field shows (PanelState::HasShownReading).
     f.Mutable(SimDataFrame::kFieldAltitude) = SingleText(s.CurrentAlt);
     f.Derive("the altimeter setting in inches of flight-data field 117", [&] {
@@ -893,7 +935,7 @@ void TakeRow(PanelState& s, Tail& t, const TailRow& row) {
             At<int16_t>(s, row.target) = t.Flag(row.slot);
             return;
         case Read::Token:
-            At<std::string>(s, row.target) = t.T(row.slot);
+            At<std::string>(s, row.target) = t.Text(row.slot);
             return;
         case Read::Text:
             At<std::string>(s, row.target) = Fields::Text(t.T(row.slot), row.width);

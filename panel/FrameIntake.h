@@ -71,8 +71,8 @@ class FrameIntakeActions {
     virtual void FieldRejected(const std::string& text);
     // A field told as refused fits again: what was said of it (every text that begins with
     // `said`) is taken back, and the log says it reads again: in a line of its own where the
-    // log said its fault, else with the others of the frame whose faults came past the log's
-    // lines a minute, in one line when the frame has been read (FrameRead).
+    // log said its fault, else with the others whose faults came past the log's lines a minute,
+    // in one line when a frame has been read (FrameRead), at most one such line a minute.
     virtual void FieldFitsAgain(const std::string& said);
     // Every field of the frame has been read (also when the frame failed partway).
     virtual void FrameRead();
@@ -80,9 +80,6 @@ class FrameIntakeActions {
     virtual void FrameRefused(const std::string& text);
     // The simulator clock, for the rest of the program.
     virtual void SetClock(float hours, int16_t minutes, int16_t seconds);
-
-  private:
-    std::vector<std::string> foldedReturns_;  // what FieldFitsAgain left for FrameRead
 };
 
 // What the intake needs to know of the program around it.

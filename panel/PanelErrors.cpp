@@ -3,6 +3,9 @@
 #include <deque>
 #include <exception>
 #include <map>
+#include <optional>
+#include <algorithm>
+#include <utility>
 
 #include "panel/PanelGauge.h"
 #include "platform/vb/Error.h"
@@ -25,6 +28,9 @@ struct Seen {
 struct ErrorLog {
     std::map<std::string, Seen> seen;
     std::deque<uint32_t> recentLines;
+    // The folded returns not logged yet, and when the log last took a line of them.
+    std::vector<std::string> held;
+    std::optional<uint32_t> heldLoggedAt;
 };
 
 ErrorLog& Log() {
@@ -87,6 +93,25 @@ void ReportRecovered(const std::string& prefix, const std::string& line) {
 void LogRecoveredTogether(const std::vector<std::string>& lines, const std::string& together) {
     if (lines.size() == 1) modMain::WriteLog(lines.front());
     if (lines.size() > 1) modMain::WriteLog(together);
+}
+
+void HoldReturn(const std::string& said) {
+    DropHeldReturn(said);
+    Log().held.push_back(said);
+}
+
+void DropHeldReturn(const std::string& said) {
+    auto& held = Log().held;
+    held.erase(std::remove(held.begin(), held.end(), said), held.end());
+}
+
+std::vector<std::string> TakeHeldReturns() {
+    ErrorLog& log = Log();
+    if (log.held.empty()) return {};
+    const uint32_t now = win32::GetTickCount();
+    if (log.heldLoggedAt && now - *log.heldLoggedAt < kErrorRepeatMs) return {};
+    log.heldLoggedAt = now;
+    return std::exchange(log.held, {});
 }
 
 bool Trap(const std::string& prefix, const std::function<void()>& routine) {

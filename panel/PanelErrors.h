@@ -32,6 +32,14 @@ Recovered ReportRecoveredAsSaid(const std::string& prefix, const std::string& li
 // The returns ReportRecoveredAsSaid folded in one burst: one alone is logged as its own line,
 // several as `together`, one line.
 void LogRecoveredTogether(const std::vector<std::string>& lines, const std::string& together);
+// A folded return (`said`, what its failure began with) held back with the others, so that
+// returns that come one by one are logged together as a burst that came at once is: at most
+// once in kErrorRepeatMs (TakeHeldReturns). One that fails again before is no return.
+void HoldReturn(const std::string& said);
+void DropHeldReturn(const std::string& said);
+// The held returns when the log takes them now (none held, or their line a minute ago or more):
+// they are no longer held.
+std::vector<std::string> TakeHeldReturns();
 // Runs one routine, reporting what it raises under the prefix; false when it failed.
 bool Trap(const std::string& prefix, const std::function<void()>& routine);
 // Runs the work of one gauge: a failure is reported with the gauge's name after the prefix and

@@ -19,6 +19,7 @@ PanelState::PanelState() {
 void PanelState::ResetForLoad() {
     NavRadios = {};
     NdRange = 40;
+    IndicatedAltitudeFits = true;
     StatusTexts.fill("0");
     FlapsLeft = 0;
     GearNose = 16383.0f;
@@ -44,9 +45,56 @@ size_t FrameFieldKey(int32_t index, int32_t engines) {
                : static_cast<size_t>(key);
 }
 
+namespace {
+using RowsByKey = std::array<const FrameFieldTable::Row*, PanelState::kFieldKeys>;
+RowsByKey MakeRowsByKey() {
+    RowsByKey out{};
+    for (const FrameFieldTable::Row& r : FrameFieldTable::Rows()) {
+        switch (r.part) {
+            case FrameFieldTable::Part::General:
+                out[static_cast<size_t>(r.n)] = &r;
+                break;
+            case FrameFieldTable::Part::Engine:
+                for (int e = 1; e <= SimDataFrame::kMaxEngineBlocks; ++e)
+                    out[static_cast<size_t>(SimDataFrame::EngineFieldIndex(e, r.n))] = &r;
+                break;
+            case FrameFieldTable::Part::Tail:
+                out[FrameFieldKey(SimDataFrame::TailFieldIndex(r.n, 1), 1)] = &r;
+                break;
+        }
+    }
+    return out;
+}
+const RowsByKey kRowsByKey = MakeRowsByKey();
+}  // namespace
+
+const FrameFieldTable::Row* const* FieldRows() {
+    return kRowsByKey.data();
+}
+
+const FrameFieldTable::Row* FieldRow(size_t key) {
+    return key < kRowsByKey.size() ? kRowsByKey[key] : nullptr;
+}
+
 bool PanelState::HasReading(int32_t index) const {
     const size_t key = FrameFieldKey(index, FrameEngines);
-    return key >= kFieldKeys || !FieldBad[key];
+    if (key >= kFieldKeys) return true;
+    if (FieldBad[key]) return false;
+    // A field worked out from others has none while one of them has none.
+    const FrameFieldTable::Row* row = kRowsByKey[key];
+    return !row || row->from[0] == 0 || Reads(row->from);
+}
+
+bool PanelState::Reads(const FrameFieldTable::Sources& from) const {
+    for (int16_t f : from) {
+        if (f == 0) break;
+        if (!HasReading(f <= 44 ? f : SimDataFrame::TailFieldIndex(f, FrameEngines))) return false;
+    }
+    return true;
+}
+
+bool PanelState::HasWorked(FrameFieldTable::Worked what) const {
+    return Reads(FrameFieldTable::Of(what).from);
 }
 
 namespace {
@@ -56,7 +104,7 @@ constexpr int32_t kSlotSimAltimeterSetting = 118;
 
 bool PanelState::HasIndicatedAltitude() const {
     return HasReading(SimDataFrame::kFieldAltitude) && HasAltimeterSetting() &&
-           HasSlotReading(kSlotSimAltimeterSetting);
+           HasSlotReading(kSlotSimAltimeterSetting) && IndicatedAltitudeFits;
 }
 
 bool PanelState::HasWind() const {
@@ -66,15 +114,15 @@ bool PanelState::HasWind() const {
 }
 
 bool PanelState::HasTimeOfDay() const {
-    return HasSlotReading(148) && HasSlotReading(147);
+    return HasWorked(FrameFieldTable::Worked::TimeOfDay);
 }
 
 bool PanelState::HasDirectorCommands() const {
-    return HasSlotReading(149) && HasSlotReading(150) && HasSlotReading(151);
+    return HasWorked(FrameFieldTable::Worked::DirectorCommands);
 }
 
 bool PanelState::HasGearPosition() const {
-    return HasSlotReading(141) && HasSlotReading(142) && HasSlotReading(143);
+    return HasWorked(FrameFieldTable::Worked::GearPosition);
 }
 
 bool PanelState::HasShownReading(int32_t index) const {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/agauge/NoReading.h"
+#include "simlink/FrameFieldTable.h"
 
 namespace panel {
 
@@ -102,6 +103,7 @@ struct PanelState {
     // Frames applied since the load: none yet, and the panel has nothing to show.
     int32_t FramesApplied = 0;
     std::string LastFrame;
+    uint64_t LastFramesBuilt = 0;  // the link's count of frames (FlightDataGlobals::FramesBuilt)
     uint32_t LastFrameChangeMs = 0;
     // The last token of each field that converted, by field (fixed fields 1..44, engine fields
     // 45..180 as for four engines, tail slot s at 181 + s - 79): a token that does not fit its
@@ -126,6 +128,10 @@ struct PanelState {
     // an element bound to a field shows is HasShownReading's.
     bool HasReading(int32_t index) const;
     bool HasSlotReading(int32_t slot) const;
+    // Whether every field of a list of the field table (FrameFieldTable) has a reading, and so
+    // a value the panel works out from them.
+    bool Reads(const FrameFieldTable::Sources& from) const;
+    bool HasWorked(FrameFieldTable::Worked what) const;
     // The tail slot the altimeter setting was last taken from: 117, or the first officer's 89.
     int32_t AltimeterSettingSlot = 117;
     // Whether that setting has a reading.
@@ -135,6 +141,8 @@ struct PanelState {
     // 118) and the one shown (AltimeterSettingSlot). Worked out from a last good setting it is
     // not the altitude the pilot set, so it has no reading while any of the three has none.
     bool HasIndicatedAltitude() const;
+    // Whether the altitude corrected in the last frame is one an aircraft can have.
+    bool IndicatedAltitudeFits = true;
     // Below the wind's top (tail slot 127) the intake makes the wind's direction (slot 125)
     // magnetic with the variation (field 8), by the indicated altitude.
     bool WindIsMagnetic() const {
@@ -373,6 +381,11 @@ struct PanelState {
 // The key of frame index `index` in the per-field tables above (LastGoodTokens ...), with
 // `engines` engine blocks in the frame; kFieldKeys for an index that is no field.
 size_t FrameFieldKey(int32_t index, int32_t engines);
+// The field table's row of a field key, or nullptr: found once for every key, so that the intake
+// and every display's question of a reading cost a look-up.
+const FrameFieldTable::Row* FieldRow(size_t key);
+// Every key's row (kFieldKeys of them), for a loop over the fields.
+const FrameFieldTable::Row* const* FieldRows();
 
 // The run's one instance.
 PanelState& State();

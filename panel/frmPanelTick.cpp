@@ -27,8 +27,9 @@
 
 namespace {
 
-// A frame that has not changed for this long comes from a link that no longer runs (a live
-// frame changes every second at least: it carries the simulator's clock).
+// No new frame for this long comes from a link that no longer runs: one the link has not built
+// again, whose text has not changed either (a live frame carries the simulator's clock, but
+// one whose every value has none, or a paused simulator's, comes again the same).
 constexpr uint32_t kStaleFrameMs = 3000;
 constexpr const char* kStalePrefix = "Skyrend data Error: ";
 constexpr const char* kStaleText = "no new flight data from the simulator";
@@ -99,8 +100,10 @@ void frmPanel::StartPanel() {
         // A link that stopped leaves its last frame behind: flag it rather than show it as
         // live.
         const uint32_t now = win32::GetTickCount();
-        if (frame != s.LastFrame) {
+        const uint64_t built = FlightData().FramesBuilt;
+        if (frame != s.LastFrame || built != s.LastFramesBuilt) {
             s.LastFrame = frame;
+            s.LastFramesBuilt = built;
             s.LastFrameChangeMs = now;
             // The frames come again: what was said of their absence goes.
             if (s.FrameStale)

@@ -7,6 +7,7 @@
 
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "simlink/FrameFieldTable.h"
 #include "simlink/modSkyrend.h"
 
 // Small pieces shared by the FS and X-Plane decoders.
@@ -18,14 +19,19 @@ void ReportUnfitValue(const char* field, const vb::Error& e);
 // Forgets which fields were told (tests).
 void ForgetUnfitValues();
 
-// Marks `target` as holding no value of this tick: the frame carries it as a value without a
-// reading (UnfitThisTick), which the panel refuses, shows as none on every element and says by
-// instrument, once per spell.
-void MarkUnfit(const void* target);
+// Marks `target`, the value of the decoder's field `field`, as holding no value of this tick:
+// the frame carries it as a value without a reading (UnfitThisTick), which the panel refuses,
+// shows as none on every element and says by instrument, once per spell. A value the frame does
+// not carry, nor any value worked out from it (Fitting), is told by the link itself at the
+// tick's end, so that each fault is said once.
+void MarkUnfit(const void* target, const char* field, const vb::Error& e);
 // Whether the frame value at `target` did not fit in this tick.
 bool UnfitThisTick(const void* target);
-// Ends the tick once its frame is made: the marks go, and a field that fitted in this tick is
-// told again when it next does not.
+// The value at `target`, without a value in this tick, reaches the frame (or a value worked out
+// from it does): the panel says it by instrument.
+void PassedOn(const void* target);
+// Ends the tick once its frame is made: the values without one that reached no instrument are
+// told, the marks go, and a field that fitted in this tick is told again when it next does not.
 void EndTick();
 
 // Runs one decode statement of the named field. A statement whose conversion fails (a value
@@ -46,15 +52,17 @@ inline void Guarded(const char* field, T& target, F&& statement) {
     try {
         statement();
     } catch (const vb::Error& e) {
-        MarkUnfit(&target);
-        ReportUnfitValue(field, e);
+        MarkUnfit(&target, field, e);
     }
 }
 
 // A value computed from `source` has none either while the source did not fit in this tick.
 template <class T>
 inline const T& Fitting(const T& source) {
-    if (UnfitThisTick(&source)) vb::Raise(vb::err::Overflow);
+    if (UnfitThisTick(&source)) {
+        PassedOn(&source);
+        vb::Raise(vb::err::Overflow);
+    }
     return source;
 }
 
@@ -63,6 +71,13 @@ inline const T& Fitting(const T& source) {
 inline int32_t Measured(int32_t word) {
     if (word == INT32_MIN) vb::Raise(vb::err::Overflow);
     return word;
+}
+
+// A fuel tank's capacity in US gallons: one no tank can have is no value.
+inline int32_t TankCapacity(double gallons) {
+    if (!(gallons >= 0 && gallons <= FrameFieldTable::kMaxTankCapacityGallons))
+        vb::Raise(vb::err::Overflow);
+    return static_cast<int32_t>(gallons);
 }
 
 // Narrowing as an assignment to a typed variable does it: Integer and Long round half to

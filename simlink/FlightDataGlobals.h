@@ -252,6 +252,9 @@ struct FlightDataGlobals {
 
     // --- The frame ---------------------------------------------------------------------
     std::string EngineBlocksText;
+    // Counts the frames the link has built: a frame that comes again unchanged (every value
+    // without one, the simulator paused) is still a new frame.
+    uint64_t FramesBuilt = 0;
     std::string SimDataFrame;
 
     // What the link start does to the per-start state: receivers and engines from zero.

@@ -41,6 +41,7 @@ namespace {
 template <class T>
 bool Unfit(std::string& out, const T& v) {
     if (!DecodeHelpers::UnfitThisTick(&v)) return false;
+    DecodeHelpers::PassedOn(&v);
     PutSingle(out, std::numeric_limits<float>::quiet_NaN());
     return true;
 }
@@ -55,6 +56,10 @@ void Sng(std::string& out, const T& v) {
 template <class T>
 void Dbl(std::string& out, const T& v) {
     if (!Unfit(out, v)) PutDouble(out, v);
+}
+// A value worked out here from two decoded ones has none while either has none.
+void SngOf(std::string& out, float v, const float& a, const float& b) {
+    if (!Unfit(out, a) && !Unfit(out, b)) PutSingle(out, v);
 }
 
 }  // namespace
@@ -123,7 +128,7 @@ void AppendGeneralFields(std::string& out, const FlightDataGlobals& g) {
     Int(out, n1.Needle);
     Int(out, n1.Radial);
     Int(out, n1.GsNeedle);
-    Sng(out, n1.Heading - g.MagVariation);
+    SngOf(out, n1.Heading - g.MagVariation, n1.Heading, g.MagVariation);
     Int(out, n2.Flags);
     Int(out, n2.ToFrom);
     Int(out, n2.Needle);
@@ -244,6 +249,7 @@ void Assemble(FlightDataGlobals& g) {
     AppendTail(out, g);
     out.append("end ");
     g.SimDataFrame = std::move(out);
+    ++g.FramesBuilt;
     DecodeHelpers::EndTick();
 }
 

@@ -194,22 +194,15 @@ void DecodeNavAndFuel(FlightDataGlobals& g) {
     Guarded("HeightAboveGround", g.HeightAboveGround, [&] {
         int32_t v = ToLong(r.Word(0x0B4C));
         g.HeightAboveGround =
-            ToLong(v < 32768 ? g.Altitude - v * 3.28115 : g.Altitude - (v - 65536) * 3.28084);
+            ToLong(v < 32768 ? Fitting(g.Altitude) - v * 3.28115 : Fitting(g.Altitude) - (v - 65536) * 3.28084);
     });
     Guarded("FuelWeight", g.FuelWeight, [&] { g.FuelWeight = ToSingle(r.Word(0x0AF4) / 256.0); });
     for (int t = 0; t < FuelTankCount; ++t) {
         const int32_t o = 0x0B74 + 8 * t;
         Guarded("FuelTankLevel", g.FuelTanks[t].Level, [&] { g.FuelTanks[t].Level = ToSingle(r.Long(o) * 0.0000119209289550781); });
-        Guarded("FuelTankCapacity", g.FuelTanks[t].Capacity, [&] { g.FuelTanks[t].Capacity = ToLong(r.Long(o + 4)); });
+        Guarded("FuelTankCapacity", g.FuelTanks[t].Capacity, [&] { g.FuelTanks[t].Capacity = TankCapacity(r.Long(o + 4)); });
     }
-    for (int t : {TankLeftAux, TankRightAux})
-        if (g.FuelTanks[t].Capacity == 0) g.FuelTanks[t].Level = 0;
-    Guarded("TotalFuelWeight", g.TotalFuelWeight, [&] {
-        double sum = 0;
-        for (const FuelTank& tank : g.FuelTanks)
-            sum += static_cast<double>(tank.Level) * tank.Capacity;
-        g.TotalFuelWeight = ToSingle(g.FuelWeight / 100.0 * sum);
-    });
+    modFSSystems::WorkOutTotalFuel(g);
 
     NavRecord& n1 = g.NavRecords[1];
     NavRecord& n2 = g.NavRecords[2];

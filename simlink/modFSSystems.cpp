@@ -49,16 +49,28 @@ void BuildModeWords(FlightDataGlobals& g) {
         }
         return static_cast<int16_t>(sum);
     };
-    g.ApModeWordA = word({{1, g.ApAirspeedHold},
-                          {2, g.ApAltitudeHold},
-                          {4, g.ApGlideslopeHold},
-                          {8, g.ApAttitudeHold},
-                          {16, g.ApBackcourseHold},
-                          {32, g.ApHeadingHold},
-                          {64, g.ApLocalizerHold},
-                          {128, g.ApMachHold}});
-    g.ApModeWordB = word({{1, g.ApMaster}, {16, g.ApNav1Hold}, {128, g.ApWingLeveler}});
-    g.ApModeWordC = word({{1, g.ApAutothrottle}, {2, g.ApToga}, {4, g.ApYawDamper}});
+    // A word is worked out from this tick's flags: one without a value leaves the word without
+    // one, so that the panel lights no mode from a flag the simulator did not give.
+    Guarded("ApModeWordA", g.ApModeWordA, [&] {
+        g.ApModeWordA = word({{1, Fitting(g.ApAirspeedHold)},
+                              {2, Fitting(g.ApAltitudeHold)},
+                              {4, Fitting(g.ApGlideslopeHold)},
+                              {8, Fitting(g.ApAttitudeHold)},
+                              {16, Fitting(g.ApBackcourseHold)},
+                              {32, Fitting(g.ApHeadingHold)},
+                              {64, Fitting(g.ApLocalizerHold)},
+                              {128, Fitting(g.ApMachHold)}});
+    });
+    Guarded("ApModeWordB", g.ApModeWordB, [&] {
+        g.ApModeWordB = word({{1, Fitting(g.ApMaster)},
+                              {16, Fitting(g.ApNav1Hold)},
+                              {128, Fitting(g.ApWingLeveler)}});
+    });
+    Guarded("ApModeWordC", g.ApModeWordC, [&] {
+        g.ApModeWordC = word({{1, Fitting(g.ApAutothrottle)},
+                              {2, Fitting(g.ApToga)},
+                              {4, Fitting(g.ApYawDamper)}});
+    });
 }
 
 void FillSystemTailValues(FlightDataGlobals& g) {
@@ -179,6 +191,18 @@ void DecodeSystems(FlightDataGlobals& g) {
     g.StatusBytes = {g.Fs.Block3366[1], g.Fs.Block3366[2], g.Fs.Block3100[5], mb[23]};
 
     BuildModeWords(g);
+}
+
+void WorkOutTotalFuel(FlightDataGlobals& g) {
+    for (int t : {TankLeftAux, TankRightAux})
+        if (g.FuelTanks[t].Capacity == 0 && !UnfitThisTick(&g.FuelTanks[t].Capacity))
+            g.FuelTanks[t].Level = 0;
+    Guarded("TotalFuelWeight", g.TotalFuelWeight, [&] {
+        double sum = 0;
+        for (const FuelTank& tank : g.FuelTanks)
+            sum += static_cast<double>(Fitting(tank.Level)) * Fitting(tank.Capacity);
+        g.TotalFuelWeight = ToSingle(Fitting(g.FuelWeight) / 100.0 * sum);
+    });
 }
 
 }  // namespace modFSSystems

@@ -18,4 +18,9 @@ void BuildModeWords(FlightDataGlobals& g);
 // The tail tables filled from the decoded values (shared with the X-Plane tick).
 void FillSystemTailValues(FlightDataGlobals& g);
 
+// The fuel on board (frame field 43) from every tank's level and capacity and the fuel's
+// weight, on both links: an auxiliary tank of no capacity holds nothing, and the total has no
+// value in a tick where one of them has none.
+void WorkOutTotalFuel(FlightDataGlobals& g);
+
 }  // namespace modFSSystems

@@ -299,9 +299,8 @@ void ReadFlaps(uint64_t id) {
         const clsFSUIPC& link = simlink::Link();
         auto& v = StartValues();
         const int32_t word = link.MainBlock[2] * 256 + link.MainBlock[1];
-        // The increment is kept as a 16-bit Integer: a word that does not fit is treated as no
-        // increment at all, like 0, rather than stopping the panel's load.
-        v.FlapIncrement = (word == 0 || word > 32767) ? int16_t{2047} : static_cast<int16_t>(word);
+        // A word that does not fit is no increment, rather than stopping the panel's load.
+        v.FlapIncrement = FlapIncrementOf(word);
         v.FlapPositionCount = vb::CInt(16384.0 / v.FlapIncrement + 1.0);
         FinishStart();
     });

@@ -119,6 +119,13 @@ struct LinkStartValues {
 };
 LinkStartValues& StartValues();
 
+// The raw lever travel of one flap detent from the simulator's word at 0x3BFA: the increment is
+// kept as a 16-bit Integer, and a word that does not fit is treated as no increment at all, like
+// 0, which means the simulator's usual 2047 (nine detents).
+inline int16_t FlapIncrementOf(int32_t word) {
+    return (word == 0 || word > 32767) ? int16_t{2047} : static_cast<int16_t>(word);
+}
+
 // The exchanges the data clock runs: the read sets and decoders (SimExchanges::Install, which
 // StartSimLink calls when no exchange is installed), or a test's own. ResetRecords clears the
 // engine and NAV records at each link start. A tick sends its read set off and returns; its frame

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "simlink/DecodeHelpers.h"
 #include "simlink/SimDataFrame.h"
@@ -96,7 +97,11 @@ void DecodeSpeeds(FlightDataGlobals& g) {
     // Any pause word above 0 means paused, also one too large for the pause flag itself.
     if (x.XpLongs0264[1] > 0) g.IndicatedAirspeed = 0;
     Guarded("BarberPole", g.BarberPole, [&] { g.BarberPole = ToSingle(Measured(x.XpLongs02B4[4]) / 128.0); });
-    Guarded("VerticalSpeed", g.VerticalSpeed, [&] { g.VerticalSpeed = ToSingle(Measured(x.XpLongs02B4[5])); });
+    // The plug-in gives the vertical speed in the module's unit, 256 x metres per second, as the
+    // FS word is: the frame's is feet per minute on both links.
+    Guarded("VerticalSpeed", g.VerticalSpeed, [&] {
+        g.VerticalSpeed = ToSingle(Measured(x.XpLongs02B4[5]) / 256.0 * 60.0 * 3.28084);
+    });
     Guarded("AltimeterSetting", g.AltimeterSetting, [&] { g.AltimeterSetting = ToSingle(x.XpWords032C[2] / 16.0); });
 }
 
@@ -141,9 +146,11 @@ void DecodeAttitude(FlightDataGlobals& g) {
     Guarded("DmeSelector", g.DmeSelector, [&] { g.DmeSelector = x.XpWords0372[3]; });
     Guarded("TurnRate", g.TurnRate, [&] { g.TurnRate = x.XpWords0372[4]; });
     const auto& pos = x.XpLongs0560;
-    Guarded("Latitude", g.Latitude, [&] { g.Latitude = ToSingle(Fixed64(pos[1], pos[2]) / 111130.53125); });
-    Guarded("Longitude", g.Longitude, [&] { g.Longitude = ToSingle(Fixed64(pos[3], pos[4]) / k2Pow32 * 360.0); });
-    Guarded("Altitude", g.Altitude, [&] { g.Altitude = ToDouble(Fixed64(pos[5], pos[6]) * 3.28275); });
+    // The whole parts are measured: their 0x80000000 is no position (a longitude of exactly
+    // -180 made of it would put the aircraft on the date line).
+    Guarded("Latitude", g.Latitude, [&] { g.Latitude = ToSingle(Fixed64(pos[1], Measured(pos[2])) / 111130.53125); });
+    Guarded("Longitude", g.Longitude, [&] { g.Longitude = ToSingle(Fixed64(pos[3], Measured(pos[4])) / k2Pow32 * 360.0); });
+    Guarded("Altitude", g.Altitude, [&] { g.Altitude = ToDouble(Fixed64(pos[5], Measured(pos[6])) * 3.28275); });
     Guarded("Pitch", g.Pitch, [&] { g.Pitch = ToSingle(-(double)Measured(x.XpLongs0578[1]) * 360.0 / k2Pow32); });
     Guarded("Bank", g.Bank, [&] { g.Bank = ToSingle(Measured(x.XpLongs0578[2]) * 360.0 / k2Pow32); });
     Guarded("TrueHeading",
@@ -159,36 +166,22 @@ void DecodeAttitude(FlightDataGlobals& g) {
 }
 
 // Suction, autopilot and the selected engine.
-void DecodeAutopilot(FlightDataGlobals& g, bool& wordAFailed, bool& wordBFailed, bool& wordCFailed) {
+void DecodeAutopilot(FlightDataGlobals& g) {
     const XPlaneArrays& x = g.Xp;
     const auto& sd = g.Fs.SimDoubles;
     Guarded("Suction", g.Suction, [&] { g.Suction = ToSingle(sd[49]); });
-    // Each mode word takes its flags straight from this tick's longs: a flag that does not fit
-    // an Integer fails the whole word, which is then 0, rather than leaving last tick's flag in
-    // it.
-    auto flag = [](int32_t v, int16_t& target, bool& wordFailed) {
-        bool done = false;
-        Guarded("ApModeFlag", target, [&] {
-            target = ToInteger(v);
-            done = true;
-        });
-        if (!done) wordFailed = true;
-    };
-    flag(x.XpLongs07D0[4], g.ApAirspeedHold, wordAFailed);
-    flag(x.XpLongs07D0[1], g.ApAltitudeHold, wordAFailed);
-    flag(x.XpLongs07FC[1], g.ApGlideslopeHold, wordAFailed);
-    flag(x.XpLongs07D0[3], g.ApAttitudeHold, wordAFailed);
-    flag(x.XpLongs07FC[3], g.ApBackcourseHold, wordAFailed);
-    flag(x.XpLongs0760[27], g.ApHeadingHold, wordAFailed);
-    flag(x.XpLongs07FC[2], g.ApLocalizerHold, wordAFailed);
-    flag(x.XpLongs07E4[1], g.ApMachHold, wordAFailed);
-    flag(x.XpLongs0760[24], g.ApMaster, wordBFailed);
-    flag(x.XpLongs0760[26], g.ApNav1Hold, wordBFailed);
-    flag(x.XpLongs0760[25], g.ApWingLeveler, wordBFailed);
-    flag(x.XpLongs07FC[6], g.ApAutothrottle, wordCFailed);
-    flag(x.XpLongs07FC[5], g.ApToga, wordCFailed);
-    flag(x.XpLongs07FC[4], g.ApYawDamper, wordCFailed);
-    Guarded("ApAltitude", g.ApAltitude, [&] { g.ApAltitude = ToLong(x.XpLongs07D0[2] / 19975.372); });
+    // Each mode word is worked out from this tick's flags: a flag that does not fit an Integer
+    // leaves its word without a value (BuildModeWords), rather than last tick's flag in it.
+    const std::pair<int32_t, int16_t&> flags[] = {
+        {x.XpLongs07D0[4], g.ApAirspeedHold}, {x.XpLongs07D0[1], g.ApAltitudeHold},
+        {x.XpLongs07FC[1], g.ApGlideslopeHold}, {x.XpLongs07D0[3], g.ApAttitudeHold},
+        {x.XpLongs07FC[3], g.ApBackcourseHold}, {x.XpLongs0760[27], g.ApHeadingHold},
+        {x.XpLongs07FC[2], g.ApLocalizerHold},  {x.XpLongs07E4[1], g.ApMachHold},
+        {x.XpLongs0760[24], g.ApMaster},        {x.XpLongs0760[26], g.ApNav1Hold},
+        {x.XpLongs0760[25], g.ApWingLeveler},   {x.XpLongs07FC[6], g.ApAutothrottle},
+        {x.XpLongs07FC[5], g.ApToga},           {x.XpLongs07FC[4], g.ApYawDamper}};
+    for (const auto& [v, target] : flags) Guarded("ApModeFlag", target, [&] { target = ToInteger(v); });
+    Guarded("ApAltitude", g.ApAltitude, [&] { g.ApAltitude = ToLong(Measured(x.XpLongs07D0[2]) / 19975.372); });
     Guarded("ApHeading",
             g.ApHeading, [&] { g.ApHeading = ToSingle(Divide(Unsigned(x.XpWords07CC[1]), g.FactorApHeading)); });
     Guarded("ApMach", g.ApMach, [&] { g.ApMach = ToSingle(x.XpLongs07E4[2] / 65500.0); });
@@ -208,7 +201,7 @@ void DecodeWeightsAndFuel(FlightDataGlobals& g) {
     });
     Guarded("TankSelector", g.TankSelector, [&] { g.TankSelector = x.XpWords0AEC[4]; });
     Guarded("GrossWeight", g.GrossWeight, [&] { g.GrossWeight = ToLong(sd[46]); });
-    Guarded("HeightAboveGround", g.HeightAboveGround, [&] { g.HeightAboveGround = ToLong(g.Altitude - x.XpWords0B20[3] * 3.28084); });
+    Guarded("HeightAboveGround", g.HeightAboveGround, [&] { g.HeightAboveGround = ToLong(Fitting(g.Altitude) - x.XpWords0B20[3] * 3.28084); });
 
     // Switch bytes.
     g.MiscByteText.clear();
@@ -222,16 +215,11 @@ void DecodeWeightsAndFuel(FlightDataGlobals& g) {
         Guarded("FuelTankLevel", g.FuelTanks[t].Level, [&] {
             g.FuelTanks[t].Level = ToSingle(x.XpLongs0B74[1 + 2 * t] * 0.0000119209289550781);
         });
-        g.FuelTanks[t].Capacity = x.XpLongs0B74[2 + 2 * t];
+        Guarded("FuelTankCapacity", g.FuelTanks[t].Capacity, [&] {
+            g.FuelTanks[t].Capacity = TankCapacity(Measured(x.XpLongs0B74[2 + 2 * t]));
+        });
     }
-    for (int t : {TankLeftAux, TankRightAux})
-        if (g.FuelTanks[t].Capacity == 0) g.FuelTanks[t].Level = 0;
-    Guarded("TotalFuelWeight", g.TotalFuelWeight, [&] {
-        double sum = 0;
-        for (const FuelTank& tank : g.FuelTanks)
-            sum += static_cast<double>(tank.Level) * tank.Capacity;
-        g.TotalFuelWeight = ToSingle(g.FuelWeight / 100.0 * sum);
-    });
+    modFSSystems::WorkOutTotalFuel(g);
 }
 
 // Markers, controls, trims, brakes, flaps and gear.
@@ -322,6 +310,9 @@ void DecodeSystems(FlightDataGlobals& g) {
     const auto& sl = g.Fs.SimLongs;
     const auto& mb = g.Fs.MiscBytes;
     g.RadioTailValues[10] = g.RadioTailValues[11] = g.RadioTailValues[12] = 0;
+    // The read set takes the flap increment's word as the FS one does; without it the panel's
+    // flap detent would divide by 0.
+    g.FlapIncrement = modSkyrend::FlapIncrementOf(mb[2] * 256 + mb[1]);
     modFSSystems::FillSystemTailValues(g);
 
     Guarded("BatterySwitch", g.BatterySwitch, [&] { g.BatterySwitch = ToInteger(sl[2]); });
@@ -349,8 +340,7 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     DecodeSpeeds(g);
     DecodeRadios(g);
     DecodeAttitude(g);
-    bool wordAFailed = false, wordBFailed = false, wordCFailed = false;
-    DecodeAutopilot(g, wordAFailed, wordBFailed, wordCFailed);
+    DecodeAutopilot(g);
 
     // Engines: all four records, one block per engine of the count.
     for (int e = 1; e <= 4; ++e) modXPlaneRead::FillEngineRecord(g, e);
@@ -374,9 +364,6 @@ void Decode(FlightDataGlobals& g, const TimeOfDay& now) {
     DecodeSystems(g);
 
     modFSSystems::BuildModeWords(g);
-    if (wordAFailed) g.ApModeWordA = 0;
-    if (wordBFailed) g.ApModeWordB = 0;
-    if (wordCFailed) g.ApModeWordC = 0;
     SimDataFrame::Assemble(g);
 }
 

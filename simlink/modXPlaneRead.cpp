@@ -74,21 +74,21 @@ void FillEngineRecord(FlightDataGlobals& g, int engine) {
     Guarded("OilPressure", r.OilPressure, [&] { r.OilPressure = ToSingle(W[11] * 55.0 / 16384); });
     Guarded("Egt", r.Egt, [&] { r.Egt = FahrenheitToCelsius(ToSingle(W[13] * 860.0 / 16384)); });
     Guarded("ManifoldPressure", r.ManifoldPressure, [&] { r.ManifoldPressure = ToSingle(W[14] / 1024.0); });
-    Guarded("OilQuantity", r.OilQuantity, [&] { r.OilQuantity = ToInteger(A[1] * 100.0 / 16384); });
+    Guarded("OilQuantity", r.OilQuantity, [&] { r.OilQuantity = ToInteger(Measured(A[1]) * 100.0 / 16384); });
     // The engine's own vibration long (0x08D4 + 0x98 per engine, 16384 = 5), as the FS
     // decoding reads it; the shared doubles from element 49 on are the suction and the
     // electrical values, not vibration.
-    Guarded("Vibration", r.Vibration, [&] { r.Vibration = ToSingle(A[2] * 5.0 / 16384); });
-    Guarded("HydPressure", r.HydPressure, [&] { r.HydPressure = ToSingle(A[3] / 4.0); });
-    Guarded("HydQuantity", r.HydQuantity, [&] { r.HydQuantity = ToInteger(A[4] * 100.0 / 16384); });
+    Guarded("Vibration", r.Vibration, [&] { r.Vibration = ToSingle(Measured(A[2]) * 5.0 / 16384); });
+    Guarded("HydPressure", r.HydPressure, [&] { r.HydPressure = ToSingle(Measured(A[3]) / 4.0); });
+    Guarded("HydQuantity", r.HydQuantity, [&] { r.HydQuantity = ToInteger(Measured(A[4]) * 100.0 / 16384); });
     Guarded("Cht", r.Cht, [&] { r.Cht = ToDouble(C); });
     Guarded("PropRpm", r.PropRpm, [&] { r.PropRpm = ToSingle(sd[35 + e]); });
     Guarded("GenVolts", r.GenVolts, [&] { r.GenVolts = ToSingle(sd[59 + 2 * e]); });
     Guarded("GenAmps", r.GenAmps, [&] { r.GenAmps = ToSingle(sd[60 + 2 * e]); });
-    Guarded("Itt", r.Itt, [&] { r.Itt = ToInteger(FahrenheitToCelsius(ToSingle(L[1] / 0.64))); });
-    Guarded("Torque", r.Torque, [&] { r.Torque = ToSingle(L[2] / 16384.0); });
-    Guarded("FuelPressure", r.FuelPressure, [&] { r.FuelPressure = ToSingle(L[3] / 144.0); });
-    Guarded("Rotor", r.Rotor, [&] { r.Rotor = ToSingle(L[6] * 100.0 / 16384); });
+    Guarded("Itt", r.Itt, [&] { r.Itt = ToInteger(FahrenheitToCelsius(ToSingle(Measured(L[1]) / 0.64))); });
+    Guarded("Torque", r.Torque, [&] { r.Torque = ToSingle(Measured(L[2]) / 16384.0); });
+    Guarded("FuelPressure", r.FuelPressure, [&] { r.FuelPressure = ToSingle(Measured(L[3]) / 144.0); });
+    Guarded("Rotor", r.Rotor, [&] { r.Rotor = ToSingle(Measured(L[6]) * 100.0 / 16384); });
     Guarded("FuelFlow", r.FuelFlow, [&] { r.FuelFlow = ToDouble(g.Fs.EngineDoubles[2 * e]); });
 }
 

@@ -164,15 +164,17 @@ void NdElements(UserVistrel& g) {
 
     if (mode == "VOR" || mode == "APP") {
         if (nav1.ToFrom != 0) {
-            // The course (tail slot 84) places the pointer, its line and the deviation bar.
-            const bool course = s.HasSlotReading(84);
+            // The course (tail slot 84) places the pointer, its line and the deviation bar on
+            // the rose, which turns with the heading: none while either has no reading.
+            const bool course = s.HasWorked(FrameFieldTable::Worked::CoursePointer);
             ShowBug(g, nd::kCourse, noreading::Or(course, nav1.SelectedCourse));
             ShowBug(g, nd::kCourseLine, noreading::Or(course, nav1.SelectedCourse));
             ShowBug(g, nd::kCourseTail, noreading::Or(course, Sum16(nav1.SelectedCourse, 180)));
             g.BugID(nd::kDeviationBar);
             g.BugOn(true);
             g.BugOrthoValue(Sum16(nav1.SelectedCourse, 90));
-            g.BugValue(noreading::Or(course && s.HasReading(22), nav1.Needle / 12.7 + 270));
+            g.BugValue(noreading::Or(s.HasWorked(FrameFieldTable::Worked::CourseDeviation),
+                                     nav1.Needle / 12.7 + 270));
             if (mode == "APP") {
                 // Only while a glideslope is received: a VOR has none. It goes while its flag
                 // or its deviation (fields 20, 24) has no reading, as the PFD's does.

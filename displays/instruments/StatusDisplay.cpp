@@ -171,7 +171,9 @@ void FlapLin(agauge::AGauge& a, const PanelState& s, InstrumentState& st) {
     // The lever's detent is worked out from the lever (slot 104): without its reading the
     // lever's pointer has no place on the scale (out of sight) and its detent reads none. On the
     // oldest simulators the flaps' position is the lever's too.
-    const bool lever = s.HasSlotReading(kLeverSlot);
+    // Nor without the raw travel of one detent (slot 244): a link or a simulator that gives
+    // none has no detent to divide the lever by.
+    const bool lever = s.HasSlotReading(kLeverSlot) && panel::FlapIncrement() > 0;
     if (SimulatorVersion() < 2) {
         const int16_t d = SetFlaps98(s.FlapIndex);
         st.CurrentFlapDetent = d;

@@ -32,6 +32,8 @@
 #include "platform/agauge/AGauge.h"
 #include "platform/agauge/NoReading.h"
 #include "platform/forms/Controls.h"
+#include "platform/vb/FileIO.h"
+#include "simlink/FrameFieldTable.h"
 
 namespace {
 
@@ -183,9 +185,10 @@ bool HasDigit(const std::string& s) {
     return false;
 }
 
-// Two lines alike: the same words, the numbers within what the smoothing of the values and
-// needles still moves between the states (a few per cent); a stale value differs by far more.
-bool Alike(const std::string& a, const std::string& b, double within = 0.03) {
+// Two lines alike word by word: the same words, the numbers as `close` takes them (the word
+// before a number says what it is: "at", "x", "text"); colours alike only when the same.
+template <class Close>
+bool AlikeBy(const std::string& a, const std::string& b, Close&& close) {
     if (a == b) return true;
     std::stringstream x(a), y(b);
     std::string u, v, before;
@@ -197,9 +200,18 @@ bool Alike(const std::string& a, const std::string& b, double within = 0.03) {
         char* ve = nullptr;
         const double p = std::strtod(u.c_str(), &ue), q = std::strtod(v.c_str(), &ve);
         if (*ue || *ve || ue == u.c_str() || ve == v.c_str()) return false;
-        if (std::fabs(p - q) > within * std::max({std::fabs(p), std::fabs(q), 1.0})) return false;
+        if (!close(before, u, v, p, q)) return false;
     }
     return !(y >> v);
+}
+
+// Two lines alike: the same words, the numbers within what the smoothing of the values and
+// needles still moves between the states (a few per cent); a stale value differs by far more.
+bool Alike(const std::string& a, const std::string& b, double within = 0.03) {
+    return AlikeBy(a, b, [within](const std::string&, const std::string&, const std::string&,
+                                  double p, double q) {
+        return std::fabs(p - q) <= within * std::max({std::fabs(p), std::fabs(q), 1.0});
+    });
 }
 
 // The twin's cruise frame (engine 1's block and the tail as for two engines) with one field
@@ -222,6 +234,11 @@ class FieldTable {
     // takes: each gone bad (as `bad`) against the same field never good.
     std::vector<std::string> Run(int32_t first, int32_t end, const std::function<bool(int32_t)>& take,
                                  const std::string& bad = "-1.#IND") {
+        return Run(first, end, take, [&](int32_t) { return bad; });
+    }
+    // The same with each field's own bad token.
+    std::vector<std::string> Run(int32_t first, int32_t end, const std::function<bool(int32_t)>& take,
+                                 const std::function<std::string(int32_t)>& badOf) {
         const panel::PanelState& s = panel::State();
         std::vector<std::string> faults;
         // Every field good, and what the display cycle smooths settled.
@@ -230,6 +247,7 @@ class FieldTable {
         for (int32_t index = first; index < end; ++index) {
             if (!take(index)) continue;
             const std::string good = Good(index);
+            const std::string bad = badOf(index);
             // As after a load: no field has had a value yet, the panel's power on.
             panel::State().ResetForLoad();
             panel::State().BatterySwitch = 1;
@@ -322,11 +340,17 @@ bool FrameField(int32_t index) {
 // The stand-in's flight in its climb on the FS link: the engines running, a VOR received, the
 // autopilot flying a selected altitude, heading and speed, so that a field's good value is
 // none of the values the field never good reads (a fixed state's zeros would hide a stale one).
-void ServeClimb() {
-    simserver::ScriptedFlight flight(simserver::SimKind::FS, sampletest::SampleStations());
-    simserver::OffsetSpace space(simserver::SimKind::FS);
+void ServeClimb(simserver::SimKind kind = simserver::SimKind::FS) {
+    simserver::ScriptedFlight flight(kind, sampletest::SampleStations());
+    simserver::OffsetSpace space(kind);
     flight.Update(700, space);
-    sampletest::ServeSpace(space, simserver::SimKind::FS);
+    sampletest::ServeSpace(space, kind);
+}
+
+// The field table's row of a field of the climb's frame (two engine blocks) that has a range.
+const FrameFieldTable::Row* Ranged(int32_t index) {
+    const FrameFieldTable::Row* row = FrameFieldTable::At(index, 2);
+    return row && (row->lo > -1e300 || row->hi < 1e300) ? row : nullptr;
 }
 
 // What the table compares is what the display routines give the elements: their drawing is
@@ -352,6 +376,146 @@ TEST_F(SampleEveryElement, EachFieldGoneBadShowsAsNeverGoodOnEveryElement) {
     ServeClimb();
     FieldTable table(sampletest::Sample().Panel());
     const std::vector<std::string> faults = table.Run(3, table.End(), FrameField);
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " elements";
+}
+
+// On either link's frame, every field no number, and every field with a range of values an
+// aircraft can have an infinity or a number just outside the range, shows on every element as
+// the same field never good does, and a good value reads again.
+TEST_F(SampleEveryElement, EachFieldWithoutAReadingShowsAsNeverGoodOnEitherLink) {
+    ASSERT_TRUE(sampletest::Sample().Loaded());
+    std::vector<std::string> faults;
+    auto add = [&](const char* what, const std::vector<std::string>& found) {
+        for (const std::string& f : found) faults.push_back(std::string(what) + ": " + f);
+    };
+    auto ranged = [](int32_t index) { return FrameField(index) && Ranged(index) != nullptr; };
+    auto outside = [](bool above) {
+        return [above](int32_t index) {
+            const FrameFieldTable::Row& r = *Ranged(index);
+            char v[32];
+            std::snprintf(v, sizeof v, "%.10g", above ? r.hi + 1 : r.lo - 1);
+            return (above ? r.hi < 1e300 : r.lo > -1e300) ? std::string(v) : std::string("1.#INF");
+        };
+    };
+    for (const simserver::SimKind kind : {simserver::SimKind::FS, simserver::SimKind::XPlane}) {
+        const bool xplane = kind == simserver::SimKind::XPlane;
+        ServeClimb(kind);
+        FieldTable table(sampletest::Sample().Panel());
+        // The FS link's frame with every field no number is the test above.
+        if (xplane) add("X-Plane, no number", table.Run(3, table.End(), FrameField));
+        add(xplane ? "X-Plane, infinity" : "FS, infinity",
+            table.Run(3, table.End(), ranged, std::string("1.#INF")));
+        add(xplane ? "X-Plane, above" : "FS, above", table.Run(3, table.End(), ranged, outside(true)));
+        add(xplane ? "X-Plane, below" : "FS, below",
+            table.Run(3, table.End(), ranged, outside(false)));
+    }
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " elements";
+}
+
+// Two lines alike to what a display resolves: as Alike, and besides a position within half a
+// unit of the element's scale (the two links' conversions of the altitude are 5 ft apart at
+// 10,000 ft, half a unit of the selected-altitude bug), a number shown one step of its last digit
+// apart (a temperature rounded on either side of its half), and an angle a full turn round (the
+// FS link gives the bank from 0 to 360, the X-Plane link from -180 to 180).
+bool AlikeToResolution(const std::string& a, const std::string& b) {
+    return AlikeBy(a, b, [](const std::string& before, const std::string& u, const std::string& v,
+                            double p, double q) {
+        const double d = std::fabs(p - q);
+        const bool position = before == "at" || before == "x";
+        const bool lastDigit = before == "text" && u.find('.') == std::string::npos &&
+                               v.find('.') == std::string::npos && d <= 1;
+        const double turn = 2 * 3.14159265358979;
+        const bool fullTurn = std::fabs(d - turn) < 0.01 || std::fabs(d - 360) < 0.5;
+        return (position && d <= 0.5) || lastDigit || fullTurn || Alike(u, v);
+    });
+}
+
+// One link's frame at a moment of the scripted flight (two engine blocks).
+std::vector<std::string> FlightFrame(simserver::ScriptedFlight& flight, simserver::SimKind kind,
+                                     double seconds) {
+    simserver::OffsetSpace space(kind);
+    flight.Update(seconds, space);
+    FlightDataGlobals g;
+    g.SimVersionCode = 8;
+    g.EngineCount = 2;
+    decodetest::DecodeTick(space, kind == simserver::SimKind::XPlane, g, static_cast<int>(seconds));
+    return decodetest::Tokens(g.SimDataFrame);
+}
+
+// The scripted flight on both links side by side, from the gate (the flaps out for the take-off)
+// to the landing: at each moment every element of the sample cockpit reads the same on either
+// link, within what the smoothing and the two links' conversions leave apart, the fields one link
+// does not give taken as the other gives them; and neither link's flight puts an error in the
+// log, which takes every text the status bar and the panel's line show.
+TEST_F(SampleEveryElement, TheScriptedFlightReadsTheSameOnEitherLinkWithNoError) {
+    frmPanel& p = sampletest::Sample().Panel();
+    simserver::ScriptedFlight fs(simserver::SimKind::FS, sampletest::SampleStations());
+    simserver::ScriptedFlight xp(simserver::SimKind::XPlane, sampletest::SampleStations());
+    Elements elements(p);
+    std::vector<double> moments;
+    for (double t = 0; t < 120; t += 10) moments.push_back(t);
+    for (double t = 120; t < simserver::ScriptedFlight::kLoopSeconds; t += 60) moments.push_back(t);
+    std::vector<std::string> faults;
+    std::string said;
+    for (const simserver::SimKind kind : {simserver::SimKind::FS, simserver::SimKind::XPlane}) {
+        panel::State().ResetForLoad();
+        panel::State().BatterySwitch = 1;
+        panel::ResetErrorLog();
+        const size_t before = sampletest::LogText().size();
+        for (const double t : moments) {
+            const std::vector<std::string> frame = FlightFrame(
+                kind == simserver::SimKind::FS ? fs : xp, kind, t);
+            std::string text;
+            for (const std::string& token : frame) text += token + " ";
+            FlightData().SimDataFrame = text;
+            p.StartPanel();
+            // The window brought to the front, as a user does, after the first frame.
+            if (t == moments.front()) p.Form_Activate();
+            p.display();
+        }
+        said += sampletest::LogText().substr(before);
+    }
+    EXPECT_EQ(said.find("Error"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Division"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Overflow"), std::string::npos) << said;
+    EXPECT_EQ(said.find("does not fit"), std::string::npos) << said;
+
+    for (const double t : moments) {
+        const std::vector<std::string> fsFrame = FlightFrame(fs, simserver::SimKind::FS, t);
+        std::vector<std::string> xpFrame = FlightFrame(xp, simserver::SimKind::XPlane, t);
+        ASSERT_EQ(fsFrame.size(), xpFrame.size()) << t << " s";
+        for (size_t i = 0; i < xpFrame.size(); ++i)
+            if (decodetest::OneLinkOnly(static_cast<int32_t>(i) + 1)) xpFrame[i] = fsFrame[i];
+        Snapshot shown[2];
+        int k = 0;
+        for (const std::vector<std::string>* frame : {&fsFrame, const_cast<const std::vector<std::string>*>(&xpFrame)}) {
+            std::string text;
+            for (const std::string& token : *frame) text += token + " ";
+            FlightData().SimDataFrame = text;
+            // What the tick and the display cycle smooth settles first.
+            for (int tick = 0; tick < 120; ++tick) p.StartPanel();
+            p.display();
+            Snapshot last = elements.Take();
+            for (int cycle = 0; cycle < 200; ++cycle) {
+                p.StartPanel();
+                p.display();
+                Snapshot now = elements.Take();
+                bool still = true;
+                for (size_t n = 0; n < now.lines.size() && still; ++n)
+                    still = Alike(now.lines[n], last.lines[n], 0.001);
+                last = std::move(now);
+                if (still) break;
+            }
+            shown[k++] = std::move(last);
+        }
+        for (size_t i = 0; i < shown[0].lines.size(); ++i)
+            if (!AlikeToResolution(shown[0].lines[i], shown[1].lines[i]))
+                faults.push_back(std::to_string(static_cast<int>(t)) + " s: " + elements.Name(i) +
+                                 ": FS \"" + shown[0].lines[i] + "\", X-Plane \"" +
+                                 shown[1].lines[i] + "\"");
+    }
     for (const std::string& f : faults) ADD_FAILURE() << f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " elements";
 }

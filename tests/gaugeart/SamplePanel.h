@@ -25,6 +25,7 @@
 #include "panel/PanelState.h"
 #include "panel/frmPanel.h"
 #include "platform/d3d8/gl/GlDevice.h"
+#include "platform/vb/FileIO.h"
 #include "platform/win32/PrivateProfile.h"
 #include "shell/ShellGlobals.h"
 #include "simlink/FlightDataGlobals.h"
@@ -109,6 +110,13 @@ inline void Serve(const std::string& state, simserver::SimKind kind,
     ServeSpace(space, kind);
 }
 
+// What the sample program's log holds now (it takes every text the status bar shows).
+inline std::string LogText() {
+    const std::filesystem::path log = Sample().Root() / "txt" / "log.txt";
+    std::error_code ec;
+    return std::filesystem::exists(log, ec) ? vb::ReadAllBytes(log.string()) : std::string();
+}
+
 // The sample program folder's stations, as the simulator stand-in's radios hear them.
 inline const simserver::RadioStations& SampleStations() {
     static const simserver::RadioStations stations =
@@ -141,11 +149,11 @@ inline frmPanel& Settle(const std::string& name, simserver::SimKind kind) {
     return p;
 }
 
-// The flap layout follows the increment the link reports (none from X-Plane); it is set up
-// from it here as the program's own flap set-up does when the increment changes.
-inline void FlapsOf(simserver::SimKind kind) {
+// The flap layout follows the increment the link reports (the stand-in's 2047 on either link);
+// it is set up from it here as the program's own flap set-up does when the increment changes.
+inline void FlapsOf(simserver::SimKind) {
     EXPECT_TRUE(Sample().Loaded());
-    const int16_t increment = kind == simserver::SimKind::FS ? 2047 : 0;
+    const int16_t increment = 2047;
     if (panel::FlapIncrement() != increment) {
         panel::FlapIncrement() = increment;
         panel::DoFlaps();

@@ -772,11 +772,6 @@ TEST(SampleStatesRound, TheEnginesAndTheAirspeedReadTheStateFlown) {
 // error: no error text in the log, which takes every text the status bar shows.
 TEST(SampleStart, NoErrorTextInTheFirstSecondsFromTheGateOrInFlight) {
     frmPanel& p = sampletest::Sample().Panel();
-    const std::filesystem::path log = sampletest::Sample().Root() / "txt" / "log.txt";
-    auto logText = [&] {
-        std::error_code ec;
-        return std::filesystem::exists(log, ec) ? vb::ReadAllBytes(log.string()) : std::string();
-    };
     for (const double startAt : {0.0, 335.0})
         for (const bool displayFirst : {true, false}) {
             SCOPED_TRACE(std::string(startAt == 0 ? "from the gate" : "in flight") +
@@ -785,7 +780,7 @@ TEST(SampleStart, NoErrorTextInTheFirstSecondsFromTheGateOrInFlight) {
             panel::State().ResetForLoad();
             panel::FlapIncrement() = 0;
             panel::ResetErrorLog();
-            const size_t before = logText().size();
+            const size_t before = sampletest::LogText().size();
             p.Form_Activate();
             if (displayFirst) p.display();
             simserver::ScriptedFlight flight(SimKind::FS, sampletest::SampleStations());
@@ -796,7 +791,7 @@ TEST(SampleStart, NoErrorTextInTheFirstSecondsFromTheGateOrInFlight) {
                 p.StartPanel();
                 p.display();
             }
-            const std::string added = logText().substr(before);
+            const std::string added = sampletest::LogText().substr(before);
             EXPECT_EQ(added.find("Error"), std::string::npos) << added;
             EXPECT_EQ(added.find("Overflow"), std::string::npos) << added;
         }

@@ -126,4 +126,28 @@ TEST_F(SlowSimulator, ASlowSimulatorIsSaidOnceAndItsReturnToo) {
     EXPECT_EQ(LoggedTimes("FSUIPC answers in time again"), 1);
 }
 
+// The very first answer 1500 ms late, while the link starts: silence is said and the main window
+// shown, then the slowness, in the main window's status bar; once the main window hides again,
+// the panel's own line says the slowness among the faults still current.
+TEST_F(SlowSimulator, ASlowFirstAnswerIsSaidOnThePanelOnceTheMainWindowHides) {
+    server.Hold();
+    ASSERT_TRUE(RunStart());
+    loop.DoEvents();
+    ASSERT_TRUE(InFlight());
+    loop.Advance(1500);
+    server.Release();
+    // The moment the main window hides (the answer came, the silence it showed for is over):
+    // nothing said since can carry the slowness to the panel.
+    for (int i = 0; i < 5000 && Main().Visible(); ++i) loop.Advance(1);
+    ASSERT_FALSE(Main().Visible());
+    const std::string slow = "FSUIPC answers slowly: ";
+    ASSERT_EQ(LoggedStarting(slow), 1) << testing::PrintToString(LogLines());
+    frmPanel& panel = *forms::Forms::Peek<frmPanel>();
+    EXPECT_TRUE(panel.lblStatus.Visible());
+    EXPECT_NE(panel.lblStatus.ToolTipText().find(slow), std::string::npos)
+        << panel.lblStatus.Caption() << "\n" << panel.lblStatus.ToolTipText();
+    ASSERT_TRUE(linktest::SettleStart(loop));
+    EXPECT_NE(panel.lblStatus.ToolTipText().find(slow), std::string::npos);
+}
+
 }  // namespace

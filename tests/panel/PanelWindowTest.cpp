@@ -212,6 +212,63 @@ TEST_F(Window, EveryValueBadThenGoodComesBackAsItWasSaid) {
     EXPECT_TRUE(Panel().FaultsSaid().empty());
 }
 
+// Every value bad at once, then good again one field every 0.7 s: the log says back in a line of
+// its own each fault it said, and the others as a burst that came at once is said back, in one
+// line that names each, at most one such line a minute: no field is said back that the log did
+// not say unless in such a line, and every field comes back once.
+TEST_F(Window, FieldsGoodAgainOneByOneComeBackAsTheyWereSaid) {
+    Tick(FrameBuilder().Text());
+    FrameBuilder bad;
+    std::vector<std::pair<char, int>> fields;  // 'f' field, 'e' engine 1 value, 's' tail slot
+    for (int n = 3; n <= 44; ++n) fields.push_back({'f', n});
+    for (int p = 1; p <= 25; ++p) fields.push_back({'e', p});
+    for (int s = 79; s <= 244; ++s) fields.push_back({'s', s});
+    auto set = [](FrameBuilder& b, std::pair<char, int> f, const std::string& v) {
+        if (f.first == 'f') b.Field(f.second, v);
+        if (f.first == 'e') b.Engine(1, f.second, v);
+        if (f.first == 's') b.Slot(f.second, v);
+    };
+    for (const auto& f : fields) set(bad, f, "-1.#IND");
+    const size_t start = LogLines().size();
+    for (int i = 0; i < 3; ++i) Tick(bad.Text());
+    const std::vector<std::string> gone = SaidFrom(LogLines(), start, "which does not fit");
+    const auto& reported = panel::State().FieldReported;
+    const auto faults = static_cast<size_t>(std::count(reported.begin(), reported.end(), true));
+    ASSERT_GT(faults, gone.size() + 20) << "the burst is more than the log takes a minute";
+
+    const size_t back = LogLines().size();
+    FrameBuilder frame = bad;
+    for (const auto& f : fields) {
+        set(frame, f, "0");
+        loop.Advance(700);
+        Tick(frame.Text());
+    }
+    // A minute on, the link's frames still coming.
+    for (int i = 0; i < 70; ++i) {
+        loop.Advance(1000);
+        ++FlightData().FramesBuilt;
+        Tick(frame.Text());
+    }
+    const std::vector<std::string> lines = LogLines();
+    const std::vector<std::string> own = SaidFrom(lines, back, "reads a value that fits again");
+    for (const std::string& f : gone)
+        EXPECT_TRUE(std::binary_search(own.begin(), own.end(), f)) << f << " said back";
+    size_t together = 0, named = 0;
+    for (size_t i = back; i < lines.size(); ++i) {
+        const size_t at = lines[i].find(" read values that fit again: ");
+        if (at == std::string::npos) continue;
+        ++together;
+        named += static_cast<size_t>(std::count(lines[i].begin() + static_cast<long>(at),
+                                                lines[i].end(), ',')) + 1;
+    }
+    EXPECT_EQ(own.size() + named, faults) << "every field comes back once";
+    // 0.7 s a field: the returns take about 2 minutes 20, so a line of the others at most once
+    // a minute (the first return may stand alone in its own).
+    EXPECT_LE(own.size() - gone.size() + together, 4u);
+    EXPECT_EQ(lines.size() - back, own.size() + together) << "nothing else is logged";
+    EXPECT_TRUE(Panel().FaultsSaid().empty());
+}
+
 // The faults a hover list offers page by page, turned by `click` until its first page comes
 // again: the faults in the order shown, and each page's line of which page it is. Every page
 // must fit a screen.
@@ -435,6 +492,28 @@ TEST_F(Window, TheWordOnAStaleFrameGoesWhenFramesComeAgain) {
     Tick(FrameBuilder().Slot(147, "20").Text());
     EXPECT_EQ(Status2(), stale);
     EXPECT_EQ(LoggedTimes(stale), 2);
+}
+
+// Frames the link keeps building are new frames, also when each reads as the one before (every
+// value without one, a paused simulator): no staleness is said of them; once the link builds
+// none for three seconds, it is.
+TEST_F(Window, FramesTheLinkKeepsBuildingAreNotStaleThoughAlike) {
+    const std::string stale = "Skyrend data Error: no new flight data from the simulator";
+    std::string frame = "Data 1 ";
+    for (int i = 3; i <= 44; ++i) frame += "-1.#IND ";
+    for (int i = 0; i < 34; ++i) frame += "-1.#IND ";
+    for (int i = 0; i < 166; ++i) frame += "-1.#IND ";
+    frame += "end ";
+    for (int n = 1; n <= 10; ++n) {
+        ++FlightData().FramesBuilt;
+        Tick(frame);
+        loop.Advance(1500);
+        ASSERT_NE(Status2(), stale) << "frame " << n;
+    }
+    EXPECT_FALSE(Logged(stale));
+    loop.Advance(1600);
+    Tick(frame);
+    EXPECT_EQ(Status2(), stale);
 }
 
 // In PLAN mode the map follows the STEP file of the FMC share: read off the interface thread,

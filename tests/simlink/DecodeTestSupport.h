@@ -160,6 +160,45 @@ T At(int32_t o) {
     return v;
 }
 
+// One request of a link's read set, and what its bytes land in: a double's bits or a block of
+// single bytes, rather than the longs and words the X-Plane plug-in writes its no-value long in.
+struct ReadRequest {
+    int32_t offset, count;
+    bool doubles, bytes;
+};
+inline std::vector<ReadRequest> ReadSetRequests(bool xplane) {
+    FlightDataGlobals g;
+    auto within = [](const void* p, const auto& a) {
+        const auto* b = reinterpret_cast<const uint8_t*>(&a);
+        const auto* q = static_cast<const uint8_t*>(p);
+        return q >= b && q < b + sizeof a;
+    };
+    std::vector<ReadRequest> out;
+    auto record = [&](int32_t o, int32_t n, void* d) {
+        out.push_back({o, n,
+                       within(d, g.Fs.SimDoubles) || within(d, g.Fs.EngineDoubles) ||
+                           within(d, g.Xp.XpEngineDouble),
+                       within(d, g.Fs.Block3100) || within(d, g.Fs.Block3366)});
+    };
+    if (xplane)
+        modXPlaneRead::QueueReadSet(g.Xp, g.Fs, 0x07CC, record);
+    else
+        modFSRead::QueueReadSet(g.Fs, 0x07CC, record);
+    return out;
+}
+
+// What one link's frame of the scripted flight (two engine blocks) gives and the other's does
+// not, so that no instrument can read it alike on both: the X-Plane link gives no DME distances
+// and speeds (fields 33 to 36), no first officer's altimeter setting (slot 89), takes the clock
+// from the PC (slots 145 to 147), and gives no ADF 2 ident, GPS switch or autobrake (slots 205
+// to 207); the FS link never fills the right flaps (slot 140).
+inline bool OneLinkOnly(int32_t index) {
+    if (index >= 33 && index <= 36) return true;
+    if (index <= 44 || SimDataFrame::InEngineBlocks(index, 2)) return false;
+    const int32_t slot = SimDataFrame::TailSlot(index, 2);
+    return slot == 89 || slot == 140 || (slot >= 145 && slot <= 147) || (slot >= 205 && slot <= 207);
+}
+
 // One tick of a link of either kind: the read set served from a simulator stand-in's offset
 // space (FS or X-Plane), decoded into `g`'s frame; the X-Plane tick takes its clock from
 // `seconds` of the day.

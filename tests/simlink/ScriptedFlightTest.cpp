@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "DecodeTestSupport.h"
+#include "simlink/modSkyrend.h"
 
 using namespace decodetest;
 
@@ -535,6 +536,61 @@ TEST(ScriptedFlightPhysics, TheCircuitFliesThePlacesOfTheNavigationData) {
     EXPECT_LT(near(ScriptedFlight::At(ev.turnBack), place("wpNavFix.txt", "ZOBIK", 29)), 0.3);
     const auto down = ScriptedFlight::At(ev.touchdown);
     EXPECT_LT(near(down, place("wpNavApt.txt", "ZXFA25L", 39)), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The scripted flight on both links, side by side: every field of the two links' frames agrees
+// within what its two conversions leave apart (a Single's last digits, feet from metres by the
+// two factors the links use; a value rounded to whole units, or carried in the module's unit,
+// one step either way; the bank a full turn round, 0 to 360 on one link and -180 to 180 on the
+// other), but for what one
+// link does not give; and neither link says, at any moment, that a value does not fit.
+TEST(ScriptedFlightBothLinks, TheFramesAgreeFieldByFieldAndNothingIsSaid) {
+    std::vector<std::string> said;
+    const auto writeLog = simlink::Host().WriteLog;
+    const auto setStatus = simlink::Host().SetStatusText;
+    simlink::Host().WriteLog = [&](const std::string& line) { said.push_back(line); };
+    simlink::Host().SetStatusText = [&](int16_t, const std::string& text) { said.push_back(text); };
+    const auto fs = FramesOfOneLoop(simserver::SimKind::FS);
+    const auto xp = FramesOfOneLoop(simserver::SimKind::XPlane);
+    simlink::Host().WriteLog = writeLog;
+    simlink::Host().SetStatusText = setStatus;
+    for (const std::string& line : said) ADD_FAILURE() << line;
+
+    // One step of a value the links round or carry in a unit of their own.
+    auto step = [](int index) {
+        if (index == 7 || index == 19) return 1.0;  // the radio altitude in whole feet, turn rate
+        if (index == 18) return 60 * 3.28084 / 256;  // V/S: one 1/256 m/s of the module's word
+        if (!SimDataFrame::InEngineBlocks(index, 2)) return 0.0;
+        const int position = SimDataFrame::EngineFieldAt(index).position;
+        return position == 7 || position == 10 ? 1.0 : 0.0;  // EGT, ITT in whole degrees
+    };
+    ASSERT_EQ(fs.size(), xp.size());
+    std::map<int, std::string> apart;
+    for (size_t f = 0; f < fs.size(); ++f) {
+        ASSERT_EQ(fs[f].size(), xp[f].size()) << "frame " << f;
+        for (size_t i = 0; i < fs[f].size(); ++i) {
+            const int index = static_cast<int>(i) + 1;
+            const std::string &a = fs[f][i], &b = xp[f][i];
+            if (a == b || OneLinkOnly(index)) continue;
+            char* ae = nullptr;
+            char* be = nullptr;
+            const double p = std::strtod(a.c_str(), &ae), q = std::strtod(b.c_str(), &be);
+            bool alike = !*ae && !*be && ae != a.c_str() && be != b.c_str();
+            if (alike) {
+                double d = std::fabs(p - q);
+                if (index == 11) d = std::fabs(std::remainder(p - q, 360.0));
+                alike = d <= std::max(1e-3 * std::max(std::fabs(p), std::fabs(q)), 1e-3) ||
+                        d <= step(index) * 1.01;
+            }
+            if (!alike && !apart.count(index))
+                apart[index] = "frame " + std::to_string(f) + ": FS " + a + ", X-Plane " + b;
+        }
+    }
+    for (const auto& [index, what] : apart) ADD_FAILURE() << "field " << index << ": " << what;
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ const XpCase kCases[] = {
     {"IndicatedAirspeedPaused", {L(0x02BC, 128 * 140), W(0x0264, 1)}, 16, "0"},
     {"IndicatedAirspeedPausedLargeWord", {L(0x02BC, 128 * 140), W(0x0264, 0xFFFF)}, 16, "0"},
     {"BarberPoleAll32Bits", {L(0x02C4, 0x10000 * 128)}, 17, "65536"},
-    {"VerticalSpeedRaw", {L(0x02C8, 1280)}, 18, "1280"},
+    {"VerticalSpeedInFeetPerMinute", {L(0x02C8, 1280)}, 18, "984.252"},
     {"TurnRateSigned", {W(0x037C, 0xFFFE)}, 19, "-2"},
     // Fields 20 to 37.
     {"Nav1GsActive", {B(0x0C4C, 1)}, 20, "1"},
@@ -169,7 +169,8 @@ const XpCase kCases[] = {
     {"BatteryBusAmps", {Dbl(0x2878, 2)}, T + 145, "2"},
     {"SwitchByteFirst", {B(0x3BD6, 11)}, T + 146, "11"},
     {"SwitchByte32F8", {B(0x32F8, 255)}, T + 165, "255"},
-    {"NoFlapIncrement", {W(0x3BFA, 4096)}, T + 166, "0"},
+    {"FlapIncrementAsOnFs", {W(0x3BFA, 4096)}, T + 166, "4096"},
+    {"NoFlapIncrementIsTheUsualNineDetents", {W(0x3BFA, 0)}, T + 166, "2047"},
 };
 
 class XPlaneDecode : public ::testing::TestWithParam<std::tuple<XpCase, char>> {};
@@ -195,9 +196,10 @@ INSTANTIATE_TEST_SUITE_P(Table, XPlaneDecode,
                                     (std::get<1>(info.param) == '.' ? "_Point" : "_Comma");
                          });
 
-// A flag long that does not fit an Integer leaves its mode word 0 on that tick, not the word
-// of the tick before.
-TEST(XPlaneModeWords, FlagThatDoesNotFitClearsItsWord) {
+// A flag long that does not fit an Integer leaves its mode word without a value on that tick,
+// not the word of the tick before: the panel lights no mode from it and says it; the next good
+// flag gives the word again.
+TEST(XPlaneModeWords, FlagThatDoesNotFitLeavesItsWordWithoutAValue) {
     const struct {
         int32_t offset;
         int tail;
@@ -210,6 +212,9 @@ TEST(XPlaneModeWords, FlagThatDoesNotFitClearsItsWord) {
         d.RunXPlane();
         EXPECT_EQ(d.At(T + c.tail), c.before);
         d.space.Put(L(c.offset, 0x10000));
+        d.RunXPlane();
+        EXPECT_EQ(d.At(T + c.tail), "-1.#IND");
+        d.space.Put(L(c.offset, 0));
         d.RunXPlane();
         EXPECT_EQ(d.At(T + c.tail), "0");
     }

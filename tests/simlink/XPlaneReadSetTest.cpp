@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Table, XPlaneEngineRecords,
 
 // A value that does not fit in an engine's record (the oil quantity long beyond an Integer)
 // costs only that field: its later fields, the other engines and the earlier fields follow the
-// simulator, and the log is told once.
+// simulator; the frame carries it without a reading, so the panel says it by instrument and
+// the link says nothing of its own.
 TEST(XPlaneEngines, AValueThatDoesNotFitCostsOnlyItsField) {
     DecodeHelpers::ForgetUnfitValues();
     std::vector<std::string> log;
@@ -147,8 +148,8 @@ TEST(XPlaneEngines, AValueThatDoesNotFitCostsOnlyItsField) {
     EXPECT_FLOAT_EQ(d.g.EngineRecords[1].Throttle, 100);
     EXPECT_FLOAT_EQ(d.g.EngineRecords[1].HydPressure, 200);
     EXPECT_FLOAT_EQ(d.g.EngineRecords[2].HydPressure, 200);
-    EXPECT_EQ(log, std::vector<std::string>({"Skyrend data: the simulator's OilQuantity value does "
-                                             "not fit (Overflow); no reading until it does"}));
+    EXPECT_EQ(d.At(EngineIndex(1, 13)), "-1.#IND");
+    EXPECT_EQ(log, std::vector<std::string>());
 }
 
 // The read set on the real link, against the in-process simulator.

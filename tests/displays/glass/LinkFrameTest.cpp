@@ -79,6 +79,19 @@ TEST_F(FsLinkFrame, FlightModeBoxesWithThePlaceholderAreBlank) {
     EXPECT_EQ(CaptionOf(g, pfd::kFmaThrust), "MCP SPD");
     EXPECT_EQ(CaptionOf(g, pfd::kFmaPitch), "");
     EXPECT_EQ(folder.Log(), "");
+    // A mode field that carries the text of a number that is none ("-1.#IND") names no mode:
+    // its box is blank, the others show theirs, and a mode again shows.
+    for (const char* none : {"-1.#IND", "1.#INF", "-1.#INF"}) {
+        SCOPED_TRACE(none);
+        Take(LinkFrame(50, 8, {{180, none}, {186, "CMD"}, {179, none}}));
+        glass::DisplayPfdBoeing(g);
+        EXPECT_EQ(CaptionOf(g, pfd::kFmaRoll), "");
+        EXPECT_EQ(CaptionOf(g, pfd::kFmaThrust), "");
+        EXPECT_EQ(CaptionOf(g, pfd::kFmaAutopilot), "CMD");
+        Take(LinkFrame(50, 8, {{180, "LNAV"}, {186, "CMD"}, {179, "MCP_SPD"}}));
+        glass::DisplayPfdBoeing(g);
+        EXPECT_EQ(CaptionOf(g, pfd::kFmaRoll), "LNAV");
+    }
 }
 
 // On the FS link the frame carries no distance to the active waypoint: the ND's corner shows the

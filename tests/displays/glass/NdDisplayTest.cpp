@@ -130,6 +130,49 @@ TEST_F(NdDisplay, CentredVorPointsTheToFromArrowByTheFlag) {
         EXPECT_FALSE(BugShown(g, b)) << "no signal: bug " << b;
 }
 
+// The course pointer, its line and tail, the deviation bar and the centred VOR's TO/FROM arrow
+// stand on the rose, which turns with the heading: without a reading of the heading (field 12)
+// or of the course (tail slot 84) none of them shows, as the HSI takes its course off; without
+// the deviation (field 22) only the bar goes.
+TEST_F(NdDisplay, TheCourseOnTheRoseShowsNoneWithoutTheHeadingOrTheCourse) {
+    const size_t heading = panel::FrameFieldKey(12, S().FrameEngines);
+    const size_t course = panel::FrameFieldKey(84 + 34 * (S().FrameEngines - 1), S().FrameEngines);
+    const size_t deviation = panel::FrameFieldKey(22, S().FrameEngines);
+    struct Case {
+        const char* what;
+        size_t key;
+        bool pointer;  // the pointer, line, tail and arrow; the bar needs the deviation too
+    };
+    const Case cases[] = {
+        {"the heading", heading, false},
+        {"the course", course, false},
+        {"the deviation", deviation, true},
+    };
+    for (const char* file : {"ND2", "ND5"}) {
+        UserVistrel g;
+        LoadSample(g, file, 200);
+        const bool centred = std::string(file) == "ND5";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(file) + ", " + c.what);
+            S().FieldBad[c.key] = true;
+            glass::DisplayND(g);
+            for (int16_t b : {nd::kCourse, nd::kCourseLine, nd::kCourseTail})
+                EXPECT_EQ(BugShown(g, b), c.pointer) << "bug " << b;
+            EXPECT_FALSE(BugShown(g, nd::kDeviationBar));
+            if (centred) {
+                EXPECT_EQ(BugShown(g, nd::kToFromArrow), c.pointer);
+            }
+            S().FieldBad[c.key] = false;
+            glass::DisplayND(g);
+            for (int16_t b : {nd::kCourse, nd::kCourseLine, nd::kCourseTail, nd::kDeviationBar})
+                EXPECT_TRUE(BugShown(g, b)) << "bug " << b;
+            if (centred) {
+                EXPECT_TRUE(BugShown(g, nd::kToFromArrow));
+            }
+        }
+    }
+}
+
 // The wind correction angle is heading less the track that the true airspeed along the heading
 // and the wind make over the ground (the values from the triangle's two vectors added): its
 // sign is the side the wind comes from. The indicated airspeed plays no part: at height it is
