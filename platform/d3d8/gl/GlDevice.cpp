@@ -206,13 +206,6 @@ class GlDevice : public BasicDevice {
         if (!ctx_)
             throw Error(D3DERR_NOTAVAILABLE, "no OpenGL ES 3 context: " + EglContext::Reason());
         ctx_->MakeCurrent();
-        // Measured on Mesa 22's llvmpipe only (GlSamplingTest): another rasteriser, or another
-        // Mesa's, may place its samples otherwise, and one with more precision would show a
-        // difference the region judged away. Asked at every render: told once here.
-        subTexelBits_ = ctx_->Renderer().find("llvmpipe") != std::string::npos &&
-                                ctx_->Version().find(" Mesa 22.") != std::string::npos
-                            ? 8
-                            : 0;
         uint32_t w = BackBufferWidth(), h = BackBufferHeight();
         glGenFramebuffers(1, &fbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -275,8 +268,6 @@ class GlDevice : public BasicDevice {
         // The grown viewport's pixel centres: half a pixel inside its clip volume.
         return {g.x, g.y, g.x + g.w, g.y + g.h};
     }
-
-    uint32_t SubTexelBits() const override { return subTexelBits_; }
 
   protected:
     void DoClear(const std::vector<Rect>& rects, D3DCOLOR color, bool target, bool zbuffer,
@@ -1002,7 +993,6 @@ class GlDevice : public BasicDevice {
     }
 
     EglContext* ctx_ = nullptr;
-    uint32_t subTexelBits_ = 0;  // see the constructor
     const Program* program_ = nullptr;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0, stencil_ = 0, vao_ = 0, vbo_ = 0, sampler_ = 0;
     GLint maxViewport_[2] = {0, 0};
