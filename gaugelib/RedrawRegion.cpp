@@ -55,10 +55,10 @@ bool OneOpaqueColour(const d3d8::Texture* t) {
 }
 
 // The side of a line (a * x + b * y + c > 0, in pixels) beyond which a changed draw gives each
-// pixel centre what its match in the other frame gives (see SameHalf), but for the boxes of the
+// pixel centre what its match in the other frame gives (see KeptSideOf), but for the boxes of the
 // judged paint drawn after it among the same changed draws (`later`), which may cover a centre
 // in one frame only.
-struct Half {
+struct KeptSide {
     double a = 0, b = 0, c = -1;
     std::vector<d3d8::Rect> later;
     // Whether every centre of x0..x1, y0..y1 lies on it by more than a step of the grid, and
@@ -81,7 +81,7 @@ struct Half {
 // the draw leaves clear (or covers throughout) needs no look at its cells.
 void Mark(const Screen& screen, const VistrelDraw& d, const VistrelRenderState::Shows* shows,
           const std::vector<uint8_t>* hidden, std::vector<uint8_t>& dirty, bool fewChanged,
-          const d3d8::Texture* same = nullptr, const Half* unchanged = nullptr) {
+          const d3d8::Texture* same = nullptr, const KeptSide* unchanged = nullptr) {
     const d3d8::Matrix& view = screen.view;
     const uint32_t width = screen.width, height = screen.height;
     d3d8::Rect box;
@@ -135,8 +135,7 @@ void Mark(const Screen& screen, const VistrelDraw& d, const VistrelRenderState::
     const uint32_t cx0 = uint32_t(box.left) / kCell, cx1 = uint32_t(box.right - 1) / kCell;
     const uint32_t cy0 = uint32_t(box.top) / kCell, cy1 = uint32_t(box.bottom - 1) / kCell;
     for (auto ty = uint32_t(box.top) / kTile; ty <= uint32_t(box.bottom - 1) / kTile; ++ty)
-        for (auto tx = uint32_t(box.left) / kTile; tx <= uint32_t(box.right - 1) / kTile;
-             ++tx) {
+        for (auto tx = uint32_t(box.left) / kTile; tx <= uint32_t(box.right - 1) / kTile; ++tx) {
             if (hidden && (*hidden)[size_t(ty) * screen.cols + tx]) continue;
             // The cells of the tile within the box, and whether any is still open.
             const uint32_t x0 = std::max(cx0, tx * kCellsPerTile),
@@ -171,8 +170,8 @@ struct PaintGroup {
     Paint paint;
     std::vector<const VistrelDraw*> now, last;
     std::vector<size_t> nowAt, lastAt;  // where they lie in their frames, in order
-    std::vector<uint32_t> reach;  // the cells they may touch in either frame, in order
-    bool judged = false;          // false: its draws mark their cells themselves
+    std::vector<uint32_t> reach;        // the cells they may touch in either frame, in order
+    bool judged = false;                // false: its draws mark their cells themselves
     // Whether all of this group's draws come before all of another's, in both frames.
     bool Below(const PaintGroup& o) const {
         return !nowAt.empty() && !o.nowAt.empty() && !lastAt.empty() && !o.lastAt.empty() &&
@@ -277,10 +276,10 @@ std::shared_ptr<std::vector<uint8_t>> HiddenForAll(const PaintGroup& g, const Fr
 // may differ, and it is marked, unless one group's draws all come before the other's in both
 // frames (the ground drawn over the sky).
 // Whether a group's cover is worth judging pixel centre by pixel centre: where its quads crept by
-// a quarter of a pixel at most (the drift of a steady flight), or where one of them is wide enough to
-// cover cells in both frames (the sky of an attitude ball). Thin quads that moved further (a map's dashes as
-// it turns) cover nothing for sure in both frames, and their draws mark their cells themselves
-// at less cost.
+// a quarter of a pixel at most (the drift of a steady flight), or where one of them is wide enough
+// to cover cells in both frames (the sky of an attitude ball). Thin quads that moved further (a
+// map's dashes as it turns) cover nothing for sure in both frames, and their draws mark their cells
+// themselves at less cost.
 bool WorthJudging(const PaintGroup& g, const Screen& screen) {
     constexpr double kCreep = 0.25, kWide = 8.0;
     for (const std::vector<const VistrelDraw*>* side : {&g.now, &g.last})
@@ -370,7 +369,8 @@ std::vector<d3d8::Rect> LaterPaintBoxes(const Paints& paints, const FrameSide& n
 // triangle's, as before, or neither's. Drawn between the same unchanged draws as its match and in
 // the same order against the other changed draws there, the element changes no pixel there.
 // The side of the shared edge that holds, or none.
-std::optional<Half> SameHalf(const VistrelDraw& n, const VistrelDraw& l, const Screen& screen) {
+std::optional<KeptSide> KeptSideOf(const VistrelDraw& n, const VistrelDraw& l,
+                                   const Screen& screen) {
     if (n.kind != Kind::Element || l.kind != Kind::Element || n.texture != l.texture ||
         n.textureSerial != l.textureSerial || n.textureGeneration != l.textureGeneration ||
         std::memcmp(&n.world, &l.world, sizeof n.world) != 0 ||
@@ -394,7 +394,7 @@ std::optional<Half> SameHalf(const VistrelDraw& n, const VistrelDraw& l, const S
     // The shared edge's line, its distance in pixels, positive on the kept corner's side.
     const double ex = nx[2] - nx[1], ey = ny[2] - ny[1], len = std::hypot(ex, ey);
     if (!(len > 0) || !std::isfinite(len)) return std::nullopt;
-    Half h;
+    KeptSide h;
     h.a = -ey / len, h.b = ex / len, h.c = (ey * nx[1] - ex * ny[1]) / len;
     auto side = [&](double x, double y) { return h.a * x + h.b * y + h.c; };
     if (side(nx[kept], ny[kept]) < 0) h.a = -h.a, h.b = -h.b, h.c = -h.c;
@@ -404,18 +404,18 @@ std::optional<Half> SameHalf(const VistrelDraw& n, const VistrelDraw& l, const S
     return h;
 }
 
-// The changed draws of each frame matched by SameHalf, for each draw its match's side (none: it
+// The changed draws of each frame matched by KeptSideOf, for each draw its match's side (none: it
 // has no match). The changed draws between the same two unchanged draws are matched in order,
 // where they are as many in both frames and each is a draw of the same picture as its match, so
 // that the order of what each pixel there is drawn with is the same in both. A judged paint
 // drawn after a match among them may cover a centre in one frame and not in the other, where the
 // pixel still holds the paint in both (PaintChange leaves it): its box is left to the match to
 // mark.
-void MatchHalves(const FrameSide& now, const FrameSide& last, const Paints& paints,
-                 const Screen& screen, std::vector<std::optional<Half>>& nowHalf,
-                 std::vector<std::optional<Half>>& lastHalf) {
-    nowHalf.assign(now.draws.size(), std::nullopt);
-    lastHalf.assign(last.draws.size(), std::nullopt);
+void MatchKeptSides(const FrameSide& now, const FrameSide& last, const Paints& paints,
+                    const Screen& screen, std::vector<std::optional<KeptSide>>& nowKept,
+                    std::vector<std::optional<KeptSide>>& lastKept) {
+    nowKept.assign(now.draws.size(), std::nullopt);
+    lastKept.assign(last.draws.size(), std::nullopt);
     size_t i = 0, j = 0;
     while (i < now.draws.size() || j < last.draws.size()) {
         // The changed draws of one gap in each frame: up to the next unchanged draw.
@@ -431,10 +431,10 @@ void MatchHalves(const FrameSide& now, const FrameSide& last, const Paints& pain
             }
             for (size_t k = 0; k < i - i0 && alike; ++k) {
                 const VistrelDraw &n = now.draws[i0 + k], &l = last.draws[j0 + k];
-                if ((nowHalf[i0 + k] = SameHalf(n, l, screen))) {
-                    nowHalf[i0 + k]->later = LaterPaintBoxes(paints, now, last, screen, i0 + k + 1,
-                                                             i, j0 + k + 1, j);
-                    lastHalf[j0 + k] = nowHalf[i0 + k];
+                if ((nowKept[i0 + k] = KeptSideOf(n, l, screen))) {
+                    nowKept[i0 + k]->later =
+                        LaterPaintBoxes(paints, now, last, screen, i0 + k + 1, i, j0 + k + 1, j);
+                    lastKept[j0 + k] = nowKept[i0 + k];
                 }
             }
         }
@@ -456,12 +456,12 @@ std::vector<uint8_t> ChangedCells(const Screen& screen, const FrameSide& now,
     for (uint8_t c : now.changed) changed += c;
     for (uint8_t c : last.changed) changed += c;
     const bool few = changed <= kFewChanged;
-    std::vector<std::optional<Half>> nowHalf, lastHalf;
-    MatchHalves(now, last, paints, screen, nowHalf, lastHalf);
+    std::vector<std::optional<KeptSide>> nowKept, lastKept;
+    MatchKeptSides(now, last, paints, screen, nowKept, lastKept);
     for (size_t k = 0; k < now.draws.size(); ++k)
         if (now.changed[k] && !paints.Judged(paints.nowGroup[k]))
             Mark(screen, now.draws[k], nullptr, now.hiddenAt[k].get(), dirty, few, nullptr,
-                 nowHalf[k] ? &*nowHalf[k] : nullptr);
+                 nowKept[k] ? &*nowKept[k] : nullptr);
     // A texture is known by its serial and generation: a draw of the last frame whose texture a
     // draw of this frame reads is judged by its texels too (loaded textures never change; one
     // whose pixels change takes a new generation).
@@ -492,13 +492,12 @@ std::vector<uint8_t> ChangedCells(const Screen& screen, const FrameSide& now,
                 same = at->second;
         }
         Mark(screen, d, &(*last.shows)[k], last.hiddenAt[k].get(), dirty, few, same,
-             lastHalf[k] ? &*lastHalf[k] : nullptr);
+             lastKept[k] ? &*lastKept[k] : nullptr);
     }
     return dirty;
 }
 
-Region FindRegion(const Screen& screen, const FrameSide& now, const FrameSide& last,
-                  size_t from) {
+Region FindRegion(const Screen& screen, const FrameSide& now, const FrameSide& last, size_t from) {
     Region region;
     std::vector<uint8_t> cells = ChangedCells(screen, now, last);
     region.boxes = DrawBoxes(now.draws, screen, from);
