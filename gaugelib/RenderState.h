@@ -421,6 +421,7 @@ struct VistrelRenderer {
     static void RebuildLine(UserVistrel& c, int16_t i, Pass& pass);
     static void RebuildOverlay(UserVistrel& c, Pass& pass);
     static void RebuildGlare(UserVistrel& c, Pass& pass);
+    static void RemakeWhite(UserVistrel& c, TextureTable& table, int32_t alpha, Pass& pass);
     // The frame the passes collected drawn, unless it would draw what the last one drew.
     static void DrawIfChanged(UserVistrel& c);
 

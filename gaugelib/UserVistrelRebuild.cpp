@@ -379,22 +379,23 @@ void VistrelRenderer::RebuildLine(UserVistrel& c, int16_t i, Pass& pass) {
     e.SetStartLine(k);
 }
 
+// The overlay's and the glare's texture: white of an opacity, in the table's last slot (made
+// again only when the opacity changes).
+void VistrelRenderer::RemakeWhite(UserVistrel& c, TextureTable& table, int32_t alpha, Pass& pass) {
+    if (table.empty()) Fail(9);
+    MakeColorTexture(c, table, 0xFFFFFF, alpha, static_cast<int32_t>(table.size()) - 1, pass.rect);
+}
+
 // The overlay and the glare: uniform colour textures, remade only when their colour changes.
 void VistrelRenderer::RebuildOverlay(UserVistrel& c, Pass& pass) {
-    VistrelTextures& tx = State(c).textures;
-    if (tx.overlay.empty()) Fail(9);
-    MakeColorTexture(c, tx.overlay, 0xFFFFFF, c.backlightOpacity_,
-                     static_cast<int32_t>(tx.overlay.size()) - 1, pass.rect);
+    RemakeWhite(c, State(c).textures.overlay, c.backlightOpacity_, pass);
     clsShapes3D& e = c.Slot(c.shapes_.overlays, 0);
     Quad(e, -32, 32, 32, -32, e.OverlayColorA());
     e.SetStartOverlay(1);
 }
 
 void VistrelRenderer::RebuildGlare(UserVistrel& c, Pass& pass) {
-    VistrelTextures& tx = State(c).textures;
-    if (tx.glare.empty()) Fail(9);
-    MakeColorTexture(c, tx.glare, 0xFFFFFF, c.darkGlareOpacity_,
-                     static_cast<int32_t>(tx.glare.size()) - 1, pass.rect);
+    RemakeWhite(c, State(c).textures.glare, c.darkGlareOpacity_, pass);
     clsShapes3D& e = c.Slot(c.shapes_.glares, 0);
     e.Vertices(4);
     e.DefineQUAD(0, -32.0f, 32.0f, 0.0f, 0x00000000, 0.0f, 0.0f);
