@@ -31,9 +31,12 @@ build-test: deps $(BUILD_TEST)/build.ninja
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 
 # Each test program's own limit is the same TIMEOUT (cmake/Skyrend.cmake); --timeout covers a
-# test that sets none.
+# test that sets none. First, clang reads every source the test build compiles (syntax only,
+# about two minutes on two cores): the fuzz targets are built with clang, which refuses some of
+# what GCC takes.
 TEST_TIMEOUT := 600
 test: build-test
+	scripts/clang-syntax $(BUILD_TEST) $(JOBS)
 	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT)
 
 $(BUILD_REL)/build.ninja:

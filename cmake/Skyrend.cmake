@@ -64,6 +64,17 @@ function(skyrend_add_gtest exe label)
   endif()
 endfunction()
 
+# skyrend_gtest_again(<exe> <suffix> FILTER <gtest filter> ENVIRONMENT VAR=value...)
+# Some of a GoogleTest program's cases run again as a ctest test of their own, <exe>_<suffix>,
+# with the program's label, in another environment (another of the rasteriser's code paths).
+function(skyrend_gtest_again exe suffix)
+  cmake_parse_arguments(ARG "" "FILTER" "ENVIRONMENT" ${ARGN})
+  get_test_property(${exe} LABELS label)
+  add_test(NAME ${exe}_${suffix} COMMAND ${exe} --gtest_brief=1 --gtest_filter=${ARG_FILTER})
+  set_tests_properties(${exe}_${suffix} PROPERTIES LABELS ${label} TIMEOUT 600
+                       ENVIRONMENT "${ARG_ENVIRONMENT}")
+endfunction()
+
 # skyrend_bench(<name> LIBS <targets>... [SOURCES ...])
 function(skyrend_bench name)
   cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})

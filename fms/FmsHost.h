@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "shell/HookMembers.h"
+
 namespace fms {
 
 // The latest flight-data frame's values that the CDU pages show.
@@ -32,18 +34,18 @@ struct FrameValues {
 struct FmsHostServices {
     // The panel's PendingCommand: sent to the peer on its next tick; a new text replaces one
     // not yet sent.
-    std::function<void(const std::string&)> SetPendingCommand;
+    SKYREND_HOOK(SetPendingCommand, void(const std::string&));
     // The last command handed over (kept also without a hook, for headless use and tests).
     std::string PendingCommand;
 
     // The panel's frame values; without the hook, Values.
-    std::function<FrameValues()> Frame;
+    SKYREND_HOOK(Frame, FrameValues());
     FrameValues Values;
     // Month and day of the date the CDU shows: the program's wiring gives the computer's.
-    std::function<std::pair<int, int>()> Today;
+    SKYREND_HOOK(Today, std::pair<int, int>());
     // The panel's key command for a key code (modifier mask x 1000 + key code + 1000); without
     // it a key the FMS hands on does nothing.
-    std::function<void(int16_t keyCode)> KeyCommand;
+    SKYREND_HOOK(KeyCommand, void(int16_t keyCode));
 };
 
 FmsHostServices& Host();

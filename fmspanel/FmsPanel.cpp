@@ -61,6 +61,7 @@ void Install() {
     f.DxReads = [](bool reads) { Pages().SetDxToActiveWaypointReads(reads); };
     f.CrsToActiveWaypoint = [](float crs) { Pages().SetCrsToActiveWaypoint(crs); };
     f.FollowMaster = [] { (void)fms::FollowMaster(); };
+    f.FollowsMaster = true;
 
     panel::FmsStart& start = panel::Loader().Fms;
     start.IsInitialised = [] { return fms::FMSExists() && fms::FMS().IsInitialised; };

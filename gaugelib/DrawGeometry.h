@@ -39,9 +39,6 @@ struct Screen {
     // Where a corner may lie for the device to draw an edge from it as it is (Device::UncutBox):
     // beyond, the rasteriser cuts the edge at a corner of its own.
     d3d8::Rect uncut{0, 0, 0, 0};
-    // The sub-texel precision of the device's filtered samples (Device::SubTexelBits), 0 where
-    // it is not known: a picture drawn again a hair off is then not judged by its samples.
-    uint32_t subTexelBits = 0;
     Screen() = default;
     Screen(const d3d8::Matrix& v, uint32_t w, uint32_t h, uint32_t cullMode = d3d8::D3DCULL_NONE)
         : view(v),

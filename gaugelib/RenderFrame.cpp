@@ -385,7 +385,6 @@ void DrawComposited(d3d8::Device& dev, VistrelRenderState& st, int32_t back) {
     Screen screen(dev.GetTransform(d3d8::D3DTS_VIEW), pp.BackBufferWidth, pp.BackBufferHeight,
                   dev.GetRenderState(d3d8::D3DRS_CULLMODE));
     screen.uncut = dev.UncutBox();
-    screen.subTexelBits = dev.SubTexelBits();
     // Until this frame is drawn in full, the back buffer is no base for the next one.
     const bool hadLast = st.haveLastKept;
     st.haveLastKept = false;

@@ -107,12 +107,12 @@ const PictureBox& Pic1Of(UserVistrel& control);
 
 // How many renders drew a frame and how many found nothing changed and kept the last one; of the
 // draws the passes asked for, how many went to the device (draws batched together count once)
-// and how many were left out because they could change no pixel; how many layers were composed, how many times one was drawn again
-// and how many runs of layers were found not to compose exactly; how many underlays were taken
-// and how many times one stood in for its draws; how many world or projection changes and
-// texture binds the draws that went to the device took; how many frames were drawn only
-// where they changed since the last one, and how many back-buffer pixels the frames drawn were
-// drawn over (all of a frame drawn in full, the region of one drawn in part).
+// and how many were left out because they could change no pixel; how many layers were composed, how
+// many times one was drawn again and how many runs of layers were found not to compose exactly; how
+// many underlays were taken and how many times one stood in for its draws; how many world or
+// projection changes and texture binds the draws that went to the device took; how many frames were
+// drawn only where they changed since the last one, and how many back-buffer pixels the frames
+// drawn were drawn over (all of a frame drawn in full, the region of one drawn in part).
 struct RenderCounts {
     uint64_t drawn = 0;
     uint64_t skipped = 0;
@@ -221,8 +221,8 @@ struct VistrelRenderState {
     std::function<void()> presentCallback;
 
     // What each text texture was made from, by table and slot: a rebuild of the same text with
-    // the same font, colours and measured box keeps the texture it made (a colour set again each cycle
-    // flags its caption without changing it).
+    // the same font, colours and measured box keeps the texture it made (a colour set again each
+    // cycle flags its caption without changing it).
     struct TextMade {
         std::string text, align;
         int32_t size = 0, color = 0, backColor = 0;
@@ -415,6 +415,15 @@ struct VistrelRenderer {
     static void RebuildCaption(UserVistrel& c, int16_t i, Pass& pass);
     static void RebuildReadout(UserVistrel& c, int16_t i, Pass& pass);
     static void RebuildMapLabel(UserVistrel& c, int16_t i, Pass& pass);
+    static void RebuildFrame(UserVistrel& c);
+    static void RebuildIcon(UserVistrel& c, int16_t i);
+    static void RebuildSymbol(UserVistrel& c, int16_t i);
+    static void RebuildLine(UserVistrel& c, int16_t i, Pass& pass);
+    static void RebuildOverlay(UserVistrel& c, Pass& pass);
+    static void RebuildGlare(UserVistrel& c, Pass& pass);
+    static void RemakeWhite(UserVistrel& c, TextureTable& table, int32_t alpha, Pass& pass);
+    // The frame the passes collected drawn, unless it would draw what the last one drew.
+    static void DrawIfChanged(UserVistrel& c);
 
     // Draw helpers: while the render pass collects, they only add to its frame.
     static void SetPictureTexture(UserVistrel& c, int32_t index);

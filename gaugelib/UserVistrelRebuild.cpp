@@ -1,6 +1,7 @@
-// The rebuild steps of the render pass: the tic rings with their labels, the annulars, the
-// captions, the readouts and the map labels whose values changed since the last render, each
-// made again (geometry, and the text textures a changed text needs).
+// The rebuild steps of the render pass: the frame, the tic rings with their labels, the
+// annulars, the captions, the readouts, the map labels, icons, symbols and lines whose values
+// changed since the last render, each made again (geometry, and the textures a changed text or
+// picture needs), and the overlay and glare.
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Format.h"
 
+using Vistrel::Fail;
 using Vistrel::Sng;
 
 void VistrelRenderer::RebuildTicRing(UserVistrel& c, int16_t i, Pass& pass) {
@@ -286,4 +288,119 @@ void VistrelRenderer::RebuildMapLabel(UserVistrel& c, int16_t i, Pass& pass) {
     e.SetStartMapLabel(0.0f, k);
     pass.mapLabelCounter = Vistrel::Add16(pass.mapLabelCounter, 1);
     e.MapLabelFlag(false);
+}
+
+// The frame's picture, when it was set since the last render.
+void VistrelRenderer::RebuildFrame(UserVistrel& c) {
+    VistrelTextures& tx = State(c).textures;
+    if (!c.frameFlag_) return;
+    double s = c.framePicScale_;
+    clsShapes3D& frame = *c.frameShape_;
+    frame.Vertices(4);
+    if (c.hasFrameImage_ != 0) {
+        Store(c, tx.picture, 2,
+              LoadImage(c, c.framePicture_, 640, d3d8::D3DX_FILTER_BOX, d3d8::D3DX_FILTER_BOX));
+        Quad(frame, -42.5 * s, 42.5 * s, 42.5 * s, -42.5 * s, c.frameColorA_);
+    }
+    c.frameFlag_ = false;
+}
+
+void VistrelRenderer::RebuildIcon(UserVistrel& c, int16_t i) {
+    VistrelTextures& tx = State(c).textures;
+    clsShapes3D& e = c.Slot(c.shapes_.icons, i);
+    if (!e.IconFlag()) return;
+    int16_t t = e.TextureIndex();
+    if (e.HasIconImage())
+        Store(c, tx.main, t,
+              LoadImage(c, e.IconImage(), 256, d3d8::D3DX_FILTER_BOX, d3d8::D3DX_FILTER_BOX));
+    double x = e.IconX(), y = e.IconY();
+    Quad(e, x - e.IconWidth() / 2, x + e.IconWidth() / 2, y + e.IconHeight() / 2,
+         y - e.IconHeight() / 2, e.IconColorA());
+    e.SetStartIcon(t);
+    e.IconFlag(false);
+}
+
+void VistrelRenderer::RebuildSymbol(UserVistrel& c, int16_t i) {
+    VistrelTextures& tx = State(c).textures;
+    auto& sc = c.scales_;
+    clsShapes3D& e = c.Slot(c.shapes_.symbols, i);
+    if (!(e.SymbolOn() && e.SymbolFlag())) return;
+    if (e.HasSymbolImage())
+        Store(c, tx.symbol, i,
+              LoadImage(c, e.SymbolImage(), 64, d3d8::D3DX_FILTER_BOX, d3d8::D3DX_FILTER_BOX));
+    double cx = e.QuadD3DX() + sc.originX[0], cy = e.QuadD3DY() + sc.originY[0];
+    Quad(e, cx - e.SymbolWidth() / 2, cx + e.SymbolWidth() / 2, cy + e.SymbolHeight() / 2,
+         cy - e.SymbolHeight() / 2, e.SymbolColorA());
+    e.SetStartSymbol(i);
+    e.SymbolFlag(false);
+}
+
+// A line's quad along its course: the getters of the course and the end points clear the line's
+// flag.
+void VistrelRenderer::RebuildLine(UserVistrel& c, int16_t i, Pass& pass) {
+    VistrelTextures& tx = State(c).textures;
+    auto& sc = c.scales_;
+    clsShapes3D& e = c.Slot(c.shapes_.lines, i);
+    if (!e.LineFlag()) return;
+    int16_t k = pass.lineCounter;
+    pass.lineCounter = Vistrel::Add16(pass.lineCounter, 1);
+    if (e.HasLineImage())
+        Store(c, tx.line, k,
+              LoadImage(c, e.LineImage(), 96, d3d8::D3DX_FILTER_BOX, d3d8::D3DX_FILTER_BOX));
+    // A course of any number of turns, or below 0, is first brought into one turn, so that
+    // it falls in one quadrant of the corner table.
+    double course = Sng(e.LineCourse());
+    course = std::fmod(course, Vistrel::kFullTurn);
+    if (course < 0) course += Vistrel::kFullTurn;
+    float cs = std::isfinite(course) ? Sng(course) : 0.0f;
+    if (cs >= 6.2831855f) cs = 0.0f;
+    float dx = Sng(std::fabs(e.LineWidth() / 2.0 * std::cos(static_cast<double>(cs))));
+    float dy = Sng(std::fabs(e.LineWidth() / 2.0 * std::sin(static_cast<double>(cs))));
+    double ox = sc.originX[0], oy = sc.originY[0];
+    double x1 = e.LineX1() + ox, y1 = e.LineY1() + oy;
+    double x2 = e.LineX2() + ox, y2 = e.LineY2() + oy;
+    // Corner signs (x, y) of vertices 0 and 1; vertices 2 and 3 repeat them at the far end.
+    int sx0, sy0;
+    if (cs < 1.5707964f) {
+        sx0 = 1, sy0 = -1;
+    } else if (cs < 3.1415927f) {
+        sx0 = -1, sy0 = -1;
+    } else if (cs < 4.712389f) {
+        sx0 = -1, sy0 = 1;
+    } else {
+        sx0 = 1, sy0 = 1;
+    }
+    int32_t color = e.LineColorA();
+    e.Vertices(4);
+    e.DefineVertex(0, Sng(x1 + sx0 * dx), Sng(y1 + sy0 * dy), 0.0f, color, 0, 0.0f, 0.0f);
+    e.DefineVertex(1, Sng(x1 - sx0 * dx), Sng(y1 - sy0 * dy), 0.0f, color, 0, 1.0f, 0.0f);
+    e.DefineVertex(2, Sng(x2 + sx0 * dx), Sng(y2 + sy0 * dy), 0.0f, color, 0, 0.0f, 1.0f);
+    e.DefineVertex(3, Sng(x2 - sx0 * dx), Sng(y2 - sy0 * dy), 0.0f, color, 0, 1.0f, 1.0f);
+    e.SetStartLine(k);
+}
+
+// The overlay's and the glare's texture: white of an opacity, in the table's last slot (made
+// again only when the opacity changes).
+void VistrelRenderer::RemakeWhite(UserVistrel& c, TextureTable& table, int32_t alpha, Pass& pass) {
+    if (table.empty()) Fail(9);
+    MakeColorTexture(c, table, 0xFFFFFF, alpha, static_cast<int32_t>(table.size()) - 1, pass.rect);
+}
+
+// The overlay and the glare: uniform colour textures, remade only when their colour changes.
+void VistrelRenderer::RebuildOverlay(UserVistrel& c, Pass& pass) {
+    RemakeWhite(c, State(c).textures.overlay, c.backlightOpacity_, pass);
+    clsShapes3D& e = c.Slot(c.shapes_.overlays, 0);
+    Quad(e, -32, 32, 32, -32, e.OverlayColorA());
+    e.SetStartOverlay(1);
+}
+
+void VistrelRenderer::RebuildGlare(UserVistrel& c, Pass& pass) {
+    RemakeWhite(c, State(c).textures.glare, c.darkGlareOpacity_, pass);
+    clsShapes3D& e = c.Slot(c.shapes_.glares, 0);
+    e.Vertices(4);
+    e.DefineQUAD(0, -32.0f, 32.0f, 0.0f, 0x00000000, 0.0f, 0.0f);
+    e.DefineQUAD(1, 32.0f, 32.0f, 0.0f, 0x00404080, 1.0f, 0.0f);
+    e.DefineQUAD(2, -32.0f, -32.0f, 0.0f, 0x00404080, 0.0f, 1.0f);
+    e.DefineQUAD(3, 32.0f, -32.0f, 0.0f, 0x000000FF, 1.0f, 1.0f);
+    e.SetStartGlare(1);
 }

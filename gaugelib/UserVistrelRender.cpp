@@ -1,6 +1,7 @@
 // The control's device and its drawing: Initialise and the world-matrix methods, the render
-// pass (its rebuild of changed elements in UserVistrelRebuild.cpp), and the draw passes; with the scene set-up the model
-// needs (fresh element objects for a loaded gauge, the ring-to-label copy, the nav-map upkeep).
+// pass (its rebuild of changed elements in UserVistrelRebuild.cpp), and the draw passes; with the
+// scene set-up the model needs (fresh element objects for a loaded gauge, the ring-to-label copy,
+// the nav-map upkeep).
 
 #include <algorithm>
 #include <cmath>
@@ -325,25 +326,8 @@ void VistrelRenderer::Resize(UserVistrel& c, float scaleWidth, float scaleHeight
 // --- the render pass -------------------------------------------------------------------------
 
 void VistrelRenderer::Render(UserVistrel& c) {
-    d3d8::Device& dev = Dev(c);
-    VistrelRenderState& st = State(c);
-    VistrelTextures& tx = st.textures;
-    auto& sc = c.scales_;
     Pass pass;
-
-    // 1. Frame.
-    if (c.frameFlag_) {
-        double s = c.framePicScale_;
-        clsShapes3D& frame = *c.frameShape_;
-        frame.Vertices(4);
-        if (c.hasFrameImage_ != 0) {
-            Store(c, tx.picture, 2,
-                  LoadImage(c, c.framePicture_, 640, d3d8::D3DX_FILTER_BOX, d3d8::D3DX_FILTER_BOX));
-            Quad(frame, -42.5 * s, 42.5 * s, 42.5 * s, -42.5 * s, c.frameColorA_);
-        }
-        c.frameFlag_ = false;
-    }
-    // 2-6. Tic rings, annulars, captions, readouts, map labels.
+    RebuildFrame(c);
     for (int16_t i = 0, n = c.ticsCount_; i < n; ++i)
         if (c.Slot(c.shapes_.tics, i).TicFlag()) RebuildTicRing(c, i, pass);
     for (int16_t i = 0, n = c.annularsCount_; i < n; ++i)
@@ -356,97 +340,19 @@ void VistrelRenderer::Render(UserVistrel& c) {
         clsShapes3D& e = c.Slot(c.shapes_.mapLabels, i);
         if (e.MapLabelOn() && e.MapLabelFlag()) RebuildMapLabel(c, i, pass);
     }
-    // 7. Icons.
-    for (int16_t i = 0, n = c.iconsCount_; i < n; ++i) {
-        clsShapes3D& e = c.Slot(c.shapes_.icons, i);
-        if (!e.IconFlag()) continue;
-        int16_t t = e.TextureIndex();
-        if (e.HasIconImage())
-            Store(c, tx.main, t,
-                  LoadImage(c, e.IconImage(), 256, d3d8::D3DX_FILTER_BOX, d3d8::D3DX_FILTER_BOX));
-        double x = e.IconX(), y = e.IconY();
-        Quad(e, x - e.IconWidth() / 2, x + e.IconWidth() / 2, y + e.IconHeight() / 2,
-             y - e.IconHeight() / 2, e.IconColorA());
-        e.SetStartIcon(t);
-        e.IconFlag(false);
-    }
-    // 8. Symbols.
-    for (int16_t i = 0, n = c.symbolsCount_; i < n; ++i) {
-        clsShapes3D& e = c.Slot(c.shapes_.symbols, i);
-        if (!(e.SymbolOn() && e.SymbolFlag())) continue;
-        if (e.HasSymbolImage())
-            Store(c, tx.symbol, i,
-                  LoadImage(c, e.SymbolImage(), 64, d3d8::D3DX_FILTER_BOX, d3d8::D3DX_FILTER_BOX));
-        double cx = e.QuadD3DX() + sc.originX[0], cy = e.QuadD3DY() + sc.originY[0];
-        Quad(e, cx - e.SymbolWidth() / 2, cx + e.SymbolWidth() / 2, cy + e.SymbolHeight() / 2,
-             cy - e.SymbolHeight() / 2, e.SymbolColorA());
-        e.SetStartSymbol(i);
-        e.SymbolFlag(false);
-    }
-    // 9. Lines: the getters of the course and the end points clear the line's flag.
-    for (int16_t i = 0, n = c.linesCount_; i < n; ++i) {
-        clsShapes3D& e = c.Slot(c.shapes_.lines, i);
-        if (!e.LineFlag()) continue;
-        int16_t k = pass.lineCounter;
-        pass.lineCounter = Vistrel::Add16(pass.lineCounter, 1);
-        if (e.HasLineImage())
-            Store(c, tx.line, k,
-                  LoadImage(c, e.LineImage(), 96, d3d8::D3DX_FILTER_BOX, d3d8::D3DX_FILTER_BOX));
-        // A course of any number of turns, or below 0, is first brought into one turn, so that
-        // it falls in one quadrant of the corner table.
-        double course = Sng(e.LineCourse());
-        course = std::fmod(course, Vistrel::kFullTurn);
-        if (course < 0) course += Vistrel::kFullTurn;
-        float cs = std::isfinite(course) ? Sng(course) : 0.0f;
-        if (cs >= 6.2831855f) cs = 0.0f;
-        float dx = Sng(std::fabs(e.LineWidth() / 2.0 * std::cos(static_cast<double>(cs))));
-        float dy = Sng(std::fabs(e.LineWidth() / 2.0 * std::sin(static_cast<double>(cs))));
-        double ox = sc.originX[0], oy = sc.originY[0];
-        double x1 = e.LineX1() + ox, y1 = e.LineY1() + oy;
-        double x2 = e.LineX2() + ox, y2 = e.LineY2() + oy;
-        // Corner signs (x, y) of vertices 0 and 1; vertices 2 and 3 repeat them at the far end.
-        int sx0, sy0;
-        if (cs < 1.5707964f) {
-            sx0 = 1, sy0 = -1;
-        } else if (cs < 3.1415927f) {
-            sx0 = -1, sy0 = -1;
-        } else if (cs < 4.712389f) {
-            sx0 = -1, sy0 = 1;
-        } else {
-            sx0 = 1, sy0 = 1;
-        }
-        int32_t color = e.LineColorA();
-        e.Vertices(4);
-        e.DefineVertex(0, Sng(x1 + sx0 * dx), Sng(y1 + sy0 * dy), 0.0f, color, 0, 0.0f, 0.0f);
-        e.DefineVertex(1, Sng(x1 - sx0 * dx), Sng(y1 - sy0 * dy), 0.0f, color, 0, 1.0f, 0.0f);
-        e.DefineVertex(2, Sng(x2 + sx0 * dx), Sng(y2 + sy0 * dy), 0.0f, color, 0, 0.0f, 1.0f);
-        e.DefineVertex(3, Sng(x2 - sx0 * dx), Sng(y2 - sy0 * dy), 0.0f, color, 0, 1.0f, 1.0f);
-        e.SetStartLine(k);
-    }
-    // 10, 11. Overlay and glare: uniform colour textures, remade only when their colour changes.
-    if (c.overlaysCount_ > 0) {
-        if (tx.overlay.empty()) Fail(9);
-        MakeColorTexture(c, tx.overlay, 0xFFFFFF, c.backlightOpacity_,
-                         static_cast<int32_t>(tx.overlay.size()) - 1, pass.rect);
-        clsShapes3D& e = c.Slot(c.shapes_.overlays, 0);
-        Quad(e, -32, 32, 32, -32, e.OverlayColorA());
-        e.SetStartOverlay(1);
-    }
-    if (c.glaresCount_ > 0) {
-        if (tx.glare.empty()) Fail(9);
-        MakeColorTexture(c, tx.glare, 0xFFFFFF, c.darkGlareOpacity_,
-                         static_cast<int32_t>(tx.glare.size()) - 1, pass.rect);
-        clsShapes3D& e = c.Slot(c.shapes_.glares, 0);
-        e.Vertices(4);
-        e.DefineQUAD(0, -32.0f, 32.0f, 0.0f, 0x00000000, 0.0f, 0.0f);
-        e.DefineQUAD(1, 32.0f, 32.0f, 0.0f, 0x00404080, 1.0f, 0.0f);
-        e.DefineQUAD(2, -32.0f, -32.0f, 0.0f, 0x00404080, 0.0f, 1.0f);
-        e.DefineQUAD(3, 32.0f, -32.0f, 0.0f, 0x000000FF, 1.0f, 1.0f);
-        e.SetStartGlare(1);
-    }
+    for (int16_t i = 0, n = c.iconsCount_; i < n; ++i) RebuildIcon(c, i);
+    for (int16_t i = 0, n = c.symbolsCount_; i < n; ++i) RebuildSymbol(c, i);
+    for (int16_t i = 0, n = c.linesCount_; i < n; ++i) RebuildLine(c, i, pass);
+    if (c.overlaysCount_ > 0) RebuildOverlay(c, pass);
+    if (c.glaresCount_ > 0) RebuildGlare(c, pass);
+    DrawIfChanged(c);
+}
 
-    // Draw the frame. The passes first collect what they draw; a frame that would draw exactly
-    // what the last one drew is not drawn again.
+// The passes first collect what they draw; a frame that would draw exactly what the last one
+// drew is not drawn again.
+void VistrelRenderer::DrawIfChanged(UserVistrel& c) {
+    d3d8::Device& dev = Dev(c);
+    VistrelRenderState& st = State(c);
     st.head = {c.backColorA_, c.renderBlank_, c.scalesCount_};
     st.collected = 0;
     st.bound = nullptr;

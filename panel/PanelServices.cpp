@@ -1,8 +1,8 @@
 #include "panel/PanelServices.h"
 
 #include <memory>
-#include <set>
 #include <string>
+#include <type_traits>
 
 #include "panel/PanelGauge.h"
 #include "shell/HookMembers.h"
@@ -34,12 +34,8 @@ void Nothing(std::function<R(A...)>& entry) {
 }  // namespace
 
 void FillAbsentServices() {
-    // Two entries mean something while empty: no EPR target to write back, and no master to
-    // follow (the panel's tick asks whether there is one).
-    static const std::set<std::string> kEmptyHasMeaning = {"Engine.GetEPRTarget",
-                                                           "Fms.FollowMaster"};
-    shell::hooks::ForEach(Svc(), "", [](const std::string& name, auto& entry) {
-        if (!kEmptyHasMeaning.count(name)) Nothing(entry);
+    shell::hooks::ForEach(Svc(), "", [](const std::string&, auto& entry) {
+        if constexpr (!std::remove_reference_t<decltype(entry)>::kMayStayEmpty) Nothing(entry);
     });
 }
 

@@ -154,7 +154,7 @@ void frmPanel::TickAfterIntake() {
     if (panel::HasMaster() && !panel::IsMaster()) {
         // The master's route is the panel's, whatever displays show it; an EXEC that cannot be
         // taken is said and tried again.
-        if (panel::Svc().Fms.FollowMaster)
+        if (panel::Svc().Fms.FollowsMaster)
             panel::Trap("UpdateNavMapErrh Error: ", [] { panel::Svc().Fms.FollowMaster(); });
         // The FMS of a panel that is not the master reads the master's temporary database,
         // which the master's restart replaces: the planner's handle follows the file.
@@ -206,7 +206,7 @@ void frmPanel::NdStepFromShare() {
     }
     // Another PC's share is read with the master's other files where the panel follows its
     // master (the FMS on the panel); else on a reader of its own.
-    const bool followed = panel::HasMaster() && !panel::IsMaster() && panel::Svc().Fms.FollowMaster;
+    const bool followed = panel::HasMaster() && !panel::IsMaster() && panel::Svc().Fms.FollowsMaster;
     const std::string folder = modMain::FmsShareFolder();
     std::string step = followed ? shell::MasterShare().LastStep()
                                 : stepReader_.Poll(folder.empty() ? "" : folder + "STEP",

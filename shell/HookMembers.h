@@ -1,11 +1,13 @@
 #pragma once
 // The hooks of one of the wiring's structs, read off the struct itself, so that a hook added to
 // it is seen wherever the struct's hooks are gone over (the program's wiring test, the panel's
-// fill for runs without some families) without a word there: each member that is a
-// std::function, by its name, and the members of a member struct of hooks in turn
-// (panel::Svc().Fms ...). Aggregates only, of at most 20 members; the names as GCC spells a
-// pointer to a member.
+// fill for runs without some families) without a word there. Each hook is declared with its
+// name (SKYREND_HOOK), and each member struct of hooks too (SKYREND_HOOKS: panel::Svc().Fms
+// ...), so that no compiler's spelling of a member is read; the members are gone over as a
+// structured binding gives them (aggregates only, of at most 20 members). A std::function
+// member declared without its name does not compile where the struct is gone over.
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -13,6 +15,47 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+
+namespace shell::hooks {
+
+// A name as a template argument.
+template <size_t N>
+struct Name {
+    char text[N];
+    consteval Name(const char (&s)[N]) { std::copy_n(s, N, text); }
+    constexpr std::string_view View() const { return {text, N - 1}; }
+};
+
+// Whether a run of the program without the family that fills a hook may leave it empty, with
+// a meaning of its own that its declaration says (the panel's fill leaves it so).
+enum class Empty { IsAFault, HasAMeaning };
+
+// A hook of the wiring: a std::function that knows its name.
+template <Name N, class Signature, Empty E = Empty::IsAFault>
+struct Hook : std::function<Signature> {
+    using std::function<Signature>::function;
+    using std::function<Signature>::operator=;
+    static constexpr std::string_view kName = N.View();
+    static constexpr bool kMayStayEmpty = E == Empty::HasAMeaning;
+};
+
+// A member struct of hooks, named.
+template <Name N, class Hooks>
+struct Group : Hooks {
+    using Members = Hooks;
+    using Hooks::operator=;
+    static constexpr std::string_view kName = N.View();
+};
+
+}  // namespace shell::hooks
+
+// A hook of the wiring named as declared: SKYREND_HOOK(WriteLog, void(const std::string&)).
+#define SKYREND_HOOK(name, ...) ::shell::hooks::Hook<#name, __VA_ARGS__> name
+// One whose emptiness means something, said where it is declared.
+#define SKYREND_HOOK_EMPTY_HAS_MEANING(name, ...) \
+    ::shell::hooks::Hook<#name, __VA_ARGS__, ::shell::hooks::Empty::HasAMeaning> name
+// A member struct of hooks: SKYREND_HOOKS(Fms, FmsServices).
+#define SKYREND_HOOKS(name, ...) ::shell::hooks::Group<#name, __VA_ARGS__> name
 
 namespace shell::hooks {
 
@@ -66,49 +109,44 @@ constexpr auto Fields(T& t) {
 }
 #undef SKYREND_FIELDS
 
-// Never defined: only the names of its members are taken.
-template <class T>
-extern T kNoObject;
-template <auto P>
-consteval std::string_view Spelled() {
-    return __PRETTY_FUNCTION__;
-}
-// The name of member I, from how the compiler spells a pointer to it ("...::Name)").
-template <class T, size_t I>
-consteval std::string_view Name() {
-    constexpr std::string_view spelled = Spelled<&std::get<I>(Fields<Count<T>()>(kNoObject<T>))>();
-    constexpr size_t end = spelled.find(')', spelled.find("P = "));
-    constexpr size_t start = spelled.rfind("::", end) + 2;
-    return spelled.substr(start, end - start);
-}
 
 template <class M>
 constexpr bool kIsHook = false;
-template <class R, class... A>
-constexpr bool kIsHook<std::function<R(A...)>> = true;
+template <Name N, class S, Empty E>
+constexpr bool kIsHook<Hook<N, S, E>> = true;
+template <class M>
+constexpr bool kIsGroup = false;
+template <Name N, class H>
+constexpr bool kIsGroup<Group<N, H>> = true;
+template <class M>
+constexpr bool kIsFunction = false;
+template <class S>
+constexpr bool kIsFunction<std::function<S>> = true;
 
 template <class T, class Visit>
 void ForEach(T& t, const std::string& prefix, Visit&& visit);
 
-template <class T, size_t I, class M, class Visit>
+template <class M, class Visit>
 void One(M& member, const std::string& prefix, Visit&& visit) {
     using Plain = std::remove_const_t<M>;
-    const std::string name = prefix + std::string(Name<T, I>());
+    static_assert(!kIsFunction<Plain>, "a hook declared without its name (SKYREND_HOOK)");
     if constexpr (kIsHook<Plain>) {
-        visit(name, member);
-    } else if constexpr (std::is_aggregate_v<Plain> && std::is_class_v<Plain>) {
-        ForEach(member, name + ".", visit);
+        visit(prefix + std::string(Plain::kName), member);
+    } else if constexpr (kIsGroup<Plain>) {
+        using Members = typename Plain::Members;
+        using Hooks = std::conditional_t<std::is_const_v<M>, const Members, Members>;
+        ForEach(static_cast<Hooks&>(member), prefix + std::string(Plain::kName) + ".", visit);
     }
 }
 
 // Calls visit(name, hook) for every hook of t, named after prefix ("panel::Svc()."), the hook
-// as t gives it (const for a const t).
+// as t gives it (const for a const t; its type tells Hook::kMayStayEmpty).
 template <class T, class Visit>
 void ForEach(T& t, const std::string& prefix, Visit&& visit) {
     using Plain = std::remove_const_t<T>;
     auto fields = Fields<Count<Plain>()>(t);
     [&]<size_t... I>(std::index_sequence<I...>) {
-        (One<Plain, I>(std::get<I>(fields), prefix, visit), ...);
+        (One(std::get<I>(fields), prefix, visit), ...);
     }(std::make_index_sequence<Count<Plain>()>{});
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/FaultPages.h"
+#include "shell/HookMembers.h"
 
 namespace forms {
 class Form;
@@ -21,42 +22,42 @@ namespace shell {
 struct PanelWindowServices {
     // --- the panel window ----------------------------------------------------------------------
     // The panel window, loaded when it is not (its load starts the simulator link).
-    std::function<forms::Form&()> Window;
+    SKYREND_HOOK(Window, forms::Form&());
     // The panel window when it is loaded, else nullptr.
-    std::function<forms::Form*()> LoadedWindow;
+    SKYREND_HOOK(LoadedWindow, forms::Form*());
     // Unloads the panel window (its unload stores its geometry and releases the gauges).
-    std::function<void()> UnloadWindow;
+    SKYREND_HOOK(UnloadWindow, void());
     // The panel tick and the display cycle.
-    std::function<void()> StartPanel;
-    std::function<void()> Display;
+    SKYREND_HOOK(StartPanel, void());
+    SKYREND_HOOK(Display, void());
     // The map centre (the aircraft position of the latest frame).
-    std::function<float()> MapLat;
-    std::function<float()> MapLon;
+    SKYREND_HOOK(MapLat, float());
+    SKYREND_HOOK(MapLon, float());
     // A panel reload clears the radios' digits-only setting.
-    std::function<void()> ClearRadioDigitsOnly;
+    SKYREND_HOOK(ClearRadioDigitsOnly, void());
     // The faults still current while the main window is hidden, on the panel's own status
     // line (none takes it back).
-    std::function<void(const FaultList& faults)> SayFaults;
+    SKYREND_HOOK(SayFaults, void(const FaultList& faults));
 
     // --- the panel loader ----------------------------------------------------------------------
     // Mirrors every gauge of the panel about the vertical centre line of a panel of that width
     // (pixels) and saves them all.
-    std::function<void(float panelWidth)> MirrorGauges;
+    SKYREND_HOOK(MirrorGauges, void(float panelWidth));
     // Scales the panel's gauges to a new screen resolution and saves the panel file.
-    std::function<void(float height, float width)> Convert;
+    SKYREND_HOOK(Convert, void(float height, float width));
     // Ticks the Conversion entry of the panel's design resolution.
-    std::function<void(float xRes, float yRes)> SetConversionMenuChecks;
+    SKYREND_HOOK(SetConversionMenuChecks, void(float xRes, float yRes));
     // Rebuilds the flap detents from the cockpit's Flaps.cfg and rewrites the flap indicator's
     // gauge file; returns the file's first line (the flap angles), "" when there is none.
-    std::function<std::string()> DoFlaps;
+    SKYREND_HOOK(DoFlaps, std::string());
 
     // --- the panel set-up form -----------------------------------------------------------------
     // The set-up form, loaded when it is not (its load loads the panel).
-    std::function<forms::Form&()> SetupForm;
-    std::function<forms::Form*()> LoadedSetupForm;
-    std::function<void()> UnloadSetupForm;
+    SKYREND_HOOK(SetupForm, forms::Form&());
+    SKYREND_HOOK(LoadedSetupForm, forms::Form*());
+    SKYREND_HOOK(UnloadSetupForm, void());
     // Enables the form's engine-count box.
-    std::function<void()> EnableSetupEngines;
+    SKYREND_HOOK(EnableSetupEngines, void());
 };
 
 // The program's entries.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "shell/HookMembers.h"
 #include "simlink/AnswerPace.h"
 #include "simlink/clsFSUIPC.h"
 
@@ -24,20 +25,20 @@ inline const char kPanelWindowMark = 0;
 // to recorders. A hook left empty is a fault of that wiring: the test build ends there, naming
 // it (shell::UnsetHook); elsewhere it does nothing, except End, which then ends the process.
 struct SimLinkHost {
-    std::function<void(const std::string& line)> WriteLog;
-    std::function<void(int16_t panel, const std::string& text)> SetStatusText;
+    SKYREND_HOOK(WriteLog, void(const std::string& line));
+    SKYREND_HOOK(SetStatusText, void(int16_t panel, const std::string& text));
     // Empties the status panel when it still shows text (the link's own notice, gone by).
-    std::function<void(int16_t panel, const std::string& text)> ClearStatusText;
-    std::function<void(const std::string& caption)> SetMainCaption;
-    std::function<void()> HideMainWindow;
+    SKYREND_HOOK(ClearStatusText, void(int16_t panel, const std::string& text));
+    SKYREND_HOOK(SetMainCaption, void(const std::string& caption));
+    SKYREND_HOOK(HideMainWindow, void());
     // Shows the main window (its status bar and Exit) while the link waits for the simulator.
-    std::function<void()> ShowMainWindow;
+    SKYREND_HOOK(ShowMainWindow, void());
     // Whether the main window is on screen (a main window the link showed is hidden again).
-    std::function<bool()> MainWindowVisible;
+    SKYREND_HOOK(MainWindowVisible, bool());
     // True once the user asked to leave (Exit) while the link waits for the simulator.
-    std::function<bool()> ExitRequested;
+    SKYREND_HOOK(ExitRequested, bool());
     // Ends the program at once, with no shut-down sequence.
-    std::function<void()> End;
+    SKYREND_HOOK(End, void());
     // Timer owners: the main window (data clock) and the panel window (panel timer).
     const void* MainWindow = &kMainWindowMark;
     const void* PanelWindow = &kPanelWindowMark;

@@ -60,9 +60,6 @@ class PfdFrames {
         VistrelFrame::Screen screen(dev.GetTransform(d3d8::D3DTS_VIEW), pp.BackBufferWidth,
                                     pp.BackBufferHeight, dev.GetRenderState(d3d8::D3DRS_CULLMODE));
         screen.uncut = dev.UncutBox();
-        // As the OpenGL device answers on llvmpipe (the recording device knows no rasteriser):
-        // the region judges a label drawn again a hair off by its samples, at its cost there.
-        screen.subTexelBits = 8;
         return screen;
     }
     // What each of the draws does to the pixels.

@@ -14,7 +14,6 @@
 // opaque white. Every failing call throws d3d8::Error.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -279,21 +278,6 @@ class Device {
     // at a corner of the rasteriser's own, rounded to its sub-pixel steps off the edge's line.
     // The viewport's pixels where a device says nothing more.
     virtual Rect UncutBox() const;
-    // Ours too: the bits of sub-texel precision of a linear-filtered sample's weights, where the
-    // device knows them for the rasteriser it draws with; 0 where it does not. Where it knows,
-    // the texel coordinate (u * size - 1/2) is rounded to the nearest of its steps, the texels
-    // read are the step's whole part and the one after, and the weight its fraction, so two
-    // samples on one step of one texture read one value.
-    virtual uint32_t SubTexelBits() const { return 0; }
-    // How near (in those steps) a texel coordinate worked out in double at a pixel centre may lie
-    // to a bound between two steps for the rasteriser's float setup and interpolation to put it on
-    // either side: on llvmpipe at most 0.027 steps over 512 texels and 0.0025 over 64 (under two
-    // float steps of the texture coordinate); here eight such steps and 1/256 more, some five
-    // times what was seen.
-    static double SubTexelMargin(uint32_t bits, double texels, double coordinate) {
-        return 1.0 / 256 +
-               std::ldexp(std::max(1.0, std::fabs(coordinate)) * texels, int(bits) - 20);
-    }
 
     // The image of the last Present (empty before the first, and after a read that failed).
     // Waits for the pixels when the present only started reading them.

@@ -302,9 +302,15 @@ std::string ProfileDocument::Text() const {
         for (const Line& l : s.lines) size += l.text.size() + 2;
     std::string out;
     out.reserve(size);
+    // A file's last line may end in a CR alone, kept as read; a line written after it would
+    // be read as part of it (lines break at LF), so the CR takes an LF first.
+    bool crAlone = false;
     auto add = [&](const Line& l) {
+        if (crAlone) out += '\n';
         out += l.text;
-        out += l.end.empty() ? lineEnd_ : l.end;
+        const std::string& end = l.end.empty() ? lineEnd_ : l.end;
+        out += end;
+        crAlone = end == "\r";
     };
     for (const Line& l : preamble_) add(l);
     for (const Section& s : sections_)

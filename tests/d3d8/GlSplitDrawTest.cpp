@@ -106,6 +106,7 @@ TEST_F(GlDeviceTest, ADrawSplitAmongRectanglesGivesThePixelsItGivesWhole) {
          MatrixLookAtLH({0, 0, -50.0f}, {0, 0, 0}, {0, 1, 0}),
          MatrixPerspectiveFovLH(2.0f * std::atan(1.0f / 50.0f), 1.0f, 0.1f, 500.0f)},
     };
+    gl::SetSplitDrawsInOneCall(true);
     const bool offered = gl::SplitDrawsInOneCall();
     for (const Case& c : cases) {
         d->SetTransform(D3DTS_WORLD, c.world);
@@ -159,14 +160,18 @@ TEST_F(GlDeviceTest, ADrawSplitAmongRectanglesGivesThePixelsItGivesWhole) {
             }
         }
     }
-    gl::SetSplitDrawsInOneCall(true);
+    gl::SetSplitDrawsInOneCall(false);
 }
 
 // Triangles that each reach many of 16 rectangles go to OpenGL once each in one call, not once
 // per rectangle, and still give within the rectangles the pixels they give unclipped (blended
 // over one another, so an order changed or a triangle drawn twice would show).
 TEST_F(GlDeviceTest, ATriangleGoesUpOnceHoweverManyRectanglesItReaches) {
-    if (!gl::SplitDrawsInOneCall()) GTEST_SKIP() << "the context offers no viewport arrays";
+    gl::SetSplitDrawsInOneCall(true);
+    if (!gl::SplitDrawsInOneCall()) {
+        gl::SetSplitDrawsInOneCall(false);
+        GTEST_SKIP() << "the context offers no viewport arrays";
+    }
     constexpr uint32_t S = 64;
     auto d = Make(S, S);
     d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
@@ -188,6 +193,7 @@ TEST_F(GlDeviceTest, ATriangleGoesUpOnceHoweverManyRectanglesItReaches) {
         DrawClippedAndWhole(*d, tris, rects, [&] { before = gl::VerticesSent(); });
     EXPECT_EQ(gl::VerticesSent() - before, tris.size());
     EXPECT_EQ(drawn.differ, 0);
+    gl::SetSplitDrawsInOneCall(false);
 }
 
 // A long thin strip turned across a grid of rectangles boxes nearly all of them yet comes near
@@ -232,7 +238,7 @@ TEST_F(GlDeviceTest, AStripAcrossRectanglesGoesOnlyToThoseItMayTouch) {
             EXPECT_LT(calls, 32u);
         }
     }
-    gl::SetSplitDrawsInOneCall(true);
+    gl::SetSplitDrawsInOneCall(false);
 }
 
 }  // namespace

@@ -657,13 +657,11 @@ TEST(RedrawRegionOfACutEdge, AnEdgeCutAtTheBackBufferIsJudgedWithItsCutsRounding
 #if SKYREND_HAVE_D3D8GL
 // A label drawn again a hair off through the OpenGL ES device, its text of every alpha, drawn
 // filtered over a ground: the frame drawn in part (the last frame's pixels, the region's cells
-// drawn again) must be the frame drawn afresh, pixel for pixel, and where the device knows how
-// it places its samples, no cell without a changed pixel may be marked for a corner on the
-// quad's shared edge moved a step of the grid (there both triangles change, and the samples move
-// by far less than a step of the rasteriser's sub-texel precision over most of the label). The
-// moves: each corner a step, across and down, a corner of the shared edge three steps, the whole
-// label a step, scaled by 1/256, and a step of a corner of a label seen tilted in perspective.
-TEST(RedrawRegionOfAPicture, ALabelDrawnAgainAHairOffMarksOnlyWhereItsSamplesChange) {
+// drawn again) must be the frame drawn afresh, pixel for pixel, whatever rasteriser draws it
+// (the test runs again on another of Mesa's paths). The moves: each corner a step, across and
+// down, a corner of the shared edge three steps, the whole label a step, scaled by 1/256, and a
+// step of a corner of a label seen tilted in perspective.
+TEST(RedrawRegionOfAPicture, ALabelDrawnAgainAHairOffIsDrawnInPartAsAfresh) {
     if (!d3d8::gl::Available())
         GTEST_SKIP() << "no OpenGL ES context: " << d3d8::gl::UnavailableReason();
     d3d8::PresentParameters pp;
@@ -680,7 +678,6 @@ TEST(RedrawRegionOfAPicture, ALabelDrawnAgainAHairOffMarksOnlyWhereItsSamplesCha
     dev->SetTransform(d3d8::D3DTS_VIEW, d3d8::MatrixIdentity());
     Screen screen(d3d8::MatrixIdentity(), kSide, kSide);
     screen.uncut = dev->UncutBox();
-    screen.subTexelBits = dev->SubTexelBits();
 
     // Text of two digits' strokes, its alpha falling off over a texel and a half, as a font's.
     constexpr uint32_t kW = 48, kH = 24;
@@ -709,20 +706,19 @@ TEST(RedrawRegionOfAPicture, ALabelDrawnAgainAHairOffMarksOnlyWhereItsSamplesCha
         int corner;  // -1: every corner
         double dx, dy, scale = 1;
         bool tilted = false;
-        bool onSharedEdge = false;  // a corner of the shared edge a step: no cell in vain
     };
     const Move moves[] = {
         {"corner 0 across", 0, kStep, 0},
-        {"corner 1 across", 1, kStep, 0, 1, false, true},
-        {"corner 1 down", 1, 0, kStep, 1, false, true},
-        {"corner 2 across", 2, kStep, 0, 1, false, true},
-        {"corner 2 down", 2, 0, kStep, 1, false, true},
+        {"corner 1 across", 1, kStep, 0},
+        {"corner 1 down", 1, 0, kStep},
+        {"corner 2 across", 2, kStep, 0},
+        {"corner 2 down", 2, 0, kStep},
         {"corner 3 down", 3, 0, kStep},
         {"corner 1 three steps", 1, 3 * kStep, -3 * kStep},
         {"the whole label a step", -1, kStep, kStep},
         {"scaled", -1, 0, 0, 1 + 1.0 / 256},
-        {"tilted, corner 1 down", 1, 0, kStep, 1, true, true},
-        {"tilted, corner 2 across", 2, kStep, 0, 1, true, true},
+        {"tilted, corner 1 down", 1, 0, kStep, 1, true},
+        {"tilted, corner 2 across", 2, kStep, 0, 1, true},
     };
     // The label at 1.25 pixels a texel, its corners on the grid; tilted, seen in perspective
     // (its corners' clip w from 1 to 1.4, the vertices their screen positions times w).
@@ -793,20 +789,13 @@ TEST(RedrawRegionOfAPicture, ALabelDrawnAgainAHairOffMarksOnlyWhereItsSamplesCha
             dev->SetClipRects({});
         }
         const d3d8::Image inPart = dev->PresentedImage();
-        size_t changed = 0, differ = 0, vain = 0;
-        std::vector<uint8_t> holds(cells.size(), 0);
+        size_t changed = 0, differ = 0;
         for (int32_t y = 0; y < int32_t(kSide); ++y)
             for (int32_t x = 0; x < int32_t(kSide); ++x) {
-                const bool change = before.ArgbAt(x, y) != after.ArgbAt(x, y);
-                changed += change;
+                changed += before.ArgbAt(x, y) != after.ArgbAt(x, y);
                 differ += inPart.ArgbAt(x, y) != after.ArgbAt(x, y);
-                if (change) holds[size_t(y / kCell) * screen.cellCols + size_t(x / kCell)] = 1;
             }
-        for (size_t k = 0; k < cells.size(); ++k) vain += cells[k] && !holds[k];
         EXPECT_EQ(differ, 0u) << "of " << changed << " changed pixels";
-        if (screen.subTexelBits != 0 && m.onSharedEdge) {
-            EXPECT_EQ(vain, 0u) << "cells marked without a changed pixel, of " << rects.size();
-        }
     }
 }
 #endif

@@ -56,6 +56,8 @@ TEST(ProgramWiring, LeavesNoHookOfTheLinkThePanelOrTheFmsUnset) {
                              "panel::Svc().Fms.FollowMaster", "panel::Svc().Display.DisplayCntls",
                              "shell::Panel().Window", "shell::Panel().EnableSetupEngines"})
         EXPECT_EQ(found.count(hook), 1u) << hook;
+    // The FMS on the panel follows the master.
+    EXPECT_TRUE(panel::Svc().Fms.FollowsMaster);
 }
 
 TEST(ProgramWiringDeathTest, AHookUsedWhileUnsetEndsTheRunNamingIt) {

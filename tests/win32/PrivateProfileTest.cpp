@@ -217,6 +217,14 @@ TEST(ProfileFile, KeepsTheFilesLineEndsAndFindsTheFileWhateverTheCase) {
     ASSERT_TRUE(WritePrivateProfileString(std::string("T"), std::string("n"), std::string("6"),
                                           dir.Path() + "\\mixed.ini"));
     EXPECT_EQ(dir.Read("mixed.ini"), "[S]\r\nk=5\nj=2\r\nlast=x\r\n[T]\r\nn=6\r\n");
+
+    // A last line ended by a CR alone keeps it; a section added after it starts a line of its
+    // own, and reads back.
+    dir.Write("cr.ini", "[S]\r\nlast=x\r");
+    ASSERT_TRUE(WritePrivateProfileString(std::string("T"), std::string("n"), std::string("7"),
+                                          dir.Path() + "\\cr.ini"));
+    EXPECT_EQ(dir.Read("cr.ini"), "[S]\r\nlast=x\r\n[T]\r\nn=7\r\n");
+    EXPECT_EQ(GetPrivateProfileString("T", "n", "", dir.Path() + "\\cr.ini"), "7");
 }
 
 TEST(ProfileFile, EveryReadSeesTheLatestContent) {

@@ -34,7 +34,7 @@ constexpr Place kThreshold25L{50.054, 8.578};  // ZXFA runway 25L, where the loo
 constexpr Place kFlw{50.053, 8.638};
 constexpr Place kZobik{49.65, 8.1};
 constexpr Place kLocaliser25L{50.046, 8.533};  // IFAW, the ILS of 25L on 110.30
-constexpr double kRunwayCourseMag = 249;        // runway 25L and its localiser
+constexpr double kRunwayCourseMag = 249;       // runway 25L and its localiser
 constexpr double kRunwayTrue = kRunwayCourseMag + kVariation;
 constexpr double kElevationM = 111;  // 364 ft
 constexpr double kElevationFt = kElevationM * kFeetPerMetre;
@@ -81,13 +81,15 @@ void OverGround(double tas, double heading, double windFrom, double windKt, doub
 
 // The heading that makes good a track in the wind.
 double HeadingFor(double track, double tas, double windFrom, double windKt) {
-    const double x = std::clamp(windKt * std::sin((windFrom - track) * kRad) / std::max(tas, 1.0), -1.0, 1.0);
+    const double x =
+        std::clamp(windKt * std::sin((windFrom - track) * kRad) / std::max(tas, 1.0), -1.0, 1.0);
     return std::fmod(track + std::asin(x) / kRad + 360, 360);
 }
 
 // Where a point lies against a line through `from` along a true course: along it and to its
 // right, in nautical miles.
-void AgainstLine(const Place& from, double course, double lat, double lon, double& along, double& right) {
+void AgainstLine(const Place& from, double course, double lat, double lon, double& along,
+                 double& right) {
     const double nm = geodesy::DistanceNm(from.lat, from.lon, lat, lon);
     const double rel = (geodesy::CourseDeg(from.lat, from.lon, lat, lon) - course) * kRad;
     along = nm * std::cos(rel);
@@ -177,7 +179,9 @@ class Pilot {
 
     // The distance still to fly to the intermediate fix along the legs planned.
     double ToIntermediateNm() const {
-        auto d = [](const Place& a, double lat, double lon) { return geodesy::DistanceNm(a.lat, a.lon, lat, lon); };
+        auto d = [](const Place& a, double lat, double lon) {
+            return geodesy::DistanceNm(a.lat, a.lon, lat, lon);
+        };
         const double base = d(base_, intermediate_.lat, intermediate_.lon);
         switch (lateral_) {
             case Lateral::DirectDownwind:
@@ -220,7 +224,9 @@ class Pilot {
             along = legNm - along;  // still to go
             return course - std::clamp(right * 30, -40.0, 40.0);
         };
-        auto direct = [&](const Place& to) { return geodesy::CourseDeg(s_.lat, s_.lon, to.lat, to.lon); };
+        auto direct = [&](const Place& to) {
+            return geodesy::CourseDeg(s_.lat, s_.lon, to.lat, to.lon);
+        };
         switch (lateral_) {
             case Lateral::Runway:
                 if (!s_.onGround && HeightFt() >= 1500) {
@@ -253,16 +259,19 @@ class Pilot {
             }
             case Lateral::DirectDownwind: {
                 const double track = direct(downwind_);
-                const double next = geodesy::CourseDeg(downwind_.lat, downwind_.lon, base_.lat, base_.lon);
+                const double next =
+                    geodesy::CourseDeg(downwind_.lat, downwind_.lon, base_.lat, base_.lon);
                 if (std::abs(geodesy::Wrap180(track - s_.heading)) < 60) forceTurn_ = 0;
                 turn = forceTurn_;
-                if (geodesy::DistanceNm(s_.lat, s_.lon, downwind_.lat, downwind_.lon) < TurnLeadNm(track, next))
+                if (geodesy::DistanceNm(s_.lat, s_.lon, downwind_.lat, downwind_.lon) <
+                    TurnLeadNm(track, next))
                     lateral_ = Lateral::Downwind;
                 return track;
             }
             case Lateral::Downwind: {
                 const double track = onLeg(downwind_, base_);
-                const double next = geodesy::CourseDeg(base_.lat, base_.lon, intermediate_.lat, intermediate_.lon);
+                const double next =
+                    geodesy::CourseDeg(base_.lat, base_.lon, intermediate_.lat, intermediate_.lon);
                 if (along < TurnLeadNm(track, next)) lateral_ = Lateral::Base;
                 return track;
             }
@@ -287,7 +296,8 @@ class Pilot {
     }
 
     double WantedIas() const {
-        if (lateral_ == Lateral::Runway || lateral_ == Lateral::DirectFlw || lateral_ == Lateral::Airway)
+        if (lateral_ == Lateral::Runway || lateral_ == Lateral::DirectFlw ||
+            lateral_ == Lateral::Airway)
             return 250;
         if (vertical_ == Vertical::Glideslope || vertical_ == Vertical::Flare)
             return HeightFt() < 1500 ? 140 : 150;
@@ -312,8 +322,10 @@ class Pilot {
         if (events_.turnBack == 0) {
             if (s.ias > 200) s.flapsDeg = 0;
         } else {
-            const int wanted = s.ias < 160 ? 30 : s.ias < 195 && s.apIas <= 180 ? 15
-                               : s.ias < 220 && s.apIas <= 210 ? 5 : 0;
+            const int wanted = s.ias < 160                     ? 30
+                               : s.ias < 195 && s.apIas <= 180 ? 15
+                               : s.ias < 220 && s.apIas <= 210 ? 5
+                                                               : 0;
             s.flapsDeg = std::max(s.flapsDeg, wanted);
         }
 
@@ -389,12 +401,12 @@ class Pilot {
         s.apHeading = s.apMaster && !s.apNav;
         s.apGlideslope = s.apMaster && vertical_ == Vertical::Glideslope;
         s.apAltitude = s.apMaster && vertical_ == Vertical::Hold;
-        s.throttle = vertical_ == Vertical::Climb     ? 90
-                     : vertical_ == Vertical::Descent ? 30
-                     : vertical_ == Vertical::Flare   ? 20
+        s.throttle = vertical_ == Vertical::Climb        ? 90
+                     : vertical_ == Vertical::Descent    ? 30
+                     : vertical_ == Vertical::Flare      ? 20
                      : vertical_ == Vertical::Glideslope ? 55
-                     : dv < -2                        ? 40
-                                                      : 70;
+                     : dv < -2                           ? 40
+                                                         : 70;
 
         Move(dt, windKt);
         if (vertical_ == Vertical::Flare && HeightFt() <= 0) {
@@ -547,7 +559,8 @@ void PutDme(OffsetSpace& o, uint32_t distance, uint32_t speed, const std::option
     else
         std::snprintf(text, sizeof text, "%3d.", static_cast<int>(std::min(*nm, 999.0)));
     o.SetBytes(distance, text, 4);
-    std::snprintf(text, sizeof text, "%3d.", static_cast<int>(std::lround(std::min(speedKt, 999.0))));
+    std::snprintf(text, sizeof text, "%3d.",
+                  static_cast<int>(std::lround(std::min(speedKt, 999.0))));
     o.SetBytes(speed, text, 4);
 }
 
@@ -684,8 +697,10 @@ ScriptedFlight::Radios ScriptedFlight::Receive(double seconds) const {
     if (t >= 1) {
         Radios before;
         read(seconds - 1, before);
-        if (r.nav1.dmeNm && before.nav1.dmeNm) r.dme1SpeedKt = std::abs(*before.nav1.dmeNm - *r.nav1.dmeNm) * 3600;
-        if (r.nav2.dmeNm && before.nav2.dmeNm) r.dme2SpeedKt = std::abs(*before.nav2.dmeNm - *r.nav2.dmeNm) * 3600;
+        if (r.nav1.dmeNm && before.nav1.dmeNm)
+            r.dme1SpeedKt = std::abs(*before.nav1.dmeNm - *r.nav1.dmeNm) * 3600;
+        if (r.nav2.dmeNm && before.nav2.dmeNm)
+            r.dme2SpeedKt = std::abs(*before.nav2.dmeNm - *r.nav2.dmeNm) * 3600;
     }
     return r;
 }
@@ -699,7 +714,10 @@ void ScriptedFlight::Update(double seconds, OffsetSpace& space) {
         WriteFs(s, space);
 }
 
-void ScriptedFlight::WriteCommon(const State& s, const Radios& r, OffsetSpace& o) const {
+namespace {
+
+// The local and GMT clock.
+void WriteClock(const ScriptedFlight::State& s, const ScriptedFlight::Radios&, OffsetSpace& o) {
     const int h = s.clockSeconds / 3600, m = s.clockSeconds / 60 % 60, sec = s.clockSeconds % 60;
     o.SetU8(0x0238, static_cast<uint8_t>(h));
     o.SetU8(0x0239, static_cast<uint8_t>(m));
@@ -710,13 +728,19 @@ void ScriptedFlight::WriteCommon(const State& s, const Radios& r, OffsetSpace& o
     std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", h, m, sec);
     o.SetBytes(0x0C20, clock, 8);
     o.SetU16(0x0264, 0);
+}
 
+// Lights, pitot heat and the magnetic variation.
+void WriteLights(const ScriptedFlight::State& s, const ScriptedFlight::Radios&, OffsetSpace& o) {
     o.SetU8(0x0280, s.navLights);
     o.SetU8(0x0281, s.strobes);
     o.SetU8(0x028C, s.landingLights);
     o.SetU8(0x029C, s.pitot);
     o.SetS16(0x02A0, ToWord(s.magVariation * 65536 / 360));
+}
 
+// Speeds, the vertical speed and the pressure setting.
+void WriteSpeeds(const ScriptedFlight::State& s, const ScriptedFlight::Radios&, OffsetSpace& o) {
     const double mps = s.gs / kKnotsPerMps;
     o.SetU32(0x02B4, static_cast<uint32_t>(std::lround(mps * 65536)));
     o.SetU32(0x02B8, static_cast<uint32_t>(std::lround(s.tas * 128)));
@@ -725,8 +749,10 @@ void ScriptedFlight::WriteCommon(const State& s, const Radios& r, OffsetSpace& o
     o.SetS32(0x02C8,
              static_cast<int32_t>(std::lround(s.verticalSpeedFpm / 60 / kFeetPerMetre * 256)));
     o.SetU16(0x0330, static_cast<uint16_t>(std::lround(1013.25 * 16)));
+}
 
-    // Radios and what they receive.
+// Radios and what they receive.
+void WriteRadios(const ScriptedFlight::State& s, const ScriptedFlight::Radios& r, OffsetSpace& o) {
     PutAdf(o, 0x034C, 0x0356, s.adf1Khz);
     PutFrequency(o, 0x034E, s.com1);
     PutFrequency(o, 0x0350, s.nav1);
@@ -744,8 +770,10 @@ void ScriptedFlight::WriteCommon(const State& s, const Radios& r, OffsetSpace& o
     o.SetString(0x3000, r.nav1.ident, 6);
     o.SetString(0x301F, r.nav2.ident, 6);
     o.SetString(0x303E, r.adf1.ident, 6);
+}
 
-    // State and attitude.
+// State and attitude.
+void WriteAttitude(const ScriptedFlight::State& s, const ScriptedFlight::Radios&, OffsetSpace& o) {
     o.SetU16(0x0366, s.onGround);
     // The ball, right positive: a little slip into a turn as the aircraft rolls into it.
     o.SetU8(0x036E, static_cast<uint8_t>(static_cast<int>(std::lround(s.rollRate * 3)) & 0xFF));
@@ -767,8 +795,11 @@ void ScriptedFlight::WriteCommon(const State& s, const Radios& r, OffsetSpace& o
     o.SetU32(0x0580, Angle32(s.trueHeading));
     o.SetU8(0x0609, 1);  // jet
     o.SetU8(0x0AEC, 2);
+}
 
-    // Autopilot: flags as 32-bit values (the FS decoder reads their low words).
+// Autopilot: flags as 32-bit values (the FS decoder reads their low words).
+void WriteAutopilot(const ScriptedFlight::State& s, const ScriptedFlight::Radios& r,
+                    OffsetSpace& o) {
     auto flag = [&](uint32_t off, bool on) { o.SetU32(off, on ? 1 : 0); };
     flag(0x07BC, s.apMaster);
     flag(0x07C0, false);
@@ -793,8 +824,10 @@ void ScriptedFlight::WriteCommon(const State& s, const Radios& r, OffsetSpace& o
     o.SetU16(0x0870, static_cast<uint16_t>(std::lround(r.nav1.inverseCourseTrue * 65535 / 360)));
     o.SetU8(0x0888, 0x03);  // both engines selected
     o.SetU8(0x0889, 0);
+}
 
-    // Weights, tanks, suction.
+// Weights, tanks, suction.
+void WriteWeights(const ScriptedFlight::State& s, const ScriptedFlight::Radios&, OffsetSpace& o) {
     o.SetU16(0x0AF4, static_cast<uint16_t>(std::lround(6.7 * 256)));
     o.SetU8(0x0AF8, 1);
     o.SetF64(0x0B18, s.onGround && s.n1 < 1 ? 0 : 4.9);
@@ -815,20 +848,24 @@ void ScriptedFlight::WriteCommon(const State& s, const Radios& r, OffsetSpace& o
         o.SetU32(k.offset, static_cast<uint32_t>(std::lround(k.pct * 83886.08)));
         o.SetU32(k.offset + 4, k.gallons);
     }
+}
 
-    // The marker beacons overflown.
+// The marker beacons overflown.
+void WriteMarkers(const ScriptedFlight::State&, const ScriptedFlight::Radios& r, OffsetSpace& o) {
     o.SetU16(0x0BAC, r.markers.inner);
     o.SetU16(0x0BAE, r.markers.middle);
     o.SetU16(0x0BB0, r.markers.outer);
+}
 
-    // Controls, flaps, gear (words for FS, longs for X-Plane at 0x0BCC on).
+// Controls, flaps, gear (words for FS, longs for X-Plane at 0x0BCC on).
+void WriteControls(const ScriptedFlight::State& s, const ScriptedFlight::Radios&, OffsetSpace& o) {
     const double tl = s.loopSeconds;
     o.SetS16(0x0BB2, ToWord(-s.pitch * 400));
     o.SetS16(0x0BB6, ToWord(s.aileron * 16383));
     o.SetS16(0x0BBA, ToWord(s.rudder * 16383));
     o.SetS16(0x0BC0, ToWord(s.elevatorTrim * 16383));
     o.SetU32(0x0BC8, s.parkingBrake ? 32767 : 0);
-    const double touchdown = Timeline().touchdown;
+    const double touchdown = ScriptedFlight::Timeline().touchdown;
     o.SetU32(0x0BD0, s.onGround && s.ias > 60 && touchdown > 0 && tl > touchdown ? 16383 : 0);
     // The lever moves by detent; the two position indicators give the flap angle as a part of
     // the largest one, however unevenly the detents are spread.
@@ -841,8 +878,11 @@ void ScriptedFlight::WriteCommon(const State& s, const Radios& r, OffsetSpace& o
     o.SetU32(0x0BEC, gear);
     o.SetU32(0x0BF0, gear);
     o.SetU32(0x0BF4, gear);
+}
 
-    // The DMEs, gyro and the NAV receivers: the stations heard from where the aircraft is.
+// The DMEs, gyro and the NAV receivers: the stations heard from where the aircraft is.
+void WriteReceivers(const ScriptedFlight::State& s, const ScriptedFlight::Radios& r,
+                    OffsetSpace& o) {
     PutDme(o, 0x0C29, 0x0C2E, r.nav1.dmeNm, r.dme1SpeedKt);
     PutDme(o, 0x0C33, 0x0C38, r.nav2.dmeNm, r.dme2SpeedKt);
     o.SetU16(0x0C3E, Angle16(0.5));
@@ -860,8 +900,10 @@ void ScriptedFlight::WriteCommon(const State& s, const Radios& r, OffsetSpace& o
     o.SetU16(0x0C6A, Angle16(r.adf1.relativeBearing));
     o.SetS8(0x0C6E, static_cast<int8_t>(std::lround(r.nav2.glideslopeNeedle)));
     o.SetU8(0x0C6F, r.nav2.glideslopeActive);
+}
 
-    // Weather and Mach: the wind as the simulator gives its ambient wind, from, true.
+// Weather and Mach: the wind as the simulator gives its ambient wind, from, true.
+void WriteWeather(const ScriptedFlight::State& s, const ScriptedFlight::Radios&, OffsetSpace& o) {
     o.SetS16(0x0E8C, ToWord(s.oatC * 256));
     o.SetU16(0x0E90, static_cast<uint16_t>(std::lround(s.windKt)));
     o.SetU16(0x0E92, Angle16(s.windDir));
@@ -872,8 +914,11 @@ void ScriptedFlight::WriteCommon(const State& s, const Radios& r, OffsetSpace& o
     o.SetU16(0x11C6, static_cast<uint16_t>(std::lround(s.mach * 20480)));
     o.SetS16(0x11D0, ToWord((s.oatC + s.tas * s.tas / 7600) * 256));
     o.SetU8(0x132C, 1);
+}
 
-    // Electrical and switches.
+// Electrical and switches.
+void WriteElectrical(const ScriptedFlight::State& s, const ScriptedFlight::Radios&,
+                     OffsetSpace& o) {
     const bool powered = s.n2 > 50;
     o.SetU32(0x281C, 1);
     o.SetU32(0x2E80, 1);
@@ -883,19 +928,26 @@ void ScriptedFlight::WriteCommon(const State& s, const Radios& r, OffsetSpace& o
     o.SetF64(0x282C, powered ? -5 : 20);  // battery load
     o.SetF64(0x2834, powered ? 28.1 : 24.2);
     for (int i = 0; i < 8; ++i) o.SetF64(0x2840 + 8 * i, i % 2 == 0 ? (powered ? 28 : 24) : 12.5);
+}
 
-    // Flight director, trims, weight, brakes. The director's bars steer: what it serves is how
-    // much more nose up and right wing down it asks for than the aircraft flies, so the bars
-    // stand centred while the aircraft flies the command and lean the way to go.
+// Flight director, trims, weight, brakes. The director's bars steer: what it serves is how
+// much more nose up and right wing down it asks for than the aircraft flies, so the bars
+// stand centred while the aircraft flies the command and lean the way to go.
+void WriteDirector(const ScriptedFlight::State& s, const ScriptedFlight::Radios&, OffsetSpace& o) {
     o.SetU64(0x2EE0, s.fdOn ? 1 : 0);
     o.SetF64(0x2EE8, s.fdOn ? s.fdPitch - s.pitch : -1000000);
     o.SetF64(0x2EF0, s.fdOn ? s.fdBank - s.bank : -1000000);
     o.SetF64(0x2EB0, 0.002);
     o.SetF64(0x2EC0, -0.001);
-    o.SetU8(0x2F80, s.gearDown && !s.onGround && tl > Timeline().turnBack ? 2 : 0);
+    o.SetU8(0x2F80, s.gearDown && !s.onGround && s.loopSeconds > ScriptedFlight::Timeline().turnBack
+                        ? 2
+                        : 0);
     o.SetF64(0x30C0, 150000 - (100 - s.fuelMainPct) * 240);
+}
 
-    // Pass-through bytes.
+// Pass-through bytes.
+void WritePassThrough(const ScriptedFlight::State& s, const ScriptedFlight::Radios&,
+                      OffsetSpace& o) {
     o.SetU8(0x3104, 1);
     o.SetU8(0x3366, 0);
     o.SetU8(0x3367, s.onGround ? 0 : 1);
@@ -907,6 +959,21 @@ void ScriptedFlight::WriteCommon(const State& s, const Radios& r, OffsetSpace& o
     o.SetU8(0x3BF4, 0);
     o.SetU16(0x3BFA, kFlapIncrement);
     o.SetString(0x3C00, "SimObjects\\Airplanes\\Twinjet\\aircraft.cfg", 256);
+}
+
+using CommonPart = void (*)(const ScriptedFlight::State&, const ScriptedFlight::Radios&,
+                            OffsetSpace&);
+// What both simulators' offsets hold, part by part.
+constexpr CommonPart kCommonParts[] = {
+    WriteClock,     WriteLights,     WriteSpeeds,   WriteRadios,      WriteAttitude,
+    WriteAutopilot, WriteWeights,      WriteMarkers,  WriteControls,    WriteReceivers,
+    WriteWeather,   WriteElectrical, WriteDirector, WritePassThrough,
+};
+
+}  // namespace
+
+void ScriptedFlight::WriteCommon(const State& s, const Radios& r, OffsetSpace& o) const {
+    for (const CommonPart part : kCommonParts) part(s, r, o);
 }
 
 void ScriptedFlight::WriteFs(const State& s, OffsetSpace& o) const {

@@ -2,7 +2,7 @@
 // and replays them when the frame's pixels are needed. Its parts lie beside it: the shader
 // programs (GlPrograms), the textures' device-side copies (GlTextures) and the sheets small ones
 // lie on (GlSheets), the draws clipped to several rectangles (GlSplitDraw), the read-back
-// (GlReadBack).
+// (GlReadBack), and the device's states in OpenGL's terms (GlStates).
 
 #include "platform/d3d8/gl/GlDevice.h"
 
@@ -20,6 +20,7 @@
 #include "platform/d3d8/gl/GlPrograms.h"
 #include "platform/d3d8/gl/GlReadBack.h"
 #include "platform/d3d8/gl/GlSplitDraw.h"
+#include "platform/d3d8/gl/GlStates.h"
 #include "platform/d3d8/gl/GlTextures.h"
 
 namespace d3d8::gl {
@@ -27,108 +28,6 @@ namespace d3d8::gl {
 namespace {
 
 uint64_t vertexUploads = 0, drawCalls = 0, verticesSent = 0;
-
-GLenum BlendFactor(uint32_t b, bool source) {
-    switch (b) {
-        case D3DBLEND_ZERO:
-            return GL_ZERO;
-        case D3DBLEND_ONE:
-            return GL_ONE;
-        case D3DBLEND_SRCCOLOR:
-            return GL_SRC_COLOR;
-        case D3DBLEND_INVSRCCOLOR:
-            return GL_ONE_MINUS_SRC_COLOR;
-        case D3DBLEND_SRCALPHA:
-            return GL_SRC_ALPHA;
-        case D3DBLEND_INVSRCALPHA:
-            return GL_ONE_MINUS_SRC_ALPHA;
-        case D3DBLEND_DESTALPHA:
-            return GL_DST_ALPHA;
-        case D3DBLEND_INVDESTALPHA:
-            return GL_ONE_MINUS_DST_ALPHA;
-        case D3DBLEND_DESTCOLOR:
-            return GL_DST_COLOR;
-        case D3DBLEND_INVDESTCOLOR:
-            return GL_ONE_MINUS_DST_COLOR;
-        case D3DBLEND_SRCALPHASAT:
-            return GL_SRC_ALPHA_SATURATE;
-        case 12:
-            return source ? GL_SRC_ALPHA : GL_ONE_MINUS_SRC_ALPHA;  // BOTHSRCALPHA
-        case 13:
-            return source ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;  // BOTHINVSRCALPHA
-        default:
-            return source ? GL_ONE : GL_ZERO;
-    }
-}
-
-GLenum BlendEquation(uint32_t op) {
-    switch (op) {
-        case D3DBLENDOP_SUBTRACT:
-            return GL_FUNC_SUBTRACT;
-        case D3DBLENDOP_REVSUBTRACT:
-            return GL_FUNC_REVERSE_SUBTRACT;
-        case D3DBLENDOP_MIN:
-            return GL_MIN;
-        case D3DBLENDOP_MAX:
-            return GL_MAX;
-        default:
-            return GL_FUNC_ADD;
-    }
-}
-
-GLenum CompareFunc(uint32_t f) {
-    switch (f) {
-        case D3DCMP_NEVER:
-            return GL_NEVER;
-        case D3DCMP_LESS:
-            return GL_LESS;
-        case D3DCMP_EQUAL:
-            return GL_EQUAL;
-        case D3DCMP_LESSEQUAL:
-            return GL_LEQUAL;
-        case D3DCMP_GREATER:
-            return GL_GREATER;
-        case D3DCMP_NOTEQUAL:
-            return GL_NOTEQUAL;
-        case D3DCMP_GREATEREQUAL:
-            return GL_GEQUAL;
-        default:
-            return GL_ALWAYS;
-    }
-}
-
-GLenum Address(uint32_t a) {
-    switch (a) {
-        case D3DTADDRESS_MIRROR:
-            return GL_MIRRORED_REPEAT;
-        case D3DTADDRESS_CLAMP:
-        case D3DTADDRESS_BORDER:
-            return GL_CLAMP_TO_EDGE;
-        default:
-            return GL_REPEAT;
-    }
-}
-
-GLenum Filter(uint32_t f) {
-    return f == D3DTEXF_POINT || f == D3DTEXF_NONE ? GL_NEAREST : GL_LINEAR;
-}
-
-GLenum Mode(uint32_t type) {
-    switch (type) {
-        case D3DPT_POINTLIST:
-            return GL_POINTS;
-        case D3DPT_LINELIST:
-            return GL_LINES;
-        case D3DPT_LINESTRIP:
-            return GL_LINE_STRIP;
-        case D3DPT_TRIANGLELIST:
-            return GL_TRIANGLES;
-        case D3DPT_TRIANGLESTRIP:
-            return GL_TRIANGLE_STRIP;
-        default:
-            return GL_TRIANGLE_FAN;
-    }
-}
 
 // The device-side pixels of a layer: a texture of the back buffer's size and its framebuffer.
 struct GlLayer {
@@ -206,13 +105,6 @@ class GlDevice : public BasicDevice {
         if (!ctx_)
             throw Error(D3DERR_NOTAVAILABLE, "no OpenGL ES 3 context: " + EglContext::Reason());
         ctx_->MakeCurrent();
-        // Measured on Mesa 22's llvmpipe only (GlSamplingTest): another rasteriser, or another
-        // Mesa's, may place its samples otherwise, and one with more precision would show a
-        // difference the region judged away. Asked at every render: told once here.
-        subTexelBits_ = ctx_->Renderer().find("llvmpipe") != std::string::npos &&
-                                ctx_->Version().find(" Mesa 22.") != std::string::npos
-                            ? 8
-                            : 0;
         uint32_t w = BackBufferWidth(), h = BackBufferHeight();
         glGenFramebuffers(1, &fbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -234,7 +126,8 @@ class GlDevice : public BasicDevice {
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                       stencil_);
             if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                          0);
                 glDeleteRenderbuffers(1, &stencil_);
                 stencil_ = 0;
             }
@@ -275,8 +168,6 @@ class GlDevice : public BasicDevice {
         // The grown viewport's pixel centres: half a pixel inside its clip volume.
         return {g.x, g.y, g.x + g.w, g.y + g.h};
     }
-
-    uint32_t SubTexelBits() const override { return subTexelBits_; }
 
   protected:
     void DoClear(const std::vector<Rect>& rects, D3DCOLOR color, bool target, bool zbuffer,
@@ -325,7 +216,7 @@ class GlDevice : public BasicDevice {
         c.state.intoLayer = glLayer_ != nullptr;
         c.state.clip = Clip();
         c.layer = glLayer_;
-        c.mode = Mode(type);
+        c.mode = GlPrimitiveMode(type);
         if (!runs_.empty()) {
             DrawRuns(std::move(c), vertices, stride);
         } else {
@@ -401,11 +292,13 @@ class GlDevice : public BasicDevice {
         c.geometry = GeometryStageOn() && (c.mode == GL_TRIANGLES || c.mode == GL_TRIANGLE_STRIP ||
                                            c.mode == GL_TRIANGLE_FAN);
         if (c.state.clip && c.state.clip->size() > 1)
-            SplitByRects(c.split, *c.state.clip,
-                         VertexPlacement{c.state.wvp, c.state.viewport, c.state.fvf, c.state.stride},
-                         c.mode, vertices, count);
+            SplitByRects(
+                c.split, *c.state.clip,
+                VertexPlacement{c.state.wvp, c.state.viewport, c.state.fvf, c.state.stride}, c.mode,
+                vertices, count);
         if (c.split.cut && c.geometry && c.mode == GL_TRIANGLES) {
-            const GroupedUpload at = GroupPieces(c.split, vertices, c.state.stride, layers, pending_);
+            const GroupedUpload at =
+                GroupPieces(c.split, vertices, c.state.stride, layers, pending_);
             c.offset = at.vertices;
             c.layers = at.layers;
         } else {
@@ -692,7 +585,9 @@ class GlDevice : public BasicDevice {
                         s.alphaOp,
                         s.alphaArg1,
                         s.alphaArg2,
-                        s.array ? 2u : s.texture ? 1u : 0u,
+                        s.array     ? 2u
+                        : s.texture ? 1u
+                                    : 0u,
                         s.texture && s.texture->Format() == D3DFMT_X8R8G8B8 ? 1u : 0u,
                         s.specular ? 1u : 0u,
                         s.alphaTest ? s.alphaFunc : 0u,
@@ -739,12 +634,12 @@ class GlDevice : public BasicDevice {
                 glEnable(GL_BLEND);
                 // In a layer the alpha is composed the way the colour is: source over layer.
                 if (s.intoLayer)
-                    glBlendFuncSeparate(BlendFactor(s.srcBlend, true),
-                                        BlendFactor(s.destBlend, false), GL_ONE,
+                    glBlendFuncSeparate(GlBlendFactor(s.srcBlend, true),
+                                        GlBlendFactor(s.destBlend, false), GL_ONE,
                                         GL_ONE_MINUS_SRC_ALPHA);
                 else
-                    glBlendFunc(BlendFactor(s.srcBlend, true), BlendFactor(s.destBlend, false));
-                glBlendEquation(BlendEquation(s.blendOp));
+                    glBlendFunc(GlBlendFactor(s.srcBlend, true), GlBlendFactor(s.destBlend, false));
+                glBlendEquation(GlBlendEquation(s.blendOp));
             } else {
                 glDisable(GL_BLEND);
             }
@@ -752,7 +647,7 @@ class GlDevice : public BasicDevice {
         if (force || s.zEnable != o.zEnable || s.zWrite != o.zWrite || s.zFunc != o.zFunc) {
             if (s.zEnable) {
                 glEnable(GL_DEPTH_TEST);
-                glDepthFunc(CompareFunc(s.zFunc));
+                glDepthFunc(GlCompareFunc(s.zFunc));
                 glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
             } else {
                 glDisable(GL_DEPTH_TEST);
@@ -765,12 +660,12 @@ class GlDevice : public BasicDevice {
         }
         bool wash = s.glTexture && s.wash;
         bool lastWash = o.glTexture && o.wash;
-        GLenum mag = wash ? GL_NEAREST : Filter(s.magFilter);
-        GLenum min = wash ? GL_NEAREST : Filter(s.minFilter);
+        GLenum mag = wash ? GL_NEAREST : GlFilter(s.magFilter);
+        GLenum min = wash ? GL_NEAREST : GlFilter(s.minFilter);
         if (force || s.addressU != o.addressU || s.addressV != o.addressV || wash != lastWash ||
             s.magFilter != o.magFilter || s.minFilter != o.minFilter) {
-            glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GLint(Address(s.addressU)));
-            glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GLint(Address(s.addressV)));
+            glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GLint(GlAddressMode(s.addressU)));
+            glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GLint(GlAddressMode(s.addressV)));
             glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GLint(mag));
             // No mip filter: only level 0 is ever sampled.
             glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GLint(min));
@@ -1002,7 +897,6 @@ class GlDevice : public BasicDevice {
     }
 
     EglContext* ctx_ = nullptr;
-    uint32_t subTexelBits_ = 0;  // see the constructor
     const Program* program_ = nullptr;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0, stencil_ = 0, vao_ = 0, vbo_ = 0, sampler_ = 0;
     GLint maxViewport_[2] = {0, 0};

@@ -81,7 +81,11 @@ void main() {
 }
 )";
 
-bool splitInOneCall = true;  // unless turned off (SetSplitDrawsInOneCall)
+// Off unless turned on (SetSplitDrawsInOneCall): OpenGL promises a scissor leaves the pixels
+// within it as drawn unclipped, but promises nothing of a triangle sent to another viewport of
+// the same rectangle, and Mesa's llvmpipe without SSE (GALLIUM_NOSSE=1) does place one there
+// otherwise: a frame drawn in part showed pixels a frame drawn whole did not.
+bool splitInOneCall = false;
 
 // The box of back-buffer pixels each triangle of a draw may touch (a pixel beyond its edge by
 // less than one included); a triangle that reaches behind the eye may touch any. Lists of

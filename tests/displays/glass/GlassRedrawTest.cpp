@@ -1,9 +1,10 @@
 // The sample glass displays over a run of changing states (the aircraft moving in one value or
 // in all, holding still, a map moving and turning, a new range, a CDU line or its scratchpad
 // typed, then the scripted standard-rate turn as the display cycle draws it): each
-// frame drawn as the display cycle draws it, only where it changed since the last one, is within
-// one step per channel of the same frame drawn afresh in full, and of the frame the layered path
-// draws (every draw of the passes in their order). The runs go through the display routines from
+// frame drawn as the display cycle draws it, only where it changed since the last one, is the
+// same frame drawn afresh in full, pixel for pixel, and the frame the layered path draws (every
+// draw of the passes in their order); on Mesa's default path and again without SSE (ctest's
+// test_displays_glass_nosse), whose sums round otherwise. The runs go through the display routines from
 // a fresh state, so their scenes are the same frame by frame.
 
 #include <cmath>
@@ -141,7 +142,7 @@ class GlassRedraw : public GlassTest,
         return frames;
     }
 
-    // Every frame of one run within one step per channel of the same frame of the other.
+    // Every frame of one run the same frame of the other, pixel for pixel.
     static void ExpectSame(const std::vector<d3d8::Image>& one,
                            const std::vector<d3d8::Image>& other) {
         ASSERT_EQ(one.size(), other.size());
@@ -151,7 +152,7 @@ class GlassRedraw : public GlassTest,
             ASSERT_EQ(a.rgba.size(), b.rgba.size());
             ASSERT_FALSE(a.rgba.empty());
             const rendertest::Worst worst = rendertest::WorstChannel(a, b);
-            EXPECT_LE(worst.diff, 1) << worst;
+            EXPECT_EQ(worst.diff, 0) << worst;
         }
     }
 };
@@ -303,7 +304,7 @@ TEST_F(TurningMap, FramesDrawnInFullAsTheOneBeforeKeepEveryPixel) {
     for (size_t f = 0; f < drawn.size(); ++f) {
         SCOPED_TRACE("frame " + std::to_string(f));
         const rendertest::Worst worst = rendertest::WorstChannel(drawn[f], fresh[f]);
-        EXPECT_LE(worst.diff, 1) << worst;
+        EXPECT_EQ(worst.diff, 0) << worst;
     }
 }
 
@@ -311,7 +312,7 @@ TEST_F(TurningMap, FramesDrawnInFullAsTheOneBeforeKeepEveryPixel) {
 // symbols of other kinds between them, some turned, with labels: elements of one picture gather
 // into one draw only past draws their boxes do not meet, and each is cut to where its picture
 // shows anything. Turned and moved, and with one symbol moved alone (drawn in part), every frame
-// is within one step of the same frame drawn afresh and of the frame the layered path draws.
+// is the same frame drawn afresh and the frame the layered path draws, pixel for pixel.
 class CrowdedMap : public GlassTest {
   protected:
     std::vector<d3d8::Image> Run(Way way, VistrelRender::RenderCounts& counts) {
@@ -361,7 +362,7 @@ TEST_F(CrowdedMap, GatheringSymbolsOfOnePictureKeepsEveryPixel) {
         for (size_t f = 0; f < drawn.size(); ++f) {
             SCOPED_TRACE("frame " + std::to_string(f));
             const rendertest::Worst worst = rendertest::WorstChannel(drawn[f], other[f]);
-            EXPECT_LE(worst.diff, 1) << worst;
+            EXPECT_EQ(worst.diff, 0) << worst;
         }
     };
     {

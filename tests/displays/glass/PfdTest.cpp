@@ -220,7 +220,8 @@ TEST_F(Pfd, BoeingCycleWritesTheFrame) {
 // The vertical-speed needle follows a plain sign with a dead band of a tenth of a foot a
 // minute: no value near 0 divides or jumps, and the needle stops at 7 either way.
 TEST_F(Pfd, VerticalSpeedNeedleHasNoPoleNearZero) {
-    for (const auto& [file, boeing] : {std::pair{"gauges1", true}, {"gauges2", false}}) {
+    for (const auto& [file, isBoeing] : {std::pair{"gauges1", true}, {"gauges2", false}}) {
+        const bool boeing = isBoeing;  // clang 14 takes no binding into a lambda
         SCOPED_TRACE(file);
         UserVistrel g;
         LoadSample(g, "PFD", 200, file);
