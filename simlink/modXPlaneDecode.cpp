@@ -180,7 +180,8 @@ void DecodeAutopilot(FlightDataGlobals& g) {
         {x.XpLongs0760[24], g.ApMaster},        {x.XpLongs0760[26], g.ApNav1Hold},
         {x.XpLongs0760[25], g.ApWingLeveler},   {x.XpLongs07FC[6], g.ApAutothrottle},
         {x.XpLongs07FC[5], g.ApToga},           {x.XpLongs07FC[4], g.ApYawDamper}};
-    for (const auto& [v, target] : flags) Guarded("ApModeFlag", target, [&] { target = ToInteger(v); });
+    for (const auto& flag : flags)
+        Guarded("ApModeFlag", flag.second, [&] { flag.second = ToInteger(flag.first); });
     Guarded("ApAltitude", g.ApAltitude, [&] { g.ApAltitude = ToLong(Measured(x.XpLongs07D0[2]) / 19975.372); });
     Guarded("ApHeading",
             g.ApHeading, [&] { g.ApHeading = ToSingle(Divide(Unsigned(x.XpWords07CC[1]), g.FactorApHeading)); });
