@@ -267,10 +267,10 @@ bool FormWindowController::PlaceByKnownFrame() {
 
 // A window manager may tell the frame after the window's last move (its extents as a property of
 // their own, which Qt takes in without a move event): until then the window is looked at again
-// now and then, for a while after its show.
+// now and then, for a while after its show; a busy machine's window manager can take seconds.
 void FormWindowController::AwaitFrame() {
     QPointer<FormWindowController> self(this);
-    for (int ms : {20, 50, 100, 200, 400, 800, 1600})
+    for (int ms : {20, 50, 100, 200, 400, 800, 1600, 3200, 6400})
         QTimer::singleShot(ms, this, [self] {
             if (self && self->form) self->PlaceByKnownFrame();
         });
