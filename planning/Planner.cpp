@@ -521,7 +521,10 @@ void Planner::FillPlanlist(float ClimbDx, float DescentDx, float InitialCruiseTa
     // Altitudes.
     clsTrip& trip = planning::Trip();
     const float curAlt = planning::Panel().CurrentAlt;
-    const int32_t A = trip.Acft().FinalCruiseFL() * 100;
+    // The level the climb and the descent distances were worked out for (the CRZ ALT the CDU
+    // shows). The level the weight allows at the end of the cruise only sets the final cruise
+    // speed: no step up to it is planned, so no row may read it.
+    const int32_t A = trip.Acft().CruiseFL() * 100;
     if (tcIdx && tdIdx)
         for (int k = tcIdx; k <= tdIdx; ++k) at(k).Alt = A;
     if (!tcIdx && tdIdx)

@@ -266,6 +266,55 @@ TEST_F(PlanningFixture, ThePlannersBoxIsTheRoutesOwn) {
     }
 }
 
+// The profile is flown at the level the climb and the descent were planned for: T/C and every
+// row to T/D read it, whatever level the weight would allow at the end of the cruise (a heavy
+// aircraft climbs to FL350 and could step up to FL390 later; no row may read the latter).
+TEST_F(PlanningFixture, TheCruiseRowsReadThePlannedLevel) {
+    BuildSampleDatabase();
+    OpenTemp();
+    for (const char* s : {"General", "Company", "Flight", "Units", "Position"})
+        Cfg().ReadCfgSection((root_ / "FMS" / "plan.cfg").string(), s);
+    // A trip long enough for the aircraft's highest initial level, beside the two short ones.
+    WriteTrip("ZXFAZXMD", {"ZXFA", 50.054f, 8.578f, 249}, {"ZXMD", 40.47f, -3.56f, 320},
+              {{"MID01", "CUS", "DIRECT", 45.0f, 3.0f}});
+    int stepClimbs = 0;
+    for (const char* trip : {"ZXFAZXMB", "ZXLNZXQT", "ZXFAZXMD"}) {
+        for (int32_t payload = 0; payload <= 17000; payload += 1000) {
+            Cfg().AcftPld = payload;
+            ASSERT_TRUE(Trip().Init(trip));
+            Planner& p = ThePlanner();
+            p.CalcFlightPlan(true);
+            const clsAcft& a = Trip().Acft();
+            const std::string what = std::string(trip) + " payload " + std::to_string(payload) +
+                                     ": FL" + std::to_string(a.MaxCruiseFL) + " to FL" +
+                                     std::to_string(a.CalculatedCruiseFL);
+            ASSERT_GT(a.CruiseFL(), 0) << what;
+            stepClimbs += a.CalculatedCruiseFL != a.MaxCruiseFL;
+            const auto& legs = FlightplanLegs();
+            bool inCruise = false, sawTc = false, sawTd = false;
+            for (int i = 0; i <= p.fp_top && i < static_cast<int>(legs.size()); ++i) {
+                const std::string id = legs[static_cast<size_t>(i)].TrimmedID();
+                if (id == "T/C") inCruise = sawTc = true;
+                if (inCruise) {
+                    EXPECT_EQ(legs[static_cast<size_t>(i)].Alt, a.CruiseFL() * 100)
+                        << what << ", " << id;
+                }
+                if (id == "T/D") inCruise = false, sawTd = true;
+            }
+            EXPECT_TRUE(sawTc && sawTd) << what;
+            // The plan text says the same level on its T/C line.
+            const std::string level = vb::Left(std::to_string(a.CruiseFL() * 100) + "      ", 6);
+            for (const auto& l : p.LastPlanText()) {
+                if (l.rfind("T/C", 0) == 0) {
+                    EXPECT_EQ(l.substr(33, 6), level) << what;
+                }
+            }
+        }
+    }
+    // The sweep holds trips whose level at the end of the cruise lies above the planned one.
+    EXPECT_GT(stepClimbs, 0);
+}
+
 TEST_F(PlanningFixture, SampleTripsCalculateToTheirPlans) {
     BuildSampleDatabase();
     OpenTemp();
