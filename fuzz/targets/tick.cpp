@@ -137,9 +137,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (count > 4) {
         const size_t k = 3 + pick % (count - 4);  // frame index 3 .. the one before "end"
         const int engines = panel::State().FrameEngines;
-        const bool writtenBack = k == 6 ||
-                                 (k >= 45 && k < 45 + 34u * engines && (k - 45) % 34 == 33) ||
-                                 k >= 245u + 34 * (engines - 1);
+        // The fields the intake writes back as values it works out from other fields.
+        auto writtenBackAt = [engines](size_t i) {
+            return i == 6 || (i >= 45 && i < 45 + 34u * engines && (i - 45) % 34 == 33) ||
+                   i >= 245u + 34 * (engines - 1);
+        };
+        const bool writtenBack = writtenBackAt(k);
         const bool ident = k == 96u + 34 * (engines - 1) || k == 97u + 34 * (engines - 1) ||
                            k == 98u + 34 * (engines - 1) || k == 205u + 34 * (engines - 1);
         tokens[k - 1] = bad;
@@ -162,7 +165,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Recorder withGood;
             FUZZ_CHECK(Take(Join(tokens), withGood));
             const panel::PanelState& good = panel::State();
-            FUZZ_CHECK(good.FrameFields == refused.FrameFields);
+            // A value worked out from a field without a reading follows it (a mode word without
+            // one lights no mode): the fields written back are not the other fields' tokens.
+            for (size_t i = 0; i < good.FrameFields.size(); ++i)
+                FUZZ_CHECK(writtenBackAt(i) || good.FrameFields[i] == refused.FrameFields[i]);
             FUZZ_CHECK(good.LastGoodTokens == refused.LastGoodTokens);
             // The field itself has no reading, and has been good since the load only if it
             // was before this frame.
