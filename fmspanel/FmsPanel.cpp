@@ -90,11 +90,11 @@ void Install() {
         v.FlapIndex = s.FlapIndex;
         v.GMT = s.GMT;
         v.SimClockSeconds = shell::G().PanelClockSeconds;
-        v.FuelOnBoardReads = s.HasReading(43);
-        v.GrossWeightReads = s.HasSlotReading(152);
-        v.OatReads = s.HasSlotReading(121);
+        v.FuelOnBoardReads = s.FieldHasReading(43);
+        v.GrossWeightReads = s.SlotHasReading(152);
+        v.OatReads = s.SlotHasReading(121);
         v.TimeOfDayReads = s.HasTimeOfDay();
-        v.CrsToActiveWaypointReads = s.HasSlotReading(178);
+        v.CrsToActiveWaypointReads = s.SlotHasReading(178);
         return v;
     };
     host.Today = fms::ComputerDate;

@@ -171,13 +171,21 @@ class Fields {
         const size_t key = Key(index);
         return key < PanelState::kFieldKeys && s_.FieldBad[key];
     }
-    const std::string& T(int32_t slot) const { return At(Slot(slot)); }
+    const std::string& SlotToken(int32_t slot) const { return At(Slot(slot)); }
 
     // The typed reads of frame index `index`.
-    int16_t I(int32_t index) { return Read(index, [](std::string_view t) { return vb::CInt(t); }); }
-    int32_t L(int32_t index) { return Read(index, [](std::string_view t) { return vb::CLng(t); }); }
-    float S(int32_t index) { return Read(index, [](std::string_view t) { return vb::CSng(t); }); }
-    double D(int32_t index) { return Read(index, [](std::string_view t) { return vb::CDbl(t); }); }
+    int16_t Int(int32_t index) {
+        return Read(index, [](std::string_view t) { return vb::CInt(t); });
+    }
+    int32_t Long(int32_t index) {
+        return Read(index, [](std::string_view t) { return vb::CLng(t); });
+    }
+    float Single(int32_t index) {
+        return Read(index, [](std::string_view t) { return vb::CSng(t); });
+    }
+    double Double(int32_t index) {
+        return Read(index, [](std::string_view t) { return vb::CDbl(t); });
+    }
     int16_t Flag(int32_t index) {
         return Read(index, [](std::string_view t) -> int16_t { return vb::CBool(t) ? -1 : 0; });
     }
@@ -290,55 +298,55 @@ void ApplyFixed(PanelState& s, Fields& f, FrameIntakeActions& actions, int16_t& 
     // The engine count places the tail: without it the frame cannot be read.
     engines = vb::CInt(std::string_view(f.At(2)));
     if (engines < 0) vb::Raise(vb::err::SubscriptOutOfRange);
-    int16_t type = f.I(3);
+    int16_t type = f.Int(3);
     s.EngineType = type;
     actions.SetEngines(engines, type);
-    s.MapLatValue = f.D(4);
-    s.MapLonValue = f.D(5);
-    s.FrameAltitude = f.S(6);
-    s.CurrentGAltValue = f.L(7);
-    s.MagVariation = f.S(8);
-    s.OnGround = f.I(9);
-    s.CurrentPitch = f.S(10);
-    s.CurrentBank = f.S(11);
-    s.CurrentHeading = f.S(12);
-    s.CurrentBall = f.S(13);
-    s.CurrentGSValue = f.I(14);
-    s.CurrentTAS = f.S(15);
-    s.CurrentIAS = f.S(16);
-    s.BarberPole = f.S(17);
-    s.CurrentVS = f.S(18);
-    s.TurnRate = f.S(19);
+    s.MapLatValue = f.Double(4);
+    s.MapLonValue = f.Double(5);
+    s.FrameAltitude = f.Single(6);
+    s.CurrentGAltValue = f.Long(7);
+    s.MagVariation = f.Single(8);
+    s.OnGround = f.Int(9);
+    s.CurrentPitch = f.Single(10);
+    s.CurrentBank = f.Single(11);
+    s.CurrentHeading = f.Single(12);
+    s.CurrentBall = f.Single(13);
+    s.CurrentGSValue = f.Int(14);
+    s.CurrentTAS = f.Single(15);
+    s.CurrentIAS = f.Single(16);
+    s.BarberPole = f.Single(17);
+    s.CurrentVS = f.Single(18);
+    s.TurnRate = f.Single(19);
     NavRadio& nav1 = s.NavRadios[1];
     NavRadio& nav2 = s.NavRadios[2];
-    nav1.GlideslopeActive = f.I(20);
+    nav1.GlideslopeActive = f.Int(20);
     // A TO/FROM without a reading is no signal, on every display that reads it.
-    nav1.ToFrom = f.I(21);
+    nav1.ToFrom = f.Int(21);
     if (f.Bad(21)) nav1.ToFrom = 0;
-    nav1.Needle = f.I(22);
-    nav1.Radial = f.I(23);
-    nav1.GlideslopeNeedle = f.I(24);
-    nav1.Heading = f.S(25);
-    nav2.BackCourseFlags = f.I(26);
-    nav2.ToFrom = f.I(27);
+    nav1.Needle = f.Int(22);
+    nav1.Radial = f.Int(23);
+    nav1.GlideslopeNeedle = f.Int(24);
+    nav1.Heading = f.Single(25);
+    nav2.BackCourseFlags = f.Int(26);
+    nav2.ToFrom = f.Int(27);
     if (f.Bad(27)) nav2.ToFrom = 0;
-    nav2.Needle = f.I(28);
-    nav2.Radial = f.I(29);
-    nav1.OuterMarker = f.I(30);
-    nav1.MiddleMarker = f.I(31);
-    nav1.InnerMarker = f.I(32);
-    nav1.Dme = f.S(33);
+    nav2.Needle = f.Int(28);
+    nav2.Radial = f.Int(29);
+    nav1.OuterMarker = f.Int(30);
+    nav1.MiddleMarker = f.Int(31);
+    nav1.InnerMarker = f.Int(32);
+    nav1.Dme = f.Single(33);
     s.Dme1Speed = f.Read(34, [](std::string_view t) { return vb::CSng(vb::CDbl(t) + 0.0001); });
-    nav2.Dme = f.S(35);
+    nav2.Dme = f.Single(35);
     s.Dme2Speed = f.Read(36, [](std::string_view t) { return vb::CSng(vb::CDbl(t) + 0.0001); });
-    s.AdfBearing = f.S(37);
-    s.FuelAuxLeft = f.S(38);
-    s.FuelAuxRight = f.S(39);
-    s.FuelMainLeft = f.S(40);
-    s.FuelMainRight = f.S(41);
-    s.FuelCenter = f.S(42);
-    s.FuelOnBoard = f.S(43);
-    s.FrameWeight = f.S(44);
+    s.AdfBearing = f.Single(37);
+    s.FuelAuxLeft = f.Single(38);
+    s.FuelAuxRight = f.Single(39);
+    s.FuelMainLeft = f.Single(40);
+    s.FuelMainRight = f.Single(41);
+    s.FuelCenter = f.Single(42);
+    s.FuelOnBoard = f.Single(43);
+    s.FrameWeight = f.Single(44);
 }
 
 void ApplyEngines(PanelState& s, Fields& f, int16_t engines) {
@@ -346,33 +354,33 @@ void ApplyEngines(PanelState& s, Fields& f, int16_t engines) {
         // Room for four engines: the fifth fails the tick.
         if (e > 4) vb::Raise(vb::err::SubscriptOutOfRange);
         const int32_t b = SimDataFrame::EngineFieldIndex(e, 1) - 1;  // position p is at b + p
-        auto S = [&](int p) { return f.S(b + p); };
-        auto I = [&](int p) { return f.I(b + p); };
-        s.EngEPR[e] = S(1);
-        s.EngRPM1[e] = S(2);
-        s.EngRPM2[e] = S(3);
-        s.EngManifold[e] = S(4);
-        s.EngOilPressure[e] = S(5);
-        s.EngOilTemp[e] = S(6);
-        s.EngEGT[e] = S(7);
-        s.EngFuelFlow[e] = S(8);
-        s.EngCHT[e] = S(9);
-        s.EngITT[e] = S(10);
-        s.EngPropRPM[e] = S(11);
-        s.EngTorque[e] = S(12);
-        s.EngOilQuantity[e] = S(13);
-        s.EngVibration[e] = S(14);
-        s.EngHydPressure[e] = S(15);
-        s.EngHydQuantity[e] = S(16);
-        s.EngFuelPressure[e] = S(17);
-        s.EngCarbHeat[e] = I(18);
-        s.EngMagneto[e] = I(19);
-        s.EngThrottle[e] = I(20);
-        s.EngFuelUsed[e] = S(21);
-        s.EngRotor[e] = S(22);
-        s.EngMixture[e] = I(23);
-        s.EngGenVolts[e] = S(24);
-        s.EngGenAmps[e] = S(25);
+        auto Single = [&](int p) { return f.Single(b + p); };
+        auto Int = [&](int p) { return f.Int(b + p); };
+        s.EngEPR[e] = Single(1);
+        s.EngRPM1[e] = Single(2);
+        s.EngRPM2[e] = Single(3);
+        s.EngManifold[e] = Single(4);
+        s.EngOilPressure[e] = Single(5);
+        s.EngOilTemp[e] = Single(6);
+        s.EngEGT[e] = Single(7);
+        s.EngFuelFlow[e] = Single(8);
+        s.EngCHT[e] = Single(9);
+        s.EngITT[e] = Single(10);
+        s.EngPropRPM[e] = Single(11);
+        s.EngTorque[e] = Single(12);
+        s.EngOilQuantity[e] = Single(13);
+        s.EngVibration[e] = Single(14);
+        s.EngHydPressure[e] = Single(15);
+        s.EngHydQuantity[e] = Single(16);
+        s.EngFuelPressure[e] = Single(17);
+        s.EngCarbHeat[e] = Int(18);
+        s.EngMagneto[e] = Int(19);
+        s.EngThrottle[e] = Int(20);
+        s.EngFuelUsed[e] = Single(21);
+        s.EngRotor[e] = Single(22);
+        s.EngMixture[e] = Int(23);
+        s.EngGenVolts[e] = Single(24);
+        s.EngGenAmps[e] = Single(25);
         if (const auto& target = Svc().Engine.GetEPRTarget)
             f.Mutable(SimDataFrame::EngineFieldIndex(e, 34)) =
                 SingleText(target(static_cast<int16_t>(e - 1)));
@@ -388,10 +396,10 @@ bool GateOpen(const std::string& gate) {
 // The radio display rule: the active values (and their stores) and the standby values.
 void RadioActive(PanelState& s, Fields& f, FrameIntakeActions& a, int32_t slot, size_t memory,
                  float& store, int16_t display, int16_t combined, const std::string* gate) {
-    const float value = f.S(f.Slot(slot));
+    const float value = f.Single(f.Slot(slot));
     // A frequency without a reading shows none: the head does not keep the last one.
     const bool bad = f.Bad(f.Slot(slot));
-    const std::string& token = bad ? std::string(kNoReading) : f.T(slot);
+    const std::string& token = bad ? std::string(kNoReading) : f.SlotToken(slot);
     if (!bad && token == SingleText(s.RadioMemory[memory])) return;
     if (gate && !GateOpen(*gate)) return;
     a.WriteRadio(display, 0, token);
@@ -401,8 +409,8 @@ void RadioActive(PanelState& s, Fields& f, FrameIntakeActions& a, int32_t slot, 
 
 void RadioStandby(PanelState& s, Fields& f, FrameIntakeActions& a, int32_t slot, size_t memory,
                   int16_t display) {
-    if (f.S(f.Slot(slot)) != s.RadioMemory[memory] || f.Bad(f.Slot(slot)))
-        a.WriteRadio(display, 1, f.Bad(f.Slot(slot)) ? std::string(kNoReading) : f.T(slot));
+    if (f.Single(f.Slot(slot)) != s.RadioMemory[memory] || f.Bad(f.Slot(slot)))
+        a.WriteRadio(display, 1, f.Bad(f.Slot(slot)) ? std::string(kNoReading) : f.SlotToken(slot));
 }
 
 // The mode words' flags. A word without a reading lights no mode: it decodes as one never
@@ -456,17 +464,17 @@ class Tail {
   public:
     explicit Tail(Fields& f) : f_(f) {}
     Fields& F() { return f_; }
-    const std::string& T(int32_t slot) const { return f_.T(slot); }
-    int16_t I(int32_t slot) { return f_.I(f_.Slot(slot)); }
-    int32_t L(int32_t slot) { return f_.L(f_.Slot(slot)); }
-    float S(int32_t slot) { return f_.S(f_.Slot(slot)); }
-    double D(int32_t slot) { return f_.D(f_.Slot(slot)); }
+    const std::string& Token(int32_t slot) const { return f_.SlotToken(slot); }
+    int16_t Int(int32_t slot) { return f_.Int(f_.Slot(slot)); }
+    int32_t Long(int32_t slot) { return f_.Long(f_.Slot(slot)); }
+    float Single(int32_t slot) { return f_.Single(f_.Slot(slot)); }
+    double Double(int32_t slot) { return f_.Double(f_.Slot(slot)); }
     int16_t Flag(int32_t slot) { return f_.Flag(f_.Slot(slot)); }
     bool Bad(int32_t slot) const { return f_.Bad(f_.Slot(slot)); }
     // A text field: the text a number that is none takes is no text of it, and one without a
     // reading reads as none was sent (an empty text: no annunciation, no waypoint).
     std::string Text(int32_t slot) {
-        return f_.TakeText(f_.Slot(slot)) ? T(slot) : std::string();
+        return f_.TakeText(f_.Slot(slot)) ? Token(slot) : std::string();
     }
 
   private:
@@ -505,7 +513,7 @@ void MagnetoSwitch(PanelState& s, Tail&, const IntakeContext&, FrameIntakeAction
 }
 
 void TotalAirTemperature(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions&) {
-    const float tat = t.S(115);
+    const float tat = t.Single(115);
     t.F().Derive("the total air temperature of flight-data field 115",
                  [&] { s.CurrentTAT = modClient::RoundToDecimals(tat, 0); });
 }
@@ -528,7 +536,7 @@ void Altimeter(PanelState& s, Tail& t, const IntakeContext& ctx, FrameIntakeActi
             *FrameFieldTable::Find(FrameFieldTable::Part::General, SimDataFrame::kFieldAltitude),
             s.CurrentAlt);
     });
-    // What an element bound to the altitude's field shows (PanelState::HasShownReading).
+    // What an element bound to the altitude's field shows (PanelState::BoundValueHasReading).
     f.Mutable(SimDataFrame::kFieldAltitude) = SingleText(s.CurrentAlt);
     f.Derive("the altimeter setting in inches of flight-data field 117", [&] {
         s.EfisBaroInches = modClient::RoundToDecimals(
@@ -537,7 +545,7 @@ void Altimeter(PanelState& s, Tail& t, const IntakeContext& ctx, FrameIntakeActi
 }
 
 void Lighting(PanelState& s, Tail& t, const IntakeContext& ctx, FrameIntakeActions& a) {
-    s.PanelLight = ctx.BacklightAuto > 0 ? s.Lights : t.I(119);
+    s.PanelLight = ctx.BacklightAuto > 0 ? s.Lights : t.Int(119);
     if (s.PanelLight != s.PanelLightApplied) {
         a.SwitchBacklighting(s.PanelLight);
         s.PanelLightApplied = s.PanelLight;
@@ -545,7 +553,7 @@ void Lighting(PanelState& s, Tail& t, const IntakeContext& ctx, FrameIntakeActio
 }
 
 void OutsideAirTemperature(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions&) {
-    const float oat = t.S(121);
+    const float oat = t.Single(121);
     t.F().Derive("the outside air temperature of flight-data field 121",
                  [&] { s.CurrentOAT = modClient::RoundToDecimals(oat, 0); });
 }
@@ -566,20 +574,20 @@ void Gear(PanelState& s, Tail&, const IntakeContext&, FrameIntakeActions&) {
 }
 
 void Clock(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions& a) {
-    s.ClockHours = t.S(145) + t.S(146) / 60.0f;
-    s.ClockMinutes = t.I(146);
-    s.ClockSeconds = t.I(147);
+    s.ClockHours = t.Single(145) + t.Single(146) / 60.0f;
+    s.ClockMinutes = t.Int(146);
+    s.ClockSeconds = t.Int(147);
     a.SetClock(s.ClockHours, s.ClockMinutes, s.ClockSeconds);
 }
 
 void FlightDirector(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions&) {
     // The switch is read as the Integer it is stored in first, so that a value beyond it is
     // kept out of the rule as well.
-    const int16_t fdSwitch = t.I(149);
-    double fd = t.D(149);
+    const int16_t fdSwitch = t.Int(149);
+    double fd = t.Double(149);
     if (fd != 0) {
-        s.FdPitch = t.S(150);
-        s.FdBank = t.S(151);
+        s.FdPitch = t.Single(150);
+        s.FdBank = t.Single(151);
     } else if (fd != s.FdSwitch) {
         s.FdPitch = 100;
         s.FdBankSmooth = 0;
@@ -596,10 +604,10 @@ void Compass(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions&) 
 // The first officer's HSI source is a number; on the captain's side it is only kept. Slots 157
 // to 160 are kept as they come.
 void HsiSource(PanelState& s, Tail& t, const IntakeContext& ctx, FrameIntakeActions&) {
-    if (ctx.FirstOfficer) s.HsiSource = t.I(156);
+    if (ctx.FirstOfficer) s.HsiSource = t.Int(156);
     s.HsiSourceSlot = ctx.FirstOfficer ? 156 : 88;
-    s.FoHsiSource = t.T(156);
-    for (int32_t i = 0; i < 4; ++i) s.Slot157To160[static_cast<size_t>(i)] = t.I(157 + i);
+    s.FoHsiSource = t.Token(156);
+    for (int32_t i = 0; i < 4; ++i) s.Slot157To160[static_cast<size_t>(i)] = t.Int(157 + i);
 }
 
 // First-officer rule (bearing pointers).
@@ -611,28 +619,28 @@ void FirstOfficerPointers(PanelState& s, Tail&, const IntakeContext& ctx, FrameI
 }
 
 void FmsFeed(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions& a) {
-    a.FmsLnavCriteria(t.I(172));
-    a.FmsCrossingLat(t.S(173));
-    a.FmsCrossingLon(t.S(174));
+    a.FmsLnavCriteria(t.Int(172));
+    a.FmsCrossingLat(t.Single(173));
+    a.FmsCrossingLon(t.Single(174));
     if (s.NavModeFMS) {
-        const std::string& id = t.T(175);
+        const std::string& id = t.Token(175);
         if (a.FmsMessageId() != id && id != "0") a.FmsSetMessageId(id);
     }
-    a.FmsPhaseOfFlight(t.I(176));
+    a.FmsPhaseOfFlight(t.Int(176));
     // A link without an FMS fills the FMS block with its placeholder "0", which is no
     // distance: the distance is derived here, once per frame, from the aircraft's position to
     // the active waypoint, so that the ND, its time of arrival and the FMS's trip read one
     // value. Without a position that ever was good there is nothing to derive it from.
     // The placeholder is read as the number it is too, so that a bad spell of the field ends
     // with it.
-    const float dx = t.S(177);
+    const float dx = t.Single(177);
     // The distance has a reading while what it is worked out from has one: the frame's own
     // distance, or for the placeholder the position. A token refused is neither: what the
     // frame would have said is not known. Without one the FMS keeps its last good distance
     // for the trip, and every display and page shows none.
     const bool frameReads = !t.Bad(177);
-    const bool placeholder = t.T(177) == "0";
-    const bool positionReads = s.HasReading(4) && s.HasReading(5);
+    const bool placeholder = t.Token(177) == "0";
+    const bool positionReads = s.FieldHasReading(4) && s.FieldHasReading(5);
     if (frameReads && placeholder) {
         if (positionReads)
             if (const auto d = a.DistanceToActiveWaypoint(s.MapLatValue, s.MapLonValue))
@@ -641,7 +649,7 @@ void FmsFeed(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions& a
         a.FmsDxToActiveWaypoint({dx});
     }
     a.FmsDxReads(frameReads && (!placeholder || positionReads));
-    a.FmsCrsToActiveWaypoint(t.S(178));
+    a.FmsCrsToActiveWaypoint(t.Single(178));
 }
 
 // The range and the map options are the simulator's EFIS selections where it has an EFIS
@@ -653,7 +661,7 @@ void Selection(int16_t frame, std::optional<int16_t>& last, int16_t& value) {
     value = frame;
 }
 void NdRange(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions&) {
-    Selection(t.I(191), s.FrameEfis.NdRange, s.NdRange);
+    Selection(t.Int(191), s.FrameEfis.NdRange, s.NdRange);
 }
 void ShowAirports(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions&) {
     Selection(t.Flag(196), s.FrameEfis.ShowAirports, s.ShowAirports);
@@ -669,7 +677,7 @@ void ShowWaypoints(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActi
 // display has no page for is kept, never switched to.
 void NdMode(PanelState& s, Tail& t, const IntakeContext& ctx, FrameIntakeActions& a) {
     if (!ctx.IsMaster) {
-        int16_t mode = t.I(193);
+        int16_t mode = t.Int(193);
         if (mode != s.NdMode) {
             s.NdMode = mode;
             if (mode >= 1 && mode <= 7) a.SwitchMode(vb::CStr(mode));
@@ -680,7 +688,7 @@ void NdMode(PanelState& s, Tail& t, const IntakeContext& ctx, FrameIntakeActions
 // A battery switch without a reading leaves the power as it is (the load's, or the last the
 // switch gave): no reading is no switch turned off.
 void PanelPower(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeActions& a) {
-    const int16_t power = t.I(208);
+    const int16_t power = t.Int(208);
     if (t.Bad(208)) {
     } else if (s.Setup.BlackCockpit <= 0) {
         s.BatterySwitch = power;
@@ -699,14 +707,14 @@ void StatusTexts(PanelState& s, Tail& t, const IntakeContext&, FrameIntakeAction
     // A flag is a number: one that is none is refused as any field is (said once per spell,
     // by instrument), and the flag keeps its last good text; the instrument it gates goes on.
     for (const auto& [slot, index] : kStatus) {
-        t.D(slot);
-        s.StatusTexts[index] = t.T(slot);
+        t.Double(slot);
+        s.StatusTexts[index] = t.Token(slot);
     }
 }
 
 void FlapLayout(PanelState&, Tail& t, const IntakeContext&, FrameIntakeActions& a) {
-    const int16_t increment = t.I(244);
-    if (vb::CStr(FlapIncrement()) != t.T(244)) {
+    const int16_t increment = t.Int(244);
+    if (vb::CStr(FlapIncrement()) != t.Token(244)) {
         FlapIncrement() = increment;
         a.FlapIncrementChanged();
     }
@@ -921,15 +929,15 @@ void TakeRow(PanelState& s, Tail& t, const TailRow& row) {
     switch (row.read) {
         case Read::Integer:
             if (const auto at = std::get_if<int16_t& (*)(PanelState&)>(&row.target))
-                (*at)(s) = t.I(row.slot);
+                (*at)(s) = t.Int(row.slot);
             else
-                At<int16_t>(s, row.target) = t.I(row.slot);
+                At<int16_t>(s, row.target) = t.Int(row.slot);
             return;
         case Read::Long:
-            At<int32_t>(s, row.target) = t.L(row.slot);
+            At<int32_t>(s, row.target) = t.Long(row.slot);
             return;
         case Read::Single:
-            At<float>(s, row.target) = t.S(row.slot);
+            At<float>(s, row.target) = t.Single(row.slot);
             return;
         case Read::Flag:
             At<int16_t>(s, row.target) = t.Flag(row.slot);
@@ -938,7 +946,7 @@ void TakeRow(PanelState& s, Tail& t, const TailRow& row) {
             At<std::string>(s, row.target) = t.Text(row.slot);
             return;
         case Read::Text:
-            At<std::string>(s, row.target) = Fields::Text(t.T(row.slot), row.width);
+            At<std::string>(s, row.target) = Fields::Text(t.Token(row.slot), row.width);
             return;
     }
 }

@@ -14,7 +14,7 @@
 // well-formed frame that is no number where a number is read, or a number out of its range,
 // costs only that field: it keeps its last value (FrameFields holds its last good token), is
 // reported once, and the rest of the frame applies; a field that has never held a good value
-// has no reading (PanelState::HasReading).
+// has no reading (PanelState::FieldHasReading).
 
 #include <cstdint>
 #include <optional>

@@ -76,7 +76,7 @@ const FrameFieldTable::Row* FieldRow(size_t key) {
     return key < kRowsByKey.size() ? kRowsByKey[key] : nullptr;
 }
 
-bool PanelState::HasReading(int32_t index) const {
+bool PanelState::FieldHasReading(int32_t index) const {
     const size_t key = FrameFieldKey(index, FrameEngines);
     if (key >= kFieldKeys) return true;
     if (FieldBad[key]) return false;
@@ -88,7 +88,8 @@ bool PanelState::HasReading(int32_t index) const {
 bool PanelState::Reads(const FrameFieldTable::Sources& from) const {
     for (int16_t f : from) {
         if (f == 0) break;
-        if (!HasReading(f <= 44 ? f : SimDataFrame::TailFieldIndex(f, FrameEngines))) return false;
+        if (!FieldHasReading(f <= 44 ? f : SimDataFrame::TailFieldIndex(f, FrameEngines)))
+            return false;
     }
     return true;
 }
@@ -103,14 +104,14 @@ constexpr int32_t kSlotSimAltimeterSetting = 118;
 }  // namespace
 
 bool PanelState::HasIndicatedAltitude() const {
-    return HasReading(SimDataFrame::kFieldAltitude) && HasAltimeterSetting() &&
-           HasSlotReading(kSlotSimAltimeterSetting) && IndicatedAltitudeFits;
+    return FieldHasReading(SimDataFrame::kFieldAltitude) && HasAltimeterSetting() &&
+           SlotHasReading(kSlotSimAltimeterSetting) && IndicatedAltitudeFits;
 }
 
 bool PanelState::HasWind() const {
-    if (!HasSlotReading(125) || !HasSlotReading(126)) return false;
-    if (!HasIndicatedAltitude() || !HasSlotReading(127)) return false;
-    return !WindIsMagnetic() || HasReading(SimDataFrame::kFieldMagVariation);
+    if (!SlotHasReading(125) || !SlotHasReading(126)) return false;
+    if (!HasIndicatedAltitude() || !SlotHasReading(127)) return false;
+    return !WindIsMagnetic() || FieldHasReading(SimDataFrame::kFieldMagVariation);
 }
 
 bool PanelState::HasTimeOfDay() const {
@@ -125,14 +126,14 @@ bool PanelState::HasGearPosition() const {
     return HasWorked(FrameFieldTable::Worked::GearPosition);
 }
 
-bool PanelState::HasShownReading(int32_t index) const {
+bool PanelState::BoundValueHasReading(int32_t index) const {
     // The altitude rule writes the indicated altitude over the altitude's own field.
     if (index == SimDataFrame::kFieldAltitude) return HasIndicatedAltitude();
-    return HasReading(index);
+    return FieldHasReading(index);
 }
 
-bool PanelState::HasSlotReading(int32_t slot) const {
-    return HasReading(SimDataFrame::TailFieldIndex(slot, FrameEngines));
+bool PanelState::SlotHasReading(int32_t slot) const {
+    return FieldHasReading(SimDataFrame::TailFieldIndex(slot, FrameEngines));
 }
 
 bool PanelState::TakenFromFrame(int32_t index) const {
@@ -170,7 +171,7 @@ int BlockPosition(const std::array<T, 5> PanelState::*values) {
 }
 
 template <class T>
-bool EngineHasReading(const PanelState& s, const std::array<T, 5> PanelState::*values, int e) {
+bool EngineValueHasReading(const PanelState& s, const std::array<T, 5> PanelState::*values, int e) {
     const int p = BlockPosition(values);
     if (p == 0 || e < 1 || e > 4) return true;
     const size_t key = static_cast<size_t>(SimDataFrame::EngineFieldIndex(e, p));
@@ -179,11 +180,11 @@ bool EngineHasReading(const PanelState& s, const std::array<T, 5> PanelState::*v
 
 }  // namespace
 
-bool PanelState::HasReading(const std::array<float, 5> PanelState::*values, int e) const {
-    return EngineHasReading(*this, values, e);
+bool PanelState::EngineHasReading(const std::array<float, 5> PanelState::*values, int e) const {
+    return EngineValueHasReading(*this, values, e);
 }
-bool PanelState::HasReading(const std::array<int16_t, 5> PanelState::*values, int e) const {
-    return EngineHasReading(*this, values, e);
+bool PanelState::EngineHasReading(const std::array<int16_t, 5> PanelState::*values, int e) const {
+    return EngineValueHasReading(*this, values, e);
 }
 
 namespace {

@@ -124,10 +124,11 @@ struct PanelState {
     // False for a field whose latest token was refused (never good since the load, or gone
     // bad since): it has no value to show, so it is shown as no reading and drives no caution
     // until a good token comes. Frame index `index` with the engine count of the frame last
-    // applied; engine value `values` of engine e (1 to 4). The field's own token alone: what
-    // an element bound to a field shows is HasShownReading's.
-    bool HasReading(int32_t index) const;
-    bool HasSlotReading(int32_t slot) const;
+    // applied (one the table works out from others has one only while they have one); engine
+    // value `values` of engine e (1 to 4) in EngineHasReading. The field itself: whether what
+    // an element bound to a field shows has one is BoundValueHasReading's.
+    bool FieldHasReading(int32_t index) const;
+    bool SlotHasReading(int32_t slot) const;
     // Whether every field of a list of the field table (FrameFieldTable) has a reading, and so
     // a value the panel works out from them.
     bool Reads(const FrameFieldTable::Sources& from) const;
@@ -135,7 +136,7 @@ struct PanelState {
     // The tail slot the altimeter setting was last taken from: 117, or the first officer's 89.
     int32_t AltimeterSettingSlot = 117;
     // Whether that setting has a reading.
-    bool HasAltimeterSetting() const { return HasSlotReading(AltimeterSettingSlot); }
+    bool HasAltimeterSetting() const { return SlotHasReading(AltimeterSettingSlot); }
     // The indicated altitude as the panel shows it (CurrentAlt, SmoothAlt): the frame's
     // altitude corrected by the difference between the simulator's altimeter setting (slot
     // 118) and the one shown (AltimeterSettingSlot). Worked out from a last good setting it is
@@ -157,7 +158,7 @@ struct PanelState {
     // file's parameter or a label's tag) has a reading. Most fields hold their own token, but
     // the intake writes some back as values it works out from other readings too (the
     // altitude field holds the indicated altitude): such a field reads only while those do.
-    bool HasShownReading(int32_t index) const;
+    bool BoundValueHasReading(int32_t index) const;
     // The time of day the panel hands on and the ND's time of arrival and the CDU's times are
     // worked out from: the frame's GMT (tail slot 148, the hour with the minutes as
     // hundredths) with the clock's seconds (slot 147). It has a reading while both have.
@@ -171,18 +172,20 @@ struct PanelState {
     bool HasGearPosition() const;
     // The HSI source in use: tail slot 88, or the first officer's 156 on that side.
     int32_t HsiSourceSlot = 88;
-    bool HasHsiSource() const { return HasSlotReading(HsiSourceSlot); }
-    bool HasReading(const std::array<float, 5> PanelState::*values, int e) const;
-    bool HasReading(const std::array<int16_t, 5> PanelState::*values, int e) const;
+    bool HasHsiSource() const { return SlotHasReading(HsiSourceSlot); }
+    bool EngineHasReading(const std::array<float, 5> PanelState::*values, int e) const;
+    bool EngineHasReading(const std::array<int16_t, 5> PanelState::*values, int e) const;
     // `v` as a display hands it to a gauge element's value input: the value without a reading
     // (noreading::kValue) while the field has none, so that the element shows none.
-    double Reading(int32_t index, double v) const { return noreading::Or(HasReading(index), v); }
+    double Reading(int32_t index, double v) const {
+        return noreading::Or(FieldHasReading(index), v);
+    }
     double SlotReading(int32_t slot, double v) const {
-        return noreading::Or(HasSlotReading(slot), v);
+        return noreading::Or(SlotHasReading(slot), v);
     }
     template <class T>
     double Reading(const std::array<T, 5> PanelState::*values, int e) const {
-        return noreading::Or(HasReading(values, e), static_cast<double>((this->*values)[e]));
+        return noreading::Or(EngineHasReading(values, e), static_cast<double>((this->*values)[e]));
     }
     // True once a frame has given frame index `index` a value since the load: before the first
     // frame a field holds only the load's start value, which no display is to take for a reading.

@@ -170,8 +170,7 @@ void frmPanel::TickAfterIntake() {
         Recalculate(*main);
     // A link without an FMS names no active waypoint (its placeholder "0"): the master moves
     // its route on by the aircraft's position, and the distance follows the new waypoint.
-    if (panel::IsMaster() && !namesWaypoint && s.HasReading(4) &&
-        s.HasReading(5)) {
+    if (panel::IsMaster() && !namesWaypoint && s.FieldHasReading(4) && s.FieldHasReading(5)) {
         panel::Trap("Skyrend data Error: ", [&] {
             if (!planning::SequencePassedWaypoint(s.MapLatValue, s.MapLonValue, s.CurrentGSValue,
                                                   s.CurrentIAS, s.OnGround != 0))

@@ -163,7 +163,7 @@ void RunReadoutKind(const ReadoutKind& kind, agauge::AGauge& g, int e) {
     v = Rounded(v, kind.rounding);
     g.CaptionID(0);
     // The fuel temperature is tail slot 122 of the frame.
-    const bool reading = kind.value ? s.HasReading(kind.value, e + 1) : s.HasSlotReading(122);
+    const bool reading = kind.value ? s.EngineHasReading(kind.value, e + 1) : s.SlotHasReading(122);
     if (!reading)
         g.Caption(vb::Variant(std::string(panel::kNoReading)));
     else

@@ -126,7 +126,7 @@ void ShowEngineIndicator(agauge::AGauge& g, int e) {
     };
     g.TicID(0);
     g.CaptionID(0);
-    if (s.TakenFromFrame(3) && !s.HasReading(&panel::PanelState::EngMagneto, n)) {
+    if (s.TakenFromFrame(3) && !s.EngineHasReading(&panel::PanelState::EngMagneto, n)) {
         noReading();
     } else if (s.TakenFromFrame(3)) {
         const bool piston = s.EngineType == 0;
@@ -140,14 +140,14 @@ void ShowEngineIndicator(agauge::AGauge& g, int e) {
     }
     // Row 1: anti-ice.
     g.TicID(1);
-    g.TicColor(ColourOf(s.HasReading(&panel::PanelState::EngCarbHeat, n) &&
+    g.TicColor(ColourOf(s.EngineHasReading(&panel::PanelState::EngCarbHeat, n) &&
                                 PerEngine(s.EngCarbHeat, n) != 0
                             ? Lamp::Amber
                             : Lamp::Off));
     // Row 2: the tank.
     g.TicID(2);
     g.CaptionID(2);
-    if (n <= 2 && !s.HasSlotReading(kSelectorSlots[n])) {
+    if (n <= 2 && !s.SlotHasReading(kSelectorSlots[n])) {
         noReading();
     } else if (const TankRow* t = TankOf(n, s)) {
         g.TicColor(ColourOf(t->lamp));
@@ -159,13 +159,13 @@ void ShowEngineAnnunciator(agauge::AGauge& g, int e) {
     const panel::PanelState& s = panel::State();
     const int n = e + 1;
     // A starter without a reading lights neither lamp it drives.
-    const bool starterOn = s.HasReading(&panel::PanelState::EngMagneto, n) &&
-                           PerEngine(s.EngMagneto, n) == 1;
+    const bool starterOn =
+        s.EngineHasReading(&panel::PanelState::EngMagneto, n) && PerEngine(s.EngMagneto, n) == 1;
     AnnunciatorLamp(g, 0, starterOn);
     // The middle lamp never lights.
     AnnunciatorLamp(g, 1, false);
     AnnunciatorLamp(g, 2,
-                    starterOn && s.HasReading(&panel::PanelState::EngOilPressure, n) &&
+                    starterOn && s.EngineHasReading(&panel::PanelState::EngOilPressure, n) &&
                         PerEngine(s.EngOilPressure, n) < 5);
 }
 

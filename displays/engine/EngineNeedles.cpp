@@ -241,8 +241,8 @@ void EngineFail(Context& c) {
     const int16_t mixture = PerEngine(c.panel.EngMixture, n);
     g.CaptionID(1);
     // An N2 or a mixture without a reading says nothing of the engine.
-    const bool known = c.panel.HasReading(&panel::PanelState::EngRPM2, n) &&
-                       c.panel.HasReading(&panel::PanelState::EngMixture, n);
+    const bool known = c.panel.EngineHasReading(&panel::PanelState::EngRPM2, n) &&
+                       c.panel.EngineHasReading(&panel::PanelState::EngMixture, n);
     if (known && mixture >= 1 && c.state.tables.N2[c.step.e] < 49) {
         g.CaptionColor(kAmberCaption);
         g.Caption("ENG FAIL");
@@ -323,7 +323,7 @@ void DashN2(Context& c) {
     g.NeedleID(1);
     const double parameter = vb::CDbl(g.NeedleParameter());
     const int32_t index = vb::CLng(parameter + 34);
-    const bool reading = c.panel.HasShownReading(index);
+    const bool reading = c.panel.BoundValueHasReading(index);
     g.NeedleValue(reading ? FrameNumber(index) * g.NeedleScalar() : 0.0);
     ShowNeedle(c.state, g, reading);
 }
@@ -400,7 +400,7 @@ NeedleInput ReadSelected(UserVistrel& gauge, int e) {
     const int32_t index = vb::CLng(parameter + static_cast<double>(BlockStride()) * e);
     // A field without a reading stands where one never good stands (its value 0), so no band,
     // limit colour or smoothed table goes on from the last good value.
-    if (!panel::State().HasShownReading(index)) return {0, gauge.NeedleScalar(), false};
+    if (!panel::State().BoundValueHasReading(index)) return {0, gauge.NeedleScalar(), false};
     return {FrameNumber(index), gauge.NeedleScalar(), true};
 }
 

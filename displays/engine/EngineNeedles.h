@@ -25,7 +25,7 @@ struct NeedleStep {
 struct NeedleInput {
     double raw = 0;
     double scalar = 0;
-    // False while the field has no reading (PanelState::HasShownReading): raw is then 0.
+    // False while the field has no reading (PanelState::BoundValueHasReading): raw is then 0.
     bool reading = true;
 };
 NeedleInput ReadNeedle(UserVistrel& gauge, int16_t k, int e);

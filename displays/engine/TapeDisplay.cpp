@@ -371,7 +371,7 @@ void RunTapeKind(const TapeKind& kind, agauge::AGauge& t, int e) {
     // A value without a reading (never good, or gone bad) stands at the foot of the scale with
     // no number, in the scale's normal colour: no limit colour from a value the tape does not
     // have.
-    const bool reading = ps.HasReading(kind.value, e + 1);
+    const bool reading = ps.EngineHasReading(kind.value, e + 1);
     const float raw = reading ? PerEngine(ps.*(kind.value), e + 1) : 0.0f;
     SmoothTable& table = state.tables.*(kind.table);
     if (!reading) table[e] = 0;

@@ -82,10 +82,10 @@ void Update(UserVistrel& nd) {
     // map placed or turned by a value without a reading would show where things lay by the last
     // good one. It is taken off until they read again, then built afresh. The plan map lies
     // about its own centre, north up.
-    const bool placed = s.HasReading(SimDataFrame::kFieldLatitude) &&
-                        s.HasReading(SimDataFrame::kFieldLongitude);
-    const bool turned =
-        s.HasReading(SimDataFrame::kFieldHeading) && s.HasReading(SimDataFrame::kFieldMagVariation);
+    const bool placed = s.FieldHasReading(SimDataFrame::kFieldLatitude) &&
+                        s.FieldHasReading(SimDataFrame::kFieldLongitude);
+    const bool turned = s.FieldHasReading(SimDataFrame::kFieldHeading) &&
+                        s.FieldHasReading(SimDataFrame::kFieldMagVariation);
     if (!plan && !(placed && turned)) {
         if (!w.MapTakenOff) {
             nd.ClearSymbols();

@@ -37,7 +37,7 @@ std::string DmeText(float d) {
 // A receiver's DME distance: none while it hears no DME, "---" while its field (33 for
 // receiver 1, 35 for 2) has no reading.
 std::string RadioDmeText(const panel::PanelState& s, int receiver) {
-    if (!s.HasReading(receiver == 1 ? 33 : 35)) return std::string(panel::kNoReading);
+    if (!s.FieldHasReading(receiver == 1 ? 33 : 35)) return std::string(panel::kNoReading);
     const panel::NavRadio& nav = s.NavRadios[static_cast<size_t>(receiver)];
     return nav.DmeHeard() ? DmeText(nav.Dme) : "";
 }
@@ -46,7 +46,8 @@ std::string RadioDmeText(const panel::PanelState& s, int receiver) {
 // it is flown at and the true airspeed that says whether the aircraft moves (fields 14, 15),
 // and the time of day it is counted from, each have one.
 bool HasTimeOfArrival(const panel::PanelState& s) {
-    return planning::Fms().DxReads && s.HasReading(14) && s.HasReading(15) && s.HasTimeOfDay();
+    return planning::Fms().DxReads && s.FieldHasReading(14) && s.FieldHasReading(15) &&
+           s.HasTimeOfDay();
 }
 
 // The time of arrival at the active waypoint, HHMM and tenths of a minute, from the
@@ -106,8 +107,10 @@ void NdElements(UserVistrel& g) {
 
     // Ground speed (field 14), TAS (field 15) and the wind (tail slots 125, 126) as readouts,
     // "---" while their field has no reading.
-    SetCaption(g, nd::kGroundSpeed, panel::TextOr(s.HasReading(14), Pic(s.CurrentGSValue, "000")));
-    SetCaption(g, nd::kTrueAirspeed, panel::TextOr(s.HasReading(15), Pic(s.CurrentTAS, "000")));
+    SetCaption(g, nd::kGroundSpeed,
+               panel::TextOr(s.FieldHasReading(14), Pic(s.CurrentGSValue, "000")));
+    SetCaption(g, nd::kTrueAirspeed,
+               panel::TextOr(s.FieldHasReading(15), Pic(s.CurrentTAS, "000")));
     // Below the wind's top the direction is magnetic, made with the variation.
     const bool windReads = s.HasWind();
     SetCaption(g, nd::kWind,
@@ -120,7 +123,7 @@ void NdElements(UserVistrel& g) {
     SetCaption(g, nd::kBlank20, "");
     SetCaption(g, nd::kHdgLabel, "HDG");
     // The heading (field 12) and what stands on the rose by it: none while it has no reading.
-    const bool headingReads = s.HasReading(12);
+    const bool headingReads = s.FieldHasReading(12);
     const double heading = noreading::Or(headingReads, s.SmoothHeading);
     SetCaption(g, nd::kHeading, Txt(std::floor(heading + 0.5)));
     SetCaption(g, nd::kMagLabel, "MAG");
@@ -136,11 +139,11 @@ void NdElements(UserVistrel& g) {
         SetCaption(g, nd::kPlanRange2, range);
     } else {
         gs.DriftAngle = DriftAngleOf(s);
-        const bool drift = s.HasReading(15) && windReads;
+        const bool drift = s.FieldHasReading(15) && windReads;
         SetNeedle(g, nd::kDrift, noreading::Or(drift && headingReads, gs.DriftAngle));
         // The selected heading (tail slot 132) on the rose.
         ShowBug(g, nd::kHeadingBug,
-                noreading::Or(headingReads && s.HasSlotReading(132), s.McpHeading));
+                noreading::Or(headingReads && s.SlotHasReading(132), s.McpHeading));
         SetNeedle(g, nd::kWindArrow, noreading::Or(windReads, s.WindDirection) - heading - 180);
         for (int16_t t : {nd::kRose0, nd::kRose1, nd::kRose2}) SetTic(g, t, -heading);
     }
@@ -150,7 +153,7 @@ void NdElements(UserVistrel& g) {
     if ((mode == "MAP" || mode == "VOR") && type == "CENT") {
         if (nav2.ToFrom != 0) {
             // VOR 2's arrow is placed by its radial (field 29): none while it has no reading.
-            const bool radial = s.HasReading(29);
+            const bool radial = s.FieldHasReading(29);
             ShowBug(g, nd::kVor2Head, noreading::Or(radial, Sum16(nav2.Radial, 180)));
             ShowBug(g, nd::kVor2Tail, noreading::Or(radial, nav2.Radial));
         } else {
@@ -180,7 +183,8 @@ void NdElements(UserVistrel& g) {
                 // or its deviation (fields 20, 24) has no reading, as the PFD's does.
                 g.NeedleID(nd::kGlideslope);
                 g.NeedleValue(-nav1.GlideslopeNeedle);
-                g.NeedleOn(nav1.GlideslopeActive != 0 && s.HasReading(20) && s.HasReading(24));
+                g.NeedleOn(nav1.GlideslopeActive != 0 && s.FieldHasReading(20) &&
+                           s.FieldHasReading(24));
             } else if (type == "CENT") {
                 ShowBug(g, nd::kToFromArrow,
                         noreading::Or(course, nav1.ToFrom == 1 ? nav1.SelectedCourse
@@ -212,7 +216,7 @@ void SetVorAdfDisplay1(UserVistrel& g) {
                 SetCaption(g, nd::kCorner0 + 1, "CRS");
                 // The course is tail slot 84.
                 SetCaption(g, nd::kCorner0 + 2,
-                           s.HasSlotReading(84) ? Pic(nav1.SelectedCourse, "000")
+                           s.SlotHasReading(84) ? Pic(nav1.SelectedCourse, "000")
                                                 : std::string(panel::kNoReading));
                 SetCaption(g, nd::kCorner0 + 3, "DME");
                 SetCaption(g, nd::kCorner0 + 4, RadioDmeText(s, 1));

@@ -33,11 +33,9 @@ std::string Fma(const std::string& text, bool blanks = true) {
     return out;
 }
 
-float Rd(float x, int16_t n) {
-    return modClient::RoundToDecimals(x, n);
-}
+using modClient::RoundToDecimals;
 
-// The frame fields the display draws (PanelState::HasReading; the altitude is
+// The frame fields the display draws (PanelState::FieldHasReading; the altitude is
 // PanelState::HasIndicatedAltitude): a part whose value has no reading is taken off, a readout
 // shows kNoReading, and no marker follows from it.
 constexpr int32_t kFieldRadioHeight = 7, kFieldPitch = 10, kFieldBank = 11, kFieldHeading = 12,
@@ -67,7 +65,7 @@ void Attitude(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     PartsOff& off = gs.Window->NoReading;
     // Without a pitch and a bank the attitude shows its failure form: no sky or ground, no
     // ladder, no bank pointer or slip, no director bars.
-    const bool attitudeOk = s.HasReading(kFieldPitch) && s.HasReading(kFieldBank);
+    const bool attitudeOk = s.FieldHasReading(kFieldPitch) && s.FieldHasReading(kFieldBank);
     for (int16_t a : {pfd::kSky, pfd::kGround}) {
         g.AnnularID(a);
         g.AnnularValue(-s.SmoothPitch);
@@ -91,7 +89,7 @@ void Attitude(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     off.Needle(g, pfd::kBankPointer, attitudeOk);
     const bool yawDamper = s.McpYawDamper > 0;
     SetNeedle(g, pfd::kSlip, yawDamper ? s.SmoothBank : -s.BallDeflection);
-    off.Needle(g, pfd::kSlip, yawDamper ? attitudeOk : s.HasReading(kFieldBall));
+    off.Needle(g, pfd::kSlip, yawDamper ? attitudeOk : s.FieldHasReading(kFieldBall));
     // The flight director's bars, held to their travel.
     // Commands that have never been good are no command to follow, nor are bars over an
     // attitude in its failure form: the bars stay away.
@@ -117,13 +115,13 @@ void Attitude(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
 void SpeedTape(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     PartsOff& off = gs.Window->NoReading;
     const float ias = s.SmoothIAS;
-    const bool iasOk = s.HasReading(kFieldIas);
+    const bool iasOk = s.FieldHasReading(kFieldIas);
     // The low-speed and barber-pole bands of the speed tape.
     for (int16_t t : {pfd::kStallBand0, pfd::kStallBand1})
         SetTic(g, t, static_cast<double>(gs.Speeds.VelocityStall) - ias - 150);
     // The barber pole (field 17) without a reading goes, as the speed does.
-    const double pole =
-        noreading::Or(s.HasReading(17), static_cast<double>(Rd(s.BarberPole, 0)) - ias);
+    const double pole = noreading::Or(s.FieldHasReading(17),
+                                      static_cast<double>(RoundToDecimals(s.BarberPole, 0)) - ias);
     SetTic(g, pfd::kBarberPole, pole);
     for (int16_t t : {pfd::kStallBand0, pfd::kStallBand1, pfd::kBarberPole}) off.Tic(g, t, iasOk);
     g.TicID(pfd::kBarberPoleHigh);
@@ -143,35 +141,37 @@ void SpeedTape(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
                panel::TextOr(iasOk, Pic(ias > 10 ? std::floor(ias / 10.0) : 0.0, "00")));
     // The selected speed.
     SetCaption(g, pfd::kSpeedSelected,
-               s.McpCo != 0 ? panel::TextOr(s.HasSlotReading(134), Txt(Rd(s.McpMach, 3)))
-                            : Txt(s.SlotReading(135, s.McpSpeed)));
+               s.McpCo != 0
+                   ? panel::TextOr(s.SlotHasReading(134), Txt(RoundToDecimals(s.McpMach, 3)))
+                   : Txt(s.SlotReading(135, s.McpSpeed)));
     {
         const double d = RoundEven(static_cast<double>(s.McpSpeed) - ias);
         g.BugID(pfd::kSelectedSpeed);
-        g.BugValue(noreading::Or(s.HasSlotReading(135),
-                                 d <= -60 ? ias - 60.0 : d >= 60 ? ias + 60.0 : s.McpSpeed));
+        g.BugValue(noreading::Or(s.SlotHasReading(135), d <= -60  ? ias - 60.0
+                                                        : d >= 60 ? ias + 60.0
+                                                                  : s.McpSpeed));
         off.Bug(g, pfd::kSelectedSpeed, iasOk);
     }
     // Ground speed, or Mach above 0.4.
     // Without a Mach reading it is not known which of the two to show.
     SetCaption(g, pfd::kGroundSpeedOrMach,
-               !s.HasSlotReading(kSlotMach) ? std::string(panel::kNoReading)
-               : s.CurrentMach <= 0.4f
-                   ? panel::TextOr(s.HasReading(kFieldGroundSpeed),
-                                   Txt(static_cast<double>(s.CurrentGSValue)))
-                   : panel::TextOr(s.HasSlotReading(kSlotMach), Txt(Rd(s.CurrentMach, 3))));
+               !s.SlotHasReading(kSlotMach) ? std::string(panel::kNoReading)
+               : s.CurrentMach <= 0.4f      ? panel::TextOr(s.FieldHasReading(kFieldGroundSpeed),
+                                                            Txt(static_cast<double>(s.CurrentGSValue)))
+                                            : panel::TextOr(s.SlotHasReading(kSlotMach),
+                                                            Txt(RoundToDecimals(s.CurrentMach, 3))));
 }
 
 // The target altitude marker, radio height, tape and band labels, drums and selected altitude.
 void AltitudeTape(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     PartsOff& off = gs.Window->NoReading;
     const float alt = s.SmoothAlt;
-    const bool altOk = s.HasIndicatedAltitude(), radioOk = s.HasReading(kFieldRadioHeight);
+    const bool altOk = s.HasIndicatedAltitude(), radioOk = s.FieldHasReading(kFieldRadioHeight);
     // The target altitude marker: the minimums (tail slot 187) against the radio height or the
     // altitude, which of the two the minimums selector says; none while either has no reading.
     {
         const double ref = s.EfisMins > 0 ? s.CurrentGAlt() : alt;
-        const bool refOk = (s.EfisMins > 0 ? radioOk : altOk) && s.HasSlotReading(kSlotMinimums);
+        const bool refOk = (s.EfisMins > 0 ? radioOk : altOk) && s.SlotHasReading(kSlotMinimums);
         const double d = RoundEven(s.EfisMinsValue - ref);
         g.BugID(pfd::kTargetAltitude);
         if (refOk && -400 < d && d < 400) {
@@ -241,7 +241,7 @@ void AltitudeTape(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
 
 void VerticalSpeed(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     PartsOff& off = gs.Window->NoReading;
-    const bool vsOk = s.HasReading(kFieldVs);
+    const bool vsOk = s.FieldHasReading(kFieldVs);
     // On a square-root scale: up in a climb, down in a descent, level within a tenth of a foot
     // a minute.
     {
@@ -262,7 +262,7 @@ void VerticalSpeed(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
 // Rose, drift and the selected heading.
 void Heading(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     PartsOff& off = gs.Window->NoReading;
-    const bool headingOk = s.HasReading(kFieldHeading);
+    const bool headingOk = s.FieldHasReading(kFieldHeading);
     SetCaption(g, pfd::kHeadingText,
                "HDG " + panel::TextOr(headingOk, Pic(s.SmoothHeading, "000")));
     // The rose, drift and the selected heading.
@@ -271,7 +271,7 @@ void Heading(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     off.Tic(g, pfd::kCompass0, headingOk);
     off.Tic(g, pfd::kCompass1, headingOk);
     SetNeedle(g, pfd::kDrift,
-              noreading::Or(headingOk && s.HasReading(15) && s.HasWind(), gs.DriftAngle));
+              noreading::Or(headingOk && s.FieldHasReading(15) && s.HasWind(), gs.DriftAngle));
     // The selected heading (tail slot 132): its bug on the compass and its readout.
     const double selected = s.SlotReading(132, s.McpHeading);
     g.BugID(pfd::kSelectedHeading);
@@ -286,16 +286,16 @@ void BaroAndDme(UserVistrel& g, panel::PanelState& s, GlassState&) {
     const panel::NavRadio& nav1 = s.NavRadios[1];
     SetCaption(g, pfd::kNavIdent, s.Nav1Ident);
     SetCaption(g, pfd::kNavDme,
-               !s.HasReading(kFieldDme1) ? panel::kNoReading
-               : nav1.DmeHeard()         ? Txt(nav1.Dme)
-                                         : "");
+               !s.FieldHasReading(kFieldDme1) ? panel::kNoReading
+               : nav1.DmeHeard()              ? Txt(nav1.Dme)
+                                              : "");
     SetCaption(g, pfd::kCourseText, "CRS " + Pic(s.SlotReading(84, nav1.SelectedCourse), "000"));
     SetCaption(g, pfd::kBaroLabel, "BARO");
     // The altimeter setting.
-    SetCaption(
-        g, pfd::kBaro,
-        panel::TextOr(s.HasAltimeterSetting(), s.EfisBaro != 0 ? Txt(Rd(s.EfisBaroInches, 2))
-                                                               : Txt(Rd(s.EfisBaroValue, 0))));
+    SetCaption(g, pfd::kBaro,
+               panel::TextOr(s.HasAltimeterSetting(),
+                             s.EfisBaro != 0 ? Txt(RoundToDecimals(s.EfisBaroInches, 2))
+                                             : Txt(RoundToDecimals(s.EfisBaroValue, 0))));
 }
 
 // The localiser and glideslope pointers and the marker beacon.
@@ -308,11 +308,11 @@ void IlsAndMarker(UserVistrel& g, panel::PanelState& s, GlassState&) {
     if (nav1.ToFrom != 0) {
         g.NeedleID(pfd::kLocaliser);
         g.NeedleValue(nav1.Needle);
-        g.NeedleOn(s.HasReading(kFieldNav1Needle));
+        g.NeedleOn(s.FieldHasReading(kFieldNav1Needle));
         g.NeedleID(pfd::kGlideslope);
         g.NeedleValue(-nav1.GlideslopeNeedle);
-        g.NeedleOn(nav1.GlideslopeActive != 0 && s.HasReading(kFieldNav1GlideslopeActive) &&
-                   s.HasReading(kFieldNav1Glideslope));
+        g.NeedleOn(nav1.GlideslopeActive != 0 && s.FieldHasReading(kFieldNav1GlideslopeActive) &&
+                   s.FieldHasReading(kFieldNav1Glideslope));
     } else {
         for (int16_t n : {pfd::kGlideslope, pfd::kLocaliser}) {
             g.NeedleID(n);
@@ -322,9 +322,9 @@ void IlsAndMarker(UserVistrel& g, panel::PanelState& s, GlassState&) {
     // The marker beacon, lit by no marker flag without a reading (fields 30 to 32).
     if (nav1.ToFrom != 0) {
         g.IconID(pfd::kMarker);
-        const bool markers = s.HasReading(kFieldOuterMarker) &&
-                             s.HasReading(kFieldOuterMarker + 1) &&
-                             s.HasReading(kFieldOuterMarker + 2);
+        const bool markers = s.FieldHasReading(kFieldOuterMarker) &&
+                             s.FieldHasReading(kFieldOuterMarker + 1) &&
+                             s.FieldHasReading(kFieldOuterMarker + 2);
         if (!markers || nav1.OuterMarker + nav1.MiddleMarker + nav1.InnerMarker < 1) {
             g.IconOn(false);
         } else {

@@ -20,7 +20,7 @@ namespace ce = el::cessna;
 
 constexpr double kHalfPi = 1.5707963267948966;
 
-// The frame fields the display draws (PanelState::HasReading; the altitude is
+// The frame fields the display draws (PanelState::FieldHasReading; the altitude is
 // PanelState::HasIndicatedAltitude): a part whose value has no reading is taken off and a
 // readout shows kNoReading.
 constexpr int32_t kFieldPitch = 10, kFieldBank = 11, kFieldHeading = 12,
@@ -51,7 +51,7 @@ void Attitude(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     PartsOff& off = gs.Window->NoReading;
     // Attitude, bank scale, pitch ladder, bank pointer and slip. Without a pitch and a bank the
     // attitude shows its failure form: none of them.
-    const bool attitudeOk = s.HasReading(kFieldPitch) && s.HasReading(kFieldBank);
+    const bool attitudeOk = s.FieldHasReading(kFieldPitch) && s.FieldHasReading(kFieldBank);
     for (int16_t a : {ce::kSky, ce::kGround}) {
         g.AnnularID(a);
         g.AnnularValue(-s.SmoothPitch);
@@ -78,14 +78,14 @@ void Attitude(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     SetNeedle(g, ce::kBankPointer, s.SmoothBank);
     off.Needle(g, ce::kBankPointer, attitudeOk);
     SetNeedle(g, ce::kSlip, -s.BallDeflection);
-    off.Needle(g, ce::kSlip, s.HasReading(kFieldBall));
+    off.Needle(g, ce::kSlip, s.FieldHasReading(kFieldBall));
 }
 
 // The tape, readout and true airspeed.
 void SpeedTape(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     PartsOff& off = gs.Window->NoReading;
     const float ias = s.CurrentIAS;
-    const bool iasOk = s.HasReading(kFieldIas);
+    const bool iasOk = s.FieldHasReading(kFieldIas);
     // Speed tape, the speed readout and the true airspeed.
     SetTic(g, ce::kSpeedTape0, -ias);
     SetTic(g, ce::kSpeedTape1, -ias);
@@ -93,7 +93,8 @@ void SpeedTape(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     for (int16_t t : {ce::kSpeedTape0, ce::kSpeedTape1, ce::kSpeedOnes}) off.Tic(g, t, iasOk);
     SetCaption(g, ce::kSpeedTens,
                panel::TextOr(iasOk, Pic(ias > 10 ? std::floor(ias / 10.0) : 0.0, "00")));
-    SetCaption(g, ce::kTrueAirspeed, panel::TextOr(s.HasReading(kFieldTas), Txt(s.CurrentTAS)));
+    SetCaption(g, ce::kTrueAirspeed,
+               panel::TextOr(s.FieldHasReading(kFieldTas), Txt(s.CurrentTAS)));
 }
 
 // Tape and band labels, drums and the selected altitude.
@@ -155,7 +156,7 @@ void AltitudeTape(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
 
 void VerticalSpeed(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     PartsOff& off = gs.Window->NoReading;
-    const bool vsOk = s.HasReading(kFieldVs);
+    const bool vsOk = s.FieldHasReading(kFieldVs);
     // The needle is given the square-root scale's value and then the feet a minute, which is
     // what it shows; a smoothed needle takes a step toward each.
     {
@@ -171,7 +172,7 @@ void VerticalSpeed(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
 // The compass cards, the heading readout and the heading bug.
 void Heading(UserVistrel& g, panel::PanelState& s, GlassState& gs) {
     PartsOff& off = gs.Window->NoReading;
-    const bool headingOk = s.HasReading(kFieldHeading);
+    const bool headingOk = s.FieldHasReading(kFieldHeading);
     SetTic(g, ce::kCompass0, -s.SmoothHeading);
     SetTic(g, ce::kCompass1, -s.SmoothHeading);
     SetCaption(g, ce::kHeading, panel::TextOr(headingOk, Txt(RoundEven(s.SmoothHeading))));
@@ -192,9 +193,9 @@ void MarkerLamp(UserVistrel& g, panel::PanelState& s, GlassState&) {
     if (nav1.ToFrom != 0) {
         g.IconID(ce::kMarkerLamp);
         // Lit by no marker flag without a reading (fields 30 to 32): its colour asks all three.
-        const bool markers = s.HasReading(kFieldOuterMarker) &&
-                             s.HasReading(kFieldOuterMarker + 1) &&
-                             s.HasReading(kFieldOuterMarker + 2);
+        const bool markers = s.FieldHasReading(kFieldOuterMarker) &&
+                             s.FieldHasReading(kFieldOuterMarker + 1) &&
+                             s.FieldHasReading(kFieldOuterMarker + 2);
         if (markers && nav1.OuterMarker + nav1.MiddleMarker + nav1.InnerMarker >= 1) {
             g.IconOn(true);
             g.IconFlag(true);
@@ -217,9 +218,9 @@ void Hsi(UserVistrel& g, panel::PanelState& s, GlassState&) {
     // The glideslope only while one is received (a VOR has none): not while its flag (field 20)
     // has no reading, and the pointer not while its deviation (field 24) has none.
     if (nav1.ToFrom != 0 && nav1.GlideslopeActive != 0 &&
-        s.HasReading(kFieldNav1GlideslopeActive)) {
+        s.FieldHasReading(kFieldNav1GlideslopeActive)) {
         g.NeedleID(ce::kGlideslope);
-        g.NeedleOn(s.HasReading(kFieldNav1Glideslope));
+        g.NeedleOn(s.FieldHasReading(kFieldNav1Glideslope));
         g.NeedleValue(-nav1.GlideslopeNeedle);
         g.NeedleID(ce::kGlideslopeScale);
         g.NeedleOn(true);
@@ -251,25 +252,25 @@ void Hsi(UserVistrel& g, panel::PanelState& s, GlassState&) {
     g.BugValue(c + 180);
     g.BugID(ce::kDeviationBar);
     g.BugOrthoValue(c + 90);
-    g.BugValue(noreading::Or(!noreading::Is(c) && s.HasReading(kFieldNav1Needle),
+    g.BugValue(noreading::Or(!noreading::Is(c) && s.FieldHasReading(kFieldNav1Needle),
                              40.0 / 254 * nav1.Needle + 270));
     g.BugID(ce::kDeviationScale);
     g.BugValue(c + 90);
     if (s.NavRadios[2].ToFrom != 0) {
         // The bearing set reads the receiver the HSI source selects.
         const bool nav2 = s.HsiSource == 0;
-        const double c2 =
-            noreading::Or(s.HasHsiSource() && s.HasReading(nav2 ? kFieldNav2Radial : kFieldNav1Radial),
-                          Course(bearing.Radial));
+        const double c2 = noreading::Or(
+            s.HasHsiSource() && s.FieldHasReading(nav2 ? kFieldNav2Radial : kFieldNav1Radial),
+            Course(bearing.Radial));
         g.BugID(ce::kBearingHead);
         g.BugValue(c2 + 180);
         g.BugID(ce::kBearingTail);
         g.BugValue(c2);
         g.BugID(ce::kBearingBar);
         g.BugOrthoValue(c2 + 90);
-        g.BugValue(noreading::Or(!noreading::Is(c2) &&
-                                     s.HasReading(nav2 ? kFieldNav2Needle : kFieldNav1Needle),
-                                 40.0 / 254 * bearing.Needle + 270));
+        g.BugValue(noreading::Or(
+            !noreading::Is(c2) && s.FieldHasReading(nav2 ? kFieldNav2Needle : kFieldNav1Needle),
+            40.0 / 254 * bearing.Needle + 270));
     }
 }
 

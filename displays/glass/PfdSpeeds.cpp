@@ -103,7 +103,7 @@ std::optional<int16_t> CurrentFlapAngle(int16_t flapIndex) {
 
 bool PlaceSpeedBug(UserVistrel& g, int16_t speed) {
     // A speed bug stands on the tape by the airspeed (field 16): none without a reading of it.
-    if (!panel::State().HasReading(16)) return false;
+    if (!panel::State().FieldHasReading(16)) return false;
     const float d = static_cast<float>(speed) - panel::State().CurrentIAS;
     if (!(-55 < d && d < 55)) return false;
     g.BugValue(speed);
@@ -141,7 +141,7 @@ void PlaceSpeedBugs(UserVistrel& g) {
         Place(g, pfd::kFlaps0, v.vft0);
     // The flap bugs the lever's detent (tail slot 104) chooses: none while the lever has no
     // reading, rather than the last good detent's.
-    if (!s.HasSlotReading(104)) {
+    if (!s.SlotHasReading(104)) {
         Bugs(g, {pfd::kFlaps1, pfd::kFlaps2, pfd::kFlaps5, pfd::kFlaps10, pfd::kFlaps15}, false);
         return;
     }

@@ -48,10 +48,10 @@ void AutoP(agauge::AGauge& a, const PanelState& s) {
     // A target without a reading reads as none (tail slots 131 to 136, 84).
     // Each as its own type (a Single reads as a Single), or the value without a reading.
     auto value = [&s](int32_t slot, auto v) {
-        return s.HasSlotReading(slot) ? vb::Variant(v) : vb::Variant(noreading::kValue);
+        return s.SlotHasReading(slot) ? vb::Variant(v) : vb::Variant(noreading::kValue);
     };
     window(17, value(131, s.McpAlt));
-    window(16, s.HasSlotReading(132) ? vb::Variant(vb::CInt(s.McpHeading))
+    window(16, s.SlotHasReading(132) ? vb::Variant(vb::CInt(s.McpHeading))
                                      : vb::Variant(noreading::kValue));
     // One speed window shows: the Mach while the changeover has the speed in Mach, else the
     // indicated airspeed; the other stays blank, as they share one box.
@@ -126,10 +126,10 @@ void DisplayLabel(frmPanel& p, PanelState& s) {
     const char* prefix = "Displaylabel Error: ";
     // A value without a reading reads as none (fields 43, 152, 115, 121).
     const std::string values[5] = {
-        panel::TextOr(s.HasReading(43), Text(static_cast<int32_t>(vb::CLng(s.FuelOnBoard)))),
-        panel::TextOr(s.HasSlotReading(152), Text(static_cast<int32_t>(vb::CLng(s.GrossWeight)))),
-        panel::TextOr(s.HasSlotReading(115), Text(s.CurrentTAT)),
-        panel::TextOr(s.HasSlotReading(121), Text(s.CurrentOAT)), "-X-"};
+        panel::TextOr(s.FieldHasReading(43), Text(static_cast<int32_t>(vb::CLng(s.FuelOnBoard)))),
+        panel::TextOr(s.SlotHasReading(152), Text(static_cast<int32_t>(vb::CLng(s.GrossWeight)))),
+        panel::TextOr(s.SlotHasReading(115), Text(s.CurrentTAT)),
+        panel::TextOr(s.SlotHasReading(121), Text(s.CurrentOAT)), "-X-"};
     for (int16_t i = 0; i <= 4; ++i) {
         if (!p.MfdActiveVal.Exists(i)) continue;
         forms::Label& l = p.MfdActiveVal(i);
@@ -146,7 +146,7 @@ void DisplayLabel(frmPanel& p, PanelState& s) {
             const double field = vb::CDbl(std::string_view(tag));
             if (field >= 512) return;
             const int32_t index = field < 45 ? vb::CLng(field) : vb::CLng(field + offset);
-            const bool reading = s.HasShownReading(index);
+            const bool reading = s.BoundValueHasReading(index);
             const float v = reading ? FieldSingle(s, index) : 0.0f;
             l->SetCaption(panel::TextOr(reading, Text(modClient::RoundToDecimals(v, 2))));
             std::string colours = l->ToolTipText();

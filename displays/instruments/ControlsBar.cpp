@@ -71,7 +71,7 @@ bool Holds(const Rule& r, double v) {
 // Engine E's value; no number while it has never been good.
 template <int E, class T>
 double EngineValue(const PanelState& s, const panel::PerEngine<T> PanelState::*values) {
-    if (!s.HasReading(values, E)) return std::numeric_limits<double>::quiet_NaN();
+    if (!s.EngineHasReading(values, E)) return std::numeric_limits<double>::quiet_NaN();
     return (s.*values)[E];
 }
 // A value the frame's tail slot gives, or its fields 38 to 41 (the fuel quantities); no
@@ -80,7 +80,7 @@ double Reading(bool reads, double v) {
     return reads ? v : std::numeric_limits<double>::quiet_NaN();
 }
 double SlotValue(const PanelState& s, int32_t slot, double v) {
-    return Reading(s.HasSlotReading(slot), v);
+    return Reading(s.SlotHasReading(slot), v);
 }
 template <int E>
 double Rpm(const PanelState& s) {
@@ -146,8 +146,9 @@ const std::array<ControlFunction, 72> kFunctions = [] {
     set(15, Rpm<1>, kLowRpm);
     set(17, Rpm<1>, kLowRpm);
     set(
-        18, [](const PanelState& s) -> double {
-            return Reading(s.HasReading(40) && s.HasReading(38),
+        18,
+        [](const PanelState& s) -> double {
+            return Reading(s.FieldHasReading(40) && s.FieldHasReading(38),
                            s.FuelMainLeft < 10 && s.FuelAuxLeft < 10);
         },
         kAmberWhenSet);
@@ -158,7 +159,7 @@ const std::array<ControlFunction, 72> kFunctions = [] {
     set(
         24,
         [](const PanelState& s) -> double {
-            return Reading(s.HasReading(41) && s.HasReading(39),
+            return Reading(s.FieldHasReading(41) && s.FieldHasReading(39),
                            s.FuelMainRight < 10 && s.FuelAuxRight < 10);
         },
         kAmberWhenSet);
@@ -167,8 +168,9 @@ const std::array<ControlFunction, 72> kFunctions = [] {
     set(
         27, [](const PanelState& s) -> double { return SlotValue(s, 106, s.Magnetos); }, kMagnetoWarning);
     set(
-        30, [](const PanelState& s) -> double { 
-            return Reading(s.HasSlotReading(110) && s.HasSlotReading(104),
+        30,
+        [](const PanelState& s) -> double {
+            return Reading(s.SlotHasReading(110) && s.SlotHasReading(104),
                            s.GearLever == 0 && s.FlapIndex > 14329);
         },
         kGreenWhenSet);

@@ -35,7 +35,7 @@ void DisplayCustom(frmPanel& p, PanelState& s, int16_t offset) {
                 float& e = smoothed[static_cast<size_t>(k)];
                 // Without a reading the needle is off its dial, and comes back from where one
                 // never good starts rather than from the last good value.
-                const bool reading = s.HasShownReading(index);
+                const bool reading = s.BoundValueHasReading(index);
                 e = reading ? static_cast<float>(e + (v - e) * s.SlowSmoothing) : 0.0f;
                 g.NeedleValue(g.NeedleScalar() * static_cast<double>(e));
                 st.NoReading.Needle(g, k, reading);
@@ -58,7 +58,7 @@ struct AnnLamp {
 };
 bool Slots(const PanelState& s, std::initializer_list<int32_t> slots) {
     for (int32_t slot : slots)
-        if (!s.HasSlotReading(slot)) return false;
+        if (!s.SlotHasReading(slot)) return false;
     return true;
 }
 const AnnLamp kMooneyLamps[] = {
@@ -67,16 +67,18 @@ const AnnLamp kMooneyLamps[] = {
     {4, Lit::Red, [](const PanelState& s) { return s.HasGearPosition() && s.GearInTransit; }},
     {6, Lit::Amber,
      [](const PanelState& s) {
-         return s.HasReading(&PanelState::EngRPM1, 1) && s.EngRPM1[1] < 10;
+         return s.EngineHasReading(&PanelState::EngRPM1, 1) && s.EngRPM1[1] < 10;
      }},
     // The main and auxiliary tanks of a side are fields 40 and 38, 41 and 39.
     {8, Lit::Red,
      [](const PanelState& s) {
-         return s.HasReading(40) && s.HasReading(38) && s.FuelMainLeft < 10 && s.FuelAuxLeft < 10;
+         return s.FieldHasReading(40) && s.FieldHasReading(38) && s.FuelMainLeft < 10 &&
+                s.FuelAuxLeft < 10;
      }},
     {12, Lit::Red,
      [](const PanelState& s) {
-         return s.HasReading(41) && s.HasReading(39) && s.FuelMainRight < 10 && s.FuelAuxRight < 10;
+         return s.FieldHasReading(41) && s.FieldHasReading(39) && s.FuelMainRight < 10 &&
+                s.FuelAuxRight < 10;
      }},
     {14, Lit::Red,
      [](const PanelState& s) {

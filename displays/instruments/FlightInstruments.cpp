@@ -30,10 +30,10 @@ double ParameterValue(UserVistrel& g, const PanelState& s) {
     return FieldDouble(s, ParameterIndex(g.NeedleParameter()));
 }
 bool ParameterReads(UserVistrel& g, const PanelState& s) {
-    return s.HasShownReading(ParameterIndex(g.NeedleParameter()));
+    return s.BoundValueHasReading(ParameterIndex(g.NeedleParameter()));
 }
 
-// The frame fields the instruments draw (PanelState::HasReading; the altitude is
+// The frame fields the instruments draw (PanelState::FieldHasReading; the altitude is
 // PanelState::HasIndicatedAltitude): a part whose value has no reading is taken off (a readout
 // shows kNoReading) and lights no caution.
 constexpr int32_t kFieldRadioHeight = 7, kFieldPitch = 10, kFieldBank = 11,
@@ -42,13 +42,13 @@ constexpr int32_t kFieldRadioHeight = 7, kFieldPitch = 10, kFieldBank = 11,
                   kSlotMach = 138, kSlotMcpSpeed = 135, kSlotFdSwitch = 149;
 
 bool AttitudeReads(const PanelState& s) {
-    return s.HasReading(kFieldPitch) && s.HasReading(kFieldBank);
+    return s.FieldHasReading(kFieldPitch) && s.FieldHasReading(kFieldBank);
 }
 
 // The "Dash" flap reference speed is worked out from the gross weight (tail slot 152) and the
 // flap lever's detent (slot 104): it has a reading while both have.
 bool FlapReferenceReads(const PanelState& s) {
-    return s.HasSlotReading(152) && s.HasSlotReading(104);
+    return s.SlotHasReading(152) && s.SlotHasReading(104);
 }
 
 // Digits 1 to 5 of v as drums show them: tic ring i gets -digit.
@@ -67,9 +67,9 @@ void Drums(UserVistrel& g, const float (&d)[6], std::initializer_list<int16_t> r
 void Turnc(UserVistrel& g, const PanelState& s, float& turn) {
     if (turn > 6) turn = 6;
     if (turn != 0) SetScaledNeedle(g, 0, static_cast<double>(turn * 6));
-    Off().Needle(g, 0, s.HasReading(kFieldTurn));
+    Off().Needle(g, 0, s.FieldHasReading(kFieldTurn));
     SetScaledNeedle(g, 1, s.BallDeflection);
-    Off().Needle(g, 1, s.HasReading(kFieldBall));
+    Off().Needle(g, 1, s.FieldHasReading(kFieldBall));
     if (g.CodeBase() == "Dash") {
         g.IconID(1);
         if (s.BatterySwitch < 1) {
@@ -96,11 +96,11 @@ void Asi(UserVistrel& g, const PanelState& s) {
             Off().Needle(g, n, ParameterReads(g, s));
         }
         SetCaption(g, 2,
-                   panel::TextOr(s.HasReading(kFieldTas),
+                   panel::TextOr(s.FieldHasReading(kFieldTas),
                                  Text(g.NeedleScalar() * static_cast<double>(s.CurrentTAS))));
         SetCaption(
             g, 4,
-            panel::TextOr(s.HasSlotReading(kSlotMach), Text(TruncateToHundredths(s.CurrentMach))));
+            panel::TextOr(s.SlotHasReading(kSlotMach), Text(TruncateToHundredths(s.CurrentMach))));
     } else {
         double last = 0;
         bool reading = true;
@@ -201,7 +201,7 @@ void Alti(UserVistrel& g, const PanelState& s) {
 }
 
 void AltAsi(UserVistrel& g, const PanelState& s) {
-    const bool ias = s.HasReading(kFieldIas), alt = s.HasIndicatedAltitude();
+    const bool ias = s.FieldHasReading(kFieldIas), alt = s.HasIndicatedAltitude();
     if (g.HasSens()) {
         const int16_t n = g.NeedleID();
         g.DoSensitivity(0, n, s.CurrentIAS);
@@ -235,7 +235,7 @@ void AltAsi(UserVistrel& g, const PanelState& s) {
 
 void RadAlt(UserVistrel& g, const PanelState& s) {
     const int32_t h = s.CurrentGAltValue;
-    const bool reading = s.HasReading(kFieldRadioHeight);
+    const bool reading = s.FieldHasReading(kFieldRadioHeight);
     g.NeedleID(0);
     if (g.NeedleHasSens()) {
         g.DoSensitivity(0, 0, static_cast<float>(h));
@@ -268,7 +268,7 @@ void Verti(UserVistrel& g, const PanelState& s) {
     } else {
         g.NeedleValue(clamp ? max : v);
     }
-    Off().Needle(g, 0, s.HasReading(kFieldVs));
+    Off().Needle(g, 0, s.FieldHasReading(kFieldVs));
     if (g.Bugs() > 0) SetBug(g, 0, g.NeedleScalar() * static_cast<double>(s.McpVSpeed));
 }
 
@@ -302,8 +302,8 @@ void AInd(UserVistrel& g, PanelState& s, float& turn, float referenceSpeed) {
         SetNeedle(g, 4, dash ? 256 : 40);
         if (!dash) SetIcon(g, 1, 45);
     }
-    Off().Needle(g, 4, nav1.ToFrom == 0 || s.HasReading(kFieldLocaliser));
-    const bool glideslope = s.HasReading(kFieldGlideslopeActive) && nav1.GlideslopeActive >= 1;
+    Off().Needle(g, 4, nav1.ToFrom == 0 || s.FieldHasReading(kFieldLocaliser));
+    const bool glideslope = s.FieldHasReading(kFieldGlideslopeActive) && nav1.GlideslopeActive >= 1;
     if (!glideslope) {
         SetNeedle(g, 5, 40);
         if (!dash) SetIcon(g, 2, 170);
@@ -311,7 +311,7 @@ void AInd(UserVistrel& g, PanelState& s, float& turn, float referenceSpeed) {
         SetNeedle(g, 5, (dash ? 24.0 : 40.0) / 254 * -nav1.GlideslopeNeedle);
         if (!dash) SetIcon(g, 2, 0);
     }
-    Off().Needle(g, 5, !glideslope || s.HasReading(kFieldGlideslope));
+    Off().Needle(g, 5, !glideslope || s.FieldHasReading(kFieldGlideslope));
     // An attitude without a reading shows the gauge's own failure flag.
     const bool attitudeFailed = FlagReadsOne(s, kFlagAttitude) || !attitude;
     if (dash) {
@@ -324,9 +324,9 @@ void AInd(UserVistrel& g, PanelState& s, float& turn, float referenceSpeed) {
     if (style == "Collins" || dash) {
         if (turn > 6) turn = 6;
         if (turn != 0) SetScaledNeedle(g, 8, static_cast<double>(turn * 6));
-        Off().Needle(g, 8, s.HasReading(kFieldTurn));
+        Off().Needle(g, 8, s.FieldHasReading(kFieldTurn));
         SetScaledNeedle(g, 6, s.BallDeflection);
-        Off().Needle(g, 6, s.HasReading(kFieldBall));
+        Off().Needle(g, 6, s.FieldHasReading(kFieldBall));
     }
     const double director = (-static_cast<double>(s.FdPitchSmooth) - pitch) / 3;
     if (style == "Bendix" || style == "Collins" || dash) {
@@ -339,7 +339,7 @@ void AInd(UserVistrel& g, PanelState& s, float& turn, float referenceSpeed) {
     }
     if (dash) {
         const int32_t h = s.CurrentGAltValue;
-        if (!s.HasReading(kFieldRadioHeight)) {
+        if (!s.FieldHasReading(kFieldRadioHeight)) {
             SetCaption(g, 0, panel::kNoReading);
         } else if (h >= -19) {
             g.CaptionID(0);
@@ -352,7 +352,7 @@ void AInd(UserVistrel& g, PanelState& s, float& turn, float referenceSpeed) {
         const float f = static_cast<float>((static_cast<long double>(s.CurrentIAS) - 1.3L * vref) *
                                            23 / (0.4L * vref + 0.01L));
         SetNeedle(g, 9, f < 11.5f ? f : 11.5f);
-        Off().Needle(g, 9, s.HasReading(kFieldIas) && FlapReferenceReads(s));
+        Off().Needle(g, 9, s.FieldHasReading(kFieldIas) && FlapReferenceReads(s));
     }
 }
 
@@ -373,10 +373,10 @@ void Hori(UserVistrel& g, const PanelState& s) {
         g.IconY((-static_cast<double>(s.FdPitchSmooth) - pitch) / 3 + 1.9);
         g.IconValue(noreading::Or(fd, static_cast<double>(bank) - s.FdBankSmooth));
         SetScaledNeedle(g, 3, s.BallDeflection);
-        Off().Needle(g, 3, s.HasReading(kFieldBall));
+        Off().Needle(g, 3, s.FieldHasReading(kFieldBall));
     } else if (style == "Dash") {
         SetIcon(g, 0, 0);
-    } else if (s.FdSwitch != 0 && s.HasSlotReading(kSlotFdSwitch)) {
+    } else if (s.FdSwitch != 0 && s.SlotHasReading(kSlotFdSwitch)) {
         g.NeedleID(1);
         g.NeedleOn(true);
         g.NeedleValue(noreading::Or(fd, -s.FdBankSmooth));

@@ -53,7 +53,7 @@ size_t FlagEntry(int32_t slot) {
 // values (each shows its own reading), as with a flag never good.
 std::optional<double> FlagValue(const panel::PanelState& s, int32_t slot) {
     const std::string& text = s.StatusTexts[FlagEntry(slot)];
-    if (!s.HasSlotReading(slot)) return std::nullopt;
+    if (!s.SlotHasReading(slot)) return std::nullopt;
     return vb::TryCDbl(text);
 }
 

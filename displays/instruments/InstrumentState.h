@@ -49,7 +49,7 @@ struct InstrumentState {
     // --- the navigation instruments ------------------------------------------------------------
     int16_t TtgMode = 0;  // 1: the HSI shows the time to go under "TTG"
     // --- every instrument ---------------------------------------------------------------------
-    // The parts taken off while the value they draw has no reading (PanelState::HasReading).
+    // The parts taken off while the value they draw has no reading (PanelState::FieldHasReading).
     PartsOff NoReading;
     // --- the controls bar --------------------------------------------------------------------
     std::vector<ControlRow> ControlFunctionTable;

@@ -49,7 +49,7 @@ std::string DmeText(const NavRadio& nav) {
     return nav.DmeHeard() ? Text(nav.Dme) : std::string();
 }
 
-// The frame fields of a receiver the HSI draws (PanelState::HasReading): a part whose value
+// The frame fields of a receiver the HSI draws (PanelState::FieldHasReading): a part whose value
 // has no reading is taken off, a readout shows kNoReading, and a TO/FROM without one reads as
 // no signal, so the flag shows.
 struct ReceiverFields {
@@ -65,7 +65,7 @@ constexpr int32_t kFieldHeading = 12, kFieldBall = 13, kFieldTas = 15, kFieldAdf
 
 // Whether field `f` of the table reads: a negative one is a tail slot.
 bool Reads(const PanelState& s, int32_t f) {
-    return f < 0 ? s.HasSlotReading(-f) : s.HasReading(f);
+    return f < 0 ? s.SlotHasReading(-f) : s.FieldHasReading(f);
 }
 
 // The bug that points at receiver `sel`, or at CARD + 90 when it has no signal (a TO/FROM
@@ -99,8 +99,8 @@ void AdfInd(UserVistrel& g, const PanelState& s) {
     const float card = s.AdfCard;
     // An RMI's card is the heading (DisplayNav), another's its own slot.
     const bool cardReads =
-        g.AdfInRmiMode() ? s.HasReading(kFieldHeading) : s.HasSlotReading(kSlotAdfCard);
-    const bool adf = cardReads && s.HasReading(kFieldAdfBearing);
+        g.AdfInRmiMode() ? s.FieldHasReading(kFieldHeading) : s.SlotHasReading(kSlotAdfCard);
+    const bool adf = cardReads && s.FieldHasReading(kFieldAdfBearing);
     if (g.CodeBase() == "Collins") {
         if (s.RmiSelect1 > 0) {
             SetIcon(g, 1, 180);
@@ -111,7 +111,7 @@ void AdfInd(UserVistrel& g, const PanelState& s) {
         }
         if (s.RmiSelect2 > 0) {
             SetIcon(g, 2, 180);
-            AdfPointer(g, 1, s.Adf2Bearing, card, cardReads && s.HasSlotReading(kSlotAdf2Bearing));
+            AdfPointer(g, 1, s.Adf2Bearing, card, cardReads && s.SlotHasReading(kSlotAdf2Bearing));
         } else {
             SetIcon(g, 2, 0);
             VorPointer(g, 1, s, 2, card, cardReads);
@@ -126,27 +126,27 @@ void AdfInd(UserVistrel& g, const PanelState& s) {
 
 void DirInd(UserVistrel& g, const PanelState& s) {
     const float card = -s.SmoothHeading - s.GyroChart;
-    const bool reading = s.HasReading(kFieldHeading) && s.HasSlotReading(kSlotGyroChart);
+    const bool reading = s.FieldHasReading(kFieldHeading) && s.SlotHasReading(kSlotGyroChart);
     for (int16_t t = 0; t <= 2; ++t) {
         SetTic(g, t, card);
         Off().Tic(g, t, reading);
     }
     // The selected heading (tail slot 132) stands on the card.
-    SetBug(g, 0, noreading::Or(reading && s.HasSlotReading(kSlotSelectedHeading), s.McpHeading));
+    SetBug(g, 0, noreading::Or(reading && s.SlotHasReading(kSlotSelectedHeading), s.McpHeading));
     if (g.HasBackImage()) g.BackPicValue(noreading::Or(reading, card));
 }
 
 void WetComp(UserVistrel& g, const PanelState& s) {
     const float c = s.SmoothHeading - 90;
     const float t = s.BallDeflection / 3;
-    const bool card = s.HasReading(kFieldHeading) && s.HasReading(kFieldBall);
+    const bool card = s.FieldHasReading(kFieldHeading) && s.FieldHasReading(kFieldBall);
     SetTic(g, 0, c, t - 90);
     Off().Tic(g, 0, card);
     // The bug the control has selected: the compass's lubber line.
     const int16_t bug = g.BugID();
     g.BugValue(static_cast<double>(s.ClockMinutes) - (c + 270));
     g.BugOrthoValue(90 - t - c);
-    Off().Bug(g, bug, card && s.HasSlotReading(kSlotClockMinutes));
+    Off().Bug(g, bug, card && s.SlotHasReading(kSlotClockMinutes));
     SetTic(g, 1, c, t - 90);
     Off().Tic(g, 1, card);
 }
@@ -158,7 +158,7 @@ ReceiverReadings ReadingsOf(const PanelState& s, int16_t sel) {
     const ReceiverFields& f = kReceiverFields[sel];
     return {Reads(s, f.toFrom),
             Reads(s, f.needle),
-            s.HasSlotReading(f.courseSlot),
+            s.SlotHasReading(f.courseSlot),
             Reads(s, f.dme),
             Reads(s, f.dmeSpeed),
             Reads(s, f.glideslope),
@@ -192,13 +192,13 @@ void CourseBars(UserVistrel& g, const NavRadio& nav, float crs, float hdg, bool 
 
 void HSInd(UserVistrel& g, const PanelState& s) {
     const float hdg = s.SmoothHeading;
-    const bool heading = s.HasReading(kFieldHeading);
+    const bool heading = s.FieldHasReading(kFieldHeading);
     for (int16_t t = 0; t <= 2; ++t) {
         SetTic(g, t, -hdg);
         Off().Tic(g, t, heading);
     }
-    SetBug(g, 7, noreading::Or(heading && s.HasSlotReading(kSlotSelectedHeading),
-                               Bearing(s.McpHeading)));
+    SetBug(g, 7,
+           noreading::Or(heading && s.SlotHasReading(kSlotSelectedHeading), Bearing(s.McpHeading)));
     const int16_t sel = s.HsiSource != 0 ? 2 : 1;
     const NavRadio& nav = s.NavRadios[static_cast<size_t>(sel)];
     // Without a source reading it is not known whose receiver to show: none of its parts reads.
@@ -235,7 +235,7 @@ void HSInd(UserVistrel& g, const PanelState& s) {
         if (TtgMode() == 1) {
             SetCaption(g, 2, "TTG");
             // No distance, no time to go; nor from a distance or speed without a reading.
-            const bool time = r.dme && r.dmeSpeed && s.HasReading(kFieldTas);
+            const bool time = r.dme && r.dmeSpeed && s.FieldHasReading(kFieldTas);
             SetCaption(g, 3,
                        !time ? std::string(panel::kNoReading)
                        : !nav.DmeHeard()
@@ -253,7 +253,7 @@ void HSInd(UserVistrel& g, const PanelState& s) {
         SetBug(g, 1, other.Radial);
         Off().Bug(g, 1, otherRadial);
         const float a = Bearing(s.AdfBearing);
-        const bool adf = heading && s.HasReading(kFieldAdfBearing);
+        const bool adf = heading && s.FieldHasReading(kFieldAdfBearing);
         SetBug(g, 2, static_cast<double>(a + hdg));
         Off().Bug(g, 2, adf);
         SetBug(g, 3, static_cast<double>(a + hdg) + 180);
@@ -307,7 +307,7 @@ void Vor(UserVistrel& g, const PanelState& s, int16_t sel, bool glideslope) {
     const bool needle = Reads(s, f.needle), gsNeedle = Reads(s, f.glideslope);
     if (g.CodeBase() != "Legacy") {
         // The course card, the mask picture here, goes while the course has no reading.
-        g.MaskpicValue(noreading::Or(s.HasSlotReading(f.courseSlot), -nav.SelectedCourse));
+        g.MaskpicValue(noreading::Or(s.SlotHasReading(f.courseSlot), -nav.SelectedCourse));
         if (toFrom != 0) {
             ShowIcon(g, 2, toFrom == 1);
             ShowIcon(g, 3, toFrom != 1);
@@ -333,7 +333,7 @@ void Vor(UserVistrel& g, const PanelState& s, int16_t sel, bool glideslope) {
         }
         return;
     }
-    const bool courseReads = s.HasSlotReading(f.courseSlot);
+    const bool courseReads = s.SlotHasReading(f.courseSlot);
     SetTic(g, 0, -nav.SelectedCourse);
     Off().Tic(g, 0, courseReads);
     SetTic(g, 1, -nav.SelectedCourse);

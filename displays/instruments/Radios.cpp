@@ -196,7 +196,7 @@ void DisplayRadio(frmPanel& p, PanelState& s) {
             if (!a.Visible()) return;
             // The selector (tail slot 87) chooses the receiver: without a reading it is not
             // known whose distance to show, so the head shows none.
-            const bool selector = s.HasSlotReading(87);
+            const bool selector = s.SlotHasReading(87);
             const bool nav1 = s.DmeStatus == 1;
             const panel::NavRadio& nav = s.NavRadios[nav1 ? 1 : 2];
             const float distance = nav.Dme;
@@ -207,8 +207,8 @@ void DisplayRadio(frmPanel& p, PanelState& s) {
             // A distance or speed whose field has no reading shows as none, and so does the
             // time worked out from it.
             // The speed and the time are the station's the distance is from.
-            const bool distanceReads = selector && s.HasReading(nav1 ? 33 : 35),
-                       speedReads = distanceReads && s.HasReading(nav1 ? 34 : 36);
+            const bool distanceReads = selector && s.FieldHasReading(nav1 ? 33 : 35),
+                       speedReads = distanceReads && s.FieldHasReading(nav1 ? 34 : 36);
             auto show = [&](int16_t n, float v, bool reading) {
                 a.NeedleID(n);
                 if (!reading)
@@ -222,7 +222,7 @@ void DisplayRadio(frmPanel& p, PanelState& s) {
             show(2,
                  s.CurrentTAS > 0 && speed >= 1 ? modClient::RoundHalfUp(distance * 60 / speed)
                                                 : 0.0f,
-                 distanceReads && speedReads && s.HasReading(15));
+                 distanceReads && speedReads && s.FieldHasReading(15));
             // The receiver's mark: none without a selector reading.
             a.TicID(2);
             a.TicInnerRadius(!selector ? 0.0f : nav1 ? 0.76f : 1.29f);
@@ -238,7 +238,7 @@ void DisplayRadio(frmPanel& p, PanelState& s) {
             // A lamp is lit by its own flag, and only while the flag has a reading (fields 32,
             // 30, 31): a flag without one lights none.
             auto lit = [&](int16_t flag, int32_t field) {
-                return flag == 1 && s.HasReading(field);
+                return flag == 1 && s.FieldHasReading(field);
             };
             const int32_t lamps[3] = {lit(nav1.InnerMarker, 32) ? s.Lighting.Text : colour::kGrey,
                                       lit(nav1.OuterMarker, 30) ? 0xFF0000 : 0x800000,

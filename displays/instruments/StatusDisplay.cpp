@@ -60,7 +60,7 @@ void TrimInd(agauge::AGauge& a, const PanelState& s) {
     const bool inverted = a.CaptionText() == "1";
     const double x = 2.0 * s.ElevatorTrim / 16383;
     // A trim without a reading has no place on the scale: the pointer is taken out of sight.
-    if (!s.HasSlotReading(kElevatorTrimSlot))
+    if (!s.SlotHasReading(kElevatorTrimSlot))
         a.Let(25, vb::Variant(kOutOfSight));
     else
         a.Let(25, vb::Variant(inverted ? 0.1 - x : x + 0.1));
@@ -87,7 +87,7 @@ std::string HeadText(const vb::Variant& v, const char* format) {
 void GenAnn(agauge::AGauge& a, frmPanel& p, const PanelState& s) {
     using colour::kWhite;
     const int32_t back = s.Colors.Gauge;
-    const std::string tat = "TAT " + panel::TextOr(s.HasSlotReading(115), Text(s.CurrentTAT));
+    const std::string tat = "TAT " + panel::TextOr(s.SlotHasReading(115), Text(s.CurrentTAT));
     StatusLine(a, 1, &tat, 0, kWhite);
     const std::string xpdr = "XPDR " + HeadText(p.NavCom(4).NeedleValue(), "0000");
     StatusLine(a, 2, &xpdr, 0.05f, kWhite);
@@ -96,12 +96,12 @@ void GenAnn(agauge::AGauge& a, frmPanel& p, const PanelState& s) {
     const std::string comm = "COMM " + HeadText(com.NeedleValue(), "000.00");
     StatusLine(a, 3, &comm, 0.05f, kWhite);
     // A switch without a reading says neither state: its line shows kNoReading in white.
-    const bool brakes = s.HasSlotReading(kParkingBrakesSlot);
+    const bool brakes = s.SlotHasReading(kParkingBrakesSlot);
     const std::string park =
         brakes ? "PARK BRAKES SET" : std::string("PARK BRAKES ") + panel::kNoReading;
     StatusLine(a, 4, &park, 0, !brakes || s.ParkingBrakes == 1 ? kWhite : back);
     const int16_t sp = s.Spoilers;
-    const bool spoilersRead = s.HasSlotReading(kSpoilersSlot);
+    const bool spoilersRead = s.SlotHasReading(kSpoilersSlot);
     const std::string spoilers = !spoilersRead ? std::string("SPL ") + panel::kNoReading
                                  : sp <= 4000  ? "SPL RET"
                                  : sp <= 4800  ? "SPL ARM"
@@ -111,16 +111,16 @@ void GenAnn(agauge::AGauge& a, frmPanel& p, const PanelState& s) {
                : sp <= 4800                ? colour::kOrange
                                            : colour::kRed);
     const bool pitot = s.PitotHeat > 0;
-    const std::string heat = !s.HasSlotReading(113) ? std::string("PITOT HEAT ") + panel::kNoReading
-                             : pitot               ? "PITOT HEAT ON"
-                                                   : "PITOT HEAT OFF";
+    const std::string heat = !s.SlotHasReading(113) ? std::string("PITOT HEAT ") + panel::kNoReading
+                             : pitot                ? "PITOT HEAT ON"
+                                                    : "PITOT HEAT OFF";
     StatusLine(a, 6, &heat, pitot ? 0 : -0.04f, kWhite);
     static constexpr std::pair<int16_t, const char*> kAutobrake[] = {{0, "AUTOBRAKES  RTO"},
                                                                      {2, "AUTOBRAKES  1"},
                                                                      {3, "AUTOBRAKES  2"},
                                                                      {4, "AUTOBRAKES  3"},
                                                                      {5, "AUTOBRAKES  MAX"}};
-    const bool autobrake = s.HasSlotReading(kAutobrakeSlot);
+    const bool autobrake = s.SlotHasReading(kAutobrakeSlot);
     std::string setting = std::string("AUTOBRAKES  ") + panel::kNoReading;
     bool known = !autobrake;
     for (const auto& [v, t] : kAutobrake)
@@ -131,7 +131,7 @@ void GenAnn(agauge::AGauge& a, frmPanel& p, const PanelState& s) {
 void GearInd(agauge::AGauge& a, const PanelState& s, bool& parked) {
     const float gear = s.GearNose;
     // A gear position without a reading is nothing to show: no "DOWN" from the last good one.
-    if (gear <= 0 || !s.HasSlotReading(kGearNoseSlot)) {
+    if (gear <= 0 || !s.SlotHasReading(kGearNoseSlot)) {
         Park(a, parked, true);
         return;
     }
@@ -173,7 +173,7 @@ void FlapLin(agauge::AGauge& a, const PanelState& s, InstrumentState& st) {
     // oldest simulators the flaps' position is the lever's too.
     // Nor without the raw travel of one detent (slot 244): a link or a simulator that gives
     // none has no detent to divide the lever by.
-    const bool lever = s.HasSlotReading(kLeverSlot) && panel::FlapIncrement() > 0;
+    const bool lever = s.SlotHasReading(kLeverSlot) && panel::FlapIncrement() > 0;
     if (SimulatorVersion() < 2) {
         const int16_t d = SetFlaps98(s.FlapIndex);
         st.CurrentFlapDetent = d;
@@ -236,12 +236,12 @@ void DisplayMisc(frmPanel& p, PanelState& s) {
     Status(p.ModeInd, false, [&] {
         // The thrust mode is the flight phase's, and from the go-around phase on the TOGA
         // switch's too: none while either has no reading.
-        if (!s.HasSlotReading(kPhaseSlot)) {
+        if (!s.SlotHasReading(kPhaseSlot)) {
             p.ModeInd.Caption(vb::Variant(std::string(panel::kNoReading)));
             return;
         }
         const int16_t phase = vb::CInt(std::string_view(FieldText(s, TailIndex(s, kPhaseSlot))));
-        if (phase >= kGoAroundPhase && !s.HasSlotReading(kMcpWord3Slot)) {
+        if (phase >= kGoAroundPhase && !s.SlotHasReading(kMcpWord3Slot)) {
             p.ModeInd.Caption(vb::Variant(std::string(panel::kNoReading)));
             return;
         }

@@ -94,7 +94,7 @@ void CntInd(UserVistrel& g, const PanelState& s) {
     const bool flaps = FlapsRead(s);
     SetCaption(g, 2, panel::TextOr(flaps, Text(static_cast<int32_t>(detent))));
     ColourIcon(g, 1, !flaps || detent < 1 ? off : colour::kWhite);
-    auto reads = [&](int32_t slot) { return s.HasSlotReading(slot); };
+    auto reads = [&](int32_t slot) { return s.SlotHasReading(slot); };
 
     const std::string engine = Text(static_cast<int32_t>(s.MagnetoId));
     g.CaptionID(3);
@@ -159,7 +159,7 @@ float TankQuantity(UserVistrel& g, const PanelState& s) {
                               g.ScaleMaxValue() * g.NeedleScalar() / 100);
 }
 bool TankReads(UserVistrel& g, const PanelState& s) {
-    return s.HasShownReading(ParameterIndex(g.NeedleParameter()));
+    return s.BoundValueHasReading(ParameterIndex(g.NeedleParameter()));
 }
 
 void Fuel(frmPanel& p, const PanelState& s) {
@@ -262,9 +262,9 @@ constexpr int32_t kSlotClockHours = 145, kSlotClockMinutes = 146, kSlotClockSeco
 
 void Clock1(UserVistrel& g, PanelState& s) {
     const std::string style = g.CodeBase();
-    const bool minutes = s.HasSlotReading(kSlotClockMinutes),
-               hours = minutes && s.HasSlotReading(kSlotClockHours),
-               seconds = s.HasSlotReading(kSlotClockSeconds);
+    const bool minutes = s.SlotHasReading(kSlotClockMinutes),
+               hours = minutes && s.SlotHasReading(kSlotClockHours),
+               seconds = s.SlotHasReading(kSlotClockSeconds);
     if (style == "Beechcraft") {
         SetScaledNeedle(g, 2, s.ClockSeconds * 0.2);
         Off().Needle(g, 2, seconds);
@@ -277,10 +277,10 @@ void Clock1(UserVistrel& g, PanelState& s) {
         SetCaption(g, 2, panel::TextOr(minutes, vb::Format(s.ClockMinutes, "00")));
         SetCaption(g, 3, panel::TextOr(seconds, vb::Format(s.ClockSeconds, "00")));
         SetCaption(g, 9,
-                   panel::TextOr(s.HasSlotReading(kSlotBatteryVolts),
+                   panel::TextOr(s.SlotHasReading(kSlotBatteryVolts),
                                  vb::Format(std::floor(s.BatteryVoltage), "00")));
         SetCaption(g, 10,
-                   panel::TextOr(s.HasSlotReading(kSlotOat), vb::Format(s.CurrentOAT, "00")));
+                   panel::TextOr(s.SlotHasReading(kSlotOat), vb::Format(s.CurrentOAT, "00")));
     } else if (g.Needles() > 0) {
         if (s.ClockHours > 12) s.ClockHours = s.ClockHours - 12;
         SetNeedle(g, 2, s.ClockSeconds * 0.2);
@@ -334,8 +334,8 @@ void BPress(UserVistrel& g, const PanelState& s) {
     g.NeedleValue(g.NeedleScalar() * static_cast<double>(v));
     // Which system it shows depends on both pressures.
     Off().Needle(g, g.NeedleID(),
-                 s.HasReading(&PanelState::EngHydPressure, 1) &&
-                     s.HasReading(&PanelState::EngHydPressure, 2));
+                 s.EngineHasReading(&PanelState::EngHydPressure, 1) &&
+                     s.EngineHasReading(&PanelState::EngHydPressure, 2));
 }
 
 // Suction, ammeter, voltmeter: every needle reads its own field, shifted to the frame's tail.
@@ -346,7 +346,7 @@ void Electrics(UserVistrel& g, const PanelState& s) {
         g.NeedleID(n);
         const int32_t index = vb::CInt(vb::CDbl(std::string_view(g.NeedleParameter())) + offset);
         g.NeedleValue(FieldDouble(s, index) * g.NeedleScalar());
-        Off().Needle(g, n, s.HasShownReading(index));
+        Off().Needle(g, n, s.BoundValueHasReading(index));
     }
 }
 
@@ -364,8 +364,8 @@ void Sync(UserVistrel& g, const PanelState& s) {
     float& acc = Instruments().SyncAccumulator;
     g.NeedleID(0);
     // A speed without a reading drives no difference: the pointer leaves its dial.
-    const bool reading =
-        s.HasReading(&PanelState::EngPropRPM, 1) && s.HasReading(&PanelState::EngPropRPM, 2);
+    const bool reading = s.EngineHasReading(&PanelState::EngPropRPM, 1) &&
+                         s.EngineHasReading(&PanelState::EngPropRPM, 2);
     if (reading) acc = acc + (s.EngPropRPM[2] - s.EngPropRPM[1]) * 10;
     g.NeedleValue(acc);
     Off().Needle(g, 0, reading);
@@ -382,13 +382,13 @@ constexpr int32_t kSlotElevator = 99, kSlotAileron = 100, kSlotAileronTrim = 101
 
 void YokeInd(UserVistrel& g, const PanelState& s) {
     SetScaledNeedle(g, 0, s.Aileron / 745.0);
-    Off().Needle(g, 0, s.HasSlotReading(kSlotAileron));
+    Off().Needle(g, 0, s.SlotHasReading(kSlotAileron));
     SetScaledNeedle(g, 1, s.Elevator / 745.0);
-    Off().Needle(g, 1, s.HasSlotReading(kSlotElevator));
+    Off().Needle(g, 1, s.SlotHasReading(kSlotElevator));
 }
 
 void RudInd(UserVistrel& g, const PanelState& s) {
-    const bool rudder = s.HasSlotReading(kSlotRudder);
+    const bool rudder = s.SlotHasReading(kSlotRudder);
     if (g.CodeBase() != "Dash") {
         SetScaledNeedle(g, 0, s.Rudder / 745.0);
         Off().Needle(g, 0, rudder);
@@ -396,7 +396,7 @@ void RudInd(UserVistrel& g, const PanelState& s) {
     }
     const int16_t sp = s.Spoilers;
     const bool armed = sp >= 4001 && sp <= 4800;
-    const bool spoilers = s.HasSlotReading(kSlotSpoilers);
+    const bool spoilers = s.SlotHasReading(kSlotSpoilers);
     for (int16_t n = 0; n <= 3; ++n) {
         g.NeedleID(n);
         g.NeedleValue(armed ? 50.0 : g.NeedleScalar() * sp / 16383.0 * 100);
@@ -407,7 +407,7 @@ void RudInd(UserVistrel& g, const PanelState& s) {
 }
 
 void ATrimInd(UserVistrel& g, const PanelState& s) {
-    const bool trim = s.HasSlotReading(kSlotAileronTrim);
+    const bool trim = s.SlotHasReading(kSlotAileronTrim);
     if (g.CodeBase() != "Dash") {
         SetScaledNeedle(g, 0, s.AileronTrim);
         Off().Needle(g, 0, trim);
@@ -424,7 +424,7 @@ void RTrimInd(UserVistrel& g, const PanelState& s) {
         SetScaledNeedle(g, 0, s.RudderTrim);
     else
         SetNeedle(g, 0, s.RudderTrim * 6.0);
-    Off().Needle(g, 0, s.HasSlotReading(kSlotRudderTrim));
+    Off().Needle(g, 0, s.SlotHasReading(kSlotRudderTrim));
 }
 
 }  // namespace
@@ -436,7 +436,7 @@ int16_t FlapDetentRule(const PanelState& s) {
 
 bool FlapsRead(const PanelState& s) {
     // The lever (slot 104) on the oldest simulators, the left flap (slot 139) on the others.
-    return s.HasSlotReading(SimulatorVersion() < 2 ? 104 : 139);
+    return s.SlotHasReading(SimulatorVersion() < 2 ? 104 : 139);
 }
 
 void DisplaySystems(frmPanel& p, PanelState& s) {

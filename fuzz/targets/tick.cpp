@@ -2,15 +2,19 @@
 // X-Plane) decoded into the flight-data frame, the panel's intake of that frame and the display
 // cycle of the loaded sample panel. What must hold beyond no crash and no escaping error: a
 // frame in which one field does not fit its type changes no other field. Applied over the same
-// state, it leaves exactly what the same frame with that field's last good value leaves (the
-// whole panel state, every request the intake makes of the program), and only adds the one
-// report of the field. A field left empty where no empty token belongs makes the frame's shape
-// wrong: the frame changes nothing at all.
+// state, it leaves every field as the same frame with that field's last good value leaves it,
+// with that one field marked as having no reading, and adds at most the one report of the field.
+// What the intake shows of it is no value, never its last good one: every request the
+// intake makes of the program is one the good frame makes too, in the same order, or a write
+// of the no-reading text. A field left empty where no empty token belongs makes the frame's
+// shape wrong: the frame changes nothing at all.
 //
 // Input: one byte choosing FS or X-Plane, the locale and whether the display cycle runs, one of
 // simulator code, two bytes
 // choosing the field and one the value put out of range, then the reply bytes.
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "fuzz/ProgramSupport.h"
@@ -79,6 +83,22 @@ std::string Join(const std::vector<std::string>& tokens) {
     return s;
 }
 
+// Whether `bad` asks only what `good` asks, in the same order, apart from showing no reading.
+bool ShowsNoMoreThan(const std::vector<std::string>& bad, const std::vector<std::string>& good) {
+    const std::string noReading = std::string(" ") + panel::kNoReading;
+    auto next = good.begin();
+    for (const std::string& call : bad) {
+        const bool showsNone =
+            call.rfind("radio ", 0) == 0 && call.size() >= noReading.size() &&
+            call.compare(call.size() - noReading.size(), std::string::npos, noReading) == 0;
+        if (showsNone) continue;
+        next = std::find(next, good.end(), call);
+        if (next == good.end()) return false;
+        ++next;
+    }
+    return true;
+}
+
 panel::PanelState& Initial() {
     static panel::PanelState state;
     return state;
@@ -117,9 +137,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (count > 4) {
         const size_t k = 3 + pick % (count - 4);  // frame index 3 .. the one before "end"
         const int engines = panel::State().FrameEngines;
-        const bool writtenBack = k == 6 ||
-                                 (k >= 45 && k < 45 + 34u * engines && (k - 45) % 34 == 33) ||
-                                 k >= 245u + 34 * (engines - 1);
+        // The fields the intake writes back as values it works out from other fields.
+        auto writtenBackAt = [engines](size_t i) {
+            return i == 6 || (i >= 45 && i < 45 + 34u * engines && (i - 45) % 34 == 33) ||
+                   i >= 245u + 34 * (engines - 1);
+        };
+        const bool writtenBack = writtenBackAt(k);
         const bool ident = k == 96u + 34 * (engines - 1) || k == 97u + 34 * (engines - 1) ||
                            k == 98u + 34 * (engines - 1) || k == 205u + 34 * (engines - 1);
         tokens[k - 1] = bad;
@@ -141,12 +164,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             panel::State() = afterFirst;
             Recorder withGood;
             FUZZ_CHECK(Take(Join(tokens), withGood));
-            panel::PanelState good = panel::State();
-            good.FieldReported = refused.FieldReported;
-            good.FieldBad = refused.FieldBad;
-            good.ReportedOnce = refused.ReportedOnce;
-            FUZZ_CHECK(good == refused);
-            FUZZ_CHECK(withGood.calls == withBad.calls);
+            const panel::PanelState& good = panel::State();
+            // A value worked out from a field without a reading follows it (a mode word without
+            // one lights no mode): the fields written back are not the other fields' tokens.
+            for (size_t i = 0; i < good.FrameFields.size(); ++i)
+                FUZZ_CHECK(writtenBackAt(i) || good.FrameFields[i] == refused.FrameFields[i]);
+            FUZZ_CHECK(good.LastGoodTokens == refused.LastGoodTokens);
+            // The field itself has no reading, and has been good since the load only if it
+            // was before this frame.
+            const size_t key = panel::FrameFieldKey(static_cast<int32_t>(k), engines);
+            std::array<bool, panel::PanelState::kFieldKeys> noReading = good.FieldBad;
+            std::array<bool, panel::PanelState::kFieldKeys> everGood = good.FieldGood;
+            if (key < noReading.size()) {
+                noReading[key] = true;
+                everGood[key] = afterFirst.FieldGood[key];
+            }
+            FUZZ_CHECK(noReading == refused.FieldBad);
+            FUZZ_CHECK(everGood == refused.FieldGood);
+            FUZZ_CHECK(ShowsNoMoreThan(withBad.calls, withGood.calls));
             FUZZ_CHECK(withGood.rejected.empty());
         }
     }

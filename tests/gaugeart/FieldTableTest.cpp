@@ -197,9 +197,9 @@ TEST_P(FieldTableSweep, AFieldWithoutAReadingAndWhatIsWorkedOutFromItShowNoneAnd
                 const std::string frame = With(good, index, bad);
                 panel::TakeFrame(frame, s, {}, told);
                 panel::TakeFrame(frame, s, {}, told);
-                EXPECT_FALSE(s.HasReading(index));
+                EXPECT_FALSE(s.FieldHasReading(index));
                 for (const Row* r : rows)
-                    for (int32_t at : Places(*r)) EXPECT_FALSE(s.HasReading(at)) << r->name;
+                    for (int32_t at : Places(*r)) EXPECT_FALSE(s.FieldHasReading(at)) << r->name;
                 for (FrameFieldTable::Worked w : worked)
                     EXPECT_FALSE(s.HasWorked(w)) << FrameFieldTable::Of(w).name;
                 // Said once, by instrument, with what it read.
@@ -209,9 +209,9 @@ TEST_P(FieldTableSweep, AFieldWithoutAReadingAndWhatIsWorkedOutFromItShowNoneAnd
                     << told.said[0];
                 // A good value reads again, and what was said is taken back.
                 panel::TakeFrame(good, s, {}, told);
-                EXPECT_TRUE(s.HasReading(index));
+                EXPECT_TRUE(s.FieldHasReading(index));
                 for (const Row* r : rows)
-                    for (int32_t at : Places(*r)) EXPECT_TRUE(s.HasReading(at)) << r->name;
+                    for (int32_t at : Places(*r)) EXPECT_TRUE(s.FieldHasReading(at)) << r->name;
                 for (FrameFieldTable::Worked w : worked)
                     EXPECT_TRUE(s.HasWorked(w)) << FrameFieldTable::Of(w).name;
                 EXPECT_EQ(told.back.size(), 1u);
@@ -246,13 +246,14 @@ TEST_P(FieldTableSweep, NoWordOfTheReadSetShowsAValueNoAircraftCanHave) {
             for (const Row& row : FrameFieldTable::Rows())
                 for (const int32_t index : Places(row, s.FrameEngines)) {
                     const size_t at = static_cast<size_t>(index - 1);
-                    if (at < tokens.size() && tokens[at] != goodTokens[at] && s.HasReading(index))
+                    if (at < tokens.size() && tokens[at] != goodTokens[at] &&
+                        s.FieldHasReading(index))
                         ADD_FAILURE() << what << ": " << row.name << " reads " << tokens[at];
                 }
         for (const Row& row : FrameFieldTable::Rows())
             for (const int32_t index : Places(row, s.FrameEngines)) {
                 // What an element bound to the field shows (the altitude's is corrected).
-                if (!s.HasShownReading(index)) continue;
+                if (!s.BoundValueHasReading(index)) continue;
                 const std::optional<double> v =
                     vb::TryCDbl(s.FrameFields[static_cast<size_t>(index)]);
                 if (v && FrameFieldTable::Fits(row, *v)) continue;

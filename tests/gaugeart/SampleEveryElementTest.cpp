@@ -253,7 +253,7 @@ class FieldTable {
             panel::State().BatterySwitch = 1;
             panel::ResetErrorLog();
             const Snapshot never = Shown(index, bad);
-            if (s.HasReading(index)) continue;  // a text field: any token is its value
+            if (s.FieldHasReading(index)) continue;  // a text field: any token is its value
             const Snapshot shown = Shown(index, good);
             const Snapshot goneBad = Shown(index, bad);
             last = Shown(index, good);
@@ -627,7 +627,7 @@ TEST_F(OtherKindsEveryElement, AWordTheLinkCannotConvertIsTheTablesNoNumberOnEac
         EXPECT_EQ(tokens.at(data + static_cast<size_t>(c.field) - 1), "-1.#IND");
         for (int tick = 0; tick < 5; ++tick) p.StartPanel();
         p.display();
-        EXPECT_FALSE(panel::State().HasReading(c.field));
+        EXPECT_FALSE(panel::State().FieldHasReading(c.field));
         EXPECT_FALSE(c.shows(p)) << "no reading shows as the table's no number";
     }
 }

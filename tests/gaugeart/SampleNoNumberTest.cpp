@@ -88,7 +88,7 @@ TEST_P(SampleNoNumber, AValueNeverGoodShowsNoReadingAndLightsNoCaution) {
     EXPECT_FALSE(NeedleShown(p.FFlow(0))) << "fuel flow needle";
     EXPECT_NE(Readout(p.dgFF(1)), panel::kNoReading) << "engine 2 reads";
     EXPECT_TRUE(NeedleShown(p.FFlow(1)));
-    EXPECT_FALSE(s.HasReading(&panel::PanelState::EngCHT, 1));
+    EXPECT_FALSE(s.EngineHasReading(&panel::PanelState::EngCHT, 1));
     if (fs) {
         EXPECT_EQ(Readout(p.dgEGT(0)), panel::kNoReading);
         EXPECT_EQ(Readout(p.tpEGT(0)), panel::kNoReading);
@@ -133,7 +133,7 @@ TEST_P(SampleNoNumber, AValueGoneBadInFlightShowsNoReadingAndIsSaid) {
     EXPECT_FALSE(NeedleShown(p.FFlow(0))) << "fuel flow needle";
     EXPECT_EQ(Readout(p.dgFF(1)), ff2) << "engine 2 reads on";
     EXPECT_TRUE(NeedleShown(p.FFlow(1)));
-    EXPECT_FALSE(s.HasReading(&panel::PanelState::EngCHT, 1));
+    EXPECT_FALSE(s.EngineHasReading(&panel::PanelState::EngCHT, 1));
     if (fs) {
         EXPECT_EQ(Readout(p.dgEGT(0)), panel::kNoReading);
         EXPECT_FALSE(NeedleShown(p.Egtemp(0))) << "EGT needle";
@@ -663,7 +663,7 @@ TEST(SampleFailureFlags, AFlagWithNoNumberCostsOnlyItself) {
             p.display();
         }
         EXPECT_EQ(renders[&g], 5) << "the instrument follows its values on every cycle";
-        EXPECT_FALSE(panel::State().HasSlotReading(c.slot));
+        EXPECT_FALSE(panel::State().SlotHasReading(c.slot));
         std::ifstream in2(log);
         std::stringstream text;
         text << in2.rdbuf();

@@ -236,7 +236,7 @@ TEST_P(PanelSays, AValueTheLinkCannotConvertHasNoReadingAndIsSaidEachSpell) {
     const int32_t field = fs ? 7 : 10;
     const std::string said = fs ? "Skyrend data: radio altitude (flight-data field 7) reads "
                                 : "Skyrend data: pitch (flight-data field 10) reads ";
-    ASSERT_TRUE(s.HasReading(field));
+    ASSERT_TRUE(s.FieldHasReading(field));
     const std::vector<uint8_t> bad = fs ? std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0x7F}
                                         : std::vector<uint8_t>{0x00, 0x00, 0x00, 0x80};
     const std::vector<uint8_t> good = fs ? std::vector<uint8_t>{0x10, 0x27, 0x00, 0x00}
@@ -245,7 +245,7 @@ TEST_P(PanelSays, AValueTheLinkCannotConvertHasNoReadingAndIsSaidEachSpell) {
     for (int spell = 1; spell <= 2; ++spell) {
         server->Set({offset, bad});
         Run(3);
-        EXPECT_FALSE(s.HasReading(field)) << "spell " << spell;
+        EXPECT_FALSE(s.FieldHasReading(field)) << "spell " << spell;
         auto saidNow = [&] {
             for (const std::string& f : Main().FaultsSaid())
                 if (f.rfind(said, 0) == 0) return true;
@@ -254,7 +254,7 @@ TEST_P(PanelSays, AValueTheLinkCannotConvertHasNoReadingAndIsSaidEachSpell) {
         EXPECT_TRUE(saidNow()) << "spell " << spell;
         server->Set({offset, good});
         Run(3);
-        EXPECT_TRUE(s.HasReading(field)) << "spell " << spell;
+        EXPECT_TRUE(s.FieldHasReading(field)) << "spell " << spell;
         EXPECT_FALSE(saidNow()) << "spell " << spell;
     }
     EXPECT_TRUE(Logged(said + "a value that fits again"));

@@ -252,15 +252,15 @@ TEST_F(Intake, AValueThatDoesNotFitCostsOnlyItsField) {
                                            "\", which does not fit: no reading until one does");
         // Gone bad, it has no reading (the displays show none and light no caution from it)
         // until a token that fits comes; then it reads again.
-        EXPECT_FALSE(S().HasReading(c.index));
-        EXPECT_TRUE(S().HasReading(16));
+        EXPECT_FALSE(S().FieldHasReading(c.index));
+        EXPECT_TRUE(S().FieldHasReading(16));
         ASSERT_EQ(Take(first.Text()), 0);
-        EXPECT_TRUE(S().HasReading(c.index));
+        EXPECT_TRUE(S().FieldHasReading(c.index));
         EXPECT_EQ(actions.fitsAgain,
                   std::vector<std::string>{std::string("Skyrend data: ") + c.named + " reads "});
         // A second bad spell is told again.
         ASSERT_EQ(Take(second.Text()), 0);
-        EXPECT_FALSE(S().HasReading(c.index));
+        EXPECT_FALSE(S().FieldHasReading(c.index));
         EXPECT_EQ(actions.rejected.size(), 2u);
     }
 }
@@ -300,8 +300,8 @@ TEST_F(Intake, TheAltitudeHasNoReadingWhileASettingItIsCorrectedByHasNone) {
         EXPECT_TRUE(S().HasIndicatedAltitude());
         ASSERT_EQ(Take(frame("-1.#IND", c.refusedSlot), ctx), 0);
         EXPECT_EQ(S().HasIndicatedAltitude(), c.altitudeReads);
-        EXPECT_EQ(S().HasShownReading(altitude), c.altitudeReads);
-        EXPECT_TRUE(S().HasReading(altitude)) << "the field's own token";
+        EXPECT_EQ(S().BoundValueHasReading(altitude), c.altitudeReads);
+        EXPECT_TRUE(S().FieldHasReading(altitude)) << "the field's own token";
         EXPECT_EQ(S().HasAltimeterSetting(), c.refusedSlot == 118 || c.altitudeReads);
         ASSERT_EQ(Take(frame(nullptr, 0), ctx), 0);
         EXPECT_TRUE(S().HasIndicatedAltitude()) << "good again";
