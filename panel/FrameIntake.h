@@ -34,6 +34,11 @@ struct WaypointDistance {
     float waypointLat = 0, waypointLon = 0;  // the waypoint a derived distance runs to
 };
 
+// What is said of a field begins with kSaidHead, its name and kSaidTail: the intake writes it,
+// its actions read the instrument back out of it.
+inline constexpr std::string_view kSaidHead = "Skyrend data: ";
+inline constexpr std::string_view kSaidTail = " reads ";
+
 // What the tick does at the fields it hangs on. The base class forwards to the program's
 // services (the FMS, the simulator link's engine count); the panel window adds the gauges.
 class FrameIntakeActions {
