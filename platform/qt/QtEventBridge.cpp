@@ -286,14 +286,15 @@ bool FormWindowController::PlaceByKnownFrame() {
 // their own, which Qt takes in without a move event): until then the window is looked at again
 // now and then, for a while after it was placed; a busy machine's window manager can take
 // seconds. After the last look the place is no longer held, so that a window the window system
-// keeps elsewhere is not fought over with the user.
+// keeps elsewhere, or never frames (a window manager without frames), is not fought over with
+// the user and takes the user's moves.
 void FormWindowController::AwaitFrame() {
     QPointer<FormWindowController> self(this);
     for (int ms : {20, 50, 100, 200, 400, 800, 1600, 3200, 6400})
         QTimer::singleShot(ms, this, [self, ms] {
             if (!self || !self->form) return;
             self->PlaceByKnownFrame();
-            if (ms == 6400 && self->FrameKnown()) self->framePlace.reset();
+            if (ms == 6400) self->framePlace.reset();
         });
 }
 
