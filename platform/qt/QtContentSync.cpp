@@ -337,8 +337,12 @@ void FormWindowController::SyncContent(Control& c) {
     }
 }
 
+// Asked of the window system's window each time: the widget's own frame (its frameGeometry and
+// pos) is taken only at a move or resize from the window system, so a frame told after the
+// window's last move stays unknown there until the window moves again.
 bool FormWindowController::FrameKnown() const {
-    return window->frameGeometry() != window->geometry();
+    const QWindow* handle = window->windowHandle();
+    return handle && !handle->frameMargins().isNull();
 }
 
 QPoint FormWindowController::FramePlaceFor(QPoint wanted) const {
@@ -394,11 +398,7 @@ QPoint FormWindowController::FramePlaceFor(QPoint wanted, QSize inner) const {
     if (!screen) screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     std::optional<QMargins> margins;
-    if (FrameKnown()) {
-        const QRect f = window->frameGeometry(), g = window->geometry();
-        margins = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(),
-                           f.bottom() - g.bottom());
-    }
+    if (FrameKnown()) margins = window->windowHandle()->frameMargins();
     const int border = std::max(0, Px(form->Width() - form->ScaleWidth()) / 2);
     const int top =
         std::max(border, Px(form->Height() - form->ScaleHeight()) - border - menuOffset);
@@ -431,7 +431,7 @@ void FormWindowController::ShowAtFormPlace() {
     place = FramePlaceFor(*framePlace);
     if (QWindow* handle = window->windowHandle()) handle->setFramePosition(place);
     TellPlace(place, *framePlace);
-    if (!FrameKnown()) AwaitFrame();
+    AwaitFrame();
 }
 
 void FormWindowController::SyncFormGeometry() {
@@ -449,6 +449,7 @@ void FormWindowController::SyncFormGeometry() {
     if (QWindow* handle = window->windowHandle(); handle && window->isVisible()) {
         handle->setFramePosition(place);
         framePlace = wanted;
+        AwaitFrame();
     } else {
         window->move(place);
     }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/forms/Controls.h"
 #include "platform/qt/FormWindowController.h"
@@ -255,29 +257,55 @@ void FormWindowController::ActivateEvent(QObject* obj) {
     if (!echo && !blocked) form->UserActivated();
 }
 
-// Once the frame is known the window goes where its frame belongs; true when it was moved.
+// Once the frame is known the window goes where its frame belongs; true while it is not there
+// yet. The place stays asked for until the window system has put the frame there: a request
+// made while the window was being mapped can be lost (the window then opens where it last was),
+// and the moves the window system reports before it has answered are its lag, not the user's.
 bool FormWindowController::PlaceByKnownFrame() {
     if (!window || !window->isVisible() || !framePlace || !FrameKnown()) return false;
+    QWindow* handle = window->windowHandle();
     const QPoint place = FramePlaceFor(*framePlace);
+    if (handle->framePosition() != place) {
+        // By the inner area, which the window system places as asked, whatever it does with a
+        // frame position given to a window on show.
+        const QMargins m = handle->frameMargins();
+        handle->setPosition(place + QPoint(m.left(), m.top()));
+        return true;
+    }
     framePlace.reset();
-    if (window->pos() == place) return false;
-    window->move(place);
-    return true;
+    // The widget takes the frame in as a move from the window system would give it, so that its
+    // place reads as the frame's and not as the inner area's.
+    if (window->frameGeometry() != handle->frameGeometry()) {
+        QMoveEvent moved(handle->position(), handle->position());
+        QCoreApplication::sendEvent(handle, &moved);
+    }
+    return false;
 }
 
 // A window manager may tell the frame after the window's last move (its extents as a property of
 // their own, which Qt takes in without a move event): until then the window is looked at again
-// now and then, for a while after its show; a busy machine's window manager can take seconds.
+// now and then, for a while after it was placed; a busy machine's window manager can take
+// seconds. After the last look the place is no longer held, so that a window the window system
+// keeps elsewhere, or never frames (a window manager without frames), is not fought over with
+// the user and takes the user's moves.
 void FormWindowController::AwaitFrame() {
     QPointer<FormWindowController> self(this);
     for (int ms : {20, 50, 100, 200, 400, 800, 1600, 3200, 6400})
-        QTimer::singleShot(ms, this, [self] {
-            if (self && self->form) self->PlaceByKnownFrame();
+        QTimer::singleShot(ms, this, [self, ms] {
+            if (!self || !self->form) return;
+            self->PlaceByKnownFrame();
+            if (ms == 6400) self->framePlace.reset();
         });
 }
 
 void FormWindowController::MoveOrResizeEvent(QObject* obj) {
     if (obj == window && PlaceByKnownFrame()) return;
+    // Before a window manager has told the frame of a window placed by it, what moves the window
+    // is the window manager placing it (where it was before it was hidden, when the place asked
+    // while it was being mapped was lost), not the user, who has no frame to drag yet.
+    if (obj == window && framePlace && !FrameKnown() &&
+        QGuiApplication::platformName() == QLatin1String("xcb"))
+        return;
     if (obj == window && window->isVisible()) {
         float frameW = form->Width() - form->ScaleWidth();
         float frameH = form->Height() - form->ScaleHeight();

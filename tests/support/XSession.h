@@ -147,8 +147,9 @@ class ManagedDisplay {
         display_ = StartX(screen, server_);
         if (display_.empty()) return false;
         manager_ = Spawn({"/usr/bin/openbox"}, {"DISPLAY=" + display_, "HOME=" + home.string()});
-        // The manager is up once it names itself on the root window.
-        for (int i = 0; i < 500; ++i) {
+        // The manager is up once it names itself on the root window; on a loaded machine that
+        // can take longer than ten seconds.
+        for (int i = 0; i < 3000; ++i) {
             if (Root("_NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));

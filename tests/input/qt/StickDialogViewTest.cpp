@@ -172,7 +172,11 @@ TEST_F(StickDialogView, TheButtonsDialogOpensAtTheStickSetupsTopLeft) {
     ASSERT_TRUE(On());
     Main().Show();
     QMainWindow* main = dynamic_cast<qtviews::QtFormView*>(Main().View())->Window();
-    PumpUntil([&] { return main->isVisible(); });
+    // Moved as a user drags it: by its frame, once the window manager (if any) has framed it.
+    PumpUntil([&] {
+        return main->isVisible() && (QGuiApplication::platformName() != QLatin1String("xcb") ||
+                                     !main->windowHandle()->frameMargins().isNull());
+    });
     main->move(1030, 100);  // partly off the screen: the window goes back onto it
     PumpUntil([&] { return main->frameGeometry().right() < 1280; });
     frmCStick* s = Stick(0);
