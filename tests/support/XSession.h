@@ -215,10 +215,9 @@ inline ManagedRun RunManaged(const std::string& filter) {
 
 // The cases the filter names, run so, pass (`cases` of them); the calling test is skipped, saying
 // why, where no such display can be had. A run that fails is made once more on a fresh display,
-// and the second run's outcome counts: on a loaded machine openbox can frame a window after the
-// program's last look at it, a race a user meets seldom and a test on a busy CI machine often
-// (about 1 run in 6 with 6 such runs on 4 cores), while every fault these cases were written for
-// fails both runs. The first run's output is kept in the log.
+// and the second run's outcome counts: on a loaded machine an X server or its window manager
+// now and then never comes up (1 of 36 loaded runs), while every fault these cases were written
+// for fails both runs. The first run's output is kept in the log.
 inline void ExpectToPassUnderAWindowManager(const std::string& filter, int cases) {
     std::string why;
     if (!ManagedDisplay::Available(why)) GTEST_SKIP() << why;
