@@ -115,16 +115,18 @@ void FmsRoute::FillRtePages() {
 std::vector<FmsRoute::ShownRow> FmsRoute::RteRows() const {
     using Kind = ShownRow::Kind;
     // The entries, with a marker line after each discontinuity; the destination follows while
-    // the route is activated; a sub-page that is not full ends with the input line.
+    // the route is activated; a sub-page that is not full ends with the input line. The break
+    // before a destination runway is shown activated or not: LEGS, which lists the destination
+    // either way, shows it, and both pages draw one route.
     std::vector<ShownRow> rows(1);
     for (int16_t i = 1; i <= Ub(RouteEntries); ++i) {
         rows.push_back({Kind::Item, i});
         if (RouteEntries[static_cast<size_t>(i)].IsDisc) rows.push_back({Kind::Marker, i});
     }
     const clsApt& des = planning::Trip().Des();
-    if (des.RwNr != "0" && RouteModified) {
+    if (des.RwNr != "0") {
         if (des.IsDisc) rows.push_back({Kind::DestinationMarker, Ub(RouteEntries)});
-        rows.push_back({Kind::Destination, 0});
+        if (RouteModified) rows.push_back({Kind::Destination, 0});
     }
     if ((rows.size() - 1) % 5 != 0) rows.push_back({Kind::Input, 0});
     return rows;

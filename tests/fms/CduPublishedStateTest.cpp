@@ -2,7 +2,8 @@
 // for EXEC: after every key of each sequence below, a page titled ACT shows what the exchange
 // files hold, a page titled MOD has EXEC lit, the take-off speeds keep their order and no leg
 // published lies at 0N 0E (cdutool::PublishedStateBroken, which the key fuzz target checks
-// too). Then what each sequence is about, on the pages a pilot reads and in the EXEC file.
+// too), and at the end RTE and LEGS draw one route. Then what each sequence is about, on the
+// pages a pilot reads and in the EXEC file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,6 +54,11 @@ class CduPublishedState : public CduRunwayAndSpeeds,
 
 TEST_P(CduPublishedState, EveryPageAfterEveryKeyIsWhatExecPublishedOrAnEditWaitingForIt) {
     PressEachChecked(GetParam().keys + kEveryPage);
+    // And RTE and LEGS, each shown afresh, draw the same route.
+    const std::vector<std::string> rte = cdutool::RteRoute();
+    Press("LEGS");
+    const auto mismatch = cdutool::RouteMismatch(rte, cdutool::LegsRoute());
+    EXPECT_FALSE(mismatch) << *mismatch;
 }
 
 const std::string kReload = "RELOAD";
@@ -80,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"ViaDirect", kReload + ",RTE,NEXT_PAGE,DIRECT,LSK2L"},
         Sequence{"ViaDirectErased", kReload + ",RTE,NEXT_PAGE,DIRECT,LSK2L,LSK6L"},
         Sequence{"ViaDirectExecuted", kReload + ",RTE,NEXT_PAGE,DIRECT,LSK2L,EXEC"},
-        Sequence{"ViaAirwayRefused", kReload + ",RTE,NEXT_PAGE,UZ22,LSK2L,CLR,CLR"}),
+        Sequence{"ViaAirwayRefused", kReload + ",RTE,NEXT_PAGE,UZ22,LSK2L,CLR,CLR"},
+        Sequence{"ArrivalChosenBeforeTheRouteIsActivated",
+                 "RTE,ZXFA,LSK1L,ZXMB,LSK1R,25L,LSK3L,NEXT_PAGE,FLW,LSK1R,DEP_ARR,LSK2R,LSK1R"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A runway changed on RTE after EXEC is an edit like any other: RTE and LEGS say MOD and show
