@@ -17,10 +17,9 @@ inline QApplication& TestApp() {
     return *app;
 }
 
-// Runs Qt's events until done() holds, for a bounded number of rounds: long enough for a window
-// manager on a loaded machine, which frames a window seconds late.
+// Runs Qt's events until done() holds, for a bounded number of rounds.
 inline void PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
+    for (int i = 0; i < 500 && !done(); ++i) {
         QEventLoop loop;
         QTimer::singleShot(5, &loop, &QEventLoop::quit);
         loop.exec();
