@@ -129,6 +129,12 @@ std::optional<MastersRoute> ReadRoute(const shell::MasterShareReading& look, std
         why = "PERF: " + what;
         return std::nullopt;
     }
+    // Three sound files of two publications (the master wrote while they were read, or one
+    // of its writes failed) are none.
+    if (!look.readWhole) {
+        why = "EXEC, PROF and PERF: not of one publication (the master was writing them)";
+        return std::nullopt;
+    }
     // The airports from this PC's copy of the master's database, made by the same look after
     // it read the files: one that names none (the master's database not written yet, or its
     // copy failed) is no whole publication, and is tried again.
@@ -346,8 +352,7 @@ void TakeExec(FollowState& st, const shell::MasterShareReading& look, Offer offe
     if (retry) st.retryRecovered = true;
     ShowRoute(st, &*route);
     st.takenThisRun = true;
-    // Read while the master was writing it: the whole one, once written, is another.
-    if (!look.publication.empty()) st.publicationTaken = look.publication;
+    st.publicationTaken = look.publication;
     ++st.out.routesTaken;
     if (offer == Offer::Joined) return;
     st.out.flag = 1;

@@ -274,6 +274,7 @@ MasterShareReading LookAtShare(const MasterShareAsk& ask, const std::string& mir
             *bytes = ReadBytes(InShare(ask.share, name), error);
             if (error && !look.otherError) look.otherError = std::string(name) + ": " + *error;
         }
+        look.readWhole = !look.publication.empty() && PublicationState(ask.share) == look.publication;
     }
     struct stat st {};
     const bool there = ::stat(look.tempPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);

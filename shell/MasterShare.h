@@ -86,6 +86,9 @@ struct MasterShareReading {
     // The state of EXEC, PROF and PERF as the look found them before reading them; empty
     // while one is missing or the master is writing them.
     std::string publication;
+    // The files read were one publication: its state was whole before the reads and the same
+    // after them (else the master wrote while they were read).
+    bool readWhole = false;
     std::optional<std::string> execError, otherError;
     // The writes asked for: the file as this PC reaches it, the value and the errno (0:
     // written).

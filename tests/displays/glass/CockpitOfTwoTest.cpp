@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -215,10 +216,24 @@ class CockpitOfTwo : public GlassTest {
         fs::copy_file(SampleRoot() + "/FMS/plan/" + name + ".trp",
                       masterShare / "plan" / "temp.trp", fs::copy_options::overwrite_existing);
     }
-    // The master program started; no read of this panel is under way while it forks.
+    // The master program started; no read of this panel is under way while it forks, nor a
+    // thread of a read that came back still ending (a fork while another thread holds the
+    // allocator's lock leaves the child waiting on it for ever).
     std::unique_ptr<MasterProgram> StartMaster() {
         Settle();
+        for (int i = 0, threads = -1; i < 100; ++i) {
+            const int now = Threads();
+            if (now == threads) break;
+            threads = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         return std::make_unique<MasterProgram>(masterFolder, shares);
+    }
+    static int Threads() {
+        std::ifstream in("/proc/self/status");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+        return 0;
     }
     // This panel's start: the master share check (its flag made with 0) and the ND set up.
     void StartPanel() {
@@ -1235,6 +1250,7 @@ TEST_P(CockpitOfTwoDriven, ThePanelShowsWhatTheMasterPublishedAfterEveryEvent) {
     std::unique_ptr<MasterProgram> master;
     bool masterRoute = false;
     const fs::path temp = masterShare / "db" / "temp.mdb";
+    std::string held;
     auto damage = [&](const char* file) {
         const fs::path path = masterShare / file;
         std::ifstream in(path, std::ios::binary);
@@ -1347,6 +1363,33 @@ TEST_P(CockpitOfTwoDriven, ThePanelShowsWhatTheMasterPublishedAfterEveryEvent) {
          [&] {
              runways("INSERT INTO Runways SELECT * FROM Held");
              runways("DROP TABLE Held");
+         },
+         Then::AsTheMaster},
+        {"an EXEC whose PROF is still the one before (the master's write of it failed)",
+         [&] {
+             Settle();
+             std::ifstream in(masterShare / "PROF", std::ios::binary);
+             held = std::string(std::istreambuf_iterator<char>(in), {});
+             in.close();
+             reload("ZXFAZXMB");
+             struct stat exec {};
+             ASSERT_EQ(::stat((masterShare / "EXEC").c_str(), &exec), 0);
+             std::ifstream now(masterShare / "PROF", std::ios::binary);
+             const std::string written{std::istreambuf_iterator<char>(now), {}};
+             now.close();
+             std::ofstream(masterShare / "PROF", std::ios::binary | std::ios::trunc) << held;
+             held = written;
+             struct timespec before = exec.st_mtim;
+             before.tv_sec -= 1;
+             const struct timespec times[2] = {before, before};
+             ASSERT_EQ(::utimensat(AT_FDCWD, (masterShare / "PROF").c_str(), times, 0), 0);
+         },
+         Then::AsBefore},
+        {"that PROF written",
+         [&] {
+             // Beside and renamed over, as the master writes it.
+             std::ofstream(masterShare / "PROF.new", std::ios::binary | std::ios::trunc) << held;
+             fs::rename(masterShare / "PROF.new", masterShare / "PROF");
          },
          Then::AsTheMaster},
         {"the master stopped without its exit",

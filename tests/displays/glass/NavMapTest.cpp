@@ -767,9 +767,8 @@ TEST_F(MovingMap, ADamagedExecIsReportedKeptOutAndTriedAgain) {
     EXPECT_FALSE(planning::Fms().IsExecuted);
     EXPECT_EQ(vb::Trim(modMain::ReadFmsShareFile(panel::NDFile())), "1") << "asks again";
     EXPECT_NE(folder.Log().find("EXEC not taken"), std::string::npos) << folder.Log();
-    // The master finishes the file: a later cycle takes it.
-    modMain::WriteFmsShareFile("EXEC",
-                               fms::FormatExchangeFile({Leg("ZXFA", 50, 8), Leg("ZOBIK", 50, 9)}));
+    // The master finishes the file and writes the rest after it: a later cycle takes it.
+    WriteExecFiles(fms::FormatExchangeFile({Leg("ZXFA", 50, 8), Leg("ZOBIK", 50, 9)}), before);
     loop.Advance(2000);
     Update();
     EXPECT_EQ(planning::FlightplanLegs()[1].ID, "ZOBIK");
