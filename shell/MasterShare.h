@@ -8,9 +8,10 @@
 // One look, in this order: the files this panel asked to write (its flag, the ND mode, the plan
 // step), the share folder, the master's running mark, this panel's flag, STEP, NDMODE, EXEC,
 // PROF and PERF when the flag asks for the route, and last the master's temporary database
-// (copied to a folder of this PC when it has changed, so that the displays and the FMS read a
-// local file; copied after the EXEC, it is at least as new as the route). Now and then a look
-// also tries whether the share still takes writes.
+// (copied to a folder of this PC when it has changed, and afresh by a look that read EXEC,
+// whatever its size and time say, so that the displays and the FMS read a local file; copied
+// after the EXEC, it is at least as new as the route). Now and then a look also tries whether
+// the share still takes writes.
 
 #include <cstdint>
 #include <memory>
