@@ -9,6 +9,7 @@
 #include "fms/ExchangeFiles.h"
 #include "fms/MasterRouteCdu.h"
 #include "planning/NavDatabase.h"
+#include "platform/dao/Dao.h"
 #include "planning/PlanningHost.h"
 #include "planning/modPlanning.h"
 #include "platform/vb/Conversions.h"
@@ -26,11 +27,14 @@ namespace fms {
 namespace {
 
 // The route a panel takes from its master: the legs of one EXEC with the profile (PROF) and the
-// figures (PERF) the master wrote with them. It is taken whole, when all three read sound, and
-// it is all the panel shows of the master's route: the map and its corner, every CDU page.
+// figures (PERF) the master wrote with them, and the trip's airports its database holds with
+// them (the master writes those rows before the files). It is taken whole, when all three read
+// sound and the database names the route's airports, and it is all the panel shows of the
+// master's route: the map and its corner, every CDU page.
 struct MastersRoute {
     std::vector<FlightplanLeg> legs, profile;
     MasterFigures figures;
+    std::vector<planning::AirportRow> airports;
 };
 
 struct FollowState {
@@ -125,6 +129,31 @@ std::optional<MastersRoute> ReadRoute(const shell::MasterShareReading& look, std
         why = "PERF: " + what;
         return std::nullopt;
     }
+    // Three sound files of two publications (the master wrote while they were read, or one
+    // of its writes failed) are none.
+    if (!look.readWhole) {
+        why = "EXEC, PROF and PERF: not of one publication (the master was writing them)";
+        return std::nullopt;
+    }
+    // The airports from this PC's copy of the master's database, made by the same look after
+    // it read the files: one that names none (the master's database not written yet, or its
+    // copy failed) is no whole publication, and is tried again.
+    if (!look.mirror.empty() && look.mirrorError.empty()) {
+        try {
+            dao::OpenOptions readOnly;
+            readOnly.readOnly = true;
+            const std::shared_ptr<dao::Database> temp = dao::Database::Open(look.mirror, readOnly);
+            route.airports = planning::ReadAirportRows(*temp);
+            temp->Close();
+        } catch (const dao::DaoError& e) {
+            why = "temp.mdb: " + e.Description();
+            return std::nullopt;
+        }
+    }
+    if (!planning::NameTheTripsAirports(route.airports)) {
+        why = "temp.mdb: no airports of the route";
+        return std::nullopt;
+    }
     route.legs = std::move(*legs);
     route.profile = std::move(*profile);
     route.figures = std::move(*figures);
@@ -152,7 +181,7 @@ void ShowRoute(FollowState& st, const MastersRoute* route) {
     }
     planning::FlightplanLegs() = route->legs;
     planning::Fms().IsExecuted = true;
-    ShowMastersRouteOnCdu(route->profile, &route->figures);
+    ShowMastersRouteOnCdu(route->profile, &route->figures, route->airports);
 }
 
 void DropRoute(FollowState& st) {
@@ -242,7 +271,8 @@ void NoteShare(FollowState& st, const shell::MasterShareReading& look, uint32_t 
 // of the master, or none, has a route of its own to take: the one shown goes when it stops.
 bool NoteMaster(FollowState& st, const shell::MasterShareReading& look) {
     const bool running = look.found && look.running;
-    const std::string data = running ? "running " + look.tempIdentity : "stopped";
+    const std::string data =
+        running ? "running " + look.runStart + " " + look.tempIdentity : "stopped";
     planning::PanelServices& panel = planning::Panel();
     panel.MasterRunning = running;
     panel.MasterTempShown = look.tempPath;
@@ -258,11 +288,13 @@ bool NoteMaster(FollowState& st, const shell::MasterShareReading& look) {
     } else if (!look.mirror.empty()) {
         st.copyFailure.clear();
     }
+    // A restart over between two looks is another run all the same: what it has is its own.
     if (data != st.data) {
         st.data = data;
         ++st.out.dataChanges;
         st.takenThisRun = false;
-        if (!running) DropRoute(st);
+        st.publicationTaken.clear();
+        if (!running || st.shown) DropRoute(st);
     }
     if (look.mirrorGeneration != st.copyGeneration) {
         st.copyGeneration = look.mirrorGeneration;
@@ -289,6 +321,8 @@ Offer OfferOf(const FollowState& st, const shell::MasterShareReading& look, bool
     // for the route it asks for.
     if (!running)
         return flagged && !waiting && look.lockError == 0 ? Offer::PutFlagBack : Offer::Nothing;
+    // So is the flag of an EXEC a run before wrote: the run on now has published nothing yet.
+    if (look.flagOfARunBefore) return waiting ? Offer::Nothing : Offer::PutFlagBack;
     if ((waiting && flagged) || !look.execRead) return Offer::Nothing;
     // A route that did not load is tried again a little later, not on every look.
     if (st.execRetryPending && static_cast<int32_t>(now - st.execRetryAt) < 0)
@@ -318,8 +352,7 @@ void TakeExec(FollowState& st, const shell::MasterShareReading& look, Offer offe
     if (retry) st.retryRecovered = true;
     ShowRoute(st, &*route);
     st.takenThisRun = true;
-    // Read while the master was writing it: the whole one, once written, is another.
-    if (!look.publication.empty()) st.publicationTaken = look.publication;
+    st.publicationTaken = look.publication;
     ++st.out.routesTaken;
     if (offer == Offer::Joined) return;
     st.out.flag = 1;

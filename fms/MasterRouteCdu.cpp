@@ -79,19 +79,15 @@ void ShowFrontPageAgain() {
         }
 }
 
-// The trip as the master has it: its airports from the master's temporary database (through
-// this PC's copy), its name and figures from PERF.
-void TakeTrip(const MasterFigures* figures) {
+// The trip as the master published it: its airports as the master's temporary database held
+// them with the route, its name and figures from PERF.
+void TakeTrip(const MasterFigures* figures, const std::vector<planning::AirportRow>& airports) {
     clsTrip& trip = planning::Trip();
     if (!Unrouted()) Unrouted() = TripWithoutARoute{FiguresOfTheTrip(), trip.dep(), trip.Des(), trip.ALT()};
+    // The planner's handle follows the copy the route was taken with (its FMC messages).
     planning::FollowTempDatabase();
-    if (const std::shared_ptr<dao::Database>& temp = planning::TempDatabase()) {
-        try {
-            (void)planning::ReadTripAirports(*temp);
-        } catch (const dao::DaoError&) {
-            // Said by the map, which reads the same file; the airports stay as they were.
-        }
-    }
+    clsApt* apts[] = {&trip.dep(), &trip.Des(), &trip.ALT()};
+    for (size_t i = 0; i < airports.size() && i < 3; ++i) airports[i].PutInto(*apts[i]);
     // A route without figures is one of no trip: its pages ask for every entry.
     TakeFiguresIntoTrip(figures ? *figures : MasterFigures{});
 }
@@ -117,14 +113,14 @@ void FillRteHeader(CduPage& rte) {
 
 }  // namespace
 
-void ShowMastersRouteOnCdu(const std::vector<FlightplanLeg>& profile,
-                           const MasterFigures* figures) {
+void ShowMastersRouteOnCdu(const std::vector<FlightplanLeg>& profile, const MasterFigures* figures,
+                           const std::vector<planning::AirportRow>& airports) {
     if (!CduIsUp()) return;
     FmsRoute& route = FMS().Route();
     CduPages& pages = FMS().Pages();
     // What the panel's user looks at stays in front; the pages behind it follow the route.
     CduPage* shown = pages.Active();
-    TakeTrip(figures);
+    TakeTrip(figures, airports);
     route.ProfileLegs = profile;
     route.RouteModified = figures ? figures->RouteModified : true;
     // The route entries as the legs give them (each leg carries its airway), the copies of the

@@ -7,12 +7,15 @@
 
 #include "fms/ExchangeFiles.h"
 #include "planning/FlightplanLeg.h"
+#include "planning/NavDatabase.h"
 
 namespace fms {
 
-// The route just taken into planning::FlightplanLegs, with its vertical profile and the
-// master's figures (PERF; none from a master that writes none).
-void ShowMastersRouteOnCdu(const std::vector<FlightplanLeg>& profile, const MasterFigures* figures);
+// The route just taken into planning::FlightplanLegs, with its vertical profile, the
+// master's figures (PERF; none from a master that writes none) and the trip's airports its
+// database held with them.
+void ShowMastersRouteOnCdu(const std::vector<FlightplanLeg>& profile, const MasterFigures* figures,
+                           const std::vector<planning::AirportRow>& airports);
 // The master has stopped or cannot be reached: the CDU shows no route.
 void DropMastersRouteFromCdu();
 // No route of the master's is shown and this PC's copy of its database was made again: the

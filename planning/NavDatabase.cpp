@@ -716,26 +716,56 @@ bool clsNav::HasTripElements() {
                 ->Eof();
 }
 
-bool planning::ReadTripAirports(dao::Database& temp) {
+void planning::AirportRow::PutInto(clsApt& a) const {
+    a.AptIcao = id;
+    a.AptName = name;
+    a.RwNr = rwy;
+    a.rwlat = lat;
+    a.rwlon = lon;
+    a.AptVar = var;
+    a.RwAzim = hdg;
+    a.RwElev = elev;
+    a.RwLgt = len;
+    a.IsDisc = isDisc;
+    a.IsMod = isMod;
+}
+
+std::vector<planning::AirportRow> planning::ReadAirportRows(dao::Database& temp) {
     auto rs = temp.OpenRecordset("SELECT * FROM Runways", dao::RecordsetType::Snapshot);
-    if (rs->Eof()) return false;
+    std::vector<AirportRow> rows;
+    for (; !rs->Eof() && rows.size() < 3; rs->MoveNext()) {
+        AirportRow& r = rows.emplace_back();
+        r.id = rs->Fields("id").ToString();
+        r.name = rs->Fields("name").ToString();
+        r.rwy = rs->Fields("rwy").ToString();
+        r.lat = rs->Fields("Lat").ToSingle();
+        r.lon = rs->Fields("Lon").ToSingle();
+        r.var = static_cast<int16_t>(rs->Fields("var").ToInteger());
+        r.hdg = static_cast<int16_t>(rs->Fields("Hdg").ToInteger());
+        r.elev = static_cast<int16_t>(rs->Fields("Elev").ToInteger());
+        r.len = static_cast<int16_t>(rs->Fields("Len").ToInteger());
+        r.isDisc = rs->Fields("IsDisc").ToBool();
+        r.isMod = rs->Fields("IsMod").ToBool();
+    }
+    return rows;
+}
+
+bool planning::NameTheTripsAirports(const std::vector<AirportRow>& rows) {
+    if (rows.size() < 2) return false;
+    const std::string unset = clsApt().AptIcao;
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string id = vb::Trim(rows[i].id);
+        if (id.empty() || id == unset) return false;
+    }
+    return true;
+}
+
+bool planning::ReadTripAirports(dao::Database& temp) {
+    const std::vector<AirportRow> rows = ReadAirportRows(temp);
+    if (rows.empty()) return false;
     clsTrip& trip = planning::Trip();
     clsApt* apts[] = {&trip.dep(), &trip.Des(), &trip.ALT()};
-    for (clsApt* a : apts) {
-        if (rs->Eof()) break;
-        a->AptIcao = rs->Fields("id").ToString();
-        a->AptName = rs->Fields("name").ToString();
-        a->RwNr = rs->Fields("rwy").ToString();
-        a->rwlat = rs->Fields("Lat").ToSingle();
-        a->rwlon = rs->Fields("Lon").ToSingle();
-        a->AptVar = rs->Fields("var").ToInteger();
-        a->RwAzim = rs->Fields("Hdg").ToInteger();
-        a->RwElev = rs->Fields("Elev").ToInteger();
-        a->RwLgt = rs->Fields("Len").ToInteger();
-        a->IsDisc = rs->Fields("IsDisc").ToBool();
-        a->IsMod = rs->Fields("IsMod").ToBool();
-        rs->MoveNext();
-    }
+    for (size_t i = 0; i < rows.size(); ++i) rows[i].PutInto(*apts[i]);
     return true;
 }
 

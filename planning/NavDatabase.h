@@ -11,6 +11,8 @@
 
 #include "platform/dao/Dao.h"
 
+class clsApt;
+
 namespace planning {
 
 // --- brantec.mdb ------------------------------------------------------------------------------
@@ -143,6 +145,20 @@ class NavFileHold {
 bool FollowTempFile(std::shared_ptr<dao::Database>& handle, const std::string& nativePath);
 // The planner's handle on a panel that is not the master, after the file at TempDatabasePath().
 void FollowTempDatabase();
+// A Runways row of a temporary database: what it says of one of the trip's airports (the
+// departure, the destination, the alternate, in that order), put over that airport's own.
+struct AirportRow {
+    std::string id, name, rwy;
+    float lat = 0, lon = 0;
+    int16_t var = 0, hdg = 0, elev = 0, len = 0;
+    bool isDisc = false, isMod = false;
+    void PutInto(clsApt& airport) const;
+};
+// The rows, at most the trip's three; none when the table is empty.
+std::vector<AirportRow> ReadAirportRows(dao::Database& temp);
+// The rows name the departure and the destination: not empty, nor the name an airport holds
+// before one is set (which a trip without airports writes).
+bool NameTheTripsAirports(const std::vector<AirportRow>& rows);
 // The trip's departure, destination and alternate airports (planning::Trip()) from the
 // Runways rows of a temporary database; false when it has none.
 bool ReadTripAirports(dao::Database& temp);

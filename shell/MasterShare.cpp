@@ -246,8 +246,10 @@ MasterShareReading LookAtShare(const MasterShareAsk& ask, const std::string& mir
         return look;
     }
     if (ask.probeWrite) look.probe = modClient::WriteAccessError(folder);
-    look.running = modMain::AskRunningMark(
-        win32::Path::Native(ask.share + modMain::kRunningFile), &look.lockError);
+    const std::string mark = win32::Path::Native(ask.share + modMain::kRunningFile);
+    look.running = modMain::AskRunningMark(mark, &look.lockError);
+    if (struct stat m {}; look.running && ::stat(mark.c_str(), &m) == 0)
+        look.runStart = std::to_string(m.st_mtim.tv_sec) + "." + std::to_string(m.st_mtim.tv_nsec);
 
     // The exchange files before the database: the copy made after them is at least as new
     // as the EXEC they hold, whose route rows it carries.
@@ -259,9 +261,12 @@ MasterShareReading LookAtShare(const MasterShareAsk& ask, const std::string& mir
     look.publication = PublicationState(ask.share);
     const bool another = !ask.publicationTaken.empty() && !look.publication.empty() &&
                          look.publication != ask.publicationTaken;
-    look.joined = !AsksForTheRoute(look.flag) && (ask.joining || another) && look.running &&
-                  ExecOfThisRun(exec, win32::Path::Native(ask.share + modMain::kRunningFile));
-    if (AsksForTheRoute(look.flag) || look.joined) {
+    const bool ofThisRun = look.running && ExecOfThisRun(exec, mark);
+    look.joined = !AsksForTheRoute(look.flag) && (ask.joining || another) && ofThisRun;
+    // A flag that asks for an EXEC a run before wrote (left at 1 by a master that stopped
+    // before this panel took it) asks for nothing of the master that runs now.
+    look.flagOfARunBefore = AsksForTheRoute(look.flag) && look.running && !ofThisRun;
+    if ((AsksForTheRoute(look.flag) && !look.flagOfARunBefore) || look.joined) {
         look.execRead = true;
         look.exec = ReadBytes(exec, look.execError);
         for (auto [name, bytes] : {std::pair{"PROF", &look.prof}, std::pair{"PERF", &look.perf}}) {
@@ -269,6 +274,7 @@ MasterShareReading LookAtShare(const MasterShareAsk& ask, const std::string& mir
             *bytes = ReadBytes(InShare(ask.share, name), error);
             if (error && !look.otherError) look.otherError = std::string(name) + ": " + *error;
         }
+        look.readWhole = !look.publication.empty() && PublicationState(ask.share) == look.publication;
     }
     struct stat st {};
     const bool there = ::stat(look.tempPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -279,10 +285,18 @@ MasterShareReading LookAtShare(const MasterShareAsk& ask, const std::string& mir
         dropMirror();
     } else {
         const std::string state = FileState(st);
-        if (state != lastMirrored || !fs::is_regular_file(mirror, ec)) {
+        if (state != lastMirrored || look.execRead || !fs::is_regular_file(mirror, ec)) {
             const std::string fresh = mirror + ".new";
             look.mirrorError = dao::CopyDatabase(look.tempPath, fresh, 1000, &look.mirrorFileError);
-            if (look.mirrorError.empty()) {
+            // A copy the same as the one there is no new copy: the handles on it stay.
+            bool same = false;
+            if (look.mirrorError.empty() && state == lastMirrored) {
+                std::optional<std::string> unread;
+                same = ReadBytes(fresh, unread) == ReadBytes(mirror, unread) && !unread;
+            }
+            if (same) {
+                fs::remove(fresh, ec);
+            } else if (look.mirrorError.empty()) {
                 // Replaced as a database, never as a plain file (see dao::ReplaceDatabase).
                 try {
                     dao::ReplaceDatabase(fresh, mirror, 1000);
@@ -291,7 +305,7 @@ MasterShareReading LookAtShare(const MasterShareAsk& ask, const std::string& mir
                     fs::remove(fresh, ec);
                 }
             }
-            if (look.mirrorError.empty()) {
+            if (look.mirrorError.empty() && !same) {
                 lastMirrored = state;
                 ++mirrorGeneration;
             }

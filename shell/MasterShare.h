@@ -8,9 +8,10 @@
 // One look, in this order: the files this panel asked to write (its flag, the ND mode, the plan
 // step), the share folder, the master's running mark, this panel's flag, STEP, NDMODE, EXEC,
 // PROF and PERF when the flag asks for the route, and last the master's temporary database
-// (copied to a folder of this PC when it has changed, so that the displays and the FMS read a
-// local file; copied after the EXEC, it is at least as new as the route). Now and then a look
-// also tries whether the share still takes writes.
+// (copied to a folder of this PC when it has changed, and afresh by a look that read EXEC,
+// whatever its size and time say, so that the displays and the FMS read a local file; copied
+// after the EXEC, it is at least as new as the route). Now and then a look also tries whether
+// the share still takes writes.
 
 #include <cstdint>
 #include <memory>
@@ -56,11 +57,16 @@ struct MasterShareReading {
     bool running = false;
     // Asking the mark failed with this errno (ENOLCK: the mount carries no file locks).
     int lockError = 0;
+    // When the master's program took its running mark (its time of change), empty when it
+    // does not run: each run of the master has its own, whatever the looks saw in between.
+    std::string runStart;
     // The identity of the master's temporary database ("device:inode"), empty when it is not
     // there; the master's restart makes a new file.
     std::string tempIdentity;
     // This PC's copy of that database as of this look, empty when there is none (no master
-    // running, no file); what it failed with when it could not be made.
+    // running, no file); what it failed with when it could not be made. A look that reads the
+    // exchange files copies the database afresh: the file's size and time as a mount reports
+    // them may be those of before its last change.
     std::string mirror;
     uint64_t mirrorGeneration = 0;
     std::string mirrorError;
@@ -74,10 +80,16 @@ struct MasterShareReading {
     // EXEC, PROF and PERF as read, and why one of them could not be read ("PROF: ..." for
     // the others).
     bool execRead = false, joined = false;
+    // The flag asks for the route, but the EXEC there was written by a run of the master
+    // before the one that runs now: nothing was read, the flag is to be put back.
+    bool flagOfARunBefore = false;
     std::string exec, prof, perf;
     // The state of EXEC, PROF and PERF as the look found them before reading them; empty
     // while one is missing or the master is writing them.
     std::string publication;
+    // The files read were one publication: its state was whole before the reads and the same
+    // after them (else the master wrote while they were read).
+    bool readWhole = false;
     std::optional<std::string> execError, otherError;
     // The writes asked for: the file as this PC reaches it, the value and the errno (0:
     // written).

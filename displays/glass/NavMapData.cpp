@@ -379,9 +379,10 @@ RouteRowsRead MasterRouteRows(MapBuild& b) {
             // A panel of another PC's master keeps the rows of the route it took until it takes
             // or drops one (WindowState::RouteRowsDue).
             bool rowsFound = follower && !w.RouteRowsDue;
-            // So does the trip of a route it shows: the airports the master's database holds
-            // meanwhile (those of an EXEC this panel did not take) are no part of it.
-            const bool keepsTrip = rowsFound && planning::Fms().IsExecuted;
+            // So does the trip of a route it shows, whose airports came with it: those the
+            // master's database holds meanwhile (of an EXEC this panel did not take, or of a
+            // copy made since) are no part of it.
+            const bool keepsTrip = follower && planning::Fms().IsExecuted;
             if (!rowsFound) ReadRouteRows(nav, w.MapRouteRows, rowsFound);
             if (follower) w.RouteRowsDue = false;
             const bool tripFound = keepsTrip ? nav.HasTripElements() : nav.GetTripElements();

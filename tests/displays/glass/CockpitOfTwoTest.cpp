@@ -9,12 +9,15 @@
 
 #include <sched.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -213,10 +216,24 @@ class CockpitOfTwo : public GlassTest {
         fs::copy_file(SampleRoot() + "/FMS/plan/" + name + ".trp",
                       masterShare / "plan" / "temp.trp", fs::copy_options::overwrite_existing);
     }
-    // The master program started; no read of this panel is under way while it forks.
+    // The master program started; no read of this panel is under way while it forks, nor a
+    // thread of a read that came back still ending (a fork while another thread holds the
+    // allocator's lock leaves the child waiting on it for ever).
     std::unique_ptr<MasterProgram> StartMaster() {
         Settle();
+        for (int i = 0, threads = -1; i < 100; ++i) {
+            const int now = Threads();
+            if (now == threads) break;
+            threads = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         return std::make_unique<MasterProgram>(masterFolder, shares);
+    }
+    static int Threads() {
+        std::ifstream in("/proc/self/status");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+        return 0;
     }
     // This panel's start: the master share check (its flag made with 0) and the ND set up.
     void StartPanel() {
@@ -1218,6 +1235,229 @@ TEST_P(CockpitOfTwoDriven, APanelWhoseMountRefusesLocksSaysSoAndKeepsTheFlagUnti
     EXPECT_EQ(Flag(), "0");
     EXPECT_EQ(status[2], "");
     EXPECT_EQ(Said(NotThereYet()), 0) << folder.Log();
+}
+
+// The panel shows what the master published last, whole, whatever happened on the master: its
+// start, RELOAD, EXEC, a refused EXEC, a changed aircraft file, its exit, a restart with and
+// without a route (seen by the panel, or over between two of its looks), the first RELOAD of a
+// restart (also where the share's file times do not show that the database changed, as a
+// mount's cache of them may), a database that gives the route no airports yet, an EXEC written
+// again while the panel takes the one before. After each, one after the other, every page of
+// the panel's CDU and its ND's corner against the master's (or the pages kept, where the master
+// published nothing whole), and nothing of an error in the log.
+TEST_P(CockpitOfTwoDriven, ThePanelShowsWhatTheMasterPublishedAfterEveryEvent) {
+    enum class Then { AsTheMaster, AsBefore, NoRoute };
+    std::unique_ptr<MasterProgram> master;
+    bool masterRoute = false;
+    const fs::path temp = masterShare / "db" / "temp.mdb";
+    std::string held;
+    auto damage = [&](const char* file) {
+        const fs::path path = masterShare / file;
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        in.close();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, 120);
+    };
+    auto reload = [&](const char* trip) {
+        Trip(trip);
+        EXPECT_EQ(master->Press("RELOAD"), "");
+        masterRoute = true;
+    };
+    auto exit = [&] {
+        EXPECT_EQ(master->Press("exit"), "");
+        master.reset();
+        masterRoute = false;
+    };
+    auto start = [&] { master = StartMaster(); };
+    auto runways = [&](const char* sql) {
+        std::shared_ptr<dao::Database> db = dao::Database::Open(temp.string());
+        db->Execute(sql);
+        db->Close();
+    };
+    struct Event {
+        const char* name;
+        std::function<void()> act;
+        Then then;
+    };
+    const Event events[] = {
+        {"the master's start", start, Then::AsTheMaster},
+        {"RELOAD", [&] { reload("ZXFAZXMB"); }, Then::AsTheMaster},
+        {"EXEC of a direct-to", [&] { EXPECT_EQ(master->Press("LEGS, KRS, LSK1L, EXEC"), ""); },
+         Then::AsTheMaster},
+        {"an EXEC written again while the panel takes the one before (a RELOAD in flight past "
+         "the first waypoint)",
+         [&] {
+             reload("ZXLNZXQT");
+             EXPECT_EQ(modMain::WriteOneValueFile((masterShare / panel::NDFile()).string(), " 0 "),
+                       0);
+         },
+         Then::AsTheMaster},
+        {"a refused EXEC (PERF cut short)",
+         [&] {
+             Settle();
+             reload("ZXFAZXMB");
+             damage("PERF");
+         },
+         Then::AsBefore},
+        {"the master's next RELOAD", [&] { reload("ZXFAZXMB"); }, Then::AsTheMaster},
+        {"a changed aircraft file",
+         [&] {
+             for (const char* file : {"Twinjet.tn1", "Twinjet.cn1"}) {
+                 const fs::path path = masterShare / "acft" / "Twinjet" / file;
+                 std::ifstream in(path, std::ios::binary);
+                 std::string bytes{std::istreambuf_iterator<char>(in), {}};
+                 in.close();
+                 for (size_t at = bytes.find(", 9"); at != std::string::npos;
+                      at = bytes.find(", 9", at + 3))
+                     bytes[at + 2] = '8';
+                 std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+             }
+             loop.Advance(modMain::kShareRetryMs);
+         },
+         Then::AsTheMaster},
+        {"the master's exit", exit, Then::NoRoute},
+        {"a restart without a route", start, Then::AsTheMaster},
+        {"the restart's first RELOAD", [&] { reload("ZXFAZXMB"); }, Then::AsTheMaster},
+        {"an exit and a restart without a route between two looks of the panel",
+         [&] {
+             exit();
+             start();
+         },
+         Then::AsTheMaster},
+        {"an exit and a restart without a route between two looks of the panel, its flag "
+         "still asking for the EXEC of the run before",
+         [&] {
+             reload("ZXFAZXMB");
+             Cycles();
+             exit();
+             EXPECT_EQ(modMain::WriteOneValueFile((masterShare / panel::NDFile()).string(), " 1 "),
+                       0);
+             start();
+         },
+         Then::AsTheMaster},
+        {"the restart's first RELOAD, the database's file times as before it",
+         [&] {
+             struct stat before {};
+             ASSERT_EQ(::stat(temp.c_str(), &before), 0);
+             reload("ZXLNZXQT");
+             const struct timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, temp.c_str(), times, 0), 0);
+         },
+         Then::AsTheMaster},
+        {"a restart with a route between two looks of the panel",
+         [&] {
+             exit();
+             start();
+             reload("ZXFAZXMB");
+         },
+         Then::AsTheMaster},
+        {"an EXEC whose database gives the route no airports",
+         [&] {
+             Settle();
+             reload("ZXLNZXQT");
+             runways("CREATE TABLE Held AS SELECT * FROM Runways");
+             runways("DELETE FROM Runways");
+         },
+         Then::AsBefore},
+        {"that database's airports written",
+         [&] {
+             runways("INSERT INTO Runways SELECT * FROM Held");
+             runways("DROP TABLE Held");
+         },
+         Then::AsTheMaster},
+        {"an EXEC whose PROF is still the one before (the master's write of it failed)",
+         [&] {
+             Settle();
+             std::ifstream in(masterShare / "PROF", std::ios::binary);
+             held = std::string(std::istreambuf_iterator<char>(in), {});
+             in.close();
+             reload("ZXFAZXMB");
+             struct stat exec {};
+             ASSERT_EQ(::stat((masterShare / "EXEC").c_str(), &exec), 0);
+             std::ifstream now(masterShare / "PROF", std::ios::binary);
+             const std::string written{std::istreambuf_iterator<char>(now), {}};
+             now.close();
+             std::ofstream(masterShare / "PROF", std::ios::binary | std::ios::trunc) << held;
+             held = written;
+             struct timespec before = exec.st_mtim;
+             before.tv_sec -= 1;
+             const struct timespec times[2] = {before, before};
+             ASSERT_EQ(::utimensat(AT_FDCWD, (masterShare / "PROF").c_str(), times, 0), 0);
+         },
+         Then::AsBefore},
+        {"that PROF written",
+         [&] {
+             // Beside and renamed over, as the master writes it.
+             std::ofstream(masterShare / "PROF.new", std::ios::binary | std::ios::trunc) << held;
+             fs::rename(masterShare / "PROF.new", masterShare / "PROF");
+         },
+         Then::AsTheMaster},
+        {"the master stopped without its exit",
+         [&] {
+             master->Crash();
+             master.reset();
+             masterRoute = false;
+         },
+         Then::NoRoute},
+        {"a restart after it", start, Then::AsTheMaster},
+    };
+
+    StartPanel();
+    cdutool::Session cdu(folder.Root().string(), cdutool::Session::Where::PanelOfMaster);
+    fms::Host().Values.FuelOnBoard = 23964;
+    std::vector<std::vector<std::string>> shown;
+    std::pair<std::string, std::string> corner;
+    size_t logged = 0;
+    for (const Event& e : events) {
+        SCOPED_TRACE(e.name);
+        e.act();
+        if (master) {
+            EXPECT_EQ(master->Press("fuel 23964"), "");
+        }
+        for (int i = 0; i < 3; ++i) {
+            Cycles();
+            loop.Advance(fms::kExecRetryMs);
+        }
+        Rebuild();
+        const std::string log = folder.Log().substr(logged);
+        logged += log.size();
+        if (e.then == Then::AsBefore) {
+            EXPECT_NE(log.find("EXEC not taken: "), std::string::npos) << log;
+            for (size_t i = 0; i < kFigurePages.size(); ++i) {
+                cdu.Press(kFigurePages[i]);
+                EXPECT_EQ(cdu.Screen(), shown[i]) << kFigurePages[i] << Shown(cdu.Screen());
+            }
+            EXPECT_EQ(Corner(Nd()), corner);
+            continue;
+        }
+        EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+        EXPECT_EQ(log.find("not taken"), std::string::npos) << log;
+        if (e.then == Then::NoRoute) {
+            ExpectNoRoute("FLW");
+            EXPECT_EQ(Corner(Nd()), NoCorner());
+            cdu.Press("LEGS");
+            EXPECT_TRUE(cdutool::LegsRoute().empty()) << Shown(cdu.Screen());
+            cdu.Press("RTE");
+            EXPECT_TRUE(cdutool::RteRoute().empty()) << Shown(cdu.Screen());
+            continue;
+        }
+        ExpectSameScreens(*master, cdu, kFigurePages);
+        if (masterRoute) {
+            const std::vector<FlightplanLeg> exec = Exec();
+            ASSERT_GT(exec.size(), 1u);
+            EXPECT_EQ(Corner(Nd()).first, vb::Trim(exec[1].ID));
+        } else {
+            EXPECT_EQ(Corner(Nd()), NoCorner());
+            ExpectNoRoute("FLW");
+        }
+        shown.clear();
+        for (const char* keys : kFigurePages) {
+            cdu.Press(keys);
+            shown.push_back(cdu.Screen());
+        }
+        corner = Corner(Nd());
+    }
+    if (master) exit();
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, CockpitOfTwoDriven,

@@ -4,6 +4,7 @@
 // the FMC master's share, the rebuild thresholds and plan-mode stepping.
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,8 +19,10 @@
 #include "planning/Planner.h"
 #include "planning/clsApt.h"
 #include "planning/clsTrip.h"
+#include "platform/dao/Dao.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/ManualLoop.h"
+#include "platform/win32/Path.h"
 #include "platform/win32/ScriptedUi.h"
 #include "shell/MasterShare.h"
 #include "shell/modMain.h"
@@ -714,8 +717,23 @@ TEST_F(MovingMap, ADatabaseMovedOverOrDeletedUnderTheMapIsFollowed) {
     EXPECT_EQ(LogLinesWith(folder.NavPath()), 1u) << folder.Log();
 }
 
-// What the master writes at an EXEC: the legs, their profile and the figures.
+// What the master writes at an EXEC: the runway rows of the trip's airports in its database,
+// then the legs, their profile and the figures.
 void WriteExecFiles(const std::string& exec, const std::vector<FlightplanLeg>& profile) {
+    {
+        const std::string temp =
+            (std::filesystem::path(win32::Path::Native(panel::FMCShare())) / "db" / "temp.mdb")
+                .string();
+        std::shared_ptr<dao::Database> db = dao::Database::Open(temp);
+        db->Execute("DELETE FROM Runways");
+        for (const char* row : {"('ZXFA', 'ZXFA', '25R', 50.05, 8.55, 1, 249, 364, 13100, 0, 0)",
+                                "('ZXMB', 'ZXMB', '32', 49.5, 11.0, 2, 320, 1200, 9000, 0, 0)"})
+            db->Execute(
+                std::string("INSERT INTO Runways (id, name, rwy, Lat, Lon, var, Hdg, Elev, Len, "
+                            "IsDisc, IsMod) VALUES ") +
+                row);
+        db->Close();
+    }
     modMain::WriteFmsShareFile("EXEC", exec);
     modMain::WriteFmsShareFile("PROF", fms::FormatExchangeFile(profile));
     modMain::WriteFmsShareFile("PERF", fms::FormatFiguresFile(fms::MasterFigures{}));
@@ -749,9 +767,8 @@ TEST_F(MovingMap, ADamagedExecIsReportedKeptOutAndTriedAgain) {
     EXPECT_FALSE(planning::Fms().IsExecuted);
     EXPECT_EQ(vb::Trim(modMain::ReadFmsShareFile(panel::NDFile())), "1") << "asks again";
     EXPECT_NE(folder.Log().find("EXEC not taken"), std::string::npos) << folder.Log();
-    // The master finishes the file: a later cycle takes it.
-    modMain::WriteFmsShareFile("EXEC",
-                               fms::FormatExchangeFile({Leg("ZXFA", 50, 8), Leg("ZOBIK", 50, 9)}));
+    // The master finishes the file and writes the rest after it: a later cycle takes it.
+    WriteExecFiles(fms::FormatExchangeFile({Leg("ZXFA", 50, 8), Leg("ZOBIK", 50, 9)}), before);
     loop.Advance(2000);
     Update();
     EXPECT_EQ(planning::FlightplanLegs()[1].ID, "ZOBIK");
