@@ -1248,7 +1248,8 @@ namespace {
 // that does not answer), or nothing where the master runs without a route. Swept through each
 // way in: a first publication, locks refused and back (with the master started and executing
 // meanwhile, and again while a route is drawn), an EXEC refused, a share that hangs and answers
-// again (while a route is drawn and while the master is stopped), the master's exit and restart.
+// again (while a route is drawn and while the master is stopped), the master's exit and restart,
+// its database that cannot be copied and then can.
 class CockpitStatusBar : public CockpitOfTwoDriven {
   protected:
     // Looks at the share's pace, each one's answer waited for.
@@ -1373,6 +1374,24 @@ TEST_P(CockpitStatusBar, SaysWhetherTheMastersRouteIsDrawnWhateverWayThePanelGot
     EXPECT_EQ(master->Press("RELOAD"), "");
     Looks();
     ExpectStatusSays("the restarted master's EXEC", true, "");
+
+    // The master's database cannot be copied (another file, no database, in its place): that
+    // is the word, not "not there yet"; once it can be copied again, no word is left.
+    const fs::path temp = masterShare / "db" / "temp.mdb", kept = root / "temp.mdb";
+    Settle();
+    fs::rename(temp, kept);
+    std::ofstream(temp, std::ios::binary) << std::string(4096, 'x');
+    Looks();
+    const std::string damaged = "The FMC master's planning database ";
+    EXPECT_EQ(status[2].rfind(damaged, 0), 0u) << status[2];
+    EXPECT_FALSE(Listed(notThere));
+    Settle();
+    fs::rename(kept, temp);
+    Looks();
+    ExpectStatusSays("the master's database copied again", true, "");
+    EXPECT_TRUE(std::none_of(faults.listed.begin(), faults.listed.end(), [&](const std::string& f) {
+        return f.rfind(damaged, 0) == 0;
+    })) << status[2];
     EXPECT_EQ(master->Press("exit"), "");
 }
 
