@@ -155,8 +155,8 @@ void CduPages::ShowDepArrPage(bool& IsImpl) {
     if (Answered(IsImpl)) return;
     clsCDU& p = Loaded("Deparr");
     clsTrip& trip = planning::Trip();
-    p.SetCEN(1, trip.dep().AptIcao);
-    p.SetCEN(2, trip.Des().AptIcao);
+    p.SetCEN(1, trip.dep().NamedIcao());
+    p.SetCEN(2, trip.Des().NamedIcao());
     p.SetRSK(2, "ARR>");
     Present(p);
 }

@@ -230,9 +230,9 @@ void CduPages::ShowCrzPage(bool& IsImpl) {
     TitleForLevel(p, route_.CruiseLevelPending());
     p.SetLSK(1, CruiseLevelText(a.CruiseFL()));
     p.SetLSK(2, vb::CStr(a.VelocityMachFmc));
-    // The destination the route names; none before RTE names one.
-    p.SetLSKlbl(4, RteNamesAirport(false) ? "FUEL AT " + planning::Trip().Des().AptIcao
-                                          : std::string("FUEL AT"));
+    // The destination the route names; none before one is named.
+    const std::string destination = planning::Trip().Des().NamedIcao();
+    p.SetLSKlbl(4, destination.empty() ? std::string("FUEL AT") : "FUEL AT " + destination);
     p.SetLSK(4, WeightText(a.FuelAtDestination));
     p.SetRSK(2, TimeAndDistanceText(a.TimeToTD, a.DistanceToTD(), TimeOfDay()));
     for (int16_t n = 2; n <= 5; ++n) p.SetLSKRo(n, true);
@@ -286,7 +286,7 @@ void CduPages::ShowApproachPage(bool& IsImpl) {
     const FrameValues frame = CurrentFrame();
     p.SetLSK(1, ReadingText(frame.GrossWeightReads,
                             WeightText(performance::AircraftWeightFromFrame(frame.GrossWeight))));
-    p.SetLSKlbl(3, des.AptIcao);
+    p.SetLSKlbl(3, des.NamedIcao());
     p.SetLSK(3, std::to_string(des.RwLgt) + "/" +
                     vb::CStr(modClient::RoundToDecimals(des.RwLgt * 0.305f, 0)));
     p.SetLSKlbl(4, "ILS/CRS");

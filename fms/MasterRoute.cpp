@@ -61,6 +61,9 @@ struct FollowState {
     std::string copyFailure;
     // The mount carries no file locks: said once.
     std::string noLocksText;
+    // That the master's data are not there yet, as the status bar says it now (empty while it
+    // does not): drawn from the rest of this state after every look (SayMastersData).
+    std::string notThereText;
     // The values of this panel's the share refused as read-only: asked again with the next
     // write probe.
     std::vector<std::pair<std::string, std::string>> refused;
@@ -223,11 +226,9 @@ void NoteWrite(FollowState& st, const std::string& path, int error, uint32_t now
 // user is told and keeps seeing (not "not there yet" after it), until the mount carries them.
 void NoteLocks(FollowState& st, const shell::MasterShareReading& look) {
     if (look.lockError == 0) {
-        if (!st.noLocksText.empty()) planning::Panel().MasterDataMissing = false;
         Unsay(st.noLocksText, "");
         return;
     }
-    planning::Panel().MasterDataMissing = true;
     if (!st.noLocksText.empty()) return;
     st.noLocksText = modMain::NoFileLocksText(
         look.folder + "/" + modMain::kRunningFile, look.lockError);
@@ -240,8 +241,6 @@ void Silent(FollowState& st) {
     st.silentText = "The FMC master's share " + folder +
                     " does not answer: no route until it answers again";
     Say(st.silentText);
-    // That the master's data are not there is what this says already.
-    planning::Panel().MasterDataMissing = true;
     planning::Panel().MasterRunning = false;
     planning::Panel().MasterTempCopy.clear();
     st.data = "silent";
@@ -251,10 +250,8 @@ void Silent(FollowState& st) {
 
 // What the share said of itself: it answers again, the writes asked for, its locks.
 void NoteShare(FollowState& st, const shell::MasterShareReading& look, uint32_t now) {
-    if (!st.silentText.empty()) {
+    if (!st.silentText.empty())
         Unsay(st.silentText, "The FMC master's share " + look.folder + " answers again");
-        planning::Panel().MasterDataMissing = false;
-    }
     st.folder = look.folder;
     for (const shell::MasterShareReading::Written& w : look.written) {
         const bool flag = w.name == shell::G().Fmc.NDFile;
@@ -280,13 +277,15 @@ bool NoteMaster(FollowState& st, const shell::MasterShareReading& look) {
     // A database that cannot be copied (damaged, cut short) is said once and left out.
     if (!look.mirrorError.empty()) {
         panel.MasterTempCopy.clear();
-        // What this says already: not "not there yet" as well.
-        panel.MasterDataMissing = true;
         const std::string text = planning::DamagedTempDatabaseText(look.tempPath, look.mirrorError);
-        if (text != st.copyFailure) Say(text);
+        if (text != st.copyFailure) {
+            Unsay(st.copyFailure, "");
+            Say(text);
+        }
         st.copyFailure = text;
-    } else if (!look.mirror.empty()) {
-        st.copyFailure.clear();
+    } else {
+        // Copied since, or nothing to copy (the master does not run): the failure is over.
+        Unsay(st.copyFailure, "");
     }
     // A restart over between two looks is another run all the same: what it has is its own.
     if (data != st.data) {
@@ -359,13 +358,36 @@ void TakeExec(FollowState& st, const shell::MasterShareReading& look, Offer offe
     shell::MasterShare().QueueWrite(shell::G().Fmc.NDFile, " 0 ");
 }
 
+// What the status bar says of the master's data is a view of the state the panel is in: nothing
+// while it draws a route taken, nor while it says a cause of the share's that keeps the data
+// away (the share does not answer, carries no locks, its database cannot be copied); else,
+// while the master does not run or its database has not been copied, that the data are not
+// there yet. Said in the log each time it comes.
+void SayMastersData(FollowState& st) {
+    const planning::PanelServices& panel = planning::Panel();
+    const bool there = panel.MasterRunning == true && !panel.MasterTempCopy.empty();
+    const bool causeSaid =
+        !st.silentText.empty() || !st.noLocksText.empty() || !st.copyFailure.empty();
+    const std::string word = st.shown || causeSaid || there
+                                 ? std::string()
+                                 : planning::MasterDataText(panel.MasterTempShown);
+    if (word == st.notThereText) return;
+    Unsay(st.notThereText, "");
+    if (word.empty()) return;
+    st.notThereText = word;
+    Say(word);
+}
+
 void Apply(FollowState& st, const shell::MasterShareReading& look, uint32_t now) {
     NoteShare(st, look, now);
     const bool running = NoteMaster(st, look);
+    // Said before a route is offered: an EXEC not taken raises, and leaves the route shown.
+    SayMastersData(st);
     st.lastFlag = FlagValue(look.flag);
     const Offer offer = OfferOf(st, look, running, now);
     if (offer == Offer::PutFlagBack) shell::MasterShare().QueueWrite(shell::G().Fmc.NDFile, " 0 ");
     if (offer == Offer::Flagged || offer == Offer::Joined) TakeExec(st, look, offer, now);
+    SayMastersData(st);
 }
 
 }  // namespace
@@ -396,7 +418,10 @@ const MasterFollow& FollowMaster() {
     shell::MasterShareReader& reader = shell::MasterShare();
     std::optional<shell::MasterShareReading> look = reader.Poll(ask, now);
     if (!look) {
-        if (reader.NotAnswering(now)) Silent(st);
+        if (reader.NotAnswering(now)) {
+            Silent(st);
+            SayMastersData(st);
+        }
         // A 1 that could not be put back stays the route taken.
         if (st.readOnly && st.lastFlag >= 1 && planning::Panel().MasterRunning == true &&
             static_cast<int32_t>(now - st.retryAt) < 0)
@@ -419,6 +444,8 @@ void ForgetMaster() {
     // What the user was told goes with it.
     Unsay(st.silentText, "");
     Unsay(st.noLocksText, "");
+    Unsay(st.notThereText, "");
+    Unsay(st.copyFailure, "");
     st = FollowState{};
     shell::ResetMasterShare();
     planning::Panel().MasterRunning.reset();

@@ -285,13 +285,7 @@ void frmMainClient::SetStatusText(int16_t panel, const std::string& text) {
     sbStatusBar.SetPanelText(panel, text);
     if (panel != 2) return;
     // Panel 2 shows the latest fault; its tooltip keeps every fault still current within reach.
-    std::vector<std::string>& listed = faults_.listed;
-    std::erase(listed, text);
-    listed.insert(listed.begin(), text);
-    if (listed.size() > kFaultsKept) {
-        faults_.unlisted += listed.size() - kFaultsKept;
-        listed.resize(kFaultsKept);
-    }
+    faults_.Say(text, kFaultsKept);
     ShowFaults();
 }
 
@@ -312,13 +306,9 @@ void frmMainClient::SetShown(bool shown) {
 
 void frmMainClient::FaultsGone(const std::function<bool(const std::string&)>& gone) {
     const bool shown = gone(sbStatusBar.PanelText(2));
-    std::vector<std::string>& listed = faults_.listed;
-    if (std::erase_if(listed, gone) == 0 && !shown) return;
-    // The ones past the bound were said before every listed one: with all of those back,
-    // none is known to be current still.
-    if (listed.empty()) faults_.unlisted = 0;
+    if (!faults_.TakeBack(gone) && !shown) return;
     // What is still current shows in its place: only what came back is taken back.
-    if (shown) sbStatusBar.SetPanelText(2, listed.empty() ? std::string() : listed.front());
+    if (shown) sbStatusBar.SetPanelText(2, faults_.Latest());
     ShowFaults();
 }
 

@@ -581,11 +581,6 @@ bool FollowTempFile(std::shared_ptr<dao::Database>& handle, const std::string& n
     return true;
 }
 
-std::string MasterTempShownPath() {
-    if (Panel().HasMaster && !Panel().IsMaster) return Panel().MasterTempShown;
-    return TempDatabasePath();
-}
-
 void FollowTempDatabase() {
     const std::string path = TempDatabasePath();
     try {
@@ -597,21 +592,20 @@ void FollowTempDatabase() {
                 TempDatabase()->Close();
                 TempDatabase().reset();
             }
-            NoteMasterData(false, MasterTempShownPath());
             return;
         }
-        NoteMasterData(FollowTempFile(TempDatabase(), path), MasterTempShownPath());
+        // Whether the master's data are there is the panel's to say, as a view of what it
+        // follows (fms::FollowMaster).
+        (void)FollowTempFile(TempDatabase(), path);
     } catch (const dao::DaoError&) {
         // Reported by the map, which reads the same file; the planner tries again later.
         TempDatabase().reset();
     }
 }
 
-namespace {
 std::string MasterDataText(const std::string& path) {
     return "The FMC master's data are not there yet (" + path + "): no route until they are";
 }
-}  // namespace
 
 void NoteMasterData(bool there, const std::string& path) {
     bool& missing = Panel().MasterDataMissing;

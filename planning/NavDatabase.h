@@ -116,9 +116,6 @@ std::string NavDatabasePath();
 // <FMC share>db\temp.mdb as a native path; on a panel that is not the master, this PC's copy
 // of it (empty while there is none).
 std::string TempDatabasePath();
-// The master's temporary database as the user is told of it: on a panel that is not the
-// master the master's own file (TempDatabasePath is this PC's copy of it there).
-std::string MasterTempShownPath();
 
 // The planner's handles, opened by ConfigFms; null until then. The navigation handle follows
 // its file: replaced under it, it is opened again on the new one; found damaged by the page
@@ -166,9 +163,12 @@ bool ReadTripAirports(dao::Database& temp);
 // speed and reference speed: what the master's pages show of its aircraft before a route
 // gives others) into planning::Trip().Acft(); false when it has no row.
 bool ReadAircraftRow(dao::Database& temp);
-// Says once, in the log and the status bar, that the FMC master's data are not there yet
-// (there = false), and once more only after they were there again; once they are there, the
-// word leaves the status bar where it still shows.
+// The word that the FMC master's data (its temporary database, at the path) are not there yet.
+std::string MasterDataText(const std::string& path);
+// On the master itself (its map): says once, in the log and the status bar, that its data are
+// not there yet (there = false), and once more only after they were there again; once they are
+// there, the word leaves the status bar where it still shows. A panel of another PC's master
+// says it as a view of what it follows (fms::FollowMaster).
 void NoteMasterData(bool there, const std::string& path);
 
 }  // namespace planning

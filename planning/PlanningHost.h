@@ -40,7 +40,8 @@ struct PanelServices {
     std::array<performance::FlapDetent, 17> FlapDetents =
         performance::EvenFlapDetents({0, 1, 2, 5, 10, 15, 25, 30, 40});
     std::function<void()> SetPfdForFlightPhase;
-    // The FMC master's temporary database was not there when last looked for (said once).
+    // On the FMC master itself: its temporary database was not there when last looked for
+    // (said once).
     bool MasterDataMissing = false;
     // Whether the FMC master's program was running at the last look at its running mark
     // (modMain::RunningMarkHeld); unset until a panel that is not the master has looked. The

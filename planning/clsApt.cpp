@@ -26,7 +26,7 @@ void clsApt::Initialise() {
     AptVar = 0;
     AptState = "State";
     Color = 0xFF00FF;
-    AptIcao = "Icao";
+    AptIcao = kUnnamedIcao;
     AptName = "Name";
     AptAtis = "000.00";
     AptTower = "000.00";

@@ -20,6 +20,11 @@ class clsApt {
     bool IsMod = false;
     int32_t Color = 0xFF00FF;
     std::string AptIcao;
+    // The ident the trip starts with before anything names the airport (what its files and
+    // the temporary database keep for it).
+    static constexpr const char* kUnnamedIcao = "Icao";
+    // The ident a page names the airport by: none while nothing has named it.
+    std::string NamedIcao() const { return AptIcao == kUnnamedIcao ? std::string() : AptIcao; }
     std::string AptName;
     std::string AptAtis;
     std::string AptTower;

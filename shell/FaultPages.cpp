@@ -4,6 +4,23 @@
 
 namespace shell {
 
+void FaultList::Say(const std::string& text, size_t kept) {
+    std::erase(listed, text);
+    listed.insert(listed.begin(), text);
+    if (listed.size() > kept) {
+        unlisted += listed.size() - kept;
+        listed.resize(kept);
+    }
+}
+
+bool FaultList::TakeBack(const std::function<bool(const std::string&)>& gone) {
+    const bool any = std::erase_if(listed, gone) > 0;
+    // The ones past the bound were said before every listed one: with all of those back,
+    // none is known to be current still.
+    if (listed.empty()) unlisted = 0;
+    return any;
+}
+
 std::string FaultLine(const FaultList& faults) {
     if (faults.listed.empty()) return {};
     std::string line = faults.listed.front();

@@ -4,6 +4,7 @@
 // the screen, with which page it is; a click turns the page.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ struct FaultList {
     // Current faults past the list's bound (never the case with what a frame can say at once).
     size_t unlisted = 0;
     size_t Count() const { return listed.size() + unlisted; }
+    // A fault said: first on the list (one said again moves there); past `kept` the oldest are
+    // only counted.
+    void Say(const std::string& text, size_t kept);
+    // The faults `gone` picks leave the list; whether any did.
+    bool TakeBack(const std::function<bool(const std::string&)>& gone);
+    // What status panel 2 shows of the list: the latest, or nothing.
+    std::string Latest() const { return listed.empty() ? std::string() : listed.front(); }
 };
 
 // The latest fault and, when there are others, their count: "<latest>  [N more]". Empty

@@ -264,7 +264,9 @@ clsNav& NavObject() {
                 w.TempWatch.Served();
             }
         }
-        planning::NoteMasterData(there, MasterTempShown());
+        // A panel of another PC's master says it as a view of what it follows
+        // (fms::FollowMaster).
+        if (panel::IsMaster()) planning::NoteMasterData(there, MasterTempShown());
     }
     return *w.Nav;
 }

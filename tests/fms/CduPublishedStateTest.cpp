@@ -81,6 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                  kReload + ",INIT_REF,LSK4L,15,LSK1L,CLR,160,LSK1R,165,LSK2R,120,LSK3R,CLR"},
         Sequence{"CruiseLevelExecuted", kReload + ",INIT_REF,LSK3L,FL290,LSK1R,EXEC"},
         Sequence{"CruiseLevelErased", kReload + ",CRZ,FL290,LSK1L,RTE,LSK6L"},
+        Sequence{"CruiseLevelWaitingOnEveryFiguresPage",
+                 kReload + ",INIT_REF,LSK3L,FL290,LSK1R,CLB,CRZ,DES,EXEC,CLB,CRZ,DES"},
+        Sequence{"PagesBeforeAnyRoute", "DEP_ARR,INIT_REF,LSK5L,CRZ"},
+        Sequence{"PagesWithOnlyAnOrigin", "RTE,ZXFA,LSK1L,DEP_ARR,INIT_REF,LSK5L,CRZ"},
         Sequence{"ReservesExecuted", kReload + ",INIT_REF,LSK3L,5,LSK4L,EXEC"},
         Sequence{"DirectToExecuted", kReload + ",LEGS,KRS,LSK1L,EXEC"},
         Sequence{"ViaDirect", kReload + ",RTE,NEXT_PAGE,DIRECT,LSK2L"},
@@ -118,6 +122,27 @@ TEST_F(CduRunwayAndSpeeds, ADepartureRunwayChangedAfterExecWaitsForExec) {
     Press("LEGS");
     EXPECT_EQ(Row(1).substr(0, 3), "89\xB0") << Screen();
     EXPECT_FALSE(Route().ExecPending);
+}
+
+// ERASE on LEGS gives back the route executed and leaves the pilot on the sub-page he was on,
+// whatever the edit was.
+TEST_F(CduRunwayAndSpeeds, EraseOnLegsStaysOnTheSubPageShown) {
+    const std::pair<const char*, const char*> edits[] = {
+        {"a waypoint deleted", "LEGS,DEL,LSK3L"},
+        {"a direct-to", "LEGS,KRS,LSK1L"},
+        {"a waypoint put in", "LEGS,ZETEL,LSK2L"},
+        {"a cruise level", "CRZ,FL290,LSK1L,LEGS"},
+        {"a departure runway", "RTE,07R,LSK3L,LEGS"},
+        {"a destination", "RTE,ZXLN,LSK1R,LEGS"},
+        {"a deletion on sub-page 2", "LEGS,NEXT_PAGE,DEL,LSK2L,PREV_PAGE"},
+    };
+    for (const auto& [what, keys] : edits) {
+        Press(std::string("RELOAD,") + keys);
+        EXPECT_NE(Row(0).find("MOD RTE LEGS    1/"), std::string::npos) << what << "\n" << Screen();
+        Press("LSK6L");
+        EXPECT_NE(Row(0).find("ACT RTE LEGS    1/3"), std::string::npos) << what << "\n" << Screen();
+        EXPECT_FALSE(Route().ExecPending) << what;
+    }
 }
 
 // The order of the take-off speeds is judged against the speeds the page shows: after a new

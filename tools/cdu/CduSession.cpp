@@ -20,6 +20,7 @@
 #include "planning/Navigate.h"
 #include "planning/Planner.h"
 #include "planning/PlanningHost.h"
+#include "planning/clsApt.h"
 #include "planning/clsTrip.h"
 #include "planning/modPlanning.h"
 #include "platform/dao/Dao.h"
@@ -407,6 +408,11 @@ std::optional<std::string> PublishedStateBroken(const Session& session) {
         }
     }
 
+    // A page names only an airport something named, never the ident a trip starts with.
+    for (const std::string& row : rows)
+        if (row.find(clsApt::kUnnamedIcao) != std::string::npos)
+            return title + " names the airport " + clsApt::kUnnamedIcao + " nobody named";
+
     const bool mod = title.rfind("MOD ", 0) == 0;
     const bool act = title.rfind("ACT ", 0) == 0;
     if (mod && !route.ExecPending && !route.HasDiscontinuity())
@@ -449,6 +455,10 @@ std::optional<std::string> PublishedStateBroken(const Session& session) {
             if (shown != published)
                 return title + " shows " + shown + " where PERF holds " + published;
     }
+    // CLB, CRZ and DES show a cruise level waiting for EXEC, and say MOD exactly then.
+    if ((layout == "Clb" || layout == "Crz" || layout == "Des") &&
+        mod != route.CruiseLevelPending())
+        return title + (mod ? " with no cruise level waiting" : " while a cruise level waits");
     // CLB and CRZ name the cruise level published.
     if (settled && (layout == "Clb" || layout == "Crz") && page->PAGE() == 1 &&
         FirstWord(rows[2]) != fms::CruiseLevelText(perf->CruiseFL))

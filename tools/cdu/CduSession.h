@@ -88,7 +88,9 @@ std::vector<std::string> LegsIdentsOf(const std::vector<FlightplanLeg>& legs);
 // LEGS list and the departure runway, PERF INIT's weights, fuel, levels, reserves and
 // transition altitude, TAKEOFF REF's speeds), and a figures page shows it too while no edit
 // waits; a page titled MOD has EXEC lit (or a break that EXEC waits to be closed); the
-// take-off speeds held and published keep V1 <= VR <= V2; no leg EXEC wrote lies at 0N 0E.
+// take-off speeds held and published keep V1 <= VR <= V2; no leg EXEC wrote lies at 0N 0E;
+// CLB, CRZ and DES say MOD exactly while a cruise level waits for EXEC; no page names the
+// airport a trip starts with before anything names it (clsApt::kUnnamedIcao).
 std::optional<std::string> PublishedStateBroken(const Session& session);
 
 inline constexpr const char* kUsage =

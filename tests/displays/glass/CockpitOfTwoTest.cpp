@@ -40,6 +40,7 @@
 #include "fmspanel/FmsPanel.h"
 #include "panel/frmPanel.h"
 #include "platform/forms/Forms.h"
+#include "shell/FaultPages.h"
 #include "shell/MainWindowPort.h"
 #include "simlink/FlightDataGlobals.h"
 #include "shell/MasterShare.h"
@@ -193,15 +194,27 @@ class CockpitOfTwo : public GlassTest {
         WatchStatus();
     }
     // The main window's status bar as the planner writes it, and the program's log (a CDU
-    // session takes both for its own).
+    // session takes both for its own). Panel 2 keeps its faults as the main window does: the
+    // latest shows, and where it is taken back the one said before it that is still current.
     void WatchStatus() {
         planning::Shell() = planning::ShellServices{};
+        faults = shell::FaultList{};
         planning::Shell().SetStatusText = [this](int16_t p, const std::string& t) {
-            status[p] = t;
+            if (p == 2) faults.Say(t, kFaultsKept);
+            status[p] = p == 2 ? faults.Latest() : t;
         };
         planning::Shell().ClearStatusText = [this](int16_t p, const std::string& t) {
-            if (status[p] == t) status[p].clear();
+            if (p == 2) {
+                faults.TakeBack([&](const std::string& f) { return f == t; });
+                status[2] = faults.Latest();
+            } else if (status[p] == t) {
+                status[p].clear();
+            }
         };
+    }
+    // Whether status panel 2 still holds the fault, shown or behind the one shown.
+    bool Listed(const std::string& text) const {
+        return std::find(faults.listed.begin(), faults.listed.end(), text) != faults.listed.end();
     }
     void TearDown() override {
         planning::Shell() = planning::ShellServices{};
@@ -393,8 +406,10 @@ class CockpitOfTwo : public GlassTest {
     fs::path shares = root / "shares";
     fs::path masterFolder = root / "master";
     fs::path masterShare = shares / kMaster / "Avionel" / "FMS";
-    // The main window's status bar as the planner writes it.
+    // The main window's status bar as the planner writes it, and panel 2's faults.
     std::map<int16_t, std::string> status;
+    static constexpr size_t kFaultsKept = 2048;
+    shell::FaultList faults;
 };
 
 TEST_F(CockpitOfTwo, ThePanelFollowsEachExecWhateverOrderTheyStartIn) {
@@ -1461,6 +1476,166 @@ TEST_P(CockpitOfTwoDriven, ThePanelShowsWhatTheMasterPublishedAfterEveryEvent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, CockpitOfTwoDriven,
+                         ::testing::Values(Drive::MapUpdate, Drive::PanelTick), DriveName);
+
+}  // namespace
+
+namespace {
+
+// What the status bar says of the master's data is the state the panel is in, whatever way it
+// got there: while it draws a route taken, no word that the master's data are not there; while
+// it draws none, the one cause there is (the data not there yet, a mount without locks, a share
+// that does not answer), or nothing where the master runs without a route. Swept through each
+// way in: a first publication, locks refused and back (with the master started and executing
+// meanwhile, and again while a route is drawn), an EXEC refused, a share that hangs and answers
+// again (while a route is drawn and while the master is stopped), the master's exit and restart,
+// its database that cannot be copied and then can.
+class CockpitStatusBar : public CockpitOfTwoDriven {
+  protected:
+    // Looks at the share's pace, each one's answer waited for.
+    void Looks() {
+        for (int i = 0; i < 3; ++i) {
+            Cycles();
+            Settle();
+            loop.Advance(modMain::kShareRetryMs);
+        }
+        Cycles();
+    }
+    void RefuseLocks(bool refuse) {
+        if (refuse)
+            dao::RefuseFileLocksForTests(true, (shares / kMaster).string());
+        else
+            dao::RefuseFileLocksForTests(false);
+    }
+    // Three seconds of the panel's cycles while the share does not answer (none waits for it),
+    // then the share answers again.
+    void HangShare(const std::function<void()>& meanwhile) {
+        // No look under way has read part of the share before it hangs.
+        Settle();
+        shelltest::SilentMount silent((shares / kMaster / "Avionel").string());
+        if (!silent.Active()) return;
+        const bool answered = shelltest::Answered(
+            [&] {
+                for (int i = 0; i < 30; ++i) {
+                    Step();
+                    loop.Advance(100);
+                }
+                Step();
+            },
+            silent);
+        ASSERT_TRUE(answered) << "a call of the panel waited on the share";
+        meanwhile();
+        silent.End();
+        Cycles();
+        Cycles();
+    }
+    // The map built afresh first, unless the share hangs (the panel's cycles above built it).
+    void ExpectStatusSays(const std::string& after, bool drawn, const std::string& said,
+                          bool rebuild = true) {
+        SCOPED_TRACE("after " + after);
+        if (rebuild) Rebuild();
+        EXPECT_EQ(planning::Fms().IsExecuted, drawn);
+        EXPECT_EQ(Rows().empty(), !drawn) << Rows();
+        EXPECT_EQ(status[2], said) << folder.Log();
+        for (const std::string& cause : {notThere, noLocks, silentText})
+            EXPECT_EQ(Listed(cause), cause == said) << cause;
+    }
+    // Each made before the share hangs: a path looked up there would wait.
+    std::string notThere;
+    const std::string noLocks =
+        modMain::NoFileLocksText((masterShare / modMain::kRunningFile).string(), ENOLCK);
+    const std::string silentText = "The FMC master's share " + masterShare.string() +
+                                   " does not answer: no route until it answers again";
+};
+
+TEST_P(CockpitStatusBar, SaysWhetherTheMastersRouteIsDrawnWhateverWayThePanelGotThere) {
+    {
+        auto master = StartMaster();
+        EXPECT_EQ(master->Press("exit"), "");
+    }
+    struct Refusal {
+        ~Refusal() { dao::RefuseFileLocksForTests(false); }
+    } refusal;
+    StartPanel();
+    notThere = NotThereYet();
+    Looks();
+    ExpectStatusSays("a start while the master is stopped", false, notThere);
+
+    // The master starts (its own locks are its PC's), and this panel's mount refuses them.
+    auto master = StartMaster();
+    RefuseLocks(true);
+    Looks();
+    ExpectStatusSays("locks refused", false, noLocks);
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    Looks();
+    ExpectStatusSays("the master's EXEC while locks are refused", false, noLocks);
+    RefuseLocks(false);
+    Looks();
+    ExpectStatusSays("locks carried again", true, "");
+
+    // An EXEC whose PERF is damaged: the route shown stays, and so does what is said of it.
+    Settle();
+    Trip("ZXLNZXQT");
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    std::ofstream(masterShare / "PERF", std::ios::binary | std::ios::trunc)
+        << "\x01\xFFnot=figures";
+    for (int i = 0; i < 3; ++i) {
+        Cycles();
+        loop.Advance(fms::kExecRetryMs);
+    }
+    ExpectStatusSays("an EXEC refused", true, "");
+    Trip("ZXFAZXMB");
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    Looks();
+    ExpectStatusSays("the next EXEC", true, "");
+
+    HangShare([&] { ExpectStatusSays("the share hung", false, silentText, false); });
+    ExpectStatusSays("the share answering again", true, "");
+
+    RefuseLocks(true);
+    Looks();
+    ExpectStatusSays("locks refused while a route is drawn", false, noLocks);
+    RefuseLocks(false);
+    Looks();
+    ExpectStatusSays("locks carried again while the master runs", true, "");
+
+    EXPECT_EQ(master->Press("exit"), "");
+    master.reset();
+    Looks();
+    ExpectStatusSays("the master's exit", false, notThere);
+    HangShare([&] {
+        ExpectStatusSays("the share hung while the master is stopped", false, silentText, false);
+    });
+    ExpectStatusSays("the share answering while the master is stopped", false, notThere);
+
+    master = StartMaster();
+    Looks();
+    ExpectStatusSays("the master's restart without a route", false, "");
+    EXPECT_EQ(master->Press("RELOAD"), "");
+    Looks();
+    ExpectStatusSays("the restarted master's EXEC", true, "");
+
+    // The master's database cannot be copied (another file, no database, in its place): that
+    // is the word, not "not there yet"; once it can be copied again, no word is left.
+    const fs::path temp = masterShare / "db" / "temp.mdb", kept = root / "temp.mdb";
+    Settle();
+    fs::rename(temp, kept);
+    std::ofstream(temp, std::ios::binary) << std::string(4096, 'x');
+    Looks();
+    const std::string damaged = "The FMC master's planning database ";
+    EXPECT_EQ(status[2].rfind(damaged, 0), 0u) << status[2];
+    EXPECT_FALSE(Listed(notThere));
+    Settle();
+    fs::rename(kept, temp);
+    Looks();
+    ExpectStatusSays("the master's database copied again", true, "");
+    EXPECT_TRUE(std::none_of(faults.listed.begin(), faults.listed.end(), [&](const std::string& f) {
+        return f.rfind(damaged, 0) == 0;
+    })) << status[2];
+    EXPECT_EQ(master->Press("exit"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, CockpitStatusBar,
                          ::testing::Values(Drive::MapUpdate, Drive::PanelTick), DriveName);
 
 }  // namespace
