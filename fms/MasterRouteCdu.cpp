@@ -99,11 +99,13 @@ void FillRteHeader(CduPage& rte) {
     auto shown = [](const std::string& ident) {
         return ident.empty() ? std::string("---") : ident;
     };
-    rte.SetLSK(1, shown(trip.dep().AptIcao));
+    // The placeholder an airport holds before one is named is no airport to show, nor its runway.
+    const std::string origin = trip.dep().NamedIcao();
+    rte.SetLSK(1, shown(origin));
     rte.SetLSK(2, trip.name);
-    rte.SetLSK(3, shown(trip.dep().RwNr));
+    rte.SetLSK(3, shown(origin.empty() ? std::string() : trip.dep().RwNr));
     rte.SetLSKlbl(3, "RUNWAY");
-    rte.SetRSK(1, shown(trip.Des().AptIcao));
+    rte.SetRSK(1, shown(trip.Des().NamedIcao()));
     rte.SetRSKlbl(3, "ACTIVE LINK");
     rte.SetRSK(3, "NO CONN");
     rte.SetRSK(5, "REVERSE>");
