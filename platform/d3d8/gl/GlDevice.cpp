@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -296,11 +297,14 @@ class GlDevice : public BasicDevice {
                 c.split, *c.state.clip,
                 VertexPlacement{c.state.wvp, c.state.viewport, c.state.fvf, c.state.stride}, c.mode,
                 vertices, count);
-        if (c.split.cut && c.geometry && c.mode == GL_TRIANGLES) {
-            const GroupedUpload at =
-                GroupPieces(c.split, vertices, c.state.stride, layers, pending_);
-            c.offset = at.vertices;
-            c.layers = at.layers;
+        std::optional<GroupedUpload> gathered;
+        if (c.split.cut && c.geometry && c.mode == GL_TRIANGLES)
+            gathered = GroupPieces(c.split, vertices, c.state.stride, layers, pending_);
+        else if (c.split.cut && c.mode == GL_TRIANGLES)
+            gathered = GatherPieces(c.split, vertices, c.state.stride, layers, pending_);
+        if (gathered) {
+            c.offset = gathered->vertices;
+            c.layers = gathered->layers;
         } else {
             c.offset = pending_.size();
             pending_.insert(pending_.end(), vertices, vertices + size_t(count) * c.state.stride);
