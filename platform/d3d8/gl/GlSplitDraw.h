@@ -6,8 +6,9 @@
 // triangles then goes up in one call per 16 rectangles, each triangle that reaches any of them
 // once, its vertices carrying a bit for each of the call's rectangles it reaches, and a geometry
 // stage passes the triangle unchanged to the viewport of each, whose scissor is that rectangle.
-// Elsewhere each piece is a call of its own under its rectangle's scissor. Either way a pixel
-// within a rectangle is the one the draw gives unclipped.
+// Elsewhere each rectangle's pieces of a list of triangles are gathered into one, a call under
+// its rectangle's scissor. Either way a pixel within a rectangle is the one the draw gives
+// unclipped.
 
 #include <GLES3/gl3.h>
 
