@@ -397,6 +397,37 @@ TEST_F(GlDeviceTest, DevicesAreSeparate) {
     SetDeviceFactory(nullptr);
 }
 
+// The programs are the process's and keep the values of their uniforms from draw to draw:
+// devices drawing in turn with one program, each through its own transform and texture factor
+// that change from frame to frame, each draw with their own, frame after frame, and within a
+// frame a draw that changes only its factor shows the new one.
+TEST_F(GlDeviceTest, DevicesDrawingInTurnWithOneProgramEachDrawWithTheirOwnUniforms) {
+    auto a = Make(16, 16), b = Make(16, 16);
+    for (Device* d : {a.get(), b.get()}) {
+        d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TFACTOR);
+    }
+    for (int round = 0; round < 3; ++round)
+        for (Device* d : {a.get(), b.get()}) {
+            SCOPED_TRACE("round " + std::to_string(round) + (d == a.get() ? ", a" : ", b"));
+            // A quad of 8 pixels moved 4 left or right, the side and the colours turning round.
+            const bool left = (d == a.get()) == (round % 2 == 0);
+            const D3DCOLOR first = 0xFF102030u + 0x00400000u * uint32_t(round),
+                           second = 0xFF00C000u + 0x00000040u * uint32_t(round + (d == b.get()));
+            d->SetTransform(D3DTS_WORLD, MatrixTranslation(left ? -0.5f : 0.5f, 0, 0));
+            Image img = Frame(*d, 0xFF000000, [&] {
+                d->SetRenderState(D3DRS_TEXTUREFACTOR, first);
+                DrawQuad(*d, Quad(*d, 4, 4, 12, 8, 0.5f, 0xFFFFFFFF));
+                d->SetRenderState(D3DRS_TEXTUREFACTOR, second);
+                DrawQuad(*d, Quad(*d, 4, 8, 12, 12, 0.5f, 0xFFFFFFFF));
+            });
+            const int32_t in = left ? 2 : 13, out = left ? 13 : 2;
+            EXPECT_EQ(img.ArgbAt(in, 5), first);
+            EXPECT_EQ(img.ArgbAt(in, 10), second);
+            EXPECT_EQ(img.ArgbAt(out, 5), 0xFF000000u);
+        }
+}
+
 // Source-alpha blends composed in a layer and the layer drawn over the back buffer give what the
 // blends give drawn on it, up to rounding: each blend on the back buffer rounds to whole steps and
 // the layer rounds in other places, so where several translucent draws overlap the two can part

@@ -241,5 +241,36 @@ TEST_F(GlDeviceTest, AStripAcrossRectanglesGoesOnlyToThoseItMayTouch) {
     gl::SetSplitDrawsInOneCall(false);
 }
 
+// Triangles that take turns between two rectangles far apart (and some reaching neither) go up
+// in one call per rectangle, not one per run of them, with and without a depth buffer, and give
+// within the rectangles the pixels they give unclipped: blended over one another, so an order
+// changed or a triangle drawn twice would show.
+TEST_F(GlDeviceTest, TrianglesTakingTurnsBetweenRectanglesGoUpInACallPerRectangle) {
+    constexpr uint32_t S = 64;
+    const std::vector<Rect> rects = {{2, 3, 20, 21}, {40, 38, 62, 60}};
+    for (const bool depth : {false, true}) {
+        SCOPED_TRACE(depth ? "with a depth buffer" : "without one");
+        auto d = Make(S, S, depth);
+        d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        if (depth) d->SetRenderState(D3DRS_ZENABLE, 0);
+        BlendFiltered(*d);
+        std::vector<Vertex> tris;
+        for (int k = 0; k < 12; ++k) {
+            // Over the first rectangle, over the second, between them, in turn.
+            const float o = k % 3 == 0 ? 4.0f : k % 3 == 1 ? 42.0f : 26.0f;
+            const float w = k % 3 == 2 ? 4.0f : 15.0f;
+            const float s = 0.7f * float(k);
+            const D3DCOLOR c = (D3DCOLOR(0x60 + 0x08 * k) << 24) | (0x1F5A93u * uint32_t(k + 1));
+            for (const auto& xy : {std::pair{o + s, o}, std::pair{o + w, o + s}, std::pair{o, o + w}})
+                tris.push_back(At(*d, xy.first, xy.second, 0.5f, c));
+        }
+        uint64_t before = 0;
+        const ClippedAndWhole both =
+            DrawClippedAndWhole(*d, tris, rects, [&] { before = gl::DrawCalls(); });
+        EXPECT_EQ(gl::DrawCalls() - before, rects.size());
+        EXPECT_EQ(both.differ, 0);
+    }
+}
+
 }  // namespace
 }  // namespace d3d8

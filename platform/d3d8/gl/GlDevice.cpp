@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -296,11 +297,14 @@ class GlDevice : public BasicDevice {
                 c.split, *c.state.clip,
                 VertexPlacement{c.state.wvp, c.state.viewport, c.state.fvf, c.state.stride}, c.mode,
                 vertices, count);
-        if (c.split.cut && c.geometry && c.mode == GL_TRIANGLES) {
-            const GroupedUpload at =
-                GroupPieces(c.split, vertices, c.state.stride, layers, pending_);
-            c.offset = at.vertices;
-            c.layers = at.layers;
+        std::optional<GroupedUpload> gathered;
+        if (c.split.cut && c.geometry && c.mode == GL_TRIANGLES)
+            gathered = GroupPieces(c.split, vertices, c.state.stride, layers, pending_);
+        else if (c.split.cut && c.mode == GL_TRIANGLES)
+            gathered = GatherPieces(c.split, vertices, c.state.stride, layers, pending_);
+        if (gathered) {
+            c.offset = gathered->vertices;
+            c.layers = gathered->layers;
         } else {
             c.offset = pending_.size();
             pending_.insert(pending_.end(), vertices, vertices + size_t(count) * c.state.stride);
@@ -594,30 +598,17 @@ class GlDevice : public BasicDevice {
                         split};
         const Program& p =
             ProgramFor(key, split == 2 ? TheViewports().spread : TheViewports().geometry);
-        // Uniforms belong to a program: a switch sets them all again.
-        bool uf = force || &p != program_;
-        if (uf) {
+        if (force || &p != program_) {
             glUseProgram(p.id);
-            glUniform1i(p.tex, 0);
             program_ = &p;
         }
         const DrawState& o = last_;
-        if (uf || std::memcmp(&s.wvp, &o.wvp, sizeof(Matrix)) != 0)
-            glUniformMatrix4fv(p.wvp, 1, GL_FALSE, &s.wvp.m[0][0]);
         const Grown grown = GrownOf(s.viewport);
         if (force || !(s.viewport == o.viewport)) {
             glViewport(grown.x, grown.y, grown.w, grown.h);
             glDepthRangef(s.viewport.MinZ, s.viewport.MaxZ);
         }
-        if (uf || !(s.viewport == o.viewport)) {
-            glUniform4f(p.viewport, float(s.viewport.X), float(s.viewport.Y),
-                        float(s.viewport.Width), float(s.viewport.Height));
-            glUniform1f(p.shrink, 1.0f / float(grown.factor));
-        }
-        if (uf || s.fvf != o.fvf)
-            glUniform1i(p.preTransformed, (s.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW);
-        if (uf || s.lighting != o.lighting || s.fvf != o.fvf)
-            glUniform1i(p.lighting, s.lighting && (s.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZ);
+        SetUniforms(p, s, grown);
         if (force || s.cull != o.cull) {
             if (s.cull == D3DCULL_CW || s.cull == D3DCULL_CCW) {
                 // With rows running top down, Direct3D's clockwise is OpenGL's counter-clockwise.
@@ -653,11 +644,6 @@ class GlDevice : public BasicDevice {
                 glDisable(GL_DEPTH_TEST);
             }
         }
-        if (uf || s.alphaRef != o.alphaRef) glUniform1i(p.alphaRef, GLint(s.alphaRef));
-        if (uf || s.tfactor != o.tfactor) {
-            Color c(s.tfactor);
-            glUniform4f(p.tfactor, c.r, c.g, c.b, c.a);
-        }
         bool wash = s.glTexture && s.wash;
         bool lastWash = o.glTexture && o.wash;
         GLenum mag = wash ? GL_NEAREST : GlFilter(s.magFilter);
@@ -680,6 +666,33 @@ class GlDevice : public BasicDevice {
             glBindTexture(GL_TEXTURE_2D, s.glTexture->id);
         }
         last_ = s;
+    }
+
+    // The program's uniforms for the draw, those that differ from what it holds.
+    static void SetUniforms(const Program& p, const DrawState& s, const Grown& grown) {
+        UniformValues& u = p.values;
+        const bool all = !u.set;
+        if (all) glUniform1i(p.tex, 0);
+        u.set = true;
+        auto change = [&](auto& held, const auto& now) {
+            if (!all && std::memcmp(&held, &now, sizeof held) == 0) return false;
+            std::memcpy(&held, &now, sizeof held);
+            return true;
+        };
+        if (change(u.wvp, s.wvp.m)) glUniformMatrix4fv(p.wvp, 1, GL_FALSE, u.wvp);
+        const float viewport[4] = {float(s.viewport.X), float(s.viewport.Y),
+                                   float(s.viewport.Width), float(s.viewport.Height)};
+        if (change(u.viewport, viewport)) glUniform4fv(p.viewport, 1, u.viewport);
+        if (change(u.shrink, 1.0f / float(grown.factor))) glUniform1f(p.shrink, u.shrink);
+        const bool rhw = (s.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
+        if (change(u.preTransformed, GLint(rhw)))
+            glUniform1i(p.preTransformed, u.preTransformed);
+        const bool lit = s.lighting && (s.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZ;
+        if (change(u.lighting, GLint(lit))) glUniform1i(p.lighting, u.lighting);
+        if (change(u.alphaRef, GLint(s.alphaRef))) glUniform1i(p.alphaRef, u.alphaRef);
+        const Color c(s.tfactor);
+        const float tfactor[4] = {c.r, c.g, c.b, c.a};
+        if (change(u.tfactor, tfactor)) glUniform4fv(p.tfactor, 1, u.tfactor);
     }
 
     void Attributes(const DrawState& s, size_t offset, size_t tags, size_t layers) {

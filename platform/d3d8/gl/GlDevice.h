@@ -32,7 +32,8 @@ std::string RendererName();
 uint64_t VertexUploads();
 // How many draw calls they have made to OpenGL: a draw clipped to several rectangles makes one
 // per 16 rectangles its triangles reach where the context offers viewport arrays (OpenGL ES 3.2
-// with OES_viewport_array), else one per run of its triangles that reaches one of them.
+// with OES_viewport_array) and that is turned on, else one per rectangle a list of triangles
+// reaches (its triangles for each gathered), or per rectangle another primitive reaches.
 uint64_t DrawCalls();
 // How many vertices those calls gave OpenGL: a triangle of a draw clipped to several rectangles
 // goes once per call that reaches any of them (where the context offers viewport arrays), else

@@ -13,9 +13,21 @@
 
 namespace d3d8::gl {
 
+// The values a program's uniforms hold as last set: uniforms belong to the program, so a draw
+// that switches back to it finds them as they were, whichever device set them (the context is
+// the process's), and sets only those that differ. Each a change of the software rasteriser's
+// constants, which it copies for the draws that follow.
+struct UniformValues {
+    bool set = false;
+    float wvp[16] = {}, viewport[4] = {}, tfactor[4] = {};
+    float shrink = 0;
+    GLint preTransformed = 0, lighting = 0, alphaRef = 0;
+};
+
 struct Program {
     GLuint id = 0;
     GLint wvp, viewport, shrink, preTransformed, lighting, tex, tfactor, alphaRef;
+    mutable UniformValues values;
 };
 
 // What a program is compiled for: the stage operations, and the geometry stage it takes (0 none,

@@ -294,6 +294,49 @@ GroupedUpload GroupPieces(SplitDraw& d, const uint8_t* vertices, uint32_t stride
     return at;
 }
 
+std::optional<GroupedUpload> GatherPieces(SplitDraw& d, const uint8_t* vertices, uint32_t stride,
+                                          const std::vector<float>& layers,
+                                          std::vector<uint8_t>& upload) {
+    // SplitByRects gives each rectangle's pieces together, in the draw's order.
+    bool many = false;
+    uint32_t total = 0;
+    for (size_t k = 0; k < d.pieces.size(); ++k) {
+        many = many || (k > 0 && d.pieces[k].rect == d.pieces[k - 1].rect);
+        total += d.pieces[k].count;
+    }
+    if (!many) return std::nullopt;
+    GroupedUpload at;
+    at.vertices = upload.size();
+    upload.resize(at.vertices + size_t(total) * stride);
+    uint8_t* out = upload.data() + at.vertices;
+    for (const SplitDraw::Piece& piece : d.pieces) {
+        std::memcpy(out, vertices + size_t(piece.first) * stride, size_t(piece.count) * stride);
+        out += size_t(piece.count) * stride;
+    }
+    // The next draw's vertices start on a word, as their floats must.
+    upload.resize((upload.size() + 3) & ~size_t(3));
+    if (!layers.empty()) {
+        at.layers = upload.size();
+        upload.resize(at.layers + size_t(total) * sizeof(float));
+        uint8_t* layer = upload.data() + at.layers;
+        for (const SplitDraw::Piece& piece : d.pieces) {
+            std::memcpy(layer, layers.data() + piece.first, size_t(piece.count) * sizeof(float));
+            layer += size_t(piece.count) * sizeof(float);
+        }
+    }
+    std::vector<SplitDraw::Piece> gathered;
+    uint32_t first = 0;
+    for (const SplitDraw::Piece& piece : d.pieces) {
+        if (!gathered.empty() && gathered.back().rect == piece.rect)
+            gathered.back().count += piece.count;
+        else
+            gathered.push_back({piece.rect, first, piece.count});
+        first += piece.count;
+    }
+    d.pieces = std::move(gathered);
+    return at;
+}
+
 uint64_t DrawGroups(const SplitDraw& d, const std::vector<Rect>& clip) {
     glEnable(GL_SCISSOR_TEST);
     GLint boxes[4 * 16];

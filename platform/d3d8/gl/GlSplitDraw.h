@@ -6,13 +6,15 @@
 // triangles then goes up in one call per 16 rectangles, each triangle that reaches any of them
 // once, its vertices carrying a bit for each of the call's rectangles it reaches, and a geometry
 // stage passes the triangle unchanged to the viewport of each, whose scissor is that rectangle.
-// Elsewhere each piece is a call of its own under its rectangle's scissor. Either way a pixel
-// within a rectangle is the one the draw gives unclipped.
+// Elsewhere each rectangle's pieces of a list of triangles are gathered into one, a call under
+// its rectangle's scissor. Either way a pixel within a rectangle is the one the draw gives
+// unclipped.
 
 #include <GLES3/gl3.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/d3d8/D3D8Types.h"
@@ -83,6 +85,15 @@ struct GroupedUpload {
 // as they would have with a call each.
 GroupedUpload GroupPieces(SplitDraw& d, const uint8_t* vertices, uint32_t stride,
                           const std::vector<float>& layers, std::vector<uint8_t>& upload);
+
+// Gathers each rectangle's pieces of a cut list of triangles into one, appending to `upload` the
+// vertices of each rectangle's pieces in turn and, when `layers` (one per vertex of the draw) is
+// not empty, their layers: a call per rectangle the draw reaches, not one per run of its
+// triangles that reaches it. Within each rectangle the triangles keep their order. Leaves a draw
+// whose rectangles each have one piece as it is (returns nothing then).
+std::optional<GroupedUpload> GatherPieces(SplitDraw& d, const uint8_t* vertices, uint32_t stride,
+                                          const std::vector<float>& layers,
+                                          std::vector<uint8_t>& upload);
 
 // Replays a grouped draw (the vertex attributes set, the tags among them), one call per group;
 // `clip` is the draw's rectangles. Returns the calls made.
