@@ -791,9 +791,9 @@ class GlDevice : public BasicDevice {
     }
 
     // Replays the queued draws: the pictures taken for them, one vertex upload, then state
-    // changes only where they differ. The draws go to the rasteriser's threads a few at a time
-    // (kDrawsPerPiece), so that they draw the first while the rest are set up on this thread:
-    // sent at the end only, the frame's setup and its drawing would run one after the other.
+    // changes only where they differ. A large frame's draws go to the rasteriser's threads in
+    // pieces (kPieceBytes of vertices), so that they draw the first while the rest are set up on
+    // this thread: sent at the end only, its setup and its drawing would run one after the other.
     void Flush() {
         if (commands_.empty()) return;
         Bind();
@@ -844,13 +844,13 @@ class GlDevice : public BasicDevice {
                 verticesSent += c.vertexCount;
             }
         };
-        size_t piece = 0;
+        size_t nextPiece = kPieceBytes;  // where in the vertex upload the next piece starts
         for (size_t k = 0; k < commands_.size(); ++k) {
-            if (++piece > kDrawsPerPiece) {
-                glFlush();
-                piece = 1;
-            }
             const Command& c = commands_[k];
+            if (c.type == Command::Type::Draw && c.offset >= nextPiece) {
+                glFlush();
+                nextPiece = c.offset + kPieceBytes;
+            }
             if (c.type == Command::Type::BeginLayer) {
                 target(c.layer->fbo);
                 glClearColor(0, 0, 0, 0);
@@ -905,9 +905,10 @@ class GlDevice : public BasicDevice {
             throw Error(E_OUTOFMEMORY, "drawing ran out of memory");
     }
 
-    // A run of draws that each replace what they cover counts as one: it goes up under one
-    // stencil value.
-    static constexpr size_t kDrawsPerPiece = 2;
+    // The vertices of a piece of a frame sent to the rasteriser on its own: each piece costs the
+    // rasteriser a pass of its own, which a small frame's setup does not win back. A run of draws
+    // that each replace what they cover is not cut: it goes up under one stencil value.
+    static constexpr size_t kPieceBytes = size_t(32) << 10;
 
     EglContext* ctx_ = nullptr;
     const Program* program_ = nullptr;
