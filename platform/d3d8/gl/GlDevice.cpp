@@ -466,8 +466,8 @@ class GlDevice : public BasicDevice {
         return offset;
     }
 
-    // The frame's draws go to the rasteriser's threads now, and the pixels are read when the
-    // image is taken: reading at once would hold the caller until the rasteriser is done.
+    // The frame's last draws go to the rasteriser's threads now, and the pixels are read when
+    // the image is taken: reading at once would hold the caller until the rasteriser is done.
     // Reading into a pixel-pack buffer does not help here, as the software rasteriser fills
     // one at the call as well. Until the read the back buffer keeps the frame: it changes only
     // after the base has completed the read.
@@ -803,10 +803,14 @@ class GlDevice : public BasicDevice {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     }
 
-    // Replays the queued draws: one vertex upload, then state changes only where they differ.
+    // Replays the queued draws: the pictures taken for them, one vertex upload, then state
+    // changes only where they differ. A large frame's draws go to the rasteriser's threads in
+    // pieces (kPieceBytes of vertices), so that they draw the first while the rest are set up on
+    // this thread: sent at the end only, its setup and its drawing would run one after the other.
     void Flush() {
         if (commands_.empty()) return;
         Bind();
+        SendUploads();
         glBindVertexArray(vao_);
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pending_.size()), pending_.data(), GL_STREAM_DRAW);
@@ -853,8 +857,13 @@ class GlDevice : public BasicDevice {
                 verticesSent += c.vertexCount;
             }
         };
+        size_t nextPiece = kPieceBytes;  // where in the vertex upload the next piece starts
         for (size_t k = 0; k < commands_.size(); ++k) {
             const Command& c = commands_[k];
+            if (c.type == Command::Type::Draw && c.offset >= nextPiece) {
+                glFlush();
+                nextPiece = c.offset + kPieceBytes;
+            }
             if (c.type == Command::Type::BeginLayer) {
                 target(c.layer->fbo);
                 glClearColor(0, 0, 0, 0);
@@ -908,6 +917,11 @@ class GlDevice : public BasicDevice {
         if (glGetError() == GL_OUT_OF_MEMORY)
             throw Error(E_OUTOFMEMORY, "drawing ran out of memory");
     }
+
+    // The vertices of a piece of a frame sent to the rasteriser on its own: each piece costs the
+    // rasteriser a pass of its own, which a small frame's setup does not win back. A run of draws
+    // that each replace what they cover is not cut: it goes up under one stencil value.
+    static constexpr size_t kPieceBytes = size_t(32) << 10;
 
     EglContext* ctx_ = nullptr;
     const Program* program_ = nullptr;

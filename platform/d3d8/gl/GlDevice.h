@@ -6,9 +6,12 @@
 // (Mesa's surfaceless platform first, then the EGL device platform, then the default display),
 // so it works with no display at all, on a GPU or on the software rasteriser. It is made current
 // on the thread that draws (the UI thread). Each device draws into its own framebuffer of the
-// back-buffer size. Present sends the frame to the rasteriser and returns; the framebuffer is
-// read back into the RGBA image the host shows when the host takes it (PresentedImage), or
-// before the device draws again, so the caller's next work runs while the frame is rasterised.
+// back-buffer size. Present sends the frame to the rasteriser and returns: the pictures its draws
+// took first (they are not written to the driver while the frame is built, so building it never
+// waits for the rasteriser to finish the frame before), then its draws, a few at a time so that
+// the rasteriser starts on them while the rest are set up. The framebuffer is read back into the
+// RGBA image the host shows when the host takes it (PresentedImage), or before the device draws
+// again, so the caller's next work runs while the frame is rasterised.
 // A device made without a depth buffer keeps a stencil of its own, with which the draws that
 // replace what they cover are shaded a pixel once (each pixel shows what it would have shown
 // drawn in order).

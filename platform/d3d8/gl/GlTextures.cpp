@@ -30,6 +30,65 @@ SharedUploads& TheSharedUploads() {
     return s;
 }
 
+// The pixels of textures taken since the last flush, still to go up (see SendUploads): the
+// driver holds a write to a texture that a frame it was given may read until every frame it was
+// given has been drawn, so written as the draw is queued, a changed label would hold the
+// building of this gauge's frame until the rasteriser has drawn the last gauge's. Written when
+// this frame goes to the driver, they hold it only there, the frame built beside the last one's
+// drawing. A texture's own pixels are copied, as it may change again before then (pixels it
+// shares never change); the copies are sent early once they pass kMostQueuedBytes, so a load
+// that makes hundreds of labels before its first frame holds little more than their textures.
+struct QueuedUpload {
+    std::shared_ptr<GlTexture> holder;
+    bool fresh = false;
+    std::shared_ptr<const std::vector<D3DCOLOR>> pixels;
+};
+struct UploadQueue {
+    std::vector<QueuedUpload> uploads;
+    size_t copiedBytes = 0;
+};
+constexpr size_t kMostQueuedBytes = size_t(8) << 20;
+// Only touched with the context current, on the thread that draws.
+UploadQueue& TheUploadQueue() {
+    static UploadQueue q;
+    return q;
+}
+
+void SendUpload(const QueuedUpload& u) {
+    const GlTexture& holder = *u.holder;
+    const D3DCOLOR* p = u.pixels->data();
+    glActiveTexture(GL_TEXTURE0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // ARGB words are stored B, G, R, A; the shader swizzles them back.
+    if (holder.sheet) {
+        glBindTexture(GL_TEXTURE_2D_ARRAY, holder.sheet->id);
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, GLint(holder.layer), GLsizei(holder.width),
+                        GLsizei(holder.height), 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, holder.id);
+        if (u.fresh)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(holder.width), GLsizei(holder.height),
+                         0, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        else
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(holder.width), GLsizei(holder.height),
+                            GL_RGBA, GL_UNSIGNED_BYTE, p);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    }
+}
+
+void QueueUpload(const std::shared_ptr<GlTexture>& holder, bool fresh,
+            std::shared_ptr<const std::vector<D3DCOLOR>> shared, const D3DCOLOR* own) {
+    UploadQueue& q = TheUploadQueue();
+    QueuedUpload u{holder, fresh, std::move(shared)};
+    if (!u.pixels) {
+        const size_t n = size_t(holder->width) * holder->height;
+        u.pixels = std::make_shared<const std::vector<D3DCOLOR>>(own, own + n);
+        q.copiedBytes += n * sizeof(D3DCOLOR);
+    }
+    q.uploads.push_back(std::move(u));
+    if (q.copiedBytes > kMostQueuedBytes) SendUploads();
+}
+
 }  // namespace
 
 GlTexture::~GlTexture() {
@@ -72,25 +131,8 @@ void Upload(Texture& t) {
         if (!holder->sheet) glGenTextures(1, &holder->id);
         t.deviceData = holder;
     }
-    glActiveTexture(GL_TEXTURE0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // Read, not written: pixels the texture shares stay shared.
     const Texture& pixels = t;
-    // ARGB words are stored B, G, R, A; the shader swizzles them back.
-    if (holder->sheet) {
-        glBindTexture(GL_TEXTURE_2D_ARRAY, holder->sheet->id);
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, GLint(holder->layer), GLsizei(t.Width()),
-                        GLsizei(t.Height()), 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
-    } else {
-        glBindTexture(GL_TEXTURE_2D, holder->id);
-        if (fresh)
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(t.Width()), GLsizei(t.Height()), 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
-        else
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.Width()), GLsizei(t.Height()),
-                            GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    }
     const D3DCOLOR* p = pixels.Pixels();
     size_t n = size_t(t.Width()) * t.Height();
     // One pass over the texels for both: a label is uploaded again each time its text changes.
@@ -104,6 +146,7 @@ void Upload(Texture& t) {
     holder->pixels = shared;
     holder->width = t.Width();
     holder->height = t.Height();
+    QueueUpload(holder, fresh, shared, p);
     if (shared) {
         std::lock_guard<std::mutex> lock(su.mutex);
         for (auto it = su.byPixels.begin(); it != su.byPixels.end();)
@@ -111,6 +154,14 @@ void Upload(Texture& t) {
         su.byPixels[key] = holder;
     }
     t.deviceGeneration = t.Generation();
+}
+
+void SendUploads() {
+    UploadQueue& q = TheUploadQueue();
+    // Taken out first: a failed call leaves no half-sent queue behind.
+    std::vector<QueuedUpload> uploads = std::exchange(q.uploads, {});
+    q.copiedBytes = 0;
+    for (const QueuedUpload& u : uploads) SendUpload(u);
 }
 
 }  // namespace d3d8::gl

@@ -34,9 +34,13 @@ struct GlTexture {
     ~GlTexture();
 };
 
-// Uploads the texture's pixels into its GlTexture (t.deviceData), the context current. A texture
-// that was uploaded before gets a fresh copy only while a queued draw still holds the old one;
-// otherwise its copy is written in place.
+// Takes the texture's pixels for its GlTexture (t.deviceData), the context current; they go up
+// with the next SendUploads. A texture that was taken before gets a fresh copy only while a
+// queued draw or upload still holds the old one; otherwise its copy is written in place.
 void Upload(Texture& t);
+
+// Sends the pixels taken since the last call to the driver, the context current: before the
+// draws that read them go up.
+void SendUploads();
 
 }  // namespace d3d8::gl
