@@ -19,8 +19,9 @@ std::mutex sheetsMutex;
 
 // The sheets, by device and size. A device has sheets of its own although the context is shared:
 // the driver lets a layer be written only once every frame queued that reads its array has been
-// drawn, and another gauge's frame is often still being drawn when this one's labels change; the
-// device's own last frame has been read by then.
+// drawn, and another gauge's frame is often still being drawn when this one's labels change.
+// The device's own earlier frames hold its arrays too until the driver recycles them, which is
+// why a frame's label writes wait for the frame's replay (GlTextures) rather than its build.
 using SheetBook =
     std::map<std::tuple<uint64_t, uint32_t, uint32_t>, std::vector<std::shared_ptr<GlArray>>>;
 SheetBook& Sheets() {
