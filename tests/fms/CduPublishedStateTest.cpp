@@ -227,6 +227,36 @@ TEST_F(CduRunwayAndSpeeds, AnArrivalChosenWhileAnErrorShowsWaitsForClr) {
     EXPECT_FALSE(cdutool::RouteMismatch(chosen, cdutool::LegsRoute()));
 }
 
+// RTE's origin, runway and destination lines name what the trip holds, whatever was typed or
+// looked at before: an edit calculated afterwards (here an RTE delete, while the refusal's
+// message still shows) flies from and to the airports and runway executed, and nothing fails.
+TEST_F(CduRunwayAndSpeeds, ARefusedOrLookedAtAirportLeavesTheRouteItsAirports) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"an origin not in the database", "RTE,ZZZZ,LSK1L"},
+        {"a destination not in the database", "RTE,ZZZZ,LSK1R"},
+        {"a runway not in the database", "RTE,07X,LSK3L"},
+        {"a company route not saved", "RTE,NOPLAN,LSK2L"},
+        {"the origin's arrivals looked at", "DEP_ARR,LSK1R"},
+    };
+    for (const auto& [what, keys] : cases) {
+        SCOPED_TRACE(what);
+        Press("RELOAD");
+        const std::string name = planning::Trip().name;
+        PressEachChecked(std::string(keys) + ",RTE,NEXT_PAGE,DEL,LSK2R,RTE");
+        EXPECT_EQ(Row(2), "ZXFA                ZXMB") << Screen();
+        EXPECT_EQ(Row(6).substr(0, 3), "25L") << Screen();
+        EXPECT_EQ(planning::Trip().dep().RwNr, "25L");
+        EXPECT_EQ(planning::Trip().Des().AptIcao, "ZXMB");
+        EXPECT_EQ(planning::Trip().name, name);
+        const std::vector<std::string> rte = cdutool::RteRoute();
+        Press("LEGS");
+        EXPECT_EQ(Row(1).substr(0, 3), "84\xb0") << Screen();
+        EXPECT_FALSE(cdutool::RouteMismatch(rte, cdutool::LegsRoute()));
+        for (const std::string& message : session.Messages())
+            EXPECT_EQ(message.find("Error"), std::string::npos) << message;
+    }
+}
+
 }  // namespace
 
 namespace {

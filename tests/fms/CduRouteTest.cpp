@@ -321,7 +321,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"LegsConstraint", kRouteLegs.c_str(), "250/10000,LSK2R", 4, "INVALID ENTRY"},
         Refused{"FixUnknown", "FIX", "ZZZZZ,LSK1L", 2, "NOT IN DATABASE"},
         Refused{"FixRadialDistance", "FIX", "ABC,LSK2L", 4, "INVALID ENTRY"},
-        Refused{"DestinationIsTheOrigin", kRouteHeader.c_str(), "ZXFA,LSK1R", 2, "INVALID ENTRY"}),
+        Refused{"DestinationIsTheOrigin", kRouteHeader.c_str(), "ZXFA,LSK1R", 2, "INVALID ENTRY"},
+        Refused{"OriginUnknown", kRouteHeader.c_str(), "ZZZZ,LSK1L", 2, "NOT IN DATABASE"},
+        Refused{"DestinationUnknown", kRouteHeader.c_str(), "ZZZZ,LSK1R", 2, "NOT IN DATABASE"},
+        Refused{"DepartureRunwayUnknown", kRouteHeader.c_str(), "07X,LSK3L", 6, "NOT IN DATABASE"},
+        Refused{"CompanyRouteUnknown", kRouteHeader.c_str(), "NOPLAN,LSK2L", 4, "NOT IN DATABASE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CduRoute, LegsLinesKeepTheirLegWhenAnEntryIsRefused) {
