@@ -391,6 +391,19 @@ TEST_F(CduRoute, AReversedRouteIsTheRouteOfBothPages) {
     ExpectOneRoute();
 }
 
+// REVERSE turns round only a route between two airports: with the origin alone it is refused
+// and the origin stays.
+TEST_F(CduRoute, AReverseWithoutADestinationIsRefused) {
+    Press("RTE,ZXFA,LSK1L,ABC,LSK5R,CLR,CLR,CLR,CLR");
+    ASSERT_EQ(Row(10).substr(16), "REVERSE>") << Screen();
+    Press("LSK5R");
+    EXPECT_EQ(vb::Trim(Row(13)), "INVALID ENTRY") << Screen();
+    EXPECT_EQ(Row(2).substr(0, 4), "ZXFA") << Screen();
+    EXPECT_EQ(planning::Trip().dep().AptIcao, "ZXFA");
+    for (const std::string& message : session.Messages())
+        EXPECT_EQ(message.find("Error"), std::string::npos) << message;
+}
+
 TEST_F(CduRoute, AReloadOverAnErrorShownStillCalculatesItsRoute) {
     // DEL on a prompt: "INVALID DELETE" stays in the scratchpad.
     Press("DEL,LSK1L");
