@@ -102,6 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
                  kBeforeActivate + ",PREV_PAGE,LSK6R,NEXT_PAGE,MRJ,LSK2R,DEP_ARR,LSK2R,LSK1R"},
         Sequence{"ArrivalChosenWhileAnErrorShowsAfterExec",
                  kReload + ",RTE,ZZZZ,LSK1R,DEP_ARR,LSK2R,LSK1R,LSK2R"},
+        Sequence{"TheLastEntryDeletedAfterABreak",
+                 kBeforeActivate + ",PREV_PAGE,LSK6R,NEXT_PAGE,MRB,LSK1R,DEL,LSK3R"},
+        Sequence{"TheLastEntryDeletedAfterABreakThenTheRunwayExecuted",
+                 kBeforeActivate + ",PREV_PAGE,LSK6R,NEXT_PAGE,MRB,LSK1R,DEL,LSK3R,RW32,LSK2R,EXEC"},
+        Sequence{"TheLastEntriesDeletedAfterALegsDelete",
+                 kReload + ",LEGS,DEL,LSK3L,RTE,NEXT_PAGE,PREV_PAGE,DEL,LSK4R,DEL,LSK4R"},
         Sequence{"ArrivalChosenOnceTheErrorIsCleared",
                  kReload + ",RTE,NEXT_PAGE,MRJ,LSK3R,DEP_ARR,LSK2R,LSK1R,LSK2R,CLR,LSK2R"}),
     [](const auto& info) { return std::string(info.param.name); });
