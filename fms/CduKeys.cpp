@@ -6,6 +6,9 @@
 #include "fms/CduPages.h"
 #include "fms/FmsRoute.h"
 #include "fms/ShareFiles.h"
+#include "planning/PlanningHost.h"
+#include "planning/clsApt.h"
+#include "planning/clsTrip.h"
 #include "platform/vb/Error.h"
 
 namespace fms {
@@ -195,7 +198,14 @@ void CduPages::CduPage(std::string FnText, bool& IsImpl) {
 
 void CduPages::RunPageCommand(const std::string& command) {
     if (command == "ACTIVATE") return route_.RecalculateRoute(true);
-    if (command == "REVERSE") return route_.ReverseRoute();
+    if (command == "REVERSE") {
+        // A route turns round only between two airports: without a destination the origin
+        // would become an airport nobody named.
+        clsTrip& trip = planning::Trip();
+        if (trip.dep().NamedIcao().empty() || trip.Des().NamedIcao().empty())
+            return ShowError("INVALID ENTRY");
+        return route_.ReverseRoute();
+    }
     if (command == "STEP") return route_.Cdu_STEP();
     if (command == "TO") return SelectTakeoffRating(1);
     if (command == "TO-1") return SelectTakeoffRating(2);

@@ -406,7 +406,8 @@ void CduPages::BuildArrivals(const std::string& text, int16_t line) {
     const std::string runway = filter.empty() ? std::string() : modMain::TextAfter(filter, ' ');
     auto runways = route_.OpenRunwayRecords(text, runway, n);
     if (n == 0) return ShowError("NOT IN DATABASE");
-    Page("Rte").SetRSKAll(1, text);
+    // The list is only shown: RTE's DEST line names the trip's destination until an arrival of
+    // this airport is chosen (the recalculation takes the destination from that line).
     FillArrivalsPage(text, *runways);
     if (!filter.empty()) Page("Arr").SetCEN(1, "<SEL>");
 }
@@ -422,6 +423,7 @@ void CduPages::SelectArrival(const std::string& text) {
     clsTrip& trip = planning::Trip();
     FmsRoute::CopyAirportRunway(trip.Des(), trip.ALT());
     FmsRoute::RunwayRecordToAirport(trip.Des(), *runways);
+    Page("Rte").SetRSKAll(1, trip.Des().AptIcao);
     trip.Des().IsDisc = true;
     trip.Des().IsMod = true;
     route_.ClearModificationPending();

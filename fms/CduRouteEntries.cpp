@@ -145,14 +145,10 @@ void CduPages::EnterRteFirstPage(bool IsLeftKey, int16_t line) {
         route_.LookupTable = "Airports";
         int32_t count = 0;
         auto rs = route_.OpenNavRecordsById(airport, count);
-        if (count == 0) {
-            if (IsLeftKey)
-                rte.SetLSK(1, kBoxes4);
-            else
-                rte.SetRSK(1, kBoxes4);
-            rte.SetLSKlbl(3, "");
-            return ShowError("NOT IN DATABASE");
-        }
+        // A refused airport, runway or company route leaves its line as it was: the lines
+        // name what the trip holds, and the recalculation takes its airports and runway from
+        // them (boxes or dashes there would be another destination, or no runway at all).
+        if (count == 0) return RefuseEntry(IsLeftKey, line, "NOT IN DATABASE");
         const std::string id = vb::Trim(rs->Fields("Id").ToString());
         if (IsLeftKey) {
             dep.AptIcao = id;
@@ -202,8 +198,7 @@ void CduPages::EnterRteFirstPage(bool IsLeftKey, int16_t line) {
                 route_.ArmExecForWhatWaits();
             }
         } else {
-            rte.SetLSK(3, "---");
-            ShowError("NOT IN DATABASE");
+            RefuseEntry(true, 3, "NOT IN DATABASE");
         }
     }
 
@@ -213,10 +208,7 @@ void CduPages::EnterRteFirstPage(bool IsLeftKey, int16_t line) {
         const std::vector<std::string>& plans = planning::Fms().FlightplanFiles;
         bool found = false;
         for (const std::string& plan : plans) found = found || plan == company;
-        if (!found) {
-            rte.SetLSK(2, "---");
-            return ShowError("NOT IN DATABASE");
-        }
+        if (!found) return RefuseEntry(true, 2, "NOT IN DATABASE");
         route_.RouteModified = false;
         trip.SetAcft(nullptr);
         trip.Init(company);

@@ -38,6 +38,12 @@ void CduPages::SelectLine(bool IsLeftKey, int16_t& line, std::string& ActionRequ
                                                : route_.LegsRowAt(page.PAGE(), line);
             copiedLine_ = row.kind == FmsRoute::ShownRow::Kind::Item ? row.index : int16_t{0};
         }
+    } else if (isError_ && (name == "Select" || (name == "Arr" && page.CEN(line) != "<SEL>"))) {
+        // A choice that changes the route waits for CLR, as an entry does: the legs are not
+        // calculated again while an error shows, and a route changed without them would be
+        // one route on RTE and another on LEGS.
+        copiedLine_ = 0;
+        sp_[1].clear();
     } else if (name == "Select") {
         SelectFromList(line);
     } else if (name == "Perf") {

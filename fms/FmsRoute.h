@@ -122,7 +122,8 @@ class FmsRoute {
     // Below the trip's transition altitude the feet, else "FL" and the hundreds.
     std::string FormatAltitude(int32_t altitude) const;
 
-    // RouteEntries into TripWaypoints, field by field, and the trip's waypoint count.
+    // RouteEntries into TripWaypoints, field by field, and the trip's waypoint count; a break
+    // after the last entry becomes the destination's.
     void CopyRouteToTrip();
     // The other way, after an edit of the trip's waypoints (the RTE discontinuity closed).
     void CopyTripToRoute();

@@ -284,13 +284,6 @@ void FmsRoute::RebuildRouteFromLegs() {
         e.IsMod = leg.IsMod;
         RouteEntries.push_back(std::move(e));
     }
-    // A break after the last entry is the one before the destination: the destination holds
-    // it, as the RTE page shows it.
-    if (RouteEntries.size() > 1) {
-        RouteEntry& last = RouteEntries.back();
-        if (last.IsDisc) planning::Trip().Des().IsDisc = true;
-        last.IsDisc = false;
-    }
     // Every page rebuilds the route from the trip: it takes the edit at once.
     CopyRouteToTrip();
 }

@@ -221,6 +221,13 @@ std::string FmsRoute::FormatAltitude(int32_t altitude) const {
 }
 
 void FmsRoute::CopyRouteToTrip() {
+    // A break after the last entry is the one before the destination: the destination holds
+    // it, so that RTE shows that gap once, as LEGS does, and one runway closes it.
+    if (RouteEntries.size() > 1) {
+        RouteEntry& last = RouteEntries.back();
+        if (last.IsDisc) planning::Trip().Des().IsDisc = true;
+        last.IsDisc = false;
+    }
     std::vector<RouteEntry>& trip = planning::TripWaypoints();
     trip.assign(RouteEntries.size(), RouteEntry{});
     for (size_t i = 1; i < RouteEntries.size(); ++i) {

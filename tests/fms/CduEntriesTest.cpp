@@ -252,9 +252,10 @@ TEST_F(CduEntries, RteFirstPageRules) {
     const size_t entries = Route().RouteEntries.size();
     Press("ZXFA,LSK1L");
     EXPECT_EQ(Route().RouteEntries.size(), entries);
-    // A company route that is no saved route.
+    // A company route that is no saved route: the line shows what it showed.
+    const std::string company = Page("Rte").LSK(2);
     Press("NOPLAN,LSK2L");
-    EXPECT_EQ(Page("Rte").LSK(2), "---");
+    EXPECT_EQ(Page("Rte").LSK(2), company);
     EXPECT_EQ(Cdu().Sp(2), "NOT IN DATABASE");
     Clear();
     // A new origin while the route is modified clears the route.

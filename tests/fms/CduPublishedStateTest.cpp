@@ -63,6 +63,9 @@ TEST_P(CduPublishedState, EveryPageAfterEveryKeyIsWhatExecPublishedOrAnEditWaiti
 
 const std::string kReload = "RELOAD";
 const std::string kExecuted = cdutest::kPreflightKeys + ",EXEC";
+// A route to FLW typed on RTE, not yet activated.
+const std::string kBeforeActivate =
+    "RTE,ZXFA,LSK1L,ZXMB,LSK1R,25L,LSK3L,NEXT_PAGE,FLW,LSK1R";
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, CduPublishedState,
@@ -92,7 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"ViaDirectExecuted", kReload + ",RTE,NEXT_PAGE,DIRECT,LSK2L,EXEC"},
         Sequence{"ViaAirwayRefused", kReload + ",RTE,NEXT_PAGE,UZ22,LSK2L,CLR,CLR"},
         Sequence{"ArrivalChosenBeforeTheRouteIsActivated",
-                 "RTE,ZXFA,LSK1L,ZXMB,LSK1R,25L,LSK3L,NEXT_PAGE,FLW,LSK1R,DEP_ARR,LSK2R,LSK1R"}),
+                 kBeforeActivate + ",DEP_ARR,LSK2R,LSK1R"},
+        Sequence{"ArrivalChosenWhileAnErrorShows",
+                 kBeforeActivate + ",MRJ,LSK2R,DEP_ARR,LSK2R,LSK1R"},
+        Sequence{"ArrivalChosenWhileAnErrorShowsOnAnActivatedRoute",
+                 kBeforeActivate + ",PREV_PAGE,LSK6R,NEXT_PAGE,MRJ,LSK2R,DEP_ARR,LSK2R,LSK1R"},
+        Sequence{"ArrivalChosenWhileAnErrorShowsAfterExec",
+                 kReload + ",RTE,ZZZZ,LSK1R,DEP_ARR,LSK2R,LSK1R,LSK2R"},
+        Sequence{"TheLastEntryDeletedAfterABreak",
+                 kBeforeActivate + ",PREV_PAGE,LSK6R,NEXT_PAGE,MRB,LSK1R,DEL,LSK3R"},
+        Sequence{"TheLastEntryDeletedAfterABreakThenTheRunwayExecuted",
+                 kBeforeActivate + ",PREV_PAGE,LSK6R,NEXT_PAGE,MRB,LSK1R,DEL,LSK3R,RW32,LSK2R,EXEC"},
+        Sequence{"TheLastEntriesDeletedAfterALegsDelete",
+                 kReload + ",LEGS,DEL,LSK3L,RTE,NEXT_PAGE,PREV_PAGE,DEL,LSK4R,DEL,LSK4R"},
+        Sequence{"ArrivalChosenOnceTheErrorIsCleared",
+                 kReload + ",RTE,NEXT_PAGE,MRJ,LSK3R,DEP_ARR,LSK2R,LSK1R,LSK2R,CLR,LSK2R"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A runway changed on RTE after EXEC is an edit like any other: RTE and LEGS say MOD and show
@@ -184,6 +201,66 @@ TEST_F(CduRunwayAndSpeeds, AViaTypedOnRteIsAnEditOrRefused) {
     EXPECT_EQ(Row(4).substr(0, 4), "UZ10") << Screen();
     EXPECT_NE(Row(0).find("ACT RTE         2/2"), std::string::npos) << Screen();
     EXPECT_FALSE(Route().ExecPending);
+}
+
+// An arrival chosen while an earlier entry's error shows waits for CLR, as an entry does: the
+// destination stays, on ARRIVALS, RTE and LEGS; once CLR has taken the error, the same choice
+// breaks the route before the new runway on both pages.
+TEST_F(CduRunwayAndSpeeds, AnArrivalChosenWhileAnErrorShowsWaitsForClr) {
+    Press("RELOAD,RTE,NEXT_PAGE,MRJ,LSK3R,RTE");
+    const std::vector<std::string> rte = cdutool::RteRoute();
+    Press("LEGS");
+    const std::vector<std::string> legs = cdutool::LegsRoute();
+    Press("DEP_ARR,LSK2R,LSK1R");
+    ASSERT_EQ(vb::Trim(Row(4)), "14") << Screen();
+    Press("LSK2R");
+    EXPECT_EQ(vb::Trim(Row(13)), "NOT IN DATABASE") << Screen();
+    EXPECT_EQ(Screen().find("<SEL>"), std::string::npos) << Screen();
+    EXPECT_EQ(planning::Trip().Des().RwNr, "32");
+    Press("RTE");
+    EXPECT_EQ(cdutool::RteRoute(), rte);
+    Press("LEGS");
+    EXPECT_EQ(cdutool::LegsRoute(), legs);
+
+    Press("DEP_ARR,LSK2R,LSK1R,CLR,LSK2R");
+    EXPECT_NE(Row(2).find("<SEL>    14"), std::string::npos) << Screen();
+    EXPECT_EQ(planning::Trip().Des().RwNr, "14");
+    Press("RTE");
+    const std::vector<std::string> chosen = cdutool::RteRoute();
+    EXPECT_EQ(std::vector<std::string>(chosen.end() - 2, chosen.end()),
+              (std::vector<std::string>{"#####", "RW14"}));
+    Press("LEGS");
+    EXPECT_FALSE(cdutool::RouteMismatch(chosen, cdutool::LegsRoute()));
+}
+
+// RTE's origin, runway and destination lines name what the trip holds, whatever was typed or
+// looked at before: an edit calculated afterwards (here an RTE delete, while the refusal's
+// message still shows) flies from and to the airports and runway executed, and nothing fails.
+TEST_F(CduRunwayAndSpeeds, ARefusedOrLookedAtAirportLeavesTheRouteItsAirports) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"an origin not in the database", "RTE,ZZZZ,LSK1L"},
+        {"a destination not in the database", "RTE,ZZZZ,LSK1R"},
+        {"a runway not in the database", "RTE,07X,LSK3L"},
+        {"a company route not saved", "RTE,NOPLAN,LSK2L"},
+        {"the origin's arrivals looked at", "DEP_ARR,LSK1R"},
+    };
+    for (const auto& [what, keys] : cases) {
+        SCOPED_TRACE(what);
+        Press("RELOAD");
+        const std::string name = planning::Trip().name;
+        PressEachChecked(std::string(keys) + ",RTE,NEXT_PAGE,DEL,LSK2R,RTE");
+        EXPECT_EQ(Row(2), "ZXFA                ZXMB") << Screen();
+        EXPECT_EQ(Row(6).substr(0, 3), "25L") << Screen();
+        EXPECT_EQ(planning::Trip().dep().RwNr, "25L");
+        EXPECT_EQ(planning::Trip().Des().AptIcao, "ZXMB");
+        EXPECT_EQ(planning::Trip().name, name);
+        const std::vector<std::string> rte = cdutool::RteRoute();
+        Press("LEGS");
+        EXPECT_EQ(Row(1).substr(0, 3), "84\xb0") << Screen();
+        EXPECT_FALSE(cdutool::RouteMismatch(rte, cdutool::LegsRoute()));
+        for (const std::string& message : session.Messages())
+            EXPECT_EQ(message.find("Error"), std::string::npos) << message;
+    }
 }
 
 }  // namespace

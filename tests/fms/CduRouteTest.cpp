@@ -321,7 +321,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"LegsConstraint", kRouteLegs.c_str(), "250/10000,LSK2R", 4, "INVALID ENTRY"},
         Refused{"FixUnknown", "FIX", "ZZZZZ,LSK1L", 2, "NOT IN DATABASE"},
         Refused{"FixRadialDistance", "FIX", "ABC,LSK2L", 4, "INVALID ENTRY"},
-        Refused{"DestinationIsTheOrigin", kRouteHeader.c_str(), "ZXFA,LSK1R", 2, "INVALID ENTRY"}),
+        Refused{"DestinationIsTheOrigin", kRouteHeader.c_str(), "ZXFA,LSK1R", 2, "INVALID ENTRY"},
+        Refused{"OriginUnknown", kRouteHeader.c_str(), "ZZZZ,LSK1L", 2, "NOT IN DATABASE"},
+        Refused{"DestinationUnknown", kRouteHeader.c_str(), "ZZZZ,LSK1R", 2, "NOT IN DATABASE"},
+        Refused{"DepartureRunwayUnknown", kRouteHeader.c_str(), "07X,LSK3L", 6, "NOT IN DATABASE"},
+        Refused{"CompanyRouteUnknown", kRouteHeader.c_str(), "NOPLAN,LSK2L", 4, "NOT IN DATABASE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CduRoute, LegsLinesKeepTheirLegWhenAnEntryIsRefused) {
@@ -385,6 +389,19 @@ TEST_F(CduRoute, AReversedRouteIsTheRouteOfBothPages) {
     EXPECT_EQ(Text(Rte()), "MRB FLW ");
     EXPECT_TRUE(Has(Legs(), "MRB")) << Screen();
     ExpectOneRoute();
+}
+
+// REVERSE turns round only a route between two airports: with the origin alone it is refused
+// and the origin stays.
+TEST_F(CduRoute, AReverseWithoutADestinationIsRefused) {
+    Press("RTE,ZXFA,LSK1L,ABC,LSK5R,CLR,CLR,CLR,CLR");
+    ASSERT_EQ(Row(10).substr(16), "REVERSE>") << Screen();
+    Press("LSK5R");
+    EXPECT_EQ(vb::Trim(Row(13)), "INVALID ENTRY") << Screen();
+    EXPECT_EQ(Row(2).substr(0, 4), "ZXFA") << Screen();
+    EXPECT_EQ(planning::Trip().dep().AptIcao, "ZXFA");
+    for (const std::string& message : session.Messages())
+        EXPECT_EQ(message.find("Error"), std::string::npos) << message;
 }
 
 TEST_F(CduRoute, AReloadOverAnErrorShownStillCalculatesItsRoute) {
