@@ -108,55 +108,67 @@ TEST_F(GlDeviceTest, ADrawSplitAmongRectanglesGivesThePixelsItGivesWhole) {
     };
     gl::SetSplitDrawsInOneCall(true);
     const bool offered = gl::SplitDrawsInOneCall();
-    for (const Case& c : cases) {
-        d->SetTransform(D3DTS_WORLD, c.world);
-        d->SetTransform(D3DTS_VIEW, c.view);
-        d->SetTransform(D3DTS_PROJECTION, c.projection);
-        for (bool oneCall : {true, false}) {
-            SCOPED_TRACE(std::string(c.name) + (oneCall ? ", one call" : ", a call per rectangle"));
-            gl::SetSplitDrawsInOneCall(oneCall);
-            auto draw = [&](bool clipped) {
-                return Frame(*d, 0xFF203040, [&] {
-                    d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-                    d->SetTexture(0, tex.get());
-                    if (clipped) d->SetClipRects(rects);
-                    d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(tris.size() / 3),
-                                       std::span<const Vertex>(tris));
-                    // The same triangles again in other colours, through the depth they left,
-                    // clipped to the one rectangle about the grid: they show where each is the
-                    // nearest, which needs the depth the first draw left to be the same however
-                    // it was clipped.
-                    const Rect grid{4, 6, 58, 27};
-                    d->SetClipRects(std::span<const Rect>(&grid, 1));
-                    d->SetTexture(0, nullptr);
-                    d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(again.size() / 3),
-                                       std::span<const Vertex>(again));
-                    d->SetClipRects({});
-                });
-            };
-            Image whole = draw(false);
-            const uint64_t before = gl::DrawCalls();
-            Image split = draw(true);
-            const uint64_t calls = gl::DrawCalls() - before;
-            int differ = 0, outside = 0, drawn = 0;
-            for (int32_t y = 0; y < int32_t(S); ++y)
-                for (int32_t x = 0; x < int32_t(S); ++x) {
-                    if (!inRects(x, y)) {
-                        outside += split.ArgbAt(x, y) != 0xFF203040u;
-                        continue;
+    // Triangles of a pixel beyond every rectangle ahead of the rest put the rest at each place
+    // modulo four vertices in the draw, and past a thousand vertices.
+    for (const int lead : {0, 1, 2, 3, 400}) {
+        std::vector<Vertex> list;
+        for (int k = 0; k < lead; ++k)
+            for (float dy : {0.0f, 0.0f, 1.0f})
+                list.push_back(
+                    At(*d, 94.0f + float(list.size() % 3 == 1), 50.0f + dy, 0.9f, 0xFF30C060));
+        list.insert(list.end(), tris.begin(), tris.end());
+        for (const Case& c : cases) {
+            d->SetTransform(D3DTS_WORLD, c.world);
+            d->SetTransform(D3DTS_VIEW, c.view);
+            d->SetTransform(D3DTS_PROJECTION, c.projection);
+            for (bool oneCall : {true, false}) {
+                SCOPED_TRACE(std::string(c.name) +
+                             (oneCall ? ", one call" : ", a call per rectangle") + ", " +
+                             std::to_string(lead) + " triangles ahead");
+                gl::SetSplitDrawsInOneCall(oneCall);
+                auto draw = [&](bool clipped) {
+                    return Frame(*d, 0xFF203040, [&] {
+                        d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+                        d->SetTexture(0, tex.get());
+                        if (clipped) d->SetClipRects(rects);
+                        d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(list.size() / 3),
+                                           std::span<const Vertex>(list));
+                        // The same triangles again in other colours, through the depth they left,
+                        // clipped to the one rectangle about the grid: they show where each is the
+                        // nearest, which needs the depth the first draw left to be the same however
+                        // it was clipped.
+                        const Rect grid{4, 6, 58, 27};
+                        d->SetClipRects(std::span<const Rect>(&grid, 1));
+                        d->SetTexture(0, nullptr);
+                        d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, uint32_t(again.size() / 3),
+                                           std::span<const Vertex>(again));
+                        d->SetClipRects({});
+                    });
+                };
+                Image whole = draw(false);
+                const uint64_t before = gl::DrawCalls();
+                Image split = draw(true);
+                const uint64_t calls = gl::DrawCalls() - before;
+                int differ = 0, outside = 0, drawn = 0;
+                for (int32_t y = 0; y < int32_t(S); ++y)
+                    for (int32_t x = 0; x < int32_t(S); ++x) {
+                        if (!inRects(x, y)) {
+                            outside += split.ArgbAt(x, y) != 0xFF203040u;
+                            continue;
+                        }
+                        differ += split.ArgbAt(x, y) != whole.ArgbAt(x, y);
+                        drawn += whole.ArgbAt(x, y) != 0xFF203040u;
                     }
-                    differ += split.ArgbAt(x, y) != whole.ArgbAt(x, y);
-                    drawn += whole.ArgbAt(x, y) != 0xFF203040u;
+                EXPECT_EQ(differ, 0);
+                EXPECT_EQ(outside, 0);
+                EXPECT_GT(drawn, 400);
+                // Rectangles of both groups of 16 are reached: one call for each, or many more;
+                // and one for the draw within one rectangle.
+                if (oneCall && offered) {
+                    EXPECT_EQ(calls, 3u);
+                } else {
+                    EXPECT_GT(calls, rects.size());
                 }
-            EXPECT_EQ(differ, 0);
-            EXPECT_EQ(outside, 0);
-            EXPECT_GT(drawn, 400);
-            // Rectangles of both groups of 16 are reached: one call for each, or many more;
-            // and one for the draw within one rectangle.
-            if (oneCall && offered) {
-                EXPECT_EQ(calls, 3u);
-            } else {
-                EXPECT_GT(calls, rects.size());
             }
         }
     }
@@ -207,15 +219,15 @@ TEST_F(GlDeviceTest, AStripAcrossRectanglesGoesOnlyToThoseItMayTouch) {
     BlendFiltered(*d);
     std::vector<Rect> rects;
     for (int32_t j = 0; j < 8; ++j)
-        for (int32_t i = 0; i < 8; ++i) rects.push_back({8 * i + 1, 8 * j + 1, 8 * i + 7, 8 * j + 7});
+        for (int32_t i = 0; i < 8; ++i)
+            rects.push_back({8 * i + 1, 8 * j + 1, 8 * i + 7, 8 * j + 7});
     // Two strips a pixel and a half wide, corner to corner and just off it, half translucent so
     // that a triangle drawn twice would show.
     std::vector<Vertex> tris;
     for (const float o : {0.0f, 3.3f}) {
-        std::vector<Vertex> q = {At(*d, 0.5f + o, 0.0f, 0.5f, 0x80E04020),
-                                 At(*d, 2.0f + o, 0.0f, 0.5f, 0x80E04020),
-                                 At(*d, 62.0f + o, 64.0f, 0.5f, 0x8020A0E0),
-                                 At(*d, 63.5f + o, 64.0f, 0.5f, 0x8020A0E0)};
+        std::vector<Vertex> q = {
+            At(*d, 0.5f + o, 0.0f, 0.5f, 0x80E04020), At(*d, 2.0f + o, 0.0f, 0.5f, 0x80E04020),
+            At(*d, 62.0f + o, 64.0f, 0.5f, 0x8020A0E0), At(*d, 63.5f + o, 64.0f, 0.5f, 0x8020A0E0)};
         for (int i : {0, 1, 2, 2, 1, 3}) tris.push_back(q[size_t(i)]);
     }
     for (bool oneCall : {true, false}) {
@@ -261,7 +273,8 @@ TEST_F(GlDeviceTest, TrianglesTakingTurnsBetweenRectanglesGoUpInACallPerRectangl
             const float w = k % 3 == 2 ? 4.0f : 15.0f;
             const float s = 0.7f * float(k);
             const D3DCOLOR c = (D3DCOLOR(0x60 + 0x08 * k) << 24) | (0x1F5A93u * uint32_t(k + 1));
-            for (const auto& xy : {std::pair{o + s, o}, std::pair{o + w, o + s}, std::pair{o, o + w}})
+            for (const auto& xy :
+                 {std::pair{o + s, o}, std::pair{o + w, o + s}, std::pair{o, o + w}})
                 tris.push_back(At(*d, xy.first, xy.second, 0.5f, c));
         }
         uint64_t before = 0;

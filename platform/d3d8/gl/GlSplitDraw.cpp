@@ -210,17 +210,50 @@ bool GeometryStageOn() {
     return splitInOneCall && TheViewports().offered;
 }
 
+// A rasteriser shades a call's vertices in vectors of a few, a lane each, and need not give a
+// vertex the same position in every lane: Mesa's llvmpipe without SSE (GALLIUM_NOSSE=1) works the
+// four lanes of its vectors one by one and rounds some lanes' sums where it keeps others' wider,
+// so a triangle at another place in its call than in the draw made whole lands a depth or an edge
+// a hair apart. Each rectangle's call therefore keeps every vertex at its place in the draw modulo
+// this: whole triangles, and whole vectors of one, two or four lanes (a rasteriser that works a
+// wider vector as one gives each lane the same).
+constexpr uint32_t kLanePeriod = 12;
+
+// Moves the start of each of a rectangle's runs back over the triangles before it, those its box
+// does not reach and the scissor keeps from the rectangle anyway, until the run stands at the
+// place modulo kLanePeriod it has in the draw, whether the rectangle's runs go up a call each or
+// one after another in one call (GatherPieces); runs that come to touch become one. No run
+// reaches back past the one before it: the call's place and the draw's agree at that run's end.
+void KeepLanes(std::vector<SplitDraw::Piece>& pieces, size_t firstOfRect) {
+    uint32_t at = 0;  // the place in the rectangle's call the run goes to
+    size_t kept = firstOfRect;
+    for (size_t k = firstOfRect; k < pieces.size(); ++k) {
+        SplitDraw::Piece piece = pieces[k];
+        const uint32_t back = (piece.first + kLanePeriod - at % kLanePeriod) % kLanePeriod;
+        piece.first -= back, piece.count += back;
+        at += piece.count;
+        if (kept > firstOfRect && pieces[kept - 1].first + pieces[kept - 1].count == piece.first)
+            pieces[kept - 1].count += piece.count;
+        else
+            pieces[kept++] = piece;
+    }
+    pieces.resize(kept);
+}
+
 // Per rectangle, the runs of primitives whose boxes reach into it.
 void SplitByRects(SplitDraw& d, const std::vector<Rect>& rects, const VertexPlacement& placement,
                   GLenum mode, const uint8_t* vertices, uint32_t vertexCount) {
     std::vector<PixelBox> boxes = PrimitiveBoxes(placement, mode, vertices, vertexCount);
     const uint32_t per = mode == GL_TRIANGLES ? 3 : vertexCount;
+    // One call per group of rectangles sends each triangle once, not at its place (GroupPieces).
+    const bool keepLanes = mode == GL_TRIANGLES && !GeometryStageOn();
     for (uint32_t r = 0; r < rects.size(); ++r) {
         const Rect& q = rects[r];
         auto reaches = [&](const PixelBox& b) {
             return b.x0 < q.right && q.left < b.x1 && b.y0 < q.bottom && q.top < b.y1 &&
                    CornersReach(b, q);
         };
+        const size_t firstOfRect = d.pieces.size();
         for (size_t k = 0; k < boxes.size();) {
             if (!reaches(boxes[k])) {
                 ++k;
@@ -231,6 +264,7 @@ void SplitByRects(SplitDraw& d, const std::vector<Rect>& rects, const VertexPlac
             d.pieces.push_back({r, uint32_t(k * per), uint32_t((end - k) * per)});
             k = end;
         }
+        if (keepLanes) KeepLanes(d.pieces, firstOfRect);
     }
     d.cut = true;
 }

@@ -26,7 +26,7 @@ namespace d3d8::gl {
 // the process's, so this is found once, on first call, with the context current.
 struct Viewports {
     bool offered = false;
-    uint32_t count = 0;  // viewports a call can pick among
+    uint32_t count = 0;   // viewports a call can pick among
     GLuint geometry = 0;  // passes each triangle to viewport 0
     GLuint spread = 0;    // passes each triangle to the viewports of its bits
     void (*scissorArray)(GLuint, GLsizei, const GLint*) = nullptr;
@@ -52,7 +52,9 @@ struct SplitDraw {
     // Cut: the pieces are all it draws (none when it reaches no rectangle). Not cut: every
     // vertex is drawn within every rectangle.
     bool cut = false;
-    // For each rectangle, the runs of the draw's vertices whose primitives may touch it.
+    // For each rectangle, the runs of the draw's vertices whose primitives may touch it (a run of
+    // a list of triangles begun up to three triangles early, so that its call gives each vertex
+    // the place modulo four it has in the draw, see KeepLanes).
     struct Piece {
         uint32_t rect, first, count;
     };
