@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <list>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -33,9 +34,13 @@ struct FileStamp {
 };
 using FileId = std::pair<uint64_t, uint64_t>;
 
+// A decoded picture lives while a texture still has to make its pixels from it (or shows them
+// as they are), and while it is among the last decoded (RecentDecodedLimit): once its textures
+// hold their pixels resampled, the decoded copy of a file pays only for a later load of the file
+// at another size, and a panel's gauges that show one picture load one after another.
 struct DecodedEntry {
     FileStamp stamp;
-    std::shared_ptr<const Decoded> image;
+    std::weak_ptr<const Decoded> image;
 };
 
 // File, size, filter, colour key, format.
@@ -46,14 +51,19 @@ struct ResultEntry {
 };
 
 // The cache holds at most this many bytes of resampled pixels; past it the resampled results
-// are dropped (the decoded files stay: they are what is costly to make again).
+// are dropped.
 constexpr size_t ResultCacheLimit = size_t(256) << 20;
+// The decoded pictures kept though nothing else holds them, the last used first: a few of the
+// largest gauge pictures (1024 x 1024).
+constexpr size_t RecentDecodedLimit = size_t(8) << 20;
 // The largest picture decoded (8192 x 8192): gauge pictures are a few hundred pixels wide.
 constexpr int64_t MaxDecodedPixels = int64_t(8192) * 8192;
 
 struct Cache {
     std::mutex mutex;
     std::map<FileId, DecodedEntry> decoded;
+    std::list<std::shared_ptr<const Decoded>> recent;  // the last used first
+    size_t recentBytes = 0;
     std::map<ResultKey, ResultEntry> results;
     size_t resultBytes = 0;
     uint64_t decodeCount = 0;
@@ -118,6 +128,26 @@ std::shared_ptr<const Decoded> DecodeFile(const std::string& path, const FileSta
     return d;
 }
 
+size_t Bytes(const Decoded& d) {
+    return d.pixels->size() * sizeof(D3DCOLOR);
+}
+
+// Puts the picture first among the recent ones, and lets the oldest go past the limit (the last
+// used always stays). The cache's mutex is held.
+void KeepRecent(Cache& c, const std::shared_ptr<const Decoded>& image) {
+    auto it = std::find(c.recent.begin(), c.recent.end(), image);
+    if (it != c.recent.end()) {
+        c.recent.splice(c.recent.begin(), c.recent, it);
+        return;
+    }
+    c.recent.push_front(image);
+    c.recentBytes += Bytes(*image);
+    while (c.recentBytes > RecentDecodedLimit && c.recent.size() > 1) {
+        c.recentBytes -= Bytes(*c.recent.back());
+        c.recent.pop_back();
+    }
+}
+
 std::shared_ptr<const Decoded> LoadDecoded(const std::string& path, FileStamp& stamp) {
     if (!Stamp(path, stamp)) throw Error(D3DERR_NOTFOUND, "image file not found: " + path);
     Cache& c = TheCache();
@@ -125,11 +155,19 @@ std::shared_ptr<const Decoded> LoadDecoded(const std::string& path, FileStamp& s
     {
         std::lock_guard<std::mutex> lock(c.mutex);
         auto it = c.decoded.find(id);
-        if (it != c.decoded.end() && it->second.stamp == stamp) return it->second.image;
+        if (it != c.decoded.end() && it->second.stamp == stamp) {
+            if (auto image = it->second.image.lock()) {
+                KeepRecent(c, image);
+                return image;
+            }
+        }
     }
     auto image = DecodeFile(path, stamp);
     std::lock_guard<std::mutex> lock(c.mutex);
+    // The files no picture of which is held any more leave the books.
+    std::erase_if(c.decoded, [](const auto& e) { return e.second.image.expired(); });
     c.decoded[id] = DecodedEntry{stamp, image};
+    KeepRecent(c, image);
     ++c.decodeCount;
     return image;
 }
@@ -282,6 +320,12 @@ std::vector<D3DCOLOR> Resample(const std::vector<D3DCOLOR>& src, uint32_t sw, ui
     return out;
 }
 
+// The decoded pixels as a texture shows them unchanged: the texture holds the whole picture, so
+// that the file's next texture finds it decoded.
+std::shared_ptr<const std::vector<D3DCOLOR>> Shown(const std::shared_ptr<const Decoded>& d) {
+    return {d, d->pixels.get()};
+}
+
 uint32_t SizeOrDefault(uint32_t requested, uint32_t own) {
     return (requested == 0 || requested == D3DX_DEFAULT) ? own : requested;
 }
@@ -331,7 +375,7 @@ std::shared_ptr<Texture> CreateTextureFromFileEx(Device& device, const std::stri
     }
     const bool resample = w != decoded->width || h != decoded->height;
     const bool opaque = format == D3DFMT_X8R8G8B8;
-    if (!pixels && colorKey == 0 && !resample && !opaque) pixels = decoded->pixels;
+    if (!pixels && colorKey == 0 && !resample && !opaque) pixels = Shown(decoded);
     if (pixels) {
         texture->SharePixels(std::move(pixels));
     } else {
@@ -350,7 +394,7 @@ std::shared_ptr<Texture> CreateTextureFromFileEx(Device& device, const std::stri
             const std::vector<D3DCOLOR>& own = *decoded->pixels;
             if (!resample && !opaque &&
                 (colorKey == 0 || std::find(own.begin(), own.end(), colorKey) == own.end()))
-                return decoded->pixels;
+                return Shown(decoded);
             std::vector<D3DCOLOR> made =
                 resample ? Resample(*decoded->pixels, decoded->width, decoded->height, w, h, filter,
                                     colorKey)
@@ -395,6 +439,8 @@ void ClearImageCache() {
     Cache& c = TheCache();
     std::lock_guard<std::mutex> lock(c.mutex);
     c.decoded.clear();
+    c.recent.clear();
+    c.recentBytes = 0;
     c.results.clear();
     c.resultBytes = 0;
     c.decodeCount = 0;
