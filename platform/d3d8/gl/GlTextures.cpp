@@ -83,13 +83,15 @@ void Upload(Texture& t) {
                         GLsizei(t.Height()), 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
     } else {
         glBindTexture(GL_TEXTURE_2D, holder->id);
-        if (fresh)
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(t.Width()), GLsizei(t.Height()), 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
-        else
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.Width()), GLsizei(t.Height()),
-                            GL_RGBA, GL_UNSIGNED_BYTE, pixels.Pixels());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        // Storage of the one level: a texture given its pixels by glTexImage2D, with the
+        // object's own filters left as they start (the draws filter through a sampler), is
+        // given room for a whole chain of smaller levels too, a third more, never drawn.
+        if (fresh) {
+            glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, GLsizei(t.Width()), GLsizei(t.Height()));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.Width()), GLsizei(t.Height()), GL_RGBA,
+                        GL_UNSIGNED_BYTE, pixels.Pixels());
     }
     const D3DCOLOR* p = pixels.Pixels();
     size_t n = size_t(t.Width()) * t.Height();
