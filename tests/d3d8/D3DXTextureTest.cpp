@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "platform/d3d8/D3DX.h"
 #include "platform/d3d8/RecordingDevice.h"
@@ -213,6 +214,35 @@ TEST_F(D3DXTexture, APictureWithoutTheKeyColourIsReadUnderTheKeyWithoutACopy) {
     keyed->SetPixel(1, 1, Blue);
     EXPECT_EQ(cp.PixelAt(1, 1), White);
     EXPECT_EQ(ck.PixelAt(1, 1), Blue);
+}
+
+// A decoded picture is kept while a texture still has to make its pixels from it, or while it is
+// among the last used (a few large pictures' worth); a file whose textures all hold their
+// resampled pixels, and that later files have pushed out, is decoded again for its next texture.
+// A picture shown as it is decoded stays decoded while a texture shows it.
+TEST_F(D3DXTexture, ADecodedPictureIsKeptWhileATextureMakesFromItOrAmongTheLastUsed) {
+    // Each a little over 4 MB decoded: two of them are more than the last used keep.
+    constexpr int N = 1040;
+    auto large = [&](const char* name, D3DCOLOR c) {
+        return Write(name, std::vector<D3DCOLOR>(size_t(N) * N, c), N, N);
+    };
+    const std::string pending = large("pending.png", White), made = large("made.png", Green),
+                      shown = large("shown.png", Blue), c = large("c.png", White),
+                      d = large("d.png", Green);
+    auto waits = Load(pending, 64, D3DX_FILTER_BOX, 0);  // never read: its pixels are still to make
+    EXPECT_EQ(Load(made, 64, D3DX_FILTER_BOX, 0)->PixelAt(3, 3), Green);
+    auto asDecoded = Load(shown, 0, D3DX_FILTER_NONE, 0);
+    EXPECT_EQ(Load(c, 64, D3DX_FILTER_BOX, 0)->PixelAt(3, 3), White);
+    EXPECT_EQ(Load(d, 64, D3DX_FILTER_BOX, 0)->PixelAt(3, 3), Green);
+    EXPECT_EQ(ImageDecodeCount(), 5u);
+    // The pending and the shown pictures are found decoded; the made one is decoded again.
+    EXPECT_EQ(Load(pending, 32, D3DX_FILTER_BOX, 0)->PixelAt(3, 3), White);
+    EXPECT_EQ(std::as_const(*Load(shown, 0, D3DX_FILTER_NONE, 0)).Pixels(),
+              std::as_const(*asDecoded).Pixels());
+    EXPECT_EQ(ImageDecodeCount(), 5u);
+    EXPECT_EQ(Load(made, 32, D3DX_FILTER_BOX, 0)->PixelAt(3, 3), Green);
+    EXPECT_EQ(ImageDecodeCount(), 6u);
+    EXPECT_EQ(waits->PixelAt(3, 3), White);
 }
 
 TEST_F(D3DXTexture, UnreadableFilesFailWithTheirCode) {
