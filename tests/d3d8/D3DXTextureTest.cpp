@@ -218,8 +218,8 @@ TEST_F(D3DXTexture, APictureWithoutTheKeyColourIsReadUnderTheKeyWithoutACopy) {
 
 // A decoded picture is kept while a texture still has to make its pixels from it, or while it is
 // among the last used (a few large pictures' worth); a file whose textures all hold their
-// resampled pixels, and that later files have pushed out, is decoded again for its next texture.
-// A picture shown as it is decoded stays decoded while a texture shows it.
+// resampled pixels, and that later files have pushed out, is decoded again only for a texture at
+// a size not made before. A picture shown as it is decoded is kept as the pixels made for it.
 TEST_F(D3DXTexture, ADecodedPictureIsKeptWhileATextureMakesFromItOrAmongTheLastUsed) {
     // Each a little over 4 MB decoded: two of them are more than the last used keep.
     constexpr int N = 1040;
@@ -239,6 +239,8 @@ TEST_F(D3DXTexture, ADecodedPictureIsKeptWhileATextureMakesFromItOrAmongTheLastU
     EXPECT_EQ(Load(pending, 32, D3DX_FILTER_BOX, 0)->PixelAt(3, 3), White);
     EXPECT_EQ(std::as_const(*Load(shown, 0, D3DX_FILTER_NONE, 0)).Pixels(),
               std::as_const(*asDecoded).Pixels());
+    EXPECT_EQ(Load(made, 64, D3DX_FILTER_BOX, 0)->PixelAt(3, 3), Green);
+    EXPECT_EQ(GetImageInfoFromFile(made).Width, uint32_t(N));
     EXPECT_EQ(ImageDecodeCount(), 5u);
     EXPECT_EQ(Load(made, 32, D3DX_FILTER_BOX, 0)->PixelAt(3, 3), Green);
     EXPECT_EQ(ImageDecodeCount(), 6u);
