@@ -66,11 +66,10 @@ std::optional<SheetLayer> TakeLayer(uint64_t device, uint32_t width, uint32_t he
     GLint most = 256;
     glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &most);
     const uint32_t bytes = width * height * 4;
-    const uint32_t cap = std::max(8u, (2u << 20) / bytes);
+    const uint32_t cap = std::max(8u, (8u << 20) / bytes);
     // A device's first array of large labels would mostly stand empty: the driver gives the
-    // whole array memory, and every gauge has arrays of its own (most hold one or two labels of
-    // a size of 8 KB or more).
-    const uint32_t first = std::clamp((64u << 10) / bytes, 1u, 32u);
+    // whole array memory, and every gauge has arrays of its own.
+    const uint32_t first = std::clamp((256u << 10) / bytes, 4u, 32u);
     const uint32_t depth =
         std::min({arrays.empty() ? first : arrays.back()->depth * 2, cap, uint32_t(most)});
     if (depth == 0) return std::nullopt;

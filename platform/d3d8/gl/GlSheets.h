@@ -3,7 +3,7 @@
 // Texture sheets (internal to d3d8gl): the pixels of small textures of one size lie as layers of
 // texture arrays, so that draws of many of them go to the driver as one. Each device has sheets
 // of its own (see GlSheets.cpp), although the context is the process's. A sheet is a few arrays,
-// each twice as deep as the one before up to 2 MB, the first 1 to 32 layers of at most 64 KB
+// each twice as deep as the one before up to 8 MB, the first 4 to 32 layers of at most 256 KB
 // (every gauge grows its own, and most show a few labels of a size): none is ever copied into a
 // deeper one (a load that makes hundreds of labels touches little more memory than their own
 // textures would), and draws of pictures of one size split only where the pictures lie in
