@@ -5,7 +5,11 @@
 #include <GLES3/gl3.h>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -57,17 +61,29 @@ std::vector<EGLDisplay> CandidateDisplays() {
 
 // A process that draws makes many fresh buffers of tens of kilobytes to a few megabytes: the
 // pictures decoded and resampled, the text textures, and the rasteriser's own copy of each
-// texture. Every 4 KB page of them faults when it is first written, and on a virtual machine a
-// fault costs tens of microseconds. So the main heap serves buffers up to 32 MB (not each mapped
-// apart and unmapped when freed), keeps what is freed for the next buffer, and grows 256 MB of
-// address space at a time. That space is not advised for 2 MB pages: a 2 MB page is made whole
-// where any of it is written, and the rasteriser's sparse buffers (a frame's bins, a sheet's
-// layers not yet used) then held some 10 MB more for a cold load no faster than within its noise.
+// texture (some 160 MB in a panel's first load). Every 4 KB page of them faults when it is first
+// written, and on a virtual machine a fault costs tens of microseconds: 40,000 of them were most
+// of a cold panel load. So the main heap serves buffers up to 32 MB (not each mapped apart and
+// unmapped when freed), keeps what is freed for the next buffer, grows 256 MB of address space
+// at a time, and that space is advised for 2 MB pages: a first write faults once per 2 MB.
+// Address space is reserved, not memory: a page is still made only where something is written.
 void PrepareHeapForBuffers() {
 #if defined(__GLIBC__)
+    constexpr size_t kHuge = size_t(2) << 20, kPad = size_t(256) << 20;
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
-    mallopt(M_TOP_PAD, 256 << 20);
+    mallopt(M_TOP_PAD, int(kPad));
+    // A block from the top of the heap makes it grow by the pad; the space from it to the top is
+    // then the heap's own. Under a replaced allocator (a sanitizer) the block lies elsewhere and
+    // nothing is advised.
+    void* block = std::malloc(size_t(1) << 20);
+    auto* top = static_cast<char*>(sbrk(0));
+    const auto from = (reinterpret_cast<uintptr_t>(block) + kHuge - 1) & ~uintptr_t(kHuge - 1);
+    const auto to = reinterpret_cast<uintptr_t>(top) & ~uintptr_t(kHuge - 1);
+    if (block && top != reinterpret_cast<char*>(-1) && reinterpret_cast<uintptr_t>(block) < to &&
+        to - reinterpret_cast<uintptr_t>(block) <= 2 * kPad && from < to)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    std::free(block);
 #endif
 }
 
