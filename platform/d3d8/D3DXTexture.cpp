@@ -37,10 +37,11 @@ struct FileStamp {
 using FileId = std::pair<uint64_t, uint64_t>;
 
 // A decoded picture lives while a texture still has to make its pixels from it, and while it is
-// among the last used (RecentDecodedLimit): once its textures hold their pixels made (kept among
-// the results, which a texture of the picture at a size made before takes as they are), the
-// decoded copy of a file pays only for a texture of it at a new size, and a panel's gauges that
-// show one picture load one after another. Its size is kept for as long as the file is unchanged.
+// among the last used (RecentDecodedLimit) until the load that used it is over
+// (ReleaseDecodedPictures): once its textures hold their pixels made (kept among the results,
+// which a texture of the picture at a size made before takes as they are), the decoded copy of a
+// file pays only for a texture of it at a new size, and a panel's gauges that show one picture
+// load one after another. Its size is kept for as long as the file is unchanged.
 struct DecodedEntry {
     FileStamp stamp;
     PictureInfo info;
@@ -457,6 +458,13 @@ std::shared_ptr<Texture> CreateTextureFromFileEx(Device& device, const std::stri
 std::shared_ptr<Texture> CreateTextureFromFile(Device& device, const std::string& path) {
     return CreateTextureFromFileEx(device, path, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
                                    D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0);
+}
+
+void ReleaseDecodedPictures() {
+    Cache& c = TheCache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.recent.clear();
+    c.recentBytes = 0;
 }
 
 uint64_t ImageDecodeCount() {
