@@ -104,7 +104,7 @@ class GaugeFile {
     // Whether an image key's path is a picture to load. One the file names that is not there,
     // is no picture, or cannot be decoded (emptied, cut short: a copy that did not end) is drawn
     // without and said once per gauge file and picture, as the family's own pictures are. The
-    // decode is the one the render takes from the image cache afterwards.
+    // render takes the decode from the image cache, which holds the load's last pictures.
     bool Picture(const std::string& key, const std::string& path) const {
         const std::string name = modPublic::FileNameOfPath(path);
         if (name.empty() || name == "0") return false;

@@ -17,6 +17,7 @@
 #include "panel/PanelWindowSetup.h"
 #include "panel/ThinSetup.h"
 #include "panel/frmPanel.h"
+#include "platform/d3d8/D3DX.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Screen.h"
 #include "platform/vb/Conversions.h"
@@ -273,9 +274,13 @@ bool PanelLoadInProgress() {
 }
 
 void InitPanel(bool& success, float& XRes, float& YRes) {
+    // The pictures the load decoded last stay decoded until it is over (its gauges are read, then
+    // made, then drawn, and several show one picture at several sizes), and no longer than that.
     struct Loading {
         Loading() { ++g_loads; }
-        ~Loading() { --g_loads; }
+        ~Loading() {
+            if (--g_loads == 0) d3d8::ReleaseDecodedPictures();
+        }
     } loading;
     try {
         Stages(success, XRes, YRes);

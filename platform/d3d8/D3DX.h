@@ -59,6 +59,10 @@ ImageInfo GetImageInfoFromFile(const std::string& path);
 // Image cache (process-wide): how many files were decoded since the last reset, and a reset.
 uint64_t ImageDecodeCount();
 void ClearImageCache();
+// Ends a load's hold on the pictures it decoded last: each goes once no texture still makes its
+// pixels from it or shows it as decoded (the pixels made for a size stay for that size's next
+// texture).
+void ReleaseDecodedPictures();
 
 // Renders into a texture surface: Clear and Font::DrawTextW between BeginScene and EndScene
 // write the surface's pixels. The surface must be `width` x `height`.

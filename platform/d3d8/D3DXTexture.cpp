@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <list>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -17,9 +18,11 @@ namespace d3d8 {
 
 namespace {
 
-struct Decoded {
+struct PictureInfo {
     uint32_t width = 0, height = 0;
     bool hasAlpha = false;
+};
+struct Decoded : PictureInfo {
     std::shared_ptr<const std::vector<D3DCOLOR>> pixels;  // ARGB
 };
 
@@ -33,9 +36,16 @@ struct FileStamp {
 };
 using FileId = std::pair<uint64_t, uint64_t>;
 
+// A decoded picture lives while a texture still has to make its pixels from it, and while it is
+// among the last used (RecentDecodedLimit) until the load that used it is over
+// (ReleaseDecodedPictures): once its textures hold their pixels made (kept among the results,
+// which a texture of the picture at a size made before takes as they are), the decoded copy of a
+// file pays only for a texture of it at a new size, and a panel's gauges that show one picture
+// load one after another. Its size is kept for as long as the file is unchanged.
 struct DecodedEntry {
     FileStamp stamp;
-    std::shared_ptr<const Decoded> image;
+    PictureInfo info;
+    std::weak_ptr<const Decoded> image;
 };
 
 // File, size, filter, colour key, format.
@@ -46,14 +56,19 @@ struct ResultEntry {
 };
 
 // The cache holds at most this many bytes of resampled pixels; past it the resampled results
-// are dropped (the decoded files stay: they are what is costly to make again).
+// are dropped.
 constexpr size_t ResultCacheLimit = size_t(256) << 20;
+// The decoded pictures kept though nothing else holds them, the last used first: a few of the
+// largest gauge pictures (1024 x 1024).
+constexpr size_t RecentDecodedLimit = size_t(8) << 20;
 // The largest picture decoded (8192 x 8192): gauge pictures are a few hundred pixels wide.
 constexpr int64_t MaxDecodedPixels = int64_t(8192) * 8192;
 
 struct Cache {
     std::mutex mutex;
     std::map<FileId, DecodedEntry> decoded;
+    std::list<std::shared_ptr<const Decoded>> recent;  // the last used first
+    size_t recentBytes = 0;
     std::map<ResultKey, ResultEntry> results;
     size_t resultBytes = 0;
     uint64_t decodeCount = 0;
@@ -118,6 +133,26 @@ std::shared_ptr<const Decoded> DecodeFile(const std::string& path, const FileSta
     return d;
 }
 
+size_t Bytes(const Decoded& d) {
+    return d.pixels->size() * sizeof(D3DCOLOR);
+}
+
+// Puts the picture first among the recent ones, and lets the oldest go past the limit (the last
+// used always stays). The cache's mutex is held.
+void KeepRecent(Cache& c, const std::shared_ptr<const Decoded>& image) {
+    auto it = std::find(c.recent.begin(), c.recent.end(), image);
+    if (it != c.recent.end()) {
+        c.recent.splice(c.recent.begin(), c.recent, it);
+        return;
+    }
+    c.recent.push_front(image);
+    c.recentBytes += Bytes(*image);
+    while (c.recentBytes > RecentDecodedLimit && c.recent.size() > 1) {
+        c.recentBytes -= Bytes(*c.recent.back());
+        c.recent.pop_back();
+    }
+}
+
 std::shared_ptr<const Decoded> LoadDecoded(const std::string& path, FileStamp& stamp) {
     if (!Stamp(path, stamp)) throw Error(D3DERR_NOTFOUND, "image file not found: " + path);
     Cache& c = TheCache();
@@ -125,13 +160,31 @@ std::shared_ptr<const Decoded> LoadDecoded(const std::string& path, FileStamp& s
     {
         std::lock_guard<std::mutex> lock(c.mutex);
         auto it = c.decoded.find(id);
-        if (it != c.decoded.end() && it->second.stamp == stamp) return it->second.image;
+        if (it != c.decoded.end() && it->second.stamp == stamp) {
+            if (auto image = it->second.image.lock()) {
+                KeepRecent(c, image);
+                return image;
+            }
+        }
     }
     auto image = DecodeFile(path, stamp);
     std::lock_guard<std::mutex> lock(c.mutex);
-    c.decoded[id] = DecodedEntry{stamp, image};
+    c.decoded[id] = DecodedEntry{stamp, *image, image};
+    KeepRecent(c, image);
     ++c.decodeCount;
     return image;
+}
+
+// The picture's size and alpha, decoded only when the file is new or changed.
+PictureInfo ReadInfo(const std::string& path, FileStamp& stamp) {
+    if (!Stamp(path, stamp)) throw Error(D3DERR_NOTFOUND, "image file not found: " + path);
+    {
+        Cache& c = TheCache();
+        std::lock_guard<std::mutex> lock(c.mutex);
+        auto it = c.decoded.find(FileId{stamp.device, stamp.inode});
+        if (it != c.decoded.end() && it->second.stamp == stamp) return it->second.info;
+    }
+    return *LoadDecoded(path, stamp);
 }
 
 // One output sample: source indices and their weights (summing to 1).
@@ -282,6 +335,26 @@ std::vector<D3DCOLOR> Resample(const std::vector<D3DCOLOR>& src, uint32_t sw, ui
     return out;
 }
 
+// The decoded pixels as a texture shows them unchanged: the texture holds the whole picture, so
+// that the file's next texture finds it decoded.
+std::shared_ptr<const std::vector<D3DCOLOR>> Shown(const std::shared_ptr<const Decoded>& d) {
+    return {d, d->pixels.get()};
+}
+
+// Keeps pixels made for a picture at a size for its next textures. The cache's mutex is held.
+void Remember(Cache& c, const ResultKey& key, const FileStamp& stamp,
+              const std::shared_ptr<const std::vector<D3DCOLOR>>& pixels) {
+    size_t bytes = pixels->size() * sizeof(D3DCOLOR);
+    if (c.resultBytes + bytes > ResultCacheLimit) {
+        c.results.clear();
+        c.resultBytes = 0;
+    }
+    auto& slot = c.results[key];
+    if (slot.pixels) c.resultBytes -= slot.pixels->size() * sizeof(D3DCOLOR);
+    slot = ResultEntry{stamp, pixels};
+    c.resultBytes += bytes;
+}
+
 uint32_t SizeOrDefault(uint32_t requested, uint32_t own) {
     return (requested == 0 || requested == D3DX_DEFAULT) ? own : requested;
 }
@@ -299,11 +372,11 @@ std::shared_ptr<Texture> CreateTexture(Device& device, uint32_t width, uint32_t 
 
 ImageInfo GetImageInfoFromFile(const std::string& path) {
     FileStamp stamp;
-    auto d = LoadDecoded(path, stamp);
+    const PictureInfo d = ReadInfo(path, stamp);
     ImageInfo info;
-    info.Width = d->width;
-    info.Height = d->height;
-    info.Format = d->hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    info.Width = d.width;
+    info.Height = d.height;
+    info.Format = d.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     return info;
 }
 
@@ -313,77 +386,85 @@ std::shared_ptr<Texture> CreateTextureFromFileEx(Device& device, const std::stri
                                                  uint32_t filter, uint32_t, D3DCOLOR colorKey,
                                                  ImageInfo* srcInfo) {
     FileStamp stamp;
-    auto decoded = LoadDecoded(path, stamp);
-    uint32_t w = SizeOrDefault(width, decoded->width);
-    uint32_t h = SizeOrDefault(height, decoded->height);
+    const PictureInfo info = ReadInfo(path, stamp);
+    uint32_t w = SizeOrDefault(width, info.width);
+    uint32_t h = SizeOrDefault(height, info.height);
     if (format == D3DFMT_UNKNOWN) format = D3DFMT_A8R8G8B8;
     auto texture = device.CreateTexture(w, h, 1, usage, format, pool);
+    if (srcInfo) {
+        srcInfo->Width = info.width;
+        srcInfo->Height = info.height;
+        srcInfo->Depth = 1;
+        srcInfo->MipLevels = 1;
+        srcInfo->Format = info.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    }
 
     // Every texture of one picture at one size shares the pixels, made once: the decoded ones
     // themselves where there is nothing to key, resample or make opaque.
     Cache& c = TheCache();
-    ResultKey key{FileId{stamp.device, stamp.inode}, w, h, filter, colorKey, format};
-    std::shared_ptr<const std::vector<D3DCOLOR>> pixels;
+    auto keyOf = [&](const FileStamp& s) {
+        return ResultKey{FileId{s.device, s.inode}, w, h, filter, colorKey, format};
+    };
     {
         std::lock_guard<std::mutex> lock(c.mutex);
-        auto it = c.results.find(key);
-        if (it != c.results.end() && it->second.stamp == stamp) pixels = it->second.pixels;
+        auto it = c.results.find(keyOf(stamp));
+        if (it != c.results.end() && it->second.stamp == stamp) {
+            texture->SharePixels(it->second.pixels);
+            return texture;
+        }
     }
+    auto decoded = LoadDecoded(path, stamp);
+    const ResultKey key = keyOf(stamp);
     const bool resample = w != decoded->width || h != decoded->height;
     const bool opaque = format == D3DFMT_X8R8G8B8;
-    if (!pixels && colorKey == 0 && !resample && !opaque) pixels = decoded->pixels;
-    if (pixels) {
+    if (colorKey == 0 && !resample && !opaque) {
+        auto pixels = Shown(decoded);
+        std::lock_guard<std::mutex> lock(c.mutex);
+        Remember(c, key, stamp, pixels);
         texture->SharePixels(std::move(pixels));
-    } else {
-        // Keyed, resampled or made opaque when first read: a texture loaded and never drawn
-        // costs no pass over its pixels, and one drawn costs it then, once per picture and size.
-        texture->SharePixelsWhenRead([decoded, key, stamp, resample, opaque, filter, colorKey] {
-            Cache& c = TheCache();
-            {
-                std::lock_guard<std::mutex> lock(c.mutex);
-                auto it = c.results.find(key);
-                if (it != c.results.end() && it->second.stamp == stamp) return it->second.pixels;
-            }
-            const uint32_t w = std::get<1>(key), h = std::get<2>(key);
-            // A picture at its own size with no pixel of the key colour keys to itself: its
-            // decoded pixels serve, not a copy of them (most pictures hold no pixel of the key).
-            const std::vector<D3DCOLOR>& own = *decoded->pixels;
-            if (!resample && !opaque &&
-                (colorKey == 0 || std::find(own.begin(), own.end(), colorKey) == own.end()))
-                return decoded->pixels;
-            std::vector<D3DCOLOR> made =
-                resample ? Resample(*decoded->pixels, decoded->width, decoded->height, w, h, filter,
-                                    colorKey)
-                         : Resample(*decoded->pixels, w, h, w, h, D3DX_FILTER_POINT, colorKey);
-            if (opaque)
-                for (auto& p : made) p |= 0xFF000000u;
-            auto shared = std::make_shared<const std::vector<D3DCOLOR>>(std::move(made));
+        return texture;
+    }
+    // Keyed, resampled or made opaque when first read: a texture loaded and never drawn costs no
+    // pass over its pixels, and one drawn costs it then, once per picture and size.
+    texture->SharePixelsWhenRead([decoded, key, stamp, resample, opaque, filter, colorKey] {
+        Cache& c = TheCache();
+        {
             std::lock_guard<std::mutex> lock(c.mutex);
-            size_t bytes = shared->size() * sizeof(D3DCOLOR);
-            if (c.resultBytes + bytes > ResultCacheLimit) {
-                c.results.clear();
-                c.resultBytes = 0;
-            }
-            auto& slot = c.results[key];
-            if (slot.pixels) c.resultBytes -= slot.pixels->size() * sizeof(D3DCOLOR);
-            slot = ResultEntry{stamp, shared};
-            c.resultBytes += bytes;
-            return shared;
-        });
-    }
-    if (srcInfo) {
-        srcInfo->Width = decoded->width;
-        srcInfo->Height = decoded->height;
-        srcInfo->Depth = 1;
-        srcInfo->MipLevels = 1;
-        srcInfo->Format = decoded->hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-    }
+            auto it = c.results.find(key);
+            if (it != c.results.end() && it->second.stamp == stamp) return it->second.pixels;
+        }
+        const uint32_t w = std::get<1>(key), h = std::get<2>(key);
+        // A picture at its own size with no pixel of the key colour keys to itself: its decoded
+        // pixels serve, not a copy of them (most pictures hold no pixel of the key).
+        const std::vector<D3DCOLOR>& own = *decoded->pixels;
+        std::shared_ptr<const std::vector<D3DCOLOR>> made;
+        if (!resample && !opaque && std::find(own.begin(), own.end(), colorKey) == own.end()) {
+            made = Shown(decoded);
+        } else {
+            std::vector<D3DCOLOR> out =
+                resample ? Resample(own, decoded->width, decoded->height, w, h, filter, colorKey)
+                         : Resample(own, w, h, w, h, D3DX_FILTER_POINT, colorKey);
+            if (opaque)
+                for (auto& p : out) p |= 0xFF000000u;
+            made = std::make_shared<const std::vector<D3DCOLOR>>(std::move(out));
+        }
+        std::lock_guard<std::mutex> lock(c.mutex);
+        Remember(c, key, stamp, made);
+        return made;
+    });
     return texture;
 }
 
 std::shared_ptr<Texture> CreateTextureFromFile(Device& device, const std::string& path) {
     return CreateTextureFromFileEx(device, path, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
                                    D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0);
+}
+
+void ReleaseDecodedPictures() {
+    Cache& c = TheCache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.recent.clear();
+    c.recentBytes = 0;
 }
 
 uint64_t ImageDecodeCount() {
@@ -395,6 +476,8 @@ void ClearImageCache() {
     Cache& c = TheCache();
     std::lock_guard<std::mutex> lock(c.mutex);
     c.decoded.clear();
+    c.recent.clear();
+    c.recentBytes = 0;
     c.results.clear();
     c.resultBytes = 0;
     c.decodeCount = 0;

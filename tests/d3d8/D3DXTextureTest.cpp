@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "platform/d3d8/D3DX.h"
 #include "platform/d3d8/RecordingDevice.h"
@@ -213,6 +214,45 @@ TEST_F(D3DXTexture, APictureWithoutTheKeyColourIsReadUnderTheKeyWithoutACopy) {
     keyed->SetPixel(1, 1, Blue);
     EXPECT_EQ(cp.PixelAt(1, 1), White);
     EXPECT_EQ(ck.PixelAt(1, 1), Blue);
+}
+
+// A decoded picture is kept while a texture still has to make its pixels from it, or while it is
+// among the last used (a few large pictures' worth) until the load is over; a file whose
+// textures all hold their pixels made, once out of the last used, is decoded again only for a
+// texture at a size not made before. A picture shown as it is decoded is kept as the pixels made
+// for it, and the file's size needs no decoding.
+TEST_F(D3DXTexture, ADecodedPictureIsKeptWhileATextureMakesFromItOrAmongTheLastUsed) {
+    // Each a little over 4 MB decoded: two of them are more than the last used keep.
+    constexpr int N = 1040;
+    auto large = [&](const char* name, D3DCOLOR c) {
+        return Write(name, std::vector<D3DCOLOR>(size_t(N) * N, c), N, N);
+    };
+    const std::string pending = large("pending.png", White), made = large("made.png", Green),
+                      shown = large("shown.png", Blue), c = large("c.png", White);
+    const std::string small = Write("small.png", std::vector<D3DCOLOR>(16, Blue), 4, 4);
+    auto waits = Load(pending, 64, D3DX_FILTER_BOX, 0);  // never read: its pixels are still to make
+    EXPECT_EQ(Load(made, 64, D3DX_FILTER_BOX, 0)->PixelAt(3, 3), Green);
+    auto asDecoded = Load(shown, 0, D3DX_FILTER_NONE, 0);
+    EXPECT_EQ(Load(c, 64, D3DX_FILTER_BOX, 0)->PixelAt(3, 3), White);
+    EXPECT_EQ(ImageDecodeCount(), 4u);
+    // The pending and the shown pictures are found decoded, a size made before and the file's
+    // size need no decoding; the made picture at a new size is decoded again.
+    EXPECT_EQ(Load(pending, 32, D3DX_FILTER_BOX, 0)->PixelAt(3, 3), White);
+    EXPECT_EQ(std::as_const(*Load(shown, 0, D3DX_FILTER_NONE, 0)).Pixels(),
+              std::as_const(*asDecoded).Pixels());
+    EXPECT_EQ(Load(made, 64, D3DX_FILTER_BOX, 0)->PixelAt(3, 3), Green);
+    EXPECT_EQ(GetImageInfoFromFile(made).Width, uint32_t(N));
+    EXPECT_EQ(ImageDecodeCount(), 4u);
+    EXPECT_EQ(Load(made, 32, D3DX_FILTER_BOX, 0)->PixelAt(3, 3), Green);
+    EXPECT_EQ(ImageDecodeCount(), 5u);
+    EXPECT_EQ(waits->PixelAt(3, 3), White);
+    // A small picture stays among the last used, until the load is over.
+    EXPECT_EQ(Load(small, 2, D3DX_FILTER_BOX, 0)->PixelAt(1, 1), Blue);
+    EXPECT_EQ(Load(small, 3, D3DX_FILTER_BOX, 0)->PixelAt(1, 1), Blue);
+    EXPECT_EQ(ImageDecodeCount(), 6u);
+    ReleaseDecodedPictures();
+    EXPECT_EQ(Load(small, 1, D3DX_FILTER_BOX, 0)->PixelAt(0, 0), Blue);
+    EXPECT_EQ(ImageDecodeCount(), 7u);
 }
 
 TEST_F(D3DXTexture, UnreadableFilesFailWithTheirCode) {

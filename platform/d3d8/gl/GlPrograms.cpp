@@ -198,6 +198,11 @@ GLuint Link(const std::string& vertex, const std::string& fragment, GLuint geome
     glAttachShader(id, fs);
     if (geometry) glAttachShader(id, geometry);
     glLinkProgram(id);
+    // A shader still attached is only marked to be deleted, and the driver keeps its compiled
+    // form for as long as the program lives: detached, it goes now.
+    glDetachShader(id, vs);
+    glDetachShader(id, fs);
+    if (geometry) glDetachShader(id, geometry);
     glDeleteShader(vs);
     glDeleteShader(fs);
     Check(id, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram,

@@ -66,13 +66,17 @@ void SendUpload(const QueuedUpload& u) {
                         GLsizei(holder.height), 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     } else {
         glBindTexture(GL_TEXTURE_2D, holder.id);
-        if (u.fresh)
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(holder.width), GLsizei(holder.height),
-                         0, GL_RGBA, GL_UNSIGNED_BYTE, p);
-        else
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(holder.width), GLsizei(holder.height),
-                            GL_RGBA, GL_UNSIGNED_BYTE, p);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        // Storage of the one level: a texture given its pixels by glTexImage2D, with the
+        // object's own filters left as they start (the draws filter through a sampler), is
+        // given room for a whole chain of smaller levels too, a third more, never drawn. A
+        // fresh upload is the first of a holder of its own, so its storage is made once.
+        if (u.fresh) {
+            glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, GLsizei(holder.width),
+                           GLsizei(holder.height));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(holder.width), GLsizei(holder.height),
+                        GL_RGBA, GL_UNSIGNED_BYTE, p);
     }
 }
 
