@@ -200,6 +200,11 @@ void FmsRoute::ExecuteRoute(bool recalculate) {
     NoteExecutedRoute();
     WriteExchangeFiles();
     WriteStatusFiles();
+    // A route executed is activated, however it was executed (EXEC, the flaps or a speed on
+    // TAKEOFF REF, a reload): a change of it is an edit that waits for EXEC and ERASE takes
+    // back, never a quiet change under an ACT title. Set once published, so what goes out is
+    // what an unactivated route's execution always published.
+    RouteModified = true;
 
     active = cdu_->CduActive();
     const bool routePage = RoutePageInFront();
