@@ -163,6 +163,13 @@ void FmsRoute::LegsFromExecuted() {
     if (!g.empty()) Navigate::SetLegZero(g[0], Navigate::LegZero::Built);
 }
 
+// The trip's waypoints as EXEC last executed them, and their count with them: the RTE fill
+// takes a trip of no waypoints for a route of none, whatever the array holds.
+void FmsRoute::TripWaypointsFromExecuted() {
+    planning::TripWaypoints() = ActiveTripWaypoints;
+    planning::Trip().NumOfWaypts = Ub(ActiveTripWaypoints);
+}
+
 void FmsRoute::WriteStatusFiles() {
     planning::ListStatusFiles();
     for (const std::string& name : planning::Fms().StatusFiles) {
@@ -268,7 +275,7 @@ void FmsRoute::EraseRoute() {
     LegsFromExecuted();
     RouteEntries = ActiveRouteEntries;
     for (RouteEntry& e : RouteEntries) e.IsDisc = false;
-    planning::TripWaypoints() = ActiveTripWaypoints;
+    TripWaypointsFromExecuted();
     // The cruise level, reserves and transition altitude EXEC executed go back with the route,
     // and the profile with them; PERF INIT shows them again.
     const bool perfEdited = PerformancePending();

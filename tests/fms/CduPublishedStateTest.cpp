@@ -191,6 +191,24 @@ INSTANTIATE_TEST_SUITE_P(
         EditAfterTheFlaps{"DepartureRunway", "RTE,07R,LSK3L"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ERASE gives back the route executed, on the pages and in the EXEC file, however much of it
+// the edit took away: every entry deleted too.
+TEST_F(CduRunwayAndSpeeds, EraseGivesBackTheRouteWhateverTheEditTookAway) {
+    const std::pair<const char*, const char*> edits[] = {
+        {"one entry deleted", "RTE,NEXT_PAGE,DEL,LSK1R"},
+        {"every entry deleted", "RTE,NEXT_PAGE,DEL,LSK1R,DEL,LSK1R"},
+    };
+    for (const auto& [what, keys] : edits) {
+        Press("RELOAD");
+        const cdutest::Lines executed = Executed(), rte = Rte();
+        Press(keys);
+        Press("LSK6L");
+        EXPECT_EQ(Executed(), executed) << what;
+        EXPECT_EQ(Rte(), rte) << what << "\n" << Screen();
+        ExpectOneRoute();
+    }
+}
+
 // ERASE on LEGS gives back the route executed and leaves the pilot on the sub-page he was on,
 // whatever the edit was.
 TEST_F(CduRunwayAndSpeeds, EraseOnLegsStaysOnTheSubPageShown) {
