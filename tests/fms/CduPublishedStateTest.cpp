@@ -150,13 +150,8 @@ TEST_F(CduRunwayAndSpeeds, ADepartureRunwayChangedAfterExecWaitsForExec) {
 // A route the flaps entry executed before anyone activated it is executed as any other: a new
 // destination or runway after it says MOD with EXEC lit and publishes nothing, ERASE gives back
 // what was executed, EXEC executes the edit.
-struct EditAfterTheFlaps {
-    const char* name;
-    std::string keys;
-};
-
 class CduEditAfterTheFlaps : public CduRunwayAndSpeeds,
-                             public ::testing::WithParamInterface<EditAfterTheFlaps> {};
+                             public ::testing::WithParamInterface<Sequence> {};
 
 TEST_P(CduEditAfterTheFlaps, WaitsForExecAndErase) {
     Press(kBeforeActivate + ",INIT_REF,LSK4L,5,LSK1L");
@@ -187,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
     Edits, CduEditAfterTheFlaps,
     ::testing::Values(
         // The new destination breaks before it until its runway is typed into the break.
-        EditAfterTheFlaps{"Destination", "RTE,ZXQT,LSK1R,NEXT_PAGE,RW09,LSK2R"},
-        EditAfterTheFlaps{"DepartureRunway", "RTE,07R,LSK3L"}),
+        Sequence{"Destination", "RTE,ZXQT,LSK1R,NEXT_PAGE,RW09,LSK2R"},
+        Sequence{"DepartureRunway", "RTE,07R,LSK3L"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ERASE gives back the route executed, on the pages and in the EXEC file, however much of it
