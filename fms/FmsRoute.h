@@ -300,6 +300,7 @@ class FmsRoute {
     bool MoveRouteOn(const std::string& active);
     void ShowRouteOnItsPages(int16_t shown);
     void LegsFromExecuted();
+    void TripWaypointsFromExecuted();
     bool IsBeyond(const std::string& Entry, const char* point) const;
     void WriteRouteLines(CduPage& rte);
     // Draws the page and makes it the active one and the FMC home key's.

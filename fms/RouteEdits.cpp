@@ -493,7 +493,7 @@ bool FmsRoute::ReshuffleWpts(const std::string& active) {
     const std::vector<FlightplanLeg> executedLegs = ActiveLegs;
     LegsFromExecuted();
     // The trip's waypoints are EXEC's copy of the entries (the RTE fill keeps no other).
-    planning::TripWaypoints() = ActiveTripWaypoints;
+    TripWaypointsFromExecuted();
     CopyTripToRoute();
     for (RouteEntry& e : RouteEntries) e.IsDisc = false;
     PerformanceFromExecuted();

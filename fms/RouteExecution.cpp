@@ -163,6 +163,13 @@ void FmsRoute::LegsFromExecuted() {
     if (!g.empty()) Navigate::SetLegZero(g[0], Navigate::LegZero::Built);
 }
 
+// The trip's waypoints as EXEC last executed them, and their count with them: the RTE fill
+// takes a trip of no waypoints for a route of none, whatever the array holds.
+void FmsRoute::TripWaypointsFromExecuted() {
+    planning::TripWaypoints() = ActiveTripWaypoints;
+    planning::Trip().NumOfWaypts = Ub(ActiveTripWaypoints);
+}
+
 void FmsRoute::WriteStatusFiles() {
     planning::ListStatusFiles();
     for (const std::string& name : planning::Fms().StatusFiles) {
@@ -200,6 +207,11 @@ void FmsRoute::ExecuteRoute(bool recalculate) {
     NoteExecutedRoute();
     WriteExchangeFiles();
     WriteStatusFiles();
+    // A route executed is activated, however it was executed (EXEC, the flaps or a speed on
+    // TAKEOFF REF, a reload): a change of it is an edit that waits for EXEC and ERASE takes
+    // back, never a quiet change under an ACT title. Set once published, so what goes out is
+    // what an unactivated route's execution always published.
+    RouteModified = true;
 
     active = cdu_->CduActive();
     const bool routePage = RoutePageInFront();
@@ -263,7 +275,7 @@ void FmsRoute::EraseRoute() {
     LegsFromExecuted();
     RouteEntries = ActiveRouteEntries;
     for (RouteEntry& e : RouteEntries) e.IsDisc = false;
-    planning::TripWaypoints() = ActiveTripWaypoints;
+    TripWaypointsFromExecuted();
     // The cruise level, reserves and transition altitude EXEC executed go back with the route,
     // and the profile with them; PERF INIT shows them again.
     const bool perfEdited = PerformancePending();

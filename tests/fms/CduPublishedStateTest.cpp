@@ -108,6 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
                  kBeforeActivate + ",PREV_PAGE,LSK6R,NEXT_PAGE,MRB,LSK1R,DEL,LSK3R,RW32,LSK2R,EXEC"},
         Sequence{"TheLastEntriesDeletedAfterALegsDelete",
                  kReload + ",LEGS,DEL,LSK3L,RTE,NEXT_PAGE,PREV_PAGE,DEL,LSK4R,DEL,LSK4R"},
+        Sequence{"DestinationChangedAfterTheFlapsExecutedARouteNeverActivated",
+                 kBeforeActivate + ",INIT_REF,LSK4L,5,LSK1L,RTE,ZXQT,LSK1R"},
+        Sequence{"RunwayChangedAfterTheFlapsExecutedARouteNeverActivated",
+                 kBeforeActivate + ",INIT_REF,LSK4L,5,LSK1L,RTE,07R,LSK3L"},
+        Sequence{"WaypointAddedAfterTheFlapsExecutedARouteNeverActivated",
+                 kBeforeActivate + ",INIT_REF,LSK4L,5,LSK1L,RTE,NEXT_PAGE,MRB,LSK2R"},
         Sequence{"ArrivalChosenOnceTheErrorIsCleared",
                  kReload + ",RTE,NEXT_PAGE,MRJ,LSK3R,DEP_ARR,LSK2R,LSK1R,LSK2R,CLR,LSK2R"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -139,6 +145,63 @@ TEST_F(CduRunwayAndSpeeds, ADepartureRunwayChangedAfterExecWaitsForExec) {
     Press("LEGS");
     EXPECT_EQ(Row(1).substr(0, 3), "89\xB0") << Screen();
     EXPECT_FALSE(Route().ExecPending);
+}
+
+// A route the flaps entry executed before anyone activated it is executed as any other: a new
+// destination or runway after it says MOD with EXEC lit and publishes nothing, ERASE gives back
+// what was executed, EXEC executes the edit.
+class CduEditAfterTheFlaps : public CduRunwayAndSpeeds,
+                             public ::testing::WithParamInterface<Sequence> {};
+
+TEST_P(CduEditAfterTheFlaps, WaitsForExecAndErase) {
+    Press(kBeforeActivate + ",INIT_REF,LSK4L,5,LSK1L");
+    ASSERT_TRUE(Route().HasActiveRoute);
+    const std::string executed = ReadWhole(ExecFile());
+    const cdutest::Lines legsExecuted = Executed();
+    const float fromRunway = ExecutedLegs()[0].Lon;
+    Press(GetParam().keys);
+    EXPECT_NE(Row(0).find("MOD RTE"), std::string::npos) << Screen();
+    EXPECT_EQ(ReadWhole(ExecFile()), executed);
+    Press("LSK6L");
+    EXPECT_NE(Row(0).find("ACT RTE"), std::string::npos) << Screen();
+    EXPECT_EQ(Route().RouteState(), "ACT");
+    EXPECT_FALSE(Route().ExecPending);
+    EXPECT_EQ(Executed(), legsExecuted) << "ERASE executes what was executed";
+    EXPECT_EQ(ExecutedLegs()[0].Lon, fromRunway);
+
+    Press(GetParam().keys);
+    EXPECT_TRUE(Route().ExecPending) << Screen();
+    EXPECT_EQ(fms::Host().PendingCommand, fms::kExecLampOn);
+    Press("EXEC");
+    EXPECT_TRUE(Executed() != legsExecuted || ExecutedLegs()[0].Lon != fromRunway);
+    EXPECT_NE(Row(0).find("ACT RTE"), std::string::npos) << Screen();
+    EXPECT_FALSE(Route().ExecPending);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, CduEditAfterTheFlaps,
+    ::testing::Values(
+        // The new destination breaks before it until its runway is typed into the break.
+        Sequence{"Destination", "RTE,ZXQT,LSK1R,NEXT_PAGE,RW09,LSK2R"},
+        Sequence{"DepartureRunway", "RTE,07R,LSK3L"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ERASE gives back the route executed, on the pages and in the EXEC file, however much of it
+// the edit took away: every entry deleted too.
+TEST_F(CduRunwayAndSpeeds, EraseGivesBackTheRouteWhateverTheEditTookAway) {
+    const std::pair<const char*, const char*> edits[] = {
+        {"one entry deleted", "RTE,NEXT_PAGE,DEL,LSK1R"},
+        {"every entry deleted", "RTE,NEXT_PAGE,DEL,LSK1R,DEL,LSK1R"},
+    };
+    for (const auto& [what, keys] : edits) {
+        Press("RELOAD");
+        const cdutest::Lines executed = Executed(), rte = Rte();
+        Press(keys);
+        Press("LSK6L");
+        EXPECT_EQ(Executed(), executed) << what;
+        EXPECT_EQ(Rte(), rte) << what << "\n" << Screen();
+        ExpectOneRoute();
+    }
 }
 
 // ERASE on LEGS gives back the route executed and leaves the pilot on the sub-page he was on,
