@@ -86,8 +86,7 @@ void TakeTrip(const MasterFigures* figures, const std::vector<planning::AirportR
     if (!Unrouted()) Unrouted() = TripWithoutARoute{FiguresOfTheTrip(), trip.dep(), trip.Des(), trip.ALT()};
     // The planner's handle follows the copy the route was taken with (its FMC messages).
     planning::FollowTempDatabase();
-    clsApt* apts[] = {&trip.dep(), &trip.Des(), &trip.ALT()};
-    for (size_t i = 0; i < airports.size() && i < 3; ++i) airports[i].PutInto(*apts[i]);
+    planning::PutIntoTrip(airports);
     // A route without figures is one of no trip: its pages ask for every entry.
     TakeFiguresIntoTrip(figures ? *figures : MasterFigures{});
 }

@@ -746,20 +746,23 @@ std::vector<planning::AirportRow> planning::ReadAirportRows(dao::Database& temp)
 
 bool planning::NameTheTripsAirports(const std::vector<AirportRow>& rows) {
     if (rows.size() < 2) return false;
-    const std::string unset = clsApt().AptIcao;
     for (size_t i = 0; i < 2; ++i) {
         const std::string id = vb::Trim(rows[i].id);
-        if (id.empty() || id == unset) return false;
+        if (id.empty() || id == clsApt::kUnnamedIcao) return false;
     }
     return true;
+}
+
+void planning::PutIntoTrip(const std::vector<AirportRow>& rows) {
+    clsTrip& trip = planning::Trip();
+    clsApt* apts[] = {&trip.dep(), &trip.Des(), &trip.ALT()};
+    for (size_t i = 0; i < rows.size() && i < 3; ++i) rows[i].PutInto(*apts[i]);
 }
 
 bool planning::ReadTripAirports(dao::Database& temp) {
     const std::vector<AirportRow> rows = ReadAirportRows(temp);
     if (rows.empty()) return false;
-    clsTrip& trip = planning::Trip();
-    clsApt* apts[] = {&trip.dep(), &trip.Des(), &trip.ALT()};
-    for (size_t i = 0; i < rows.size(); ++i) rows[i].PutInto(*apts[i]);
+    PutIntoTrip(rows);
     return true;
 }
 

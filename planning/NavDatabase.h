@@ -156,6 +156,8 @@ std::vector<AirportRow> ReadAirportRows(dao::Database& temp);
 // The rows name the departure and the destination: not empty, nor the name an airport holds
 // before one is set (which a trip without airports writes).
 bool NameTheTripsAirports(const std::vector<AirportRow>& rows);
+// The rows over the trip's departure, destination and alternate, in that order.
+void PutIntoTrip(const std::vector<AirportRow>& rows);
 // The trip's departure, destination and alternate airports (planning::Trip()) from the
 // Runways rows of a temporary database; false when it has none.
 bool ReadTripAirports(dao::Database& temp);
