@@ -178,9 +178,9 @@ void CduPages::ShowArrPage(bool& IsImpl) {
     bool extended = false;
     for (const RouteEntry& e : route_.RouteEntries)
         extended = extended || vb::Left(e.ID, 3) == "RX-";
-    p.SetRSK(3, extended ? TenthsText(static_cast<int32_t>(
-                               std::lround(planning::Trip().FAFdx * 10.0f)))
-                         : "--.-");
+    p.SetRSK(3, extended
+                    ? TenthsText(static_cast<int32_t>(std::lround(planning::Trip().FAFdx * 10.0f)))
+                    : "--.-");
     p.SetRSKRo(3, false);
     Present(p);
 }

@@ -70,7 +70,7 @@ void CduPages::EnterRteLine(bool IsLeftKey, int16_t line, std::string& ActionReq
             if (count == 0) {
                 rte.SetRSK(n, kBoxes5);
                 return ShowError(row.kind == Kind::DestinationMarker ? "NOT IN DATABASE"
-                                                                      : "INVALID ENTRY");
+                                                                     : "INVALID ENTRY");
             }
             if (to != "RW" + trip.Des().RwNr) FmsRoute::RunwayRecordToAirport(trip.Des(), *chosen);
             trip.Des().IsDisc = false;

@@ -33,9 +33,8 @@ void CduPages::SelectLine(bool IsLeftKey, int16_t& line, std::string& ActionRequ
         // The entry or leg of the copied line as the page shows it; a line that shows neither
         // (a discontinuity, the destination, an input line) is no copy of one.
         if (!sp_[1].empty() && copiedLine_ == line) {
-            const FmsRoute::ShownRow row = name == "Rte"
-                                               ? route_.RteRowAt(page.PAGE(), line)
-                                               : route_.LegsRowAt(page.PAGE(), line);
+            const FmsRoute::ShownRow row = name == "Rte" ? route_.RteRowAt(page.PAGE(), line)
+                                                         : route_.LegsRowAt(page.PAGE(), line);
             copiedLine_ = row.kind == FmsRoute::ShownRow::Kind::Item ? row.index : int16_t{0};
         }
     } else if (isError_ && (name == "Select" || (name == "Arr" && page.CEN(line) != "<SEL>"))) {

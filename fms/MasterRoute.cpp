@@ -9,9 +9,9 @@
 #include "fms/ExchangeFiles.h"
 #include "fms/MasterRouteCdu.h"
 #include "planning/NavDatabase.h"
-#include "platform/dao/Dao.h"
 #include "planning/PlanningHost.h"
 #include "planning/modPlanning.h"
+#include "platform/dao/Dao.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
@@ -230,16 +230,16 @@ void NoteLocks(FollowState& st, const shell::MasterShareReading& look) {
         return;
     }
     if (!st.noLocksText.empty()) return;
-    st.noLocksText = modMain::NoFileLocksText(
-        look.folder + "/" + modMain::kRunningFile, look.lockError);
+    st.noLocksText =
+        modMain::NoFileLocksText(look.folder + "/" + modMain::kRunningFile, look.lockError);
     Say(st.noLocksText);
 }
 
 void Silent(FollowState& st) {
     if (!st.silentText.empty()) return;
     const std::string folder = st.folder.empty() ? shell::G().Fmc.FMCShare : st.folder;
-    st.silentText = "The FMC master's share " + folder +
-                    " does not answer: no route until it answers again";
+    st.silentText =
+        "The FMC master's share " + folder + " does not answer: no route until it answers again";
     Say(st.silentText);
     planning::Panel().MasterRunning = false;
     planning::Panel().MasterTempCopy.clear();
@@ -407,7 +407,8 @@ const MasterFollow& FollowMaster() {
     ask.flagName = fmc.NDFile;
     ask.probeWrite = now - st.probedAt >= modMain::kShareRetryMs;
     if (ask.probeWrite) {
-        for (const auto& [name, value] : st.refused) shell::MasterShare().QueueWriteAgain(name, value);
+        for (const auto& [name, value] : st.refused)
+            shell::MasterShare().QueueWriteAgain(name, value);
         st.refused.clear();
     }
     // The master's files this panel's FMS reads are copied again at the same pace.

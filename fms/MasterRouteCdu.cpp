@@ -69,7 +69,7 @@ void ShowFrontPageAgain() {
     if (name == "Rte") route.ShowRtePage();
     using Builder = void (CduPages::*)(bool&);
     static const std::pair<const char*, Builder> kPerformancePages[] = {
-        {"Perf", &CduPages::ShowPerfInitPage}, {"N1Limit", &CduPages::ShowN1LimitPage},
+        {"Perf", &CduPages::ShowPerfInitPage},   {"N1Limit", &CduPages::ShowN1LimitPage},
         {"Takeoff", &CduPages::ShowTakeoffPage}, {"Clb", &CduPages::ShowClbPage},
         {"Crz", &CduPages::ShowCrzPage},         {"Des", &CduPages::ShowDesPage}};
     for (const auto& [layout, show] : kPerformancePages)
@@ -83,7 +83,8 @@ void ShowFrontPageAgain() {
 // them with the route, its name and figures from PERF.
 void TakeTrip(const MasterFigures* figures, const std::vector<planning::AirportRow>& airports) {
     clsTrip& trip = planning::Trip();
-    if (!Unrouted()) Unrouted() = TripWithoutARoute{FiguresOfTheTrip(), trip.dep(), trip.Des(), trip.ALT()};
+    if (!Unrouted())
+        Unrouted() = TripWithoutARoute{FiguresOfTheTrip(), trip.dep(), trip.Des(), trip.ALT()};
     // The planner's handle follows the copy the route was taken with (its FMC messages).
     planning::FollowTempDatabase();
     planning::PutIntoTrip(airports);
@@ -138,8 +139,9 @@ void ShowMastersRouteOnCdu(const std::vector<FlightplanLeg>& profile, const Mast
     // nothing of the route before stays on them.
     pages.InvalidatePerformancePages();
     // The fuel as the master's PERF INIT shows it: this PC's frame may not be there yet.
-    pages.SetMastersFuel(figures && figures->PerfInitFuel > 0 ? std::optional<float>(figures->PerfInitFuel)
-                                                              : std::nullopt);
+    pages.SetMastersFuel(figures && figures->PerfInitFuel > 0
+                             ? std::optional<float>(figures->PerfInitFuel)
+                             : std::nullopt);
     if (figures && figures->PerfInitComplete) {
         pages.ShowPerfInitPage(probe);
         pages.FillPerfInitFromTrip();

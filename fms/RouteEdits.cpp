@@ -121,7 +121,8 @@ int16_t FmsRoute::InsertWaypoint(int16_t line, const std::string& ident, const s
         const ShownRow row = RteRowAt(rte.PAGE(), line);
         int16_t k = 0;
         if (row.kind == ShownRow::Kind::Item) k = row.index;
-        if (row.kind == ShownRow::Kind::Destination || row.kind == ShownRow::Kind::DestinationMarker)
+        if (row.kind == ShownRow::Kind::Destination ||
+            row.kind == ShownRow::Kind::DestinationMarker)
             k = static_cast<int16_t>(Ub(RouteEntries) + 1);
         const std::string to = rte.RSK(line);
         int16_t p = 0, q = 0;

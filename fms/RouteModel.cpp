@@ -291,8 +291,8 @@ std::string FmsRoute::RouteState() const {
     if (!HasActiveRoute) return "";
     bool edited = LegsLineOneDirect || HasDiscontinuity() ||
                   DestinationOf(planning::Trip()) != ActiveDestination ||
-                  (ActiveDepartureAirport && DepartureOf(planning::Trip().dep()) !=
-                                                 DepartureOf(*ActiveDepartureAirport));
+                  (ActiveDepartureAirport &&
+                   DepartureOf(planning::Trip().dep()) != DepartureOf(*ActiveDepartureAirport));
     const std::vector<RouteEntry>& now = planning::TripWaypoints();
     const std::vector<RouteEntry>& executed = ActiveTripWaypoints;
     edited =

@@ -118,11 +118,12 @@ class GaugeFile {
                 d3d8::GetImageInfoFromFile(native);
                 return true;
             } catch (const d3d8::PictureTooLarge& e) {
-                why = "is too large (" + std::to_string(e.width) + " x " + std::to_string(e.height) +
+                why = "is too large (" + std::to_string(e.width) + " x " +
+                      std::to_string(e.height) +
                       " pixels; a gauge picture may have 8192 x 8192 at most)";
             } catch (const d3d8::Error&) {
                 why = std::filesystem::file_size(native, ec) == 0 ? "is empty"
-                                                                   : "cannot be read as a picture";
+                                                                  : "cannot be read as a picture";
             }
         }
         static std::set<std::pair<std::string, std::string>> told;

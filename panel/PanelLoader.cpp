@@ -119,8 +119,9 @@ void PanelSection(LoadContext& c) {
         try {
             (to.*pick)(value);
         } catch (const vb::Error& e) {
-            vb::Raise(e.Number(), std::string(key) + " reads " + std::to_string(value) + ", which " +
-                                      "the colour list refuses (" + e.Description() + ")");
+            vb::Raise(e.Number(), std::string(key) + " reads " + std::to_string(value) +
+                                      ", which " + "the colour list refuses (" + e.Description() +
+                                      ")");
         }
     };
     vb::Variant night = read("PanelNColor");

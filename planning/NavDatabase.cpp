@@ -234,9 +234,9 @@ std::string CheckPages(const std::string& path) {
     try {
         auto db = dao::Database::Open(path, {.readOnly = true, .oneThread = true});
         const std::string finding = db->QuickCheck();
-        return finding.empty() ? std::string()
-                               : "it is damaged inside (SQLite's check of its pages finds: " +
-                                     finding + ")";
+        return finding.empty()
+                   ? std::string()
+                   : "it is damaged inside (SQLite's check of its pages finds: " + finding + ")";
     } catch (const vb::Error& e) {
         return e.Description();
     }
@@ -639,8 +639,7 @@ clsNav::clsNav(std::shared_ptr<dao::Database> nav, std::shared_ptr<dao::Database
     : nav_(std::move(nav)), temp_(std::move(temp)) {}
 
 dao::Database& clsNav::Nav() {
-    if (!nav_)
-        throw vb::Error(vb::err::ObjectVariableNotSet, planning::NavDatabaseNotOpenText());
+    if (!nav_) throw vb::Error(vb::err::ObjectVariableNotSet, planning::NavDatabaseNotOpenText());
     return *nav_;
 }
 

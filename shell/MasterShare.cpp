@@ -52,7 +52,8 @@ bool NotOlder(const struct stat& a, const struct stat& b) {
 }
 
 bool ExecOfThisRun(const std::string& exec, const std::string& mark) {
-    struct stat e {}, m {};
+    struct stat e {
+    }, m{};
     if (exec.empty() || ::stat(exec.c_str(), &e) != 0 || ::stat(mark.c_str(), &m) != 0)
         return false;
     return NotOlder(e, m);
@@ -62,7 +63,7 @@ bool ExecOfThisRun(const std::string& exec, const std::string& mark) {
 // empty while one of them is missing or one written after EXEC is older than it (the master
 // is writing them).
 std::string PublicationState(const std::string& share) {
-    struct stat st[3] {};
+    struct stat st[3]{};
     const char* names[3] = {"EXEC", "PROF", "PERF"};
     std::string state;
     for (int i = 0; i < 3; ++i) {
@@ -99,8 +100,7 @@ void RemoveAtTheEnd();
 
 std::string CopyFolderPattern(const char* prefix) {
     RemoveAtTheEnd();
-    return (fs::temp_directory_path() / (prefix + std::to_string(::getpid()) + "-XXXXXX"))
-        .string();
+    return (fs::temp_directory_path() / (prefix + std::to_string(::getpid()) + "-XXXXXX")).string();
 }
 
 // The program that made a copy folder of that name; 0 for a name of no copy folder.
@@ -214,7 +214,7 @@ std::string CopyMasterFiles(const std::string& share) {
 }
 
 MasterShareReading LookAtShare(const MasterShareAsk& ask, const std::string& mirrorFolder,
-                            std::string& lastMirrored, uint64_t& mirrorGeneration) {
+                               std::string& lastMirrored, uint64_t& mirrorGeneration) {
     MasterShareReading look;
     look.mirrorGeneration = mirrorGeneration;
     const std::string mirror = mirrorFolder.empty() ? "" : mirrorFolder + "/temp.mdb";
@@ -248,7 +248,7 @@ MasterShareReading LookAtShare(const MasterShareAsk& ask, const std::string& mir
     if (ask.probeWrite) look.probe = modClient::WriteAccessError(folder);
     const std::string mark = win32::Path::Native(ask.share + modMain::kRunningFile);
     look.running = modMain::AskRunningMark(mark, &look.lockError);
-    if (struct stat m {}; look.running && ::stat(mark.c_str(), &m) == 0)
+    if (struct stat m{}; look.running && ::stat(mark.c_str(), &m) == 0)
         look.runStart = std::to_string(m.st_mtim.tv_sec) + "." + std::to_string(m.st_mtim.tv_nsec);
 
     // The exchange files before the database: the copy made after them is at least as new
@@ -274,12 +274,12 @@ MasterShareReading LookAtShare(const MasterShareAsk& ask, const std::string& mir
             *bytes = ReadBytes(InShare(ask.share, name), error);
             if (error && !look.otherError) look.otherError = std::string(name) + ": " + *error;
         }
-        look.readWhole = !look.publication.empty() && PublicationState(ask.share) == look.publication;
+        look.readWhole =
+            !look.publication.empty() && PublicationState(ask.share) == look.publication;
     }
     struct stat st {};
     const bool there = ::stat(look.tempPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    if (there)
-        look.tempIdentity = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    if (there) look.tempIdentity = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
     // The data of a master that does not run are none of its data: no copy is kept of them.
     if (!look.running || !there || mirror.empty()) {
         dropMirror();
@@ -342,7 +342,7 @@ const std::string& MasterShareReader::MirrorFolder() const {
 }
 
 std::optional<MasterShareReading> MasterShareReader::Poll(const MasterShareAsk& ask,
-                                                       uint32_t nowMs) {
+                                                          uint32_t nowMs) {
     if (job_) {
         std::optional<MasterShareReading> look = job_->Take();
         if (!look) return std::nullopt;

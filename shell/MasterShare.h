@@ -177,6 +177,6 @@ std::string CopyMasterFiles(const std::string& share);
 // of the temporary database goes into mirrorFolder, made again only when the master's file has
 // changed since the copy of lastMirrored (its identity, size and time), which is updated.
 MasterShareReading LookAtShare(const MasterShareAsk& ask, const std::string& mirrorFolder,
-                            std::string& lastMirrored, uint64_t& mirrorGeneration);
+                               std::string& lastMirrored, uint64_t& mirrorGeneration);
 
 }  // namespace shell

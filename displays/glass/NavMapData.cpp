@@ -139,12 +139,10 @@ namespace {
 // One of the map's databases, or none when it cannot serve: then the watch reports it once and
 // keeps it from being opened again until the file changes. A file that was open (wasOpen) and
 // has gone from its path was moved away or deleted under the program.
-std::shared_ptr<dao::Database> OpenWatched(const std::string& path, panel::SourceWatch& watch,
-                                           dao::OpenOptions options,
-                                           std::string (*fault)(dao::Database&),
-                                           std::string (*text)(const std::string&,
-                                                               const std::string&),
-                                           bool wasOpen = false) {
+std::shared_ptr<dao::Database> OpenWatched(
+    const std::string& path, panel::SourceWatch& watch, dao::OpenOptions options,
+    std::string (*fault)(dao::Database&),
+    std::string (*text)(const std::string&, const std::string&), bool wasOpen = false) {
     if (!watch.ShouldTry(path)) return nullptr;
     std::string why;
     std::shared_ptr<dao::Database> db;

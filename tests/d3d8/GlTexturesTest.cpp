@@ -169,8 +169,8 @@ TEST_F(GlDeviceTest, AFrameOfManyNewPicturesShowsEachOfThem) {
     Image img = Frame(*d, 0xFF000000, [&] {
         for (size_t k = 0; k < 4; ++k) {
             // 4 MB each: more than two of them are not kept waiting.
-            textures.push_back(
-                MakeTexture(*d, 1024, 1024, std::vector<D3DCOLOR>(size_t(1024) * 1024, colours[k])));
+            textures.push_back(MakeTexture(*d, 1024, 1024,
+                                           std::vector<D3DCOLOR>(size_t(1024) * 1024, colours[k])));
             d->SetTexture(0, textures.back().get());
             DrawQuad(*d, Quad(*d, float(2 * k), 0, float(2 * k + 2), H, 0.5f, 0xFFFFFFFF));
         }

@@ -64,14 +64,12 @@ TEST_P(CduPublishedState, EveryPageAfterEveryKeyIsWhatExecPublishedOrAnEditWaiti
 const std::string kReload = "RELOAD";
 const std::string kExecuted = cdutest::kPreflightKeys + ",EXEC";
 // A route to FLW typed on RTE, not yet activated.
-const std::string kBeforeActivate =
-    "RTE,ZXFA,LSK1L,ZXMB,LSK1R,25L,LSK3L,NEXT_PAGE,FLW,LSK1R";
+const std::string kBeforeActivate = "RTE,ZXFA,LSK1L,ZXMB,LSK1R,25L,LSK3L,NEXT_PAGE,FLW,LSK1R";
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, CduPublishedState,
     ::testing::Values(
-        Sequence{"PreflightExecuted", kExecuted},
-        Sequence{"Reload", kReload},
+        Sequence{"PreflightExecuted", kExecuted}, Sequence{"Reload", kReload},
         Sequence{"ReloadTwice", kReload + ",RELOAD"},
         Sequence{"DepartureRunwayChanged", kReload + ",RTE,07R,LSK3L,LEGS"},
         Sequence{"DepartureRunwayChangedAndErased", kReload + ",RTE,07R,LSK3L,LSK6L"},
@@ -104,8 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                  kReload + ",RTE,ZZZZ,LSK1R,DEP_ARR,LSK2R,LSK1R,LSK2R"},
         Sequence{"TheLastEntryDeletedAfterABreak",
                  kBeforeActivate + ",PREV_PAGE,LSK6R,NEXT_PAGE,MRB,LSK1R,DEL,LSK3R"},
-        Sequence{"TheLastEntryDeletedAfterABreakThenTheRunwayExecuted",
-                 kBeforeActivate + ",PREV_PAGE,LSK6R,NEXT_PAGE,MRB,LSK1R,DEL,LSK3R,RW32,LSK2R,EXEC"},
+        Sequence{
+            "TheLastEntryDeletedAfterABreakThenTheRunwayExecuted",
+            kBeforeActivate + ",PREV_PAGE,LSK6R,NEXT_PAGE,MRB,LSK1R,DEL,LSK3R,RW32,LSK2R,EXEC"},
         Sequence{"TheLastEntriesDeletedAfterALegsDelete",
                  kReload + ",LEGS,DEL,LSK3L,RTE,NEXT_PAGE,PREV_PAGE,DEL,LSK4R,DEL,LSK4R"},
         Sequence{"DestinationChangedAfterTheFlapsExecutedARouteNeverActivated",
@@ -220,7 +219,8 @@ TEST_F(CduRunwayAndSpeeds, EraseOnLegsStaysOnTheSubPageShown) {
         Press(std::string("RELOAD,") + keys);
         EXPECT_NE(Row(0).find("MOD RTE LEGS    1/"), std::string::npos) << what << "\n" << Screen();
         Press("LSK6L");
-        EXPECT_NE(Row(0).find("ACT RTE LEGS    1/3"), std::string::npos) << what << "\n" << Screen();
+        EXPECT_NE(Row(0).find("ACT RTE LEGS    1/3"), std::string::npos) << what << "\n"
+                                                                         << Screen();
         EXPECT_FALSE(Route().ExecPending) << what;
     }
 }
@@ -336,7 +336,8 @@ TEST_F(CduRunwayAndSpeeds, ARouteActivatedInCruiseStartsWhereTheAircraftIs) {
     Cdu().SetPhaseOfFlightEnum(4);
     PressEachChecked(
         "LSK1L,LSK6R,ZXFA,LSK2L,LSK6R,ZXFA,LSK1L,RTE,ZXMB,LSK1R,25L,LSK3L,NEXT_PAGE,FLW,LSK1R,"
-        "UZ10,LSK2L,MRB,LSK2R,PREV_PAGE,LSK6R,EXEC" + kEveryPage);
+        "UZ10,LSK2L,MRB,LSK2R,PREV_PAGE,LSK6R,EXEC" +
+        kEveryPage);
     const std::vector<FlightplanLeg> legs = ExecutedLegs();
     ASSERT_GT(legs.size(), 2u);
     EXPECT_FALSE(legs[0].Lat == 0 && legs[0].Lon == 0) << vb::Trim(legs[0].ID);

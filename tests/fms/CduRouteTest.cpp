@@ -28,8 +28,8 @@ using CduRoute = cdutest::CduRoute;
 struct LegsEdit {
     const char* name;
     const char* keys;
-    Lines rte;         // the RTE route lines after the edit
-    Lines gone;        // not flown
+    Lines rte;          // the RTE route lines after the edit
+    Lines gone;         // not flown
     const char* first;  // the first waypoint flown
 };
 
@@ -52,15 +52,23 @@ TEST_P(CduLegsEdit, RteShowsItAndExecFliesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, CduLegsEdit,
-    ::testing::Values(
-        LegsEdit{"DirectTo", "LEGS,ZUMIR,LSK1L", {"ZUMIR", "MRB", "RW32"}, {"FLW", "ZOBIK", "KRS"},
-                 "ZUMIR"},
-        // MRB away: a break before the runway, closed with the runway's ident.
-        LegsEdit{"DeleteClosedAtTheRunway", "LEGS,NEXT_PAGE,DEL,LSK5L,RW32,LSK5L",
-                 {"FLW", "ZIRUN", "RW32"}, {"MRB"}, "FLW"},
-        // TAV away, the break closed with ZETEL: ZALOR and BRL go with it.
-        LegsEdit{"BreakClosedByALaterWaypoint", "LEGS,DEL,LSK5L,ZETEL,LSK5L",
-                 {"FLW", "ZUMIR", "ZETEL", "MRB", "RW32"}, {"TAV", "ZALOR", "BRL"}, "FLW"}),
+    ::testing::Values(LegsEdit{"DirectTo",
+                               "LEGS,ZUMIR,LSK1L",
+                               {"ZUMIR", "MRB", "RW32"},
+                               {"FLW", "ZOBIK", "KRS"},
+                               "ZUMIR"},
+                      // MRB away: a break before the runway, closed with the runway's ident.
+                      LegsEdit{"DeleteClosedAtTheRunway",
+                               "LEGS,NEXT_PAGE,DEL,LSK5L,RW32,LSK5L",
+                               {"FLW", "ZIRUN", "RW32"},
+                               {"MRB"},
+                               "FLW"},
+                      // TAV away, the break closed with ZETEL: ZALOR and BRL go with it.
+                      LegsEdit{"BreakClosedByALaterWaypoint",
+                               "LEGS,DEL,LSK5L,ZETEL,LSK5L",
+                               {"FLW", "ZUMIR", "ZETEL", "MRB", "RW32"},
+                               {"TAV", "ZALOR", "BRL"},
+                               "FLW"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CduRoute, ABreakClosedOnLegsAndExecutedLeavesNoneOnRte) {
@@ -76,7 +84,8 @@ TEST_F(CduRoute, ABreakClosedOnLegsAndExecutedLeavesNoneOnRte) {
     EXPECT_FALSE(Has(Executed(), "MRB"));
 }
 
-// --- DEL on the line the pilot sees ---------------------------------------------------------------
+// --- DEL on the line the pilot sees
+// ---------------------------------------------------------------
 
 struct Delete {
     const char* name;
@@ -111,17 +120,17 @@ TEST_P(CduDeleteBelowABreak, DeletesTheLinePressed) {
     ExpectOneRoute();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, CduDeleteBelowABreak,
-    ::testing::Values(Delete{"LegsBreak", "DEL,LSK2L", ""}, Delete{"LegsKrs", "DEL,LSK3L", "KRS"},
-                      Delete{"LegsTav", "DEL,LSK5L", "TAV"},
-                      Delete{"LegsZirun", "NEXT_PAGE,DEL,LSK4L", "ZIRUN"},
-                      Delete{"LegsMrb", "NEXT_PAGE,DEL,LSK5L", "MRB"},
-                      Delete{"RteBreak", "DEL,LSK2R", "", true},
-                      Delete{"RteKrs", "DEL,LSK3R", "KRS", true},
-                      Delete{"RteMrb", "DEL,LSK4R", "MRB", true},
-                      Delete{"RteDestination", "DEL,LSK5R", "", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, CduDeleteBelowABreak,
+                         ::testing::Values(Delete{"LegsBreak", "DEL,LSK2L", ""},
+                                           Delete{"LegsKrs", "DEL,LSK3L", "KRS"},
+                                           Delete{"LegsTav", "DEL,LSK5L", "TAV"},
+                                           Delete{"LegsZirun", "NEXT_PAGE,DEL,LSK4L", "ZIRUN"},
+                                           Delete{"LegsMrb", "NEXT_PAGE,DEL,LSK5L", "MRB"},
+                                           Delete{"RteBreak", "DEL,LSK2R", "", true},
+                                           Delete{"RteKrs", "DEL,LSK3R", "KRS", true},
+                                           Delete{"RteMrb", "DEL,LSK4R", "MRB", true},
+                                           Delete{"RteDestination", "DEL,LSK5R", "", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CduRoute, TheDestinationIsNoEntryToDeleteAndNoBreakIsExecuted) {
     Press(cdutest::kPreflightKeys);
@@ -147,7 +156,8 @@ TEST_F(CduRoute, TheDestinationIsNoEntryToDeleteAndNoBreakIsExecuted) {
     EXPECT_FALSE(Route().ExecPending);
 }
 
-// --- flaps before the route has waypoints ----------------------------------------------------------
+// --- flaps before the route has waypoints
+// ----------------------------------------------------------
 
 TEST_F(CduRoute, FlapsBeforeAnyWaypointAreStoredAndExecuteNothing) {
     Press("RTE,ZXFA,LSK1L,ZXMB,LSK1R,INIT_REF,LSK4L,5,LSK1L");
@@ -175,13 +185,15 @@ TEST_F(CduRoute, LegsShowsTheDestinationWhateverTheBreaks) {
     // Every sub-page shows legs: the last one the runway.
     fms::clsCDU& page = Page("Legs");
     for (int16_t p = 1; p <= page.PAGES(); ++p)
-        EXPECT_FALSE(page.LSKAll(static_cast<int16_t>((p - 1) * 6 + 1)).empty()) << "sub-page " << p;
+        EXPECT_FALSE(page.LSKAll(static_cast<int16_t>((p - 1) * 6 + 1)).empty())
+            << "sub-page " << p;
     ShowLastSubPage();
     EXPECT_NE(Screen().find("RW32"), std::string::npos) << Screen();
     ExpectOneRoute();
 }
 
-// --- a new destination after EXEC -------------------------------------------------------------------
+// --- a new destination after EXEC
+// -------------------------------------------------------------------
 
 TEST_F(CduRoute, ANewDestinationIsAnEditWhoseRunwayThePilotChooses) {
     Press(cdutest::kPreflightKeys + ",EXEC");
@@ -234,7 +246,8 @@ TEST_F(CduRoute, ActOnlyForTheExecutedRouteModWhileAnEditWaits) {
     ExpectOneRoute();
 }
 
-// --- the intercept course of the leg chosen -------------------------------------------------------
+// --- the intercept course of the leg chosen
+// -------------------------------------------------------
 
 struct Intercept {
     const char* to;
@@ -247,7 +260,8 @@ TEST_P(CduInterceptCourse, IsTheCourseIntoTheLegChosen) {
     const Intercept& c = GetParam();
     Press(cdutest::kPreflightKeys + ",EXEC");
     Press(std::string("LEGS,") + c.to + ",LSK1L");
-    EXPECT_EQ(Row(2).substr(0, 5), std::string(c.to) + std::string(5 - std::string(c.to).size(), ' '));
+    EXPECT_EQ(Row(2).substr(0, 5),
+              std::string(c.to) + std::string(5 - std::string(c.to).size(), ' '));
     EXPECT_EQ(Row(11).substr(17), "INT CRS") << Screen();
     EXPECT_EQ(vb::Trim(Row(12).substr(12)), c.course) << Screen();
     // The line after it offers abeam points, whatever the speeds of the legs under it.
@@ -267,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(Waypoints, CduInterceptCourse,
                                            Intercept{"ZETEL", "219"}),
                          [](const auto& info) { return std::string(info.param.to); });
 
-// --- entries a page cannot use --------------------------------------------------------------------
+// --- entries a page cannot use
+// --------------------------------------------------------------------
 
 struct Refused {
     const char* name;

@@ -3,11 +3,12 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
+#include "fms/CduPages.h"
 #include "fms/CduTexts.h"
 #include "fms/ExchangeFiles.h"
 #include "fms/FmsHost.h"
@@ -27,10 +28,9 @@
 #include "platform/forms/Forms.h"
 #include "platform/vb/Conversions.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Strings.h"
 #include "platform/win32/Cp1252.h"
 #include "platform/win32/Path.h"
-#include "platform/vb/Strings.h"
-#include "fms/CduPages.h"
 #include "shell/ShellGlobals.h"
 #include "shell/modClient.h"
 #include "shell/modMain.h"
@@ -279,9 +279,11 @@ std::optional<std::string> RouteMismatch(const std::vector<std::string>& rte,
     };
     // LEGS's lines, up to the destination RTE ends at, less the fixes RTE does not list.
     std::vector<std::string> kept;
-    const std::string destination = !rte.empty() && rte.back().rfind("RW", 0) == 0 ? rte.back() : "";
+    const std::string destination =
+        !rte.empty() && rte.back().rfind("RW", 0) == 0 ? rte.back() : "";
     for (const std::string& ident : legs) {
-        const bool listed = ident == "#####" || std::find(rte.begin(), rte.end(), ident) != rte.end();
+        const bool listed =
+            ident == "#####" || std::find(rte.begin(), rte.end(), ident) != rte.end();
         if (listed) kept.push_back(ident);
         if (!destination.empty() && ident == destination) break;
     }
@@ -331,7 +333,8 @@ bool InOrder(int32_t v1, int32_t vr, int32_t v2) {
 // A TAKEOFF REF speed line's number ("137", "160KT"); 0 for a line that shows none.
 int32_t SpeedShown(const std::string& line) {
     std::string digits = vb::Trim(line);
-    if (digits.size() > 2 && digits.substr(digits.size() - 2) == "KT") digits.resize(digits.size() - 2);
+    if (digits.size() > 2 && digits.substr(digits.size() - 2) == "KT")
+        digits.resize(digits.size() - 2);
     return vb::IsNumeric(digits) ? static_cast<int32_t>(vb::CDbl(digits)) : 0;
 }
 
@@ -403,7 +406,8 @@ std::optional<std::string> PublishedStateBroken(const Session& session) {
             const FlightplanLeg& g = (*exec)[i];
             if (i > 0 && vb::Trim(g.ID).empty()) break;
             if (g.Lat == 0 && g.Lon == 0)
-                return "EXEC's leg " + std::to_string(i) + " '" + vb::Trim(g.ID) + "' lies at 0N 0E";
+                return "EXEC's leg " + std::to_string(i) + " '" + vb::Trim(g.ID) +
+                       "' lies at 0N 0E";
             if (i > 0 && vb::Trim(g.Type) == "RWY") break;
         }
     }
@@ -415,8 +419,7 @@ std::optional<std::string> PublishedStateBroken(const Session& session) {
 
     const bool mod = title.rfind("MOD ", 0) == 0;
     const bool act = title.rfind("ACT ", 0) == 0;
-    if (mod && !route.ExecPending && !route.HasDiscontinuity())
-        return title + " with EXEC dark";
+    if (mod && !route.ExecPending && !route.HasDiscontinuity()) return title + " with EXEC dark";
     const bool routePage = title.find("RTE") != std::string::npos;
     if (act && routePage && route.RouteState() != "ACT")
         return title + " while the route is " + route.RouteState();
@@ -448,7 +451,8 @@ std::optional<std::string> PublishedStateBroken(const Session& session) {
         const std::pair<std::string, std::string> lines[] = {
             {FirstWord(rows[2]), fms::WeightText(perf->TakeoffWeight)},
             {LastWord(rows[2]), fms::CruiseLevelText(perf->CruiseFL)},
-            {FirstWord(rows[4]).substr(0, FirstWord(rows[4]).find('/')), fms::WeightText(perf->TripFuel)},
+            {FirstWord(rows[4]).substr(0, FirstWord(rows[4]).find('/')),
+             fms::WeightText(perf->TripFuel)},
             {FirstWord(rows[8]), fms::WeightText(perf->FuelReserve)},
             {LastWord(rows[8]), std::to_string(perf->TransAltitude)}};
         for (const auto& [shown, published] : lines)
@@ -471,11 +475,13 @@ std::optional<std::string> PublishedStateBroken(const Session& session) {
     }
     if (settled && layout == "Takeoff" && perf->TakeoffRefComplete &&
         rows[8].find("PRE-FLT COMPLETE") != std::string::npos) {
-        const std::pair<std::string, int16_t> speeds[] = {
-            {LastWord(rows[2]), perf->V1}, {LastWord(rows[4]), perf->VR}, {LastWord(rows[6]), perf->V2}};
+        const std::pair<std::string, int16_t> speeds[] = {{LastWord(rows[2]), perf->V1},
+                                                          {LastWord(rows[4]), perf->VR},
+                                                          {LastWord(rows[6]), perf->V2}};
         for (const auto& [shown, published] : speeds)
             if (SpeedShown(shown) != published)
-                return "TAKEOFF REF shows " + shown + " where PERF holds " + std::to_string(published);
+                return "TAKEOFF REF shows " + shown + " where PERF holds " +
+                       std::to_string(published);
     }
     return std::nullopt;
 }

@@ -685,8 +685,7 @@ class GlDevice : public BasicDevice {
         if (change(u.viewport, viewport)) glUniform4fv(p.viewport, 1, u.viewport);
         if (change(u.shrink, 1.0f / float(grown.factor))) glUniform1f(p.shrink, u.shrink);
         const bool rhw = (s.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
-        if (change(u.preTransformed, GLint(rhw)))
-            glUniform1i(p.preTransformed, u.preTransformed);
+        if (change(u.preTransformed, GLint(rhw))) glUniform1i(p.preTransformed, u.preTransformed);
         const bool lit = s.lighting && (s.fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZ;
         if (change(u.lighting, GLint(lit))) glUniform1i(p.lighting, u.lighting);
         if (change(u.alphaRef, GLint(s.alphaRef))) glUniform1i(p.alphaRef, u.alphaRef);

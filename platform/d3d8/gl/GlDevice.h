@@ -44,9 +44,9 @@ uint64_t DrawCalls();
 uint64_t VerticesSent();
 
 // Whether a draw of triangles clipped to several rectangles goes up in one call per 16 of them
-// (where the context offers it and it is turned on; off by default, see GlSplitDraw.cpp). Every draw of triangles then
-// passes a geometry stage, split or not, so that a draw clipped gives within its rectangles the
-// pixels it gives drawn whole.
+// (where the context offers it and it is turned on; off by default, see GlSplitDraw.cpp). Every
+// draw of triangles then passes a geometry stage, split or not, so that a draw clipped gives within
+// its rectangles the pixels it gives drawn whole.
 bool SplitDrawsInOneCall();
 // Turns that on or off again for the draws asked for from now on: off, draws skip the geometry
 // stage and a split draw makes a call per run of triangles, as where the context does not offer

@@ -81,7 +81,7 @@ void SendUpload(const QueuedUpload& u) {
 }
 
 void QueueUpload(const std::shared_ptr<GlTexture>& holder, bool fresh,
-            std::shared_ptr<const std::vector<D3DCOLOR>> shared, const D3DCOLOR* own) {
+                 std::shared_ptr<const std::vector<D3DCOLOR>> shared, const D3DCOLOR* own) {
     UploadQueue& q = TheUploadQueue();
     QueuedUpload u{holder, fresh, std::move(shared)};
     if (!u.pixels) {

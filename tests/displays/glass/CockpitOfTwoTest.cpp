@@ -7,9 +7,9 @@
 // The route taken whole, dropped whole and an EXEC that does not read sound are driven both by
 // the map's update alone and by the panel window's own tick with frames of the simulator link.
 
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -39,17 +39,17 @@
 #include "fms/MasterRoute.h"
 #include "fmspanel/FmsPanel.h"
 #include "panel/frmPanel.h"
-#include "platform/forms/Forms.h"
-#include "shell/FaultPages.h"
-#include "shell/MainWindowPort.h"
-#include "simlink/FlightDataGlobals.h"
-#include "shell/MasterShare.h"
 #include "planning/modPlanning.h"
 #include "platform/dao/Dao.h"
+#include "platform/forms/Forms.h"
 #include "platform/vb/Strings.h"
 #include "platform/win32/ManualLoop.h"
+#include "shell/FaultPages.h"
+#include "shell/MainWindowPort.h"
+#include "shell/MasterShare.h"
 #include "shell/modClient.h"
 #include "shell/modMain.h"
+#include "simlink/FlightDataGlobals.h"
 #include "tests/shell/ReadOnlyView.h"
 #include "tests/shell/SilentMount.h"
 #include "tools/cdu/CduSession.h"
@@ -101,7 +101,8 @@ class MasterProgram {
     [[noreturn]] static void Run(const fs::path& folder, const fs::path& shares, int in, int out) {
         // The master's PC: what the panel mounts later (a read-only view of the share, a share
         // that stops answering) is the panel's alone.
-        if (::unshare(CLONE_NEWNS) == 0) ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+        if (::unshare(CLONE_NEWNS) == 0)
+            ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
         ::setenv("SKYREND_SHARES", shares.c_str(), 1);
         win32::SetHostName(kMaster);
         std::string reply = "ready";
@@ -287,7 +288,9 @@ class CockpitOfTwo : public GlassTest {
                      std::string(" ");
         for (int p = 1; p <= 34; ++p) frame += "0 ";
         for (int t = 79; t <= 244; ++t)
-            frame += (t == 147 ? std::to_string(++frames % 60) : t == 191 ? "40" : "0") +
+            frame += (t == 147   ? std::to_string(++frames % 60)
+                      : t == 191 ? "40"
+                                 : "0") +
                      std::string(" ");
         FlightData().SimDataFrame = frame + "end ";
         const int32_t taken = S().FramesApplied;
@@ -675,10 +678,10 @@ TEST_F(CockpitOfTwo, APanelsCduShowsTheMastersPagesAndNoRouteWhileTheMasterIsDow
         bool joinsAfterExec;
         bool withNd;
     };
-    for (const Case c : {Case{"joined before the EXEC", false, true},
-                         Case{"joined after the EXEC", true, true},
-                         Case{"a CDU and no ND, joined before the EXEC", false, false},
-                         Case{"a CDU and no ND, joined after the EXEC", true, false}}) {
+    for (const Case c :
+         {Case{"joined before the EXEC", false, true}, Case{"joined after the EXEC", true, true},
+          Case{"a CDU and no ND, joined before the EXEC", false, false},
+          Case{"a CDU and no ND, joined after the EXEC", true, false}}) {
         SCOPED_TRACE(c.name);
         auto master = StartMaster();
         if (c.joinsAfterExec) {
@@ -709,8 +712,8 @@ TEST_F(CockpitOfTwo, APanelsCduShowsTheMastersPagesAndNoRouteWhileTheMasterIsDow
                 cdu.Press(keys);
                 const std::vector<std::string> ofMaster = ScreenRows(master->Press("screen"));
                 const std::vector<std::string> ofPanel = cdu.Screen();
-                EXPECT_EQ(ofPanel, ofMaster) << "master:" << Shown(ofMaster) << "\npanel:"
-                                             << Shown(ofPanel);
+                EXPECT_EQ(ofPanel, ofMaster)
+                    << "master:" << Shown(ofMaster) << "\npanel:" << Shown(ofPanel);
             }
         };
         sameScreens({"LEGS", "NEXT", "NEXT", "RTE", "NEXT", "INIT_REF, LSK3L", "CRZ", "LEGS"});
@@ -794,7 +797,8 @@ TEST_F(CockpitOfTwo, AShareThatStopsAnsweringNeverHoldsUpThePanel) {
     EXPECT_EQ(Said("The FMC master's share " + masterShare.string() + " answers again"), 1)
         << folder.Log();
     EXPECT_EQ(status[2], "");
-    EXPECT_EQ(vb::Trim(modMain::ReadFmsShareFile("NDMODE")), "3") << "the key's mode, once it could";
+    EXPECT_EQ(vb::Trim(modMain::ReadFmsShareFile("NDMODE")), "3")
+        << "the key's mode, once it could";
 }
 
 // The master's share turns read-only for this panel after the master's EXEC: the panel takes
@@ -899,7 +903,8 @@ TEST_F(CockpitOfTwo, AShareThatIsReadOnlyAtTheStartIsNoMasterUntilItTakesWrites)
 // The ND's corner: the active waypoint's ident and its distance.
 std::pair<std::string, std::string> Corner(UserVistrel& nd) {
     glass::SetVorAdfDisplay1(nd);
-    return {vb::Trim(CaptionOf(nd, glass::el::nd::kCorner0)), vb::Trim(CaptionOf(nd, glass::el::nd::kCorner0 + 3))};
+    return {vb::Trim(CaptionOf(nd, glass::el::nd::kCorner0)),
+            vb::Trim(CaptionOf(nd, glass::el::nd::kCorner0 + 3))};
 }
 
 std::pair<std::string, std::string> NoCorner() {
@@ -915,7 +920,8 @@ void ExpectSameScreens(MasterProgram& master, cdutool::Session& cdu,
         cdu.Press(keys);
         const std::vector<std::string> ofMaster = ScreenRows(master.Press("screen"));
         const std::vector<std::string> ofPanel = cdu.Screen();
-        EXPECT_EQ(ofPanel, ofMaster) << "master:" << Shown(ofMaster) << "\npanel:" << Shown(ofPanel);
+        EXPECT_EQ(ofPanel, ofMaster)
+            << "master:" << Shown(ofMaster) << "\npanel:" << Shown(ofPanel);
     }
 }
 
@@ -981,9 +987,19 @@ std::string DriveName(const ::testing::TestParamInfo<Drive>& i) {
 
 // Every page that shows the route's figures: PERF INIT, N1 LIMIT, TAKEOFF REF (the N1 and the
 // speeds), CLB (its N1), CRZ and DES (T/D), and the route pages.
-const std::vector<const char*> kFigurePages = {
-    "INIT_REF, LSK3L", "N1_LIMIT", "INIT_REF, LSK4L", "CLB", "CRZ", "DES", "PROG",
-    "LEGS", "NEXT_PAGE", "NEXT_PAGE", "RTE", "NEXT_PAGE", "DEP_ARR"};
+const std::vector<const char*> kFigurePages = {"INIT_REF, LSK3L",
+                                               "N1_LIMIT",
+                                               "INIT_REF, LSK4L",
+                                               "CLB",
+                                               "CRZ",
+                                               "DES",
+                                               "PROG",
+                                               "LEGS",
+                                               "NEXT_PAGE",
+                                               "NEXT_PAGE",
+                                               "RTE",
+                                               "NEXT_PAGE",
+                                               "DEP_ARR"};
 
 // The route a panel takes from its master is one state: its legs, profile and figures (N1
 // included) on every CDU page, and its active waypoint and distance in the ND's corner. When

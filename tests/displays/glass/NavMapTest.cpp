@@ -164,8 +164,8 @@ TEST_F(NavMap, StationsThatWouldOverprintShowOnce) {
     UserVistrel nd;
     LoadSample(nd, "ND3", 200);  // the expanded map, heading north
     S().SmoothHeading = 0;
-    for (const auto& [range, both] : {std::pair{int16_t{40}, false}, {int16_t{20}, false},
-                                      {int16_t{5}, true}}) {
+    for (const auto& [range, both] :
+         {std::pair{int16_t{40}, false}, {int16_t{20}, false}, {int16_t{5}, true}}) {
         S().NdRange = range;
         Build(nd, 49.19f, 7.61f);
         const bool krs = Shown("KRS") >= 0, krd = Shown("KRD") >= 0;
@@ -322,7 +322,8 @@ TEST_F(NavMap, ADatabaseCutUnderTheMapIsSaidOnceAndTheMapDrawsWithoutIt) {
     auto lines = [this](const std::string& part) { return LogLinesWith(part); };
     Build(nd, 50, 8, 1);
     ASSERT_GE(Shown("N0"), 0);
-    std::filesystem::resize_file(folder.NavPath(), std::filesystem::file_size(folder.NavPath()) / 2);
+    std::filesystem::resize_file(folder.NavPath(),
+                                 std::filesystem::file_size(folder.NavPath()) / 2);
     for (int cycle = 0; cycle < 3; ++cycle) {
         Build(nd, 50, 8, 1);
         glass::SetPfdForFlightPhase(nd);
@@ -450,8 +451,8 @@ TEST_F(NavMap, TheActiveWaypointIsTheCornersAfterTheRouteIsReplacedInFlight) {
         if (std::string(c.frameNames) == "ZOBIK") S().ActiveWaypoint = "ZOBIK";
         // The route before: ZOBIK active.
         for (const char* id : {"ZXFA ", "ZOBIK", "FA   "})
-            AddWaypoint(*temp, id, id[0] == 'Z' && id[1] == 'X' ? "RWY    " : "WPT", 50.1f, 8.3f,
-                        0, 0xFF00FF);
+            AddWaypoint(*temp, id, id[0] == 'Z' && id[1] == 'X' ? "RWY    " : "WPT", 50.1f, 8.3f, 0,
+                        0xFF00FF);
         planning::FlightplanLegs() = {Leg("ZXFA", 50, 8.5f), Leg("ZOBIK", 50.1f, 8.3f),
                                       Leg("FA", 50.2f, 8.4f)};
         Build(nd, 50, 8.4f, 1);
@@ -628,8 +629,8 @@ TEST_F(MovingMap, TheMovingMapNeedsThePositionAndTheHeadingMadeTrue) {
     const struct {
         const char* what;
         int field;
-    } kFields[] = {{"the latitude", 4}, {"the longitude", 5}, {"the heading", 12},
-                   {"the variation", 8}};
+    } kFields[] = {
+        {"the latitude", 4}, {"the longitude", 5}, {"the heading", 12}, {"the variation", 8}};
     for (const auto& c : kFields) {
         SCOPED_TRACE(c.what);
         bool& bad = S().FieldBad[panel::FrameFieldKey(c.field, S().FrameEngines)];
