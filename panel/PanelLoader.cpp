@@ -277,11 +277,10 @@ bool PanelLoadInProgress() {
 void InitPanel(bool& success, float& XRes, float& YRes) {
     // The pictures the load decoded last stay decoded until it is over (its gauges are read, then
     // made, then drawn, and several show one picture at several sizes), and no longer than that.
+    const d3d8::PictureLoad pictures;
     struct Loading {
         Loading() { ++g_loads; }
-        ~Loading() {
-            if (--g_loads == 0) d3d8::ReleaseDecodedPictures();
-        }
+        ~Loading() { --g_loads; }
     } loading;
     try {
         Stages(success, XRes, YRes);

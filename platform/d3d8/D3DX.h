@@ -63,6 +63,21 @@ void ClearImageCache();
 // pixels from it or shows it as decoded (the pixels made for a size stay for that size's next
 // texture).
 void ReleaseDecodedPictures();
+// A panel's load of pictures: while one lives, the pictures decoded last stay decoded, however
+// many frames its gauges draw; when the outermost one ends they are released
+// (ReleaseDecodedPictures) and the memory the load freed goes back to the system. Loads nest.
+class PictureLoad {
+  public:
+    PictureLoad();
+    ~PictureLoad();
+    PictureLoad(const PictureLoad&) = delete;
+    PictureLoad& operator=(const PictureLoad&) = delete;
+};
+// A frame presented, by any device: while no PictureLoad lives, the pictures decoded last are
+// released (ReleaseDecodedPictures). A gauge set up on its own (a new mode of the ND, a set-up
+// dialog) reads its file's pictures, then builds its scene from them, then draws: by its first
+// frame its textures hold what they make their pixels from.
+void PicturesPresented();
 
 // Renders into a texture surface: Clear and Font::DrawTextW between BeginScene and EndScene
 // write the surface's pixels. The surface must be `width` x `height`.

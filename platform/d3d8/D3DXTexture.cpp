@@ -4,7 +4,12 @@
 #include <stb/stb_image.h>
 #include <sys/stat.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <list>
@@ -79,6 +84,10 @@ Cache& TheCache() {
     return c;
 }
 
+std::atomic<int> picturesLoading{0};
+// Whether any picture is held among the last used: a present looks at this alone.
+std::atomic<bool> recentHeld{false};
+
 bool Stamp(const std::string& path, FileStamp& out) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
@@ -147,6 +156,7 @@ void KeepRecent(Cache& c, const std::shared_ptr<const Decoded>& image) {
     }
     c.recent.push_front(image);
     c.recentBytes += Bytes(*image);
+    recentHeld = true;
     while (c.recentBytes > RecentDecodedLimit && c.recent.size() > 1) {
         c.recentBytes -= Bytes(*c.recent.back());
         c.recent.pop_back();
@@ -465,6 +475,26 @@ void ReleaseDecodedPictures() {
     std::lock_guard<std::mutex> lock(c.mutex);
     c.recent.clear();
     c.recentBytes = 0;
+    recentHeld = false;
+}
+
+PictureLoad::PictureLoad() {
+    ++picturesLoading;
+}
+
+PictureLoad::~PictureLoad() {
+    if (--picturesLoading != 0) return;
+    ReleaseDecodedPictures();
+#if defined(__GLIBC__)
+    // The heap keeps what is freed for the next buffers (EglContext.cpp); a load's decoded
+    // files and their resampling are not followed by more of their kind, so its free pages go.
+    malloc_trim(0);
+#endif
+}
+
+void PicturesPresented() {
+    if (recentHeld.load(std::memory_order_relaxed) && picturesLoading == 0)
+        ReleaseDecodedPictures();
 }
 
 uint64_t ImageDecodeCount() {
@@ -478,6 +508,7 @@ void ClearImageCache() {
     c.decoded.clear();
     c.recent.clear();
     c.recentBytes = 0;
+    recentHeld = false;
     c.results.clear();
     c.resultBytes = 0;
     c.decodeCount = 0;

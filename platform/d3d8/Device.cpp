@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/d3d8/D3DX.h"
 #include "platform/d3d8/RecordingDevice.h"
 
 namespace d3d8 {
@@ -708,6 +709,7 @@ void BasicDevice::Present(const Rect*, const Rect*, uintptr_t, const void*) {
     touched_.clear();
     clipTouched_.reset();
     unclippedTouched_ = false;
+    PicturesPresented();
     if (presentCallback_) presentCallback_();
 }
 

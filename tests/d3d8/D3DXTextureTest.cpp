@@ -255,6 +255,23 @@ TEST_F(D3DXTexture, ADecodedPictureIsKeptWhileATextureMakesFromItOrAmongTheLastU
     EXPECT_EQ(ImageDecodeCount(), 7u);
 }
 
+// A load (a panel's, a gauge's within it) holds the pictures it decoded last until the outermost
+// one ends: a gauge read within a panel's load leaves them to the panel's next gauges.
+TEST_F(D3DXTexture, APictureLoadHoldsWhatItDecodedUntilTheOutermostEnds) {
+    const std::string small = Write("small.png", std::vector<D3DCOLOR>(16, Blue), 4, 4);
+    {
+        const PictureLoad panel;
+        {
+            const PictureLoad gauge;
+            EXPECT_EQ(Load(small, 2, D3DX_FILTER_BOX, 0)->PixelAt(1, 1), Blue);
+        }
+        EXPECT_EQ(Load(small, 3, D3DX_FILTER_BOX, 0)->PixelAt(1, 1), Blue);
+        EXPECT_EQ(ImageDecodeCount(), 1u);
+    }
+    EXPECT_EQ(Load(small, 1, D3DX_FILTER_BOX, 0)->PixelAt(0, 0), Blue);
+    EXPECT_EQ(ImageDecodeCount(), 2u);
+}
+
 TEST_F(D3DXTexture, UnreadableFilesFailWithTheirCode) {
     struct Case {
         std::string path;

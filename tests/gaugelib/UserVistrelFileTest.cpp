@@ -14,6 +14,8 @@
 #include "gaugelib/GaugeFileKeys.h"
 #include "gaugelib/IniDocument.h"
 #include "gaugelib/UserVistrel.h"
+#include "platform/d3d8/D3DX.h"
+#include "platform/d3d8/RecordingDevice.h"
 #include "platform/vb/Conversions.h"
 #include "platform/win32/FileReplace.h"
 #include "platform/win32/NumberFormat.h"
@@ -155,6 +157,44 @@ TEST_F(GaugeFileTest, LoadsTheFixture) {
     EXPECT_EQ(c.Shapes().digitals.slots[0]->CaptionAlign(), "C");
     EXPECT_FLOAT_EQ(c.Shapes().needles.slots[0]->LinScale(), 1.25f);
     EXPECT_FLOAT_EQ(c.Shapes().hubs.slots[0]->LinScale(), 0.0f);
+}
+
+// A gauge set up on its own (the ND in a new mode) reads its file's pictures, builds its scene
+// from them without decoding them again, and draws: after its first frame they are not held on,
+// as they were until the next panel load.
+TEST_F(GaugeFileTest, AGaugeSetUpOnItsOwnHoldsItsPicturesUntilItsFirstFrame) {
+    d3d8::ClearImageCache();
+    UserVistrel c;
+    Prepare(c);
+    EXPECT_FALSE(c.ReadIniFile("Asi2"));
+    const uint64_t decoded = d3d8::ImageDecodeCount();
+    EXPECT_GT(decoded, 0u);
+    d3d8::PresentParameters p;
+    p.BackBufferWidth = p.BackBufferHeight = 16;
+    d3d8::RecordingDevice device(p);
+    const std::string face =
+        (std::filesystem::path(dir.Path()) / "GBmp/Boeing/Asi_A_1/face.png").string();
+    auto load = [&](uint32_t size) {
+        d3d8::CreateTextureFromFileEx(device, face, size, size, d3d8::D3DX_DEFAULT, 0,
+                                      d3d8::D3DFMT_UNKNOWN, d3d8::D3DPOOL_MANAGED,
+                                      d3d8::D3DX_FILTER_BOX, d3d8::D3DX_FILTER_POINT, 0)
+            ->PixelAt(0, 0);
+    };
+    load(3);
+    EXPECT_EQ(d3d8::ImageDecodeCount(), decoded);
+    device.Present();
+    load(5);
+    EXPECT_EQ(d3d8::ImageDecodeCount(), decoded + 1);
+    // Within a panel's load its frames hold them.
+    {
+        const d3d8::PictureLoad panel;
+        load(6);
+        device.Present();
+        load(7);
+        EXPECT_EQ(d3d8::ImageDecodeCount(), decoded + 1);
+    }
+    load(8);
+    EXPECT_EQ(d3d8::ImageDecodeCount(), decoded + 2);
 }
 
 TEST_F(GaugeFileTest, SaveAndLoadAgainKeepsTheGauge) {
@@ -385,8 +425,8 @@ TEST_F(GaugeFileTest, AWholeSaveDropsWhatTheCountsNoLongerHold) {
     Prepare(c);
     c.ReadIniFile("Asi2");
     const std::string path = dir.File("Cockpits/B737/Asi2.ini");
-    for (const char* group : {"Annulars", "Bugs", "Captions", "Fonts", "Hubs", "Icons", "Needles",
-                              "Scales", "Tics"})
+    for (const char* group :
+         {"Annulars", "Bugs", "Captions", "Fonts", "Hubs", "Icons", "Needles", "Scales", "Tics"})
         c.WriteIniSection(group, path);
     win32::FlushPrivateProfileCache();
     for (const char* kind : kinds)
