@@ -42,11 +42,12 @@ struct FileStamp {
 using FileId = std::pair<uint64_t, uint64_t>;
 
 // A decoded picture lives while a texture still has to make its pixels from it, and while it is
-// among the last used (RecentDecodedLimit) until the load that used it is over
-// (ReleaseDecodedPictures): once its textures hold their pixels made (kept among the results,
-// which a texture of the picture at a size made before takes as they are), the decoded copy of a
-// file pays only for a texture of it at a new size, and a panel's gauges that show one picture
-// load one after another. Its size is kept for as long as the file is unchanged.
+// among the last used (RecentDecodedLimit) until the panel's load that used it is over, or, used
+// outside one, until the next frame is presented (PictureLoad, PicturesPresented): once its
+// textures hold their pixels made (kept among the results, which a texture of the picture at a size
+// made before takes as they are), the decoded copy of a file pays only for a texture of it at a new
+// size, and a panel's gauges that show one picture load one after another. Its size is kept for as
+// long as the file is unchanged.
 struct DecodedEntry {
     FileStamp stamp;
     PictureInfo info;
