@@ -806,6 +806,7 @@ class GlDevice : public BasicDevice {
     // changes only where they differ. A large frame's draws go to the rasteriser's threads in
     // pieces (kPieceBytes of vertices), so that they draw the first while the rest are set up on
     // this thread: sent at the end only, its setup and its drawing would run one after the other.
+    // A piece also ends after kCallsPerPiece calls.
     void Flush() {
         if (commands_.empty()) return;
         Bind();
@@ -829,6 +830,15 @@ class GlDevice : public BasicDevice {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, alpha);
             bound = fbo;
         };
+        size_t nextPiece = kPieceBytes;  // where in the vertex upload the next piece starts
+        uint32_t calls = 0;              // the calls in this piece
+        auto cut = [&] {
+            glFlush();
+            calls = 0;
+        };
+        const std::function<void()> called = [&] {
+            if (++calls >= kCallsPerPiece) cut();
+        };
         auto draw = [&](const Command& c) {
             target(c.layer ? c.layer->fbo : fbo_);
             const bool grouped = !c.split.groups.empty();
@@ -836,10 +846,10 @@ class GlDevice : public BasicDevice {
             force = false;
             Attributes(c.state, c.offset, grouped ? c.split.tags : 0, c.layers);
             if (grouped) {
-                drawCalls += DrawGroups(c.split, *c.state.clip);
+                drawCalls += DrawGroups(c.split, *c.state.clip, called);
                 for (const SplitDraw::Group& g : c.split.groups) verticesSent += g.count;
             } else if (c.split.cut) {
-                drawCalls += DrawPieces(c.split, c.mode, *c.state.clip);
+                drawCalls += DrawPieces(c.split, c.mode, *c.state.clip, called);
                 for (const SplitDraw::Piece& p : c.split.pieces) verticesSent += p.count;
             } else if (c.state.clip) {
                 glEnable(GL_SCISSOR_TEST);
@@ -848,19 +858,20 @@ class GlDevice : public BasicDevice {
                     glDrawArrays(c.mode, 0, GLsizei(c.vertexCount));
                     ++drawCalls;
                     verticesSent += c.vertexCount;
+                    called();
                 }
                 glDisable(GL_SCISSOR_TEST);
             } else {
                 glDrawArrays(c.mode, 0, GLsizei(c.vertexCount));
                 ++drawCalls;
                 verticesSent += c.vertexCount;
+                called();
             }
         };
-        size_t nextPiece = kPieceBytes;  // where in the vertex upload the next piece starts
         for (size_t k = 0; k < commands_.size(); ++k) {
             const Command& c = commands_[k];
             if (c.type == Command::Type::Draw && c.offset >= nextPiece) {
-                glFlush();
+                cut();
                 nextPiece = c.offset + kPieceBytes;
             }
             if (c.type == Command::Type::BeginLayer) {
@@ -919,8 +930,15 @@ class GlDevice : public BasicDevice {
 
     // The vertices of a piece of a frame sent to the rasteriser on its own: each piece costs the
     // rasteriser a pass of its own, which a small frame's setup does not win back. A run of draws
-    // that each replace what they cover is not cut: it goes up under one stencil value.
+    // that each replace what they cover is not cut by its bytes: it goes up under one stencil
+    // value.
     static constexpr size_t kPieceBytes = size_t(32) << 10;
+    // The calls a piece holds at most. Each call after a change of state (a scissor, a texture, a
+    // blend) costs the software rasteriser a copy of its whole state in the piece, some 60 KB
+    // (room for every texture slot), held until the piece is drawn and its room taken again: a
+    // frame split among the redraw region's rectangles makes a call per rectangle, and a few
+    // hundred calls in one piece held tens of megabytes.
+    static constexpr uint32_t kCallsPerPiece = 32;
 
     EglContext* ctx_ = nullptr;
     const Program* program_ = nullptr;

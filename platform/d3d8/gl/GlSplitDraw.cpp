@@ -371,7 +371,8 @@ std::optional<GroupedUpload> GatherPieces(SplitDraw& d, const uint8_t* vertices,
     return at;
 }
 
-uint64_t DrawGroups(const SplitDraw& d, const std::vector<Rect>& clip) {
+uint64_t DrawGroups(const SplitDraw& d, const std::vector<Rect>& clip,
+                    const std::function<void()>& called) {
     glEnable(GL_SCISSOR_TEST);
     GLint boxes[4 * 16];
     for (const SplitDraw::Group& g : d.groups) {
@@ -383,12 +384,14 @@ uint64_t DrawGroups(const SplitDraw& d, const std::vector<Rect>& clip) {
         }
         TheViewports().scissorArray(0, GLsizei(g.rects), boxes);
         glDrawArrays(GL_TRIANGLES, GLint(g.first), GLsizei(g.count));
+        called();
     }
     glDisable(GL_SCISSOR_TEST);
     return d.groups.size();
 }
 
-uint64_t DrawPieces(const SplitDraw& d, GLenum mode, const std::vector<Rect>& clip) {
+uint64_t DrawPieces(const SplitDraw& d, GLenum mode, const std::vector<Rect>& clip,
+                    const std::function<void()>& called) {
     glEnable(GL_SCISSOR_TEST);
     uint32_t scissor = ~0u;
     for (const SplitDraw::Piece& piece : d.pieces) {
@@ -398,6 +401,7 @@ uint64_t DrawPieces(const SplitDraw& d, GLenum mode, const std::vector<Rect>& cl
             scissor = piece.rect;
         }
         glDrawArrays(mode, GLint(piece.first), GLsizei(piece.count));
+        called();
     }
     glDisable(GL_SCISSOR_TEST);
     return d.pieces.size();

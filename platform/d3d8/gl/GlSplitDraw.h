@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -98,9 +99,12 @@ std::optional<GroupedUpload> GatherPieces(SplitDraw& d, const uint8_t* vertices,
                                           std::vector<uint8_t>& upload);
 
 // Replays a grouped draw (the vertex attributes set, the tags among them), one call per group;
-// `clip` is the draw's rectangles. Returns the calls made.
-uint64_t DrawGroups(const SplitDraw& d, const std::vector<Rect>& clip);
-// Replays a cut draw a call per piece, under its rectangle's scissor. Returns the calls made.
-uint64_t DrawPieces(const SplitDraw& d, GLenum mode, const std::vector<Rect>& clip);
+// `clip` is the draw's rectangles; `called` is told of each call. Returns the calls made.
+uint64_t DrawGroups(const SplitDraw& d, const std::vector<Rect>& clip,
+                    const std::function<void()>& called);
+// Replays a cut draw a call per piece, under its rectangle's scissor; `called` is told of each
+// call. Returns the calls made.
+uint64_t DrawPieces(const SplitDraw& d, GLenum mode, const std::vector<Rect>& clip,
+                    const std::function<void()>& called);
 
 }  // namespace d3d8::gl
