@@ -277,8 +277,8 @@ bool PanelLoadInProgress() {
 void InitPanel(bool& success, float& XRes, float& YRes) {
     // The pictures the load decoded last stay decoded until it is over (its gauges are read, then
     // made, then drawn, and several show one picture at several sizes), and no longer than that.
-    const d3d8::PictureLoad pictures;
     struct Loading {
+        d3d8::PictureLoad pictures;
         Loading() { ++g_loads; }
         ~Loading() { --g_loads; }
     } loading;

@@ -86,8 +86,6 @@ Cache& TheCache() {
 }
 
 std::atomic<int> picturesLoading{0};
-// Whether any picture is held among the last used: a present looks at this alone.
-std::atomic<bool> recentHeld{false};
 
 bool Stamp(const std::string& path, FileStamp& out) {
     struct stat st {};
@@ -157,7 +155,6 @@ void KeepRecent(Cache& c, const std::shared_ptr<const Decoded>& image) {
     }
     c.recent.push_front(image);
     c.recentBytes += Bytes(*image);
-    recentHeld = true;
     while (c.recentBytes > RecentDecodedLimit && c.recent.size() > 1) {
         c.recentBytes -= Bytes(*c.recent.back());
         c.recent.pop_back();
@@ -476,7 +473,6 @@ void ReleaseDecodedPictures() {
     std::lock_guard<std::mutex> lock(c.mutex);
     c.recent.clear();
     c.recentBytes = 0;
-    recentHeld = false;
 }
 
 PictureLoad::PictureLoad() {
@@ -494,8 +490,7 @@ PictureLoad::~PictureLoad() {
 }
 
 void PicturesPresented() {
-    if (recentHeld.load(std::memory_order_relaxed) && picturesLoading == 0)
-        ReleaseDecodedPictures();
+    if (picturesLoading == 0) ReleaseDecodedPictures();
 }
 
 uint64_t ImageDecodeCount() {
@@ -509,7 +504,6 @@ void ClearImageCache() {
     c.decoded.clear();
     c.recent.clear();
     c.recentBytes = 0;
-    recentHeld = false;
     c.results.clear();
     c.resultBytes = 0;
     c.decodeCount = 0;
